@@ -1,0 +1,95 @@
+# Shared build helpers: ccache, precompiled headers, unity builds, test and benchmark targets.
+
+find_program(TV_CCACHE ccache)
+if(TV_CCACHE)
+  # PCH and ccache only get along with these sloppiness settings.
+  set(_tv_launcher ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${TV_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_tv_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_tv_launcher})
+endif()
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+
+if(TOLVEX_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TOLVEX_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread)
+  add_link_options(-fsanitize=thread)
+endif()
+
+add_compile_definitions(QT_DEPRECATED_WARNINGS QT_DISABLE_DEPRECATED_BEFORE=0x050F00
+                        SPDLOG_FMT_EXTERNAL)
+
+macro(tv_add_subdirectories)
+  foreach(_d ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endmacro()
+
+# Warnings for our own code.
+function(tv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# Qt-based targets share one precompiled header; tvcc has its own.
+function(tv_qt_pch target)
+  if(TOLVEX_PCH)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tv_qt_pch.h)
+  endif()
+endfunction()
+
+# tv_library(name STATIC|SHARED|OBJECT SOURCES ... [LIBS ...] [PUBLIC_INCLUDE dir...] [NO_UNITY])
+function(tv_library name kind)
+  cmake_parse_arguments(L "NO_UNITY;NO_PCH" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  add_library(${name} ${kind} ${L_SOURCES})
+  if(L_PUBLIC_INCLUDE)
+    target_include_directories(${name} PUBLIC ${L_PUBLIC_INCLUDE})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(L_LIBS)
+    target_link_libraries(${name} PUBLIC ${L_LIBS})
+  endif()
+  tv_warnings(${name})
+  if(NOT L_NO_PCH)
+    tv_qt_pch(${name})
+  endif()
+  if(TOLVEX_UNITY AND NOT L_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
+# tv_test(name SOURCES ... [LIBS ...] [NO_UNITY]): one Qt Test executable holding many
+# test classes (registered with TV_TEST_CLASS), one ctest entry.
+function(tv_test name)
+  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tvtestsupport tvworkbooks tvresources ${T_LIBS})
+  tv_warnings(${name})
+  tv_qt_pch(${name})
+  if(TOLVEX_UNITY AND NOT T_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 900)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TOLVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# tv_bench(name SOURCES ... [LIBS ...]): a Google Benchmark executable, built not run by CI.
+function(tv_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

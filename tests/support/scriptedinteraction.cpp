@@ -1,0 +1,196 @@
+#include "scriptedinteraction.h"
+
+namespace tvtest {
+
+ScriptedInteraction::ScriptedInteraction() { tv::UserInteraction::install(this); }
+ScriptedInteraction::~ScriptedInteraction() { tv::UserInteraction::install(nullptr); }
+
+void ScriptedInteraction::answerButton(QMessageBox::StandardButton b)
+{
+    Answer a;
+    a.kind = Answer::Button;
+    a.button = b;
+    m_answers.push_back(a);
+}
+void ScriptedInteraction::answerText(const QString &text, bool ok)
+{
+    Answer a;
+    a.kind = Answer::Text;
+    a.text = text;
+    a.ok = ok;
+    m_answers.push_back(a);
+}
+void ScriptedInteraction::answerInt(int value, bool ok)
+{
+    Answer a;
+    a.kind = Answer::Int;
+    a.number = value;
+    a.ok = ok;
+    m_answers.push_back(a);
+}
+void ScriptedInteraction::answerFiles(const QStringList &files)
+{
+    Answer a;
+    a.kind = Answer::Files;
+    a.files = files;
+    m_answers.push_back(a);
+}
+void ScriptedInteraction::answerCancel() { Answer a;
+    a.kind = Answer::Cancel;
+    m_answers.push_back(a); }
+void ScriptedInteraction::answerDialog(std::function<int(QDialog *)> fn)
+{
+    Answer a;
+    a.kind = Answer::Dialog;
+    a.dialog = std::move(fn);
+    m_answers.push_back(a);
+}
+
+QStringList ScriptedInteraction::messageTexts() const
+{
+    QStringList out;
+    for (const auto &s : m_shown)
+        if (s.call == QLatin1String("message"))
+            out << s.text;
+    return out;
+}
+
+void ScriptedInteraction::clear()
+{
+    m_answers.clear();
+    m_shown.clear();
+}
+
+bool ScriptedInteraction::take(Answer &out)
+{
+    if (m_answers.empty())
+        return false;
+    out = m_answers.front();
+    m_answers.pop_front();
+    return true;
+}
+
+void ScriptedInteraction::record(const QString &call, const QString &title, const QString &text,
+                                 MessageKind kind, QMessageBox::StandardButtons buttons)
+{
+    Shown s;
+    s.call = call;
+    s.kind = kind;
+    s.title = title;
+    s.text = text;
+    s.buttons = buttons;
+    m_shown.append(s);
+}
+
+QMessageBox::StandardButton ScriptedInteraction::message(QWidget *, MessageKind kind,
+                                                         const QString &title, const QString &text,
+                                                         QMessageBox::StandardButtons buttons,
+                                                         QMessageBox::StandardButton def)
+{
+    record(QStringLiteral("message"), title, text, kind, buttons);
+    Answer a;
+    if (take(a)) {
+        if (a.kind == Answer::Button)
+            return a.button;
+        if (a.kind == Answer::Cancel)
+            return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                                                         : QMessageBox::NoButton;
+    }
+    // Unscripted: what pressing Enter would give.
+    if (def != QMessageBox::NoButton)
+        return def;
+    for (unsigned bit = 1; bit; bit <<= 1)
+        if (buttons & bit)
+            return static_cast<QMessageBox::StandardButton>(bit);
+    return QMessageBox::Ok;
+}
+
+QString ScriptedInteraction::getText(QWidget *, const QString &title, const QString &label,
+                                     QLineEdit::EchoMode, const QString &, bool *ok)
+{
+    record(QStringLiteral("getText"), title, label);
+    Answer a;
+    const bool have = take(a) && a.kind == Answer::Text;
+    if (ok)
+        *ok = have && a.ok;
+    return have ? a.text : QString();
+}
+
+int ScriptedInteraction::getInt(QWidget *, const QString &title, const QString &label, int value,
+                                int, int, int, bool *ok)
+{
+    record(QStringLiteral("getInt"), title, label);
+    Answer a;
+    const bool have = take(a) && a.kind == Answer::Int;
+    if (ok)
+        *ok = have && a.ok;
+    return have ? a.number : value;
+}
+
+QString ScriptedInteraction::getItem(QWidget *, const QString &title, const QString &label,
+                                     const QStringList &items, int current, bool, bool *ok)
+{
+    record(QStringLiteral("getItem"), title, label);
+    Answer a;
+    const bool have = take(a) && a.kind == Answer::Text;
+    if (ok)
+        *ok = have && a.ok;
+    if (have)
+        return a.text;
+    return (current >= 0 && current < items.size()) ? items.at(current) : QString();
+}
+
+QString ScriptedInteraction::getOpenFileName(QWidget *, const QString &caption, const QString &,
+                                             const QString &, QString *)
+{
+    record(QStringLiteral("open"), caption, caption);
+    Answer a;
+    if (!take(a))
+        return {};
+    if (a.kind == Answer::Text)
+        return a.text;
+    if (a.kind == Answer::Files && !a.files.isEmpty())
+        return a.files.first();
+    return {};
+}
+
+QStringList ScriptedInteraction::getOpenFileNames(QWidget *, const QString &caption,
+                                                  const QString &, const QString &, QString *)
+{
+    record(QStringLiteral("openMany"), caption, caption);
+    Answer a;
+    if (!take(a))
+        return {};
+    if (a.kind == Answer::Files)
+        return a.files;
+    if (a.kind == Answer::Text && !a.text.isEmpty())
+        return {a.text};
+    return {};
+}
+
+QString ScriptedInteraction::getSaveFileName(QWidget *, const QString &caption, const QString &,
+                                             const QString &, QString *)
+{
+    record(QStringLiteral("save"), caption, caption);
+    Answer a;
+    return (take(a) && a.kind == Answer::Text) ? a.text : QString();
+}
+
+QString ScriptedInteraction::getExistingDirectory(QWidget *, const QString &caption,
+                                                  const QString &)
+{
+    record(QStringLiteral("directory"), caption, caption);
+    Answer a;
+    return (take(a) && a.kind == Answer::Text) ? a.text : QString();
+}
+
+int ScriptedInteraction::execDialog(QDialog *dialog)
+{
+    record(QStringLiteral("dialog"), dialog ? dialog->windowTitle() : QString(), QString());
+    Answer a;
+    if (take(a) && a.kind == Answer::Dialog && a.dialog)
+        return a.dialog(dialog);
+    return QDialog::Rejected;
+}
+
+} // namespace tvtest

@@ -1,0 +1,33 @@
+#include "temphome.h"
+
+#include "appdataroot.h"
+
+#include <QDir>
+
+namespace tvtest {
+
+TempHome::TempHome()
+    : m_oldHome(qgetenv("TOLVEX_HOME")), m_oldTmp(qgetenv("TMPDIR"))
+{
+    m_root = m_dir.path() + QStringLiteral("/home");
+    m_temp = m_dir.path() + QStringLiteral("/tmp");
+    QDir().mkpath(m_root);
+    QDir().mkpath(m_temp);
+    qputenv("TOLVEX_HOME", m_root.toLocal8Bit());
+    qputenv("TMPDIR", m_temp.toLocal8Bit());
+    tv::resetAppDataRoot();
+}
+
+TempHome::~TempHome()
+{
+    qputenv("TOLVEX_HOME", m_oldHome);
+    qputenv("TMPDIR", m_oldTmp);
+    tv::resetAppDataRoot();
+}
+
+QString testDataPath(const QString &relative)
+{
+    return QString::fromLocal8Bit(qgetenv("TOLVEX_TEST_DATA")) + QLatin1Char('/') + relative;
+}
+
+} // namespace tvtest

@@ -1,0 +1,65 @@
+// Runner of an area's test executable: runs every registered test class in turn.
+//   <exe>                       all classes
+//   <exe> Class [qtest args]    one class, with Qt Test's own arguments
+//   <exe> -list                 class names
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Keep every test away from the user's files: a private data root and temp folder.
+    QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/tolvex-test-XXXXXX"));
+    if (!sandbox.isValid()) {
+        std::fprintf(stderr, "cannot create a test sandbox\n");
+        return 2;
+    }
+    const QString home = sandbox.path() + QStringLiteral("/home");
+    const QString tmp = sandbox.path() + QStringLiteral("/tmp");
+    QDir().mkpath(home);
+    QDir().mkpath(tmp);
+    qputenv("TOLVEX_HOME", home.toLocal8Bit());
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    qputenv("HOME", (sandbox.path() + QStringLiteral("/user")).toLocal8Bit());
+    QDir().mkpath(sandbox.path() + QStringLiteral("/user"));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvex"));
+
+    auto &entries = tvtest::registry();
+    if (argc > 1 && std::strcmp(argv[1], "-list") == 0) {
+        for (const auto &e : entries)
+            std::printf("%s\n", e.name);
+        return 0;
+    }
+    const char *only = (argc > 1 && argv[1][0] != '-') ? argv[1] : nullptr;
+    QStringList qtArgs{QString::fromLocal8Bit(argv[0])};
+    for (int i = only ? 2 : 1; i < argc; ++i)
+        qtArgs << QString::fromLocal8Bit(argv[i]);
+
+    int failedClasses = 0;
+    int ran = 0;
+    for (const auto &e : entries) {
+        if (only && std::strcmp(only, e.name) != 0)
+            continue;
+        auto obj = e.make();
+        if (QTest::qExec(obj.get(), qtArgs) != 0) {
+            ++failedClasses;
+            std::fprintf(stderr, "FAILED: %s\n", e.name);
+        }
+        ++ran;
+    }
+    if (only && ran == 0) {
+        std::fprintf(stderr, "no test class named %s\n", only);
+        return 2;
+    }
+    std::printf("%d test classes, %d failed\n", ran, failedClasses);
+    return failedClasses == 0 ? 0 : 1;
+}
