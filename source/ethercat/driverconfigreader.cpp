@@ -35,20 +35,15 @@ bool DriverConfigReader::read(QIODevice *device)
 
 void DriverConfigReader::readConfig()
 {
-    while (readNextStartElement()) {
-        if (isElement(*this, "Master")) {
-            while (readNextStartElement()) {
-                if (isElement(*this, "SlaveCount"))
-                    driverSlaveCount = xmlText(*this);
-                else
-                    skipCurrentElement();
-            }
-        } else if (isElement(*this, "Slave")) {
+    xmlReadFields(*this, {}, [&] {
+        if (isElement(*this, "Master"))
+            xmlReadFields(*this, {{"SlaveCount", &driverSlaveCount}});
+        else if (isElement(*this, "Slave"))
             readSlave();
-        } else {
-            skipCurrentElement();
-        }
-    }
+        else
+            return false;
+        return true;
+    });
 }
 
 void DriverConfigReader::readSlave()
@@ -60,22 +55,12 @@ void DriverConfigReader::readSlave()
             skipCurrentElement();
             continue;
         }
-        while (readNextStartElement()) {
-            if (isElement(*this, "Name"))
-                slave.name = xmlText(*this);
-            else if (isElement(*this, "PhysAddr"))
-                slave.physAddr = xmlText(*this);
-            else if (isElement(*this, "AutoIncAddr"))
-                slave.autoIncAddr = xmlText(*this);
-            else if (isElement(*this, "ProductCode"))
-                slave.productCode = xmlText(*this);
-            else if (isElement(*this, "VendorId"))
-                slave.vendorId = xmlText(*this);
-            else if (isElement(*this, "RevisionNo"))
-                slave.revisionNo = xmlText(*this);
-            else
-                skipCurrentElement();
-        }
+        xmlReadFields(*this, {{"Name", &slave.name},
+                              {"PhysAddr", &slave.physAddr},
+                              {"AutoIncAddr", &slave.autoIncAddr},
+                              {"ProductCode", &slave.productCode},
+                              {"VendorId", &slave.vendorId},
+                              {"RevisionNo", &slave.revisionNo}});
         if (hasError() || !xmlRoom(*this, driverSlaves.size()))
             return;
         driverSlaves.append(slave);

@@ -72,75 +72,46 @@ void EniReader::readMaster(EtherCATInfo_RENI &info)
             skipCurrentElement();
             continue;
         }
-        while (readNextStartElement()) {
-            if (isElement(*this, "Count")) {
-                bool ok = false;
-                const int count = xmlText(*this).toInt(&ok, 10);
-                info.count = ok ? count : 0;
-            } else if (isElement(*this, "UID")) {
-                info.uid = xmlText(*this);
-            } else {
-                skipCurrentElement();
-            }
-        }
+        xmlReadFields(*this, {{"UID", &info.uid}}, [&] {
+            if (!isElement(*this, "Count"))
+                return false;
+            bool ok = false;
+            const int count = xmlText(*this).toInt(&ok, 10);
+            info.count = ok ? count : 0;
+            return true;
+        });
     }
 }
 
 void EniReader::readSlave(slave_eni_t &slave)
 {
-    while (readNextStartElement()) {
+    info_eni_t &i = slave.info;
+    xmlReadFields(*this, {}, [&] {
         if (isElement(*this, "Info")) {
-            info_eni_t &i = slave.info;
-            while (readNextStartElement()) {
-                if (isElement(*this, "Name"))
-                    i.name = xmlText(*this);
-                else if (isElement(*this, "PhysAddr"))
-                    i.physAddr = xmlText(*this);
-                else if (isElement(*this, "AutoIncAddr"))
-                    i.autoIncAddr = xmlText(*this);
-                else if (isElement(*this, "Physics"))
-                    i.physics = xmlText(*this);
-                else if (isElement(*this, "VendorId"))
-                    i.vendorId = xmlText(*this);
-                else if (isElement(*this, "ProductCode"))
-                    i.productCode = xmlText(*this);
-                else if (isElement(*this, "RevisionNo"))
-                    i.revisionNo = xmlText(*this);
-                else if (isElement(*this, "OperationMode"))
-                    i.operationMode = xmlText(*this);
-                else if (isElement(*this, "SlaveType"))
-                    i.slaveType = xmlText(*this);
-                else if (isElement(*this, "SlotNumber"))
-                    i.slotNumber = xmlText(*this);
-                else
-                    skipCurrentElement();
-            }
+            xmlReadFields(*this, {{"Name", &i.name},
+                                  {"PhysAddr", &i.physAddr},
+                                  {"AutoIncAddr", &i.autoIncAddr},
+                                  {"Physics", &i.physics},
+                                  {"VendorId", &i.vendorId},
+                                  {"ProductCode", &i.productCode},
+                                  {"RevisionNo", &i.revisionNo},
+                                  {"OperationMode", &i.operationMode},
+                                  {"SlaveType", &i.slaveType},
+                                  {"SlotNumber", &i.slotNumber}});
         } else if (isElement(*this, "ProcessData")) {
             readProcessData(slave);
         } else if (isElement(*this, "Mailbox")) {
-            while (readNextStartElement()) {
-                if (isElement(*this, "Protocol"))
-                    slave.protocol = xmlText(*this);
-                else
-                    skipCurrentElement();
-            }
+            xmlReadFields(*this, {{"Protocol", &slave.protocol}});
         } else if (isElement(*this, "DC")) {
-            while (readNextStartElement()) {
-                if (isElement(*this, "ReferenceClock"))
-                    slave.referenceClock = xmlText(*this);
-                else if (isElement(*this, "CycleTime0"))
-                    slave.cycleTime0 = xmlText(*this);
-                else if (isElement(*this, "CycleTime1"))
-                    slave.cycleTime1 = xmlText(*this);
-                else if (isElement(*this, "ShiftTime"))
-                    slave.shiftTime = xmlText(*this);
-                else
-                    skipCurrentElement();
-            }
+            xmlReadFields(*this, {{"ReferenceClock", &slave.referenceClock},
+                                  {"CycleTime0", &slave.cycleTime0},
+                                  {"CycleTime1", &slave.cycleTime1},
+                                  {"ShiftTime", &slave.shiftTime}});
         } else {
-            skipCurrentElement();
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 void EniReader::readProcessData(slave_eni_t &slave)
@@ -173,22 +144,20 @@ void EniReader::readProcessData(slave_eni_t &slave)
 
 void EniReader::readModule(module_eni_t &module)
 {
-    while (readNextStartElement()) {
-        if (isElement(*this, "ModuleIdent"))
-            module.moduleIdent = xmlText(*this);
-        else if (isElement(*this, "Name"))
-            module.name = xmlText(*this);
-        else if (isElement(*this, "Type"))
-            module.type = xmlText(*this);
-        else if (isElement(*this, "Index"))
-            module.index = xmlText(*this);
-        else if (isElement(*this, "TxPdo"))
-            readPdo(module.txPdo, false);
-        else if (isElement(*this, "RxPdo"))
-            readPdo(module.rxPdo, false);
-        else
-            skipCurrentElement();
-    }
+    xmlReadFields(*this,
+                  {{"ModuleIdent", &module.moduleIdent},
+                   {"Name", &module.name},
+                   {"Type", &module.type},
+                   {"Index", &module.index}},
+                  [&] {
+                      if (isElement(*this, "TxPdo"))
+                          readPdo(module.txPdo, false);
+                      else if (isElement(*this, "RxPdo"))
+                          readPdo(module.rxPdo, false);
+                      else
+                          return false;
+                      return true;
+                  });
 }
 
 void EniReader::readPdo(pdo_eni_t &pdo, bool withComments)
@@ -196,60 +165,36 @@ void EniReader::readPdo(pdo_eni_t &pdo, bool withComments)
     const QXmlStreamAttributes attrs = attributes();
     if (attrs.hasAttribute(QLatin1String("Sm")))
         pdo.sm = attrs.value(QLatin1String("Sm")).toString();
-    while (readNextStartElement()) {
-        if (isElement(*this, "Index")) {
-            pdo.index = xmlText(*this);
-        } else if (isElement(*this, "Name")) {
-            pdo.name = xmlText(*this);
-        } else if (isElement(*this, "Entry")) {
-            if (!xmlRoom(*this, pdo.entries.size()))
-                break;
-            entry_eni_t entry;
-            while (readNextStartElement()) {
-                if (isElement(*this, "Index"))
-                    entry.index = xmlText(*this);
-                else if (isElement(*this, "SubIndex"))
-                    entry.subIndex = xmlText(*this);
-                else if (isElement(*this, "BitLen"))
-                    entry.bitLen = xmlText(*this);
-                else if (isElement(*this, "Name"))
-                    entry.name = xmlText(*this);
-                else if (isElement(*this, "DataType"))
-                    entry.dataType = xmlText(*this);
-                else if (withComments && isElement(*this, "Comment"))
-                    entry.comment = xmlText(*this);
-                else
-                    skipCurrentElement();
-            }
-            pdo.entries.append(entry);
-        } else {
-            skipCurrentElement();
-        }
-    }
+    xmlReadFields(*this, {{"Index", &pdo.index}, {"Name", &pdo.name}}, [&] {
+        if (!isElement(*this, "Entry"))
+            return false;
+        if (!xmlRoom(*this, pdo.entries.size()))
+            return true;
+        entry_eni_t entry;
+        // Comments survive only for PDOs directly below ProcessData.
+        xmlReadFields(*this,
+                      {{"Index", &entry.index},
+                       {"SubIndex", &entry.subIndex},
+                       {"BitLen", &entry.bitLen},
+                       {"Name", &entry.name},
+                       {"DataType", &entry.dataType},
+                       {withComments ? "Comment" : "", &entry.comment}});
+        pdo.entries.append(entry);
+        return true;
+    });
 }
 
 void EniReader::readCyclic(EtherCATInfo_RENI &info)
 {
-    while (readNextStartElement()) {
-        if (isElement(*this, "CycleTime")) {
-            info.cycleTime = xmlText(*this);
-        } else if (isElement(*this, "CycleOffset")) {
-            info.cycleOffset = xmlText(*this);
-        } else if (isElement(*this, "Frame")) {
-            while (readNextStartElement()) {
-                if (!isElement(*this, "Cmd")) {
-                    skipCurrentElement();
-                    continue;
-                }
-                while (readNextStartElement()) {
-                    if (isElement(*this, "Cmd"))
-                        info.cmd = xmlText(*this);
-                    else
-                        skipCurrentElement();
-                }
-            }
-        } else {
-            skipCurrentElement();
+    xmlReadFields(*this, {{"CycleTime", &info.cycleTime}, {"CycleOffset", &info.cycleOffset}}, [&] {
+        if (!isElement(*this, "Frame"))
+            return false;
+        while (readNextStartElement()) {
+            if (isElement(*this, "Cmd"))
+                xmlReadFields(*this, {{"Cmd", &info.cmd}});
+            else
+                skipCurrentElement();
         }
-    }
+        return true;
+    });
 }

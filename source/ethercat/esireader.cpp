@@ -53,6 +53,19 @@ bool EsiReader::keepName(QString *lcId)
     return *lcId == QLatin1String("1033");
 }
 
+// A Name under the language rule: stored (with its code, when wanted) or dropped.
+void EsiReader::readName(QString &name, QString *lcIdMember)
+{
+    QString lcId;
+    const bool keep = keepName(&lcId);
+    const QString value = text();
+    if (!keep)
+        return;
+    name = value;
+    if (lcIdMember)
+        *lcIdMember = lcId;
+}
+
 template <typename L> bool EsiReader::room(L &list)
 {
     return xmlRoom(m_xml, list.size());
@@ -150,13 +163,7 @@ void EsiReader::readGroup()
             else
                 m_info->slaveType = 2;
         } else if (isElement(m_xml, "Name")) {
-            QString lcId;
-            const bool keep = keepName(&lcId);
-            const QString name = text();
-            if (keep) {
-                group.name = name;
-                group.nameLcId = lcId;
-            }
+            readName(group.name, &group.nameLcId);
         } else if (isElement(m_xml, "Image16x14") || isElement(m_xml, "ImageData16x14")) {
             group.image = text();
         } else {
@@ -215,13 +222,7 @@ void EsiReader::readDevice(EsiDevice &device)
             head.productCode = device.productCode;
             head.revisionNo = device.revisionNo;
         } else if (isElement(m_xml, "Name")) {
-            QString lcId;
-            const bool keep = keepName(&lcId);
-            const QString name = text();
-            if (keep) {
-                device.name = name;
-                device.nameLcId = lcId;
-            }
+            readName(device.name, &device.nameLcId);
         } else if (isElement(m_xml, "GroupType")) {
             device.groupType = text();
         } else if (isElement(m_xml, "Profile")) {
@@ -233,14 +234,7 @@ void EsiReader::readDevice(EsiDevice &device)
         } else if (isElement(m_xml, "Dc")) {
             readDc(device);
         } else if (isElement(m_xml, "Eeprom")) {
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "ByteSize"))
-                    device.eepromByteSize = text();
-                else if (isElement(m_xml, "ConfigData"))
-                    device.eepromConfigData = text();
-                else
-                    m_xml.skipCurrentElement();
-            }
+            xmlReadFields(m_xml, {{"ByteSize", &device.eepromByteSize}, {"ConfigData", &device.eepromConfigData}});
         } else if (isElement(m_xml, "Image16x14") || isElement(m_xml, "ImageData16x14")) {
             device.image = text();
         } else if (isElement(m_xml, "Slots")) {
@@ -263,22 +257,18 @@ void EsiReader::readDc(EsiDevice &device)
         }
         placeholder(device.opModes);
         EsiOpMode mode;
-        while (m_xml.readNextStartElement()) {
-            if (isElement(m_xml, "Name")) {
-                mode.name = text();
-            } else if (isElement(m_xml, "Desc")) {
-                mode.desc = text();
-            } else if (isElement(m_xml, "AssignActivate")) {
-                mode.assignActivate = text();
-            } else if (isElement(m_xml, "CycleTimeSync0")) {
-                takeAttribute(m_xml.attributes(), "Factor", mode.cycleTimeSync0Factor);
-                mode.cycleTimeSync0 = text();
-            } else if (isElement(m_xml, "ShiftTimeSync0")) {
-                mode.shiftTimeSync0 = text();
-            } else {
-                m_xml.skipCurrentElement();
-            }
-        }
+        xmlReadFields(m_xml,
+                      {{"Name", &mode.name},
+                       {"Desc", &mode.desc},
+                       {"AssignActivate", &mode.assignActivate},
+                       {"ShiftTimeSync0", &mode.shiftTimeSync0}},
+                      [&] {
+                          if (!isElement(m_xml, "CycleTimeSync0"))
+                              return false;
+                          takeAttribute(m_xml.attributes(), "Factor", mode.cycleTimeSync0Factor);
+                          mode.cycleTimeSync0 = text();
+                          return true;
+                      });
         if (room(device.opModes))
             device.opModes.append(mode);
     }
@@ -300,13 +290,7 @@ void EsiReader::readSlots(EsiDevice &device)
         takeAttribute(slotAttrs, "MaxInstances", slot.maxInstances);
         while (m_xml.readNextStartElement()) {
             if (isElement(m_xml, "Name")) {
-                QString lcId;
-                const bool keep = keepName(&lcId);
-                const QString name = text();
-                if (keep) {
-                    slot.name = name;
-                    slot.nameLcId = lcId;
-                }
+                readName(slot.name, &slot.nameLcId);
             } else if (isElement(m_xml, "ModuleIdent")) {
                 EsiSlotModule module;
                 takeAttribute(m_xml.attributes(), "Default", module.isDefault);
@@ -347,18 +331,15 @@ void EsiReader::readModules(bool inDescriptions)
 
 void EsiReader::readModule(EsiModule &module)
 {
-    while (m_xml.readNextStartElement()) {
+    xmlReadFields(m_xml, {{"ProductCode", &module.productCode}, {"RevisionNo", &module.revisionNo}}, [&] {
         if (isElement(m_xml, "Type")) {
             takeAttribute(m_xml.attributes(), "ModuleIdent", module.moduleIdent);
             module.type = text();
         } else if (isElement(m_xml, "Name")) {
+            // Modules have no operation modes; each name still brings an empty one.
             module.name = text();
             if (room(module.opModes))
                 module.opModes.append(EsiOpMode());
-        } else if (isElement(m_xml, "ProductCode")) {
-            module.productCode = text();
-        } else if (isElement(m_xml, "RevisionNo")) {
-            module.revisionNo = text();
         } else if (isElement(m_xml, "TxPdo")) {
             readPdo(module.txPdos);
         } else if (isElement(m_xml, "RxPdo")) {
@@ -368,9 +349,10 @@ void EsiReader::readModule(EsiModule &module)
         } else if (isElement(m_xml, "Mailbox")) {
             readMailbox(module);
         } else {
-            m_xml.skipCurrentElement();
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 // "e803" becomes "03e8": the init command data is stored with its two low bytes swapped.
@@ -393,16 +375,12 @@ void EsiReader::readMailbox(EsiModule &module)
                 m_xml.skipCurrentElement();
                 continue;
             }
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "Index"))
-                    module.initCmdIndex = text();
-                else if (isElement(m_xml, "SubIndex"))
-                    module.initCmdSubIndex = text();
-                else if (isElement(m_xml, "Data"))
-                    module.initCmdData = swapInitCmdData(text());
-                else
-                    m_xml.skipCurrentElement();
-            }
+            xmlReadFields(m_xml, {{"Index", &module.initCmdIndex}, {"SubIndex", &module.initCmdSubIndex}}, [&] {
+                if (!isElement(m_xml, "Data"))
+                    return false;
+                module.initCmdData = swapInitCmdData(text());
+                return true;
+            });
         }
     }
 }
@@ -450,92 +428,51 @@ void EsiReader::readProfile(EsiProfile &profile, bool withProfileNo)
     }
 }
 
-// Access and PdoMapping below a Flags element.
-static void readFlags(QXmlStreamReader &xml, QString &access, QString &pdoMapping)
-{
-    while (xml.readNextStartElement()) {
-        if (isElement(xml, "Access"))
-            access = xmlText(xml);
-        else if (isElement(xml, "PdoMapping"))
-            pdoMapping = xmlText(xml);
-        else
-            xml.skipCurrentElement();
-    }
-}
-
 void EsiReader::readDataType(EsiDataType &dataType)
 {
-    while (m_xml.readNextStartElement()) {
-        if (isElement(m_xml, "Name")) {
-            dataType.name = text();
-        } else if (isElement(m_xml, "BitSize")) {
-            dataType.bitSize = text();
-        } else if (isElement(m_xml, "BaseType")) {
-            dataType.baseType = text();
-        } else if (isElement(m_xml, "ArrayInfo")) {
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "LBound"))
-                    dataType.lBound = text();
-                else if (isElement(m_xml, "Elements"))
-                    dataType.elements = text();
-                else
-                    m_xml.skipCurrentElement();
-            }
-        } else if (isElement(m_xml, "SubItem")) {
-            placeholder(dataType.subItems);
-            EsiSubItem item;
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "SubIdx"))
-                    item.subIdx = text();
-                else if (isElement(m_xml, "Name"))
-                    item.name = text();
-                else if (isElement(m_xml, "Type"))
-                    item.type = text();
-                else if (isElement(m_xml, "BitSize"))
-                    item.bitSize = text();
-                else if (isElement(m_xml, "BitOffs"))
-                    item.bitOffs = text();
-                else if (isElement(m_xml, "Flags"))
-                    readFlags(m_xml, item.access, item.pdoMapping);
-                else
-                    m_xml.skipCurrentElement();
-            }
-            if (room(dataType.subItems))
-                dataType.subItems.append(item);
-        } else {
-            m_xml.skipCurrentElement();
-        }
-    }
+    xmlReadFields(m_xml, {{"Name", &dataType.name}, {"BitSize", &dataType.bitSize}, {"BaseType", &dataType.baseType}},
+                  [&] {
+                      if (isElement(m_xml, "ArrayInfo")) {
+                          xmlReadFields(m_xml, {{"LBound", &dataType.lBound}, {"Elements", &dataType.elements}});
+                          return true;
+                      }
+                      if (!isElement(m_xml, "SubItem"))
+                          return false;
+                      placeholder(dataType.subItems);
+                      EsiSubItem item;
+                      xmlReadFields(m_xml,
+                                    {{"SubIdx", &item.subIdx},
+                                     {"Name", &item.name},
+                                     {"Type", &item.type},
+                                     {"BitSize", &item.bitSize},
+                                     {"BitOffs", &item.bitOffs}},
+                                    [&] { return readFlags(item.access, item.pdoMapping); });
+                      if (room(dataType.subItems))
+                          dataType.subItems.append(item);
+                      return true;
+                  });
+}
+
+// Access and PdoMapping below a Flags element; false when the element is no Flags.
+bool EsiReader::readFlags(QString &access, QString &pdoMapping)
+{
+    if (!isElement(m_xml, "Flags"))
+        return false;
+    xmlReadFields(m_xml, {{"Access", &access}, {"PdoMapping", &pdoMapping}});
+    return true;
 }
 
 void EsiReader::readObject(EsiObject &object)
 {
-    while (m_xml.readNextStartElement()) {
-        if (isElement(m_xml, "Index")) {
-            object.index = text();
-        } else if (isElement(m_xml, "Type")) {
-            object.type = text();
-        } else if (isElement(m_xml, "BitSize")) {
-            object.bitSize = text();
-        } else if (isElement(m_xml, "Name")) {
-            QString lcId;
-            const bool keep = keepName(&lcId);
-            const QString name = text();
-            if (keep)
-                object.name = name;
-        } else if (isElement(m_xml, "Info")) {
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "DefaultData"))
-                    object.defaultData = text();
-                else
-                    m_xml.skipCurrentElement();
-            }
-        } else if (isElement(m_xml, "Flags")) {
-            readFlags(m_xml, object.access, object.pdoMapping);
-        } else {
-            m_xml.skipCurrentElement();
-        }
-    }
+    xmlReadFields(m_xml, {{"Index", &object.index}, {"Type", &object.type}, {"BitSize", &object.bitSize}}, [&] {
+        if (isElement(m_xml, "Name"))
+            readName(object.name);
+        else if (isElement(m_xml, "Info"))
+            xmlReadFields(m_xml, {{"DefaultData", &object.defaultData}});
+        else
+            return readFlags(object.access, object.pdoMapping);
+        return true;
+    });
 }
 
 template <typename Pdo> void EsiReader::readPdo(QList<Pdo> &list)
@@ -550,37 +487,24 @@ template <typename Pdo> void EsiReader::readPdo(QList<Pdo> &list)
         if (isElement(m_xml, "Index")) {
             pdo.index = text();
         } else if (isElement(m_xml, "Name")) {
-            QString lcId;
-            const bool keep = keepName(&lcId);
-            const QString name = text();
-            if (keep)
-                pdo.name = name;
+            readName(pdo.name);
         } else if (isElement(m_xml, "Exclude") && excludes < 3) {
             pdo.exclude[excludes++] = text();
         } else if (isElement(m_xml, "Entry")) {
             placeholder(pdo.entries);
             EsiEntry entry;
-            while (m_xml.readNextStartElement()) {
-                if (isElement(m_xml, "Index")) {
-                    entry.index = text();
-                } else if (isElement(m_xml, "SubIndex")) {
-                    entry.subIndex = text();
-                } else if (isElement(m_xml, "BitLen")) {
-                    entry.bitLen = text();
-                } else if (isElement(m_xml, "Comment")) {
-                    entry.comment = text();
-                } else if (isElement(m_xml, "DataType")) {
-                    entry.dataType = text();
-                } else if (isElement(m_xml, "Name")) {
-                    QString lcId;
-                    const bool keep = keepName(&lcId);
-                    const QString name = text();
-                    if (keep)
-                        entry.name = name;
-                } else {
-                    m_xml.skipCurrentElement();
-                }
-            }
+            xmlReadFields(m_xml,
+                          {{"Index", &entry.index},
+                           {"SubIndex", &entry.subIndex},
+                           {"BitLen", &entry.bitLen},
+                           {"Comment", &entry.comment},
+                           {"DataType", &entry.dataType}},
+                          [&] {
+                              if (!isElement(m_xml, "Name"))
+                                  return false;
+                              readName(entry.name);
+                              return true;
+                          });
             if (room(pdo.entries))
                 pdo.entries.append(entry);
         } else {

@@ -37,6 +37,8 @@ private:
 
     QString text();
     bool keepName(QString *lcId);
+    void readName(QString &name, QString *lcIdMember = nullptr);
+    bool readFlags(QString &access, QString &pdoMapping);
     template <typename L> bool room(L &list);
     template <typename L> void placeholder(L &list);
 

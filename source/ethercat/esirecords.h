@@ -40,29 +40,27 @@ struct EsiEntry
 };
 
 // RxPdo and TxPdo are distinct types with the same members.
-struct EsiRxPdo
+struct EsiPdoMembers
 {
     QString fixed;
     QString sm;
     QString index;
     QString name;
     QString exclude[3];
-    QString plcAddress;
+    QString plcAddress;   // address of the first entry, set by the address pass
     QList<EsiEntry> entries;
 };
 
-struct EsiTxPdo
+struct EsiRxPdo : EsiPdoMembers
 {
-    QString fixed;
-    QString sm;
-    QString index;
-    QString name;
-    QString exclude[3];
-    QString plcAddress;
-    QList<EsiEntry> entries;
 };
 
-struct EsiSubItem
+struct EsiTxPdo : EsiPdoMembers
+{
+};
+
+// Sub-items of data types and of dictionary objects: distinct types, same members.
+struct EsiItemMembers
 {
     QString subIdx;
     QString name;
@@ -73,15 +71,12 @@ struct EsiSubItem
     QString pdoMapping;
 };
 
-struct EsiObjectItem
+struct EsiSubItem : EsiItemMembers
 {
-    QString subIdx;
-    QString name;
-    QString type;
-    QString bitSize;
-    QString bitOffs;
-    QString access;
-    QString pdoMapping;
+};
+
+struct EsiObjectItem : EsiItemMembers
+{
 };
 
 struct EsiDataType

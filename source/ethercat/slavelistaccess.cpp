@@ -32,10 +32,16 @@ EsiDevice *slaDevice(int s)
     return slave ? slaAt(slave->devices, 1) : nullptr;
 }
 
-EsiDataType *slaDataType(int s, int i)
+EsiProfile *slaProfile(int s)
 {
     EsiDevice *d = slaDevice(s);
-    return d ? slaAt(d->profile.dataTypes, i) : nullptr;
+    return d ? &d->profile : nullptr;
+}
+
+EsiDataType *slaDataType(int s, int i)
+{
+    EsiProfile *p = slaProfile(s);
+    return p ? slaAt(p->dataTypes, i) : nullptr;
 }
 
 EsiSubItem *slaDataTypeSubItem(int s, int i, int j)
@@ -46,8 +52,8 @@ EsiSubItem *slaDataTypeSubItem(int s, int i, int j)
 
 EsiObject *slaObject(int s, int i)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? slaAt(d->profile.objects, i) : nullptr;
+    EsiProfile *p = slaProfile(s);
+    return p ? slaAt(p->objects, i) : nullptr;
 }
 
 EsiObjectItem *slaObjectSubItem(int s, int i, int j)
@@ -78,6 +84,12 @@ template <typename Pdo> QString *slaExclude(Pdo *pdo, int k)
     return pdo && k >= 0 && k < 3 ? &pdo->exclude[k] : nullptr;
 }
 
+// Size of one list of a record; 0 when the record is out of reach.
+template <typename R, typename L> int slaSize(R *record, L R::*list)
+{
+    return record ? (record->*list).size() : 0;
+}
+
 EsiOpMode *slaOpMode(int s, int i)
 {
     EsiDevice *d = slaDevice(s);
@@ -87,40 +99,21 @@ EsiOpMode *slaOpMode(int s, int i)
 } // namespace
 
 // One getter and one setter per member, over a record reached by REC (null when
-// an index is out of range).
-#define TV_SLA0(Name, REC, member) \
-    QString SlaveListAccess::get##Name(int s) \
+// an index is out of range); the trailing arguments are the index parameters.
+#define TV_SLA(Name, REC, member, ...) \
+    QString SlaveListAccess::get##Name(__VA_ARGS__) \
     { \
         auto *r = REC; \
         return r ? r->member : QString(); \
     } \
-    void SlaveListAccess::set##Name(int s, const QString &value) \
+    void SlaveListAccess::set##Name(__VA_ARGS__, const QString &value) \
     { \
         if (auto *r = REC) \
             r->member = value; \
     }
-#define TV_SLA1(Name, REC, member) \
-    QString SlaveListAccess::get##Name(int s, int i) \
-    { \
-        auto *r = REC; \
-        return r ? r->member : QString(); \
-    } \
-    void SlaveListAccess::set##Name(int s, int i, const QString &value) \
-    { \
-        if (auto *r = REC) \
-            r->member = value; \
-    }
-#define TV_SLA2(Name, REC, member) \
-    QString SlaveListAccess::get##Name(int s, int i, int j) \
-    { \
-        auto *r = REC; \
-        return r ? r->member : QString(); \
-    } \
-    void SlaveListAccess::set##Name(int s, int i, int j, const QString &value) \
-    { \
-        if (auto *r = REC) \
-            r->member = value; \
-    }
+#define TV_SLA0(Name, REC, member) TV_SLA(Name, REC, member, int s)
+#define TV_SLA1(Name, REC, member) TV_SLA(Name, REC, member, int s, int i)
+#define TV_SLA2(Name, REC, member) TV_SLA(Name, REC, member, int s, int i, int j)
 
 TV_SLA0(Version, slaSlave(s), version)
 TV_SLA0(XmlnsXsi, slaSlave(s), xmlnsXsi)
@@ -149,13 +142,18 @@ TV_SLA1(DataTypeBaseType, slaDataType(s, i), baseType)
 TV_SLA1(DataTypeLBound, slaDataType(s, i), lBound)
 TV_SLA1(DataTypeElements, slaDataType(s, i), elements)
 
-TV_SLA2(DataTypeSubItemSubIdx, slaDataTypeSubItem(s, i, j), subIdx)
-TV_SLA2(DataTypeSubItemName, slaDataTypeSubItem(s, i, j), name)
-TV_SLA2(DataTypeSubItemType, slaDataTypeSubItem(s, i, j), type)
-TV_SLA2(DataTypeSubItemBitSize, slaDataTypeSubItem(s, i, j), bitSize)
-TV_SLA2(DataTypeSubItemBitOffs, slaDataTypeSubItem(s, i, j), bitOffs)
-TV_SLA2(DataTypeSubItemAccess, slaDataTypeSubItem(s, i, j), access)
-TV_SLA2(DataTypeSubItemPdoMapping, slaDataTypeSubItem(s, i, j), pdoMapping)
+// Data-type and object sub-items share their seven members.
+#define TV_SLA_ITEM(Level, REC) \
+    TV_SLA2(Level##SubIdx, REC, subIdx) \
+    TV_SLA2(Level##Name, REC, name) \
+    TV_SLA2(Level##Type, REC, type) \
+    TV_SLA2(Level##BitSize, REC, bitSize) \
+    TV_SLA2(Level##BitOffs, REC, bitOffs) \
+    TV_SLA2(Level##Access, REC, access) \
+    TV_SLA2(Level##PdoMapping, REC, pdoMapping)
+
+TV_SLA_ITEM(DataTypeSubItem, slaDataTypeSubItem(s, i, j))
+TV_SLA_ITEM(ObjectSubItem, slaObjectSubItem(s, i, j))
 
 TV_SLA1(ObjectIndex, slaObject(s, i), index)
 TV_SLA1(ObjectName, slaObject(s, i), name)
@@ -165,47 +163,18 @@ TV_SLA1(ObjectDefaultData, slaObject(s, i), defaultData)
 TV_SLA1(ObjectAccess, slaObject(s, i), access)
 TV_SLA1(ObjectPdoMapping, slaObject(s, i), pdoMapping)
 
-TV_SLA2(ObjectSubItemSubIdx, slaObjectSubItem(s, i, j), subIdx)
-TV_SLA2(ObjectSubItemName, slaObjectSubItem(s, i, j), name)
-TV_SLA2(ObjectSubItemType, slaObjectSubItem(s, i, j), type)
-TV_SLA2(ObjectSubItemBitSize, slaObjectSubItem(s, i, j), bitSize)
-TV_SLA2(ObjectSubItemBitOffs, slaObjectSubItem(s, i, j), bitOffs)
-TV_SLA2(ObjectSubItemAccess, slaObjectSubItem(s, i, j), access)
-TV_SLA2(ObjectSubItemPdoMapping, slaObjectSubItem(s, i, j), pdoMapping)
-
-TV_SLA1(RxPdoFixed, slaRxPdo(s, i), fixed)
-TV_SLA1(RxPdoSm, slaRxPdo(s, i), sm)
-TV_SLA1(RxPdoIndex, slaRxPdo(s, i), index)
-TV_SLA1(RxPdoName, slaRxPdo(s, i), name)
-
-TV_SLA2(RxPdoEntryIndex, slaEntry(slaRxPdo(s, i), j), index)
-TV_SLA2(RxPdoEntrySubIndex, slaEntry(slaRxPdo(s, i), j), subIndex)
-TV_SLA2(RxPdoEntryBitLen, slaEntry(slaRxPdo(s, i), j), bitLen)
-TV_SLA2(RxPdoEntryName, slaEntry(slaRxPdo(s, i), j), name)
-TV_SLA2(RxPdoEntryComment, slaEntry(slaRxPdo(s, i), j), comment)
-TV_SLA2(RxPdoEntryDataType, slaEntry(slaRxPdo(s, i), j), dataType)
-
-TV_SLA1(TxPdoFixed, slaTxPdo(s, i), fixed)
-TV_SLA1(TxPdoSm, slaTxPdo(s, i), sm)
-TV_SLA1(TxPdoIndex, slaTxPdo(s, i), index)
-TV_SLA1(TxPdoName, slaTxPdo(s, i), name)
-
-TV_SLA2(TxPdoEntryIndex, slaEntry(slaTxPdo(s, i), j), index)
-TV_SLA2(TxPdoEntrySubIndex, slaEntry(slaTxPdo(s, i), j), subIndex)
-TV_SLA2(TxPdoEntryBitLen, slaEntry(slaTxPdo(s, i), j), bitLen)
-TV_SLA2(TxPdoEntryName, slaEntry(slaTxPdo(s, i), j), name)
-TV_SLA2(TxPdoEntryComment, slaEntry(slaTxPdo(s, i), j), comment)
-TV_SLA2(TxPdoEntryDataType, slaEntry(slaTxPdo(s, i), j), dataType)
-
-TV_SLA1(OpModeName, slaOpMode(s, i), name)
-TV_SLA1(OpModeDesc, slaOpMode(s, i), desc)
-TV_SLA1(OpModeAssignActivate, slaOpMode(s, i), assignActivate)
-TV_SLA1(OpModeCycleTimeSync0Factor, slaOpMode(s, i), cycleTimeSync0Factor)
-TV_SLA1(OpModeCycleTimeSync0, slaOpMode(s, i), cycleTimeSync0)
-TV_SLA1(OpModeShiftTimeSync0, slaOpMode(s, i), shiftTimeSync0)
-
-// The exclude texts are plain strings rather than records: accessors of their own.
-#define TV_SLA_EXCLUDE(Dir) \
+// RxPdos and TxPdos have the same members, entries and exclude texts.
+#define TV_SLA_PDO(Dir) \
+    TV_SLA1(Dir##PdoFixed, sla##Dir##Pdo(s, i), fixed) \
+    TV_SLA1(Dir##PdoSm, sla##Dir##Pdo(s, i), sm) \
+    TV_SLA1(Dir##PdoIndex, sla##Dir##Pdo(s, i), index) \
+    TV_SLA1(Dir##PdoName, sla##Dir##Pdo(s, i), name) \
+    TV_SLA2(Dir##PdoEntryIndex, slaEntry(sla##Dir##Pdo(s, i), j), index) \
+    TV_SLA2(Dir##PdoEntrySubIndex, slaEntry(sla##Dir##Pdo(s, i), j), subIndex) \
+    TV_SLA2(Dir##PdoEntryBitLen, slaEntry(sla##Dir##Pdo(s, i), j), bitLen) \
+    TV_SLA2(Dir##PdoEntryName, slaEntry(sla##Dir##Pdo(s, i), j), name) \
+    TV_SLA2(Dir##PdoEntryComment, slaEntry(sla##Dir##Pdo(s, i), j), comment) \
+    TV_SLA2(Dir##PdoEntryDataType, slaEntry(sla##Dir##Pdo(s, i), j), dataType) \
     QString SlaveListAccess::get##Dir##PdoExclude(int s, int i, int k) \
     { \
         QString *x = slaExclude(sla##Dir##Pdo(s, i), k); \
@@ -217,65 +186,62 @@ TV_SLA1(OpModeShiftTimeSync0, slaOpMode(s, i), shiftTimeSync0)
             *x = value; \
     }
 
-TV_SLA_EXCLUDE(Rx)
-TV_SLA_EXCLUDE(Tx)
+TV_SLA1(OpModeName, slaOpMode(s, i), name)
+TV_SLA1(OpModeDesc, slaOpMode(s, i), desc)
+TV_SLA1(OpModeAssignActivate, slaOpMode(s, i), assignActivate)
+TV_SLA1(OpModeCycleTimeSync0Factor, slaOpMode(s, i), cycleTimeSync0Factor)
+TV_SLA1(OpModeCycleTimeSync0, slaOpMode(s, i), cycleTimeSync0)
+TV_SLA1(OpModeShiftTimeSync0, slaOpMode(s, i), shiftTimeSync0)
+
+TV_SLA_PDO(Rx)
+TV_SLA_PDO(Tx)
 
 int SlaveListAccess::deviceCount(int s)
 {
-    EtherCATInfo *slave = slaSlave(s);
-    return slave ? slave->devices.size() : 0;
+    return slaSize(slaSlave(s), &EtherCATInfo::devices);
 }
 
 int SlaveListAccess::dataTypeCount(int s)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? d->profile.dataTypes.size() : 0;
+    return slaSize(slaProfile(s), &EsiProfile::dataTypes);
 }
 
 int SlaveListAccess::dataTypeSubItemCount(int s, int i)
 {
-    EsiDataType *t = slaDataType(s, i);
-    return t ? t->subItems.size() : 0;
+    return slaSize(slaDataType(s, i), &EsiDataType::subItems);
 }
 
 int SlaveListAccess::objectCount(int s)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? d->profile.objects.size() : 0;
+    return slaSize(slaProfile(s), &EsiProfile::objects);
 }
 
 int SlaveListAccess::objectSubItemCount(int s, int i)
 {
-    EsiObject *o = slaObject(s, i);
-    return o ? o->subItems.size() : 0;
+    return slaSize(slaObject(s, i), &EsiObject::subItems);
 }
 
 int SlaveListAccess::rxPdoCount(int s)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? d->rxPdos.size() : 0;
+    return slaSize(slaDevice(s), &EsiDevice::rxPdos);
 }
 
 int SlaveListAccess::rxPdoEntryCount(int s, int i)
 {
-    EsiRxPdo *p = slaRxPdo(s, i);
-    return p ? p->entries.size() : 0;
+    return slaSize<EsiPdoMembers>(slaRxPdo(s, i), &EsiPdoMembers::entries);
 }
 
 int SlaveListAccess::txPdoCount(int s)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? d->txPdos.size() : 0;
+    return slaSize(slaDevice(s), &EsiDevice::txPdos);
 }
 
 int SlaveListAccess::txPdoEntryCount(int s, int i)
 {
-    EsiTxPdo *p = slaTxPdo(s, i);
-    return p ? p->entries.size() : 0;
+    return slaSize<EsiPdoMembers>(slaTxPdo(s, i), &EsiPdoMembers::entries);
 }
 
 int SlaveListAccess::opModeCount(int s)
 {
-    EsiDevice *d = slaDevice(s);
-    return d ? d->opModes.size() : 0;
+    return slaSize(slaDevice(s), &EsiDevice::opModes);
 }

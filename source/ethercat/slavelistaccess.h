@@ -17,6 +17,26 @@
 #define TV_SLA_FIELD2(Name) \
     static QString get##Name(int slave, int i, int j); \
     static void set##Name(int slave, int i, int j, const QString &value);
+#define TV_SLA_ITEM_FIELDS(Level) \
+    TV_SLA_FIELD2(Level##SubIdx) \
+    TV_SLA_FIELD2(Level##Name) \
+    TV_SLA_FIELD2(Level##Type) \
+    TV_SLA_FIELD2(Level##BitSize) \
+    TV_SLA_FIELD2(Level##BitOffs) \
+    TV_SLA_FIELD2(Level##Access) \
+    TV_SLA_FIELD2(Level##PdoMapping)
+#define TV_SLA_PDO_FIELDS(Dir) \
+    TV_SLA_FIELD1(Dir##PdoFixed) \
+    TV_SLA_FIELD1(Dir##PdoSm) \
+    TV_SLA_FIELD1(Dir##PdoIndex) \
+    TV_SLA_FIELD1(Dir##PdoName) \
+    TV_SLA_FIELD2(Dir##PdoExclude) \
+    TV_SLA_FIELD2(Dir##PdoEntryIndex) \
+    TV_SLA_FIELD2(Dir##PdoEntrySubIndex) \
+    TV_SLA_FIELD2(Dir##PdoEntryBitLen) \
+    TV_SLA_FIELD2(Dir##PdoEntryName) \
+    TV_SLA_FIELD2(Dir##PdoEntryComment) \
+    TV_SLA_FIELD2(Dir##PdoEntryDataType)
 
 class SlaveListAccess
 {
@@ -50,13 +70,7 @@ public:
     TV_SLA_FIELD1(DataTypeElements)
     static int dataTypeCount(int slave);
 
-    TV_SLA_FIELD2(DataTypeSubItemSubIdx)
-    TV_SLA_FIELD2(DataTypeSubItemName)
-    TV_SLA_FIELD2(DataTypeSubItemType)
-    TV_SLA_FIELD2(DataTypeSubItemBitSize)
-    TV_SLA_FIELD2(DataTypeSubItemBitOffs)
-    TV_SLA_FIELD2(DataTypeSubItemAccess)
-    TV_SLA_FIELD2(DataTypeSubItemPdoMapping)
+    TV_SLA_ITEM_FIELDS(DataTypeSubItem)
     static int dataTypeSubItemCount(int slave, int i);
 
     TV_SLA_FIELD1(ObjectIndex)
@@ -68,43 +82,17 @@ public:
     TV_SLA_FIELD1(ObjectPdoMapping)
     static int objectCount(int slave);
 
-    TV_SLA_FIELD2(ObjectSubItemSubIdx)
-    TV_SLA_FIELD2(ObjectSubItemName)
-    TV_SLA_FIELD2(ObjectSubItemType)
-    TV_SLA_FIELD2(ObjectSubItemBitSize)
-    TV_SLA_FIELD2(ObjectSubItemBitOffs)
-    TV_SLA_FIELD2(ObjectSubItemAccess)
-    TV_SLA_FIELD2(ObjectSubItemPdoMapping)
+    TV_SLA_ITEM_FIELDS(ObjectSubItem)
     static int objectSubItemCount(int slave, int i);
 
-    TV_SLA_FIELD1(RxPdoFixed)
-    TV_SLA_FIELD1(RxPdoSm)
-    TV_SLA_FIELD1(RxPdoIndex)
-    TV_SLA_FIELD1(RxPdoName)
-    TV_SLA_FIELD2(RxPdoExclude)   // j is the exclude position 0..2
+    TV_SLA_PDO_FIELDS(Rx)   // RxPdoExclude: j is the exclude position 0..2
     static int rxPdoCount(int slave);
 
-    TV_SLA_FIELD2(RxPdoEntryIndex)
-    TV_SLA_FIELD2(RxPdoEntrySubIndex)
-    TV_SLA_FIELD2(RxPdoEntryBitLen)
-    TV_SLA_FIELD2(RxPdoEntryName)
-    TV_SLA_FIELD2(RxPdoEntryComment)
-    TV_SLA_FIELD2(RxPdoEntryDataType)
     static int rxPdoEntryCount(int slave, int i);
 
-    TV_SLA_FIELD1(TxPdoFixed)
-    TV_SLA_FIELD1(TxPdoSm)
-    TV_SLA_FIELD1(TxPdoIndex)
-    TV_SLA_FIELD1(TxPdoName)
-    TV_SLA_FIELD2(TxPdoExclude)
+    TV_SLA_PDO_FIELDS(Tx)
     static int txPdoCount(int slave);
 
-    TV_SLA_FIELD2(TxPdoEntryIndex)
-    TV_SLA_FIELD2(TxPdoEntrySubIndex)
-    TV_SLA_FIELD2(TxPdoEntryBitLen)
-    TV_SLA_FIELD2(TxPdoEntryName)
-    TV_SLA_FIELD2(TxPdoEntryComment)
-    TV_SLA_FIELD2(TxPdoEntryDataType)
     static int txPdoEntryCount(int slave, int i);
 
     TV_SLA_FIELD1(OpModeName)
@@ -119,3 +107,5 @@ public:
 #undef TV_SLA_FIELD0
 #undef TV_SLA_FIELD1
 #undef TV_SLA_FIELD2
+#undef TV_SLA_ITEM_FIELDS
+#undef TV_SLA_PDO_FIELDS

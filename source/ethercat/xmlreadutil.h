@@ -5,6 +5,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <initializer_list>
+
 namespace tv::ecat {
 
 // No list of an EtherCAT description legitimately reaches this size (object
@@ -40,6 +42,39 @@ inline bool xmlRoom(QXmlStreamReader &xml, int size)
 inline bool isElement(const QXmlStreamReader &xml, const char *name)
 {
     return xml.name() == QLatin1String(name);
+}
+
+struct XmlField
+{
+    const char *name;
+    QString *member;
+};
+
+// Walks the children of the current element: the text of each named child goes
+// to its member; any other child is offered to `other` (which returns false when
+// it does not know it) and otherwise skipped whole. Ends at the element's end or
+// at the first error.
+template <typename Other>
+void xmlReadFields(QXmlStreamReader &xml, std::initializer_list<XmlField> fields, Other other)
+{
+    while (xml.readNextStartElement()) {
+        QString *member = nullptr;
+        for (const XmlField &f : fields) {
+            if (isElement(xml, f.name)) {
+                member = f.member;
+                break;
+            }
+        }
+        if (member)
+            *member = xmlText(xml);
+        else if (!other())
+            xml.skipCurrentElement();
+    }
+}
+
+inline void xmlReadFields(QXmlStreamReader &xml, std::initializer_list<XmlField> fields)
+{
+    xmlReadFields(xml, fields, [] { return false; });
 }
 
 } // namespace tv::ecat

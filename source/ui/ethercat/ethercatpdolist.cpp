@@ -130,20 +130,19 @@ QString EtherCatPdoList::unresolvedPdoOperand(const QStringList &operands)
         if (slave.name != s)
             continue;
         result = v;
-        for (const SlavePdoEntry &e : slave.txEntries) {
-            if (kTx + e.index != v)
-                continue;
-            result = x;
-            if (e.subIndex == x)
-                return QString();
-        }
-        for (const SlavePdoEntry &e : slave.rxEntries) {
-            if (kRx + e.index != v)
-                continue;
-            result = x;
-            if (e.subIndex == x)
-                return QString();
-        }
+        // A matching variable makes the subindex the suspect until one fits.
+        const auto scan = [&](const QList<SlavePdoEntry> &entries, const QString &prefix) {
+            for (const SlavePdoEntry &e : entries) {
+                if (prefix + e.index != v)
+                    continue;
+                result = x;
+                if (e.subIndex == x)
+                    return true;
+            }
+            return false;
+        };
+        if (scan(slave.txEntries, kTx) || scan(slave.rxEntries, kRx))
+            return QString();
     }
     return result;
 }
