@@ -2,6 +2,8 @@
 
 #include "xmlreadutil.h"
 
+#include <QIODevice>
+
 #include <spdlog/spdlog.h>
 
 using namespace tv::ecat;
@@ -17,6 +19,10 @@ QString DriverConfigReader::errorString() const
 bool DriverConfigReader::read(QIODevice *device)
 {
     setDevice(device);
+    if (!device || !device->isReadable()) {
+        raiseError(QStringLiteral("The file is not open for reading."));
+        return false;
+    }
     if (!readNextStartElement())
         return !hasError();
     if (!isElement(*this, "DriverConfig")) {

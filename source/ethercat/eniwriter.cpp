@@ -43,15 +43,34 @@ const EsiDevice &eniDevice(const EtherCATInfo &slave)
     return slave.devices.size() > 1 ? slave.devices.at(1) : none;
 }
 
+// The stream writer copies characters that XML 1.0 forbids (control characters,
+// lone surrogates) into the file, which then no reader accepts: they are dropped.
+QString eniXmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD)) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void eniText(QXmlStreamWriter &xml, const char *name, const QString &value)
 {
-    xml.writeTextElement(QLatin1String(name), value);
+    xml.writeTextElement(QLatin1String(name), eniXmlSafe(value));
 }
 
 void eniCdata(QXmlStreamWriter &xml, const char *name, const QString &value)
 {
     xml.writeStartElement(QLatin1String(name));
-    xml.writeCDATA(value);
+    xml.writeCDATA(eniXmlSafe(value));
     xml.writeEndElement();
 }
 

@@ -26,7 +26,9 @@ bool EsiReader::read(QIODevice *device, EtherCATInfo &info, int mode, esiInfo_s 
     m_mode = mode;
     m_identity = std::move(identity);
     m_xml.setDevice(device);
-    if (m_xml.readNextStartElement()) {
+    if (!device || !device->isReadable()) {
+        m_xml.raiseError(QStringLiteral("The file is not open for reading."));
+    } else if (m_xml.readNextStartElement()) {
         if (isElement(m_xml, "EtherCATInfo"))
             readRoot();
         else

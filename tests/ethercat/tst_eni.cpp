@@ -215,6 +215,22 @@ private slots:
         QVERIFY(readAllOf(path).contains("<DC><PotentialReferenceClock>0</PotentialReferenceClock></DC>"));
     }
 
+    void charactersXmlForbidsAreDropped()
+    {
+        tvtest::TempHome home;
+        makeNetwork();
+        ecatSlaveList[0].devices[1].type = QString("Axis\x01 1") + QChar(0xD800) + "]]>";
+        ecatSlaveList[0].devices[1].txPdos.last().entries[1].comment = QString("a\x1b b");
+        ecatConfigUid = QString::fromUtf8("\xF0\x9F\x98\x80uid");   // a pair stays
+        const QString path = home.path("chars.xml");
+        QVERIFY(EniWriter().writeAll(path));
+        EtherCATInfo_RENI eni;
+        QVERIFY(EniReader().read(path, eni));
+        QCOMPARE(eni.slaves.at(0).info.name, QString("Axis 1]]>"));
+        QCOMPARE(eni.slaves.at(0).txPdo.entries.at(0).comment, QString("a b"));
+        QCOMPARE(eni.uid, QString::fromUtf8("\xF0\x9F\x98\x80uid"));
+    }
+
     void failedWriteIsReported()
     {
         tvtest::TempHome home;

@@ -3,6 +3,7 @@
 #include "esireader.h"
 #include "testregistry.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using ecattest::fixture;
@@ -362,6 +363,16 @@ private slots:
         QVERIFY(error.startsWith("Error:"));
         if (!doc.isEmpty())
             QCOMPARE(info.vendorId, QString("#x1"));
+    }
+
+    void deviceNotOpen()
+    {
+        QBuffer closed;
+        EtherCATInfo info;
+        EsiReader reader;
+        QVERIFY(!reader.read(&closed, info, 0, esiInfo_s()));
+        QVERIFY(!reader.read(nullptr, info, 0, esiInfo_s()));
+        QVERIFY(reader.errorString().startsWith("Error:The file is not open for reading."));
     }
 
     void hugeListRefused()
