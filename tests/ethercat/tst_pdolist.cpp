@@ -261,6 +261,15 @@ private slots:
         }
     }
 
+    void plainFileNames()
+    {
+        QVERIFY(isPlainFileName("Vendor ESI v1.2.xml"));
+        QVERIFY(isPlainFileName("...xml"));
+        QVERIFY(!isPlainFileName(""));
+        QVERIFY(!isPlainFileName("sub/x.xml"));
+        QVERIFY(!isPlainFileName(QString("a") + QChar(0) + "b"));
+    }
+
     void projectNamesStayInTheirFolder_data()
     {
         QTest::addColumn<QString>("name");

@@ -15,6 +15,12 @@ bool isDigitsOnly(const QString &text)
     return true;
 }
 
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 bool fileExists(const QString &path)
 {
     return QFileInfo::exists(path);
@@ -45,8 +51,7 @@ QString ecatproject::name()
     const QString name = source ? source() : QString();
     if (name.isEmpty())
         return QString();
-    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) {
+    if (!isPlainFileName(name)) {
         spdlog::warn("project name '{}' is not a plain file name; no EtherCAT files for it", name.toStdString());
         return QString();
     }

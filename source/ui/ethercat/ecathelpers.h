@@ -8,6 +8,10 @@
 
 // Every character is an ASCII digit; the empty text counts as digits only.
 bool isDigitsOnly(const QString &text);
+// A name that can only be a file inside its folder: not empty, no separator,
+// not "." or "..". Project and ESI names are checked with it before they
+// become paths.
+bool isPlainFileName(const QString &name);
 // A file or folder exists at the path.
 bool fileExists(const QString &path);
 // The project's EtherCAT settings file: <data root>/ini/<project name>.ini; empty
