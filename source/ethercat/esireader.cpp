@@ -28,6 +28,8 @@ bool EsiReader::read(QIODevice *device, EtherCATInfo &info, int mode, esiInfo_s 
     m_xml.setDevice(device);
     if (!device || !device->isReadable()) {
         m_xml.raiseError(QStringLiteral("The file is not open for reading."));
+    } else if (device->size() > kMaxXmlFileSize) {
+        m_xml.raiseError(QStringLiteral("The file is too large."));
     } else if (m_xml.readNextStartElement()) {
         if (isElement(m_xml, "EtherCATInfo"))
             readRoot();

@@ -365,7 +365,7 @@ private slots:
             QCOMPARE(info.vendorId, QString("#x1"));
     }
 
-    void deviceNotOpen()
+    void deviceRefused()
     {
         QBuffer closed;
         EtherCATInfo info;
@@ -373,6 +373,13 @@ private slots:
         QVERIFY(!reader.read(&closed, info, 0, esiInfo_s()));
         QVERIFY(!reader.read(nullptr, info, 0, esiInfo_s()));
         QVERIFY(reader.errorString().startsWith("Error:The file is not open for reading."));
+
+        QByteArray huge(64 * 1024 * 1024 + 1, ' ');
+        QBuffer big(&huge);
+        big.open(QIODevice::ReadOnly);
+        EsiReader second;
+        QVERIFY(!second.read(&big, info, 0, esiInfo_s()));
+        QVERIFY(second.errorString().startsWith("Error:The file is too large."));
     }
 
     void hugeListRefused()
