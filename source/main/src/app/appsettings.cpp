@@ -74,10 +74,8 @@ const char *const AppSettings::kDefaultServerAddress = "127.0.0.1:8080";
 AppSettings::AppSettings()
     : m_fontSize(QStringLiteral("13")),
       m_fontStyle(QStringLiteral("Microsoft YaHei")),
-      m_regFontStyle(QStringLiteral("Microsoft YaHei")),
-      m_regFontSize(QStringLiteral("13")),
-      m_noteFontStyle(QStringLiteral("Microsoft YaHei")),
-      m_noteFontSize(QStringLiteral("10")),
+      m_display{100, 60, QStringLiteral("Microsoft YaHei"), QStringLiteral("13"),
+                QStringLiteral("Microsoft YaHei"), QStringLiteral("10")},
       m_serverAddress(QLatin1String(kDefaultServerAddress))
 {
 }
@@ -261,29 +259,28 @@ void AppSettings::setNormalFont(const QString &size, const QString &style)
 
 void AppSettings::cellSize(int &width, int &height) const
 {
-    width = m_cellWidth;
-    height = m_cellHeight;
+    width = m_display.cellWidth;
+    height = m_display.cellHeight;
 }
 
 void AppSettings::programFonts(QString &regStyle, int &regSize, QString &noteStyle,
                                int &noteSize) const
 {
-    regStyle = m_regFontStyle;
-    regSize = m_regFontSize.toInt();
-    noteStyle = m_noteFontStyle;
-    noteSize = m_noteFontSize.toInt();
+    regStyle = m_display.regFontStyle;
+    regSize = m_display.regFontSize.toInt();
+    noteStyle = m_display.noteFontStyle;
+    noteSize = m_display.noteFontSize.toInt();
 }
 
 void AppSettings::programDisplaySettings(int &width, int &height, QString &regStyle,
                                          QString &regSize, QString &noteStyle,
                                          QString &noteSize) const
 {
-    width = m_cellWidth;
-    height = m_cellHeight;
-    regStyle = m_regFontStyle;
-    regSize = m_regFontSize;
-    noteStyle = m_noteFontStyle;
-    noteSize = m_noteFontSize;
+    cellSize(width, height);
+    regStyle = m_display.regFontStyle;
+    regSize = m_display.regFontSize;
+    noteStyle = m_display.noteFontStyle;
+    noteSize = m_display.noteFontSize;
 }
 
 bool AppSettings::projectShown() const
@@ -297,36 +294,28 @@ void AppSettings::loadProgramInfo()
     const QString group = QLatin1String(programInfoGroup());
     if (s.childGroups().contains(group)) {
         s.beginGroup(group);
-        replaceIfSet(s, "cellWidth", m_cellWidth);
-        replaceIfSet(s, "cellHeight", m_cellHeight);
-        replaceIfSet(s, "regFontStyle", m_regFontStyle);
-        replaceIfSet(s, "regFontSize", m_regFontSize);
-        replaceIfSet(s, "noteFontStyle", m_noteFontStyle);
-        replaceIfSet(s, "noteFontSize", m_noteFontSize);
+        replaceIfSet(s, "cellWidth", m_display.cellWidth);
+        replaceIfSet(s, "cellHeight", m_display.cellHeight);
+        replaceIfSet(s, "regFontStyle", m_display.regFontStyle);
+        replaceIfSet(s, "regFontSize", m_display.regFontSize);
+        replaceIfSet(s, "noteFontStyle", m_display.noteFontStyle);
+        replaceIfSet(s, "noteFontSize", m_display.noteFontSize);
         s.endGroup();
     } else if (group == QLatin1String("ProgramInfoRZ50")) {
-        m_cellWidth = 200;
-        m_cellHeight = 60;
-        m_regFontStyle = QStringLiteral("MS Sans Serif");
-        m_regFontSize = QStringLiteral("13");
-        m_noteFontStyle = QStringLiteral("Microsoft YaHei");
-        m_noteFontSize = QStringLiteral("13");
+        m_display = {200, 60, QStringLiteral("MS Sans Serif"), QStringLiteral("13"),
+                     QStringLiteral("Microsoft YaHei"), QStringLiteral("13")};
     } else {
-        m_cellWidth = 100;
-        m_cellHeight = 60;
-        m_regFontStyle = QStringLiteral("Microsoft YaHei");
-        m_regFontSize = QStringLiteral("13");
-        m_noteFontStyle = QStringLiteral("Microsoft YaHei");
-        m_noteFontSize = QStringLiteral("10");
+        m_display = {100, 60, QStringLiteral("Microsoft YaHei"), QStringLiteral("13"),
+                     QStringLiteral("Microsoft YaHei"), QStringLiteral("10")};
     }
-    int width = m_cellWidth, height = m_cellHeight;
-    QString regStyle = m_regFontStyle, noteStyle = m_noteFontStyle;
-    int regSize = m_regFontSize.toInt(), noteSize = m_noteFontSize.toInt();
+    ProgramDisplay d = m_display;
+    int regSize = d.regFontSize.toInt(), noteSize = d.noteFontSize.toInt();
     if (m_shell)
-        m_shell->applyProgramDisplay(width, height, regStyle, regSize, noteStyle, noteSize);
+        m_shell->applyProgramDisplay(d.cellWidth, d.cellHeight, d.regFontStyle, regSize,
+                                     d.noteFontStyle, noteSize);
     else
-        saveProgramInfo(width, height, regStyle, QString::number(regSize), noteStyle,
-                        QString::number(noteSize));
+        saveProgramInfo(d.cellWidth, d.cellHeight, d.regFontStyle, QString::number(regSize),
+                        d.noteFontStyle, QString::number(noteSize));
 }
 
 void AppSettings::saveProgramInfo(int width, int height, const QString &regStyle,
@@ -352,10 +341,5 @@ void AppSettings::saveProgramInfo(int width, int height, const QString &regStyle
         s.setValue(QStringLiteral("noteFontSize"), noteSize);
         s.endGroup();
     }
-    m_cellWidth = width;
-    m_cellHeight = height;
-    m_regFontStyle = regStyle;
-    m_regFontSize = regSize;
-    m_noteFontStyle = noteStyle;
-    m_noteFontSize = noteSize;
+    m_display = {width, height, regStyle, regSize, noteStyle, noteSize};
 }

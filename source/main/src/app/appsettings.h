@@ -42,7 +42,7 @@ public:
 
     void normalFont(QString &size, QString &style) const;
     void setNormalFont(const QString &size, const QString &style);
-    int cellWidth() const { return m_cellWidth; }
+    int cellWidth() const { return m_display.cellWidth; }
     void cellSize(int &width, int &height) const;
     void programFonts(QString &regStyle, int &regSize, QString &noteStyle, int &noteSize) const;
     void programDisplaySettings(int &width, int &height, QString &regStyle, QString &regSize,
@@ -60,12 +60,17 @@ private:
     LastSessionSettings m_lastSession;
     QString m_fontSize;
     QString m_fontStyle;
-    int m_cellWidth = 100;
-    int m_cellHeight = 60;
-    QString m_regFontStyle;
-    QString m_regFontSize;
-    QString m_noteFontStyle;
-    QString m_noteFontSize;
+    // The editors' cell size and fonts (sizes as stored text).
+    struct ProgramDisplay
+    {
+        int cellWidth;
+        int cellHeight;
+        QString regFontStyle;
+        QString regFontSize;
+        QString noteFontStyle;
+        QString noteFontSize;
+    };
+    ProgramDisplay m_display;
     QString m_serverAddress;
     QTranslator *m_qtTranslator = nullptr;
     QTranslator *m_appTranslator = nullptr;
