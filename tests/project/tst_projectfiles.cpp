@@ -367,6 +367,20 @@ private slots:
         q.close();
     }
 
+    void saveAsWithoutTvpExtension()
+    {
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        project *p = project::instance();
+        QDir().mkpath(m_home->path("q"));
+        p->initProject(m_home->path("q/a.tvp"), "RZ10", 0, "", "");
+        QVERIFY(p->saveAs(m_home->path("q/copy.bak")));
+        QStringList names;
+        for (const Member &m : members(m_home->path("q/copy.bak")))
+            names << m.name;
+        QCOMPARE(names, QStringList({"copy.tvm", "EtherCat.7z"}));
+    }
+
     void hostileMembersAreRefused_data()
     {
         QTest::addColumn<QString>("member");
@@ -397,6 +411,7 @@ private slots:
         QTest::newRow("parent path") << "parent";
         QTest::newRow("absolute path") << "absolute";
         QTest::newRow("link") << "link";
+        QTest::newRow("outside the EtherCat folder") << "member";
     }
     void hostileEtherCatArchivesAreRefused()
     {
@@ -411,6 +426,8 @@ private slots:
             QVERIFY(make7z(archive, src + "/sub", {"-spf", "../EtherCat/ok.xml"}));
         else if (kind == "absolute")
             QVERIFY(make7z(archive, src, {"-spf", src + "/sub/outside.xml"}));
+        else if (kind == "member")
+            QVERIFY(make7z(archive, src + "/sub", {"outside.xml"}));
         else {
             QVERIFY(QFile::link("/etc/hostname", src + "/EtherCat/link.xml"));
             QVERIFY(make7z(archive, src, {"EtherCat"}));

@@ -74,8 +74,15 @@ bool project::openContainer(const QString &path)
         }
         out.close();
         if (member.endsWith(QLatin1String("EtherCat.7z"))) {
+            // The archive may only recreate the EtherCat folder, not replace members.
             QString error;
-            if (!SevenZip::extract(member, target, &error))
+            QStringList entries;
+            if (SevenZip::listSafeEntries(member, &entries, &error)) {
+                for (const QString &e : qAsConst(entries))
+                    if (e != QLatin1String("EtherCat") && !e.startsWith(QLatin1String("EtherCat/")))
+                        error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
+            }
+            if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
                 return refuse(QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
                                   .arg(shown, error));
             QFile::remove(member);
@@ -198,9 +205,10 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                            .arg(containerPath, container.errorString()));
     if (!toIndex)
         projectfiles::removeDirRecursively(staging);
-    if (!autosave)
-        projectfiles::removeFile(QString(containerPath).replace(QLatin1String(".tvp"),
-                                                                QLatin1String("_tolvex_temp.tvp")));
+    // The autosave copy of this container; a name without ".tvp" has none (and must
+    // not name the container just written).
+    if (!autosave && containerPath.endsWith(QLatin1String(".tvp")))
+        projectfiles::removeFile(containerPath.chopped(4) + QStringLiteral("_tolvex_temp.tvp"));
     return true;
 }
 
