@@ -23,10 +23,11 @@ public:
     QString connectionName() const { return m_name; }
     QString databasePath() const;
 
+    // Opens or creates the database file and the connection; throws std::runtime_error.
+    void initDB();
     virtual void initTables() {}
 
 protected:
-    void initDB();
     // Creates the table by its statement when the database lacks it; true when created.
     bool ensureTable(const char *table, const QString &createStatement);
     void exec(const QString &statement);
