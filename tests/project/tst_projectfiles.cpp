@@ -367,6 +367,33 @@ private slots:
         q.close();
     }
 
+    void camTablesOnlyForRZ50AndRZ60()
+    {
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        // An RZ52 index with a CAMTable section is read, but RZ52 is written without it.
+        const QString path = m_home->path("c/r.tvm");
+        writeFile(path, indexBytes([](QDataStream &o) {
+            o << QString("RZ52###60") << qint32(0) << QString("Program") << qint32(0)
+              << QString("Monitor") << qint32(0) << QString("Symbol") << qint32(0)
+              << QString("CAMTable") << qint32(1) << QString("Cam1")
+              << QString("AxisConfig") << qint32(1) << QString("Axis1");
+        }));
+        project *p = project::instance();
+        QVERIFY(p->open(path));
+        QCOMPARE(listOf(&project::camTableNames), QStringList{"Cam1"});
+        QCOMPARE(listOf(&project::axisNames), QStringList{"Axis1"});
+        QVERIFY(p->save());
+        project q;
+        QVERIFY(q.open(m_home->path("c/r.tvp")));
+        QStringList cams, axes;
+        q.camTableNames(cams);
+        q.axisNames(axes);
+        QVERIFY(cams.isEmpty());
+        QCOMPARE(axes, QStringList{"Axis1"});
+        q.close();
+    }
+
     void saveAsWithoutTvpExtension()
     {
         if (compiled::SevenZip::program().isEmpty())
