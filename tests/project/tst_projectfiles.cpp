@@ -13,6 +13,9 @@
 #include <QBuffer>
 #include <QProcess>
 #include <QTest>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
 
 namespace {
 
@@ -230,6 +233,11 @@ private slots:
               << QString("###Wkellabi###") << stored << QString("Program") << qint32(1)
               << QString("MAIN$$$2");
         }));
+        // Everything logged while the project opens, to check no password shows.
+        std::ostringstream logged;
+        auto previous = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+            "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(logged)));
         {
             tvtest::ScriptedInteraction ui;
             ui.answerText("");       // empty: warned, asked again
@@ -243,6 +251,10 @@ private slots:
                      QStringList({"Password cannot be empty !", "Incorrect password !"}));
             QCOMPARE(ui.pendingAnswers(), 0);
         }
+        spdlog::set_default_logger(previous);
+        const QString log = QString::fromStdString(logged.str());
+        QVERIFY(log.contains("initProject set PLCUID"));
+        QVERIFY(!log.contains("secret") && !log.contains("wrong") && !log.contains(stored));
         QVERIFY(!project::instance()->isPasswordLocked());
         QCOMPARE(project::instance()->password(), stored);
         QCOMPARE(listOf(&project::programLockStates), QStringList{"0"});
