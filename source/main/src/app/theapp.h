@@ -1,7 +1,12 @@
 #pragma once
 
+#include "appsettings.h"
+
 #include <QApplication>
 #include <atomic>
+
+class AppShell;
+class MainWindow;
 
 // The application object. Lower layers read its settings through the static
 // accessors, which also answer (with defaults) when no instance exists.
@@ -14,10 +19,55 @@ public:
 
     static theApp *instance();
 
+    // After the working folder is set: reads "filepath.ini" and starts the data center.
+    virtual void init();
+    // After the event loop: writes "filepath.ini" and ends the data center.
+    virtual void exit();
+
+    MainWindow *mainWindow() const { return m_mainWindow; }
+    void setMainWindow(MainWindow *window) { m_mainWindow = window; }
+    // The main window's services the settings need (display settings, project shown).
+    void setShell(AppShell *shell) { m_settings.setShell(shell); }
+
     // User-interface language: 1 Chinese, 0 English (every value but 1 reads as English).
     static int language();
     static void setLanguage(int language);
 
+    void loadLanguage() { m_settings.loadLanguage(); }
+    void applyLanguage(int language) { m_settings.applyLanguage(language); }
+    void installTranslators(int language) { m_settings.installTranslators(language); }
+    void normalFont(QString &size, QString &style) const { m_settings.normalFont(size, style); }
+    void setNormalFont(const QString &size, const QString &style)
+    {
+        m_settings.setNormalFont(size, style);
+    }
+    int cellWidth() const { return m_settings.cellWidth(); }
+    void cellSize(int &width, int &height) const { m_settings.cellSize(width, height); }
+    void programFonts(QString &regStyle, int &regSize, QString &noteStyle, int &noteSize) const
+    {
+        m_settings.programFonts(regStyle, regSize, noteStyle, noteSize);
+    }
+    void programFontSettings(QString &regStyle, int &regSize, QString &noteStyle,
+                             int &noteSize) const
+    {
+        programFonts(regStyle, regSize, noteStyle, noteSize);
+    }
+    void programDisplaySettings(int &width, int &height, QString &regStyle, QString &regSize,
+                                QString &noteStyle, QString &noteSize) const
+    {
+        m_settings.programDisplaySettings(width, height, regStyle, regSize, noteStyle, noteSize);
+    }
+    void loadProgramInfo() { m_settings.loadProgramInfo(); }
+    void saveProgramInfo(int width, int height, const QString &regStyle, const QString &regSize,
+                         const QString &noteStyle, const QString &noteSize)
+    {
+        m_settings.saveProgramInfo(width, height, regStyle, regSize, noteStyle, noteSize);
+    }
+    QString serverAddress() const { return m_settings.serverAddress(); }
+    LastSessionSettings *lastSessionSettings() { return m_settings.lastSessionSettings(); }
+
 private:
     static std::atomic<int> s_language;
+    MainWindow *m_mainWindow = nullptr;
+    AppSettings m_settings;
 };

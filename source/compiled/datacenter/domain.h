@@ -1,0 +1,80 @@
+#pragma once
+
+#include "datahub_global.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace compiled {
+
+// One SQLite database of the open project, reached by the whole process through the
+// Qt SQL connection named after the domain. The file is <directory>/files/<name>.db.
+class DATAHUB_EXPORT Domain : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens or creates the database; throws std::runtime_error when it cannot.
+    Domain(QString directory, QString name);
+    ~Domain() override;
+
+    QString connectionName() const { return m_name; }
+    QString databasePath() const;
+
+    // Opens or creates the database file and the connection; throws std::runtime_error.
+    void initDB();
+    virtual void initTables() {}
+
+protected:
+    // Creates the table by its statement when the database lacks it; true when created.
+    bool ensureTable(const char *table, const QString &createStatement);
+    void exec(const QString &statement);
+
+private:
+    QString m_directory;
+    QString m_name;
+};
+
+class DATAHUB_EXPORT AxisConfigDomain : public Domain
+{
+    Q_OBJECT
+public:
+    explicit AxisConfigDomain(QString directory);
+    void initTables() override;
+
+    static const char *const TB_axis_register;
+    static const char *const TB_axis_set;
+    static const char *const TB_axis_config;
+    static const char *const TB_axis_msg;
+    static const char *const TB_axesGroup_set;
+    static const char *const TB_axesGroup_config;
+};
+
+class DATAHUB_EXPORT ExtensionConfigDomain : public Domain
+{
+    Q_OBJECT
+public:
+    explicit ExtensionConfigDomain(QString directory);
+    void initTables() override;
+
+    // One entry per installed module in slot order: "name" = "#<slot> <name>", "slot".
+    QList<QMap<QString, QVariant>> getInstalledModuleList();
+
+    static const char *const TB_module_set;
+    static const char *const TB_module_config;
+};
+
+class DATAHUB_EXPORT ConfigBDDomain : public Domain
+{
+    Q_OBJECT
+public:
+    explicit ConfigBDDomain(QString directory);
+    void initTables() override;
+
+    static const char *const TB_module_set;
+    static const char *const TB_module_config;
+};
+
+} // namespace compiled

@@ -1,0 +1,177 @@
+#include "sevenzip.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <spdlog/spdlog.h>
+#include <atomic>
+
+namespace compiled {
+namespace {
+
+QString g_programOverride;
+std::atomic<int> g_waitMs{30000};
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool hasDriveLetter(const QString &p)
+{
+    return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter();
+}
+
+} // namespace
+
+QString SevenZip::program()
+{
+    if (!g_programOverride.isEmpty())
+        return g_programOverride;
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/7za");
+        QFileInfo fi(beside);
+        if (fi.isFile() && fi.isExecutable())
+            return beside;
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("7za"));
+}
+
+void SevenZip::setProgramOverride(const QString &path)
+{
+    g_programOverride = path;
+}
+
+int SevenZip::waitMs()
+{
+    return g_waitMs.load();
+}
+
+void SevenZip::setWaitMs(int ms)
+{
+    g_waitMs.store(ms);
+}
+
+bool SevenZip::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || hasDriveLetter(name))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *output,
+                   QString *error)
+{
+    const QString exe = program();
+    if (exe.isEmpty()) {
+        setError(error, QStringLiteral("The 7-Zip program 7za was not found."));
+        return false;
+    }
+    QProcess proc;
+    if (!workDir.isEmpty())
+        proc.setWorkingDirectory(workDir);
+    proc.setProcessChannelMode(QProcess::SeparateChannels);
+    proc.start(exe, args);
+    if (!proc.waitForStarted(waitMs())) {
+        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(proc.errorString()));
+        return false;
+    }
+    proc.closeWriteChannel();
+    if (!proc.waitForFinished(waitMs())) {
+        proc.kill();
+        proc.waitForFinished(1000);
+        setError(error, QStringLiteral("7-Zip did not finish within %1 ms.").arg(waitMs()));
+        return false;
+    }
+    if (output)
+        *output = proc.readAllStandardOutput();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+        setError(error, QStringLiteral("7-Zip failed (exit code %1): %2")
+                            .arg(proc.exitCode())
+                            .arg(err));
+        spdlog::warn("7za {} failed: {} {}", args.value(0).toStdString(), proc.exitCode(),
+                     err.toStdString());
+        return false;
+    }
+    return true;
+}
+
+bool SevenZip::pack(const QString &workDir, const QString &archive, const QStringList &inputs,
+                    QString *error)
+{
+    QStringList args{QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-y"), archive};
+    args += inputs;
+    return run(args, workDir, nullptr, error);
+}
+
+bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QString *error)
+{
+    QByteArray out;
+    if (!run({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archive},
+             QString(), &out, error))
+        return false;
+    QStringList paths;
+    const QList<QByteArray> lines = out.split('\n');
+    QString current;
+    for (QByteArray raw : lines) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const int eq = line.indexOf(QStringLiteral(" = "));
+        const QString key = eq > 0 ? line.left(eq) : line.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = eq > 0 ? line.mid(eq + 3) : QString();
+        if (key == QLatin1String("Path")) {
+            current = value;
+            if (current.isEmpty() || current.startsWith(QLatin1Char('/')) ||
+                current.contains(QLatin1Char('\\')) || hasDriveLetter(current)) {
+                setError(error, QStringLiteral("The archive %1 holds the unsafe path \"%2\".")
+                                    .arg(QFileInfo(archive).fileName(), current));
+                return false;
+            }
+            for (const QString &part : current.split(QLatin1Char('/'))) {
+                if (part == QLatin1String("..") || part.isEmpty()) {
+                    setError(error, QStringLiteral("The archive %1 holds the unsafe path \"%2\".")
+                                        .arg(QFileInfo(archive).fileName(), current));
+                    return false;
+                }
+            }
+            paths << current;
+        } else if (key == QLatin1String("Attributes")) {
+            // "A lrwxrwxrwx": the Unix mode after the Windows attribute letters.
+            const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const bool link = (parts.size() > 1 && parts.at(1).startsWith(QLatin1Char('l'))) ||
+                              value.contains(QStringLiteral("-> "));
+            if (link) {
+                setError(error, QStringLiteral("The archive %1 holds the link \"%2\".")
+                                    .arg(QFileInfo(archive).fileName(), current));
+                return false;
+            }
+        } else if ((key == QLatin1String("Symbolic Link") || key == QLatin1String("Hard Link") ||
+                    key == QLatin1String("Link")) &&
+                   !value.isEmpty()) {
+            setError(error, QStringLiteral("The archive %1 holds the link \"%2\".")
+                                .arg(QFileInfo(archive).fileName(), current));
+            return false;
+        }
+    }
+    if (entries)
+        *entries = paths;
+    return true;
+}
+
+bool SevenZip::extract(const QString &archive, const QString &targetDir, QString *error)
+{
+    if (!listSafeEntries(archive, nullptr, error))
+        return false;
+    return run({QStringLiteral("x"), archive, QStringLiteral("-r"),
+                QStringLiteral("-o%1").arg(targetDir), QStringLiteral("-aoa"), QStringLiteral("-y")},
+               QString(), nullptr, error);
+}
+
+} // namespace compiled

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "datahub_global.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace compiled {
+
+// The external 7-Zip program ("7za" beside the executable, else on PATH), started
+// with an argument list and checked by its exit code. Extraction lists the archive
+// first and refuses entries that could leave the target folder.
+class DATAHUB_EXPORT SevenZip
+{
+public:
+    // Path of the program, empty when none is found.
+    static QString program();
+    // Tests point this at another program; empty restores the lookup.
+    static void setProgramOverride(const QString &path);
+
+    // How long one run may take before it is stopped (30000 ms).
+    static int waitMs();
+    static void setWaitMs(int ms);
+
+    // "a -t7z archive inputs..." run in workDir.
+    static bool pack(const QString &workDir, const QString &archive, const QStringList &inputs,
+                     QString *error = nullptr);
+
+    // Entries of the archive; false with a message when it cannot be listed or holds
+    // an absolute path, a ".." component, a drive letter, a backslash or a link.
+    static bool listSafeEntries(const QString &archive, QStringList *entries,
+                                QString *error = nullptr);
+
+    // listSafeEntries, then "x archive -r -o<target> -aoa".
+    static bool extract(const QString &archive, const QString &targetDir,
+                        QString *error = nullptr);
+
+    // True when name is one plain relative path component: not empty, no "/" or "\",
+    // not "." or "..", no drive letter, no control characters.
+    static bool isPlainFileName(const QString &name);
+
+private:
+    static bool run(const QStringList &args, const QString &workDir, QByteArray *output,
+                    QString *error);
+};
+
+} // namespace compiled

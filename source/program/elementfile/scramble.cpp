@@ -1,0 +1,88 @@
+#include "scramble.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex g_keyMutex;
+QByteArray g_programFileKey;
+QByteArray g_passwordKey;
+
+QByteArray keyFromSetting(const char *variable, const char *fallback)
+{
+    const QByteArray v = qgetenv(variable);
+    return v.isEmpty() ? QByteArray(fallback) : v;
+}
+
+inline void xorSwap(unsigned char *s, int a, int b)
+{
+    s[a] ^= s[b];
+    s[b] ^= s[a];
+    s[a] ^= s[b];
+}
+
+} // namespace
+
+QByteArray programFileKey()
+{
+    QMutexLocker lock(&g_keyMutex);
+    return g_programFileKey.isEmpty()
+               ? keyFromSetting("security.scramble.programFileKey", "korbel")
+               : g_programFileKey;
+}
+
+QByteArray passwordKey()
+{
+    QMutexLocker lock(&g_keyMutex);
+    return g_passwordKey.isEmpty() ? keyFromSetting("security.scramble.passwordKey", "vespin")
+                                   : g_passwordKey;
+}
+
+void setScrambleKeys(const QByteArray &programFile, const QByteArray &password)
+{
+    QMutexLocker lock(&g_keyMutex);
+    g_programFileKey = programFile;
+    g_passwordKey = password;
+}
+
+void rc4Apply(QByteArray &data, const QByteArray &key)
+{
+    if (data.isEmpty() || key.isEmpty())
+        return;
+    unsigned char s[256];
+    for (int k = 0; k < 256; ++k)
+        s[k] = static_cast<unsigned char>(k);
+    const int keyLen = key.size();
+    int j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<unsigned char>(key.at(i % keyLen))) & 0xFF;
+        xorSwap(s, i, j);
+    }
+    unsigned char *p = reinterpret_cast<unsigned char *>(data.data()); // detaches
+    int i = 0;
+    j = 0;
+    for (int n = 0, len = data.size(); n < len; ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + s[i]) & 0xFF;
+        xorSwap(s, i, j);
+        p[n] ^= s[(s[i] + s[j]) & 0xFF];
+    }
+}
+
+void rc4InPlace(QByteArray &bytes)
+{
+    rc4Apply(bytes, programFileKey());
+}
+
+QString rc4Hex(const QString &text, const QString &key)
+{
+    QByteArray data = text.toLatin1();
+    rc4Apply(data, key.toLatin1());
+    return QString::fromLatin1(data.toHex().toUpper());
+}
+
+QString scramblePassword(const QString &password)
+{
+    return rc4Hex(password, QString::fromLatin1(passwordKey()));
+}

@@ -1,0 +1,301 @@
+#include "project.h"
+
+#include "projectfiles_p.h"
+#include "projecthost.h"
+
+#include "appdataroot.h"
+#include "datacenterinterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+project *g_project = nullptr;
+// Absolute paths of the files this program placed beside projects.
+QSet<QString> g_createdFiles;
+
+} // namespace
+
+const char *const project::kIndexVersion = "1.60";
+
+void project::createInstance()
+{
+    if (!g_project)
+        g_project = new project;
+}
+
+project *project::instance()
+{
+    return g_project;
+}
+
+void project::destroyInstance()
+{
+    delete g_project;
+    g_project = nullptr;
+}
+
+project::project()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_extensionPasswords[i] = QLatin1String("");
+        m_reservedStrings[i] = QLatin1String("");
+    }
+}
+
+project::~project() = default;
+
+QString project::projectDir() const
+{
+    const int slash = m_path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? m_path : m_path.left(slash);
+}
+
+void project::setPassword(const QString &pw)
+{
+    m_password = pw;
+    if (pw.isEmpty())
+        m_passwordLocked = false;
+}
+
+QString project::extensionPassword(int block) const
+{
+    return m_extensionPasswords[block == 1 ? 0 : block == 2 ? 1 : 2];
+}
+
+void project::setExtensionPassword(int block, const QString &pw)
+{
+    m_extensionPasswords[block == 1 ? 0 : block == 2 ? 1 : 2] = pw;
+}
+
+QString project::name() const
+{
+    return m_path.section(QLatin1Char('/'), -1).chopped(
+        qMin(4, m_path.section(QLatin1Char('/'), -1).size()));
+}
+
+QString project::appProjectPath() const
+{
+    return tv::appDataPath(QStringLiteral("project/")) + name();
+}
+
+bool project::isRZ50Family() const
+{
+    return m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52") ||
+           m_plcType == QLatin1String("RZ60");
+}
+
+bool project::isRZ50OrRZ60() const
+{
+    return m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ60");
+}
+
+bool project::isRZ60() const
+{
+    return m_plcType == QLatin1String("RZ60");
+}
+
+bool project::isRZ50Model60TD() const
+{
+    return m_plcType == QLatin1String("RZ50") && m_pointCount == QLatin1String("60TD");
+}
+
+bool project::isQVSeries() const
+{
+    return m_plcUID.startsWith(QLatin1String("QV series"));
+}
+
+bool project::isQV20() const
+{
+    return isQV20Uid(m_plcUID);
+}
+
+void project::initProject(QString path, QString type, int codeMode, QString points, QString uid)
+{
+    m_path = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (type == QLatin1String("RZC7") || type == QLatin1String("RZC5") ||
+        type == QLatin1String("VL408"))
+        type = QStringLiteral("RZ10");
+    else if (type == QLatin1String("RZC8") || type == QLatin1String("RZC6") ||
+             type == QLatin1String("VL409"))
+        type = QStringLiteral("RZ30");
+    m_plcType = type;
+    m_codeMode = codeMode;
+    static const QStringList p16{QStringLiteral("QV35-16"), QStringLiteral("QV30-16")};
+    static const QStringList p32{QStringLiteral("QV35-32"), QStringLiteral("QV30-32"),
+                                 QStringLiteral("QV20-32")};
+    static const QStringList p60{QStringLiteral("QV35-60"), QStringLiteral("QV30-60"),
+                                 QStringLiteral("QV20-60")};
+    if (p16.contains(type))
+        m_pointCount = QStringLiteral("16");
+    else if (p32.contains(type))
+        m_pointCount = QStringLiteral("32");
+    else if (p60.contains(type))
+        m_pointCount = QStringLiteral("60");
+    else
+        m_pointCount = points;
+    if (!uid.isEmpty()) {
+        if (uid.contains(QLatin1String("QV20")) && uid.contains(QLatin1String("16")))
+            uid = QStringLiteral("QV series/QV35-16");
+        m_plcUID = uid;
+    } else {
+        m_plcUID = QStringLiteral("RZ series/") + m_plcType;
+    }
+    spdlog::info("initProject set PLCUID: {}", m_plcUID.toStdString());
+    compiled::DataCenterInterface::onDBEvent(compiled::InitProject, QString());
+}
+
+void project::setPLCModel(const QString &model, const QString &points)
+{
+    struct QvModel { const char *model; const char *type; const char *points; };
+    static const QvModel models[] = {
+        {"QV35-16", "RZ30", "16"}, {"QV35-32", "RZ10", "32"}, {"QV35-60", "RZ10", "60"},
+        {"QV30-16", "RZ30", "16"}, {"QV30-32", "RZ30", "32"}, {"QV30-60", "RZ30", "60"},
+        {"QV20-32", "RZ30", "32"}, {"QV20-60", "RZ30", "60"}};
+    bool qv = false;
+    for (const QvModel &m : models) {
+        if (model == QLatin1String(m.model)) {
+            m_plcType = QLatin1String(m.type);
+            m_pointCount = QLatin1String(m.points);
+            m_plcUID = QStringLiteral("QV series/") + model;
+            qv = true;
+            break;
+        }
+    }
+    if (!qv) {
+        m_plcType = model;
+        m_pointCount = (model == QLatin1String("RZ50") || model == QLatin1String("RZ60"))
+                           ? points
+                           : QString(QLatin1String(""));
+        m_plcUID = QStringLiteral("RZ series/") + m_plcType;
+    }
+    spdlog::info("project::setPLCModel Point {0}", m_pointCount.toStdString());
+}
+
+void project::addDefaultSymbolTables()
+{
+    m_symbolTableNames << QCoreApplication::translate("QObject", "%1_1")
+                              .arg(QCoreApplication::translate("QObject", "SymbolTable"))
+                       << QCoreApplication::translate("QObject", "GlobalSymbol");
+}
+
+void project::addMonitorTablePath(const QString &path, bool replaceSameName)
+{
+    if (replaceSameName) {
+        const QString last = path.section(QLatin1Char('\\'), -1);
+        for (int i = m_monitorTablePaths.size() - 1; i >= 0; --i)
+            if (m_monitorTablePaths.at(i).section(QLatin1Char('\\'), -1) == last)
+                m_monitorTablePaths.removeAt(i);
+    }
+    m_monitorTablePaths.append(path);
+}
+
+void project::noteCreatedFile(const QString &path)
+{
+    g_createdFiles.insert(QFileInfo(path).absoluteFilePath());
+}
+
+bool project::clearFolderFiles(QString &dir)
+{
+    if (dir.isEmpty())
+        dir = projectDir() + QStringLiteral("/temp");
+    // Files the user keeps there are left alone: only what this program put there goes.
+    const auto files = QDir(dir).entryInfoList(QDir::Files);
+    for (const QFileInfo &fi : files) {
+        const QString abs = fi.absoluteFilePath();
+        if (!g_createdFiles.contains(abs))
+            continue;
+        if (!QFile::remove(abs))
+            return false;
+        g_createdFiles.remove(abs);
+    }
+    return true;
+}
+
+bool project::compileCurrentWindowTo(const QString &path)
+{
+    ProjectHost *host = projectHost();
+    return host && host->compileCurrentWindow(path);
+}
+
+void project::close()
+{
+    m_programNames.clear();
+    m_programLockStates.clear();
+    m_sfcBlockNames.clear();
+    m_monitorTableNames.clear();
+    m_symbolTableNames.clear();
+    m_camTableNames.clear();
+    m_axisNames.clear();
+    const QString work = projectfiles::workFolder();
+    if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
+        m_workDir.size() > work.size())
+        projectfiles::removeDirRecursively(m_workDir);
+    compiled::DataCenterInterface::onDBEvent(compiled::CloseProject, QString());
+}
+
+bool project::fail(const QString &message)
+{
+    m_error = message;
+    spdlog::warn("{}", message.toStdString());
+    return false;
+}
+
+bool isRZ50FamilyProject()
+{
+    return g_project && g_project->isRZ50Family();
+}
+
+bool isRZ50Model60TD()
+{
+    return g_project && g_project->isRZ50Model60TD();
+}
+
+bool isRZ60Project()
+{
+    return g_project && g_project->isRZ60();
+}
+
+static bool isQv(const QString &uid)
+{
+    return uid.startsWith(QLatin1String("QV series"));
+}
+
+bool isQV20Uid(const QString &uid)
+{
+    return isQv(uid) && uid.contains(QLatin1String("QV20"));
+}
+
+bool isQV20_32Uid(const QString &uid)
+{
+    return isQV20Uid(uid) && uid.contains(QLatin1String("32"));
+}
+
+bool isQV20_60Uid(const QString &uid)
+{
+    return isQV20Uid(uid) && uid.contains(QLatin1String("60"));
+}
+
+bool isQV30Uid(const QString &uid)
+{
+    return isQv(uid) && !uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("QV30"));
+}
+
+bool isQV35_16Uid(const QString &uid)
+{
+    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("16"));
+}
+
+bool isQV35_32Uid(const QString &uid)
+{
+    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("32"));
+}
+
+bool isQV35_60Uid(const QString &uid)
+{
+    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("60"));
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QDataStream;
+
+// The one open project: where its files are, which controller model it targets and
+// the names of its elements. Editor content lives in the element files and windows.
+class project : public QObject
+{
+    Q_OBJECT
+public:
+    static void createInstance();
+    static project *instance();
+    static void destroyInstance();
+
+    project();
+    ~project() override;
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+    QString projectDir() const;
+    QString workDir() const { return m_workDir; }
+    QString plcType() const { return m_plcType; }
+    QString pointCount() const { return m_pointCount; }
+    QString plcUID() const { return m_plcUID; }
+    int codeMode() const { return m_codeMode; }
+    void setCodeMode(int mode) { m_codeMode = mode; }
+    bool isPasswordLocked() const { return m_passwordLocked; }
+    void setPasswordLocked(bool locked) { m_passwordLocked = locked; }
+    int plcPasswordState() const { return m_plcPasswordState; }
+    void setPLCPasswordState(int state) { m_plcPasswordState = state; }
+    QString plcPassword() const { return m_plcPassword; }
+    void setPLCPassword(const QString &pw) { m_plcPassword = pw; }
+    // The stored (scrambled) form; empty means no password.
+    QString password() const { return m_password; }
+    void setPassword(const QString &pw);
+    QString extensionPassword(int block) const;
+    void setExtensionPassword(int block, const QString &pw);
+    QString fileVersion() const { return m_fileVersion; }
+
+    void programNames(QStringList &out) const { out = m_programNames; }
+    void programLockStates(QStringList &out) const { out = m_programLockStates; }
+    void sfcBlockNames(QStringList &out) const { out = m_sfcBlockNames; }
+    void monitorTableNames(QStringList &out) const { out = m_monitorTableNames; }
+    void monitorTablePaths(QStringList &out) const { out = m_monitorTablePaths; }
+    void symbolTableNames(QStringList &out) const { out = m_symbolTableNames; }
+    void camTableNames(QStringList &out) const { out = m_camTableNames; }
+    void axisNames(QStringList &out) const { out = m_axisNames; }
+
+    QString name() const;
+    QString appProjectPath() const;
+
+    bool isRZ50Family() const;
+    bool isRZ50OrRZ60() const;
+    bool isRZ60() const;
+    bool isRZ50Model60TD() const;
+    bool isQVSeries() const;
+    bool isQV20() const;
+
+    void initProject(QString path, QString type, int codeMode, QString points, QString uid);
+    void setPLCModel(const QString &model, const QString &points);
+    void addDefaultSymbolTables();
+    void addMonitorTablePath(const QString &path, bool replaceSameName);
+    // Removes the files this program created in dir (projectDir + "/temp" when dir is
+    // empty; dir then holds that folder). False at the first one that cannot go.
+    bool clearFolderFiles(QString &dir);
+    // Files placed into a folder by this program, which clearFolderFiles may remove.
+    static void noteCreatedFile(const QString &path);
+    bool compileCurrentWindowTo(const QString &path);
+    void close();
+
+    bool open(const QString &path);
+    bool openContainer(const QString &path);
+    bool loadIndexFile(const QString &projectPath, const QString &indexPath);
+    bool saveProject(const QString &name, QString containerPath, bool autosave);
+    bool save();
+    bool saveAs(const QString &newPath);
+    bool autoSave();
+
+    // Why the last open or save failed, for the caller's message.
+    QString errorString() const { return m_error; }
+
+    static const char *const kIndexVersion; // "1.60"
+
+private:
+    bool fail(const QString &message);
+    bool readIndex(QDataStream &in, QString tag);
+    bool askProjectPassword();
+    bool writeIndex(const QString &file, const QString &folder);
+    void importSideFiles();
+    bool copySideFiles(const QString &name, const QString &folder);
+
+    QString m_path{QLatin1String("")};
+    QString m_workDir{QLatin1String("")};
+    QString m_plcType{QLatin1String("")};
+    QString m_pointCount{QLatin1String("")};
+    QString m_plcUID{QLatin1String("")};
+    int m_codeMode = 0;
+    QStringList m_programNames;
+    QStringList m_sfcBlockNames;
+    QStringList m_monitorTableNames;
+    QStringList m_symbolTableNames;
+    QStringList m_monitorTablePaths;
+    QStringList m_camTableNames;
+    QStringList m_axisNames;
+    int m_plcPasswordState = 2;
+    QString m_plcPassword{QLatin1String("")};
+    QString m_password{QLatin1String("")};
+    QString m_fileVersion{QLatin1String("")};
+    bool m_passwordLocked = false;
+    QStringList m_programLockStates;
+    QString m_extensionPasswords[3];
+    QString m_reservedStrings[3];
+    QString m_error;
+};
+
+bool isRZ50FamilyProject();
+bool isRZ50Model60TD();
+bool isRZ60Project();
+
+bool isQV20Uid(const QString &uid);
+bool isQV20_32Uid(const QString &uid);
+bool isQV20_60Uid(const QString &uid);
+bool isQV30Uid(const QString &uid);
+bool isQV35_16Uid(const QString &uid);
+bool isQV35_32Uid(const QString &uid);
+bool isQV35_60Uid(const QString &uid);

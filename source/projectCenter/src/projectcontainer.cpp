@@ -1,0 +1,230 @@
+// The project container (".tvp"): a stream of (file name, bytes) members, with the
+// sub-folders packed by 7-Zip. Opening unpacks into a fresh temporary project
+// folder; saving stages everything in a fresh folder and packs it.
+#include "project.h"
+
+#include "projectfiles_p.h"
+#include "projecthost.h"
+
+#include "appdataroot.h"
+#include "datacenterinterface.h"
+#include "sevenzip.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <spdlog/spdlog.h>
+
+using compiled::SevenZip;
+
+bool project::open(const QString &path)
+{
+    m_error.clear();
+    compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
+    if (path.endsWith(QLatin1String(".tvm")))
+        return loadIndexFile(path, QString());
+    return openContainer(path);
+}
+
+bool project::openContainer(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The project file %1 cannot be read.").arg(path));
+    const QString work = projectfiles::workFolder();
+    if (work.isEmpty())
+        return fail(QStringLiteral("The work folder cannot be used."));
+    const QString target = work + projectfiles::randomString(10);
+    if (!projectfiles::ensurePath(target))
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(target));
+
+    // A refused container leaves nothing behind.
+    auto refuse = [&](const QString &message) {
+        file.close();
+        projectfiles::removeDirRecursively(target);
+        return fail(message);
+    };
+    const QString shown = QFileInfo(path).fileName();
+    QString indexPath;
+    QDataStream in(&file);
+    while (!in.atEnd()) {
+        QString name;
+        QByteArray data;
+        in >> name >> data;
+        if (in.status() != QDataStream::Ok)
+            return refuse(QStringLiteral("The project file %1 is damaged.").arg(shown));
+        if (!SevenZip::isPlainFileName(name))
+            return refuse(QStringLiteral("The project file %1 holds a member with the unsafe "
+                                         "name \"%2\"; it was not opened.")
+                              .arg(shown, name));
+        const QString member = target + QLatin1Char('/') + name;
+        if (member.endsWith(QLatin1String("tvm")))
+            indexPath = member;
+        QFile out(member);
+        if (out.exists())
+            out.remove();
+        if (!out.open(QIODevice::WriteOnly))
+            continue;
+        if (out.write(data) != data.size()) {
+            out.close();
+            return refuse(QStringLiteral("%1 could not be written.").arg(member));
+        }
+        out.close();
+        if (member.endsWith(QLatin1String("EtherCat.7z"))) {
+            // The archive may only recreate the EtherCat folder, not replace members.
+            QString error;
+            QStringList entries;
+            if (SevenZip::listSafeEntries(member, &entries, &error)) {
+                for (const QString &e : qAsConst(entries))
+                    if (e != QLatin1String("EtherCat") && !e.startsWith(QLatin1String("EtherCat/")))
+                        error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
+            }
+            if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
+                return refuse(QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
+                                  .arg(shown, error));
+            QFile::remove(member);
+        }
+    }
+    file.close();
+    if (indexPath.isEmpty())
+        return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
+    return loadIndexFile(path, indexPath);
+}
+
+// Copies the project's side files from the program's data area into folder, named
+// after the saved project (name).
+bool project::copySideFiles(const QString &name, const QString &folder)
+{
+    const QString p = this->name();
+    if (!SevenZip::isPlainFileName(p))
+        return true;
+    QString error;
+    auto copy = [&](const QString &source, const QString &target) {
+        if (!QFileInfo(source).isFile())
+            return true;
+        if (projectfiles::copyReplacing(source, target, &error))
+            return true;
+        return fail(error);
+    };
+    if (!copy(appProjectPath() + QStringLiteral(".xml"), folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
+        return false;
+    const QString iniFolder = tv::appDataPath(QStringLiteral("ini"));
+    const QString ini = iniFolder + QLatin1Char('/') + p + QStringLiteral(".ini");
+    if (QFileInfo(iniFolder).isDir() && QDir(iniFolder).entryList(QDir::Files).contains(p + QStringLiteral(".ini")) &&
+        !copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
+        return false;
+    if (!QFileInfo(ini).isFile())
+        return true;
+    const QStringList groups = QSettings(ini, QSettings::IniFormat).childGroups();
+    for (const QString &group : groups) {
+        // A group names an EtherCAT device file in the xml folder, nothing else.
+        if (!SevenZip::isPlainFileName(group)) {
+            spdlog::warn("ignoring the group \"{}\" of {}: not a file name", group.toStdString(),
+                         ini.toStdString());
+            continue;
+        }
+        if (!copy(tv::appDataPath(QStringLiteral("xml/")) + group,
+                  folder + QStringLiteral("/EtherCat/") + group))
+            return false;
+    }
+    return true;
+}
+
+bool project::saveProject(const QString &name, QString containerPath, bool autosave)
+{
+    m_error.clear();
+    const QString work = projectfiles::workFolder();
+    if (work.isEmpty())
+        return fail(QStringLiteral("The work folder cannot be used."));
+    const QString staging = work + projectfiles::randomString(10);
+    if (QFileInfo::exists(staging))
+        projectfiles::removeDirRecursively(staging);
+    if (!projectfiles::ensurePath(staging))
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(staging));
+    // Whatever fails, the previous container stays as it was.
+    auto abandon = [&](const QString &message) {
+        projectfiles::removeDirRecursively(staging);
+        return fail(message.isEmpty() ? m_error : message);
+    };
+
+    if (!writeIndex(staging + QLatin1Char('/') + name + QStringLiteral(".tvm"), staging))
+        return abandon(QString());
+    ProjectHost *host = projectHost();
+    if (host && !host->saveElementWindow(5, QStringLiteral("Data Block"), staging))
+        return abandon(QStringLiteral("The data block could not be saved."));
+    projectfiles::ensurePath(staging + QStringLiteral("/EtherCat"));
+    if (!copySideFiles(name, staging))
+        return abandon(QString());
+    if (host && !host->saveSectionFiles(staging))
+        return abandon(QStringLiteral("The project settings could not be saved."));
+
+    const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
+    if (toIndex)
+        containerPath = containerPath.chopped(4) + QStringLiteral(".tvp");
+
+    // The new container is written beside the old one and replaces it only when complete.
+    QSaveFile container(containerPath);
+    if (!container.open(QIODevice::WriteOnly))
+        return abandon(QStringLiteral("The project file %1 cannot be written: %2")
+                           .arg(containerPath, container.errorString()));
+    QDataStream out(&container);
+    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : entries) {
+        if (fi.isDir()) {
+            const QString archive = staging + QStringLiteral("/xml.7z");
+            QString error;
+            if (!SevenZip::pack(staging, archive, {fi.fileName()}, &error)) {
+                container.cancelWriting();
+                return abandon(QStringLiteral("The folder %1 could not be packed: %2")
+                                   .arg(fi.fileName(), error));
+            }
+            QFile packed(archive);
+            if (!packed.open(QIODevice::ReadOnly)) {
+                container.cancelWriting();
+                return abandon(QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
+            }
+            out << fi.fileName() + QStringLiteral(".7z") << packed.readAll();
+            packed.close();
+            QFile::remove(archive);
+        } else {
+            QFile member(fi.filePath());
+            if (!member.open(QIODevice::ReadOnly)) {
+                container.cancelWriting();
+                return abandon(QStringLiteral("%1 could not be read.").arg(fi.filePath()));
+            }
+            out << fi.fileName() << member.readAll();
+        }
+        if (out.status() != QDataStream::Ok)
+            break;
+    }
+    if (out.status() != QDataStream::Ok || !container.commit())
+        return abandon(QStringLiteral("The project file %1 could not be written: %2")
+                           .arg(containerPath, container.errorString()));
+    if (!toIndex)
+        projectfiles::removeDirRecursively(staging);
+    // The autosave copy of this container; a name without ".tvp" has none (and must
+    // not name the container just written).
+    if (!autosave && containerPath.endsWith(QLatin1String(".tvp")))
+        projectfiles::removeFile(containerPath.chopped(4) + QStringLiteral("_tolvex_temp.tvp"));
+    return true;
+}
+
+bool project::save()
+{
+    return saveProject(name(), m_path, false);
+}
+
+bool project::saveAs(const QString &newPath)
+{
+    const QString last = newPath.section(QLatin1Char('/'), -1);
+    return saveProject(last.chopped(qMin(4, last.size())), newPath, false);
+}
+
+bool project::autoSave()
+{
+    const QString temp = name() + QStringLiteral("_tolvex_temp.tvp");
+    return saveProject(temp, projectDir() + QLatin1Char('/') + temp, true);
+}

@@ -1,0 +1,333 @@
+// The project index (".tvm"): the project's table of contents.
+#include "project.h"
+
+#include "projectfiles_p.h"
+#include "projecthost.h"
+
+#include "appdataroot.h"
+#include "elementfile.h"
+#include "scramble.h"
+#include "sevenzip.h"
+#include "userinteraction.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+const char *const kTagUid = "Tolvex UID";
+const char *const kTagVersion = "Tolvex Version";
+const char *const kTagProgram = "Program";
+const char *const kTagMonitor = "Monitor";
+const char *const kTagSymbol = "Symbol";
+const char *const kTagCam = "CAMTable";
+const char *const kTagAxis = "AxisConfig";
+const char *const kTagExtension = "EXTENSION";
+const char *const kMarkerFunctionBlock = "####FunctionBlock###";
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+// A count read from the file must fit into what is left of it (every name takes at
+// least its 4-byte length).
+bool readCount(QDataStream &in, qint32 &count)
+{
+    in >> count;
+    if (in.status() != QDataStream::Ok || count < 0)
+        return false;
+    const qint64 left = in.device()->bytesAvailable();
+    return qint64(count) * 4 <= left;
+}
+
+bool readNames(QDataStream &in, QStringList &out, qint32 count)
+{
+    for (qint32 i = 0; i < count; ++i) {
+        QString s;
+        in >> s;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        out << s;
+    }
+    return true;
+}
+
+// The program name without its marker, as its window saves under it.
+QString windowNameOf(const QString &entry)
+{
+    if (entry.endsWith(QLatin1String(kMarkerFunctionBlock)))
+        return entry.chopped(20);
+    for (const char *m : {"###EXT_1###", "###EXT_2###", "###EXT_3###"})
+        if (entry.endsWith(QLatin1String(m)))
+            return entry.chopped(11);
+    return entry;
+}
+
+} // namespace
+
+bool project::askProjectPassword()
+{
+    const QString title = QCoreApplication::translate("projectPasswordDlg", "Enter Project Password");
+    const QString label = QCoreApplication::translate(
+        "projectPasswordDlg", "This project is password protected. To continue opening this "
+                              "project file, please provide a password.");
+    for (;;) {
+        bool ok = false;
+        const QString entry =
+            tv::ui::getText(nullptr, title, label, QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return false;
+        QString warning;
+        if (entry.isEmpty())
+            warning = QCoreApplication::translate("projectPasswordDlg", "Password cannot be empty !");
+        else if (scramblePassword(entry) != m_password)
+            warning = QCoreApplication::translate("projectPasswordDlg", "Incorrect password !");
+        else
+            return true;
+        tv::ui::warning(nullptr, QCoreApplication::translate("projectPasswordDlg", "Warning"),
+                        warning);
+    }
+}
+
+bool project::loadIndexFile(const QString &projectPath, const QString &indexPath)
+{
+    const QString index = indexPath.isEmpty() ? projectPath : indexPath;
+    m_workDir = index.left(qMax(0, index.lastIndexOf(QLatin1Char('/'))));
+    QFile file(index);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The project file %1 cannot be read.").arg(index));
+    QDataStream in(&file);
+    qint32 magic = 0;
+    in >> magic;
+    if (magic != elementfile::kMagic)
+        return fail(QStringLiteral("%1 is not a project index file.").arg(index));
+
+    QString header;
+    qint32 codeMode = 0;
+    QString tag;
+    in >> header >> codeMode >> tag;
+    if (in.status() != QDataStream::Ok)
+        return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
+    QString type = header;
+    QString points = QLatin1String("");
+    const int sep = header.indexOf(QLatin1String("###"));
+    if (sep >= 0) {
+        type = header.left(sep);
+        points = header.mid(sep + 3);
+    }
+    QString uid;
+    if (tag == QLatin1String(kTagUid))
+        in >> uid >> tag;
+    else
+        uid = QStringLiteral("RZ series/") + type;
+    initProject(projectPath, type, codeMode, points, uid);
+    if (!readIndex(in, tag))
+        return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
+    file.close();
+    importSideFiles();
+    return true;
+}
+
+// The index after the project was set up for its model, from the tag after the UID.
+// False when the file is damaged: a read past its end or a count it cannot hold.
+bool project::readIndex(QDataStream &in, QString tag)
+{
+    qint32 count = 0;
+    // An index may end cleanly between sections; a section cut short is damage.
+    auto nextTag = [&] {
+        if (in.atEnd())
+            tag.clear();
+        else
+            in >> tag;
+    };
+    if (tag == QLatin1String(kTagVersion)) {
+        in >> m_fileVersion;
+        nextTag();
+    }
+    if (tag == QLatin1String(elementfile::kPasswordMarker)) {
+        in >> m_password;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        nextTag();
+        if (!askProjectPassword())
+            m_passwordLocked = true;
+    }
+    if (tag == QLatin1String(kTagProgram)) {
+        QStringList entries;
+        if (!readCount(in, count) || !readNames(in, entries, count))
+            return false;
+        for (const QString &entry : qAsConst(entries)) {
+            if (m_codeMode == 2) {
+                m_sfcBlockNames << entry;
+                continue;
+            }
+            if (entry.size() > 4 && entry.right(4).startsWith(QLatin1String("$$$"))) {
+                const QChar c = entry.at(entry.size() - 1);
+                const int state = c.isDigit() && c.unicode() < 128 ? c.digitValue() : 0;
+                if (state <= 3) {
+                    m_programNames << entry.chopped(4);
+                    const int kept = (state == 2 && !m_passwordLocked) ? 0 : state;
+                    m_programLockStates << QString::number(kept);
+                    continue;
+                }
+            }
+            m_programNames << entry;
+        }
+    }
+    nextTag();
+    if (tag == QLatin1String(kTagMonitor)) {
+        QStringList names;
+        if (!readCount(in, count) || !readNames(in, names, count))
+            return false;
+        const QString dir = projectDir().replace(QLatin1Char('/'), QLatin1Char('\\'));
+        for (const QString &n : qAsConst(names)) {
+            m_monitorTableNames << n;
+            m_monitorTablePaths << dir + QLatin1Char('\\') + n;
+        }
+    }
+    nextTag();
+    if (tag == QLatin1String(kTagSymbol)) {
+        if (!readCount(in, count) || !readNames(in, m_symbolTableNames, count))
+            return false;
+        nextTag();
+    }
+    if (isRZ50Family() && tag == QLatin1String(kTagCam)) {
+        if (!readCount(in, count) || !readNames(in, m_camTableNames, count))
+            return false;
+        nextTag();
+    }
+    if (tag == QLatin1String(kTagAxis)) {
+        if (!readCount(in, count) || !readNames(in, m_axisNames, count))
+            return false;
+        nextTag();
+    }
+    if (tag == QLatin1String(kTagExtension)) {
+        for (QString &pw : m_extensionPasswords)
+            in >> pw;
+        for (QString &r : m_reservedStrings)
+            in >> r;
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (m_symbolTableNames.isEmpty())
+        m_symbolTableNames << trText("%1_1").arg(trText("SymbolTable"));
+    // Either language's name of the global table counts.
+    if (!m_symbolTableNames.contains(trText("GlobalSymbol")) &&
+        !m_symbolTableNames.contains(QStringLiteral("GlobalSymbol")))
+        m_symbolTableNames << trText("GlobalSymbol");
+    return true;
+}
+
+bool project::writeIndex(const QString &fileName, const QString &folder)
+{
+    QFile file(fileName);
+    if (file.exists())
+        file.remove();
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("The project index %1 cannot be created.").arg(fileName));
+    ProjectHost *host = projectHost();
+    QDataStream out(&file);
+    out << elementfile::kMagic << (m_plcType + QStringLiteral("###") + m_pointCount) << qint32(m_codeMode);
+    if (isQVSeries())
+        out << QString::fromLatin1(kTagUid) << m_plcUID;
+    out << QString::fromLatin1(kTagVersion) << QString::fromLatin1(kIndexVersion);
+    if (!m_password.isEmpty())
+        out << QString::fromLatin1(elementfile::kPasswordMarker) << m_password;
+
+    bool windowsSaved = true;
+    auto saveWindow = [&](int kind, const QString &name) {
+        if (host && !host->saveElementWindow(kind, name, folder)) {
+            windowsSaved = false;
+            m_error = QStringLiteral("The element %1 could not be saved.").arg(name);
+        }
+    };
+    auto names = [&](void (ProjectHost::*get)(QStringList &), const QStringList &own) {
+        QStringList list;
+        if (host)
+            (host->*get)(list);
+        else
+            list = own;
+        return list;
+    };
+
+    out << QString::fromLatin1(kTagProgram);
+    if (m_codeMode == 2) {
+        const QStringList blocks = names(&ProjectHost::getMainChildNames, m_sfcBlockNames);
+        out << qint32(blocks.size());
+        for (const QString &b : blocks) {
+            out << b;
+            saveWindow(6, b);
+        }
+    } else {
+        const QStringList programs = names(&ProjectHost::getProgramFileNames, m_programNames);
+        const int kind = isRZ50Family() ? 8 : 0;
+        QStringList states;
+        if (host)
+            host->getWndLockStates(kind, states);
+        else
+            states = m_programLockStates;
+        out << qint32(programs.size());
+        for (int i = 0; i < programs.size(); ++i)
+            out << programs.at(i) + QStringLiteral("$$$") + states.value(i, QStringLiteral("0"));
+        for (const QString &p : programs)
+            saveWindow(kind, windowNameOf(p));
+    }
+    auto section = [&](const char *tag, const QStringList &list, int kind) {
+        out << QString::fromLatin1(tag) << qint32(list.size());
+        for (const QString &n : list) {
+            out << n;
+            if (kind >= 0)
+                saveWindow(kind, n);
+        }
+    };
+    section(kTagMonitor, names(&ProjectHost::getMonitorTableNames, m_monitorTableNames), 2);
+    section(kTagSymbol, names(&ProjectHost::getSymbolTableNames, m_symbolTableNames), 1);
+    if (isRZ50OrRZ60())
+        section(kTagCam, names(&ProjectHost::getCamTableNames, m_camTableNames), 7);
+    section(kTagAxis, names(&ProjectHost::getAxisNames, m_axisNames), -1);
+    out << QString::fromLatin1(kTagExtension);
+    for (const QString &pw : m_extensionPasswords)
+        out << pw;
+    for (const QString &r : m_reservedStrings)
+        out << r;
+    file.close();
+    if (out.status() != QDataStream::Ok || file.error() != QFile::NoError)
+        return fail(QStringLiteral("The project index %1 could not be written.").arg(fileName));
+    return windowsSaved || fail(m_error);
+}
+
+// Copies the project's side files from its folder into the program's data area,
+// where the EtherCAT parts of the program keep them.
+void project::importSideFiles()
+{
+    const QString p = name();
+    if (!compiled::SevenZip::isPlainFileName(p))
+        return;
+    QString error;
+    const struct { const char *suffix; const char *folder; } sides[] = {
+        {".xml", "project"}, {".ini", "ini"}};
+    for (const auto &side : sides) {
+        const QString source = m_workDir + QLatin1Char('/') + p + QLatin1String(side.suffix);
+        const QString destDir = tv::appDataPath(QLatin1String(side.folder));
+        if (QFileInfo(source).isFile() && QFileInfo(destDir).isDir() &&
+            !projectfiles::copyReplacing(source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
+            spdlog::warn("{}", error.toStdString());
+    }
+    const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
+    if (!QFileInfo(ethercat).isDir())
+        return;
+    const auto files = QDir(ethercat).entryInfoList(QDir::Files);
+    for (const QFileInfo &fi : files) {
+        if (fi.suffix() != QLatin1String("xml") || fi.isSymLink())
+            continue;
+        const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
+        projectfiles::ensurePath(xmlDir);
+        if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(), &error))
+            spdlog::warn("{}", error.toStdString());
+    }
+}
