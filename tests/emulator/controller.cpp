@@ -360,11 +360,23 @@ Controller::Reply Controller::respond(const QByteArray &frame)
     spdlog::debug("emulator: frame {}", logged.toStdString());
 
     Reply reply;
-    reply.bytes = applyFault(text, answer(frame), reply.drop);
+    Fault::Kind kind = Fault::Nak;
+    if (!takeFault(text, kind)) {
+        reply.bytes = answer(frame);
+        return reply;
+    }
+    // A refused, lost or cut-off frame is not carried out; any other fault spoils the
+    // reply to a frame that was.
+    if (kind == Fault::Nak || kind == Fault::Silence || kind == Fault::Drop) {
+        reply.bytes = faulty(kind, QByteArray());
+        reply.drop = kind == Fault::Drop;
+        return reply;
+    }
+    reply.bytes = faulty(kind, answer(frame));
     return reply;
 }
 
-QByteArray Controller::applyFault(const QByteArray &text, QByteArray reply, bool &drop)
+bool Controller::takeFault(const QByteArray &text, Fault::Kind &kind)
 {
     for (int i = 0; i < m_faults.size(); ++i) {
         Fault &f = m_faults[i];
@@ -372,36 +384,39 @@ QByteArray Controller::applyFault(const QByteArray &text, QByteArray reply, bool
             continue;
         if (f.skip > 0) {
             --f.skip;
-            return reply;
+            return false;
         }
-        const Fault::Kind kind = f.kind;
+        kind = f.kind;
         if (f.count > 0 && --f.count == 0)
             m_faults.removeAt(i);
+        return true;
+    }
+    return false;
+}
 
-        const bool isText = reply.size() > 3 && reply.at(0) == STX;
-        const QByteArray data = isText ? reply.mid(1, reply.size() - 4) : QByteArray();
-        switch (kind) {
-        case Fault::Silence:
-            return {};
-        case Fault::Nak:
-            return QByteArray(1, NAK);
-        case Fault::BadChecksum: {
-            const QByteArray body = isText ? data : QByteArray("00");
-            const quint32 wrong = (hexValue(checksum(body)) + 1) & 0xFF;
-            return STX + body + ETX + QByteArray::number(wrong, 16).toUpper().rightJustified(2, '0');
-        }
-        case Fault::Short:
-            return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
-        case Fault::Truncated:
-            return reply.left(reply.size() / 2);
-        case Fault::Oversized:
-            return isText ? textFrame(data + QByteArray(2400, '0')) : reply + textFrame(QByteArray(2400, '0'));
-        case Fault::Garbage:
-            return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
-        case Fault::Drop:
-            drop = true;
-            return {};
-        }
+QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
+{
+    const bool isText = reply.size() > 3 && reply.at(0) == STX;
+    const QByteArray data = isText ? reply.mid(1, reply.size() - 4) : QByteArray();
+    switch (kind) {
+    case Fault::Silence:
+    case Fault::Drop:
+        return {};
+    case Fault::Nak:
+        return QByteArray(1, NAK);
+    case Fault::BadChecksum: {
+        const QByteArray body = isText ? data : QByteArray("00");
+        const quint32 wrong = (hexValue(checksum(body)) + 1) & 0xFF;
+        return STX + body + ETX + QByteArray::number(wrong, 16).toUpper().rightJustified(2, '0');
+    }
+    case Fault::Short:
+        return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
+    case Fault::Truncated:
+        return reply.left(reply.size() / 2);
+    case Fault::Oversized:
+        return isText ? textFrame(data + QByteArray(2400, '0')) : reply + textFrame(QByteArray(2400, '0'));
+    case Fault::Garbage:
+        return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
     }
     return reply;
 }

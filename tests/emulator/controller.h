@@ -116,7 +116,8 @@ private:
     void installCommands();
     void setRunningLocked(bool on);
     void setNetworkLocked(int port, const QStringList &settings);
-    QByteArray applyFault(const QByteArray &text, QByteArray reply, bool &drop);
+    bool takeFault(const QByteArray &text, Fault::Kind &kind);
+    static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in

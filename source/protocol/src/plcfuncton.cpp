@@ -9,6 +9,14 @@ enum Step { Idle = 0, RunStateRead = 7, StopReleased = 8, RunForced1 = 9, RunFor
 
 plcFuncton::plcFuncton() = default;
 
+void plcFuncton::setPlcType(const QString &model)
+{
+    m_plcType = model;
+    m_frame.replyKind = Idle;
+    m_resend = false;
+    m_retryCount = 0;
+}
+
 void plcFuncton::buildForce(const char *body, int step)
 {
     buildFrame(m_frame, body, 1, 0, 0, step);

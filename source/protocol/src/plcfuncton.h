@@ -9,7 +9,9 @@ public:
     plcFuncton();
     int getSendFrame(int operation, char *buffer, int &length);
     int dealRcvFrame(const char *reply, int length);
-    void setPlcType(const QString &model) { m_plcType = model; }
+    // Every controller action begins with the model broadcast and the connection test, so
+    // a run sequence left behind by an abandoned exchange starts afresh here.
+    void setPlcType(const QString &model);
     int step() const { return m_frame.replyKind; }
 
 private:
