@@ -254,6 +254,19 @@ QByteArray Controller::force(const QByteArray &address, bool on)
     return QByteArray(1, ACK);
 }
 
+Controller::Handler Controller::writeHandler(Space space, int addressDigits, int countDigits)
+{
+    return [this, space, addressDigits, countDigits](const QByteArray &o) {
+        const int head = addressDigits + countDigits;
+        const int count = int(hexValue(o.mid(addressDigits, countDigits)));
+        const QByteArray data = o.mid(head);
+        if (o.size() < head || !isHex(o.left(head)) || data.size() != 2 * count || (count > 0 && !isHex(data)))
+            return QByteArray(1, NAK);
+        writeMemory(space, hexValue(o.left(addressDigits)), QByteArray::fromHex(data));
+        return QByteArray(1, ACK);
+    };
+}
+
 void Controller::addCommand(const QByteArray &prefix, int textLength, Handler handler)
 {
     QMutexLocker lock(&m_mutex);
@@ -284,22 +297,8 @@ void Controller::installCommands()
         return textFrame(o.left(8) + hexBytes(data));
     });
     // Memory writes.
-    addCommand("E10", -1, [this, ack, nak](const QByteArray &o) {
-        const int count = int(hexValue(o.mid(4, 2)));
-        const QByteArray data = o.mid(6);
-        if (o.size() < 6 || !isHex(o.left(6)) || data.size() != 2 * count || (count > 0 && !isHex(data)))
-            return nak;
-        writeMemory(Data, hexValue(o.left(4)), QByteArray::fromHex(data));
-        return ack;
-    });
-    addCommand("d", -1, [this, ack, nak](const QByteArray &o) {
-        const int count = int(hexValue(o.mid(8, 4)));
-        const QByteArray data = o.mid(12);
-        if (o.size() < 12 || !isHex(o.left(12)) || data.size() != 2 * count || (count > 0 && !isHex(data)))
-            return nak;
-        writeMemory(Rz60, hexValue(o.left(8)), QByteArray::fromHex(data));
-        return ack;
-    });
+    addCommand("E10", -1, writeHandler(Data, 4, 2));
+    addCommand("d", -1, writeHandler(Rz60, 8, 4));
     // Forcing special relays on and off.
     addCommand("E7", 6, [this](const QByteArray &o) { return force(o, true); });
     addCommand("E8", 6, [this](const QByteArray &o) { return force(o, false); });

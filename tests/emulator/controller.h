@@ -113,6 +113,8 @@ private:
     QByteArray answer(const QByteArray &frame);
     QByteArray dataReply(Space space, quint32 address, const QByteArray &countHex);
     QByteArray force(const QByteArray &address, bool on);
+    // Memory write: address, byte count, then two hexadecimal digits per byte; ACK or NAK.
+    Handler writeHandler(Space space, int addressDigits, int countDigits);
     void installCommands();
     void setRunningLocked(bool on);
     void setNetworkLocked(int port, const QStringList &settings);

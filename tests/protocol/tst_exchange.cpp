@@ -2,6 +2,7 @@
 // emulator, the way the communication thread runs them.
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "identificationrows.h"
 #include "vl408driver.h"
 
 #include <QElapsedTimer>
@@ -58,25 +59,7 @@ private slots:
     }
     void init() { configure("RZ30", "v1.35", 32); }
 
-    void identifiesModels_data()
-    {
-        QTest::addColumn<QString>("controller");
-        QTest::addColumn<QString>("firmware");
-        QTest::addColumn<int>("points");
-        QTest::addColumn<QString>("project");
-        QTest::addColumn<QString>("uid");
-        QTest::addColumn<int>("result");
-        QTest::newRow("RZ10 old firmware") << "RZ10" << "v1.06" << 32 << "RZ10" << "" << int(COMM_OK);
-        QTest::newRow("RZ15") << "RZ15" << "v1.10" << 24 << "RZ15" << "" << int(COMM_OK);
-        QTest::newRow("RZ30") << "RZ30" << "v1.35" << 60 << "RZ30" << "" << int(COMM_OK);
-        QTest::newRow("RZ50 v1.09") << "RZ50" << "v1.09" << 32 << "RZ50" << "" << int(COMM_OK);
-        QTest::newRow("RZ52 v1.10") << "RZ52" << "v1.10" << 32 << "RZ52" << "" << int(COMM_OK);
-        QTest::newRow("RZ60") << "RZ60" << "v2.00" << 64 << "RZ60" << "" << int(COMM_OK);
-        QTest::newRow("QV35-16") << "QV35" << "v1.01" << 16 << "RZ30" << "QV series QV35-16" << int(COMM_OK);
-        QTest::newRow("QV35-32 for a QV35-16 project") << "QV35" << "v1.01" << 32 << "RZ30" << "QV series QV35-16"
-                                                       << int(PLC_NOT_MATCH);
-        QTest::newRow("RZ50 for an RZ30 project") << "RZ50" << "v1.20" << 32 << "RZ30" << "" << int(PLC_NOT_MATCH);
-    }
+    void identifiesModels_data() { addIdentificationRows(); }
     void identifiesModels()
     {
         QFETCH(QString, firmware);
@@ -91,8 +74,9 @@ private slots:
         const Exchange ex = action(COMM_TEST, project, mapping);
         QFETCH(int, result);
         QCOMPARE(ex.result, result);
-        QCOMPARE(ex.lines.value(0), QString("PLC Version"));
-        QCOMPARE(ex.lines.value(2), firmware);
+        QFETCH(QString, reportedModel);
+        QFETCH(QString, info);
+        QCOMPARE(ex.lines, QStringList({"PLC Version", project, firmware, reportedModel, info.section('-', 1)}));
     }
 
     void remappedModel()

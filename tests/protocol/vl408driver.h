@@ -92,6 +92,15 @@ Exchange runInProcess(tvemu::Controller &controller, FrameFn frameFn, ReplyFn re
     return ex;
 }
 
+// runInProcess for a module with getSendFrame(buffer, length) and dealRcvFrame(reply, length, lines).
+template <typename Module>
+Exchange runModule(tvemu::Controller &controller, Module &op)
+{
+    return runInProcess(
+        controller, [&](char *b, int &l) { op.getSendFrame(b, l); },
+        [&](char *r, int l, QStringList *lines) { return op.dealRcvFrame(r, l, lines); });
+}
+
 // Frame bytes written as text: STX and ETX as "<STX>" and "<ETX>", ENQ as "<ENQ>".
 QString frameText(const QByteArray &frame);
 

@@ -68,7 +68,9 @@ int commtest::dealData(const char *reply, int length, QStringList *lines)
     if (reply[0] == vl408::NAK) {
         if (nakMayRetry())
             return READ_OK;
-        m_step = 0;
+        // Restart at the enquiry like every other failed end, so that a test selected
+        // again without a model broadcast does not resend the refused frame for ever.
+        initSendData();
         return READ_ERROR;
     }
     if (m_retryCount > 0)
