@@ -104,7 +104,7 @@ bool parseFault(const QString &text, Fault &fault)
     static const QMap<QString, Fault::Kind> kinds{
         {"silence", Fault::Silence},   {"nak", Fault::Nak},             {"checksum", Fault::BadChecksum},
         {"short", Fault::Short},       {"truncated", Fault::Truncated}, {"oversized", Fault::Oversized},
-        {"garbage", Fault::Garbage},   {"drop", Fault::Drop},
+        {"garbage", Fault::Garbage},   {"drop", Fault::Drop},           {"split", Fault::Split},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -371,7 +371,14 @@ Controller::Reply Controller::respond(const QByteArray &frame)
         reply.drop = kind == Fault::Drop;
         return reply;
     }
-    reply.bytes = faulty(kind, answer(frame));
+    reply.bytes = answer(frame);
+    if (kind == Fault::Split) {
+        const int half = (reply.bytes.size() + 1) / 2;
+        reply.later = reply.bytes.mid(half);
+        reply.bytes.truncate(half);
+        return reply;
+    }
+    reply.bytes = faulty(kind, reply.bytes);
     return reply;
 }
 
@@ -400,6 +407,7 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
     switch (kind) {
     case Fault::Silence:
     case Fault::Drop:
+    case Fault::Split:
         return {};
     case Fault::Nak:
         return QByteArray(1, NAK);

@@ -46,7 +46,11 @@ struct Fault
         Oversized,   // a well-formed reply with 1200 extra data bytes
         Garbage,     // bytes without STX, ending like a frame
         Drop,        // the connection is closed instead of answering
+        Split,       // the reply in two parts, the second a moment later
     };
+    Fault() = default;
+    Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0) : kind(k), match(m), skip(s), count(n) {}
+
     Kind kind = Nak;
     QByteArray match; // the frame's text (or its single byte) must start with this; empty: any
     int skip = 0;     // matching frames answered normally before the fault starts
@@ -64,6 +68,7 @@ public:
     struct Reply
     {
         QByteArray bytes;
+        QByteArray later; // sent after a short pause (a reply arriving in parts)
         bool drop = false;
     };
 

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption runOpt("run", "Start in RUN.");
     const QCommandLineOption portOpt("port", "TCP port (0 picks a free one).", "port", "0");
     const QCommandLineOption faultOpt("fault", "Fault kind[:match[:skip[:count]]]; kinds: silence, nak, checksum, "
-                                               "short, truncated, oversized, garbage, drop. Repeatable.",
+                                               "short, truncated, oversized, garbage, drop, split. Repeatable.",
                                       "fault");
     parser.addOptions({modelOpt, firmwareOpt, pointsOpt, runOpt, portOpt, faultOpt});
     parser.process(app);

@@ -4,7 +4,9 @@
 
 #include <QAtomicInt>
 #include <QTcpServer>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
@@ -14,6 +16,7 @@ namespace tvemu {
 
 namespace {
 constexpr int MaxPendingInput = 64 * 1024;
+constexpr int SplitPauseMs = 40;
 }
 
 QList<QByteArray> takeFrames(QByteArray &buffer)
@@ -89,6 +92,14 @@ private:
             }
             if (!reply.bytes.isEmpty())
                 socket->write(reply.bytes);
+            if (!reply.later.isEmpty()) {
+                socket->flush();
+                QPointer<QTcpSocket> target(socket);
+                QTimer::singleShot(SplitPauseMs, this, [target, rest = reply.later] {
+                    if (target)
+                        target->write(rest);
+                });
+            }
         }
     }
 

@@ -40,16 +40,6 @@ private:
             return test;
         return link.run(operation);
     }
-    Fault fault(Fault::Kind kind, const QByteArray &match, int count = 1, int skip = 0)
-    {
-        Fault f;
-        f.kind = kind;
-        f.match = match;
-        f.count = count;
-        f.skip = skip;
-        return f;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -196,6 +186,8 @@ private slots:
         QTest::newRow("ip write: NAKs") << int(COMM_IP_WRITE) << int(Fault::Nak) << QByteArray("F00") << -1 << int(READ_ERROR) << 0;
         QTest::newRow("info: checksum") << int(COMM_INFO_READ) << int(Fault::BadChecksum) << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
         QTest::newRow("info: short") << int(COMM_INFO_READ) << int(Fault::Short) << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("info: in two parts") << int(COMM_INFO_READ) << int(Fault::Split) << QByteArray("V0000") << 1 << int(COMM_OK) << 0;
+        QTest::newRow("test: in two parts") << int(COMM_TEST) << int(Fault::Split) << QByteArray("E0080DC06") << 1 << int(COMM_OK) << 0;
         QTest::newRow("info: dropped") << int(COMM_INFO_READ) << int(Fault::Drop) << QByteArray("V0000") << 1 << int(TIME_OUT) << 0;
     }
     void faults()
@@ -205,7 +197,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, count);
         QFETCH(int, skip);
-        m_controller.addFault(fault(Fault::Kind(kind), match, count, skip));
+        m_controller.addFault(Fault(Fault::Kind(kind), match, count, skip));
         if (operation == COMM_CLOCK)
             m_lib.setPLCClock("CLOCK:0-0-0-1-1-19-1");
         if (operation == COMM_IP_READ)

@@ -223,14 +223,10 @@ private slots:
     void refusedReplies()
     {
         Controller c(controllerOf("RZ30", "v1.35", 32));
-        Fault f;
         QFETCH(int, kind);
-        f.kind = Fault::Kind(kind);
         QFETCH(QByteArray, match);
-        f.match = match;
         QFETCH(int, count);
-        f.count = count;
-        c.addFault(f);
+        c.addFault(Fault(Fault::Kind(kind), match, count));
         commtest t;
         t.setPlcType("RZ30", {});
         const Exchange ex = runTest(t, c);
@@ -307,11 +303,7 @@ private slots:
     void refusedFrameIsSentAgain()
     {
         Controller c;
-        Fault f;
-        f.kind = Fault::Nak;
-        f.match = "E82560";
-        f.count = 2;
-        c.addFault(f);
+        c.addFault(Fault(Fault::Nak, "E82560", 2));
         plcFuncton op;
         const Exchange ex = run(op, c, COMM_RUN);
         QCOMPARE(ex.result, int(COMM_OK));
@@ -336,14 +328,10 @@ private slots:
     {
         QFETCH(int, operation);
         Controller c;
-        Fault f;
         QFETCH(int, kind);
-        f.kind = Fault::Kind(kind);
         QFETCH(QByteArray, match);
-        f.match = match;
         QFETCH(int, count);
-        f.count = count;
-        c.addFault(f);
+        c.addFault(Fault(Fault::Kind(kind), match, count));
         plcFuncton op;
         const Exchange ex = run(op, c, operation);
         QCOMPARE(ex.result, int(READ_ERROR));
@@ -414,10 +402,7 @@ private slots:
     void nakOnClockWriteResends()
     {
         Controller c;
-        Fault f;
-        f.kind = Fault::Nak;
-        f.match = "E10801A0E";
-        c.addFault(f);
+        c.addFault(Fault(Fault::Nak, "E10801A0E"));
         setPLCClock op;
         op.initArray("CLOCK:0-0-c-1-1-19-5");
         const Exchange ex = run(op, c);
@@ -484,10 +469,7 @@ private slots:
     void failureAddsNoOver()
     {
         Controller c;
-        Fault f;
-        f.kind = Fault::BadChecksum;
-        f.match = "00ECA02";
-        c.addFault(f);
+        c.addFault(Fault(Fault::BadChecksum, "00ECA02"));
         setPLCClock op;
         op.initArray("STORAGE:WORD");
         const Exchange ex = run(op, c);
@@ -496,11 +478,7 @@ private slots:
         QCOMPARE(op.step(), 0);
         QVERIFY(c.clearedAreas().isEmpty());
 
-        Fault nak;
-        nak.kind = Fault::Nak;
-        nak.match = "E63";
-        nak.count = 4;
-        c.addFault(nak);
+        c.addFault(Fault(Fault::Nak, "E63", 4));
         op.initArray("STORAGE:WORD");
         QCOMPARE(run(op, c).result, int(READ_ERROR));
     }
@@ -617,13 +595,9 @@ private slots:
     void badReadReplies()
     {
         Controller c;
-        Fault f;
         QFETCH(int, kind);
-        f.kind = Fault::Kind(kind);
-        f.match = "C02";
         QFETCH(int, count);
-        f.count = count;
-        c.addFault(f);
+        c.addFault(Fault(Fault::Kind(kind), "C02", count));
         setPLCIP op;
         op.setPLCType("RZ30");
         op.readIPInfo("1");
@@ -687,21 +661,23 @@ private slots:
 
         // Damaged or cut replies are errors and leave the list as it was.
         for (Fault::Kind kind : {Fault::BadChecksum, Fault::Short, Fault::Garbage}) {
-            Fault f;
-            f.kind = kind;
-            second.addFault(f);
+            second.addFault(Fault(kind));
             QCOMPARE(runInfo(second).result, int(READ_ERROR));
             op.infoRead(list);
             QCOMPARE(list, QStringList({"1234", "0001"}));
         }
-        Fault naks;
-        naks.kind = Fault::Nak;
-        naks.count = 3;
-        second.addFault(naks);
+        second.addFault(Fault(Fault::Nak, {}, 3));
         QCOMPARE(runInfo(second).result, int(COMM_OK));
-        naks.count = 4;
-        second.addFault(naks);
+        second.addFault(Fault(Fault::Nak, {}, 4));
         QCOMPARE(runInfo(second).result, int(READ_ERROR));
+        // A reply arriving in parts is read on to its end.
+        second.addFault(Fault(Fault::Split));
+        QCOMPARE(runInfo(second).result, int(COMM_OK));
+        QByteArray cut = text("0000A1000302");
+        cut.chop(2);
+        QCOMPARE(op.dealRcvFrame(cut.constData(), cut.size()), int(CONTINUT_READ));
+        QByteArray endless = "\x02" + QByteArray(80, '0');
+        QCOMPARE(op.dealRcvFrame(endless.constData(), endless.size()), int(READ_ERROR));
     }
 };
 TV_TEST_CLASS(TestIpAndInformation)

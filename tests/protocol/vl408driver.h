@@ -77,12 +77,23 @@ Exchange runInProcess(tvemu::Controller &controller, FrameFn frameFn, ReplyFn re
         }
         const QByteArray frame(buffer, length);
         ex.frames.append(frame);
-        QByteArray reply = controller.respond(frame).bytes;
-        if (reply.isEmpty()) {
+        const tvemu::Controller::Reply answer = controller.respond(frame);
+        QByteArray reply = answer.bytes;
+        QByteArray later = answer.later;
+        if (reply.isEmpty() && later.isEmpty()) {
             ex.result = TIME_OUT;
             return ex;
         }
-        const int result = replyFn(reply.data(), reply.size(), &ex.lines);
+        int result = replyFn(reply.data(), reply.size(), &ex.lines);
+        while (result == CONTINUT_READ || result == READ_RETRY) {
+            if (later.isEmpty()) {
+                ex.result = TIME_OUT;
+                return ex;
+            }
+            reply += later;
+            later.clear();
+            result = replyFn(reply.data(), reply.size(), &ex.lines);
+        }
         if (result != READ_OK) {
             ex.result = result;
             return ex;

@@ -6,6 +6,8 @@
 
 namespace {
 setPLCIP ipOperation;
+// Longer than any information reply; a reply still without its end by then is refused.
+constexpr int MaxInformationReply = 64;
 informationReading infoOperation;
 
 // One dotted address as four bytes in upper-case hexadecimal; false unless it is exactly
@@ -136,6 +138,13 @@ int informationReading::dealRcvFrame(const char *reply, int length)
 {
     // A damaged or cut reply is an error: keeping the previous entries would show the
     // board information of an earlier read as if it were current.
+    // The link hands over what one read brought (the expected length is a single byte),
+    // so a reply still on its way is read on rather than judged.
+    if (reply && length > 0 && length < MaxInformationReply && reply[0] == vl408::STX) {
+        const char *etx = static_cast<const char *>(std::memchr(reply, vl408::ETX, size_t(length)));
+        if (!etx || int(etx - reply) + 2 >= length)
+            return CONTINUT_READ;
+    }
     if (!returnValueCheckSumming(reply, length))
         return READ_ERROR;
     if (reply[0] == vl408::NAK)
