@@ -110,6 +110,44 @@ private slots:
         m_lib.setCommunicateType(0);
     }
 
+    // Whatever arrives, every operation answers with a result code and keeps its bounds.
+    void malformedRepliesNeverCrash()
+    {
+        const int operations[] = {COMM_TEST, COMM_RUN, COMM_STOP, COMM_CLOCK, COMM_IP_WRITE, COMM_INFO_READ, COMM_IP_READ};
+        quint32 seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 16;
+        };
+        for (const int op : operations) {
+            m_lib.setPLCType(op == COMM_IP_READ ? "RZ60" : "RZ30", {});
+            m_lib.setPLCClock("CLOCK:1-2-3-4-5-6-7");
+            m_lib.setPLCIPReadIPInfo("1");
+            m_lib.setCommunicateType(op);
+            QCOMPARE(m_lib.dealRcvFrame(nullptr, 0, nullptr) == COMM_OK, false);
+            char byte = vl408::ACK;
+            QVERIFY(m_lib.dealRcvFrame(&byte, -7, nullptr) != COMM_OK);
+            for (int round = 0; round < 300; ++round) {
+                char frame[vl408::FrameBufferSize];
+                int length = 0;
+                bool unknown = false;
+                m_lib.getSendFrame(frame, length, unknown);
+                QVERIFY(length >= 0 && length <= vl408::FrameBufferSize);
+                QByteArray reply(int(next() % 96) + 1, '\0');
+                const bool framed = next() % 2;
+                for (char &c : reply)
+                    c = framed ? "0123456789ABCDEF\x02\x03"[next() % 18] : char(next());
+                if (framed && reply.size() > 3)
+                    reply[reply.size() - 3] = vl408::ETX;
+                QStringList lines;
+                const int result = m_lib.dealRcvFrame(reply.data(), reply.size(), &lines);
+                QVERIFY2(result >= SEND_ERROR && result <= PROHIBIT_READ_WRITE_REG, qPrintable(QString::number(result)));
+                QVERIFY(lines.size() <= 5);
+            }
+        }
+        m_lib.setCommunicateType(0);
+    }
+
     void valueAccessOutsideMonitoring()
     {
         m_lib.setCommunicateType(COMM_CLOCK);
