@@ -1,0 +1,132 @@
+// The C interface of the library: stores the selected operation and routes every frame
+// request and reply to the module of that operation.
+#include "vl408/vl408interface.h"
+
+#include "commtest.h"
+#include "plcfuncton.h"
+#include "setplcclock.h"
+#include "setplcip.h"
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+int g_communicateType = COMM_NONE;
+
+using FrameFn = int (*)(int selector, char *buffer, int &length, bool &lengthUnknown);
+using ReplyFn = int (*)(char *reply, int length, QStringList *lines);
+
+struct Operation
+{
+    FrameFn frame = nullptr;
+    ReplyFn reply = nullptr;
+};
+
+// The module of each operation number. Operations whose module is not part of this
+// build have no entry and select nothing:
+//   2 upload (readProgram), 3 download (writeProgram), 4 online monitor (monitorOnLine),
+//   7 fault diagnosis (plcDiagnosis), 9 online modification (modificationRun),
+//   12-17 passwords (plcPasswordSetupOld when commtest_isOldPlc(), else plcPasswordSetup,
+//   SendType = operation - 12), 18/19 forced clearance (recover), 21 signal read/write
+//   (signalReadWrite), 22 firmware update (updateRomNew), 23 single exchange
+//   (singleSendReceive, the only one that sets lengthUnknown), 24-27, 30, 31 passwords
+//   of the current protocol (plcPasswordSetup, SendType 6-9, 11, 12),
+//   32 EtherCAT configuration (ethConfigWrite), 33 PDO monitor (MonitorPDO).
+Operation operationFor(int selector)
+{
+    switch (selector) {
+    case COMM_TEST:
+        return {[](int, char *b, int &l, bool &) { return commtest_getSendFrame(b, l); }, commtest_dealRcvFrame};
+    case COMM_RUN:
+    case COMM_STOP:
+        return {[](int op, char *b, int &l, bool &) { return plcFuncton_getSendFrame(op, b, l); },
+                [](char *r, int l, QStringList *) { return plcFuncton_dealRcvFrame(r, l); }};
+    case COMM_CLOCK:
+        return {[](int, char *b, int &l, bool &) { return setPLCClock_getSendFrame(b, l); },
+                setPLCClock_dealRcvFrame};
+    case COMM_IP_WRITE:
+    case COMM_IP_READ:
+        return {[](int, char *b, int &l, bool &) { return setPLCIP_getSendFrame(b, l); }, setPLCIP_dealRcvFrame};
+    case COMM_INFO_READ:
+        return {[](int, char *b, int &l, bool &) { return infoRead_getSendFrame(b, l); },
+                [](char *r, int l, QStringList *) { return infoRead_dealRcvFrame(r, l); }};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void intf_setCommunicateType(int type)
+{
+    g_communicateType = type;
+    if (type != COMM_NONE && !operationFor(type).frame)
+        spdlog::warn("VL408: operation {} is not available in this build", type);
+}
+
+int intf_getSendFrame(char *buffer, int &length, bool &lengthUnknown)
+{
+    const Operation op = operationFor(g_communicateType);
+    return op.frame ? op.frame(g_communicateType, buffer, length, lengthUnknown) : 0;
+}
+
+int intf_dealRcvFrame(char *reply, int length, QStringList *lines)
+{
+    const Operation op = operationFor(g_communicateType);
+    return op.reply ? op.reply(reply, length, lines) : SEND_ERROR;
+}
+
+// Online monitor value access (operation 4); the monitor module is not part of this build.
+int intf_getData(QString, int, int, unsigned char *) { return 0; }
+int intf_setData(QString, int, int, unsigned char *) { return 0; }
+
+// Monitor (4) and fault diagnosis (7) address lists; neither module is part of this build.
+int intf_addrMerge(QList<VARIABLE> &) { return 0; }
+int intf_addrUpdate(QList<VARIABLE> &) { return 0; }
+
+// Upload (2), download (3) and online modification (9) files; not part of this build.
+void intf_setMachineCodeFile(int, QString) {}
+
+bool intf_isPLCRun(bool &run)
+{
+    run = isPLCRun();
+    return run;
+}
+
+void intf_getPLCCapacity(int &programSteps, int &annotationCount)
+{
+    getCapacityParameter(programSteps, annotationCount);
+}
+
+void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
+
+void intf_informationReading(QStringList &out) { infoRead(out); }
+
+// Old password, download and upload modules take the password; not part of this build.
+void intf_setPasswordToWrite(const QString &) {}
+void intf_setTypePassword(int, const QString &) {}
+void intf_initSignalReadWrite(const QList<VARIABLE2> &, bool) {}
+void intf_setUpdateRomDataNew(const QString &) {}
+void intf_singleSendReceive_setActionType(const QString &) {}
+void intf_monitorOnLine_setDiagnosis(bool) {}
+void intf_monitorOnLine_refreshAddr() {}
+void intf_PDOMonitorData(bool, PDOWriteData &) {}
+
+void intf_setPLCIP_readIPInfo(QString request) { setPLCIP_readIPInfo(request); }
+
+void intf_setPLCIP(QStringList settings) { setPLCIP_setIPInfo(settings); }
+
+void intf_setPLCType(QString model, QMap<QString, QString> mapping)
+{
+    // The online monitor takes the model first once it is part of the build.
+    commtest_setPlcType(model, mapping);
+    plcFuncton_setPlcType(model);
+    // upload, download and fault diagnosis take it here once they are part of the build
+    setPLCClock_setPlcType(model);
+    setPLCIP_setPLCType(model);
+    // firmware update last
+}
+
+} // extern "C"

@@ -1,0 +1,508 @@
+#include "controller.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+namespace tvemu {
+
+namespace {
+
+constexpr char ENQ = 0x05;
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+
+struct ModelInfo
+{
+    const char *model;
+    int index;       // type index of the identification answer
+    int generation;  // high byte of the model-and-version word
+    int subModel;    // RZ10 family: 16 RZ15, 1 RZ12
+};
+
+const ModelInfo Models[] = {
+    {"RZ10", 1, 0x5E, 0}, {"RZ12", 1, 0x5E, 1}, {"RZ15", 1, 0x5E, 16}, {"RZ30", 2, 0x5F, 0},
+    {"RZ20", 3, 0x5E, 0}, {"RZ52", 4, 0x60, 0}, {"RZ50", 5, 0x60, 0},  {"RZ60", 6, 0x60, 0},
+    {"QV35", 7, 0x5F, 0}, {"QV30", 8, 0x5F, 0}, {"QV20", 9, 0x5F, 0},
+};
+
+const ModelInfo *modelInfo(const QString &model)
+{
+    for (const ModelInfo &m : Models)
+        if (model == QLatin1String(m.model))
+            return &m;
+    return nullptr;
+}
+
+constexpr quint32 ModelWordAddress = 0x0E02;
+constexpr quint32 SequencerAddress = 0x0ECA;
+constexpr quint32 IdentityAddress = 0x80DC;
+constexpr quint32 IdentityAddressRz50 = 0x8002;
+constexpr quint32 RunStateAddress = 0x8C00;
+constexpr quint32 ParameterAddress = 0x8000;
+constexpr quint32 ClockAddress = 0x801A; // SD8013 to SD8019
+constexpr quint32 NetworkAddress[2] = {0x60101000, 0x60141000};
+constexpr int ParameterBytes = 0x5C;
+
+bool isHex(const QByteArray &text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    return !text.isEmpty();
+}
+
+quint32 hexValue(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+
+QByteArray le16(int value)
+{
+    QByteArray b;
+    b.append(char(value & 0xFF));
+    b.append(char((value >> 8) & 0xFF));
+    return b;
+}
+
+QByteArray checksum(const QByteArray &text)
+{
+    quint32 sum = quint8(ETX);
+    for (const char c : text)
+        sum += quint8(c);
+    return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+bool dottedBytes(const QString &address, QByteArray &out)
+{
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || v < 0 || v > 255)
+            return false;
+        out.append(char(v));
+    }
+    return true;
+}
+
+QString dotted(const QByteArray &bytes)
+{
+    QStringList parts;
+    for (const char c : bytes)
+        parts.append(QString::number(quint8(c)));
+    return parts.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+bool parseFault(const QString &text, Fault &fault)
+{
+    static const QMap<QString, Fault::Kind> kinds{
+        {"silence", Fault::Silence},   {"nak", Fault::Nak},             {"checksum", Fault::BadChecksum},
+        {"short", Fault::Short},       {"truncated", Fault::Truncated}, {"oversized", Fault::Oversized},
+        {"garbage", Fault::Garbage},   {"drop", Fault::Drop},           {"split", Fault::Split},
+    };
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    fault = Fault();
+    fault.kind = kinds.value(parts.value(0));
+    fault.match = parts.value(1).toLatin1();
+    if (!parts.value(2).isEmpty())
+        fault.skip = parts.value(2).toInt();
+    if (!parts.value(3).isEmpty())
+        fault.count = parts.value(3).toInt();
+    return true;
+}
+
+Controller::Controller(const ControllerConfig &config)
+{
+    installCommands();
+    reset(config);
+}
+
+void Controller::reset(const ControllerConfig &config)
+{
+    QMutexLocker lock(&m_mutex);
+    m_config = config;
+    m_memory.clear();
+    m_forced.clear();
+    m_cleared.clear();
+    m_received.clear();
+    m_faults.clear();
+
+    const ModelInfo *info = modelInfo(config.model);
+    const int index = info ? info->index : 0;
+    const int generation = config.generationWord >= 0 ? config.generationWord
+                                                      : ((info ? info->generation : 0x60) << 8) | 0x10;
+    writeMemory(Data, ModelWordAddress, le16(generation));
+    writeMemory(Data, SequencerAddress, le16(0x0100));
+
+    const int major = config.firmware.mid(1, 1).toInt();
+    const int minor = config.firmware.mid(3, 2).toInt();
+    const int identity = config.identityWord >= 0 ? config.identityWord : index * 1000 + major * 100 + minor;
+    const int points = qBound(0, config.points, 510);
+    const int pointWord = (points / 2) | ((points - points / 2) << 8);
+    const bool rz50Generation = (generation >> 8) != 0x5D && (generation >> 8) != 0x5E && (generation >> 8) != 0x5F;
+    if (rz50Generation)
+        writeMemory(Data, IdentityAddressRz50, le16(identity) + le16(0) + le16(pointWord));
+    else
+        writeMemory(Data, IdentityAddress, le16(identity) + le16(pointWord) + le16(info ? info->subModel : 0));
+
+    QVector<int> words(ParameterBytes / 2, 0);
+    words[0] = config.capacitySteps / 1000;
+    words[24] = 2048 + 500;
+    words[25] = 2048 + 1024;
+    words[26] = 100;
+    words[27] = 200;
+    words[28] = 3584 + 100;
+    words[29] = 3584 + 200;
+    words[30] = 3584 + 300;
+    words[31] = 3584 + 400;
+    words[32] = 2 * 512;
+    words[33] = 2 * 256;
+    words[38] = config.annotationBlocks > 0 ? 1 : 0;
+    words[39] = config.annotationBlocks;
+    QByteArray parameters;
+    for (const int w : words)
+        parameters += le16(w);
+    writeMemory(Code, ParameterAddress, parameters);
+    writeMemory(Rz50, 0, parameters);
+
+    setNetworkLocked(1, config.network1);
+    setNetworkLocked(2, config.network2);
+    setRunningLocked(config.running);
+}
+
+ControllerConfig Controller::config() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_config;
+}
+
+void Controller::setNetworkLocked(int port, const QStringList &settings)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i) {
+        QByteArray address;
+        bytes += dottedBytes(settings.value(i), address) ? address : QByteArray(4, '\0');
+    }
+    writeMemory(Rz60, NetworkAddress[port == 2 ? 1 : 0], bytes);
+}
+
+void Controller::setRunningLocked(bool on)
+{
+    m_running = on;
+    writeMemory(Data, RunStateAddress, QByteArray(1, on ? char(0x09) : char(0x00)));
+}
+
+QByteArray Controller::textFrame(const QByteArray &text)
+{
+    return STX + text + ETX + checksum(text);
+}
+
+QByteArray Controller::hexBytes(const QByteArray &bytes) { return bytes.toHex().toUpper(); }
+
+quint8 Controller::byteAt(Space space, quint32 address) const
+{
+    return m_memory.value((quint64(space) << 40) | address, 0);
+}
+
+QByteArray Controller::readMemory(Space space, quint32 address, int count) const
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out.append(char(byteAt(space, address + quint32(i))));
+    return out;
+}
+
+void Controller::writeMemory(Space space, quint32 address, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < bytes.size(); ++i)
+        m_memory.insert((quint64(space) << 40) | (address + quint32(i)), quint8(bytes.at(i)));
+}
+
+QByteArray Controller::dataReply(Space space, quint32 address, const QByteArray &countHex)
+{
+    if (!isHex(countHex))
+        return QByteArray(1, NAK);
+    return textFrame(hexBytes(readMemory(space, address, int(hexValue(countHex)))));
+}
+
+QByteArray Controller::force(const QByteArray &address, bool on)
+{
+    if (address.size() != 4 || !isHex(address))
+        return QByteArray(1, NAK);
+    const int bit = int(hexValue(address.mid(2, 2) + address.mid(0, 2)));
+    if (bit >= 0x6000 && bit < 0x7000) {
+        const int relay = 8000 + bit - 0x6000;
+        if (on)
+            m_forced.insert(relay);
+        else
+            m_forced.remove(relay);
+        if (relay == 8037 && on)
+            setRunningLocked(false);
+        if (relay == 8036 && on && m_forced.contains(8035) && !m_forced.contains(8037))
+            setRunningLocked(true);
+    }
+    return QByteArray(1, ACK);
+}
+
+Controller::Handler Controller::writeHandler(Space space, int addressDigits, int countDigits)
+{
+    return [this, space, addressDigits, countDigits](const QByteArray &o) {
+        const int head = addressDigits + countDigits;
+        const int count = int(hexValue(o.mid(addressDigits, countDigits)));
+        const QByteArray data = o.mid(head);
+        if (o.size() < head || !isHex(o.left(head)) || data.size() != 2 * count || (count > 0 && !isHex(data)))
+            return QByteArray(1, NAK);
+        writeMemory(space, hexValue(o.left(addressDigits)), QByteArray::fromHex(data));
+        return QByteArray(1, ACK);
+    };
+}
+
+void Controller::addCommand(const QByteArray &prefix, int textLength, Handler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_commands.prepend({prefix, textLength, std::move(handler)});
+}
+
+void Controller::installCommands()
+{
+    const QByteArray ack(1, ACK), nak(1, NAK);
+    // Memory reads: short form, plain form, banked form of the RZ10 to RZ40 class and the
+    // QV controllers, banked form of the RZ50 class, and the RZ60 form.
+    addCommand("0", 7, [this](const QByteArray &o) { return dataReply(Data, hexValue(o.left(4)), o.mid(4, 2)); });
+    addCommand("E0", 9, [this, nak](const QByteArray &o) {
+        if (!isHex(o))
+            return nak;
+        const int bank = o.at(0) - '0';
+        if (bank == 0)
+            return dataReply(Data, hexValue(o.mid(1, 4)), o.mid(5, 2));
+        return dataReply(Code, (quint32(bank - 1) << 16) | hexValue(o.mid(1, 4)), o.mid(5, 2));
+    });
+    addCommand("E01", 11, [this](const QByteArray &o) {
+        return dataReply(Rz50, (hexValue(o.left(2)) << 16) | hexValue(o.mid(2, 4)), o.mid(6, 2));
+    });
+    addCommand("u", 13, [this](const QByteArray &o) {
+        if (!isHex(o))
+            return QByteArray(1, NAK);
+        const QByteArray data = readMemory(Rz60, hexValue(o.left(8)), int(hexValue(o.mid(8, 4))));
+        return textFrame(o.left(8) + hexBytes(data));
+    });
+    // Memory writes.
+    addCommand("E10", -1, writeHandler(Data, 4, 2));
+    addCommand("d", -1, writeHandler(Rz60, 8, 4));
+    // Forcing special relays on and off.
+    addCommand("E7", 6, [this](const QByteArray &o) { return force(o, true); });
+    addCommand("E8", 6, [this](const QByteArray &o) { return force(o, false); });
+    // Storage clearing.
+    addCommand("E6", 3, [this, ack, nak](const QByteArray &o) {
+        if (o.size() != 1 || o.at(0) < '0' || o.at(0) > '9')
+            return nak;
+        m_cleared.append(QLatin1Char(o.at(0)));
+        if (o.at(0) == '5')
+            setRunningLocked(false);
+        return ack;
+    });
+    // Network settings of port 1: read, write.
+    addCommand("C02", 3, [this](const QByteArray &) {
+        return textFrame("000" + hexBytes(readMemory(Rz60, NetworkAddress[0], 12)));
+    });
+    addCommand("F00", 27, [this, ack, nak](const QByteArray &o) {
+        if (!isHex(o))
+            return nak;
+        writeMemory(Rz60, NetworkAddress[0], QByteArray::fromHex(o));
+        return ack;
+    });
+    // Board information.
+    addCommand("V0000", 5, [this](const QByteArray &) {
+        return textFrame("0000" + hexBytes(le16(m_config.boardType) + le16(m_config.boardVersion)));
+    });
+    // Serial baud-rate switch.
+    addCommand("A", 2, [ack](const QByteArray &) { return ack; });
+}
+
+QByteArray Controller::answer(const QByteArray &frame)
+{
+    if (frame.size() == 1 && frame.at(0) == ENQ)
+        return QByteArray(1, ACK);
+    const int etx = frame.indexOf(ETX);
+    if (frame.isEmpty() || frame.at(0) != STX || etx < 0 || frame.size() != etx + 3)
+        return QByteArray(1, NAK);
+    const QByteArray text = frame.mid(1, etx - 1);
+    if (frame.mid(etx + 1, 2) != checksum(text))
+        return QByteArray(1, NAK);
+    for (const Command &c : qAsConst(m_commands)) {
+        if (text.startsWith(c.prefix) && (c.textLength < 0 || text.size() == c.textLength))
+            return c.handler(text.mid(c.prefix.size()));
+    }
+    return QByteArray(1, NAK);
+}
+
+Controller::Reply Controller::respond(const QByteArray &frame)
+{
+    QMutexLocker lock(&m_mutex);
+    const bool isText = frame.size() > 3 && frame.at(0) == STX;
+    const QByteArray text = isText ? frame.mid(1, frame.size() - 4) : frame;
+    // Password frames never reach a log or the frame record in the clear.
+    const bool secret = text.startsWith('@');
+    const QString logged = secret ? QStringLiteral("@<hidden>") : QString::fromLatin1(text.toHex(' ')).toUpper();
+    m_received.append(secret ? QStringLiteral("@<hidden>")
+                             : text == QByteArray(1, ENQ) ? QStringLiteral("ENQ") : QString::fromLatin1(text));
+    spdlog::debug("emulator: frame {}", logged.toStdString());
+
+    Reply reply;
+    Fault::Kind kind = Fault::Nak;
+    if (!takeFault(text, kind)) {
+        reply.bytes = answer(frame);
+        return reply;
+    }
+    // A refused, lost or cut-off frame is not carried out; any other fault spoils the
+    // reply to a frame that was.
+    if (kind == Fault::Nak || kind == Fault::Silence || kind == Fault::Drop) {
+        reply.bytes = faulty(kind, QByteArray());
+        reply.drop = kind == Fault::Drop;
+        return reply;
+    }
+    reply.bytes = answer(frame);
+    if (kind == Fault::Split) {
+        const int half = (reply.bytes.size() + 1) / 2;
+        reply.later = reply.bytes.mid(half);
+        reply.bytes.truncate(half);
+        return reply;
+    }
+    reply.bytes = faulty(kind, reply.bytes);
+    return reply;
+}
+
+bool Controller::takeFault(const QByteArray &text, Fault::Kind &kind)
+{
+    for (int i = 0; i < m_faults.size(); ++i) {
+        Fault &f = m_faults[i];
+        if (!text.startsWith(f.match))
+            continue;
+        if (f.skip > 0) {
+            --f.skip;
+            return false;
+        }
+        kind = f.kind;
+        if (f.count > 0 && --f.count == 0)
+            m_faults.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
+{
+    const bool isText = reply.size() > 3 && reply.at(0) == STX;
+    const QByteArray data = isText ? reply.mid(1, reply.size() - 4) : QByteArray();
+    switch (kind) {
+    case Fault::Silence:
+    case Fault::Drop:
+    case Fault::Split:
+        return {};
+    case Fault::Nak:
+        return QByteArray(1, NAK);
+    case Fault::BadChecksum: {
+        const QByteArray body = isText ? data : QByteArray("00");
+        const quint32 wrong = (hexValue(checksum(body)) + 1) & 0xFF;
+        return STX + body + ETX + QByteArray::number(wrong, 16).toUpper().rightJustified(2, '0');
+    }
+    case Fault::Short:
+        return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
+    case Fault::Truncated:
+        return reply.left(reply.size() / 2);
+    case Fault::Oversized:
+        return isText ? textFrame(data + QByteArray(2400, '0')) : reply + textFrame(QByteArray(2400, '0'));
+    case Fault::Garbage:
+        return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
+    }
+    return reply;
+}
+
+void Controller::addFault(const Fault &fault)
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.append(fault);
+}
+
+void Controller::clearFaults()
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.clear();
+}
+
+bool Controller::running() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_running;
+}
+
+void Controller::setRunning(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    setRunningLocked(on);
+}
+
+QList<int> Controller::forcedRelays() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<int> relays = m_forced.values();
+    std::sort(relays.begin(), relays.end());
+    return relays;
+}
+
+QVector<quint16> Controller::clockWords() const
+{
+    const QByteArray bytes = readMemory(Data, ClockAddress, 14);
+    QVector<quint16> words;
+    for (int i = 0; i < 14; i += 2)
+        words.append(quint16(quint8(bytes.at(i)) | (quint8(bytes.at(i + 1)) << 8)));
+    return words;
+}
+
+QString Controller::clearedAreas() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cleared;
+}
+
+QStringList Controller::network(int port) const
+{
+    const QByteArray bytes = readMemory(Rz60, NetworkAddress[port == 2 ? 1 : 0], 12);
+    return {dotted(bytes.mid(0, 4)), dotted(bytes.mid(4, 4)), dotted(bytes.mid(8, 4))};
+}
+
+QStringList Controller::receivedFrames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_received;
+}
+
+void Controller::clearReceivedFrames()
+{
+    QMutexLocker lock(&m_mutex);
+    m_received.clear();
+}
+
+QMap<QString, QString> Controller::passwords() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_config.passwords;
+}
+
+void Controller::setPassword(const QString &kind, const QString &value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_config.passwords.insert(kind, value);
+}
+
+} // namespace tvemu

@@ -1,0 +1,141 @@
+// The controller side of the wire protocol, for tests: holds what a controller holds
+// (model, firmware, points, run state, memory, clock, network settings, passwords) and
+// answers frames the way the controller does, with faults injected on request.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+namespace tvemu {
+
+struct ControllerConfig
+{
+    QString model = QStringLiteral("RZ30"); // RZ10 RZ12 RZ15 RZ20 RZ30 RZ50 RZ52 RZ60 QV35 QV30 QV20
+    QString firmware = QStringLiteral("v1.35");
+    int points = 32;
+    bool running = false;
+    int generationWord = -1; // word of the model-and-version read; -1: the model's generation
+    int identityWord = -1;   // identity word; -1: type index x 1000 + version
+    int capacitySteps = 8000;
+    int annotationBlocks = 0;
+    quint16 boardType = 0x1234;
+    quint16 boardVersion = 0x0105;
+    // Network settings of Ethernet port 1 and 2: address, mask, gateway.
+    QStringList network1{QStringLiteral("192.168.1.10"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1")};
+    QStringList network2{QStringLiteral("192.168.2.10"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.2.1")};
+    QMap<QString, QString> passwords; // by kind, for the password operations
+};
+
+struct Fault
+{
+    enum Kind {
+        Silence,     // no reply at all
+        Nak,         // a lone NAK
+        BadChecksum, // the reply with wrong checksum characters
+        Short,       // a well-formed reply carrying half its data
+        Truncated,   // the first half of the reply's bytes only
+        Oversized,   // a well-formed reply with 1200 extra data bytes
+        Garbage,     // bytes without STX, ending like a frame
+        Drop,        // the connection is closed instead of answering
+        Split,       // the reply in two parts, the second a moment later
+    };
+    Fault() = default;
+    Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0) : kind(k), match(m), skip(s), count(n) {}
+
+    Kind kind = Nak;
+    QByteArray match; // the frame's text (or its single byte) must start with this; empty: any
+    int skip = 0;     // matching frames answered normally before the fault starts
+    int count = 1;    // frames affected; -1: every later matching frame
+};
+
+// Parses "kind[:match[:skip[:count]]]", e.g. "nak:E72360::4"; false for an unknown kind.
+bool parseFault(const QString &text, Fault &fault);
+
+class Controller
+{
+public:
+    enum Space { Data, Code, Rz50, Rz60 };
+
+    struct Reply
+    {
+        QByteArray bytes;
+        QByteArray later; // sent after a short pause (a reply arriving in parts)
+        bool drop = false;
+    };
+
+    // A command handler: gets the frame text after the command prefix, returns the reply.
+    using Handler = std::function<QByteArray(const QByteArray &operands)>;
+
+    explicit Controller(const ControllerConfig &config = {});
+
+    void reset(const ControllerConfig &config);
+    ControllerConfig config() const;
+
+    // The reply to one complete frame (ENQ, or STX text ETX checksum), faults applied.
+    Reply respond(const QByteArray &frame);
+
+    // Adds a command: frames whose text starts with prefix and has the given length
+    // (-1: any) go to handler. Later commands take precedence over earlier ones.
+    void addCommand(const QByteArray &prefix, int textLength, Handler handler);
+
+    void addFault(const Fault &fault);
+    void clearFaults();
+
+    bool running() const;
+    void setRunning(bool on);
+    QList<int> forcedRelays() const;        // special relays forced on
+    QVector<quint16> clockWords() const;    // SD8013 to SD8019
+    QString clearedAreas() const;           // digits of the clear frames, in order
+    QStringList network(int port) const;    // address, mask, gateway of port 1 or 2
+    QStringList receivedFrames() const;     // frame texts in order; passwords hidden
+    void clearReceivedFrames();
+    QMap<QString, QString> passwords() const;
+    void setPassword(const QString &kind, const QString &value);
+
+    QByteArray readMemory(Space space, quint32 address, int count) const;
+    void writeMemory(Space space, quint32 address, const QByteArray &bytes);
+
+    static QByteArray textFrame(const QByteArray &text);
+    static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
+
+private:
+    struct Command
+    {
+        QByteArray prefix;
+        int textLength;
+        Handler handler;
+    };
+
+    QByteArray answer(const QByteArray &frame);
+    QByteArray dataReply(Space space, quint32 address, const QByteArray &countHex);
+    QByteArray force(const QByteArray &address, bool on);
+    // Memory write: address, byte count, then two hexadecimal digits per byte; ACK or NAK.
+    Handler writeHandler(Space space, int addressDigits, int countDigits);
+    void installCommands();
+    void setRunningLocked(bool on);
+    void setNetworkLocked(int port, const QStringList &settings);
+    bool takeFault(const QByteArray &text, Fault::Kind &kind);
+    static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
+    quint8 byteAt(Space space, quint32 address) const;
+
+    mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
+    ControllerConfig m_config;
+    QHash<quint64, quint8> m_memory;
+    bool m_running = false;
+    QSet<int> m_forced;
+    QString m_cleared;
+    QStringList m_received;
+    QList<Fault> m_faults;
+    QVector<Command> m_commands;
+};
+
+} // namespace tvemu

@@ -1,0 +1,145 @@
+#include "tcpemulator.h"
+
+#include "controller.h"
+
+#include <QAtomicInt>
+#include <QTcpServer>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace tvemu {
+
+namespace {
+constexpr int MaxPendingInput = 64 * 1024;
+constexpr int SplitPauseMs = 40;
+}
+
+QList<QByteArray> takeFrames(QByteArray &buffer)
+{
+    QList<QByteArray> frames;
+    while (!buffer.isEmpty()) {
+        const char first = buffer.at(0);
+        if (first == 0x05) {
+            frames.append(buffer.left(1));
+            buffer.remove(0, 1);
+        } else if (first == 0x02) {
+            const int etx = buffer.indexOf(char(0x03));
+            if (etx < 0 || buffer.size() < etx + 3) {
+                if (buffer.size() > MaxPendingInput)
+                    buffer.clear();
+                break;
+            }
+            frames.append(buffer.left(etx + 3));
+            buffer.remove(0, etx + 3);
+        } else {
+            buffer.remove(0, 1);
+        }
+    }
+    return frames;
+}
+
+class TcpServerWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TcpServerWorker(Controller *controller) : m_controller(controller) {}
+
+    QAtomicInt connections;
+
+public slots:
+    quint16 listen(quint16 port)
+    {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(QHostAddress::LocalHost, port))
+            return 0;
+        connect(m_server, &QTcpServer::newConnection, this, &TcpServerWorker::accept);
+        return m_server->serverPort();
+    }
+    void shutdown()
+    {
+        if (m_server)
+            m_server->close();
+        for (QTcpSocket *s : findChildren<QTcpSocket *>())
+            s->abort();
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            connections.ref();
+            socket->setParent(this);
+            auto pending = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending] { serve(socket, *pending); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void serve(QTcpSocket *socket, QByteArray &pending)
+    {
+        pending += socket->readAll();
+        for (const QByteArray &frame : takeFrames(pending)) {
+            const Controller::Reply reply = m_controller->respond(frame);
+            if (reply.drop) {
+                spdlog::debug("emulator: dropping the connection");
+                socket->abort();
+                return;
+            }
+            if (!reply.bytes.isEmpty())
+                socket->write(reply.bytes);
+            if (!reply.later.isEmpty()) {
+                socket->flush();
+                QPointer<QTcpSocket> target(socket);
+                QTimer::singleShot(SplitPauseMs, this, [target, rest = reply.later] {
+                    if (target)
+                        target->write(rest);
+                });
+            }
+        }
+    }
+
+    Controller *m_controller;
+    QTcpServer *m_server = nullptr;
+};
+
+TcpEmulator::TcpEmulator(Controller *controller) : m_controller(controller) {}
+
+TcpEmulator::~TcpEmulator() { stop(); }
+
+bool TcpEmulator::start(quint16 port)
+{
+    stop();
+    m_worker = new TcpServerWorker(m_controller);
+    m_worker->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+    quint16 listening = 0;
+    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(quint16, listening),
+                              Q_ARG(quint16, port));
+    m_port = listening;
+    if (!listening)
+        stop();
+    return listening != 0;
+}
+
+void TcpEmulator::stop()
+{
+    if (!m_thread.isRunning())
+        return;
+    QMetaObject::invokeMethod(m_worker, "shutdown", Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_worker = nullptr;
+    m_port = 0;
+}
+
+int TcpEmulator::connectionCount() const { return m_worker ? m_worker->connections.loadAcquire() : 0; }
+
+} // namespace tvemu
+
+#include "tcpemulator.moc"
