@@ -90,7 +90,9 @@ instructionGroup *insModule::groupById(int id) const
 void insModule::mnemonicsStartingWith(const QString &prefix, QStringList &out) const
 {
     for (const instructionDefinition *d : m_reader->definitions()) {
-        if (d->isAvailable() && d->mnemonic().startsWith(prefix, Qt::CaseInsensitive))
+        // An empty prefix matches every mnemonic, the empty one of the horizontal line too.
+        if (d->isAvailable()
+            && (prefix.isEmpty() || d->mnemonic().startsWith(prefix, Qt::CaseInsensitive)))
             out.append(d->mnemonic());
     }
 }

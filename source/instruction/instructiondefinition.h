@@ -70,6 +70,8 @@ public:
     QString symbolText() const { return m_symbolText; }
     QString englishName() const { return m_englishName; }
     QString chineseName() const { return m_chineseName; }
+    QString englishDescription() const { return m_englishDescription; }
+    QString chineseDescription() const { return m_chineseDescription; }
 
     // Texts in the user's language at the time of the call.
     QString displayName() const;
