@@ -91,68 +91,58 @@ void instructionDefinition::parseCommonCells(const QStringList &cells)
     m_symbolText = cellAt(cells, 13);
 }
 
-void instructionDefinition::parseDefinitionRow(const QStringList &cells, const QString &spec)
+// The 23-column layout inserts the display type at column 14, shifts the later columns
+// by one and has a box-line count where the classic layout has the width.
+void instructionDefinition::parseRow(const QStringList &cells, const QString &spec, bool rz50)
 {
+    const int o = rz50 ? 1 : 0;
     parseCommonCells(cells);
-    m_needsLogicPrefix = flagCell(cells, 14);
-    m_isAvailable = flagCell(cells, 15);
-    m_width = intCell(cells, 16);
-    m_boxLineCount = 1;
-    m_connectsToRail = flagCell(cells, 17);
-    m_allowsPreceding = flagCell(cells, 18);
-    m_allowsFollowing = flagCell(cells, 19);
-    m_hasPulseForm = flagCell(cells, 20);
-    m_operandCount = intCell(cells, 21);
-    parseOperandSpec(spec);
+    if (rz50)
+        m_displayType = intCell(cells, 14);
+    m_needsLogicPrefix = flagCell(cells, 14 + o);
+    m_isAvailable = flagCell(cells, 15 + o);
+    m_width = rz50 ? 1 : intCell(cells, 16);
+    m_boxLineCount = rz50 ? intCell(cells, 17) : 1;
+    m_connectsToRail = flagCell(cells, 17 + o);
+    m_allowsPreceding = flagCell(cells, 18 + o);
+    m_allowsFollowing = flagCell(cells, 19 + o);
+    m_hasPulseForm = flagCell(cells, 20 + o);
+    m_operandCount = intCell(cells, 21 + o);
+    parseOperandItems(spec, rz50);
     // OUT lists the coil and the set value, but takes one operand unless given a second.
     if (m_typeCode == 20)
         m_operandCount = 1;
 }
 
+void instructionDefinition::parseDefinitionRow(const QStringList &cells, const QString &spec)
+{
+    parseRow(cells, spec, false);
+}
+
 void instructionDefinition::parseDefinitionRowRZ50(const QStringList &cells, const QString &spec)
 {
-    parseCommonCells(cells);
-    m_displayType = intCell(cells, 14);
-    m_needsLogicPrefix = flagCell(cells, 15);
-    m_isAvailable = flagCell(cells, 16);
-    m_boxLineCount = intCell(cells, 17);
-    m_width = 1;
-    m_connectsToRail = flagCell(cells, 18);
-    m_allowsPreceding = flagCell(cells, 19);
-    m_allowsFollowing = flagCell(cells, 20);
-    m_hasPulseForm = flagCell(cells, 21);
-    m_operandCount = intCell(cells, 22);
-    parseOperandSpecRZ50(spec);
-    if (m_typeCode == 20)
-        m_operandCount = 1;
+    parseRow(cells, spec, true);
 }
 
 void instructionDefinition::parseOperandSpec(const QString &spec)
 {
-    clearOperands();
-    if (spec.isEmpty())
-        return;
-    const QStringList items = spec.split(QLatin1Char('&'), Qt::KeepEmptyParts);
-    for (const QString &item : items) {
-        const int p = item.indexOf(QLatin1Char('|'));
-        const int d = item.indexOf(QLatin1Char('$'));
-        const int h = item.indexOf(QLatin1Char('#'));
-        // Kind of one or two digits, then one-character type and flag.
-        if ((p != 1 && p != 2) || item.size() != d + 4 || item.size() != h + 2)
-            qWarning("%s", qPrintable(m_mnemonic + QLatin1String("  ") + item));
-        const int kind = item.left(p).toInt();
-        const QString devices = between(item, p, d);
-        const int dataType = between(item, d, h).toInt();
-        const bool indexable = h >= 0 && item.mid(h + 1).toInt() == 1;
-        m_operands.append(new operandDefinition(kind, devices, dataType, indexable, QString()));
-    }
+    parseOperandItems(spec, false);
 }
 
 void instructionDefinition::parseOperandSpecRZ50(const QString &spec)
 {
+    parseOperandItems(spec, true);
+}
+
+// Items "kind|devices$dataType#indexable"; the 23-column layout may end an item with
+// "<" and an input pin label or ">" and an output pin label.
+void instructionDefinition::parseOperandItems(const QString &spec, bool rz50)
+{
     clearOperands();
-    m_inputLineCount = 0;
-    m_outputLineCount = 0;
+    if (rz50) {
+        m_inputLineCount = 0;
+        m_outputLineCount = 0;
+    }
     if (spec.isEmpty())
         return;
     const QStringList items = spec.split(QLatin1Char('&'), Qt::KeepEmptyParts);
@@ -160,13 +150,18 @@ void instructionDefinition::parseOperandSpecRZ50(const QString &spec)
         const int p = item.indexOf(QLatin1Char('|'));
         const int d = item.indexOf(QLatin1Char('$'));
         const int h = item.indexOf(QLatin1Char('#'));
-        if ((p != 1 && p != 2) || d < 0 || h < 0)
+        // Kind of one or two digits; the classic layout also wants one-character type
+        // and flag, the 23-column one only both markers.
+        const bool badKind = p != 1 && p != 2;
+        const bool malformed = rz50 ? (badKind || d < 0 || h < 0)
+                                    : (badKind || item.size() != d + 4 || item.size() != h + 2);
+        if (malformed)
             qWarning("%s", qPrintable(m_mnemonic + QLatin1String("  ") + item));
         const int kind = item.left(p).toInt();
         const QString devices = between(item, p, d);
         const int dataType = between(item, d, h).toInt();
-        const int l = item.indexOf(QLatin1Char('<'));
-        const int g = item.indexOf(QLatin1Char('>'));
+        const int l = rz50 ? item.indexOf(QLatin1Char('<')) : -1;
+        const int g = rz50 ? item.indexOf(QLatin1Char('>')) : -1;
         QString flagText;
         QString hint;
         if (l >= 1) {

@@ -102,6 +102,8 @@ public:
 
 private:
     void parseCommonCells(const QStringList &cells);
+    void parseRow(const QStringList &cells, const QString &spec, bool rz50);
+    void parseOperandItems(const QString &spec, bool rz50);
     void clearOperands();
 
     int m_groupId = 0;

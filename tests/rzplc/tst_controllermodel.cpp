@@ -2,6 +2,7 @@
 #include "machinecode.h"
 #include "plc.h"
 #include "project.h"
+#include "rzplctest.h"
 #include "testregistry.h"
 
 #include <QSignalSpy>
@@ -181,10 +182,7 @@ private slots:
     void defaultsBeforeAnyWorkbook()
     {
         specificPLC *plc = specificPLC::createInstance("NONE");
-        QString baud, dataBits, parity, stopBits;
-        plc->getSerialSettings(baud, dataBits, parity, stopBits);
-        QCOMPARE(QStringList({baud, dataBits, parity, stopBits}),
-                 QStringList({"9600", "8", "EVEN", "1"}));
+        QCOMPARE(rzplctest::serialSettings(plc), QStringList({"9600", "8", "EVEN", "1"}));
         QStringList list{"kept"};
         plc->supportedBaudRates(list);
         plc->modelSerialPorts(list);

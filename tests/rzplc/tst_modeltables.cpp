@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "project.h"
 #include "registerofplc.h"
+#include "rzplctest.h"
 #include "testregistry.h"
 #include "workbookcells.h"
 
@@ -203,10 +204,7 @@ private slots:
         QStringList rates;
         plc->supportedBaudRates(rates);
         QCOMPARE(rates, (QStringList{"9600", "19200", "115200"}));
-        QString baud, dataBits, parity, stopBits;
-        plc->getSerialSettings(baud, dataBits, parity, stopBits);
-        QCOMPARE(QStringList({baud, dataBits, parity, stopBits}),
-                 QStringList({"9600", "7", "EVEN", "1"}));
+        QCOMPARE(rzplctest::serialSettings(plc), QStringList({"9600", "7", "EVEN", "1"}));
         QStringList ports{"kept"};
         plc->modelSerialPorts(ports);
         QCOMPARE(ports, (QStringList{"kept", "COM0", "COM1", "COM2"}));
@@ -224,9 +222,7 @@ private slots:
         project::destroyInstance();
         plc = select("RZ52");
         QCOMPARE(plc->linkTypes(), 1);
-        plc->getSerialSettings(baud, dataBits, parity, stopBits);
-        QCOMPARE(QStringList({baud, dataBits, parity, stopBits}),
-                 QStringList({"19200", "8", "ODD", "2"}));
+        QCOMPARE(rzplctest::serialSettings(plc), QStringList({"19200", "8", "ODD", "2"}));
         ports.clear();
         plc->modelSerialPorts(ports);
         QCOMPARE(ports, (QStringList{"COM0", "COM1"}));
@@ -397,9 +393,7 @@ private slots:
         plc->modelSerialPorts(list);
         QVERIFY(list.isEmpty());
         QCOMPARE(plc->linkTypes(), 5);
-        QString baud, dataBits, parity, stopBits;
-        plc->getSerialSettings(baud, dataBits, parity, stopBits);
-        QCOMPARE(dataBits, QString("8"));
+        QCOMPARE(rzplctest::serialSettings(plc), QStringList({"9600", "8", "EVEN", "1"}));
     }
 
     void damagedWorkbook()

@@ -3,6 +3,7 @@
 #include "plc.h"
 #include "project.h"
 #include "registerofplc.h"
+#include "rzplctest.h"
 #include "testregistry.h"
 
 #include <QFile>
@@ -83,22 +84,17 @@ const RegisterRow kRZ50[] = {
     {"L", 10, 65536, 0, 65535, 0, 0, 0, 0, 0, 1, 0, 6, 0, 0, 0x200000, 0, 1},
 };
 
-QString rowText(const registerOfPLC *r)
-{
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15 %16 %17 %18")
-        .arg(r->name()).arg(r->radix()).arg(r->pointCount()).arg(r->first()).arg(r->last())
-        .arg(int(r->commentable())).arg(r->latchStart()).arg(r->latchEnd()).arg(r->latchMinStart())
-        .arg(r->latchMaxEnd()).arg(int(r->readable())).arg(int(r->writable())).arg(r->dataType())
-        .arg(int(r->indexable())).arg(int(r->isIndexRegister())).arg(r->numberAdd())
-        .arg(r->numberSub()).arg(r->numberMul());
-}
-
+// The row as the register reader would build its line from the sheet.
 QString rowText(const RegisterRow &r)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14 %15 %16 %17 %18")
-        .arg(r.name).arg(r.radix).arg(r.points).arg(r.first).arg(r.last).arg(r.comment)
-        .arg(r.latchStart).arg(r.latchEnd).arg(r.latchMin).arg(r.latchMax).arg(r.read)
-        .arg(r.write).arg(r.type).arg(r.index).arg(r.indexReg).arg(r.add).arg(r.sub).arg(r.mul);
+    QStringList line{r.name};
+    for (qint64 v : {qint64(r.radix), r.points, r.first, r.last, qint64(r.comment),
+                     qint64(r.latchStart), qint64(r.latchEnd), qint64(r.latchMin),
+                     qint64(r.latchMax), qint64(r.read), qint64(r.write), qint64(r.type),
+                     qint64(r.index), qint64(r.indexReg), qint64(r.add), qint64(r.sub),
+                     qint64(r.mul)})
+        line << QString::number(v);
+    return rzplctest::registerText(registerOfPLC(line.join(',')));
 }
 
 template <size_t N>
@@ -114,7 +110,7 @@ QStringList actualRows(const specificPLC *plc)
 {
     QStringList out;
     for (const registerOfPLC *r : plc->registers())
-        out << rowText(r);
+        out << rzplctest::registerText(*r);
     return out;
 }
 
@@ -184,10 +180,7 @@ private slots:
         QStringList rates;
         plc->supportedBaudRates(rates);
         QCOMPARE(rates, (QStringList{"9600", "19200", "115200"}));
-        QString baud, dataBits, parity, stopBits;
-        plc->getSerialSettings(baud, dataBits, parity, stopBits);
-        QCOMPARE(QStringList({baud, dataBits, parity, stopBits}),
-                 QStringList({"9600", "7", "EVEN", "1"}));
+        QCOMPARE(rzplctest::serialSettings(plc), QStringList({"9600", "7", "EVEN", "1"}));
         QStringList modelPorts;
         plc->modelSerialPorts(modelPorts);
         QCOMPARE(modelPorts, ports);
