@@ -1,0 +1,366 @@
+#include "plc.h"
+
+#include "confighelper.h"
+#include "machinecode.h"
+#include "registerofplc.h"
+
+#include <limits>
+#include <spdlog/spdlog.h>
+
+namespace {
+specificPLC *g_plc = nullptr;
+
+const QString kQvSeries = QStringLiteral("QV series");
+} // namespace
+
+PLC::PLC(const QString &model) : QObject(nullptr), m_model(model) {}
+
+PLC::~PLC() = default;
+
+specificPLC::specificPLC(const QString &model) : PLC(model), m_machineCode(new machineCode) {}
+
+specificPLC::~specificPLC()
+{
+    clearRegisters();
+    delete m_machineCode;
+}
+
+specificPLC *specificPLC::createInstance(const QString &code)
+{
+    if (g_plc)
+        return g_plc;
+    static const QStringList models{"RZ10", "RZ12", "RZ15", "RZ20", "RZ30",
+                                    "RZ50", "RZ52", "RZ60", "NONE"};
+    static const QStringList rz30Codes{"VL408", "VL409", "RZC7", "RZC8", "RZC5", "RZC6"};
+    if (models.contains(code))
+        g_plc = new specificPLC(code);
+    else if (rz30Codes.contains(code))
+        g_plc = new specificPLC(QStringLiteral("RZ30"));
+    return g_plc;
+}
+
+specificPLC *specificPLC::instance()
+{
+    return g_plc;
+}
+
+void specificPLC::destroyInstance()
+{
+    delete g_plc;
+    g_plc = nullptr;
+}
+
+void specificPLC::clearRegisters()
+{
+    qDeleteAll(m_registers);
+    m_registers.clear();
+}
+
+void specificPLC::setModel(const QString &model, const QString &uid)
+{
+    m_model = model;
+    m_plcUID = uid;
+    if (model != QLatin1String("NONE"))
+        loadConfigWorkbook();
+}
+
+void specificPLC::loadConfigWorkbook()
+{
+    configHelper helper;
+    helper.loadFile(configWorkbookName());
+    m_configLoaded = helper.isLoaded();
+    m_configError = helper.errorString();
+    if (!m_configLoaded)
+        spdlog::warn("Controller model {}: no configuration could be read, its device and "
+                     "code tables are empty ({})",
+                     m_model.toStdString(), m_configError.toStdString());
+
+    // Without a workbook the model still offers both kinds of link.
+    m_linkTypes = m_configLoaded ? helper.tableValue() : 5;
+    m_baudRates.clear();
+    helper.copyTableC(m_baudRates);
+    m_serialDefaults.clear();
+    helper.copyTableD(m_serialDefaults);
+    clearRegisters();
+    helper.copyTableA(m_registers);
+    m_protocolTable.clear();
+    helper.copyTableB(m_protocolTable);
+    m_machineCode->setConfigTables(&helper);
+}
+
+QString specificPLC::modelWord() const
+{
+    if (m_plcUID.startsWith(kQvSeries)) {
+        for (const char *qv : {"QV35", "QV30", "QV20"}) {
+            if (m_plcUID.contains(QLatin1String(qv)))
+                return QLatin1String(qv);
+        }
+    }
+    return m_model;
+}
+
+QString specificPLC::instructionWorkbookName() const
+{
+    return QStringLiteral("INS_%1.xls").arg(modelWord());
+}
+
+QString specificPLC::configWorkbookName() const
+{
+    return QStringLiteral("%1.xls").arg(modelWord());
+}
+
+void specificPLC::getSerialSettings(QString &baud, QString &dataBits, QString &parity,
+                                    QString &stopBits) const
+{
+    if (m_serialDefaults.size() >= 4) {
+        baud = m_serialDefaults.at(0);
+        parity = m_serialDefaults.at(1);
+        dataBits = m_serialDefaults.at(2);
+        stopBits = m_serialDefaults.at(3);
+    } else {
+        baud = QStringLiteral("9600");
+        dataBits = QStringLiteral("8");
+        parity = QStringLiteral("EVEN");
+        stopBits = QStringLiteral("1");
+    }
+}
+
+void specificPLC::modelSerialPorts(QStringList &out) const
+{
+    for (const QString &entry : m_protocolTable) {
+        if (entry.contains(QLatin1String("COM")))
+            out.append(entry);
+    }
+}
+
+int specificPLC::portProtocols(const QString &port, QString &protocols) const
+{
+    // The whole table is scanned: the last match wins.
+    for (int i = 0; i + 1 < m_protocolTable.size(); ++i) {
+        if (m_protocolTable.at(i) == port)
+            protocols = m_protocolTable.at(i + 1);
+    }
+    return m_protocolTable.size();
+}
+
+registerOfPLC *specificPLC::findRegister(const QString &name, int kind) const
+{
+    if (kind == 3) {
+        const bool counterOrTimer = name == QLatin1String("C") || name == QLatin1String("T");
+        for (registerOfPLC *r : m_registers) {
+            if (r->name() != name)
+                continue;
+            const int low = r->dataType() & 3;
+            if ((r->dataType() == 1 && !counterOrTimer) || low == 2 || low == 3)
+                return r;
+        }
+        return nullptr;
+    }
+    if (kind == 5 && name == QLatin1String("V"))
+        kind = 2;
+    for (registerOfPLC *r : m_registers) {
+        if (r->dataType() == kind && r->name() == name)
+            return r;
+    }
+    for (registerOfPLC *r : m_registers) {
+        if ((r->dataType() & kind) != 0 && r->name() == name)
+            return r;
+    }
+    return nullptr;
+}
+
+registerOfPLC *specificPLC::findRegisterInRange(const QString &name, int kinds, int address) const
+{
+    for (registerOfPLC *r : m_registers) {
+        if ((r->dataType() & kinds) != 0 && r->name() == name && r->holds(address))
+            return r;
+    }
+    return nullptr;
+}
+
+registerOfPLC *specificPLC::findRegisterAt(const QString &name, int address) const
+{
+    for (registerOfPLC *r : m_registers) {
+        if (r->name() == name && r->holds(address))
+            return r;
+    }
+    return nullptr;
+}
+
+void specificPLC::registerRange(const QString &name, int &lowest, int &highest) const
+{
+    // Ranges beyond 32 bits (the constant H) are clipped to what an int can tell.
+    const auto clip = [](qint64 v) {
+        return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), v,
+                                               std::numeric_limits<int>::max()));
+    };
+    for (const registerOfPLC *r : m_registers) {
+        if (r->name() != name)
+            continue;
+        if (r->first() < lowest)
+            lowest = clip(r->first());
+        if (r->last() > highest)
+            highest = clip(r->last());
+    }
+}
+
+void specificPLC::latchRegisters(QList<registerOfPLC *> &out) const
+{
+    for (registerOfPLC *r : m_registers) {
+        if (r->latchStart() != 0 || r->latchEnd() != 0)
+            out.append(r);
+    }
+}
+
+void specificPLC::commentableRegisters(QList<registerOfPLC *> &out) const
+{
+    for (registerOfPLC *r : m_registers) {
+        if (r->commentable())
+            out.append(r);
+    }
+}
+
+void specificPLC::indexRegisters(QList<registerOfPLC *> &out) const
+{
+    for (registerOfPLC *r : m_registers) {
+        if (r->isIndexRegister())
+            out.append(r);
+    }
+}
+
+void specificPLC::setConnectedIdentity(const QString &model, const QString &version,
+                                       const QString &typeName, const QString &points)
+{
+    m_connectedModel = model;
+    m_connectedVersion = version;
+    m_connectedTypeName = typeName;
+    m_connectedPoints = points;
+}
+
+bool specificPLC::isNewPLCFirmware() const
+{
+    for (const char *qv : {"QV35", "QV30", "QV20"}) {
+        if (!m_connectedTypeName.contains(QLatin1String(qv)))
+            continue;
+        for (const char *points : {"16", "32", "60"}) {
+            if (m_connectedPoints.contains(QLatin1String(points)))
+                return true;
+        }
+    }
+    // Versions compare as texts, character by character.
+    if (m_connectedModel == QLatin1String("RZ10"))
+        return !(m_connectedVersion < QLatin1String("v1.07"));
+    if (m_connectedModel == QLatin1String("RZ20"))
+        return !(m_connectedVersion < QLatin1String("v1.35"));
+    if (m_connectedModel == QLatin1String("RZ30"))
+        return !(m_connectedVersion < QLatin1String("v1.35"));
+    return true;
+}
+
+bool specificPLC::isRZ15() const
+{
+    return m_model == QLatin1String("RZ15");
+}
+
+bool specificPLC::isRZ10Series() const
+{
+    return m_model == QLatin1String("RZ10") || m_model == QLatin1String("RZ15")
+           || m_model == QLatin1String("RZ12");
+}
+
+bool specificPLC::isRZ30Class() const
+{
+    return isRZ10Series() || m_model == QLatin1String("RZ20") || m_model == QLatin1String("RZ30");
+}
+
+bool specificPLC::isRZ50Series() const
+{
+    return isRZ50OrRZ60() || m_model == QLatin1String("RZ52");
+}
+
+bool specificPLC::isRZ50OrRZ60() const
+{
+    return m_model == QLatin1String("RZ50") || m_model == QLatin1String("RZ60");
+}
+
+bool specificPLC::isRZ60() const
+{
+    return m_model == QLatin1String("RZ60");
+}
+
+bool specificPLC::isNewRZ60Series() const
+{
+    return isRZ60() && !(m_connectedVersion < QLatin1String("v1.08"));
+}
+
+bool specificPLC::isQVSeries() const
+{
+    return m_plcUID.startsWith(kQvSeries);
+}
+
+bool specificPLC::isQVSeries_35_16() const
+{
+    return isQVSeries() && m_plcUID.contains(QLatin1String("QV35-16"));
+}
+
+bool specificPLC::isQVSeries_35() const
+{
+    return isQVSeries() && m_plcUID.contains(QLatin1String("QV35"))
+           && !m_plcUID.contains(QLatin1String("QV35-16"));
+}
+
+bool specificPLC::isQVSeries_30() const
+{
+    return isQVSeries() && !m_plcUID.contains(QLatin1String("QV35"))
+           && m_plcUID.contains(QLatin1String("QV30"));
+}
+
+bool specificPLC::isQVSeries_20() const
+{
+    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20"));
+}
+
+bool specificPLC::isQV20OrQV35_16() const
+{
+    return isQVSeries_20() || isQVSeries_35_16();
+}
+
+bool specificPLC::isQVSeries_20_32() const
+{
+    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20-32"));
+}
+
+bool specificPLC::isQVSeries_20_60() const
+{
+    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20-60"));
+}
+
+#define TV_FREE_MODEL_TEST(name)                                                            \
+    bool name()                                                                             \
+    {                                                                                       \
+        const specificPLC *plc = specificPLC::instance();                                   \
+        return plc && plc->name();                                                          \
+    }
+TV_FREE_MODEL_TEST(isRZ15)
+TV_FREE_MODEL_TEST(isRZ10Series)
+TV_FREE_MODEL_TEST(isRZ30Class)
+TV_FREE_MODEL_TEST(isRZ50Series)
+TV_FREE_MODEL_TEST(isRZ50OrRZ60)
+TV_FREE_MODEL_TEST(isRZ60)
+TV_FREE_MODEL_TEST(isNewRZ60Series)
+TV_FREE_MODEL_TEST(isQVSeries)
+TV_FREE_MODEL_TEST(isQVSeries_35_16)
+TV_FREE_MODEL_TEST(isQVSeries_35)
+TV_FREE_MODEL_TEST(isQVSeries_30)
+TV_FREE_MODEL_TEST(isQVSeries_20)
+TV_FREE_MODEL_TEST(isQV20OrQV35_16)
+TV_FREE_MODEL_TEST(isQVSeries_20_32)
+TV_FREE_MODEL_TEST(isQVSeries_20_60)
+#undef TV_FREE_MODEL_TEST
+
+void plcModelList(QStringList &out)
+{
+    out << QStringLiteral("RZ10") << QStringLiteral("RZ12") << QStringLiteral("RZ15")
+        << QStringLiteral("RZ20") << QStringLiteral("RZ30") << QStringLiteral("RZ50")
+        << QStringLiteral("RZ52") << QStringLiteral("RZ60");
+}

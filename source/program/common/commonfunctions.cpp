@@ -1,0 +1,259 @@
+#include "commonfunctions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSerialPortInfo>
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QString normalisedPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+// True when path is a real folder (not a link) of this user with no group or other
+// access. A folder of ours with a looser mode is tightened.
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// Creates a private folder (0700) or accepts an existing one that passes the check.
+bool makePrivateFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isPrivateFolder(path);
+}
+
+} // namespace
+
+bool ensurePath(const QString &path)
+{
+    const QString p = normalisedPath(path);
+    if (QFileInfo(p).isDir())
+        return true;
+    return QDir().mkpath(p);
+}
+
+bool isDir(const QString &path)
+{
+    return QFileInfo(normalisedPath(path)).isDir();
+}
+
+bool isFile(const QString &path)
+{
+    return QFileInfo(normalisedPath(path)).isFile();
+}
+
+bool removeFile(const QString &path)
+{
+    const QString p = normalisedPath(path);
+    const QFileInfo fi(p);
+    if (fi.isSymLink())
+        return QFile::remove(p);
+    if (!fi.isFile())
+        return true; // nothing there, or a folder: not ours to remove
+    return QFile::remove(p);
+}
+
+bool removeDirRecursively(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString p = normalisedPath(path);
+    const QFileInfo self(p);
+    if (!self.exists() && !self.isSymLink())
+        return true;
+    QDir dir(p);
+    // Hidden and system entries are left alone (and so keep their folder).
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        // A link is removed as a link; following it would delete outside the tree.
+        if (e.isSymLink() || !e.isDir())
+            QFile::remove(e.absoluteFilePath());
+        else
+            removeDirRecursively(e.absoluteFilePath());
+    }
+    return dir.rmdir(p);
+}
+
+QString userWorkFolder()
+{
+    const QString base = QDir::tempPath();
+    const QString wanted = base + QStringLiteral("/Tolvex-") + QString::number(::getuid());
+    if (makePrivateFolder(QFile::encodeName(wanted)))
+        return wanted + QLatin1Char('/');
+
+    // Someone else holds the name (or it is a link): use a fresh private folder, the
+    // same one for the rest of this process.
+    static QMutex mutex;
+    static QString fallbackBase;
+    static QString fallback;
+    QMutexLocker lock(&mutex);
+    if (fallbackBase != base || fallback.isEmpty() || !isPrivateFolder(QFile::encodeName(fallback))) {
+        QByteArray tmpl = QFile::encodeName(wanted + QStringLiteral("-XXXXXX"));
+        if (::mkdtemp(tmpl.data())) {
+            fallback = QFile::decodeName(tmpl);
+            fallbackBase = base;
+            spdlog::warn("work folder {} is not private to this user; using {}",
+                         wanted.toStdString(), fallback.toStdString());
+        } else {
+            spdlog::error("cannot create a private work folder under {}", base.toStdString());
+            return wanted + QLatin1Char('/');
+        }
+    }
+    return fallback + QLatin1Char('/');
+}
+
+QString workFolder()
+{
+    const QString folder = userWorkFolder() + QString::number(QCoreApplication::applicationPid());
+    makePrivateFolder(QFile::encodeName(folder));
+    return folder + QLatin1Char('/');
+}
+
+bool removeWorkFolder()
+{
+    return removeDirRecursively(workFolder());
+}
+
+QString randomString(int count)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString out;
+    if (count <= 0)
+        return out;
+    out.reserve(count);
+    QRandomGenerator *gen = QRandomGenerator::global();
+    for (int i = 0; i < count; ++i)
+        out.append(alphabet.at(static_cast<int>(gen->bounded(36u))));
+    return out;
+}
+
+bool splitInstructionLine(const QString &line, QStringList &tokens)
+{
+    const QChar quote(QLatin1Char('"'));
+    const QChar blank(QLatin1Char(' '));
+    const QString simple = line.simplified();
+    tokens = simple.split(blank, Qt::KeepEmptyParts);
+    if (!simple.contains(quote))
+        return true;
+
+    int simplePos = 0;
+    int inputPos = 0;
+    for (;;) {
+        const int open = simple.indexOf(quote, simplePos);
+        if (open < 0)
+            return true;
+        const int close = simple.indexOf(quote, open + 1);
+        if (close < 0)
+            return false;
+        simplePos = close + 1;
+        if (close != simple.size() - 1 && simple.at(close + 1) != blank)
+            return false;
+
+        // The same quoted text in the input line, with its original spacing.
+        const int inOpen = line.indexOf(quote, inputPos);
+        const int inClose = inOpen < 0 ? -1 : line.indexOf(quote, inOpen + 1);
+        if (inClose < 0)
+            return false; // cannot happen: simplifying keeps every quote
+        inputPos = inClose + 1;
+        const QString quoted = line.mid(inOpen, inClose - inOpen + 1);
+
+        if (!simple.mid(open, close - open + 1).contains(blank))
+            continue;
+        // Step 2 split the quoted text: join its pieces back into one token.
+        int i = 0;
+        for (; i < tokens.size(); ++i) {
+            const QString &t = tokens.at(i);
+            if (t.startsWith(quote) && (!t.endsWith(quote) || t.size() == 1))
+                break;
+        }
+        if (i >= tokens.size())
+            continue;
+        tokens.removeAt(i);
+        while (i < tokens.size() && !tokens.at(i).endsWith(quote))
+            tokens.removeAt(i);
+        if (i < tokens.size())
+            tokens[i] = quoted;
+    }
+}
+
+void tabifyLine(QString &line)
+{
+    bool inQuotes = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        else if (c == QLatin1Char(' ') && !inQuotes)
+            line[i] = QLatin1Char('\t');
+    }
+}
+
+bool checkPointerLabel(const QString &operand)
+{
+    if (!operand.startsWith(QLatin1Char('P'), Qt::CaseInsensitive))
+        return true;
+    QString text = operand;
+    const auto isIndexLetter = [](QChar c) {
+        const QChar u = c.toUpper();
+        return u == QLatin1Char('V') || u == QLatin1Char('Z');
+    };
+    if (text.contains(QLatin1Char('V'), Qt::CaseInsensitive)
+        || text.contains(QLatin1Char('Z'), Qt::CaseInsensitive)) {
+        if (text.size() <= 2)
+            return true;
+        if (!isIndexLetter(text.at(text.size() - 2)))
+            return true;
+        const QChar last = text.at(text.size() - 1);
+        if (last < QLatin1Char('0') || last > QLatin1Char('9'))
+            return true;
+        text.chop(2);
+    }
+    bool ok = false;
+    text.mid(1).trimmed().toInt(&ok, 10);
+    return !ok;
+}
+
+QString removeWhitespace(const QString &text)
+{
+    QString s = text.simplified();
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+void serialPortNames(QStringList &ports)
+{
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : infos)
+        ports.append(info.portName());
+}
+
+bool serialPortAt(int index, QString &name)
+{
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    if (index < 0 || index >= infos.size())
+        return false;
+    name = infos.at(index).portName();
+    return true;
+}

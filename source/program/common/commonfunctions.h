@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Free helpers shared by nearly every subsystem. They keep no state of their own
+// (the work folder excepted, see workFolder) and run on the calling thread.
+
+// File system; paths may use "/" or "\" separators.
+bool ensurePath(const QString &path);
+bool isDir(const QString &path);
+bool isFile(const QString &path);
+bool removeFile(const QString &path);
+bool removeDirRecursively(const QString &path);
+
+// The folder for this process's temporary files, ending in "/". It lies in a private
+// per-user folder ("Tolvex-<uid>" under the temporary location, mode 0700, owned by
+// the user) and is a per-process subfolder of it, so that files with fixed names
+// ("temp.xls", "MachineCode.tmp", ...) never meet another process's files. Created
+// on demand; a failed creation is not reported here (writers then fail).
+QString workFolder();
+// The private per-user folder that holds the per-process work folders, ending in "/".
+QString userWorkFolder();
+// Removes this process's work folder with everything in it (called at shutdown).
+bool removeWorkFolder();
+
+// count characters of "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"; empty for count <= 0.
+QString randomString(int count);
+
+// Instruction-list tokenizer: mnemonic first, then the operands; a double-quoted text
+// stays one token with its inner spacing. False on an unpaired quote or a closing
+// quote followed by anything but a blank; tokens then hold the state reached.
+bool splitInstructionLine(const QString &line, QStringList &tokens);
+// Every blank outside double quotes becomes a tab; the length is kept.
+void tabifyLine(QString &line);
+// True when the operand is a label name, false when it is a pointer number (P12, P12V3).
+bool checkPointerLabel(const QString &operand);
+// The text with all white space removed.
+QString removeWhitespace(const QString &text);
+
+// Serial ports of the computer, in the platform's enumeration order, names as the
+// system gives them; appended to ports (nothing is removed or sorted).
+void serialPortNames(QStringList &ports);
+// The name of the port with that enumeration index; false beyond the last port.
+bool serialPortAt(int index, QString &name);
