@@ -264,7 +264,7 @@ private slots:
             QCOMPARE(rebuiltSpec(d), spec);
             QCOMPARE(d->operandCount(), r.type22 == 20 ? 1 : spec.isEmpty() ? 0 : spec.count('&') + 1);
         }
-        // Lookups that the spec pins down on real data.
+        // Lookups whose answers the real data settles.
         QCOMPARE(ins->definitionByName("mov"), ins->definitionByName("MOV"));
         QCOMPARE(ins->definitionByName("")->typeCode(), 0);
         QCOMPARE(ins->definitionByOpcode(0)->typeCode(), 0);
