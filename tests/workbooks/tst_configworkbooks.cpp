@@ -63,7 +63,7 @@ private slots:
     {
         QStringList expected;
         for (const QString &m : configModels())
-            expected << m + ".xls";
+            expected << m + ".xls" << "INS_" + m + ".xls";
         expected.sort();
         QStringList present = QDir(":/configs").entryList(QDir::Files);
         present.sort();

@@ -30,3 +30,36 @@ QVector<QStringList> rowsUntilTerminator(const tv::XlsSheet *s, int firstRow, in
 qint64 hexValue(const QString &text);
 
 } // namespace wbtest
+
+namespace wbtest {
+
+// One instruction definition row as the instruction workbook loader takes it: cells 0..21
+// (0..22 in the 23-column layout) as texts, integer columns as decimal text, and the
+// operand specification joined with "&".
+struct CatalogueRow
+{
+    QString sheet;
+    QStringList cells;
+    QString spec;
+    int group() const { return cells.at(0).toInt(); }
+    int type() const { return cells.at(1).toInt(); }
+    QString mnemonic() const { return cells.at(7); }
+};
+
+struct Catalogue
+{
+    bool wide = false; // 23-column layout
+    QStringList groupRows; // "id|English|Chinese|icon"
+    QVector<CatalogueRow> rows;
+    const CatalogueRow *find(const QString &mnemonic) const;
+    QStringList mnemonics() const;
+};
+
+bool isRZ50Family(const QString &model);
+// Reads INS_<model>.xls the way the loader does; empty when the workbook is missing.
+Catalogue catalogue(const QString &model);
+
+// Mnemonic sets of the reference tables, by model (empty mnemonic of the line excluded).
+QStringList expectedMnemonics(const QString &model);
+
+} // namespace wbtest
