@@ -53,8 +53,8 @@ ROLES = {
     'K': (2, 'K/H', 2, 4, 'K/H', 3, 0),
     'Cw': (2, 'C', 2, 4, 'C', 3, 1),
     'Tw': (2, 'T', 2, 2, 'T', 2, 1),
-    'Kx': (2, 'X/M/S', 2, 4, 'X/M/S', 3, 1),   # bit group of inputs (K2 prefix added)
-    'Ky': (2, 'Y/M/S', 2, 4, 'Y/M/S', 3, 1),
+    'Kx': (2, 'X/M', 2, 4, 'X/M', 3, 1),       # bit group of inputs (K2 prefix added)
+    'Ky': (2, 'Y/M', 2, 4, 'Y/M', 3, 1),
     'A': (64, 'Str', 5, 64, 'Str', 5, 0),     # the text of ASC
 }
 

@@ -72,12 +72,7 @@ private slots:
         QVERIFY(!QFile::exists(":/configs/INS_RZ40.xls"));
     }
 
-    void sheetsInOrder_data()
-    {
-        QTest::addColumn<QString>("model");
-        for (const QString &m : configModels())
-            QTest::newRow(qPrintable(m)) << m;
-    }
+    void sheetsInOrder_data() { addModelRows(configModels()); }
     void sheetsInOrder()
     {
         QFETCH(QString, model);
@@ -177,12 +172,7 @@ private slots:
         QCOMPARE(got.join(' '), values);
     }
 
-    void latchRanges_data()
-    {
-        QTest::addColumn<QString>("model");
-        for (const QString &m : configModels())
-            QTest::newRow(qPrintable(m)) << m;
-    }
+    void latchRanges_data() { addModelRows(configModels()); }
     void latchRanges()
     {
         QFETCH(QString, model);
@@ -332,49 +322,73 @@ private slots:
         }
         QCOMPARE(mcTitles, kMachineCodeTitles);
         QCOMPARE(tyTitles, kTypeTitles);
+        // every kind cell is a digit 0..4 followed by #; X and Y numbers in octal digits
+        const QRegularExpression kindCell("^[0-4]#$");
+        for (const QStringList &r : rowsUntilTerminator(ty, 2, 19)) {
+            for (int c = 3; c < 20; ++c)
+                QVERIFY2(kindCell.match(r[c]).hasMatch(), qPrintable(r.join(',')));
+            if (r[0] == "X" || r[0] == "Y")
+                QVERIFY(r[2] == "377" || r[2] == "2377");
+        }
     }
 
-    void machineCodeCells_data()
+    // Cells of the two basic-instruction code tables; "absent" when the table has no such row.
+    void codeCells_data()
     {
+        QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("device");
         QTest::addColumn<int>("min");
         QTest::addColumn<QString>("mnemonic");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("M LD") << "RZ30" << "M" << 0 << "LD" << "0x2000";
-        QTest::newRow("M SET lower case") << "RZ30" << "M" << 0 << "SET" << "0xd000";
-        QTest::newRow("M2 LD") << "RZ30" << "M" << 1536 << "LD" << "0x01c2";
-        QTest::newRow("M3 PLF") << "QV35" << "M" << 3584 << "PLF" << "0x0209";
-        QTest::newRow("T RST") << "RZ10" << "T" << 0 << "RST" << "0x000C";
-        QTest::newRow("TV RST A") << "RZ30" << "TV" << 0 << "RST" << "0x020C";
-        QTest::newRow("CZ RST A") << "QV20" << "CZ" << 0 << "RST" << "0x020C";
-        QTest::newRow("TV RST 50") << "RZ50" << "TV" << 0 << "RST" << "0x0204";
-        QTest::newRow("CZ RST 60") << "RZ60" << "CZ" << 0 << "RST" << "0x0204";
-        QTest::newRow("XV LD") << "RZ30" << "XV" << 0 << "LD" << "0x03c2";
-        QTest::newRow("Dxy OUT") << "RZ30" << "Dxy" << 0 << "OUT" << "0x0202";
-        QTest::newRow("SDxy ORF") << "RZ12" << "SDxy" << 8000 << "ORF" << "0x03CF";
-        QTest::newRow("Dxy absent") << "RZ50" << "Dxy" << 0 << "OUT" << "absent";
-        QTest::newRow("SM low absent") << "RZ30" << "SM" << 0 << "LD" << "absent";
-        QTest::newRow("SM low OUT") << "RZ50" << "SM" << 0 << "OUT" << "0x03D0";
-        QTest::newRow("SM low 52") << "RZ52" << "SM" << 0 << "RST" << "0x03D2";
-        QTest::newRow("Y high OUT") << "RZ50" << "Y" << 256 << "OUT" << "0x03FC";
-        QTest::newRow("Y high PLS empty") << "RZ60" << "Y" << 256 << "PLS" << "";
-        QTest::newRow("X high LDF") << "RZ52" << "X" << 256 << "LDF" << "0x03E7";
-        QTest::newRow("X high SET") << "RZ50" << "X" << 256 << "SET" << "0x0000";
+        QTest::addColumn<QString>("value");
+        QTest::newRow("code M LD") << "INS_Machine_Code" << "RZ30" << "M" << 0 << "LD" << "0x2000";
+        QTest::newRow("code M SET lower case") << "INS_Machine_Code" << "RZ30" << "M" << 0 << "SET" << "0xd000";
+        QTest::newRow("code M2 LD") << "INS_Machine_Code" << "RZ30" << "M" << 1536 << "LD" << "0x01c2";
+        QTest::newRow("code M3 PLF") << "INS_Machine_Code" << "QV35" << "M" << 3584 << "PLF" << "0x0209";
+        QTest::newRow("code T RST") << "INS_Machine_Code" << "RZ10" << "T" << 0 << "RST" << "0x000C";
+        QTest::newRow("code TV RST A") << "INS_Machine_Code" << "RZ30" << "TV" << 0 << "RST" << "0x020C";
+        QTest::newRow("code CZ RST A") << "INS_Machine_Code" << "QV20" << "CZ" << 0 << "RST" << "0x020C";
+        QTest::newRow("code TV RST 50") << "INS_Machine_Code" << "RZ50" << "TV" << 0 << "RST" << "0x0204";
+        QTest::newRow("code CZ RST 60") << "INS_Machine_Code" << "RZ60" << "CZ" << 0 << "RST" << "0x0204";
+        QTest::newRow("code XV LD") << "INS_Machine_Code" << "RZ30" << "XV" << 0 << "LD" << "0x03c2";
+        QTest::newRow("code Dxy OUT") << "INS_Machine_Code" << "RZ30" << "Dxy" << 0 << "OUT" << "0x0202";
+        QTest::newRow("code SDxy ORF") << "INS_Machine_Code" << "RZ12" << "SDxy" << 8000 << "ORF" << "0x03CF";
+        QTest::newRow("code Dxy absent") << "INS_Machine_Code" << "RZ50" << "Dxy" << 0 << "OUT" << "absent";
+        QTest::newRow("code SM low absent") << "INS_Machine_Code" << "RZ30" << "SM" << 0 << "LD" << "absent";
+        QTest::newRow("code SM low OUT") << "INS_Machine_Code" << "RZ50" << "SM" << 0 << "OUT" << "0x03D0";
+        QTest::newRow("code SM low 52") << "INS_Machine_Code" << "RZ52" << "SM" << 0 << "RST" << "0x03D2";
+        QTest::newRow("code Y high OUT") << "INS_Machine_Code" << "RZ50" << "Y" << 256 << "OUT" << "0x03FC";
+        QTest::newRow("code Y high PLS empty") << "INS_Machine_Code" << "RZ60" << "Y" << 256 << "PLS" << "";
+        QTest::newRow("code X high LDF") << "INS_Machine_Code" << "RZ52" << "X" << 256 << "LDF" << "0x03E7";
+        QTest::newRow("code X high SET") << "INS_Machine_Code" << "RZ50" << "X" << 256 << "SET" << "0x0000";
+        QTest::newRow("kind M LD") << "INS_Type" << "RZ30" << "M" << 0 << "LD" << "1#";
+        QTest::newRow("kind M PLS") << "INS_Type" << "RZ30" << "M" << 0 << "PLS" << "2#";
+        QTest::newRow("kind M3 OUT") << "INS_Type" << "RZ10" << "M" << 3584 << "OUT" << "3#";
+        QTest::newRow("kind S PLS") << "INS_Type" << "QV30" << "S" << 0 << "PLS" << "0#";
+        QTest::newRow("kind D RST") << "INS_Type" << "RZ20" << "D" << 0 << "RST" << "3#";
+        QTest::newRow("kind TV OUT") << "INS_Type" << "RZ30" << "TV" << 0 << "OUT" << "4#";
+        QTest::newRow("kind XV LDP") << "INS_Type" << "RZ30" << "XV" << 0 << "LDP" << "0#";
+        QTest::newRow("kind Z RST") << "INS_Type" << "QV35" << "Z" << 0 << "RST" << "3#";
+        QTest::newRow("kind SM low") << "INS_Type" << "RZ50" << "SM" << 0 << "LD" << "2#";
+        QTest::newRow("kind X octal") << "INS_Type" << "RZ60" << "X" << 400 << "ORF" << "2#";
+        QTest::newRow("kind Y octal") << "INS_Type" << "RZ52" << "Y" << 400 << "SET" << "2#";
+        QTest::newRow("kind X octal absent") << "INS_Type" << "RZ30" << "X" << 400 << "LD" << "absent";
+        QTest::newRow("kind SDxy absent") << "INS_Type" << "RZ60" << "SDxy" << 8000 << "LD" << "absent";
     }
-    void machineCodeCells()
+    void codeCells()
     {
+        QFETCH(QString, sheet);
         QFETCH(QString, model);
         QFETCH(QString, device);
         QFETCH(int, min);
         QFETCH(QString, mnemonic);
-        QFETCH(QString, code);
-        const tv::XlsSheet *s = sheetOf(open(model + ".xls"), "INS_Machine_Code");
+        QFETCH(QString, value);
+        const tv::XlsSheet *s = sheetOf(open(model + ".xls"), qPrintable(sheet));
         QVERIFY(s);
-        QCOMPARE(codeCell(s, device, min, mnemonic), code);
+        QCOMPARE(codeCell(s, device, min, mnemonic), value);
     }
 
-    void machineCodeCellsAreHexTexts_data() { latchRanges_data(); }
+    void machineCodeCellsAreHexTexts_data() { addModelRows(configModels()); }
     void machineCodeCellsAreHexTexts()
     {
         QFETCH(QString, model);
@@ -397,47 +411,6 @@ private slots:
             if (s->text(i, 0) == " XV ")
                 sawXV = cell(s, i, 0) == "XV";
         QVERIFY(sawXV);
-    }
-
-    void instructionTypes_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("device");
-        QTest::addColumn<int>("min");
-        QTest::addColumn<QString>("mnemonic");
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("M LD") << "RZ30" << "M" << 0 << "LD" << "1#";
-        QTest::newRow("M PLS") << "RZ30" << "M" << 0 << "PLS" << "2#";
-        QTest::newRow("M3 OUT") << "RZ10" << "M" << 3584 << "OUT" << "3#";
-        QTest::newRow("S PLS") << "QV30" << "S" << 0 << "PLS" << "0#";
-        QTest::newRow("D RST") << "RZ20" << "D" << 0 << "RST" << "3#";
-        QTest::newRow("TV OUT") << "RZ30" << "TV" << 0 << "OUT" << "4#";
-        QTest::newRow("XV LDP") << "RZ30" << "XV" << 0 << "LDP" << "0#";
-        QTest::newRow("Z RST") << "QV35" << "Z" << 0 << "RST" << "3#";
-        QTest::newRow("SM low") << "RZ50" << "SM" << 0 << "LD" << "2#";
-        QTest::newRow("X octal") << "RZ60" << "X" << 400 << "ORF" << "2#";
-        QTest::newRow("Y octal") << "RZ52" << "Y" << 400 << "SET" << "2#";
-        QTest::newRow("X octal absent") << "RZ30" << "X" << 400 << "LD" << "absent";
-        QTest::newRow("SDxy absent") << "RZ60" << "SDxy" << 8000 << "LD" << "absent";
-    }
-    void instructionTypes()
-    {
-        QFETCH(QString, model);
-        QFETCH(QString, device);
-        QFETCH(int, min);
-        QFETCH(QString, mnemonic);
-        QFETCH(QString, kind);
-        const tv::XlsSheet *s = sheetOf(open(model + ".xls"), "INS_Type");
-        QVERIFY(s);
-        QCOMPARE(codeCell(s, device, min, mnemonic), kind);
-        // every kind cell is a digit 0..4 followed by #; X and Y numbers in octal digits
-        const QRegularExpression kindCell("^[0-4]#$");
-        for (const QStringList &r : rowsUntilTerminator(s, 2, 19)) {
-            for (int c = 3; c < 20; ++c)
-                QVERIFY2(kindCell.match(r[c]).hasMatch(), qPrintable(r.join(',')));
-            if (r[0] == "X" || r[0] == "Y")
-                QVERIFY(r[2] == "377" || r[2] == "2377");
-        }
     }
 
     void doubleWordRows_data()
@@ -468,7 +441,7 @@ private slots:
         QCOMPARE(got.join('|'), rows);
     }
 
-    void applicationForms_data() { latchRanges_data(); }
+    void applicationForms_data() { addModelRows(configModels()); }
     void applicationForms()
     {
         QFETCH(QString, model);

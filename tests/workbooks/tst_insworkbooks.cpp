@@ -218,12 +218,7 @@ private slots:
     }
 
     // Type codes of the element classes (contacts, coils, block and stack instructions).
-    void elementTypeCodes_data()
-    {
-        QTest::addColumn<QString>("model");
-        for (const QString &m : configModels())
-            QTest::newRow(qPrintable(m)) << m;
-    }
+    void elementTypeCodes_data() { addModelRows(configModels()); }
     void elementTypeCodes()
     {
         QFETCH(QString, model);

@@ -1,6 +1,7 @@
 #include "workbookrows.h"
 
 #include <QHash>
+#include <QTest>
 
 namespace wbtest {
 
@@ -17,6 +18,13 @@ QStringList rz50Family()
 QStringList configModels()
 {
     return groupAModels() + rz50Family();
+}
+
+void addModelRows(const QStringList &models)
+{
+    QTest::addColumn<QString>("model");
+    for (const QString &m : models)
+        QTest::newRow(qPrintable(m)) << m;
 }
 
 std::shared_ptr<tv::XlsWorkbook> open(const QString &name)

@@ -13,6 +13,9 @@ QStringList configModels();
 QStringList groupAModels();
 QStringList rz50Family();
 
+// A "model" column with one data row per model.
+void addModelRows(const QStringList &models);
+
 // The workbook ":/configs/<name>", or null when it cannot be read. Workbooks stay open
 // for the whole run, so sheet pointers taken from them stay valid.
 std::shared_ptr<tv::XlsWorkbook> open(const QString &name);
