@@ -53,6 +53,29 @@ QStringList column(const QVector<QStringList> &rows, int col)
     return out;
 }
 
+// The first register row of the device whose data type shares a bit with kind and whose
+// range holds n, as the controller model object finds it.
+QStringList registerAt(const QString &model, const QString &name, int kind, qint64 n)
+{
+    for (const QStringList &r : registerData(sheetOf(open(model + ".xls"), "Register")))
+        if (r[0] == name && (r[12].toInt() & kind) && r[3].toLongLong() <= n && n <= r[4].toLongLong())
+            return r;
+    return {};
+}
+
+// Classic register offset: ((n - subtract, when not negative, else n) + add) x multiply.
+qint64 classicOffset(const QStringList &r, qint64 n, qint64 extra = 0)
+{
+    const qint64 d = n - r[16].toLongLong();
+    return ((d >= 0 ? d : n) + extra + hexValue(r[15])) * r[17].toLongLong();
+}
+
+// RZ50-family operand address: (n - subtract) x multiply + add.
+qint64 familyAddress(const QStringList &r, qint64 n)
+{
+    return (n - r[16].toLongLong()) * r[17].toLongLong() + hexValue(r[15]);
+}
+
 } // namespace
 
 class TestConfigWorkbooks : public QObject
@@ -170,6 +193,80 @@ private slots:
         const QStringList &r = rows.at(index);
         const QStringList got{r[0], r[1], r[2], r[3], r[4], r[12], r[15], r[16], r[17]};
         QCOMPARE(got.join(' '), values);
+    }
+
+    // Machine words the generators form from these tables, as the controller expects them.
+    void classicWords()
+    {
+        // LD M100: single word, code 0x2000 plus the bit offset
+        const QStringList m = registerAt("RZ30", "M", 1, 100);
+        QVERIFY(!m.isEmpty());
+        QCOMPARE(0x2000 + classicOffset(m, 100), qint64(0x2864));
+        // LD M2000: the double-word offset of M 1536..7679 comes in
+        const tv::XlsSheet *dw = sheetOf(open("RZ30.xls"), "Double_Word_INS");
+        qint64 offset = -1;
+        for (const QStringList &r : rowsUntilTerminator(dw, 1, 3))
+            if (r[0] == "M" && r[1].toInt() <= 2000 && 2000 <= r[2].toInt() && offset < 0)
+                offset = hexValue(r[3]);
+        QCOMPARE(classicOffset(registerAt("RZ30", "M", 1, 2000), 2000, offset), qint64(0xA9D0));
+        // interrupt pointer 101
+        QCOMPARE(hexValue(registerAt("RZ30", "I", 32, 101)[15]) + 101, qint64(0xB865));
+        // D100 and K10 as 16-bit application operands
+        const QStringList d = registerAt("RZ30", "D", 2, 100);
+        const qint64 o = hexValue(d[15]) + 100 * d[17].toLongLong();
+        QStringList app;
+        for (const QStringList &r : rowsUntilTerminator(sheetOf(open("RZ30.xls"), "Application_INS"), 1, 8))
+            if ((r[0] == "D" && r[3] == "0") || r[0] == "K")
+                app << QString::number((r[0] == "D" ? (o & 0xFF) : 10) + hexValue(r[5]), 16).toUpper()
+                           + " " + QString::number(((r[0] == "D" ? o : 10) >> 8 & 0xFF) + hexValue(r[6]), 16).toUpper();
+        QCOMPARE(app, (QStringList{"86C8 8600", "800A 8000"}));
+    }
+
+    void familyAddresses_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<qint64>("address");
+        for (const QString &m : rz50Family()) {
+            auto add = [&m](const char *dev, int kind, int n, qint64 a) {
+                QTest::newRow(qPrintable(QString("%1 %2%3/%4").arg(m, dev).arg(n).arg(kind)))
+                    << m << QString(dev) << kind << n << a;
+            };
+            add("X", 1, 7, 7);
+            add("Y", 1, 8, 4104); // Y10 in octal
+            add("M", 1, 100, 0x2064);
+            add("S", 1, 10, 0x8000 + 10);
+            add("SM", 1, 8000, 0xA000);
+            add("SM", 1, 5, 0xE000 + 5);
+            add("T", 1, 3, 0xC000 + 3);
+            add("C", 1, 3, 0xD000 + 3);
+            add("SD", 2, 8001, 0x26000 + 2);
+            add("SD", 2, 3, 0x14000 + 6);
+            add("T", 2, 3, 0x20000 + 6);
+            add("C", 2, 199, 143758);
+            add("C", 4, 200, 143760);
+            add("C", 4, 201, 143764);
+            add("D", 2, 10, 0x30014);
+            add("R", 2, 1, 0x40002);
+            add("K", 2, 4, 0x800004);
+            add("L", 2, 7, 0x200007);
+            add("P", 16, 2, 0x780002);
+            add("I", 32, 1, 0x790001);
+            add("FB", 16, 3, 0x7A0003);
+        }
+    }
+    void familyAddresses()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, device);
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        QFETCH(qint64, address);
+        const QStringList r = registerAt(model, device, kind, number);
+        QVERIFY(!r.isEmpty());
+        QCOMPARE(familyAddress(r, number), address);
     }
 
     void latchRanges_data() { addModelRows(configModels()); }

@@ -272,6 +272,30 @@ private slots:
         QCOMPARE(got, want);
     }
 
+    // The widest rows of each layout.
+    void largestRows_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("operands");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("22") << false << 7 << 29;
+        QTest::newRow("23") << true << 23 << 94;
+    }
+    void largestRows()
+    {
+        QFETCH(bool, wide);
+        QFETCH(int, operands);
+        QFETCH(int, steps);
+        int maxOperands = 0, maxSteps = 0;
+        for (const QString &model : modelsOf(wide))
+            for (const CatalogueRow &r : catalogue(model).rows) {
+                maxOperands = qMax(maxOperands, r.cells.at(wide ? 22 : 21).toInt());
+                maxSteps = qMax(maxSteps, r.cells.at(2).toInt());
+            }
+        QCOMPARE(maxOperands, operands);
+        QCOMPARE(maxSteps, steps);
+    }
+
     void typeCodesByGroup_data() { definitionCounts_data(); }
     void typeCodesByGroup()
     {
