@@ -120,6 +120,14 @@ const ModelCase *modelCase(const QString &name)
     return nullptr;
 }
 
+// Collects the warnings logged while it is installed.
+QStringList *g_warnings = nullptr;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    if (type == QtWarningMsg && g_warnings)
+        g_warnings->append(msg);
+}
+
 } // namespace
 
 class TestShippedCatalogue : public QObject
@@ -136,9 +144,20 @@ private:
         specificPLC *plc = specificPLC::createInstance(m.model);
         plc->setModel(m.model, m.uid);
         insModule::create();
+        QStringList warnings;
+        g_warnings = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
         insModule::instance()->loadInstructionTable();
+        qInstallMessageHandler(previous);
+        g_warnings = nullptr;
+        // A shipped catalogue must carry only well-formed operand specifications.
+        if (!warnings.isEmpty())
+            qWarning("%s", qPrintable(warnings.join(QLatin1Char('\n'))));
+        m_loadWarnings = warnings.size();
         return insModule::instance();
     }
+
+    int m_loadWarnings = 0;
 
 private slots:
     void cleanup()
@@ -160,6 +179,7 @@ private slots:
         insModule *ins = load(m);
         if (!ins)
             QSKIP("the shipped instruction workbooks are not built into this tree");
+        QCOMPARE(m_loadWarnings, 0);
         QCOMPARE(ins->definitions().size(), m.definitions);
         QList<instructionGroup *> groups;
         ins->appendGroups(groups);
