@@ -2,6 +2,7 @@
 
 #include "compilerinstance.h"
 #include "diagnostics.h"
+#include "driver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,23 @@ void copyCut(char* target, const std::string& text, std::size_t room)
     target[n] = '\0';
 }
 
+// Nothing may escape the C boundary; a failure is a failed run.
+template <class Fn>
+int guardedRun(Fn&& fn)
+{
+    try {
+        return fn() ? 0 : -1;
+    } catch (const std::exception& e) {
+        logStream() << "Caught exception " << e.what() << std::endl;
+    } catch (ErrorDesc& e) {
+        logStream() << "Caught exception " << e.message << std::endl;
+    } catch (...) {
+        logStream() << "Caught exception" << std::endl;
+    }
+    redirectDiagnostics(std::cout);
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,6 +60,8 @@ int tvccInit(const char* tablePath, const char* baseDir)
 {
     LibraryState& state = libraryState();
     state.instance.reset();
+    // An analyzer refers to the table of the instance it was made with.
+    state.analyzer.reset();
     try {
         state.baseDir = baseDir ? baseDir : "";
         auto instance = std::make_unique<CompilerInstance>();
@@ -58,6 +78,7 @@ int tvccInit(const char* tablePath, const char* baseDir)
 
 void tvccDeinit(void)
 {
+    libraryState().analyzer.reset();
     libraryState().instance.reset();
 }
 
@@ -89,6 +110,50 @@ int tvccAquireEvent(char* message, int* code, char* file, int* line, int* column
     if (column)
         *column = record.column;
     return 1;
+}
+
+int tvccCompile(const char* projectDir, const char* pouName)
+{
+    LibraryState& state = libraryState();
+    if (!state.instance)
+        return -2;
+    return guardedRun([&] {
+        CompileContext context(projectDir ? projectDir : "", state.baseDir, &state.instance->functions);
+        return compileOne(context, pouName ? pouName : "");
+    });
+}
+
+int tvccComileAll(const char* projectDir)
+{
+    LibraryState& state = libraryState();
+    if (!state.instance)
+        return -2;
+    return guardedRun([&] {
+        CompileContext context(projectDir ? projectDir : "", state.baseDir, &state.instance->functions);
+        return compileAll(context);
+    });
+}
+
+int tvccCreateAnalyzer(const char* projectDir)
+{
+    LibraryState& state = libraryState();
+    if (!state.instance)
+        return -2;
+    state.analyzer = std::make_unique<CompileContext>(projectDir ? projectDir : "", state.baseDir,
+                                                      &state.instance->functions);
+    return 0;
+}
+
+int tvccAnalysisIns(const char* pouName, const char* instructionText)
+{
+    LibraryState& state = libraryState();
+    if (!state.instance)
+        return -2;
+    if (!state.analyzer)
+        return -3;
+    return guardedRun([&] {
+        return analyzeInstruction(*state.analyzer, pouName ? pouName : "", instructionText ? instructionText : "");
+    });
 }
 
 }  // extern "C"

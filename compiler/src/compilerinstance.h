@@ -3,6 +3,7 @@
 #pragma once
 
 #include "functiontable.h"
+#include "symbols.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ struct CompilerInstance {
 struct LibraryState {
     std::unique_ptr<CompilerInstance> instance;
     std::string baseDir;
+    std::unique_ptr<CompileContext> analyzer;
 };
 
 LibraryState& libraryState();

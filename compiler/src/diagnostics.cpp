@@ -76,6 +76,8 @@ void resetDiagnostics(std::ostream& stream)
     }
 }
 
+void redirectDiagnostics(std::ostream& stream) { diagnosticsStream = &stream; }
+
 int errorCount() { return errors; }
 int warningCount() { return warnings; }
 std::ostream& logStream() { return std::cout; }

@@ -37,6 +37,8 @@ bool isErrorCode(int code);
 
 // Point the formatted lines at `stream`, zero the counters and drop the queue.
 void resetDiagnostics(std::ostream& stream);
+// Only the stream changes; counters and queue stay.
+void redirectDiagnostics(std::ostream& stream);
 int errorCount();
 int warningCount();
 std::ostream& logStream();

@@ -18,6 +18,10 @@ TVCC_EXPORT int tvccInit(const char* tablePath, const char* baseDir);
 TVCC_EXPORT void tvccDeinit(void);
 TVCC_EXPORT void tvccClean(const char* projectDir);
 TVCC_EXPORT int tvccAquireEvent(char* message, int* code, char* file, int* line, int* column);
+TVCC_EXPORT int tvccCompile(const char* projectDir, const char* pouName);
+TVCC_EXPORT int tvccComileAll(const char* projectDir);
+TVCC_EXPORT int tvccCreateAnalyzer(const char* projectDir);
+TVCC_EXPORT int tvccAnalysisIns(const char* pouName, const char* instructionText);
 
 #ifdef __cplusplus
 }
