@@ -329,7 +329,8 @@ std::string resolveOperand(CompileContext& context, const std::string& operandTe
     int parsed = 0;
     const std::string result = area + std::to_string(number);
     // A temporary outside the B or W area would address nothing on the controller.
-    if (number > INT32_MAX || !findDeviceArea(result, parsed)) {
+    if ((number > INT32_MAX || !findDeviceArea(result, parsed)) && !entry.rangeReported) {
+        entry.rangeReported = true;
         ErrorDesc(CodeTemporaryOutOfRange, "temporary '" + operand + "' lies beyond the device range (" + result + ")")
             .report();
     }

@@ -54,6 +54,7 @@ struct TempEntry {
     int useCount = 0;    // operands that named it when lines were added
     int usesSeen = 0;    // operands met while the instruction list is written
     int slotsTaken = 0;
+    bool rangeReported = false;  // its address left the device range once already
 };
 
 // The temporaries of the POU being compiled and their two 256-slot windows
