@@ -2,7 +2,8 @@
 // diagnostics stream, counted and queued for the host to drain.
 #pragma once
 
-#include <iosfwd>
+#include <exception>
+#include <ostream>
 #include <string>
 
 namespace tvcc {
@@ -42,6 +43,22 @@ void redirectDiagnostics(std::ostream& stream);
 int errorCount();
 int warningCount();
 std::ostream& logStream();
+
+// Runs one step of a unit's work; what it throws becomes a diagnostic of the
+// unit (a non-UTF-8 source, a failed conversion) and the step yields false.
+template <class Fn>
+bool runReported(const std::string& file, Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (ErrorDesc& e) {
+        e.report();
+    } catch (const std::exception& e) {
+        logStream() << "Caught exception " << e.what() << std::endl;
+        ErrorDesc(CodeInternalError, 0, 0, e.what(), file).report();
+    }
+    return false;
+}
 
 // Drain side: the oldest queued record, removed; false when the queue is empty.
 bool takeDiagnostic(ErrorDesc& out);

@@ -91,6 +91,17 @@ bool openRun(CompileContext& context, std::unique_ptr<RunLog>& log)
     return errorCount() == 0;
 }
 
+// Opens a run for one named POU; null when the run cannot go on.
+PouInfo* openRunFor(CompileContext& context, std::unique_ptr<RunLog>& log, const std::string& pouName)
+{
+    if (!openRun(context, log))
+        return nullptr;
+    PouInfo* pou = findPou(context.project, pouName);
+    if (pou)
+        context.temporaryBase = 600000;
+    return pou;
+}
+
 const char* languageName(PouLanguage l)
 {
     return l == PouLanguage::ST ? "ST" : "PIL";
@@ -164,22 +175,15 @@ bool compilePou(CompileContext& context, PouInfo& pou)
     bool ok = false;
     auto it = generators().find({static_cast<int>(pou.language), static_cast<int>(pou.kind)});
     if (it != generators().end()) {
-        try {
+        ok = runReported(pou.sourcePath, [&] {
             std::unique_ptr<Generator> generator = it->second(context, buffer);
-            ok = generator && generator->compilePou(pou, context.projectPath);
-        } catch (const std::exception& e) {
-            logStream() << "Caught exception " << e.what() << std::endl;
-            ErrorDesc(CodeInternalError, 0, 0, e.what(), pou.sourcePath).report();
-            ok = false;
-        } catch (ErrorDesc& e) {
-            e.report();
-            ok = false;
-        }
+            return generator && generator->compilePou(pou, context.projectPath);
+        });
     }
     if (ok) {
         const int errorsBefore = errorCount();
         std::ostringstream tir, til;
-        try {
+        runReported(pou.sourcePath, [&] {
             tir << "IR:\n";
             writeIrListing(buffer, tir);
             if (pou.kind != PouKind::FB) {
@@ -189,12 +193,8 @@ bool compilePou(CompileContext& context, PouInfo& pou)
                 tir << "\nIID:\n";
                 dumpLiteralPool(context, tir);
             }
-        } catch (ErrorDesc& e) {
-            e.report();
-        } catch (const std::exception& e) {
-            logStream() << "Caught exception " << e.what() << std::endl;
-            ErrorDesc(CodeInternalError, 0, 0, e.what(), pou.sourcePath).report();
-        }
+            return true;
+        });
         // A listing with unplaceable operands is no result to hand on.
         ok = errorCount() == errorsBefore;
         if (ok) {
@@ -211,13 +211,8 @@ bool compilePou(CompileContext& context, PouInfo& pou)
 bool compileOne(CompileContext& context, const std::string& pouName)
 {
     std::unique_ptr<RunLog> log;
-    if (!openRun(context, log))
-        return false;
-    PouInfo* pou = findPou(context.project, pouName);
-    if (!pou)
-        return false;
-    context.temporaryBase = 600000;
-    return compilePou(context, *pou);
+    PouInfo* pou = openRunFor(context, log, pouName);
+    return pou && compilePou(context, *pou);
 }
 
 bool compileAll(CompileContext& context)
@@ -235,28 +230,17 @@ bool compileAll(CompileContext& context)
 bool analyzeInstruction(CompileContext& context, const std::string& pouName, const std::string& instruction)
 {
     std::unique_ptr<RunLog> log;
-    if (!openRun(context, log))
-        return false;
-    PouInfo* pou = findPou(context.project, pouName);
+    PouInfo* pou = openRunFor(context, log, pouName);
     if (!pou)
         return false;
-    context.temporaryBase = 600000;
     context.project.currentPouName = pou->name;
     context.project.currentPou = pou;
     context.temporaries.reset(600000);
     context.registers.reset();
     CodeBuffer buffer(context, context.functions);
     bool ok = false;
-    if (pou->language == PouLanguage::PIL && lineAnalyzer()) {
-        try {
-            ok = lineAnalyzer()(context, buffer, *pou, context.projectPath, instruction);
-        } catch (ErrorDesc& e) {
-            e.report();
-        } catch (const std::exception& e) {
-            logStream() << "Caught exception " << e.what() << std::endl;
-            ErrorDesc(CodeInternalError, 0, 0, e.what(), pou->sourcePath).report();
-        }
-    }
+    if (pou->language == PouLanguage::PIL && lineAnalyzer())
+        ok = runReported(pou->sourcePath, [&] { return lineAnalyzer()(context, buffer, *pou, context.projectPath, instruction); });
     logStream() << (ok ? "Analysis instruct ok!" : "Analysis instruct failed!") << std::endl;
     return ok;
 }

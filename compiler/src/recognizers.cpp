@@ -22,12 +22,10 @@ namespace {
 template <class Fn>
 void guarded(const std::string& file, Fn&& fn)
 {
-    try {
+    runReported(file, [&] {
         fn();
-    } catch (const std::exception& e) {
-        logStream() << "Caught exception " << e.what() << std::endl;
-        ErrorDesc(CodeInternalError, 0, 0, e.what(), file).report();
-    }
+        return true;
+    });
 }
 
 template <class Source>
