@@ -84,7 +84,7 @@ void tvccDeinit(void)
 
 void tvccClean(const char* projectDir)
 {
-    if (projectDir) {
+    if (projectDir && *projectDir) {
         std::error_code ec;
         const std::filesystem::path out = std::filesystem::path(projectDir) / "out";
         std::filesystem::remove_all(out, ec);

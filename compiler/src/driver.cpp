@@ -150,6 +150,11 @@ bool writeTextFile(const fs::path& path, const std::string& text)
 
 bool prepareOutputFolder(CompileContext& context)
 {
+    // Without a project folder "out" would be taken relative to whatever the working folder is.
+    if (context.projectPath.empty()) {
+        logStream() << "no project folder given" << std::endl;
+        return false;
+    }
     std::error_code ec;
     fs::remove_all(context.outputFolder, ec);
     if (ec) {

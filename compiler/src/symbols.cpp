@@ -231,6 +231,11 @@ Label* RegisterTable::find(const std::string& name)
     return index < entries_.size() ? &entries_[index] : nullptr;
 }
 
+std::string indexedElementText(RegisterTable& registers, const std::string& element, int index)
+{
+    return element + "[" + registers.intConstant("K" + std::to_string(index), false) + "]";
+}
+
 // ---- temporaries ---------------------------------------------------------
 
 int slotSize(int valueType)

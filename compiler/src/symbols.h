@@ -121,6 +121,9 @@ public:
     std::string newJumpLabel();
 };
 
+// The element name + "[" + the register name of the constant index + "]".
+std::string indexedElementText(RegisterTable& registers, const std::string& element, int index);
+
 // Lookups in the project description (current POU first, then the globals).
 Label* findProjectLabel(ProjectModel& model, const std::string& name);
 Label* resolvePath(ProjectModel& model, const std::vector<std::string>& components, std::size_t& consumed);

@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(typeOf("\""), -1);
         QCOMPARE(typeOf("M8000"), -1);
         QVERIFY_EXCEPTION_THROWN(t.intConstant("K99999999999", false), std::out_of_range);
+        const std::size_t before = t.entries().size();
+        QCOMPARE(q(indexedElementText(t, "A", 1)), QString("A[$1]"));
+        QCOMPARE(q(indexedElementText(t, "A", 7)), QString("A[$%1]").arg(before));
     }
 };
 TV_TEST_CLASS(TestRegisterTable)

@@ -214,6 +214,28 @@ private slots:
         QCOMPARE(readAll(empty.filePath("out/err.tlog")), QByteArray());
     }
 
+    void emptyProjectFolder()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCompile("", "Main"), -1);
+        QCOMPARE(tvccComileAll(""), -1);
+    }
+
+    void writeThenReplace()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path target = dir.filePath("a.til").toStdString();
+        QVERIFY(writeTextFile(target, "old\n"));
+        QVERIFY(writeTextFile(target, "one\ntwo\n"));
+        QCOMPARE(readAll(dir.filePath("a.til")), QByteArray("one\r\ntwo\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.til"});
+        // A folder in the way: the write fails and nothing is left behind.
+        QVERIFY(QDir(dir.path()).mkdir("b.til"));
+        QVERIFY(!writeTextFile(dir.filePath("b.til").toStdString(), "x\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.til"});
+        QVERIFY(!writeTextFile(dir.filePath("none/c.til").toStdString(), "x\n"));
+    }
+
     void analysis()
     {
         CoutCapture log;
