@@ -127,16 +127,21 @@ std::string parseTreeText(Grammar grammar, const std::string& source, const std:
     guarded(file, [&] {
         if (grammar == Grammar::St) {
             StSource parsed(source, file);
-            out = treeText(parsed.parser().program(), parsed.parser(), form);
+            out = treeText(parsed.parse(&StParser::program), parsed.parser(), form);
         } else {
             PilSource parsed(source, file);
             antlr4::ParserRuleContext* tree = singleInstruction
-                ? static_cast<antlr4::ParserRuleContext*>(parsed.parser().instruct())
-                : static_cast<antlr4::ParserRuleContext*>(parsed.parser().program());
+                ? static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::instruct))
+                : static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::program));
             out = treeText(tree, parsed.parser(), form);
         }
     });
     return out;
+}
+
+void setFullContextPrediction(bool only)
+{
+    fullContextOnly = only;
 }
 
 std::vector<std::string> parserRuleNames(Grammar grammar)

@@ -30,6 +30,10 @@ enum class TreeForm {
 std::string parseTreeText(Grammar grammar, const std::string& source, const std::string& file,
                           TreeForm form = TreeForm::Full, bool singleInstruction = false);
 
+// Parses use fast prediction first and full-context prediction only after a
+// problem; switching to full context alone lets tests compare the two.
+void setFullContextPrediction(bool only);
+
 std::vector<std::string> parserRuleNames(Grammar grammar);
 std::vector<std::string> lexerRuleNames(Grammar grammar);
 std::string tokenDisplayName(Grammar grammar, int type);  // literal, else symbolic, else "<INVALID>"

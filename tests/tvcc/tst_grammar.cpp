@@ -407,13 +407,22 @@ private slots:
                     source += pieces[rng() % pieces.size()];
             }
             for (Grammar g : {Grammar::St, Grammar::Pil}) {
-                parseTreeText(g, source, "fuzz");
+                // The fast first stage must give the trees and diagnostics of full prediction.
+                for (const QString& d : tvcctest::drainText())
+                    QVERIFY2(d.startsWith("21100 ") || d.startsWith("21101 ") || d.startsWith("29999 "), qPrintable(d));
+                const std::string fast = parseTreeText(g, source, "fuzz");
+                const QStringList fastDiagnostics = tvcctest::drainText();
+                setFullContextPrediction(true);
+                const std::string full = parseTreeText(g, source, "fuzz");
+                setFullContextPrediction(false);
+                QCOMPARE(QString::fromStdString(fast), QString::fromStdString(full));
+                QCOMPARE(tvcctest::drainText(), fastDiagnostics);
+                for (const QString& d : fastDiagnostics)
+                    QVERIFY2(d.startsWith("21100 ") || d.startsWith("21101 ") || d.startsWith("29999 "), qPrintable(d));
                 lexSource(g, source, "fuzz");
                 if (g == Grammar::Pil)
                     parseTreeText(g, source, "fuzz", TreeForm::Compact, true);
             }
-            for (const auto& d : tvcctest::drain())
-                QVERIFY2(d.code == 21100 || d.code == 21101 || d.code == 29999, d.message.c_str());
         }
         resetDiagnostics(std::cout);
     }
