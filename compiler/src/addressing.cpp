@@ -33,13 +33,16 @@ static ErrorDesc notBuiltIn(const std::string& address)
     return ErrorDesc(CodeNotBuiltIn, "'" + address + "' not a built-in type");
 }
 
-std::string offsetAddress(int offset, bool doubled, const std::string& address)
+std::string offsetAddress(long long offset, bool doubled, const std::string& address)
 {
     if (offset == 0)
         return address;
     if (doubled && !is32BitCounter(address))
         offset *= 2;
-    std::string r = addToAddress(offset, address);
+    // No device area is this long; such an offset only comes from a damaged description.
+    if (offset > 65536 || offset < -65536)
+        throw notBuiltIn(address);
+    std::string r = addToAddress(static_cast<int>(offset), address);
     if (r.empty())
         throw notBuiltIn(address);
     return r;
@@ -86,18 +89,13 @@ std::string joinAddr(CompileContext& context, const std::string& base, const std
     const bool iConst = constantOf(context, index, i);
     std::string text;
     if (sConst && iConst) {
-        std::string r = offsetAddress(s * structSize, false, base);
-        if (i != 0) {
-            const int step = (doubled && !is32BitCounter(r)) ? i * 2 : i;
-            std::string moved = addToAddress(step, r);
-            if (moved.empty())
-                throw notBuiltIn(r);
-            r = moved;
-        }
+        std::string r = offsetAddress(static_cast<long long>(s) * structSize, false, base);
+        if (i != 0)
+            r = offsetAddress(i, doubled, r);
         return r;
     }
     if (sConst) {
-        std::string r = offsetAddress(s * structSize, false, base);
+        std::string r = offsetAddress(static_cast<long long>(s) * structSize, false, base);
         if (poolAddress(context, index, text))
             r += text;
         else if (!index.empty())

@@ -18,7 +18,7 @@ enum AddressingCode : int {
 };
 
 std::string addToAddress(int offset, const std::string& address);
-std::string offsetAddress(int offset, bool doubled, const std::string& address);
+std::string offsetAddress(long long offset, bool doubled, const std::string& address);
 std::string joinAddr(CompileContext& context, const std::string& base, const std::string& structIndex,
                      const std::string& index, const TypeDesc& element, int structSize);
 

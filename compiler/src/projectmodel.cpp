@@ -82,7 +82,7 @@ void readOffsets(Label& label, const std::string& offsetText)
     if (offsetText.empty())
         return;
     try {
-        if (label.type.type == ValueBool && label.type.typeClass == ClassElementary) {
+        if (label.type.type == ValueBool) {
             label.bitOffset = number(offsetText);
         } else if (label.type.typeClass == ClassStruct || label.type.typeClass == ClassFbInstance) {
             std::string text = offsetText;

@@ -304,8 +304,12 @@ void TempTable::restoreBases()
 bool TempTable::place(TempEntry& entry)
 {
     auto& map = entry.type.type == ValueBool ? bitMap_ : wordMap_;
-    const int n = slotSize(entry.type.type) * (entry.type.arraySize != 0 ? entry.type.arraySize : 1);
-    if (n <= 0) {
+    const long long wanted =
+        static_cast<long long>(slotSize(entry.type.type)) * (entry.type.arraySize != 0 ? entry.type.arraySize : 1);
+    if (wanted > WindowSlots || wanted < 0)
+        return false;
+    const int n = static_cast<int>(wanted);
+    if (n == 0) {
         entry.slot = 0;
         entry.slotsTaken = 0;
         return true;

@@ -315,6 +315,10 @@ private slots:
             QCOMPARE(q(e.message), QString("'Q5' not a built-in type"));
         }
         QCOMPARE(q(log.text()), QString::fromUtf8("Q5不是内置类型\n"));
+        // A struct index far beyond every area, from a damaged description.
+        const std::string big = f.context->registers.intConstant("K70000", false);
+        QVERIFY_EXCEPTION_THROWN(joinAddr(*f.context, "D0", big, "", TypeDesc(0, ValueWord, 0, "", 0), 1 << 30),
+                                 ErrorDesc);
     }
 
     void conversions()
@@ -391,6 +395,10 @@ private slots:
         const std::string bit = c.newTemp(TypeDesc(0, ValueBool, 0, "", 0));
         QCOMPARE(q(resolveOperand(c, bit)), QString("B32768"));
         QCOMPARE(errorCount(), 0);
+        CoutCapture log;
+        const std::string huge = c.newTemp(TypeDesc(0, ValueDWord, 1 << 30, "", 0));
+        QCOMPARE(q(resolveOperand(c, huge)), q(huge));  // no room: reported, written unresolved
+        QCOMPARE(errorCount(), 1);
     }
 
     void temporariesOutOfRange()
