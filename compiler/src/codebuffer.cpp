@@ -147,8 +147,10 @@ struct IndexedOperand {
 
 IndexedOperand cutOperand(const std::string& operand)
 {
+    // Cut outside brackets only: an index copied from an inlined body is itself
+    // a member path (TMR1.A[TMR1.N]) and must stay whole.
     IndexedOperand o;
-    o.components = splitText(operand, ".");
+    splitPath(operand, o.components, nullptr, nullptr);
     if (!o.components.empty())
         o.hasLast = splitIndex(o.components.back(), &o.lastBase, &o.lastIndex);
     if (o.components.size() >= 2)

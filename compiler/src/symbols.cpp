@@ -407,7 +407,8 @@ const StructInfo* findStruct(const ProjectModel& model, const std::string& typeN
 // ---- compile context ---------------------------------------------------------
 
 CompileContext::CompileContext(std::string projectPath_, std::string baseDir_, const FunctionTable* functions_)
-    : projectPath(std::move(projectPath_)), baseDir(std::move(baseDir_)), functions(functions_)
+    : projectPath(std::move(projectPath_)), baseDir(std::move(baseDir_)), functions(functions_),
+      calls(functions_, &project)
 {
     outputFolder = std::filesystem::path(projectPath) / "out";
 }

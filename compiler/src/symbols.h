@@ -3,6 +3,7 @@
 // all held by one compile context.
 #pragma once
 
+#include "calls.h"
 #include "coretables.h"
 #include "projectmodel.h"
 
@@ -96,6 +97,8 @@ int slotSize(int valueType);
 class CompileContext {
 public:
     CompileContext(std::string projectPath, std::string baseDir, const FunctionTable* functions);
+    CompileContext(const CompileContext&) = delete;
+    CompileContext& operator=(const CompileContext&) = delete;
 
     std::string projectPath;
     ProjectModel project;
@@ -109,6 +112,7 @@ public:
     TempTable temporaries;
     RegisterTable registers;
     int indexRegistersUsed = 0;
+    CallStack calls;
 
     Label* findLabel(const std::vector<std::string>& components, std::size_t& consumed);
     TypeDesc typeOf(const std::string& operand);
