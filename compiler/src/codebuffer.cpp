@@ -70,7 +70,7 @@ void CodeBuffer::setToken(int line, int index, const std::string& text)
 
 int CodeBuffer::add(CodeLine line)
 {
-    const int lastIndex = [this] { return static_cast<int>(lines_.size()) - 1; }();
+    const int lastIndex = static_cast<int>(lines_.size()) - 1;
     if (line.empty() || isCommentLine(line)) {
         lines_.push_back(std::move(line));
         return static_cast<int>(lines_.size()) - 1;
@@ -114,6 +114,7 @@ void CodeBuffer::beginBlock(int cls, int previous)
                 lines_[static_cast<std::size_t>(previous)][0] = "//";
         } catch (const ErrorDesc&) {
             // An operand the symbols do not know cannot be the condition TRUE.
+        } catch (const std::exception&) {
         }
     }
 }

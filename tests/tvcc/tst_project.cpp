@@ -243,6 +243,25 @@ private slots:
         QVERIFY(loadProject(m, dir.path().toStdString(), ""));
     }
 
+    // Damaged descriptions: every truncation loads or is refused, never crashes.
+    void truncatedDescriptions()
+    {
+        QTemporaryDir dir;
+        std::ostringstream sink;
+        resetDiagnostics(sink);
+        CoutCapture log;
+        const QByteArray full(kModelProject);
+        int refused = 0;
+        for (int n = 0; n < full.size(); n += 5) {
+            writeFile(dir.filePath("StructProject.xml"), full.left(n));
+            ProjectModel m;
+            if (!loadProject(m, dir.path().toStdString(), dir.path().toStdString()))
+                ++refused;
+        }
+        QVERIFY(refused > full.size() / 10);
+        resetDiagnostics(sink_);
+    }
+
     void structAddressDiagnostic()
     {
         QTemporaryDir dir;
