@@ -1,0 +1,63 @@
+// The instruction list of one POU being generated. Appending runs a small
+// peephole step: block instructions fold into the preceding load, a block
+// after a structural instruction starts with the condition TRUE, repeated
+// end instructions are dropped, temporaries are counted and operands with a
+// variable array index get their index-register set-up code.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tvcc {
+
+class CompileContext;
+class FunctionTable;
+
+using CodeLine = std::vector<std::string>;
+
+inline bool isCommentLine(const CodeLine& line)
+{
+    return !line.empty() && line[0].compare(0, 2, "//") == 0;
+}
+
+class CodeBuffer {
+public:
+    CodeBuffer(CompileContext& context, const FunctionTable* functions);
+
+    int appendLine(const std::string& text);
+    int append(const CodeLine& tokens);
+    int add(CodeLine line);
+    int lastInstruction() const;
+    std::string token(int line, int index) const;
+    void appendToken(int line, const std::string& text);
+    void setToken(int line, int index, const std::string& text);
+
+    const std::vector<CodeLine>& lines() const { return lines_; }
+    std::vector<CodeLine>& lines() { return lines_; }
+    CompileContext& context() { return context_; }
+    const FunctionTable* functions() const { return functions_; }
+
+    // The pending logic operand: loaded before the next instruction that needs the logic result.
+    std::string pendingOperand;
+    // Copies a value into a temporary (the generators' assignment code); needed
+    // only when one instruction has more than eight indexed operands.
+    std::function<void(const std::string& source, const std::string& target)> assign;
+
+    std::deque<int> collectIndexed(const CodeLine& line);
+
+private:
+    void beginBlock(int cls, int previous);
+    bool isRepeatedEnd(const CodeLine& line) const;
+    void expandIndexed(CodeLine& line);
+    bool needsNoCode(const std::string& index);
+    int resolveLineIndex(int line) const;
+
+    CompileContext& context_;
+    const FunctionTable* functions_;
+    int lastClass_ = 0;
+    std::vector<CodeLine> lines_;
+};
+
+}  // namespace tvcc

@@ -1,0 +1,264 @@
+// Compile runs through the C interface, as a host drives them, over project
+// folders written by the tests. A small line generator stands in for the
+// language generators: each source line is one instruction.
+#include "driver.h"
+#include "tvcc.h"
+#include "testregistry.h"
+#include "tvcctestutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+using namespace tvcc;
+using tvcctest::CoutCapture;
+
+namespace {
+
+// "!temp T" makes a temporary of type T (BOOL or WORD) that later lines name as %%8, %%9 ...;
+// "!error" reports an error; "!fail" fails without one.
+class LineGenerator : public Generator {
+public:
+    LineGenerator(CompileContext& context, CodeBuffer& buffer) : context_(context), buffer_(buffer) {}
+
+    bool compilePou(PouInfo& pou, const std::string&) override
+    {
+        std::ifstream in(pou.sourcePath);
+        if (!in)
+            return false;
+        std::string line;
+        int row = 0;
+        while (std::getline(in, line)) {
+            ++row;
+            const QStringList tokens = QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
+            if (tokens.isEmpty())
+                continue;
+            if (tokens[0] == "!temp") {
+                context_.newTemp(TypeDesc(0, tokens.value(1) == "BOOL" ? ValueBool : ValueWord, 0, "", 0));
+            } else if (tokens[0] == "!error") {
+                ErrorDesc(20000, row, 0, "generator error", pou.name + ".st").report();
+            } else if (tokens[0] == "!fail") {
+                return false;
+            } else if (tokens[0].startsWith("//")) {
+                buffer_.appendLine(line);
+            } else {
+                CodeLine code;
+                for (const QString& t : tokens)
+                    code.push_back(t.toStdString());
+                buffer_.append(code);
+            }
+        }
+        return errorCount() == 0;
+    }
+
+private:
+    CompileContext& context_;
+    CodeBuffer& buffer_;
+};
+
+const char* const kDriverProject = R"(<StructProject>
+  <ProgramList><Program Name="Main"/><Program Name="Second"/><Program Name="Third"/></ProgramList>
+  <SubProgramList><SubProgram Name="Sub1" Lang="ST"/></SubProgramList>
+  <FunctionList><Function Name="PilFun" Lang="PIL"/></FunctionList>
+  <FBList><FB Name="Blk"/></FBList>
+</StructProject>)";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class TestCompileDriver : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString project_;
+
+    void write(const QString& name, const QByteArray& data)
+    {
+        QFile f(QDir(project_).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QStringList outFiles() const
+    {
+        return QDir(QDir(project_).filePath("out")).entryList(QDir::Files, QDir::Name);
+    }
+    QString out(const QString& name) const { return QDir(project_).filePath("out/" + name); }
+
+private slots:
+    void initTestCase()
+    {
+        project_ = dir_.filePath("proj");
+        QDir().mkpath(project_);
+        write("StructProject.xml", kDriverProject);
+        write("Main.st", "LD X0\n// comment\nOUT Y0\n");
+        write("Second.st", "!temp BOOL\nLD X1\nOUT %%8\nLD %%8\nOUT Y1\n");
+        write("Third.st", "!temp WORD\nMOV K1 %%8\nMOV %%8 D0\n");
+        write("Sub1.st", "LD X0\n");
+        write("PilFun.pil", "LD X0\n");
+        write("Blk.st", "LD X2\nOUT Y2\n");
+        auto factory = [](CompileContext& c, CodeBuffer& b) { return std::make_unique<LineGenerator>(c, b); };
+        registerGenerator(PouLanguage::ST, PouKind::Program, factory);
+        registerGenerator(PouLanguage::ST, PouKind::FB, factory);
+    }
+    void cleanupTestCase()
+    {
+        unregisterGenerator(PouLanguage::ST, PouKind::Program);
+        unregisterGenerator(PouLanguage::ST, PouKind::FB);
+        registerLineAnalyzer(nullptr);
+        tvccDeinit();
+        tvccClean(nullptr);
+    }
+
+    void notInitialised()
+    {
+        tvccDeinit();
+        QCOMPARE(tvccCompile(qPrintable(project_), "Main"), -2);
+        QCOMPARE(tvccComileAll(qPrintable(project_)), -2);
+        QCOMPARE(tvccCreateAnalyzer(qPrintable(project_)), -2);
+        QCOMPARE(tvccAnalysisIns("Main", "LD X0"), -2);
+        QVERIFY(!QDir(QDir(project_).filePath("out")).exists());
+        QCOMPARE(tvccInit(TVCC_TABLE_PATH, qPrintable(dir_.path())), 0);
+        QCOMPARE(tvccAnalysisIns("Main", "LD X0"), -3);
+    }
+
+    void compileOneProgram()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project_), "main"), 0);
+        QCOMPARE(QString::fromStdString(log.text()), QString("[Compile POU] Start compile 'Main', lang=ST\nCompile ok!\n"));
+        QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "err.tlog"}));
+        QCOMPARE(readAll(out("err.tlog")), QByteArray());
+        QCOMPARE(readAll(out("Main.til")), QByteArray("LD\tX0\r\nOUT\tY0\r\n"));
+        const QByteArray tir = readAll(out("Main.tir"));
+        QVERIFY2(tir.startsWith("IR:\r\n0 LD\tX0\t\r\n// comment\t\r\n1 OUT\tY0\t\r\n\r\nTEMP:\r\n%%0\t: -1\t: DWORD\r\n"), tir);
+        QVERIFY(tir.contains("tempBMax: 0\r\ntempWMax: 0\r\n\r\nIID:\r\n$0\t: K0\t: WORD\r\n"));
+        QVERIFY(tir.endsWith("$14\t: Z7\t: WORD\r\n"));
+
+        // The next run leaves only its own files.
+        QCOMPARE(tvccCompile(qPrintable(project_), "Blk"), 0);
+        QCOMPARE(outFiles(), QStringList({"Blk.tir", "err.tlog"}));
+        QCOMPARE(readAll(out("Blk.tir")), QByteArray("IR:\r\n0 LD\tX2\t\r\n1 OUT\tY2\t\r\n"));
+    }
+
+    void unsupportedAndMissing()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project_), "Sub1"), -1);
+        QCOMPARE(tvccCompile(qPrintable(project_), "PilFun"), -1);
+        QCOMPARE(tvccCompile(qPrintable(project_), "Nothing"), -1);
+        QCOMPARE(QString::fromStdString(log.text()),
+                 QString("[Compile POU] Start compile 'Sub1', lang=ST\nCompile failed!\n"
+                         "[Compile POU] Start compile 'PilFun', lang=PIL\nCompile failed!\n"));
+        QCOMPARE(outFiles(), QStringList({"err.tlog"}));
+    }
+
+    void temporariesOfSingleCompileLeaveTheDeviceRange()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project_), "Second"), -1);
+        QCOMPARE(outFiles(), QStringList({"err.tlog"}));
+        QVERIFY(readAll(out("err.tlog")).contains("(0:0): ERROR#21910: temporary '%%8' lies beyond the device range (B600000)\r\n"));
+        char message[4096], file[512];
+        int code = 0, line = 0, column = 0;
+        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 1);
+        QCOMPARE(code, 21910);
+        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
+    }
+
+    void compileAllPlacesWindows()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccComileAll(qPrintable(project_)), 0);  // Sub1 and PilFun fail without an error
+        QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "Second.til", "Second.tir", "Third.til",
+                                          "Third.tir", "err.tlog"}));
+        QCOMPARE(readAll(out("Second.til")), QByteArray("LD\tX1\r\nOUT\tB33024\r\nLD\tB33024\r\nOUT\tY1\r\n"));
+        QCOMPARE(readAll(out("Third.til")), QByteArray("LD\tSM8000\r\nMOV\tK1\tW33280\r\nMOV\tW33280\tD0\r\n"));
+        QVERIFY(!log.text().empty());
+        QVERIFY(log.text().find("'Blk'") == std::string::npos);
+    }
+
+    void generatorErrors()
+    {
+        write("Third.st", "!error\nLD X0\n");
+        CoutCapture log;
+        QCOMPARE(tvccComileAll(qPrintable(project_)), -1);
+        QVERIFY(!QFile::exists(out("Third.tir")));
+        QVERIFY(QFile::exists(out("Main.til")));
+        QCOMPARE(readAll(out("err.tlog")), QByteArray("Third.st(1:0): ERROR#20000: generator error\r\n"));
+        char message[4096], file[512];
+        int code = 0, line = 0, column = 0;
+        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 1);
+        QCOMPARE(QString(file), QString("Third.st"));
+        QCOMPARE(line, 1);
+        tvccClean(qPrintable(project_));
+        QVERIFY(!QDir(QDir(project_).filePath("out")).exists());
+        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
+        write("Third.st", "!temp WORD\nMOV K1 %%8\nMOV %%8 D0\n");
+    }
+
+    void projectWithoutDescription()
+    {
+        QTemporaryDir empty;
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(empty.path()), "Main"), -1);
+        QCOMPARE(tvccComileAll(qPrintable(empty.path())), 0);
+        QVERIFY(log.text().empty());
+        QCOMPARE(readAll(empty.filePath("out/err.tlog")), QByteArray());
+    }
+
+    void emptyProjectFolder()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCompile("", "Main"), -1);
+        QCOMPARE(tvccComileAll(""), -1);
+    }
+
+    void writeThenReplace()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path target = dir.filePath("a.til").toStdString();
+        QVERIFY(writeTextFile(target, "old\n"));
+        QVERIFY(writeTextFile(target, "one\ntwo\n"));
+        QCOMPARE(readAll(dir.filePath("a.til")), QByteArray("one\r\ntwo\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.til"});
+        // A folder in the way: the write fails and nothing is left behind.
+        QVERIFY(QDir(dir.path()).mkdir("b.til"));
+        QVERIFY(!writeTextFile(dir.filePath("b.til").toStdString(), "x\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.til"});
+        QVERIFY(!writeTextFile(dir.filePath("none/c.til").toStdString(), "x\n"));
+    }
+
+    void analysis()
+    {
+        CoutCapture log;
+        QCOMPARE(tvccCreateAnalyzer(qPrintable(project_)), 0);
+        QCOMPARE(tvccAnalysisIns("Main", "LD X0"), -1);  // not written in PIL
+        QCOMPARE(tvccAnalysisIns("PilFun", "LD X0"), -1);  // no line analysis built in
+        registerLineAnalyzer([](CompileContext& c, CodeBuffer&, PouInfo& pou, const std::string&, const std::string& text) {
+            return pou.name == "PilFun" && c.temporaries.initialBase == 600000 && text == "LD X0";
+        });
+        QCOMPARE(tvccAnalysisIns("pilfun", "LD X0"), 0);
+        QCOMPARE(tvccAnalysisIns("PilFun", "LD X1"), -1);
+        QCOMPARE(tvccAnalysisIns("Nothing", "LD X0"), -1);
+        QCOMPARE(QString::fromStdString(log.text()),
+                 QString("Analysis instruct failed!\nAnalysis instruct failed!\nAnalysis instruct ok!\n"
+                         "Analysis instruct failed!\n"));
+        QCOMPARE(tvccInit(TVCC_TABLE_PATH, qPrintable(dir_.path())), 0);
+        QCOMPARE(tvccAnalysisIns("PilFun", "LD X0"), -3);  // the analyzer went with the old table
+        tvccDeinit();
+        QCOMPARE(tvccAnalysisIns("PilFun", "LD X0"), -2);
+        registerLineAnalyzer(nullptr);
+        QCOMPARE(tvccInit(TVCC_TABLE_PATH, qPrintable(dir_.path())), 0);
+    }
+};
+TV_TEST_CLASS(TestCompileDriver)
+
+#include "tst_driver.moc"
