@@ -10,13 +10,18 @@
 #include "startup.h"
 
 #include "appsettings.h"
+#include "datacenterinterface.h"
 #include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "theapp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -39,6 +44,13 @@ QString yesNo(bool b)
 
 int main(int argc, char **argv)
 {
+    // "--make-fixture <path>": only writes the sample project the screenshot script opens.
+    if (argc == 3 && qstrcmp(argv[1], "--make-fixture") == 0) {
+        QApplication app(argc, argv);
+        const bool made = shelltest::makeProject(QString::fromLocal8Bit(argv[2]));
+        compiled::DataCenterInterface::onDBEvent(compiled::UninitApp, QString());
+        return made ? 0 : 1;
+    }
     shelltest::writeEnglishLanguageIni();
     tvtest::ScriptedInteraction ui;
     const QString password = qEnvironmentVariable("TOLVEX_PROBE_PASSWORD");
@@ -60,7 +72,18 @@ int main(int argc, char **argv)
             say("app-after", yesNo(QCoreApplication::instance() != nullptr));
         }
     };
-    options.onEventLoop = [&ui](MainWindow &w) {
+    const QString screenshot = qEnvironmentVariable("TOLVEX_PROBE_SCREENSHOT");
+    options.onEventLoop = [&ui, screenshot](MainWindow &w) {
+        if (!screenshot.isEmpty()) {
+            // Give the window system time to map and paint the window, then take the
+            // whole screen.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QScreen *screen = QGuiApplication::primaryScreen();
+            say("screenshot", yesNo(screen && screen->grabWindow(0).save(screenshot)));
+        }
         say("maximized", yesNo(w.isMaximized()));
         say("statusbar", yesNo(w.statusBar()->isVisibleTo(&w)));
         say("title", w.windowTitle());
