@@ -1,11 +1,19 @@
 #include "shellfixture.h"
 
+#include "actionfile.h"
+#include "mainwindow.h"
+
 #include "appsettings.h"
 #include "datacenterinterface.h"
+#include "insmodule.h"
 #include "project.h"
 #include "projecthost.h"
 #include "scramble.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "theapp.h"
 
+#include <QAction>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -97,10 +105,6 @@ void writeEnglishLanguageIni()
 
 } // namespace shelltest
 
-#include "insmodule.h"
-#include "mainwindow.h"
-#include "temphome.h"
-#include "theapp.h"
 
 namespace shelltest {
 
@@ -129,6 +133,14 @@ Shell::~Shell()
     theApp::useSettings(nullptr);
     m_settings.reset();
     m_home.reset();
+}
+
+bool Shell::openThroughFileMenu(const QString &path)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerText(path);
+    m_window->actionFile()->openAction()->trigger();
+    return project::instance() != nullptr;
 }
 
 } // namespace shelltest

@@ -46,6 +46,8 @@ public:
     ~Shell();
     MainWindow &window() { return *m_window; }
     tvtest::TempHome &home() { return *m_home; }
+    // File > Open with the path chosen in the file dialog; true when a project opened.
+    bool openThroughFileMenu(const QString &path);
 
 private:
     std::unique_ptr<tvtest::TempHome> m_home;

@@ -357,13 +357,7 @@ private slots:
     }
 
 private:
-    void openFixture()
-    {
-        tvtest::ScriptedInteraction ui;
-        ui.answerText(m_path);
-        m_shell->window().actionFile()->openAction()->trigger();
-        QVERIFY(project::instance());
-    }
+    void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
 
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;

@@ -26,13 +26,8 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
 
 void ProjectTreeView::loadProject(const QString &name)
 {
+    clearNames();
     m_title = name;
-    m_programs.clear();
-    m_sfcBlocks.clear();
-    m_monitorTables.clear();
-    m_symbolTables.clear();
-    m_camTables.clear();
-    m_axes.clear();
     if (const project *p = project::instance()) {
         p->programNames(m_programs);
         p->sfcBlockNames(m_sfcBlocks);
@@ -46,14 +41,16 @@ void ProjectTreeView::loadProject(const QString &name)
 
 void ProjectTreeView::closeProject()
 {
-    m_title.clear();
-    m_programs.clear();
-    m_sfcBlocks.clear();
-    m_monitorTables.clear();
-    m_symbolTables.clear();
-    m_camTables.clear();
-    m_axes.clear();
+    clearNames();
     m_model->clear();
+}
+
+void ProjectTreeView::clearNames()
+{
+    m_title.clear();
+    for (QStringList *list : {&m_programs, &m_sfcBlocks, &m_monitorTables, &m_symbolTables,
+                              &m_camTables, &m_axes})
+        list->clear();
 }
 
 void ProjectTreeView::setProjectTitle(const QString &name)

@@ -31,6 +31,7 @@ public:
     void getAxisNames(QStringList &names) const { names = m_axes; }
 
 private:
+    void clearNames();
     void rebuild();
     QStandardItem *addGroup(QStandardItem *root, const QString &text, const QStringList &names);
 

@@ -186,10 +186,7 @@ void MainWindow::showProject()
     project *p = project::instance();
     if (!p)
         return;
-    if (LastSessionSettings *last = theApp::lastSessionSettings())
-        last->addRecentFile(p->path());
-    m_actionFile.updateRecentActions();
-    m_menuFile->setRecentMenuEnabled(true);
+    rememberRecentProject();
 
     const QString type = p->plcType();
     const QString uid = p->plcUID();
@@ -219,12 +216,7 @@ void MainWindow::showProject()
     m_actionFile.setProjectCommandsEnabled(true);
 
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
-
-    delete m_autoSaveTimer;
-    m_autoSaveTimer = new QTimer(this);
-    m_autoSaveTimer->setSingleShot(true);
-    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveProjectSlot);
-
+    createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
 }
 
@@ -286,13 +278,22 @@ void MainWindow::adoptSavedProjectPath(const QString &path)
     const QString file = path.section(QLatin1Char('/'), -1);
     const int dot = file.lastIndexOf(QLatin1Char('.'));
     m_projectTreeDock->getTreeView()->setProjectTitle(dot < 0 ? file : file.left(dot));
-    if (const project *p = project::instance()) {
-        if (LastSessionSettings *last = theApp::lastSessionSettings())
-            last->addRecentFile(p->path());
-    }
+    rememberRecentProject();
+    setWindowTitle(windowTitle() + QStringLiteral("--") + path);
+    createAutoSaveTimer();
+}
+
+void MainWindow::rememberRecentProject()
+{
+    const project *p = project::instance();
+    if (LastSessionSettings *last = theApp::lastSessionSettings(); last && p)
+        last->addRecentFile(p->path());
     m_actionFile.updateRecentActions();
     m_menuFile->setRecentMenuEnabled(true);
-    setWindowTitle(windowTitle() + QStringLiteral("--") + path);
+}
+
+void MainWindow::createAutoSaveTimer()
+{
     delete m_autoSaveTimer;
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setSingleShot(true);

@@ -98,6 +98,10 @@ protected:
 
 private:
     void buildStatusBar();
+    // Puts the project's path first in the recent list and refreshes the File menu.
+    void rememberRecentProject();
+    // A fresh, idle single-shot autosave countdown for the shown project.
+    void createAutoSaveTimer();
 
     ActionFile m_actionFile;
     MenuFile *m_menuFile = nullptr;
