@@ -37,19 +37,21 @@ public:
     void getSymbolTableNames(QStringList &n) override { n = QStringList{QStringLiteral("GlobalSymbol")}; }
     void getCamTableNames(QStringList &) override {}
     void getAxisNames(QStringList &) override {}
-    void getWndLockStates(int, QStringList &s) override { s = QStringList{QStringLiteral("0")}; }
+    void getWndLockStates(int, QStringList &s) override { s = QStringList{lockState}; }
     bool saveElementWindow(int, const QString &, const QString &) override { return true; }
     bool saveSectionFiles(const QString &) override { return true; }
     bool compileCurrentWindow(const QString &) override { return false; }
+    QString lockState;
 };
 
 } // namespace
 
-bool makeProject(const QString &path, const QString &password)
+bool makeProject(const QString &path, const QString &password, const QString &lockState)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProjectHost *host = projectHost();
     FixtureHost fixture;
+    fixture.lockState = lockState;
     setProjectHost(&fixture);
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
@@ -103,10 +105,6 @@ void writeEnglishLanguageIni()
     s.setValue(QStringLiteral("Languages/languages"), QStringLiteral("English"));
 }
 
-} // namespace shelltest
-
-
-namespace shelltest {
 
 Shell::Shell() : m_home(std::make_unique<tvtest::TempHome>())
 {

@@ -17,9 +17,11 @@ struct Member
 extern const char *const kCarriedName;
 extern const QByteArray kCarriedBytes;
 
-// Writes a small RZ30 project container at path (optionally with a project password)
-// through the project model, adds the carried element file, and leaves no project open.
-bool makeProject(const QString &path, const QString &password = QString());
+// Writes a small RZ30 project container at path (optionally with a project password;
+// its program MAIN in the given lock state) through the project model, adds the
+// carried element file, and leaves no project open.
+bool makeProject(const QString &path, const QString &password = QString(),
+                 const QString &lockState = QStringLiteral("0"));
 QList<Member> members(const QString &container);
 QByteArray memberData(const QString &container, const QString &name);
 // Makes the tests' language English.

@@ -85,6 +85,9 @@ int main(int argc, char **argv)
             say("screenshot", yesNo(screen && screen->grabWindow(0).save(screenshot)));
         }
         say("maximized", yesNo(w.isMaximized()));
+        say("icon", yesNo(!QApplication::windowIcon().isNull()));
+        say("splash-image", yesNo(!QPixmap(QStringLiteral(":/images/startup.png")).isNull()));
+        say("application-name", QCoreApplication::applicationName());
         say("statusbar", yesNo(w.statusBar()->isVisibleTo(&w)));
         say("title", w.windowTitle());
         QStringList menus;

@@ -356,6 +356,46 @@ private slots:
         QVERIFY(w.isProjectShown());
     }
 
+    // A project without a file asks for one on Save and takes the new path over:
+    // title, recent list, a fresh autosave countdown.
+    void saveWithoutFolderAsks()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        project::instance()->setPath(QString());
+        w.setProjectModified();
+        const QString chosen = m_shell->home().path("projects/Chosen.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        w.actionFile()->saveAction()->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).call, QString("save"));
+        QCOMPARE(project::instance()->path(), chosen);
+        QVERIFY(w.windowTitle().endsWith("--" + chosen));
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), chosen);
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(w.autoSaveTimer() && !w.autoSaveTimer()->isActive());
+    }
+
+    // Blocked programs stay blocked in the saved index although no program window
+    // exists to report it, and the element files come back unchanged.
+    void lockStatesSurviveSave()
+    {
+        MainWindow &w = m_shell->window();
+        const QString locked = m_shell->home().path("projects/Guarded.tvp");
+        QVERIFY(shelltest::makeProject(locked, QString(), "1"));
+        QVERIFY(m_shell->openThroughFileMenu(locked));
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QByteArray entry;
+        QDataStream out(&entry, QIODevice::WriteOnly);
+        out << QString("MAIN$$$1");
+        QVERIFY(shelltest::memberData(locked, "Guarded.tvm").contains(entry));
+        QCOMPARE(shelltest::memberData(locked, shelltest::kCarriedName), shelltest::kCarriedBytes);
+    }
+
 private:
     void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
 

@@ -80,6 +80,9 @@ private slots:
                                          "shown", "project"}) + kShutdown);
         QCOMPARE(run.seen.value("maximized"), QString("yes"));
         QCOMPARE(run.seen.value("statusbar"), QString("yes"));
+        QCOMPARE(run.seen.value("icon"), QString("yes"));
+        QCOMPARE(run.seen.value("splash-image"), QString("yes"));
+        QCOMPARE(run.seen.value("application-name"), QString("Tolvex"));
         QCOMPARE(run.seen.value("title"), "Tolvex[*]--" + path);
         QCOMPARE(run.seen.value("menus"), QString("File(&F)"));
         QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
