@@ -396,6 +396,53 @@ private slots:
         QCOMPARE(shelltest::memberData(locked, shelltest::kCarriedName), shelltest::kCarriedBytes);
     }
 
+    void projectFromController_data()
+    {
+        QTest::addColumn<QString>("origVersion");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("QV35") << "QV35" << "16" << "QV series/QV35-16";
+        QTest::newRow("QV30") << "QV30" << "32" << "QV series/QV30-32";
+        QTest::newRow("RZ30") << "RZ30" << "" << "RZ series/RZ30";
+        QTest::newRow("other QV") << "QV10" << "32" << "QV series/";
+    }
+    // A program read from a controller becomes a project without a file: nothing is
+    // autosaved until it has been saved under a name, after which the title shows the
+    // path and the countdown works.
+    void projectFromController()
+    {
+        QFETCH(QString, origVersion);
+        QFETCH(QString, point);
+        QFETCH(QString, uid);
+        MainWindow &w = m_shell->window();
+        QMap<QString, QString> info{{"origVersion", origVersion}};
+        if (!point.isEmpty())
+            info.insert("point", point);
+        w.onReadPlcProject("RZ30", info);
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->plcUID(), uid);
+        QCOMPARE(project::instance()->path(), QString());
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(!w.isProjectShown());
+        QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
+        QVERIFY(w.actionFile()->closeAction()->isEnabled());
+
+        w.setProjectModified();
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(!w.autoSaveTimer());
+
+        const QString chosen = m_shell->home().path("projects/FromPlc.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        w.actionFile()->saveAction()->trigger();
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + chosen);
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!w.isProjectShown());
+        QVERIFY(w.autoSaveTimer());
+        w.setProjectModified();
+        QVERIFY(w.autoSaveTimer()->isActive());
+    }
+
 private:
     void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
 

@@ -6,6 +6,7 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
+#include "datacenterinterface.h"
 #include "ethercatpdolist.h"
 #include "insmodule.h"
 #include "lastsessionsettings.h"
@@ -188,15 +189,21 @@ void MainWindow::showProject()
         return;
     rememberRecentProject();
 
-    const QString type = p->plcType();
-    const QString uid = p->plcUID();
     m_projectShown = true;
+    showProjectContent(*p);
+    setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
+    createAutoSaveTimer();
+    EtherCatPdoList().loadFromProject();
+}
+
+void MainWindow::showProjectContent(const project &p)
+{
     if (AppSettings *s = theApp::settings())
         s->loadProgramInfo();
 
     // The model first, then its catalogue, then the windows that use both.
     if (specificPLC *plc = specificPLC::instance()) {
-        plc->setModel(type, uid);
+        plc->setModel(p.plcType(), p.plcUID());
         if (!plc->configWorkbookLoaded())
             m_outputDock->appendMessage(plc->configWorkbookError());
     }
@@ -208,16 +215,42 @@ void MainWindow::showProject()
         }
     }
 
-    m_projectTreeDock->loadProject(p->name());
+    m_projectTreeDock->loadProject(p.name());
     m_middleWin->createProjectWnds();
-    m_middleWin->openDefaultWnd(p->codeMode());
+    m_middleWin->openDefaultWnd(p.codeMode());
 
     m_actionFile.setCloseSaveAsEnabled(true);
     m_actionFile.setProjectCommandsEnabled(true);
+}
 
-    setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
-    createAutoSaveTimer();
-    EtherCatPdoList().loadFromProject();
+void MainWindow::showUploadedProject()
+{
+    if (const project *p = project::instance())
+        showProjectContent(*p);
+}
+
+void MainWindow::onReadPlcProject(const QString &plcMode, const QMap<QString, QString> &info)
+{
+    project::createInstance();
+    const QString origVersion = info.value(QStringLiteral("origVersion"));
+    const QString point = info.value(QStringLiteral("point"));
+    QString series;
+    QString model;
+    if (origVersion.startsWith(QLatin1String("QV"))) {
+        series = QStringLiteral("QV series");
+        if (origVersion.contains(QLatin1String("QV35")) || origVersion.contains(QLatin1String("QV20")) ||
+            origVersion.contains(QLatin1String("QV30")))
+            model = origVersion + QLatin1Char('-') + point;
+    } else {
+        series = QStringLiteral("RZ series");
+        model = origVersion;
+    }
+    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
+    project *p = project::instance();
+    p->initProject(QString(), plcMode, 0, QString(), series + QLatin1Char('/') + model);
+    p->addDefaultSymbolTables();
+    showUploadedProject();
+    // The controller's own type code joins the controller model object with the link.
 }
 
 void MainWindow::projectClose()

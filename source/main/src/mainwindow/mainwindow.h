@@ -6,6 +6,7 @@
 #include "projecthost.h"
 
 #include <QColor>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -17,6 +18,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QUrl;
+class project;
 
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
@@ -86,10 +88,17 @@ public:
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
 
+    // Shows a project made from a program read from a controller: no file, no recent
+    // entry, no autosave until it has been saved under a name.
+    void showUploadedProject();
+
 public slots:
     void showProject();
     void projectClose();
     void autoSaveProjectSlot();
+    // Makes a new project from what was read from a controller (model text and the
+    // controller's identification).
+    void onReadPlcProject(const QString &plcMode, const QMap<QString, QString> &info);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -102,6 +111,9 @@ private:
     void rememberRecentProject();
     // A fresh, idle single-shot autosave countdown for the shown project.
     void createAutoSaveTimer();
+    // What showing a project with or without a file has in common: the model, its
+    // catalogue, the docks, the windows and the File commands.
+    void showProjectContent(const project &p);
 
     ActionFile m_actionFile;
     MenuFile *m_menuFile = nullptr;
