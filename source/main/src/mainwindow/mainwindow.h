@@ -107,6 +107,9 @@ protected:
 
 private:
     void buildStatusBar();
+    // Stores and shows an editor's cursor report.
+    void showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
+                    const QString &positionText);
     // Puts the project's path first in the recent list and refreshes the File menu.
     void rememberRecentProject();
     // A fresh, idle single-shot autosave countdown for the shown project.

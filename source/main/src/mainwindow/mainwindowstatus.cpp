@@ -95,29 +95,28 @@ void MainWindow::showEditPosition(int row, int column, int step, int stepTotal)
 {
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
-    m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
-    m_lastStep = step;
-    m_lastStepTotal = stepTotal;
-    m_stepLabel->setText(tr("%1/%2 Step").arg(step).arg(stepTotal));
-    m_lastRow = row;
-    m_lastColumn = column;
-    m_positionLabel->setText(tr("Row: %1, Column: %2").arg(row).arg(column));
-    m_stepLabel->adjustSize();
-    m_positionLabel->adjustSize();
+    showCursor(row, column, step, stepTotal, tr("%1/%2 Step").arg(step).arg(stepTotal),
+               tr("Row: %1, Column: %2").arg(row).arg(column));
 }
 
 void MainWindow::showEditPositionBytes(int network, int row, int column, int byteValue,
                                        int byteTotal)
 {
+    m_lastNetwork = network;
+    showCursor(row, column, byteValue, byteTotal, tr("%1/%2 Byte").arg(byteValue).arg(byteTotal),
+               tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
+}
+
+void MainWindow::showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
+                            const QString &positionText)
+{
     m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
-    m_lastStep = byteValue;
-    m_lastStepTotal = byteTotal;
-    m_stepLabel->setText(tr("%1/%2 Byte").arg(byteValue).arg(byteTotal));
+    m_lastStep = step;
+    m_lastStepTotal = stepTotal;
+    m_stepLabel->setText(stepText);
     m_lastRow = row;
     m_lastColumn = column;
-    m_lastNetwork = network;
-    m_positionLabel->setText(
-        tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
+    m_positionLabel->setText(positionText);
     m_stepLabel->adjustSize();
     m_positionLabel->adjustSize();
 }
