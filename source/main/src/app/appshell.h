@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// What the application object needs of the main window. The main window implements
-// it and registers itself with theApp::setShell.
+// What the application object and the global state facade need of the main window.
+// The main window implements it and registers itself with theApp::setShell; the
+// defaults answer as a program without a main window would.
 class AppShell
 {
 public:
@@ -13,4 +15,18 @@ public:
     // (theApp::saveProgramInfo).
     virtual void applyProgramDisplay(int &width, int &height, QString &registerFont,
                                      int &registerSize, QString &noteFont, int &noteSize) = 0;
+
+    // The Debug group's checkable actions, whose states are the program's online state.
+    enum class OnlineAction { Monitoring, MonitoringWrite, Simulation };
+    virtual bool isOnlineActionChecked(OnlineAction) const { return false; }
+
+    virtual void setProjectModified() {}
+    virtual void setCommStatusText(const QString &) {}
+    virtual void setPlcRunLabel(bool) {}
+    virtual void applyNormalFont(const QString &, const QString &) {}
+    virtual void switchLanguage(int) {}
+    virtual void showEditPosition(int, int, int, int) {}
+    virtual void showEditPositionBytes(int, int, int, int, int) {}
+    virtual void getProgramNames(QStringList &) {}
+    virtual int getCurrentWndType() const { return 0; }
 };

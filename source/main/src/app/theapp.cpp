@@ -1,13 +1,31 @@
 #include "theapp.h"
 
 std::atomic<int> theApp::s_language{0};
+MainWindow *theApp::s_mainWindow = nullptr;
+AppSettings *theApp::s_settings = nullptr;
 
 theApp::theApp(int &argc, char **argv) : QApplication(argc, argv)
 {
+    s_settings = &m_settings;
     m_settings.construct();
 }
 
-theApp::~theApp() = default;
+theApp::~theApp()
+{
+    if (s_settings == &m_settings)
+        s_settings = nullptr;
+}
+
+void theApp::setShell(AppShell *shell)
+{
+    if (s_settings)
+        s_settings->setShell(shell);
+}
+
+AppShell *theApp::shell()
+{
+    return s_settings ? s_settings->shell() : nullptr;
+}
 
 theApp *theApp::instance()
 {

@@ -24,10 +24,17 @@ public:
     // After the event loop: writes "filepath.ini" and ends the data center.
     virtual void exit();
 
-    MainWindow *mainWindow() const { return m_mainWindow; }
-    void setMainWindow(MainWindow *window) { m_mainWindow = window; }
-    // The main window's services the settings need (display settings, project shown).
-    void setShell(AppShell *shell) { m_settings.setShell(shell); }
+    // The main window of the run; null before it is built and after it is gone.
+    static MainWindow *mainWindow() { return s_mainWindow; }
+    static void setMainWindow(MainWindow *window) { s_mainWindow = window; }
+    // The settings of the running program: the application object's own, or the ones
+    // a host without an application object (a test) installed with useSettings.
+    static AppSettings *settings() { return s_settings; }
+    static void useSettings(AppSettings *settings) { s_settings = settings; }
+    // The main window's services (display settings, project shown, the global state
+    // facade); registered by the main window.
+    static void setShell(AppShell *shell);
+    static AppShell *shell();
 
     // User-interface language: 1 Chinese, 0 English (every value but 1 reads as English).
     static int language();
@@ -64,10 +71,14 @@ public:
         m_settings.saveProgramInfo(width, height, regStyle, regSize, noteStyle, noteSize);
     }
     QString serverAddress() const { return m_settings.serverAddress(); }
-    LastSessionSettings *lastSessionSettings() { return m_settings.lastSessionSettings(); }
+    static LastSessionSettings *lastSessionSettings()
+    {
+        return s_settings ? s_settings->lastSessionSettings() : nullptr;
+    }
 
 private:
     static std::atomic<int> s_language;
-    MainWindow *m_mainWindow = nullptr;
+    static MainWindow *s_mainWindow;
+    static AppSettings *s_settings;
     AppSettings m_settings;
 };

@@ -1,0 +1,300 @@
+#include "actionfile.h"
+
+#include "mainwindow.h"
+#include "menufile.h"
+#include "newprojectdlg.h"
+
+#include "datacenterinterface.h"
+#include "globalstate.h"
+#include "lastsessionsettings.h"
+#include "project.h"
+#include "theapp.h"
+#include "userinteraction.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+MainWindow *window()
+{
+    return theApp::mainWindow();
+}
+
+bool projectModified()
+{
+    MainWindow *w = window();
+    return w && w->menuFile() && w->menuFile()->isSaveEnabled();
+}
+
+void reportFailure(const QString &text)
+{
+    const project *p = project::instance();
+    const QString why = p ? p->errorString() : QString();
+    tv::ui::warning(window(), QObject::tr("Warning"),
+                    why.isEmpty() ? text : text + QLatin1Char('\n') + why);
+}
+
+} // namespace
+
+ActionFile::ActionFile(QObject *parent) : QObject(parent)
+{
+    m_new = makeAction(":/images/new.png", "Ctrl+N", true, &ActionFile::newActionSlot);
+    m_open = makeAction(":/images/open.png", "Ctrl+O", true, &ActionFile::openActionSlot);
+    m_close = makeAction(":/images/close.png", nullptr, false, &ActionFile::closeProjectSlot);
+    m_save = makeAction(":/images/save.png", "Ctrl+S", false, &ActionFile::saveActionSlot);
+    m_saveAs = makeAction(":/images/saveas.png", nullptr, false, &ActionFile::saveAsActionSlot);
+    m_exit = makeAction(":/images/exit.png", "Ctrl+Q", true, &ActionFile::closeWindow);
+    for (QAction *&a : m_recent) {
+        a = makeAction(nullptr, nullptr, true, &ActionFile::OpenRecentProjectSlot);
+        a->setVisible(false);
+    }
+    m_clearRecent = makeAction(nullptr, nullptr, true, &ActionFile::clearRecentFilesSlot);
+}
+
+QAction *ActionFile::makeAction(const char *icon, const char *shortcut, bool enabled,
+                                void (ActionFile::*slot)())
+{
+    auto *a = new QAction(this);
+    if (icon)
+        a->setIcon(QIcon(QLatin1String(icon)));
+    if (shortcut)
+        a->setShortcut(QKeySequence(QLatin1String(shortcut)));
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+void ActionFile::setCloseSaveAsEnabled(bool enabled)
+{
+    m_close->setEnabled(enabled);
+    m_saveAs->setEnabled(enabled);
+}
+
+void ActionFile::setProjectCommandsEnabled(bool)
+{
+    // Password, library and type commands join here when their dialogs exist.
+}
+
+void ActionFile::updateRecentActions()
+{
+    const LastSessionSettings *last = theApp::lastSessionSettings();
+    const QStringList files = last ? last->recentFiles() : QStringList();
+    for (int i = 0; i < kRecentCount; ++i) {
+        if (i < files.size()) {
+            m_recent[i]->setText(files.at(i));
+            m_recent[i]->setVisible(true);
+        } else {
+            m_recent[i]->setVisible(false);
+        }
+    }
+}
+
+void ActionFile::newActionSlot()
+{
+    MainWindow *w = window();
+    QString lastType;
+    int lastMode = 0;
+    if (const LastSessionSettings *last = theApp::lastSessionSettings())
+        last->lastProject(lastType, lastMode);
+
+    newProjectDlg dlg(tr("New project"), w);
+    dlg.preselect(lastType, lastMode);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QString path = dlg.projectFilePath();
+    const QString familyAndType = dlg.familyAndType();
+    QString type = dlg.plcType();
+    const int language = dlg.programLanguage();
+    const QString points = dlg.pointsText();
+
+    if (QFileInfo::exists(path) && !dlg.replaceConfirmed() &&
+        tv::ui::question(w, tr("Tip"), tr("The file has existed,Whether or not covered?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        m_new->trigger();
+        return;
+    }
+    if (project *p = project::instance()) {
+        if (projectModified() &&
+            tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes &&
+            !saveProject())
+            return; // the changes the user asked to keep were not saved
+        p->close();
+        emit closeProject();
+    }
+
+    project::createInstance();
+    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
+    project *p = project::instance();
+    p->initProject(path, type, language, points, familyAndType);
+    // The QV models run on the type codes of their RZ counterparts.
+    if (isQV20Uid(familyAndType) || isQV35_16Uid(familyAndType) || isQV30Uid(familyAndType))
+        type = QStringLiteral("RZ30");
+    else if (isQV35_32Uid(familyAndType) || isQV35_60Uid(familyAndType))
+        type = QStringLiteral("RZ10");
+    p->initProject(path, type, language, points, familyAndType);
+    p->addDefaultSymbolTables();
+    emit openProject();
+
+    setCloseSaveAsEnabled(true);
+    if (w && w->menuFile())
+        w->menuFile()->setSaveEnabled(true);
+    setProjectCommandsEnabled(true);
+}
+
+void ActionFile::openActionSlot()
+{
+    const QString path = tv::ui::getOpenFileName(window(), tr("Open Project"), QString(),
+                                                 tr("Tolvex Files (*.tvm; *.tvp)"));
+    if (path.isEmpty())
+        return;
+    if (project::instance() && !closeWithQuestion())
+        return;
+    openPath(path);
+}
+
+void ActionFile::openPath(const QString &path)
+{
+    project::createInstance();
+    if (project::instance()->open(path)) {
+        emit openProject();
+        setCloseSaveAsEnabled(true);
+        setProjectCommandsEnabled(true);
+        return;
+    }
+    reportFailure(tr("The project %1 could not be opened.").arg(path));
+    project::destroyInstance();
+}
+
+void ActionFile::OpenRecentProjectSlot()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    if (project::instance() && !closeWithQuestion())
+        return;
+    const QString path = action->text();
+    if (QFileInfo(path).isFile()) {
+        openPath(path);
+        return;
+    }
+    tv::ui::warning(window(), tr("Tip"), tr("The File is not exit,maybe has been Deleted!"));
+    if (LastSessionSettings *last = theApp::lastSessionSettings())
+        last->removeRecentFile(path);
+    updateRecentActions();
+}
+
+bool ActionFile::saveProject()
+{
+    project *p = project::instance();
+    if (!p)
+        return false;
+    MainWindow *w = window();
+    if (p->projectDir().isEmpty()) {
+        QString path = tv::ui::getSaveFileName(w, tr("Save as"), projectFolderPath(),
+                                               tr("Tolvex Files (*.tvp)"));
+        if (path.isEmpty())
+            return false;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        p->setPath(path);
+        if (w)
+            w->adoptSavedProjectPath(path);
+    }
+    if (!p->save()) {
+        reportFailure(tr("The project %1 could not be saved.").arg(p->path()));
+        return false;
+    }
+    if (w) {
+        if (w->menuFile())
+            w->menuFile()->setSaveEnabled(false);
+        w->setAutoSaveArmed(false);
+    }
+    QString temp;
+    p->clearFolderFiles(temp);
+    return true;
+}
+
+void ActionFile::saveActionSlot()
+{
+    saveProject();
+}
+
+void ActionFile::saveAsActionSlot()
+{
+    project *p = project::instance();
+    if (!p)
+        return;
+    QString path = tv::ui::getSaveFileName(window(), tr("Save as"), projectFolderPath(),
+                                           tr("Tolvex Files (*.tvp)"));
+    if (path.isEmpty())
+        return;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p->saveAs(path)) {
+        reportFailure(tr("The project could not be saved as %1.").arg(path));
+        return;
+    }
+    p->close();
+    emit closeProject();
+    project::createInstance();
+    if (!project::instance()->open(path)) {
+        reportFailure(tr("The project %1 could not be opened.").arg(path));
+        project::destroyInstance();
+        return;
+    }
+    emit openProject();
+    setCloseSaveAsEnabled(true);
+    QString temp;
+    project::instance()->clearFolderFiles(temp);
+}
+
+bool ActionFile::closeWithQuestion()
+{
+    project *p = project::instance();
+    if (!p)
+        return true;
+    if (projectModified()) {
+        const auto answer =
+            tv::ui::warning(window(), tr("Close Project"), tr("Whether to save the current project?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // A save that fails or is cancelled keeps the project open: closing would
+        // drop the changes the user asked to keep.
+        if (answer == QMessageBox::Yes) {
+            if (!saveProject())
+                return false;
+        } else if (answer != QMessageBox::No) {
+            return false;
+        }
+    }
+    p->close();
+    emit closeProject();
+    setCloseSaveAsEnabled(false);
+    return true;
+}
+
+void ActionFile::closeProjectSlot()
+{
+    closeWithQuestion();
+}
+
+bool ActionFile::closeProjectQuery()
+{
+    return closeWithQuestion();
+}
+
+void ActionFile::clearRecentFilesSlot()
+{
+    if (LastSessionSettings *last = theApp::lastSessionSettings())
+        last->clearRecentFiles();
+    for (QAction *a : m_recent)
+        a->setVisible(false);
+    if (MainWindow *w = window(); w && w->menuFile())
+        w->menuFile()->setRecentMenuEnabled(false);
+}
+
+void ActionFile::closeWindow()
+{
+    if (MainWindow *w = window())
+        w->close();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+
+// The File menu's commands: create, open, save and close projects, reopen recent
+// ones and quit. The main window owns one; the File menu places the actions and
+// sets their captions.
+class ActionFile : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kRecentCount = 5;
+
+    explicit ActionFile(QObject *parent = nullptr);
+
+    QAction *newAction() const { return m_new; }
+    QAction *openAction() const { return m_open; }
+    QAction *closeAction() const { return m_close; }
+    QAction *saveAction() const { return m_save; }
+    QAction *saveAsAction() const { return m_saveAs; }
+    QAction *exitAction() const { return m_exit; }
+    QAction *recentAction(int i) const { return m_recent[i]; }
+    QAction *clearRecentAction() const { return m_clearRecent; }
+
+    void setCloseSaveAsEnabled(bool enabled);
+    // The commands that need an open project (none of them is built yet besides
+    // Close and Save As, which have their own switch).
+    void setProjectCommandsEnabled(bool enabled);
+    // True when there is no project or it was closed; false keeps the window open.
+    bool closeProjectQuery();
+    void updateRecentActions();
+
+signals:
+    void openProject();
+    void closeProject();
+    void changeProjectType();
+
+public slots:
+    void newActionSlot();
+    void openActionSlot();
+    void saveActionSlot();
+    void saveAsActionSlot();
+    void closeProjectSlot();
+    void clearRecentFilesSlot();
+    void OpenRecentProjectSlot();
+    void closeWindow();
+
+private:
+    QAction *makeAction(const char *icon, const char *shortcut, bool enabled,
+                        void (ActionFile::*slot)());
+    // Asks whether to save a modified project and closes it: true when closed.
+    bool closeWithQuestion();
+    void openPath(const QString &path);
+    bool saveProject();
+
+    QAction *m_new;
+    QAction *m_open;
+    QAction *m_close;
+    QAction *m_save;
+    QAction *m_saveAs;
+    QAction *m_exit;
+    QAction *m_recent[kRecentCount];
+    QAction *m_clearRecent;
+};

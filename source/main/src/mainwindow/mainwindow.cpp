@@ -1,0 +1,438 @@
+#include "mainwindow.h"
+
+#include "menufile.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+
+#include "datacenterinterface.h"
+#include "ethercatpdolist.h"
+#include "insmodule.h"
+#include "lastsessionsettings.h"
+#include "plc.h"
+#include "project.h"
+#include "theapp.h"
+#include "userinteraction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
+const char *const kTitle = "Tolvex[*]";
+
+QString menuBarStyle()
+{
+    auto gradient = [](const char *selector, const char *a, const char *b) {
+        return QStringLiteral("%1{color: rgb(255, 255, 255);background-color: "
+                              "qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:0.78, "
+                              "stop:0 rgb(220,220,220), stop:%2 rgb(100,100,100), "
+                              "stop:%3 rgb(50,50,50), stop:1 rgb(10,10,10));}")
+            .arg(QLatin1String(selector), QLatin1String(a), QLatin1String(b));
+    };
+    return QString::fromLatin1(MainWindow::kMenuStyle) + gradient("QMenuBar", "0.68", "0.69") +
+           gradient("QMenuBar::item", "0.72", "0.73") +
+           QStringLiteral("QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}");
+}
+
+} // namespace
+
+const char *const MainWindow::kMenuStyle =
+    "QMenu {background-color: #ffffff; border: 1px solid #aca899;}QMenu::item{min-height: "
+    "1.5em;spacing: 3px;padding: 2px 25px 2px 20px;border: 1px solid "
+    "transparent;}QMenu::item:selected{background-color: rgb(49,106,197);margin-top: 2px; "
+    "margin-bottom: 2px; color:#ffffff;}QMenu::separator {height: 1px;background: #aca899;}";
+const char *const MainWindow::kVersionText = "1.60";
+
+int MainWindow::autoSaveInterval()
+{
+    return s_autoSaveMs;
+}
+
+void MainWindow::setAutoSaveInterval(int ms)
+{
+    s_autoSaveMs = ms;
+}
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    theApp::setMainWindow(this);
+    theApp::setShell(this);
+    setProjectHost(this);
+
+    QString size, family;
+    if (AppSettings *s = theApp::settings())
+        s->normalFont(size, family);
+    if (!size.isEmpty())
+        setStyleSheet(QStringLiteral("font-size: %1px; ").arg(size) +
+                      QStringLiteral("font-family: %1;").arg(family));
+    setWindowTitle(QLatin1String(kTitle));
+    buildStatusBar();
+    setAcceptDrops(true);
+
+    // The docks of this build: the project tree and the information output.
+    m_projectTreeDock = new ProjectTreeDock(this);
+    m_outputDock = new OutputDock(this);
+    m_projectTreeDock->raise();
+
+    m_middleWin = new MiddleWin(this);
+    setCentralWidget(m_middleWin);
+    m_middleWin->showMaximized();
+
+    m_menuFile = new MenuFile(&m_actionFile, this);
+    menuBar()->setStyleSheet(menuBarStyle());
+
+    connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
+    connect(&m_actionFile, &ActionFile::closeProject, this, &MainWindow::projectClose);
+
+    // The controller model object starts without a model. The communication facade
+    // joins here (created after it, destroyed before it) once the controller link is
+    // part of the program.
+    specificPLC::createInstance(QStringLiteral("NONE"));
+
+    for (QTabBar *bar : findChildren<QTabBar *>())
+        bar->setDrawBase(false);
+}
+
+MainWindow::~MainWindow()
+{
+    specificPLC::destroyInstance();
+    if (projectHost() == this)
+        setProjectHost(nullptr);
+    if (theApp::shell() == this)
+        theApp::setShell(nullptr);
+    if (theApp::mainWindow() == this)
+        theApp::setMainWindow(nullptr);
+}
+
+void MainWindow::retranslateAll()
+{
+    m_menuFile->retranslate();
+    m_projectTreeDock->retranslate();
+    m_middleWin->retranslate();
+    m_outputDock->retranslate();
+    retranslateStatusBar();
+}
+
+void MainWindow::switchLanguage(int language)
+{
+    if (theApp *app = theApp::instance())
+        app->applyLanguage(language);
+    else if (AppSettings *s = theApp::settings())
+        s->applyLanguage(language);
+    retranslateAll();
+}
+
+void MainWindow::applyNormalFont(const QString &size, const QString &family)
+{
+    setStyleSheet(QStringLiteral("font-size: %1px; ").arg(size) +
+                  QStringLiteral("font-family: %1;").arg(family));
+    if (AppSettings *s = theApp::settings())
+        s->setNormalFont(size, family);
+}
+
+void MainWindow::applyProgramDisplay(int &width, int &height, QString &registerFont,
+                                     int &registerSize, QString &noteFont, int &noteSize)
+{
+    // The editors that re-lay out on new display settings join the MDI area later;
+    // the settings are stored now.
+    if (AppSettings *s = theApp::settings())
+        s->saveProgramInfo(width, height, registerFont, QString::number(registerSize), noteFont,
+                           QString::number(noteSize));
+}
+
+void MainWindow::applySavedConnection()
+{
+    // The last connection settings are kept in the last-session record; the
+    // communication configuration dialog that takes them over is not part of this
+    // build, so they stay stored unchanged.
+}
+
+void MainWindow::setOnlineActions(QAction *monitoring, QAction *monitoringWrite,
+                                  QAction *simulation)
+{
+    m_monitoringAction = monitoring;
+    m_monitoringWriteAction = monitoringWrite;
+    m_simulationAction = simulation;
+}
+
+bool MainWindow::isOnlineActionChecked(OnlineAction action) const
+{
+    const QAction *a = nullptr;
+    switch (action) {
+    case OnlineAction::Monitoring: a = m_monitoringAction; break;
+    case OnlineAction::MonitoringWrite: a = m_monitoringWriteAction; break;
+    case OnlineAction::Simulation: a = m_simulationAction; break;
+    }
+    return a && a->isChecked();
+}
+
+// ---- showing and closing a project
+
+void MainWindow::showProject()
+{
+    project *p = project::instance();
+    if (!p)
+        return;
+    rememberRecentProject();
+
+    m_projectShown = true;
+    showProjectContent(*p);
+    setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
+    createAutoSaveTimer();
+    EtherCatPdoList().loadFromProject();
+}
+
+void MainWindow::showProjectContent(const project &p)
+{
+    if (AppSettings *s = theApp::settings())
+        s->loadProgramInfo();
+
+    // The model first, then its catalogue, then the windows that use both.
+    if (specificPLC *plc = specificPLC::instance()) {
+        plc->setModel(p.plcType(), p.plcUID());
+        if (!plc->configWorkbookLoaded())
+            m_outputDock->appendMessage(plc->configWorkbookError());
+    }
+    if (insModule *ins = insModule::instance()) {
+        ins->loadInstructionTable();
+        if (!ins->lastLoadError().isEmpty()) {
+            spdlog::warn("{}", ins->lastLoadError().toStdString());
+            m_outputDock->appendMessage(ins->lastLoadError());
+        }
+    }
+
+    m_projectTreeDock->loadProject(p.name());
+    m_middleWin->createProjectWnds();
+    m_middleWin->openDefaultWnd(p.codeMode());
+
+    m_actionFile.setCloseSaveAsEnabled(true);
+    m_actionFile.setProjectCommandsEnabled(true);
+}
+
+void MainWindow::showUploadedProject()
+{
+    if (const project *p = project::instance())
+        showProjectContent(*p);
+}
+
+void MainWindow::onReadPlcProject(const QString &plcMode, const QMap<QString, QString> &info)
+{
+    project::createInstance();
+    const QString origVersion = info.value(QStringLiteral("origVersion"));
+    const QString point = info.value(QStringLiteral("point"));
+    QString series;
+    QString model;
+    if (origVersion.startsWith(QLatin1String("QV"))) {
+        series = QStringLiteral("QV series");
+        if (origVersion.contains(QLatin1String("QV35")) || origVersion.contains(QLatin1String("QV20")) ||
+            origVersion.contains(QLatin1String("QV30")))
+            model = origVersion + QLatin1Char('-') + point;
+    } else {
+        series = QStringLiteral("RZ series");
+        model = origVersion;
+    }
+    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
+    project *p = project::instance();
+    p->initProject(QString(), plcMode, 0, QString(), series + QLatin1Char('/') + model);
+    p->addDefaultSymbolTables();
+    showUploadedProject();
+    // The controller's own type code joins the controller model object with the link.
+}
+
+void MainWindow::projectClose()
+{
+    if (const project *p = project::instance()) {
+        if (LastSessionSettings *last = theApp::lastSessionSettings())
+            last->setLastProject(p->plcType(), p->codeMode());
+    }
+    m_projectShown = false;
+
+    m_middleWin->clearWndList();
+    m_projectTreeDock->closeProject();
+
+    m_actionFile.setCloseSaveAsEnabled(false);
+    m_actionFile.setProjectCommandsEnabled(false);
+    m_menuFile->setSaveEnabled(false);
+
+    if (specificPLC *plc = specificPLC::instance())
+        plc->setModel(QStringLiteral("NONE"), QString());
+    project::destroyInstance();
+
+    m_outputDock->clearMessages();
+    setWindowTitle(QLatin1String(kTitle));
+    if (m_autoSaveTimer) {
+        m_autoSaveTimer->stop();
+        delete m_autoSaveTimer;
+        m_autoSaveTimer = nullptr;
+    }
+    EtherCatPdoList().clear();
+}
+
+void MainWindow::setAutoSaveArmed(bool armed)
+{
+    if (!m_autoSaveTimer)
+        return;
+    if (!armed)
+        m_autoSaveTimer->stop();
+    else if (!m_autoSaveTimer->isActive())
+        m_autoSaveTimer->start(s_autoSaveMs);
+}
+
+void MainWindow::setProjectModified()
+{
+    m_menuFile->setSaveEnabled(true);
+}
+
+void MainWindow::autoSaveProjectSlot()
+{
+    project *p = project::instance();
+    if (!p || !m_menuFile->isSaveEnabled())
+        return;
+    if (!p->autoSave())
+        spdlog::error("autosave failed: {}", p->errorString().toStdString());
+}
+
+void MainWindow::adoptSavedProjectPath(const QString &path)
+{
+    const QString file = path.section(QLatin1Char('/'), -1);
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    m_projectTreeDock->getTreeView()->setProjectTitle(dot < 0 ? file : file.left(dot));
+    rememberRecentProject();
+    setWindowTitle(windowTitle() + QStringLiteral("--") + path);
+    createAutoSaveTimer();
+}
+
+void MainWindow::rememberRecentProject()
+{
+    const project *p = project::instance();
+    if (LastSessionSettings *last = theApp::lastSessionSettings(); last && p)
+        last->addRecentFile(p->path());
+    m_actionFile.updateRecentActions();
+    m_menuFile->setRecentMenuEnabled(true);
+}
+
+void MainWindow::createAutoSaveTimer()
+{
+    delete m_autoSaveTimer;
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setSingleShot(true);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::autoSaveProjectSlot);
+}
+
+// ---- window events
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_actionFile.closeProjectQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    openDroppedFiles(event->mimeData()->urls());
+}
+
+void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
+{
+    if (urls.size() != 1)
+        return;
+    QString path = urls.first().toLocalFile();
+    if (path.isEmpty())
+        path = urls.first().path();
+    if (!path.endsWith(QLatin1String(".tvm")) || project::instance())
+        return;
+    project::createInstance();
+    if (project::instance()->open(path)) {
+        showProject();
+        return;
+    }
+    project::destroyInstance();
+    tv::ui::warning(this, tr("Warning"),
+                    tr("Unable to open this file ! \nPlease check if the file has been used"),
+                    QMessageBox::Ok);
+}
+
+// ---- the services the project save uses
+
+void MainWindow::getProgramNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getProgramNames(names);
+}
+
+void MainWindow::getProgramFileNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getProgramFileNames(names);
+}
+
+void MainWindow::getMainChildNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getMainChildNames(names);
+}
+
+void MainWindow::getMonitorTableNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getMonitorTableNames(names);
+}
+
+void MainWindow::getSymbolTableNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getSymbolTableNames(names);
+}
+
+void MainWindow::getCamTableNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getCamTableNames(names);
+}
+
+void MainWindow::getAxisNames(QStringList &names)
+{
+    m_projectTreeDock->getTreeView()->getAxisNames(names);
+}
+
+void MainWindow::getWndLockStates(int windowKind, QStringList &states)
+{
+    m_middleWin->getWndLockStates(windowKind, states);
+}
+
+bool MainWindow::saveElementWindow(int windowKind, const QString &name, const QString &folder)
+{
+    return m_middleWin->saveWnd(windowKind, name, folder);
+}
+
+bool MainWindow::saveSectionFiles(const QString &folder)
+{
+    // The settings dialogs write their section files here once they exist; until
+    // then the files the project came with are carried over with the elements.
+    return m_middleWin->carryElementFiles(folder);
+}
+
+bool MainWindow::compileCurrentWindow(const QString &path)
+{
+    return m_middleWin->compileCurrentWnd(path);
+}
+
+int MainWindow::getCurrentWndType() const
+{
+    return m_middleWin->getCurrentWndType();
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "actionfile.h"
+
+#include "appshell.h"
+#include "projecthost.h"
+
+#include <QColor>
+#include <QMap>
+#include <QMainWindow>
+#include <QPointer>
+
+class MenuFile;
+class MiddleWin;
+class OutputDock;
+class ProjectTreeDock;
+class QAction;
+class QLabel;
+class QTimer;
+class QUrl;
+class project;
+
+// The program's one top-level window: holds the action groups, builds the menus,
+// docks, MDI area and status bar around them, shows and closes projects and arms
+// the autosave.
+class MainWindow : public QMainWindow, public AppShell, public ProjectHost
+{
+    Q_OBJECT
+public:
+    static const char *const kMenuStyle;
+    static const char *const kVersionText; // "1.60"
+    static constexpr int kDefaultAutoSaveMs = 300000;
+    // The autosave countdown; tests shorten it.
+    static int autoSaveInterval();
+    static void setAutoSaveInterval(int ms);
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    ActionFile *actionFile() { return &m_actionFile; }
+    MenuFile *menuFile() const { return m_menuFile; }
+    MiddleWin *middleWin() const { return m_middleWin; }
+    ProjectTreeDock *projectTreeDock() const { return m_projectTreeDock; }
+    OutputDock *outputDock() const { return m_outputDock; }
+    QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+
+    void retranslateAll();
+    void switchLanguage(int language) override;
+    void applyNormalFont(const QString &size, const QString &family) override;
+    void applyProgramDisplay(int &width, int &height, QString &registerFont, int &registerSize,
+                             QString &noteFont, int &noteSize) override;
+    void applySavedConnection();
+    bool isProjectShown() const override { return m_projectShown; }
+
+    void setAutoSaveArmed(bool armed);
+    void setProjectModified() override;
+    void adoptSavedProjectPath(const QString &path);
+
+    // What a drop of these files does: one ".tvm" index opens when no project is open.
+    void openDroppedFiles(const QList<QUrl> &urls);
+
+    // The Debug group's monitoring, monitoring-write and simulation actions (not owned).
+    void setOnlineActions(QAction *monitoring, QAction *monitoringWrite, QAction *simulation);
+    bool isOnlineActionChecked(OnlineAction action) const override;
+
+    // Status bar.
+    void showEditPosition(int row, int column, int step, int stepTotal) override;
+    void showEditPositionBytes(int network, int row, int column, int byteValue,
+                               int byteTotal) override;
+    void setCommStatusText(const QString &text) override;
+    void setOnlineStatusBar(bool online);
+    void showFaultCode(int level, int code, const QString &text);
+    void setPlcRunLabel(bool running) override;
+    void retranslateStatusBar();
+    QStringList statusTexts() const;
+
+    // ProjectHost: what the project save needs of the windows and the project tree.
+    void getProgramNames(QStringList &names) override;
+    void getProgramFileNames(QStringList &names) override;
+    void getMainChildNames(QStringList &names) override;
+    void getMonitorTableNames(QStringList &names) override;
+    void getSymbolTableNames(QStringList &names) override;
+    void getCamTableNames(QStringList &names) override;
+    void getAxisNames(QStringList &names) override;
+    void getWndLockStates(int windowKind, QStringList &states) override;
+    bool saveElementWindow(int windowKind, const QString &name, const QString &folder) override;
+    bool saveSectionFiles(const QString &folder) override;
+    bool compileCurrentWindow(const QString &path) override;
+    int getCurrentWndType() const override;
+
+    // Shows a project made from a program read from a controller: no file, no recent
+    // entry, no autosave until it has been saved under a name.
+    void showUploadedProject();
+
+public slots:
+    void showProject();
+    void projectClose();
+    void autoSaveProjectSlot();
+    // Makes a new project from what was read from a controller (model text and the
+    // controller's identification).
+    void onReadPlcProject(const QString &plcMode, const QMap<QString, QString> &info);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildStatusBar();
+    // Stores and shows an editor's cursor report.
+    void showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
+                    const QString &positionText);
+    // Puts the project's path first in the recent list and refreshes the File menu.
+    void rememberRecentProject();
+    // A fresh, idle single-shot autosave countdown for the shown project.
+    void createAutoSaveTimer();
+    // What showing a project with or without a file has in common: the model, its
+    // catalogue, the docks, the windows and the File commands.
+    void showProjectContent(const project &p);
+
+    ActionFile m_actionFile;
+    MenuFile *m_menuFile = nullptr;
+    ProjectTreeDock *m_projectTreeDock = nullptr;
+    OutputDock *m_outputDock = nullptr;
+    MiddleWin *m_middleWin = nullptr;
+
+    QLabel *m_messageLabel = nullptr;
+    QLabel *m_plcStateLabel = nullptr;
+    QLabel *m_faultLabel = nullptr;
+    QLabel *m_modelLabel = nullptr;
+    QLabel *m_stepLabel = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QLabel *m_linkLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QString m_modelText;
+    int m_lastNetwork = 0;
+    int m_lastRow = 0;
+    int m_lastColumn = 0;
+    int m_lastStep = 0;
+    int m_lastStepTotal = 0;
+    QColor m_statusColour;
+
+    bool m_projectShown = false;
+    QTimer *m_autoSaveTimer = nullptr;
+    QPointer<QAction> m_monitoringAction;
+    QPointer<QAction> m_monitoringWriteAction;
+    QPointer<QAction> m_simulationAction;
+};

@@ -1,0 +1,177 @@
+// The main window's status bar: cursor position, link, version and online state.
+#include "mainwindow.h"
+
+#include "plc.h"
+#include "project.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+const QColor kOnline(0, 250, 27);
+
+QLabel *makeLabel(QWidget *parent, const QString &text, Qt::Alignment align, bool sunken)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(align);
+    if (sunken)
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+
+void setRole(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    p.setColor(QPalette::Disabled, role, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void MainWindow::buildStatusBar()
+{
+    const Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+    m_messageLabel = makeLabel(this, tr("Ready"), leftCentred, false);
+    m_messageLabel->setMinimumSize(m_messageLabel->sizeHint());
+    m_modelText.clear();
+    m_modelLabel = makeLabel(this, QStringLiteral("%1    ").arg(m_modelText), leftCentred, false);
+    m_modelLabel->setMinimumSize(m_modelLabel->sizeHint());
+    m_plcStateLabel = makeLabel(this, QStringLiteral("STOP"), Qt::AlignCenter, false);
+    m_plcStateLabel->setFixedWidth(40);
+    m_plcStateLabel->hide();
+    m_faultLabel = makeLabel(this, QString(), Qt::AlignCenter, false);
+    m_faultLabel->setFixedWidth(300);
+    m_faultLabel->hide();
+    m_stepLabel = makeLabel(this, tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "),
+                            leftCentred, true);
+    m_positionLabel = makeLabel(this, tr("Row: %1, Column: %2").arg(0).arg(0), Qt::Alignment(), true);
+    m_versionLabel = makeLabel(this, tr("Version:") + QLatin1String(kVersionText), leftCentred, true);
+    m_versionLabel->setMinimumSize(m_versionLabel->sizeHint());
+    m_linkLabel = makeLabel(this, QStringLiteral("COM1"), leftCentred, true);
+    m_lastRow = m_lastColumn = m_lastStep = m_lastStepTotal = 0;
+    m_positionLabel->adjustSize();
+    m_stepLabel->adjustSize();
+    m_linkLabel->adjustSize();
+
+    QStatusBar *bar = statusBar();
+    bar->setContentsMargins(5, 0, 5, 0);
+    bar->setStyleSheet(QStringLiteral("QStatusBar::item{border: 0px}"));
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(m_messageLabel, 1);
+    bar->addWidget(m_plcStateLabel, 1);
+    bar->addWidget(new QWidget, 1);
+    bar->addWidget(m_faultLabel, 1);
+    bar->addWidget(new QWidget, 1);
+    bar->addWidget(m_modelLabel, 0);
+    bar->addWidget(m_stepLabel, 0);
+    bar->addWidget(m_positionLabel, 0);
+    bar->addWidget(m_linkLabel, 0);
+    bar->addWidget(m_versionLabel, 0);
+    bar->setAutoFillBackground(true);
+    m_statusColour = bar->palette().color(QPalette::Current, QPalette::Window);
+}
+
+void MainWindow::retranslateStatusBar()
+{
+    m_messageLabel->setText(tr("Ready"));
+    m_versionLabel->setText(tr("Version:") + QLatin1String(kVersionText));
+    if (specificPLC::instance() && isRZ50Series())
+        m_positionLabel->setText(tr("Network: %1, Row: %2, Column: %3")
+                                     .arg(m_lastNetwork)
+                                     .arg(m_lastRow)
+                                     .arg(m_lastColumn));
+    else
+        m_positionLabel->setText(tr("Row: %1, Column: %2").arg(m_lastRow).arg(m_lastColumn));
+    m_stepLabel->setText(tr("%1/%2 Step").arg(m_lastStep).arg(m_lastStepTotal));
+    m_stepLabel->adjustSize();
+    m_positionLabel->adjustSize();
+}
+
+void MainWindow::showEditPosition(int row, int column, int step, int stepTotal)
+{
+    const QString uid = project::instance() ? project::instance()->plcUID() : QString();
+    m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
+    showCursor(row, column, step, stepTotal, tr("%1/%2 Step").arg(step).arg(stepTotal),
+               tr("Row: %1, Column: %2").arg(row).arg(column));
+}
+
+void MainWindow::showEditPositionBytes(int network, int row, int column, int byteValue,
+                                       int byteTotal)
+{
+    m_lastNetwork = network;
+    showCursor(row, column, byteValue, byteTotal, tr("%1/%2 Byte").arg(byteValue).arg(byteTotal),
+               tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
+}
+
+void MainWindow::showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
+                            const QString &positionText)
+{
+    m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
+    m_lastStep = step;
+    m_lastStepTotal = stepTotal;
+    m_stepLabel->setText(stepText);
+    m_lastRow = row;
+    m_lastColumn = column;
+    m_positionLabel->setText(positionText);
+    m_stepLabel->adjustSize();
+    m_positionLabel->adjustSize();
+}
+
+void MainWindow::setCommStatusText(const QString &text)
+{
+    m_linkLabel->setText(text);
+    m_linkLabel->adjustSize();
+}
+
+void MainWindow::setOnlineStatusBar(bool online)
+{
+    QStatusBar *bar = statusBar();
+    if (online) {
+        setRole(bar, QPalette::Window, kOnline);
+        // The label follows the controller's run state through setPlcRunLabel.
+        m_plcStateLabel->show();
+        return;
+    }
+    m_plcStateLabel->hide();
+    m_faultLabel->hide();
+    setRole(bar, QPalette::WindowText, Qt::black);
+    setRole(bar, QPalette::Window, m_statusColour);
+}
+
+void MainWindow::showFaultCode(int level, int code, const QString &text)
+{
+    QStatusBar *bar = statusBar();
+    if (level >= 1 && level <= 3) {
+        if (!isOnlineActionChecked(OnlineAction::Monitoring))
+            return;
+        m_faultLabel->show();
+        if (level == 3) {
+            setRole(bar, QPalette::Window, Qt::yellow);
+            m_faultLabel->setText(QStringLiteral("Warning: code %1 %2").arg(code).arg(text));
+        } else {
+            setRole(bar, QPalette::Window, Qt::red);
+            m_faultLabel->setText(QStringLiteral("Error: code %1 %2").arg(code).arg(text));
+        }
+        return;
+    }
+    setRole(bar, QPalette::Window, kOnline);
+    m_faultLabel->clear();
+    m_faultLabel->hide();
+}
+
+void MainWindow::setPlcRunLabel(bool running)
+{
+    m_plcStateLabel->setText(running ? QStringLiteral("RUN") : QStringLiteral("STOP"));
+}
+
+QStringList MainWindow::statusTexts() const
+{
+    return {m_messageLabel->text(), !m_plcStateLabel->isHidden() ? m_plcStateLabel->text() : QString(),
+            m_faultLabel->text(),   m_modelLabel->text(),
+            m_stepLabel->text(),    m_positionLabel->text(),
+            m_linkLabel->text(),    m_versionLabel->text()};
+}

@@ -1,0 +1,66 @@
+#include "menufile.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+
+#include "lastsessionsettings.h"
+#include "theapp.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
+    : QObject(window), m_actions(actions), m_window(window), m_menu(new QMenu(window)),
+      m_recentMenu(new QMenu(window))
+{
+    m_recentMenu->setStyleSheet(QString::fromLatin1(MainWindow::kMenuStyle));
+    m_menu->addAction(actions->newAction());
+    m_menu->addAction(actions->openAction());
+    m_menu->addAction(actions->closeAction());
+    m_menu->addMenu(m_recentMenu);
+    m_menu->addSeparator();
+    m_menu->addAction(actions->saveAction());
+    m_menu->addAction(actions->saveAsAction());
+    m_menu->addSeparator();
+    m_menu->addAction(actions->exitAction());
+    for (int i = 0; i < ActionFile::kRecentCount; ++i)
+        m_recentMenu->addAction(actions->recentAction(i));
+    m_recentMenu->addSeparator();
+    m_recentMenu->addAction(actions->clearRecentAction());
+    window->menuBar()->addMenu(m_menu);
+
+    retranslate();
+    actions->updateRecentActions();
+    const LastSessionSettings *last = theApp::lastSessionSettings();
+    setRecentMenuEnabled(last && !last->recentFiles().isEmpty());
+}
+
+void MenuFile::retranslate()
+{
+    m_menu->setTitle(QObject::tr("File") + QStringLiteral("(&F)"));
+    m_actions->newAction()->setText(QObject::tr("New Project") + QStringLiteral("(&N)"));
+    m_actions->openAction()->setText(QObject::tr("Open Project") + QStringLiteral("(&O)"));
+    m_actions->closeAction()->setText(QObject::tr("Close"));
+    m_recentMenu->setTitle(QObject::tr("Recent Opened Projects"));
+    m_actions->saveAction()->setText(QObject::tr("Save") + QStringLiteral("(&S)"));
+    m_actions->saveAsAction()->setText(QObject::tr("Project Save As"));
+    m_actions->exitAction()->setText(QObject::tr("Exit") + QStringLiteral("(&Q)"));
+    m_actions->clearRecentAction()->setText(QObject::tr("Clear"));
+}
+
+void MenuFile::setSaveEnabled(bool enabled)
+{
+    m_actions->saveAction()->setEnabled(enabled);
+    m_window->setAutoSaveArmed(enabled);
+}
+
+bool MenuFile::isSaveEnabled() const
+{
+    return m_actions->saveAction()->isEnabled();
+}
+
+void MenuFile::setRecentMenuEnabled(bool enabled)
+{
+    m_recentMenu->setEnabled(enabled);
+}

@@ -1,0 +1,104 @@
+#include "startup.h"
+
+#include "mainwindow.h"
+
+#include "insmodule.h"
+#include "logsetup.h"
+#include "project.h"
+#include "theapp.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QNetworkProxy>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+#include <spdlog/spdlog.h>
+
+int runTolvex(int argc, char **argv, const StartupOptions &options)
+{
+    auto trace = [&](const char *step) {
+        if (options.trace)
+            options.trace(step);
+    };
+
+    setupLog("app");
+    spdlog::info("LOG inited");
+    trace("log");
+
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    int result = 0;
+    {
+        theApp app(argc, argv);
+        insModule::create();
+        trace("application");
+
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        spdlog::info("set QNetworkProxy NoProxy");
+        // 8-bit Chinese text is converted with an explicit GB2312 codec where it is
+        // read or written; the locale codec stays as the system sets it.
+        QApplication::setApplicationName(QStringLiteral("Tolvex"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
+
+        if (argc > 0) {
+            QString exe = QString::fromLocal8Bit(argv[0]);
+            exe.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const int slash = exe.lastIndexOf(QLatin1Char('/'));
+            if (slash >= 0)
+                QDir::setCurrent(exe.left(qMax(slash, 1)));
+        }
+
+        app.init();
+        trace("init");
+
+        QSplashScreen *splash = nullptr;
+        {
+            MainWindow window;
+            trace("mainwindow");
+
+            splash = new QSplashScreen(QPixmap(QStringLiteral(":/images/startup.png")));
+            splash->show();
+            if (options.splashMs > 0)
+                QThread::msleep(static_cast<unsigned long>(options.splashMs));
+            trace("splash");
+
+            window.setAttribute(Qt::WA_MouseTracking, true);
+            window.showMaximized();
+            app.loadLanguage();
+            splash->finish(&window);
+            window.retranslateAll();
+            window.applySavedConnection();
+            trace("shown");
+
+            if (argc > 1) {
+                QString path = QString::fromLocal8Bit(argv[1]);
+                path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                project::createInstance();
+                if (project::instance()->open(path)) {
+                    window.showProject();
+                    trace("project");
+                } else {
+                    project::destroyInstance();
+                    trace("no project");
+                }
+            }
+
+            if (options.onEventLoop)
+                QTimer::singleShot(0, &window, [&] { options.onEventLoop(window); });
+            trace("exec");
+            result = QApplication::exec();
+            trace("loop ended");
+
+            app.exit();
+            trace("exit");
+            delete splash;
+            splash = nullptr;
+            trace("splash deleted");
+        }
+        trace("mainwindow destroyed");
+        insModule::destroy();
+    }
+    trace("application destroyed");
+    return result;
+}

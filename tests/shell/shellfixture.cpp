@@ -1,0 +1,144 @@
+#include "shellfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+
+#include "appsettings.h"
+#include "datacenterinterface.h"
+#include "insmodule.h"
+#include "project.h"
+#include "projecthost.h"
+#include "scramble.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "theapp.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace shelltest {
+
+const char *const kCarriedName = "MAIN.prg";
+const QByteArray kCarriedBytes("\xAC\xA1\x23\x85 ladder networks of MAIN", 28);
+
+namespace {
+
+// Names the main program, as the project tree of a saved project would.
+class FixtureHost : public ProjectHost
+{
+public:
+    void getProgramFileNames(QStringList &n) override { n = QStringList{QStringLiteral("MAIN")}; }
+    void getMainChildNames(QStringList &) override {}
+    void getMonitorTableNames(QStringList &) override {}
+    void getSymbolTableNames(QStringList &n) override { n = QStringList{QStringLiteral("GlobalSymbol")}; }
+    void getCamTableNames(QStringList &) override {}
+    void getAxisNames(QStringList &) override {}
+    void getWndLockStates(int, QStringList &s) override { s = QStringList{lockState}; }
+    bool saveElementWindow(int, const QString &, const QString &) override { return true; }
+    bool saveSectionFiles(const QString &) override { return true; }
+    bool compileCurrentWindow(const QString &) override { return false; }
+    QString lockState;
+};
+
+} // namespace
+
+bool makeProject(const QString &path, const QString &password, const QString &lockState)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ProjectHost *host = projectHost();
+    FixtureHost fixture;
+    fixture.lockState = lockState;
+    setProjectHost(&fixture);
+    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
+    project::createInstance();
+    project *p = project::instance();
+    p->initProject(path, QStringLiteral("RZ30"), 0, QString(), QStringLiteral("RZ series/RZ30"));
+    p->addDefaultSymbolTables();
+    if (!password.isEmpty())
+        p->setPassword(scramblePassword(password));
+    const bool saved = p->save();
+    p->close();
+    project::destroyInstance();
+    setProjectHost(host);
+    if (!saved)
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::Append))
+        return false;
+    QDataStream out(&f);
+    out << QString::fromLatin1(kCarriedName) << kCarriedBytes;
+    return out.status() == QDataStream::Ok;
+}
+
+QList<Member> members(const QString &container)
+{
+    QList<Member> out;
+    QFile f(container);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QDataStream in(&f);
+    while (!in.atEnd() && in.status() == QDataStream::Ok) {
+        Member m;
+        in >> m.name >> m.data;
+        out << m;
+    }
+    return out;
+}
+
+QByteArray memberData(const QString &container, const QString &name)
+{
+    for (const Member &m : members(container))
+        if (m.name == name)
+            return m.data;
+    return QByteArray("<missing>");
+}
+
+void writeEnglishLanguageIni()
+{
+    const QString path = AppSettings::languageIniPath();
+    AppSettings::ensureLanguageIni(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.setValue(QStringLiteral("Languages/languages"), QStringLiteral("English"));
+}
+
+
+Shell::Shell() : m_home(std::make_unique<tvtest::TempHome>())
+{
+    writeEnglishLanguageIni();
+    m_settings = std::make_unique<AppSettings>();
+    m_settings->construct();
+    m_settings->init();
+    theApp::useSettings(m_settings.get());
+    insModule::create();
+    m_window = std::make_unique<MainWindow>();
+}
+
+Shell::~Shell()
+{
+    if (project::instance()) {
+        project::instance()->close();
+        project::destroyInstance();
+    }
+    m_window.reset();
+    insModule::destroy();
+    m_settings->exit();
+    // Releases the data center's hold on its instance folder before the root goes.
+    compiled::DataCenterInterface::onDBEvent(compiled::InitAPP, QString());
+    theApp::useSettings(nullptr);
+    m_settings.reset();
+    m_home.reset();
+}
+
+bool Shell::openThroughFileMenu(const QString &path)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerText(path);
+    m_window->actionFile()->openAction()->trigger();
+    return project::instance() != nullptr;
+}
+
+} // namespace shelltest

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace shelltest {
+
+struct Member
+{
+    QString name;
+    QByteArray data;
+};
+
+// An element file whose editor window the program does not have: it must come back
+// unchanged from every save.
+extern const char *const kCarriedName;
+extern const QByteArray kCarriedBytes;
+
+// Writes a small RZ30 project container at path (optionally with a project password;
+// its program MAIN in the given lock state) through the project model, adds the
+// carried element file, and leaves no project open.
+bool makeProject(const QString &path, const QString &password = QString(),
+                 const QString &lockState = QStringLiteral("0"));
+QList<Member> members(const QString &container);
+QByteArray memberData(const QString &container, const QString &name);
+// Makes the tests' language English.
+void writeEnglishLanguageIni();
+
+} // namespace shelltest
+
+#include <memory>
+
+class AppSettings;
+class MainWindow;
+namespace tvtest {
+class TempHome;
+}
+
+namespace shelltest {
+
+// A running main window without an application object: a fresh data root, the
+// settings the application object would hold, the instruction facade, and the window.
+class Shell
+{
+public:
+    Shell();
+    ~Shell();
+    MainWindow &window() { return *m_window; }
+    tvtest::TempHome &home() { return *m_home; }
+    // File > Open with the path chosen in the file dialog; true when a project opened.
+    bool openThroughFileMenu(const QString &path);
+
+private:
+    std::unique_ptr<tvtest::TempHome> m_home;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace shelltest

@@ -1,0 +1,454 @@
+// The File menu's project lifecycle: New, Open, Recent, Save, Save As, Close and Exit,
+// every dialog answered through the interaction seam.
+#include "shellfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "newprojectdlg.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+
+#include "lastsessionsettings.h"
+#include "plc.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "theapp.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList visibleMenus(MainWindow &w)
+{
+    QStringList out;
+    for (QAction *a : w.menuBar()->actions())
+        if (a->isVisible())
+            out << a->text();
+    return out;
+}
+
+} // namespace
+
+class TestFileMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Plant.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void noProjectState()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        QCOMPARE(visibleMenus(w), QStringList{"File(&F)"});
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(f->newAction()->isEnabled() && f->openAction()->isEnabled() &&
+                f->exitAction()->isEnabled());
+        QVERIFY(!f->closeAction()->isEnabled() && !f->saveAction()->isEnabled() &&
+                !f->saveAsAction()->isEnabled());
+        QCOMPARE(f->newAction()->text(), QString("New Project(&N)"));
+        QCOMPARE(f->saveAction()->shortcut(), QKeySequence("Ctrl+S"));
+        QVERIFY(!w.menuFile()->recentMenu()->isEnabled());
+        QCOMPARE(specificPLC::instance()->getModel(), QString("NONE"));
+    }
+
+    // Open through the dialog, change, save, close: states, title, recent list, files.
+    void openChangeSaveClose()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        const QByteArray carried = shelltest::memberData(m_path, shelltest::kCarriedName);
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(m_path);
+        f->openAction()->trigger();
+        QVERIFY(project::instance());
+        QCOMPARE(ui.shown().at(0).call, QString("open"));
+        QCOMPARE(ui.shown().at(0).text, QString("Open Project"));
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + m_path);
+        QVERIFY(w.isProjectShown());
+        QVERIFY(f->closeAction()->isEnabled() && f->saveAsAction()->isEnabled());
+        QVERIFY(!f->saveAction()->isEnabled());
+        QCOMPARE(specificPLC::instance()->getModel(), QString("RZ30"));
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), m_path);
+        QVERIFY(f->recentAction(0)->isVisible());
+        QCOMPARE(f->recentAction(0)->text(), m_path);
+        QVERIFY(!f->recentAction(1)->isVisible());
+        QStringList programs;
+        w.projectTreeDock()->getTreeView()->getProgramFileNames(programs);
+        QCOMPARE(programs, QStringList{"MAIN"});
+
+        w.setProjectModified();
+        QVERIFY(f->saveAction()->isEnabled());
+        QVERIFY(w.autoSaveTimer()->isActive());
+        f->saveAction()->trigger();
+        QVERIFY(!f->saveAction()->isEnabled());
+        QVERIFY(!w.autoSaveTimer()->isActive());
+        QCOMPARE(shelltest::memberData(m_path, shelltest::kCarriedName), carried);
+        QCOMPARE(ui.shown().size(), 1); // a project with a file saves without asking
+
+        f->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(!f->closeAction()->isEnabled() && !f->saveAsAction()->isEnabled());
+        QCOMPARE(specificPLC::instance()->getModel(), QString("NONE"));
+        QVERIFY(!w.autoSaveTimer());
+        QString type;
+        int mode = -1;
+        theApp::lastSessionSettings()->lastProject(type, mode);
+        QCOMPARE(type, QString("RZ30"));
+        QCOMPARE(mode, 0);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failSave");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << false << true << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false << true << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("yes, save fails") << int(QMessageBox::Yes) << true << false << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, failSave);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        MainWindow &w = m_shell->window();
+        openFixture();
+        project *p = project::instance();
+        if (failSave)
+            p->setPath(m_shell->home().path("missing-folder/sub/Plant.tvp"));
+        const QDateTime before = QFileInfo(m_path).lastModified();
+        QTest::qWait(20);
+        w.setProjectModified();
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::StandardButton(answer));
+        if (failSave)
+            ui.answerButton(QMessageBox::Ok); // the failure is reported
+        w.actionFile()->closeAction()->trigger();
+        QCOMPARE(ui.shown().at(0).title, QString("Close Project"));
+        QCOMPARE(ui.shown().at(0).text, QString("Whether to save the current project?"));
+        QCOMPARE(ui.shown().at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(project::instance() == nullptr, closed);
+        QCOMPARE(QFileInfo(m_path).lastModified() != before, saved);
+        if (failSave) {
+            QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
+            QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        }
+    }
+
+    void exitAsksThroughCloseQuery()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        openFixture();
+        w.setProjectModified();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerCancel();
+            w.actionFile()->exitAction()->trigger();
+            QVERIFY(w.isVisible());
+            QVERIFY(project::instance());
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->exitAction()->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!project::instance());
+    }
+
+    void newProject_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typeCode");
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("RZ20") << "RZ series" << "RZ20" << "RZ20" << "RZ series/RZ20";
+        QTest::newRow("QV35-32") << "QV series" << "QV35-32" << "RZ10" << "QV series/QV35-32";
+        QTest::newRow("QV35-16") << "QV series" << "QV35-16" << "RZ30" << "QV series/QV35-16";
+        QTest::newRow("QV30-16") << "QV series" << "QV30-16" << "RZ30" << "QV series/QV30-16";
+    }
+    void newProject()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, type);
+        QFETCH(QString, typeCode);
+        QFETCH(QString, uid);
+        MainWindow &w = m_shell->window();
+        const QString folder = m_shell->home().path("new");
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setProjectName("  Line4 ");
+            dlg->setSaveFolder(folder);
+            if (!dlg->selectPlcType(family, type))
+                return int(QDialog::Rejected);
+            dlg->accept();
+            return dlg->result();
+        });
+        w.actionFile()->newAction()->trigger();
+        QVERIFY(project::instance());
+        project *p = project::instance();
+        QCOMPARE(p->path(), folder + "/Line4.tvp");
+        QCOMPARE(p->plcType(), typeCode);
+        QCOMPARE(p->plcUID(), uid);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(w.actionFile()->closeAction()->isEnabled());
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + folder + "/Line4.tvp");
+
+        w.actionFile()->saveAction()->trigger();
+        QCOMPARE(ui.shown().size(), 1); // the path is known: no file dialog
+        QVERIFY(QFile::exists(folder + "/Line4.tvp"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+    }
+
+    // The dialog refuses bad names; an existing file is replaced only when the user
+    // agrees, and stays on disk until the new project is saved.
+    void newProjectExistingFile()
+    {
+        MainWindow &w = m_shell->window();
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const QByteArray old = shelltest::memberData(m_path, shelltest::kCarriedName);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = static_cast<newProjectDlg *>(d);
+            dlg->setSaveFolder(folder);
+            dlg->setProjectName("bad/name");
+            dlg->accept();                      // refused with a warning
+            dlg->setProjectName("Plant");
+            dlg->accept();                      // asks, No keeps the dialog open
+            dlg->accept();                      // asks, Yes accepts
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Ok);
+        ui.answerButton(QMessageBox::No);
+        ui.answerButton(QMessageBox::Yes);
+        w.actionFile()->newAction()->trigger();
+        QCOMPARE(ui.messageTexts(),
+                 QStringList({"The project name must have 1 to 50 characters and none of "
+                              "\\ / : * ? \" < > |.",
+                              "The project has existed,Whether or not covered?",
+                              "The project has existed,Whether or not covered?"}));
+        QVERIFY(project::instance());
+        QCOMPARE(shelltest::memberData(m_path, shelltest::kCarriedName), old);
+    }
+
+    void newWhileModifiedDiscards()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        w.setProjectModified();
+        const QDateTime before = QFileInfo(m_path).lastModified();
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = static_cast<newProjectDlg *>(d);
+            dlg->setSaveFolder(m_shell->home().path("new"));
+            dlg->setProjectName("Other");
+            dlg->accept();
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->newAction()->trigger();
+        QCOMPARE(ui.messageTexts(), QStringList{"Whether to save the current project?"});
+        QCOMPARE(project::instance()->name(), QString("Other"));
+        QCOMPARE(QFileInfo(m_path).lastModified(), before);
+    }
+
+    void saveAsReopens()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        w.setProjectModified();
+        const QString copy = m_shell->home().path("projects/Copy.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(QString(copy).replace('/', '\\'));
+        w.actionFile()->saveAsAction()->trigger();
+        QCOMPARE(ui.shown().at(0).call, QString("save"));
+        QCOMPARE(ui.shown().at(0).text, QString("Save as"));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), copy);
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + copy);
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(shelltest::memberData(copy, "Copy.tvm").size() > 4);
+        QCOMPARE(shelltest::memberData(copy, shelltest::kCarriedName), shelltest::kCarriedBytes);
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), copy);
+    }
+
+    void recentProjects()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        openFixture();
+        f->closeAction()->trigger();
+        QVERIFY(w.menuFile()->recentMenu()->isEnabled());
+        f->recentAction(0)->trigger();
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), m_path);
+
+        // A deleted file: the current project closes, the user is told, the entry goes.
+        QVERIFY(QFile::remove(m_path));
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Ok);
+        f->recentAction(0)->trigger();
+        QVERIFY(!project::instance());
+        QCOMPARE(ui.messageTexts(), QStringList{"The File is not exit,maybe has been Deleted!"});
+        QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
+        QVERIFY(!f->recentAction(0)->isVisible());
+
+        theApp::lastSessionSettings()->addRecentFile("/x/a.tvp");
+        f->updateRecentActions();
+        QVERIFY(f->recentAction(0)->isVisible());
+        f->clearRecentAction()->trigger();
+        QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
+        QVERIFY(!f->recentAction(0)->isVisible());
+        QVERIFY(!w.menuFile()->recentMenu()->isEnabled());
+    }
+
+    void openFailureLeavesNoProject()
+    {
+        MainWindow &w = m_shell->window();
+        const QString bad = m_shell->home().path("projects/Broken.tvp");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a project");
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(bad);
+        ui.answerButton(QMessageBox::Ok);
+        w.actionFile()->openAction()->trigger();
+        QVERIFY(!project::instance());
+        QCOMPARE(ui.shown().last().kind, tv::UserInteraction::MessageKind::Warning);
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(!w.actionFile()->closeAction()->isEnabled());
+    }
+
+    void passwordAsked()
+    {
+        MainWindow &w = m_shell->window();
+        const QString locked = m_shell->home().path("projects/Locked.tvp");
+        QVERIFY(shelltest::makeProject(locked, "k3y"));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(locked);
+        ui.answerText("k3y");
+        w.actionFile()->openAction()->trigger();
+        QCOMPARE(ui.shown().at(1).call, QString("getText"));
+        QCOMPARE(ui.shown().at(1).title, QString("Enter Project Password"));
+        QVERIFY(project::instance());
+        QVERIFY(!project::instance()->isPasswordLocked());
+        QVERIFY(w.isProjectShown());
+    }
+
+    // A project without a file asks for one on Save and takes the new path over:
+    // title, recent list, a fresh autosave countdown.
+    void saveWithoutFolderAsks()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        project::instance()->setPath(QString());
+        w.setProjectModified();
+        const QString chosen = m_shell->home().path("projects/Chosen.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        w.actionFile()->saveAction()->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).call, QString("save"));
+        QCOMPARE(project::instance()->path(), chosen);
+        QVERIFY(w.windowTitle().endsWith("--" + chosen));
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), chosen);
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(w.autoSaveTimer() && !w.autoSaveTimer()->isActive());
+    }
+
+    // Blocked programs stay blocked in the saved index although no program window
+    // exists to report it, and the element files come back unchanged.
+    void lockStatesSurviveSave()
+    {
+        MainWindow &w = m_shell->window();
+        const QString locked = m_shell->home().path("projects/Guarded.tvp");
+        QVERIFY(shelltest::makeProject(locked, QString(), "1"));
+        QVERIFY(m_shell->openThroughFileMenu(locked));
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QByteArray entry;
+        QDataStream out(&entry, QIODevice::WriteOnly);
+        out << QString("MAIN$$$1");
+        QVERIFY(shelltest::memberData(locked, "Guarded.tvm").contains(entry));
+        QCOMPARE(shelltest::memberData(locked, shelltest::kCarriedName), shelltest::kCarriedBytes);
+    }
+
+    void projectFromController_data()
+    {
+        QTest::addColumn<QString>("origVersion");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("QV35") << "QV35" << "16" << "QV series/QV35-16";
+        QTest::newRow("QV30") << "QV30" << "32" << "QV series/QV30-32";
+        QTest::newRow("RZ30") << "RZ30" << "" << "RZ series/RZ30";
+        QTest::newRow("other QV") << "QV10" << "32" << "QV series/";
+    }
+    // A program read from a controller becomes a project without a file: nothing is
+    // autosaved until it has been saved under a name, after which the title shows the
+    // path and the countdown works.
+    void projectFromController()
+    {
+        QFETCH(QString, origVersion);
+        QFETCH(QString, point);
+        QFETCH(QString, uid);
+        MainWindow &w = m_shell->window();
+        QMap<QString, QString> info{{"origVersion", origVersion}};
+        if (!point.isEmpty())
+            info.insert("point", point);
+        w.onReadPlcProject("RZ30", info);
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->plcUID(), uid);
+        QCOMPARE(project::instance()->path(), QString());
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(!w.isProjectShown());
+        QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
+        QVERIFY(w.actionFile()->closeAction()->isEnabled());
+
+        w.setProjectModified();
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(!w.autoSaveTimer());
+
+        const QString chosen = m_shell->home().path("projects/FromPlc.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        w.actionFile()->saveAction()->trigger();
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + chosen);
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!w.isProjectShown());
+        QVERIFY(w.autoSaveTimer());
+        w.setProjectModified();
+        QVERIFY(w.autoSaveTimer()->isActive());
+    }
+
+private:
+    void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+};
+
+TV_TEST_CLASS(TestFileMenu)
+#include "tst_filemenu.moc"

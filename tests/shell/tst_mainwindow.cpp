@@ -1,0 +1,225 @@
+// The main window: status bar, online state facade, autosave, drops.
+#include "shellfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "outputdock.h"
+
+#include "globalstate.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Cell.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+    }
+    void cleanup()
+    {
+        MainWindow::setAutoSaveInterval(MainWindow::kDefaultAutoSaveMs);
+        m_shell.reset();
+    }
+
+    void statusBarAtStart()
+    {
+        QCOMPARE(m_shell->window().statusTexts(),
+                 QStringList({"Ready", "", "", "    ", "0/0 Step    ", "Row: 0, Column: 0", "COM1",
+                              "Version:1.60"}));
+    }
+
+    void statusBarPositions()
+    {
+        MainWindow &w = m_shell->window();
+        project::createInstance();
+        project::instance()->initProject(m_path, "RZ30", 0, "", "QV series/QV35-16");
+        w.showEditPosition(3, 7, 12, 40);
+        QStringList t = w.statusTexts();
+        QCOMPARE(t.at(3), QString("QV35-16    "));
+        QCOMPARE(t.at(4), QString("12/40 Step"));
+        QCOMPARE(t.at(5), QString("Row: 3, Column: 7"));
+
+        project::instance()->initProject(m_path, "RZ30", 0, "", "RZ30");
+        w.showEditPosition(0, 0, 0, 0);
+        QCOMPARE(w.statusTexts().at(3), QString("RZ30    "));
+
+        w.showEditPositionBytes(2, 1, 4, 0, 12);
+        t = w.statusTexts();
+        QCOMPARE(t.at(4), QString("0/12 Byte"));
+        QCOMPARE(t.at(5), QString("Network: 2, Row: 1, Column: 4"));
+        w.switchLanguage(0);
+        QCOMPARE(w.statusTexts().at(4), QString("0/12 Step"));
+
+        setCommStatusText("TCP 192.168.1.10");
+        QCOMPARE(w.statusTexts().at(6), QString("TCP 192.168.1.10"));
+        project::destroyInstance();
+    }
+
+    // The online state is the Debug actions' check marks; faults show only while
+    // monitoring.
+    void onlineStateAndFaults()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(!isMonitoring() && !isSimulating() && !isOnlineOrSimulating());
+        QAction monitoring, write, simulation;
+        for (QAction *a : {&monitoring, &write, &simulation})
+            a->setCheckable(true);
+        w.setOnlineActions(&monitoring, &write, &simulation);
+
+        write.setChecked(true);
+        QVERIFY(isMonitoring() && isOnlineOrSimulating());
+        QVERIFY(!isMonitoringOrSimulating());
+        write.setChecked(false);
+        simulation.setChecked(true);
+        QVERIFY(isSimulating() && isMonitoringOrSimulating() && !isMonitoring());
+
+        w.setOnlineStatusBar(true);
+        setPlcRunLabel(true);
+        QCOMPARE(w.statusTexts().at(1), QString("RUN"));
+        w.showFaultCode(1, 5, "y"); // simulating without monitoring: nothing changes
+        QCOMPARE(w.statusTexts().at(2), QString());
+
+        monitoring.setChecked(true);
+        w.showFaultCode(3, 12, "x");
+        QCOMPARE(w.statusTexts().at(2), QString("Warning: code 12 x"));
+        QCOMPARE(w.statusBar()->palette().color(QPalette::Window), QColor(Qt::yellow));
+        w.showFaultCode(2, 7, "z");
+        QCOMPARE(w.statusTexts().at(2), QString("Error: code 7 z"));
+        QCOMPARE(w.statusBar()->palette().color(QPalette::Window), QColor(Qt::red));
+        w.showFaultCode(0, 0, QString());
+        QCOMPARE(w.statusTexts().at(2), QString());
+        QCOMPARE(w.statusBar()->palette().color(QPalette::Window), QColor(0, 250, 27));
+        w.setOnlineStatusBar(false);
+        QCOMPARE(w.statusTexts().at(1), QString());
+        w.setOnlineActions(nullptr, nullptr, nullptr);
+    }
+
+    // Five changes give one autosave at the end of one countdown; the copy sits
+    // beside the project and the project itself is untouched.
+    void autosaveOnceAfterChange()
+    {
+        MainWindow &w = m_shell->window();
+        MainWindow::setAutoSaveInterval(150);
+        openFixture();
+        const QString copy = m_shell->home().path("projects/Cell_tolvex_temp.tvp");
+        const QDateTime before = QFileInfo(m_path).lastModified();
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        for (int i = 0; i < 5; ++i) {
+            setProjectModified();
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 2000);
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(shelltest::memberData(copy, shelltest::kCarriedName), shelltest::kCarriedBytes);
+        QCOMPARE(QFileInfo(m_path).lastModified(), before);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled()); // still unsaved
+        QTest::qWait(300);
+        QCOMPARE(fired.count(), 1);
+    }
+
+    void saveStopsAutosave()
+    {
+        MainWindow &w = m_shell->window();
+        MainWindow::setAutoSaveInterval(150);
+        openFixture();
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QTest::qWait(300);
+        QCOMPARE(fired.count(), 0);
+        QVERIFY(!QFile::exists(m_shell->home().path("projects/Cell_tolvex_temp.tvp")));
+    }
+
+    void drop_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("one index") << QStringList{"index"} << true;
+        QTest::newRow("container") << QStringList{"container"} << false;
+        QTest::newRow("two files") << QStringList{"index", "index"} << false;
+    }
+    void drop()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, opened);
+        MainWindow &w = m_shell->window();
+        // A project index with its files beside it, as a saved project folder holds them.
+        const QString folder = m_shell->home().path("unpacked");
+        QDir().mkpath(folder);
+        for (const shelltest::Member &m : shelltest::members(m_path)) {
+            QFile f(folder + "/" + m.name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(m.data);
+        }
+        QList<QUrl> urls;
+        for (const QString &kind : files)
+            urls << QUrl::fromLocalFile(kind == "index" ? folder + "/Cell.tvm" : m_path);
+        w.openDroppedFiles(urls);
+        QCOMPARE(project::instance() != nullptr, opened);
+        QCOMPARE(w.isProjectShown(), opened);
+        if (opened) {
+            // A second drop while a project is open does nothing.
+            const QString shownPath = project::instance()->path();
+            w.openDroppedFiles(urls);
+            QCOMPARE(project::instance()->path(), shownPath);
+        }
+    }
+
+    void dropFailureWarns()
+    {
+        MainWindow &w = m_shell->window();
+        const QString bad = m_shell->home().path("bad.tvm");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("garbage");
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Ok);
+        w.openDroppedFiles({QUrl::fromLocalFile(bad)});
+        QVERIFY(!project::instance());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"Unable to open this file ! \nPlease check if the file has been used"});
+    }
+
+    void folders()
+    {
+        QVERIFY(!QFileInfo::exists(m_shell->home().path("project")));
+        QCOMPARE(projectFolderPath(), m_shell->home().path("project"));
+        QVERIFY(QFileInfo(m_shell->home().path("project")).isDir());
+        QCOMPARE(programLibraryPath(), m_shell->home().path("ProgLib"));
+        QCOMPARE(getProgramLibraryPath(), programLibraryPath());
+        QCOMPARE(sourceFolderPath(), m_shell->home().path("source"));
+        QVERIFY(dpiScaleX() > 0 && dpiScaleY() > 0);
+    }
+
+    void languageSwitchEmptiesOutput()
+    {
+        MainWindow &w = m_shell->window();
+        w.outputDock()->appendMessage("line");
+        w.retranslateAll();
+        QVERIFY(w.outputDock()->messages().isEmpty());
+    }
+
+private:
+    void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+};
+
+TV_TEST_CLASS(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,150 @@
+// The program's start-up and shutdown, run in a process of its own.
+#include "shellfixture.h"
+
+#include "datacenterinterface.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct ProbeRun
+{
+    int exitCode = -1;
+    QStringList steps;
+    QMap<QString, QString> seen;
+};
+
+ProbeRun runProbe(const QStringList &args, const QString &password = QString())
+{
+    ProbeRun run;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("TOLVEX_PROBE_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(QStringLiteral(TOLVEX_STARTUP_PROBE), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitCode();
+    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n');
+    for (const QString &line : lines) {
+        const int space = line.indexOf(' ');
+        if (space < 0)
+            continue;
+        const QString key = line.left(space);
+        if (key == "step")
+            run.steps << line.mid(space + 1);
+        else if (!run.seen.contains(key))
+            run.seen.insert(key, line.mid(space + 1));
+    }
+    if (run.exitCode != 0)
+        qWarning("%s", p.readAllStandardError().constData());
+    return run;
+}
+
+const QStringList kShutdown{"exec", "loop ended", "exit", "splash deleted", "mainwindow destroyed",
+                            "application destroyed"};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<tvtest::TempHome>(); }
+    void cleanup()
+    {
+        compiled::DataCenterInterface::onDBEvent(compiled::InitAPP, QString());
+        m_home.reset();
+    }
+
+    // Open from the command line, save unedited, close, exit: every step in order,
+    // and the container keeps what the program has no editor for.
+    void projectFromCommandLine()
+    {
+        const QString path = m_home->path("projects/Fixture.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        const QByteArray before = shelltest::memberData(path, shelltest::kCarriedName);
+
+        const ProbeRun run = runProbe({path});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.steps, QStringList({"log", "application", "init", "mainwindow", "splash",
+                                         "shown", "project"}) + kShutdown);
+        QCOMPARE(run.seen.value("maximized"), QString("yes"));
+        QCOMPARE(run.seen.value("statusbar"), QString("yes"));
+        QCOMPARE(run.seen.value("icon"), QString("yes"));
+        QCOMPARE(run.seen.value("splash-image"), QString("yes"));
+        QCOMPARE(run.seen.value("application-name"), QString("Tolvex"));
+        QCOMPARE(run.seen.value("title"), "Tolvex[*]--" + path);
+        QCOMPARE(run.seen.value("menus"), QString("File(&F)"));
+        QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
+        QCOMPARE(run.seen.value("project"), path);
+        QCOMPARE(run.seen.value("model"), QString("RZ30"));
+        QCOMPARE(run.seen.value("save-enabled"), QString("no"));
+        QCOMPARE(run.seen.value("closed"), QString("yes"));
+        QCOMPARE(run.seen.value("filepath.ini"), QString("yes"));
+        QCOMPARE(run.seen.value("window-at-exit"), QString("yes"));
+        QCOMPARE(run.seen.value("window-after"), QString("no"));
+        QCOMPARE(run.seen.value("plc-after"), QString("no"));
+        QCOMPARE(run.seen.value("project-after"), QString("no"));
+        QCOMPARE(run.seen.value("app-after"), QString("no"));
+
+        QCOMPARE(shelltest::memberData(path, shelltest::kCarriedName), before);
+        QVERIFY(shelltest::memberData(path, "Fixture.tvm").startsWith(QByteArray("\xAC\xA1\x23\x85", 4)));
+        // The session remembers the project.
+        QFile ini(m_home->path("filepath.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains(path.toUtf8()));
+    }
+
+    void withoutProject_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList front{"log", "application", "init", "mainwindow", "splash", "shown"};
+        QTest::newRow("no argument") << QStringList() << front + kShutdown;
+        QTest::newRow("missing file") << QStringList{"/nowhere/Missing.tvp", "extra"}
+                                      << front + QStringList{"no project"} + kShutdown;
+        QTest::newRow("backslashes") << QStringList{"C:\\nowhere\\Missing.tvp"}
+                                     << front + QStringList{"no project"} + kShutdown;
+    }
+    void withoutProject()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, steps);
+        const ProbeRun run = runProbe(args);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.steps, steps);
+        QCOMPARE(run.seen.value("title"), QString("Tolvex[*]"));
+        QCOMPARE(run.seen.value("maximized"), QString("yes"));
+        QVERIFY(!run.seen.contains("project"));
+        QCOMPARE(run.seen.value("asked"), QString("0"));
+        QVERIFY(QFile::exists(m_home->path("filepath.ini")));
+        QVERIFY(QFile::exists(m_home->path("language.ini")));
+    }
+
+    void passwordAskedAtStart()
+    {
+        const QString path = m_home->path("projects/Locked.tvp");
+        QVERIFY(shelltest::makeProject(path, "secret"));
+        const ProbeRun run = runProbe({path}, "secret");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.seen.value("asked"), QString("1"));
+        QCOMPARE(run.seen.value("project"), path);
+        QVERIFY(run.steps.contains("project"));
+    }
+
+private:
+    std::unique_ptr<tvtest::TempHome> m_home;
+};
+
+TV_TEST_CLASS(TestStartup)
+#include "tst_startup.moc"
