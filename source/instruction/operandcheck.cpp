@@ -86,8 +86,9 @@ bool instructionDefinition::checkOperands(const QStringList &operands, int index
         text = t;
         return true;
     }
+    // Library entry names are case-sensitive: compared as given, not upper-cased.
     if (m == QLatin1String("LIB"))
-        return isLibraryOperand(index, t);
+        return isLibraryOperand(index, text);
     if (m == QLatin1String("OUT") && operands.size() == 2 && index == 1) {
         const QString address = symbolToAddress(operands.at(0));
         const QString coil = (address.isEmpty() ? operands.at(0) : address).toUpper();
