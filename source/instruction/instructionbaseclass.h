@@ -86,6 +86,8 @@ public:
     static bool lookupInsType(const QString &operand, int &insType, const QString &mnemonic);
     int stepCount() const;
 
+    // Shown monitor value texts, one per operand address.
+    void getMonitorValues(QStringList &out) const { out.append(m_monitorValues); }
     // Owned records built by the encoder for monitoring.
     QList<OperandAddr *> &operandAddrs() { return m_operandAddrs; }
     QTimer *pulseTimer() const { return m_pulseTimer; }
