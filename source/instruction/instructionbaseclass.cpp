@@ -5,6 +5,7 @@
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "machinecode.h"
+#include "operandrules.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -30,32 +31,7 @@ int kindOfParamType(const QString &type)
     return 4;
 }
 
-// A number text in a radix; a failed conversion reads as 0 where only a table entry
-// is chosen with it.
-qint64 numberOr0(const QString &text, int radix)
-{
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok, radix);
-    return ok ? v : 0;
-}
-
-int clampToInt(qint64 v)
-{
-    return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), v,
-                                           std::numeric_limits<int>::max()));
-}
-
-registerOfPLC *registerAt(const QString &letters, int kind, qint64 number)
-{
-    specificPLC *plc = specificPLC::instance();
-    return plc ? plc->findRegisterInRange(letters, kind, clampToInt(number)) : nullptr;
-}
-
-registerOfPLC *registerOf(const QString &letters, int kind)
-{
-    specificPLC *plc = specificPLC::instance();
-    return plc ? plc->findRegister(letters, kind) : nullptr;
-}
+using opcheck::numberOr0;
 
 } // namespace
 
@@ -512,7 +488,7 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
     }
     QString letters = body.left(2).toUpper();
     QString rest = body.mid(2);
-    registerOfPLC *entry = registerAt(letters, kindMask, numberOr0(rest, 10));
+    registerOfPLC *entry = opcheck::findAt(letters, kindMask, numberOr0(rest, 10));
     if (!entry) {
         letters = body.left(1).toUpper();
         rest = body.mid(1);
@@ -524,9 +500,9 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
         if (letters == QLatin1String("S") || letters == QLatin1String("M")
             || letters == QLatin1String("X") || letters == QLatin1String("Y")) {
             const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
-            entry = registerAt(letters, kind, numberOr0(rest, octal ? 8 : 10));
+            entry = opcheck::findAt(letters, kind, numberOr0(rest, octal ? 8 : 10));
         } else {
-            entry = registerOf(letters, kind);
+            entry = opcheck::find(letters, kind);
         }
         if (!entry)
             return false;

@@ -30,15 +30,6 @@ bool setCode(int *errorCode, int code, int *errorPos = nullptr, int pos = -1)
     return false;
 }
 
-bool isMnemonic(const QString &m, std::initializer_list<const char *> names)
-{
-    for (const char *n : names) {
-        if (m == QLatin1String(n))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool insModule::checkBitGroupOperand(QString &operand, int *errorCode, int tokenIndex,
@@ -84,7 +75,6 @@ bool insModule::checkPrunLine(QString &line, const QStringList &tokens, int *err
             return setCode(errorCode, 7, errorPos, pos);
     }
     QStringList normal;
-    specificPLC *plc = specificPLC::instance();
     for (int pos = 0; pos < 2; ++pos) {
         const QString op = tokens.at(pos + 1);
         QString form = op.left(2);
@@ -100,24 +90,15 @@ bool insModule::checkPrunLine(QString &line, const QStringList &tokens, int *err
         const qint64 number = body.mid(1).toLongLong(&ok, letter == QLatin1String("M") ? 10 : 8);
         if (!ok)
             return setCode(errorCode, 10, errorPos, pos);
-        registerOfPLC *entry = plc && number <= std::numeric_limits<int>::max()
-                                   ? plc->findRegisterInRange(letter, 1, static_cast<int>(number))
+        registerOfPLC *entry = number <= std::numeric_limits<int>::max()
+                                   ? opcheck::findAt(letter, 1, number)
                                    : nullptr;
         if (!entry || !entry->holds(number))
             return setCode(errorCode, 11, errorPos, pos);
-        form += letter + QString::number(number, entry->radix()).toUpper();
+        form += letter + opcheck::inRadix(number, entry->radix());
         if (!suffix.isEmpty()) {
             const QString indexLetter = suffix.left(1);
-            QList<registerOfPLC *> regs;
-            if (plc)
-                plc->indexRegisters(regs);
-            registerOfPLC *reg = nullptr;
-            for (registerOfPLC *r : qAsConst(regs)) {
-                if (r->name() == indexLetter) {
-                    reg = r;
-                    break;
-                }
-            }
+            registerOfPLC *reg = opcheck::indexRegister(indexLetter);
             if (!reg)
                 return setCode(errorCode, 13, errorPos, pos);
             const qint64 n = suffix.mid(1).toLongLong(&ok, reg->radix());
@@ -125,7 +106,7 @@ bool insModule::checkPrunLine(QString &line, const QStringList &tokens, int *err
                 return setCode(errorCode, 15, errorPos, pos);
             if (!reg->holds(n))
                 return setCode(errorCode, 16, errorPos, pos);
-            form += indexLetter + QString::number(n, reg->radix()).toUpper();
+            form += indexLetter + opcheck::inRadix(n, reg->radix());
         }
         normal << form;
     }
@@ -204,16 +185,16 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
         return comment.isEmpty() ? text : text + QLatin1Char(' ') + comment;
     };
 
-    if (isMnemonic(m, {"ZRST", "ZRSTP"}) && !checkZrstLine(tokens, errorCode))
+    if (opcheck::isOneOf(m, {"ZRST", "ZRSTP"}) && !checkZrstLine(tokens, errorCode))
         return false;
-    if (isMnemonic(m, {"PRUN", "PRUNP", "DPRUN", "DPRUNP"})) {
+    if (opcheck::isOneOf(m, {"PRUN", "PRUNP", "DPRUN", "DPRUNP"})) {
         QString rewritten;
         if (!checkPrunLine(rewritten, s.toUpper().split(QLatin1Char(' ')), errorCode, errorPos))
             return false;
         line = withComment(rewritten);
         return true;
     }
-    if (isMnemonic(m, {"CALL", "CALLP"})) {
+    if (opcheck::isOneOf(m, {"CALL", "CALLP"})) {
         QString rewritten;
         if (!checkCallLine(rewritten, tokens, errorCode, errorPos))
             return false;

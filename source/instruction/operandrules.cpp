@@ -9,16 +9,6 @@
 
 namespace opcheck {
 
-namespace {
-
-const double kFloatLimit = 3.402823e38;
-
-int clampInt(qint64 v)
-{
-    return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), v,
-                                           std::numeric_limits<int>::max()));
-}
-
 qint64 numberOr0(const QString &text, int radix)
 {
     bool ok = false;
@@ -29,7 +19,9 @@ qint64 numberOr0(const QString &text, int radix)
 registerOfPLC *findAt(const QString &name, int kind, qint64 number)
 {
     specificPLC *plc = specificPLC::instance();
-    return plc ? plc->findRegisterInRange(name, kind, clampInt(number)) : nullptr;
+    const int n = static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), number,
+                                                  std::numeric_limits<int>::max()));
+    return plc ? plc->findRegisterInRange(name, kind, n) : nullptr;
 }
 
 registerOfPLC *find(const QString &name, int kind)
@@ -66,6 +58,25 @@ QString inRadix(qint64 v, int radix)
     return QString::number(v, radix).toUpper();
 }
 
+namespace {
+
+const double kFloatLimit = 3.402823e38;
+
+// The number in the register's radix appended to normal, then its range; the two
+// codes are those of a bad number and of a number out of range.
+bool appendNumber(Context &c, const registerOfPLC *reg, const QString &number, QString &normal,
+                  int badCode, int rangeCode, qint64 &value)
+{
+    bool ok = false;
+    value = number.toLongLong(&ok, reg->radix());
+    if (!ok)
+        return c.fail(badCode);
+    normal += inRadix(value, reg->radix());
+    if (!reg->holds(value))
+        return c.fail(rangeCode);
+    return true;
+}
+
 // The index suffix (letter and number) of an operand; appends it to normal.
 bool indexSuffix(Context &c, const QString &letter, const QString &number, QString &normal)
 {
@@ -77,14 +88,8 @@ bool indexSuffix(Context &c, const QString &letter, const QString &number, QStri
     registerOfPLC *reg = indexRegister(letter);
     if (!reg)
         return c.fail(13);
-    bool ok = false;
-    const qint64 n = number.toLongLong(&ok, reg->radix());
-    if (!ok)
-        return c.fail(15);
-    normal += inRadix(n, reg->radix());
-    if (!reg->holds(n))
-        return c.fail(16);
-    return true;
+    qint64 n = 0;
+    return appendNumber(c, reg, number, normal, 15, 16, n);
 }
 
 // Device letters and number text of a device operand (rule B). Null with the code set
@@ -158,14 +163,8 @@ registerOfPLC *deviceEntry(Context &c, const QString &d, bool indexed, QString &
 bool numberPart(Context &c, registerOfPLC *entry, const QString &name, const QString &number,
                 QString &normal, qint64 &value)
 {
-    bool ok = false;
-    value = number.toLongLong(&ok, entry->radix());
-    if (!ok)
-        return c.fail(10);
-    normal = name + inRadix(value, entry->radix());
-    if (!entry->holds(value))
-        return c.fail(11);
-    return true;
+    normal = name;
+    return appendNumber(c, entry, number, normal, 10, 11, value);
 }
 
 bool floatInRange(double v)
@@ -304,13 +303,9 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
     normal += name;
     if (number.isEmpty())
         return c.fail(9);
-    bool ok = false;
-    const qint64 v = number.toLongLong(&ok, entry->radix());
-    if (!ok)
-        return c.fail(10);
-    normal += inRadix(v, entry->radix());
-    if (!entry->holds(v))
-        return c.fail(11);
+    qint64 v = 0;
+    if (!appendNumber(c, entry, number, normal, 10, 11, v))
+        return false;
     if (p >= 0 && !indexSuffix(c, body.mid(p, 1), body.mid(p + 1), normal))
         return false;
     text = normal;

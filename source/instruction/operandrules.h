@@ -3,6 +3,7 @@
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class instructionDefinition;
 class registerOfPLC;
@@ -36,6 +37,15 @@ struct Context
         return false;
     }
 };
+
+// Register lookups of the current model; null without a controller model object.
+registerOfPLC *findAt(const QString &name, int kind, qint64 number);
+registerOfPLC *find(const QString &name, int kind);
+registerOfPLC *indexRegister(const QString &letter);
+// A number text in a radix; 0 when it does not convert (only used to pick an entry).
+qint64 numberOr0(const QString &text, int radix);
+bool isOneOf(const QString &name, std::initializer_list<const char *> names);
+QString inRadix(qint64 v, int radix); // upper-case digits
 
 // "[VZ]": the first match at position 1 or later starts an index suffix.
 const QRegExp &indexPattern();

@@ -1,5 +1,6 @@
 #include "codearea.h"
 
+#include "cellelement.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "project.h"
@@ -12,18 +13,6 @@ namespace {
 
 // Format version after which element records carry their operand flags.
 const char *const kFlagsSinceVersion = "1.0.4614";
-
-void releaseElement(instructionBaseClass *&element)
-{
-    if (!element)
-        return;
-    if (insModule *ins = insModule::instance())
-        ins->deleteElement(element);
-    else {
-        delete element;
-        element = nullptr;
-    }
-}
 
 QString projectFileVersion()
 {
@@ -40,14 +29,14 @@ codeAreaCell::codeAreaCell(int height, int width)
 
 codeAreaCell::~codeAreaCell()
 {
-    releaseElement(m_element);
+    releaseCellElement(m_element);
 }
 
 void codeAreaCell::reset()
 {
     m_height = 1;
     m_width = 1;
-    releaseElement(m_element);
+    releaseCellElement(m_element);
     m_covered = false;
     m_links = 0;
 }
@@ -55,7 +44,7 @@ void codeAreaCell::reset()
 void codeAreaCell::setCovered(bool covered)
 {
     if (covered) {
-        releaseElement(m_element);
+        releaseCellElement(m_element);
         m_width = 1;
     }
     m_covered = covered;
@@ -63,14 +52,14 @@ void codeAreaCell::setCovered(bool covered)
 
 void codeAreaCell::clearElement()
 {
-    releaseElement(m_element);
+    releaseCellElement(m_element);
     m_width = 1;
 }
 
 void codeAreaCell::setElement(instructionBaseClass *element)
 {
     if (element != m_element)
-        releaseElement(m_element);
+        releaseCellElement(m_element);
     m_element = element;
     m_height = element ? element->boxLineCount() : 1;
 }

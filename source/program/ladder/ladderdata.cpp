@@ -1,5 +1,6 @@
 #include "ladderdata.h"
 
+#include "cellelement.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -8,18 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-void destroyElement(instructionBaseClass *&element)
-{
-    if (!element)
-        return;
-    if (insModule *ins = insModule::instance())
-        ins->deleteElement(element);
-    else {
-        delete element; // the facade is gone at shutdown; nothing else can own it
-        element = nullptr;
-    }
-}
 
 int catalogueWidth(const instructionBaseClass *element)
 {
@@ -39,6 +28,18 @@ bool hasElementOrLinks(const ladderCell *cell)
 
 } // namespace
 
+void releaseCellElement(instructionBaseClass *&element)
+{
+    if (!element)
+        return;
+    if (insModule *ins = insModule::instance()) {
+        ins->deleteElement(element);
+    } else {
+        delete element;
+        element = nullptr;
+    }
+}
+
 // ---- ladderCell ----
 
 ladderCell::ladderCell(int height, int width)
@@ -48,13 +49,13 @@ ladderCell::ladderCell(int height, int width)
 
 ladderCell::~ladderCell()
 {
-    destroyElement(m_element);
+    releaseCellElement(m_element);
 }
 
 void ladderCell::setCovered(bool covered)
 {
     if (covered) {
-        destroyElement(m_element);
+        releaseCellElement(m_element);
         m_width = 1;
     }
     m_covered = covered;
@@ -62,14 +63,14 @@ void ladderCell::setCovered(bool covered)
 
 void ladderCell::clearElement()
 {
-    destroyElement(m_element);
+    releaseCellElement(m_element);
     m_width = 1;
 }
 
 void ladderCell::setElement(instructionBaseClass *element)
 {
     if (element != m_element)
-        destroyElement(m_element);
+        releaseCellElement(m_element);
     m_element = element;
     m_width = catalogueWidth(element);
 }
@@ -616,10 +617,10 @@ void ladderData::showNetworkOf(int r)
 
 // ---- program steps ----
 
-int ladderData::stepAddressAt(int r, int c) const
+// Summed step counts of the counted elements before (row, column), and the highest
+// end of their given step addresses; the greater of the two.
+int ladderData::stepsBefore(int r, int c) const
 {
-    if (r < 0 || r >= m_rows.size() || c > 31)
-        return 0;
     int sum = 0;
     int highest = 0;
     for (int top : lineTopRows()) {
@@ -639,22 +640,16 @@ int ladderData::stepAddressAt(int r, int c) const
     return std::max(sum, highest);
 }
 
+int ladderData::stepAddressAt(int r, int c) const
+{
+    if (r < 0 || r >= m_rows.size() || c > 31)
+        return 0;
+    return stepsBefore(r, c);
+}
+
 int ladderData::totalSteps() const
 {
-    int sum = 0;
-    int highest = 0;
-    for (int top : lineTopRows()) {
-        for (int col = 1; col < ladderRow::kColumns; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
-            if (!e || e->typeCode() <= 0)
-                continue;
-            const int steps = e->stepCount();
-            sum += steps;
-            if (e->stepAddress >= highest)
-                highest = e->stepAddress + steps;
-        }
-    }
-    return std::max(sum, highest);
+    return stepsBefore(m_rows.size(), 0);
 }
 
 void ladderData::positionOfStep(int s, int &row, int &column) const

@@ -191,6 +191,7 @@ private:
     QList<int> lineTopRows() const;
     QList<int> lineTopRowsOfNetwork(int row) const;
     int nearestHeaderAtOrAbove(int row) const;
+    int stepsBefore(int row, int column) const;
     void insertNetworkRows(int at, int number, int rowCount);
     int firstWindowRow() const;
     int scrollMaximum() const;
@@ -198,6 +199,7 @@ private:
     void writeRows(QDataStream &out) const;
     ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows,
                         int &networks);
+    ReadResult takeRows(QDataStream &in, qint32 magic);
 
     QScrollBar *m_scrollBar;
     QList<ladderRow *> m_rows;

@@ -202,17 +202,10 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
         m_lastError = QStringLiteral("The file belongs to another program");
         return NameMismatch;
     }
-    QList<ladderRow *> rows;
-    int networks = 0;
-    const ReadResult result = readRows(reader.stream(), reader.magic(), rows, networks);
-    if (result != ReadOk) {
-        qDeleteAll(rows);
-        return result;
-    }
-    if (br >= 0)
+    const ReadResult result = takeRows(reader.stream(), reader.magic());
+    if (result == ReadOk && br >= 0)
         note = header.mid(br + 1);
-    loadRows(rows, networks);
-    return ReadOk;
+    return result;
 }
 
 bool ladderData::writeLibraryTo(const QString &path, const QString &name, QString *error) const
@@ -234,9 +227,15 @@ ladderData::ReadResult ladderData::readLibraryFrom(const QString &path)
         m_lastError = reader.errorString();
         return opened;
     }
+    return takeRows(reader.stream(), reader.magic());
+}
+
+// Reads the rows apart and hands them to the grid only when all of them were read.
+ladderData::ReadResult ladderData::takeRows(QDataStream &in, qint32 magic)
+{
     QList<ladderRow *> rows;
     int networks = 0;
-    const ReadResult result = readRows(reader.stream(), reader.magic(), rows, networks);
+    const ReadResult result = readRows(in, magic, rows, networks);
     if (result != ReadOk) {
         qDeleteAll(rows);
         return result;

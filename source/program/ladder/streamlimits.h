@@ -18,36 +18,32 @@ inline bool countFits(QDataStream &in, quint32 count, int minItemBytes)
     return static_cast<qint64>(count) * minItemBytes <= dev->bytesAvailable();
 }
 
-inline bool readStringList(QDataStream &in, QStringList &out)
+// A quint32 count, then that many items; minItemBytes bounds the count.
+template <typename T>
+bool readCountedList(QDataStream &in, QList<T> &out, int minItemBytes)
 {
     quint32 n = 0;
     in >> n;
-    if (!countFits(in, n, 4)) {
+    if (!countFits(in, n, minItemBytes)) {
         in.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
     for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
-        QString s;
-        in >> s;
-        out << s;
+        T item{};
+        in >> item;
+        out << item;
     }
     return in.status() == QDataStream::Ok;
 }
 
+inline bool readStringList(QDataStream &in, QStringList &out)
+{
+    return readCountedList<QString>(in, out, 4);
+}
+
 inline bool readBoolList(QDataStream &in, QList<bool> &out)
 {
-    quint32 n = 0;
-    in >> n;
-    if (!countFits(in, n, 1)) {
-        in.setStatus(QDataStream::ReadCorruptData);
-        return false;
-    }
-    for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
-        bool b = false;
-        in >> b;
-        out << b;
-    }
-    return in.status() == QDataStream::Ok;
+    return readCountedList<bool>(in, out, 1);
 }
 
 } // namespace streamlimits
