@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QRegExp>
+
 class excelReader;
+class instructionBaseClass;
 class instructionDefinition;
 class instructionGroup;
 
@@ -31,6 +34,26 @@ public:
     // Offered mnemonics (isAvailable) starting with prefix, case-insensitively.
     void mnemonicsStartingWith(const QString &prefix, QStringList &out) const;
 
+    // Element factory: the only maker and destroyer of ladder element objects. The
+    // caller owns what it gets until it hands it back to deleteElement.
+    instructionBaseClass *createElement(instructionDefinition *definition,
+                                        const QStringList &operands) const;
+    instructionBaseClass *createElementByType(int typeCode, const QStringList &operands) const;
+    instructionBaseClass *createElementUnchecked(instructionDefinition *definition,
+                                                 const QStringList &operands) const;
+    // The element with operandCount placeholders "????".
+    instructionBaseClass *createPlaceholderElement(instructionDefinition *definition) const;
+    void deleteElement(instructionBaseClass *&element) const;
+
+    // Checks a typed instruction-list line and turns it into its normal form. On failure
+    // errorCode (and, for a failing operand, errorPos) tell why; the callers preset
+    // them to 21 and -1.
+    bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
+    // The bit-group rule of the line check; tokenIndex is the one-based operand number.
+    static bool checkBitGroupOperand(QString &operand, int *errorCode, int tokenIndex,
+                                     int *errorPos, QRegExp indexPattern,
+                                     const instructionDefinition *definition);
+
     const QList<instructionDefinition *> &definitions() const;
     // Why the catalogue is empty after the last load; empty when it loaded.
     QString lastLoadError() const;
@@ -40,6 +63,13 @@ private:
     ~insModule();
     insModule(const insModule &) = delete;
     insModule &operator=(const insModule &) = delete;
+
+    bool checkZrstLine(const QStringList &tokens, int *errorCode) const;
+    bool checkPrunLine(QString &line, const QStringList &tokens, int *errorCode,
+                       int *errorPos) const;
+    bool checkCallLine(QString &line, const QStringList &tokens, int *errorCode,
+                       int *errorPos) const;
+    bool checkLibLine(QString &line, const QStringList &tokens, int *errorCode) const;
 
     excelReader *m_reader;
 };

@@ -1,5 +1,6 @@
 #include "instructiondefinition.h"
 
+#include "globalstate.h"
 #include "theapp.h"
 #include "workbookcells.h"
 
@@ -278,6 +279,8 @@ bool instructionDefinition::isLibraryOperand(int operandIndex, const QString &te
     QStringList names;
     if (const LibraryNamesSource &source = librarySource())
         source(names);
+    else
+        getProgramLibraryNames(names);
     return names.contains(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -89,6 +90,19 @@ public:
     bool isLibraryOperand(int operandIndex, const QString &text) const;
     bool isBasicInstruction() const;
     bool isMasterControl() const;
+
+    // Operand checking of a ladder element: whether text is valid for operand index of
+    // an element holding operands (a symbol already replaced by its address); a valid
+    // text is rewritten to its normal form.
+    bool checkOperands(const QStringList &operands, int index, QString &text) const;
+    // The bit-group rule (K4M0) for operand index; rewrites text on success.
+    bool checkBitGroupOperand(QString &text, const QRegExp &indexPattern, int index = 0) const;
+    // The operand rule of CALL and CALLP: a subroutine name or a label.
+    bool checkCallOperand(int index, QString &text) const;
+    // The device letters of operand i ("/"-separated devices, empty parts kept).
+    void operandRangeList(int i, QStringList &out) const;
+    // One tooltip line per operand, by display type.
+    void operandTooltips(QStringList &out) const;
 
     // Only for the private copies that OUT elements keep.
     void setPicturePaths(const QStringList &paths);

@@ -1,0 +1,652 @@
+#include "instructionbaseclass.h"
+
+#include "elementkinds.h"
+#include "globalstate.h"
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "machinecode.h"
+#include "operandrules.h"
+#include "plc.h"
+#include "registerofplc.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("????");
+
+bool isPdoInstruction(int typeCode)
+{
+    return typeCode == 2100 || typeCode == 2101;
+}
+
+// Register kind mask of a function-block parameter type.
+int kindOfParamType(const QString &type)
+{
+    if (type == QLatin1String("BOOL"))
+        return 1;
+    if (type == QLatin1String("WORD"))
+        return 2;
+    return 4;
+}
+
+using opcheck::numberOr0;
+
+} // namespace
+
+instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
+                                           const QStringList *ops, bool check)
+    : QObject(nullptr), m_definition(definition)
+{
+    const int type = typeCode();
+    if (ops && definition) {
+        if (!isRZ50Series()) {
+            m_operands = *ops;
+        } else if (type == 120) {
+            if (!ops->isEmpty()) {
+                m_fbName = ops->at(0);
+                m_operands << ops->at(0);
+                m_operandValid << true;
+                m_boxLines = 4;
+                getFbParamTable(m_fbName, m_paramTable);
+                for (int r = 0; r < m_paramTable.size(); ++r) {
+                    const QStringList parts = m_paramTable.at(r).split(QLatin1Char('#'));
+                    m_paramNames << parts.value(0);
+                    if (r + 1 < ops->size()) {
+                        QString t = ops->at(r + 1);
+                        m_operands << t;
+                        if (check) {
+                            const bool ok = checkDeviceOperand(t, kindOfParamType(parts.value(2)));
+                            m_operandValid << ok;
+                            if (ok)
+                                m_operands.last() = t;
+                        } else {
+                            m_operandValid << true;
+                        }
+                    } else {
+                        m_operands << kPlaceholder;
+                        m_operandValid << false;
+                    }
+                    if (parts.value(1) == QLatin1String("OUT"))
+                        ++m_outputCount;
+                    else
+                        ++m_inputCount;
+                }
+                m_boxLines = 4 + std::max(m_inputCount, m_outputCount);
+            }
+        } else {
+            const int n = definition->mnemonic() == QLatin1String("OUT")
+                              ? 2
+                              : definition->operandCount();
+            const int count = std::min(n, ops->size());
+            for (int k = 0; k < count; ++k) {
+                m_operands << ops->at(k);
+                if (check) {
+                    QString t = ops->at(k);
+                    const bool ok = checkOperand(m_operands, k, t);
+                    m_operandValid << ok;
+                    if (ok)
+                        m_operands[k] = t;
+                } else {
+                    m_operandValid << true;
+                }
+            }
+        }
+    }
+    if (type >= 7 && type <= 12) {
+        m_pulseTimer = new QTimer(this);
+        m_pulseTimer->setSingleShot(true);
+        connect(m_pulseTimer, SIGNAL(timeout()), this, SLOT(onTimtOut()));
+    }
+}
+
+instructionBaseClass::~instructionBaseClass()
+{
+    for (OperandAddr *a : qAsConst(m_operandAddrs)) {
+        delete a->device;
+        delete a->index;
+        delete a;
+    }
+    m_operandAddrs.clear();
+    delete m_pulseTimer;
+    m_pulseTimer = nullptr;
+}
+
+int instructionBaseClass::typeCode() const
+{
+    return m_definition ? m_definition->typeCode() : -1;
+}
+
+bool instructionBaseClass::isFbCall() const
+{
+    return typeCode() == 120 && isRZ50Series();
+}
+
+void instructionBaseClass::onTimtOut()
+{
+    m_pulseExpired = true;
+}
+
+// ---- instruction-list text ----
+
+QString instructionBaseClass::getOperandText() const
+{
+    return m_operands.join(QLatin1Char(' '));
+}
+
+QString instructionBaseClass::makeILText(const QString &head) const
+{
+    const QString ops = getOperandText();
+    return ops.isEmpty() ? head : head + QLatin1Char(' ') + ops;
+}
+
+QString instructionBaseClass::blockText(int code)
+{
+    static const char *const texts[] = {"ANB", "ORB", "MPS", "MRD", "MPP"};
+    return code >= 0 && code < 5 ? QString::fromLatin1(texts[code]) : QString();
+}
+
+QString instructionBaseClass::relationText(int link, const char *load, const char *series,
+                                           const char *parallel) const
+{
+    const char *head = link == 0 ? series : link == 1 ? parallel : load;
+    return makeILText(QString::fromLatin1(head));
+}
+
+QString instructionBaseClass::symbolILText(int link) const
+{
+    const QString symbol = m_definition ? m_definition->symbolText() : QString();
+    if (!m_definition || !m_definition->needsLogicPrefix())
+        return makeILText(symbol);
+    const char *prefix = link == 0 ? "AND" : link == 1 ? "OR" : "LD";
+    return makeILText(QLatin1String(prefix) + symbol);
+}
+
+// ---- operands ----
+
+void instructionBaseClass::setOperands(const QStringList &list)
+{
+    if (&list == &m_operands || list == m_operands)
+        return;
+    m_operands = list;
+}
+
+void instructionBaseClass::resetOperands(const QStringList &list)
+{
+    if (&list == &m_operands || list == m_operands)
+        return;
+    m_operands = list;
+    m_operandValid.clear();
+    for (int i = 0; i < m_operands.size(); ++i)
+        m_operandValid << false;
+}
+
+void instructionBaseClass::setOperand(int i, const QString &text)
+{
+    if (i < 0 || i >= m_operands.size())
+        return;
+    const int type = typeCode();
+    if (isPdoInstruction(type) && i <= 2) {
+        m_operands[i] = text;
+        return;
+    }
+    // An element whose flags were never filled as a whole keeps them empty.
+    const bool hasFlags = m_operandValid.size() == m_operands.size();
+    const QString address = symbolToAddress(text);
+    bool ok;
+    if (!address.isEmpty()) {
+        m_operands[i] = address;
+        QString t = address;
+        ok = checkOperand(m_operands, i, t);
+    } else {
+        QString u = text.toUpper();
+        ok = checkOperand(m_operands, i, u);
+        m_operands[i] = ok && !u.startsWith(QLatin1Char('"')) ? u : text;
+    }
+    if (hasFlags)
+        m_operandValid[i] = ok;
+
+    if (type == 20 && i == 0 && m_definition) {
+        const bool timerOrCounter = text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive)
+                                    || text.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+        if (timerOrCounter && m_definition->operandCount() == 1) {
+            m_definition->setOperandCount(2);
+            if (m_operands.size() == 1) {
+                m_operands << kPlaceholder;
+                if (hasFlags)
+                    m_operandValid << false;
+            }
+        } else if (!timerOrCounter && m_definition->operandCount() == 2) {
+            m_definition->setOperandCount(1);
+            if (m_operands.size() >= 2) {
+                m_operands.removeLast();
+                if (hasFlags)
+                    m_operandValid.removeLast();
+            }
+        }
+    }
+}
+
+void instructionBaseClass::assignOperandFlags(const QList<bool> &flags)
+{
+    const int n = std::min(flags.size(), m_operandValid.size());
+    for (int k = 0; k < n; ++k)
+        m_operandValid[k] = flags.at(k);
+}
+
+void instructionBaseClass::setParamOperand(int i, const QString &text, const QString &typeName)
+{
+    if (i < 0 || i >= m_operands.size())
+        return;
+    m_operands[i] = text;
+    if (i < m_operandValid.size())
+        m_operandValid[i] = m_definition && m_definition->acceptsVariableType(i, typeName);
+}
+
+void instructionBaseClass::setOperandFlags(bool a, bool b, bool c)
+{
+    if (m_operandValid.size() < 3)
+        return;
+    m_operandValid[0] = a;
+    m_operandValid[1] = b;
+    m_operandValid[2] = c;
+}
+
+void instructionBaseClass::getOperands(QStringList &out) const
+{
+    out.append(m_operands);
+}
+
+QString instructionBaseClass::getOperand(int i) const
+{
+    return m_operands.value(i);
+}
+
+void instructionBaseClass::getOperandFlags(QList<bool> &out) const
+{
+    out.append(m_operandValid);
+}
+
+bool instructionBaseClass::isOperandValid(int i) const
+{
+    return m_operandValid.value(i, false);
+}
+
+bool instructionBaseClass::isAllOperandsValid() const
+{
+    return !m_operandValid.contains(false);
+}
+
+void instructionBaseClass::getResolvedOperands(QStringList &out) const
+{
+    for (const QString &op : m_operands) {
+        const QString address = symbolToAddress(op);
+        out << (address.isEmpty() ? op : address);
+    }
+}
+
+void instructionBaseClass::revalidateOperands()
+{
+    QList<bool> flags;
+    for (int i = 0; i < m_operands.size(); ++i) {
+        const QString address = symbolToAddress(m_operands.at(i));
+        QString t = address.isEmpty() ? m_operands.at(i) : address;
+        flags << checkOperand(m_operands, i, t);
+    }
+    m_operandValid = flags;
+}
+
+void instructionBaseClass::loadFbParams()
+{
+    m_paramTable.clear();
+    m_paramNames.clear();
+    m_inputCount = 0;
+    m_outputCount = 0;
+    getFbParamTable(m_fbName, m_paramTable);
+    for (const QString &row : qAsConst(m_paramTable)) {
+        const QStringList parts = row.split(QLatin1Char('#'));
+        m_paramNames << parts.value(0);
+        if (parts.value(1) == QLatin1String("OUT"))
+            ++m_outputCount;
+        else
+            ++m_inputCount;
+    }
+    m_boxLines = 4 + std::max(m_inputCount, m_outputCount);
+}
+
+bool instructionBaseClass::checkOperand(const QStringList &operands, int i, QString &text)
+{
+    if (!m_definition)
+        return false;
+    if (isFbCall()) {
+        if (i < 0)
+            return false;
+        QStringList names;
+        getFunctionBlockNames(names);
+        if (i == 0) {
+            const QString name = operands.value(0);
+            if (m_fbName == name)
+                return names.contains(m_fbName);
+            m_fbName = name;
+            if (!names.contains(m_fbName))
+                return false;
+            loadFbParams();
+            return true;
+        }
+        if (i > m_paramTable.size())
+            return false;
+        const QStringList parts = m_paramTable.at(i - 1).split(QLatin1Char('#'));
+        return checkDeviceOperand(text, kindOfParamType(parts.value(2)));
+    }
+    if (isPdoInstruction(typeCode()) && i < 3)
+        return true;
+    return m_definition->checkOperands(operands, i, text);
+}
+
+QString instructionBaseClass::getSuggestedOperand(int i) const
+{
+    if (i < 0 || i >= m_operands.size())
+        return QString();
+    if (i == 0)
+        return m_operands.at(0);
+    const QString current = m_operands.at(i);
+    if (!current.contains(QLatin1Char('?')) || !m_operandValid.value(i - 1, false))
+        return current;
+    const QString p = m_operands.at(i - 1);
+    if (p.startsWith(QLatin1Char('E')) || p.startsWith(QLatin1Char('K')))
+        return current;
+    QString letters;
+    qint64 number;
+    if (p.startsWith(QLatin1String("SM")) || p.startsWith(QLatin1String("SD"))) {
+        letters = p.left(2);
+        number = numberOr0(p.mid(2), 10);
+    } else if (p.startsWith(QLatin1Char('X')) || p.startsWith(QLatin1Char('Y'))) {
+        letters = p.left(1);
+        number = numberOr0(p.mid(1), 8);
+    } else {
+        letters = p.left(1);
+        number = numberOr0(p.mid(1), 10);
+    }
+    const int kPrev = m_definition ? m_definition->operandKind(i - 1) : 0;
+    const int kCur = m_definition ? m_definition->operandKind(i) : 0;
+    if (kPrev == kCur && (kPrev & 4))
+        return letters + QString::number(number + 2);
+    if (kPrev == kCur) {
+        const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
+        return letters + QString::number(number + 1, octal ? 8 : 10);
+    }
+    return (kCur == 1 ? QStringLiteral("M") : QStringLiteral("D")) + QString::number(number);
+}
+
+// ---- function-block call ----
+
+QString instructionBaseClass::paramName(int k) const
+{
+    return m_paramNames.value(k);
+}
+
+int instructionBaseClass::operandTypes(int i) const
+{
+    if (i < 1 || i > m_paramTable.size())
+        return 0;
+    return kindOfParamType(m_paramTable.at(i - 1).split(QLatin1Char('#')).value(2));
+}
+
+int instructionBaseClass::paramDataType(int i) const
+{
+    if (i < 1 || i > m_paramTable.size())
+        return 0;
+    const QString type = m_paramTable.at(i - 1).split(QLatin1Char('#')).value(2);
+    if (type == QLatin1String("BOOL"))
+        return 1;
+    if (type == QLatin1String("WORD"))
+        return 2;
+    if (type == QLatin1String("DWORD"))
+        return 3;
+    if (type == QLatin1String("REAL"))
+        return 4;
+    return 0;
+}
+
+int instructionBaseClass::boxLineCount() const
+{
+    if (isFbCall())
+        return m_boxLines;
+    return m_definition ? m_definition->boxLineCount() : 1;
+}
+
+int instructionBaseClass::inputLineCount() const
+{
+    if (isFbCall())
+        return m_inputCount;
+    return m_definition ? m_definition->inputLineCount() : 0;
+}
+
+int instructionBaseClass::outputLineCount() const
+{
+    if (isFbCall())
+        return m_outputCount;
+    return m_definition ? m_definition->outputLineCount() : 0;
+}
+
+bool instructionBaseClass::checkFbCallOperands(QString &line, const QStringList &parts)
+{
+    if (parts.size() < 2)
+        return false;
+    QStringList names;
+    getFunctionBlockNames(names);
+    QString block;
+    for (const QString &n : qAsConst(names)) {
+        if (n.compare(parts.at(1), Qt::CaseInsensitive) == 0) {
+            block = n;
+            break;
+        }
+    }
+    if (block.isNull())
+        return false;
+    line = parts.at(0).toUpper() + QLatin1Char(' ') + block;
+    QStringList rows;
+    getFbParamTable(block, rows);
+    if (parts.size() - 2 != rows.size())
+        return false;
+    for (int k = 2; k < parts.size(); ++k) {
+        const QString address = symbolToAddress(parts.at(k));
+        QString operand;
+        if (!address.isEmpty()) {
+            operand = address;
+            line += QLatin1Char(' ') + addressToSymbol(address, QString());
+        } else {
+            operand = parts.at(k).toUpper();
+            line += QLatin1Char(' ') + operand;
+        }
+        const QString type = rows.at(k - 2).split(QLatin1Char('#')).value(2);
+        if (!checkDeviceOperand(operand, kindOfParamType(type)))
+            return false;
+    }
+    return true;
+}
+
+// ---- device operands and program steps ----
+
+bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
+{
+    if (text.size() < 2)
+        return false;
+    QString group;
+    QString body = text;
+    const bool bitGroup = text.startsWith(QLatin1Char('K')) && text.size() >= 3
+                          && (text.contains(QLatin1Char('S')) || text.contains(QLatin1Char('M'))
+                              || text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')));
+    if (bitGroup) {
+        const int digit = text.at(1).digitValue();
+        if (digit < 1 || digit > 8 || (kindMask != 2 && kindMask != 4)
+            || (kindMask == 2 && digit > 4))
+            return false;
+        group = text.left(2);
+        body = text.mid(2);
+    }
+    QString letters = body.left(2).toUpper();
+    QString rest = body.mid(2);
+    registerOfPLC *entry = opcheck::findAt(letters, kindMask, numberOr0(rest, 10));
+    if (!entry) {
+        letters = body.left(1).toUpper();
+        rest = body.mid(1);
+        int kind = kindMask;
+        if (kindMask == 4 && letters == QLatin1String("C"))
+            kind = numberOr0(rest, 10) > 199 ? 4 : 2;
+        if (bitGroup)
+            kind = 1;
+        if (letters == QLatin1String("S") || letters == QLatin1String("M")
+            || letters == QLatin1String("X") || letters == QLatin1String("Y")) {
+            const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
+            entry = opcheck::findAt(letters, kind, numberOr0(rest, octal ? 8 : 10));
+        } else {
+            entry = opcheck::find(letters, kind);
+        }
+        if (!entry)
+            return false;
+    }
+    if (rest.isEmpty())
+        return false;
+    bool ok = false;
+    const qint64 value = rest.toLongLong(&ok, entry->radix());
+    if (!ok)
+        return false;
+    if ((letters == QLatin1String("C") || letters == QLatin1String("T")) && kindMask == 7)
+        return false;
+    const bool bigCounter = letters == QLatin1String("C") && value > 199;
+    const qint64 extra = (kindMask >= 4 && letters != QLatin1String("Z") && !bigCounter) ? 1 : 0;
+    if (!(entry->first() <= value && value + extra <= entry->last()))
+        return false;
+    text = group + letters + QString::number(value, entry->radix());
+    return true;
+}
+
+bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
+                                         const QString &mnemonic)
+{
+    const bool twoLetters =
+        operand.startsWith(QLatin1String("SM")) || operand.startsWith(QLatin1String("SD"));
+    QString letters = operand.left(twoLetters ? 2 : 1);
+    QString rest = operand.mid(letters.size());
+    if (rest.contains(QLatin1Char('V'))) {
+        letters += QLatin1Char('V');
+        rest = rest.left(rest.indexOf(QLatin1Char('V')));
+    } else if (rest.contains(QLatin1Char('Z'))) {
+        letters += QLatin1Char('Z');
+        rest = rest.left(rest.indexOf(QLatin1Char('Z')));
+    }
+    bool ok = false;
+    qint64 n = rest.toLongLong(&ok, 10);
+    if (!ok) {
+        if (letters != QLatin1String("D") && letters != QLatin1String("SD"))
+            return false;
+        const int len = rest.size();
+        if (len < 2 || rest.at(len - 2) != QLatin1Char('.'))
+            return false;
+        n = rest.left(len - 2).toLongLong(&ok, 10);
+        bool bitOk = false;
+        rest.right(1).toInt(&bitOk, 16);
+        if (!ok || !bitOk)
+            return false;
+        letters += QLatin1String("xy");
+    }
+    if (mnemonic == QLatin1String("MC") && letters == QLatin1String("M") && n > 3583) {
+        insType = 4;
+        return true;
+    }
+    if (mnemonic == QLatin1String("OUT") && letters == QLatin1String("C") && n > 199) {
+        insType = 5;
+        return true;
+    }
+    specificPLC *plc = specificPLC::instance();
+    machineCode *mc = plc ? plc->machineCodeGenerator() : nullptr;
+    if (!mc)
+        return false;
+    for (const InstructionTypeEntry &row : mc->codeTable()) {
+        if (row.mnemonic == mnemonic && row.device == letters && row.min <= n && n <= row.max) {
+            insType = row.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+int instructionBaseClass::stepCount() const
+{
+    if (!m_definition)
+        return 0;
+    const int type = m_definition->typeCode();
+    const int steps = m_definition->stepCount();
+    const QString mnemonic = m_definition->mnemonic();
+    if (type <= 24 && m_definition->operandCount() > 0) {
+        // An element without operand text counts as its catalogue entry says.
+        int t = 0;
+        if (!m_operands.isEmpty() && lookupInsType(m_operands.at(0), t, mnemonic))
+            return t;
+        return steps;
+    }
+    if (type == 25 && m_operands.size() == 2) {
+        int t = 0;
+        return lookupInsType(m_operands.at(1), t, mnemonic) ? t : steps;
+    }
+    const auto numberAfter = [this](QChar letter, bool &ok) {
+        const QString op = m_operands.value(0);
+        ok = op.startsWith(letter);
+        return ok ? op.mid(1).toLongLong(&ok, 10) : 0;
+    };
+    if (type == 106) {
+        bool ok = false;
+        const qint64 n = numberAfter(QLatin1Char('P'), ok);
+        return ok && n >= 256 ? 2 : 1;
+    }
+    if (type == 113) {
+        bool ok = false;
+        const qint64 n = numberAfter(QLatin1Char('S'), ok);
+        return ok && n > 1021 ? 2 : 1;
+    }
+    if (m_definition->groupId() == 15) {
+        int total = steps;
+        for (const QString &op : m_operands) {
+            if (!op.startsWith(QLatin1Char('"')))
+                continue;
+            const int len = op.size();
+            // Strings of fewer than four characters with their quotes add nothing.
+            total += std::max(0, len - 4 + (len % 2));
+        }
+        return total;
+    }
+    return steps;
+}
+
+// ---- element kinds ----
+
+outPut::outPut(instructionDefinition *d, const QStringList *ops, bool check)
+    : instructionBaseClass(d, ops, check)
+{
+    if (!d)
+        return;
+    m_definition = new instructionDefinition(*d);
+    if (ops && ops->size() == 2) {
+        if (!isRZ50Series()) {
+            QStringList paths;
+            m_definition->picturePaths(paths);
+            const QStringList halves = paths.value(1).split(QLatin1Char(' '));
+            m_definition->setPicturePaths({halves.value(0), halves.value(1)});
+            m_definition->setWidth(2);
+        }
+        m_definition->setOperandCount(2);
+    }
+}
+
+outPut::~outPut()
+{
+    delete m_definition;
+    m_definition = nullptr;
+}
+
+QString outPut::getILText() const
+{
+    return makeILText(m_definition ? m_definition->mnemonic() : QString());
+}

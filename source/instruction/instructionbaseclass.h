@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+class instructionDefinition;
+
+// The addressed device or constant of one operand, or its index register.
+struct DeviceAddr
+{
+    QString name;    // device letters ("M", "SD", "K", "E", "V"), or a text operand
+    int number = 0;  // in the register's radix
+    int kind = 0;    // register kind mask the operand is used with
+    double value = 0; // value of an E constant
+    int bit = 0;     // bit of a Dxy or SDxy operand
+};
+
+// The resolved form of one operand. Copies share device and index; the owner of the
+// list deletes them together with the record.
+struct OperandAddr
+{
+    QString form;
+    QString text;
+    DeviceAddr *device = nullptr;
+    DeviceAddr *index = nullptr;
+    int deviceSize = 0;
+    int indexSize = 0;
+};
+
+// The object that stands in a ladder or code-area cell: one catalogue instruction with
+// the operand texts of this use, one validity flag per operand, the data of a
+// function-block call and the monitoring state. Made and destroyed only by the element
+// factory of insModule; the subclasses only write the instruction-list line.
+class instructionBaseClass : public QObject
+{
+    Q_OBJECT
+public:
+    ~instructionBaseClass() override;
+
+    // A new element of the same definition with a copy of the operands (checked).
+    instructionBaseClass *clone() const;
+    instructionDefinition *definition() const { return m_definition; }
+    int typeCode() const;
+
+    // Instruction-list text. link 0: series form, 1: parallel form, other: load form.
+    virtual QString getILText() const = 0;
+    virtual QString getILTextByLink(int link) const = 0;
+    QString makeILText(const QString &head) const;
+    QString getOperandText() const;
+    static QString blockText(int code);
+
+    // Operands.
+    QStringList operands() const { return m_operands; }
+    virtual void setOperands(const QStringList &list);
+    virtual void resetOperands(const QStringList &list);
+    virtual void setOperand(int i, const QString &text);
+    virtual void assignOperandFlags(const QList<bool> &flags);
+    virtual void setParamOperand(int i, const QString &text, const QString &typeName);
+    virtual void getOperands(QStringList &out) const;
+    virtual QString getOperand(int i) const;
+    virtual QString getSuggestedOperand(int i) const;
+    virtual void getOperandFlags(QList<bool> &out) const;
+    virtual bool isOperandValid(int i) const;
+    virtual bool isAllOperandsValid() const;
+    virtual void getResolvedOperands(QStringList &out) const;
+    void setOperandFlags(bool a, bool b, bool c);
+    void revalidateOperands();
+    bool checkOperand(const QStringList &operands, int i, QString &text);
+
+    // Function-block call (FB_CALL on the RZ50 family).
+    QString paramName(int k) const;
+    int operandTypes(int i) const;
+    int paramDataType(int i) const;
+    int boxLineCount() const;
+    int inputLineCount() const;
+    int outputLineCount() const;
+    QString fbName() const { return m_fbName; }
+    static bool checkFbCallOperands(QString &line, const QStringList &parts);
+
+    // Device operands and program steps.
+    static bool checkDeviceOperand(QString &text, int kindMask);
+    static bool lookupInsType(const QString &operand, int &insType, const QString &mnemonic);
+    int stepCount() const;
+
+    // Shown monitor value texts, one per operand address.
+    void getMonitorValues(QStringList &out) const { out.append(m_monitorValues); }
+    // Owned records built by the encoder for monitoring.
+    QList<OperandAddr *> &operandAddrs() { return m_operandAddrs; }
+    QTimer *pulseTimer() const { return m_pulseTimer; }
+    bool pulseExpired() const { return m_pulseExpired; }
+
+    // Read and written directly by the grids, converters and painters.
+    bool energised = false;
+    QString comment;
+    int stepAddress = 0;
+
+public slots:
+    void onTimtOut();
+
+protected:
+    // ops may be null (the horizontal line); check asks for each operand to be checked.
+    instructionBaseClass(instructionDefinition *definition, const QStringList *ops, bool check);
+
+    // The line of a contact of the given relation forms, and of a symbol element.
+    QString relationText(int link, const char *load, const char *series,
+                         const char *parallel) const;
+    QString symbolILText(int link) const;
+
+    instructionDefinition *m_definition;
+
+private:
+    void loadFbParams();
+    bool isFbCall() const;
+
+    QStringList m_operands;
+    QList<bool> m_operandValid;
+    QStringList m_monitorValues;
+    QList<OperandAddr *> m_operandAddrs;
+    QStringList m_paramNames;
+    QStringList m_paramTable;
+    QStringList m_lastMonitorValues;
+    QTimer *m_pulseTimer = nullptr;
+    bool m_pulseExpired = true;
+    int m_boxLines = 0;
+    int m_inputCount = 0;
+    int m_outputCount = 0;
+    QString m_fbName;
+};

@@ -1,0 +1,824 @@
+#include "ladderdata.h"
+
+#include "cellelement.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+int catalogueWidth(const instructionBaseClass *element)
+{
+    return element && element->definition() ? std::max(1, element->definition()->width()) : 1;
+}
+
+instructionBaseClass *horizontalLine()
+{
+    insModule *ins = insModule::instance();
+    return ins ? ins->createElementByType(0, QStringList()) : nullptr;
+}
+
+bool hasElementOrLinks(const ladderCell *cell)
+{
+    return cell && (cell->element() || cell->links() != 0);
+}
+
+} // namespace
+
+void releaseCellElement(instructionBaseClass *&element)
+{
+    if (!element)
+        return;
+    if (insModule *ins = insModule::instance()) {
+        ins->deleteElement(element);
+    } else {
+        delete element;
+        element = nullptr;
+    }
+}
+
+// ---- ladderCell ----
+
+ladderCell::ladderCell(int height, int width)
+    : m_rect(0, 0, -1, -1), m_width(width), m_height(height)
+{
+}
+
+ladderCell::~ladderCell()
+{
+    releaseCellElement(m_element);
+}
+
+void ladderCell::setCovered(bool covered)
+{
+    if (covered) {
+        releaseCellElement(m_element);
+        m_width = 1;
+    }
+    m_covered = covered;
+}
+
+void ladderCell::clearElement()
+{
+    releaseCellElement(m_element);
+    m_width = 1;
+}
+
+void ladderCell::setElement(instructionBaseClass *element)
+{
+    if (element != m_element)
+        releaseCellElement(m_element);
+    m_element = element;
+    m_width = catalogueWidth(element);
+}
+
+void ladderCell::adoptElement(instructionBaseClass *element)
+{
+    m_element = element;
+    m_width = catalogueWidth(element);
+}
+
+void ladderCell::elementOperands(QStringList &out) const
+{
+    if (m_element)
+        m_element->getOperands(out);
+}
+
+void ladderCell::elementMonitorTexts(QStringList &out) const
+{
+    if (m_element)
+        m_element->getMonitorValues(out);
+}
+
+QString ladderCell::symbolText() const
+{
+    return m_element && m_element->definition() ? m_element->definition()->symbolText()
+                                                : QString();
+}
+
+void ladderCell::removeLink(int which)
+{
+    if (which == 1)
+        m_links &= LinkDown;
+    else if (which == 2)
+        m_links &= LinkUp;
+}
+
+// ---- ladderRow ----
+
+ladderRow::ladderRow(int kind) : m_kind(kind)
+{
+    for (int i = 0; i < kColumns; ++i)
+        m_cells << new ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
+}
+
+ladderRow::~ladderRow()
+{
+    qDeleteAll(m_cells);
+}
+
+ladderCell *ladderRow::cellAt(int column) const
+{
+    return column >= 0 && column < m_cells.size() ? m_cells.at(column) : nullptr;
+}
+
+void ladderRow::insertCell(int c)
+{
+    if (c < 0 || c >= kColumns)
+        return;
+    auto *cell = new ladderCell(m_kind, 1);
+    m_cells.insert(c, cell);
+    ladderCell *right = cellAt(c + 1);
+    if (c == 0) {
+        if (right && right->element())
+            cell->setElement(horizontalLine());
+    } else if (right && right->isCovered()) {
+        // Inserted inside a wide element: follow its covered run.
+        cell->setCovered(true);
+        int k = c + 1;
+        while (k < m_cells.size() && m_cells.at(k)->isCovered())
+            ++k;
+        if (k < m_cells.size() && hasElementOrLinks(m_cells.at(k))) {
+            ladderCell *before = m_cells.at(k - 1);
+            before->setCovered(false);
+            before->setElement(horizontalLine());
+        }
+    } else {
+        const ladderCell *left = cellAt(c - 1);
+        if (left && (left->element() || left->isCovered()) && hasElementOrLinks(right))
+            cell->setElement(horizontalLine());
+    }
+    delete m_cells.takeLast();
+}
+
+void ladderRow::removeCell(int c)
+{
+    if (c < 0 || c >= m_cells.size())
+        return;
+    m_cells.append(new ladderCell(m_kind, 1));
+    delete m_cells.takeAt(c);
+}
+
+// ---- ladderData ----
+
+ladderData::ladderData(QScrollBar *scrollBar) : m_scrollBar(scrollBar) {}
+
+ladderData::~ladderData()
+{
+    clearRows();
+}
+
+void ladderData::clearRows()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+}
+
+ladderRow *ladderData::rowAt(int i) const
+{
+    return i >= 0 && i < m_rows.size() ? m_rows.at(i) : nullptr;
+}
+
+ladderCell *ladderData::cellAt(int row, int column) const
+{
+    const ladderRow *r = rowAt(row);
+    return r ? r->cellAt(column) : nullptr;
+}
+
+void ladderData::setElementAt(int row, int column, instructionBaseClass *element)
+{
+    if (ladderCell *cell = cellAt(row, column))
+        cell->setElement(element);
+}
+
+void ladderData::clearElementAt(int row, int column)
+{
+    if (ladderCell *cell = cellAt(row, column))
+        cell->clearElement();
+}
+
+int ladderData::networkCount() const
+{
+    return std::count_if(m_rows.begin(), m_rows.end(),
+                         [](const ladderRow *r) { return r->kind() == ladderRow::Header; });
+}
+
+int ladderData::headerRowOf(int number) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->kind() == ladderRow::Header && m_rows.at(i)->networkNumber() == number)
+            return i;
+    }
+    return -1;
+}
+
+int ladderData::networkRowCount(int number) const
+{
+    const int header = headerRowOf(number);
+    if (header < 0)
+        return 0;
+    int i = header + 1;
+    while (i < m_rows.size() && m_rows.at(i)->kind() != ladderRow::Header)
+        ++i;
+    return i - header;
+}
+
+// Top rows of the lines: the grid rows at even distance from their header.
+QList<int> ladderData::lineTopRows() const
+{
+    QList<int> tops;
+    int offset = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->kind() == ladderRow::Header) {
+            offset = 0;
+            continue;
+        }
+        if (offset++ % 2 == 0)
+            tops << i;
+    }
+    return tops;
+}
+
+QList<int> ladderData::lineTopRowsOfNetwork(int row) const
+{
+    const int header = nearestHeaderAtOrAbove(row);
+    QList<int> tops;
+    for (int i = header + 1, offset = 0;
+         i < m_rows.size() && m_rows.at(i)->kind() != ladderRow::Header; ++i, ++offset) {
+        if (offset % 2 == 0)
+            tops << i;
+    }
+    return tops;
+}
+
+int ladderData::nearestHeaderAtOrAbove(int row) const
+{
+    for (int i = std::min(row, m_rows.size() - 1); i >= 0; --i) {
+        if (m_rows.at(i)->kind() == ladderRow::Header)
+            return i;
+    }
+    return -1;
+}
+
+void ladderData::insertNetworkRows(int at, int number, int rowCount)
+{
+    for (int k = 0; k < rowCount; ++k) {
+        auto *row = new ladderRow(k == 0 ? ladderRow::Header : ladderRow::Grid);
+        row->setNetworkNumber(number);
+        m_rows.insert(at + k, row);
+    }
+}
+
+void ladderData::reset()
+{
+    clearRows();
+    for (int n = 1; n <= 15; ++n)
+        insertNetworkRows(m_rows.size(), n, 3);
+    m_networkCounter = 15;
+    m_hiddenRowCount = 0;
+}
+
+void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
+{
+    clearRows();
+    m_rows = rows;
+    m_hiddenRowCount = 0;
+    m_networkCounter = networkCount;
+    int r = 0;
+    while (r < m_rows.size()) {
+        ladderRow *row = m_rows.at(r);
+        row->setContinuation(false);
+        int h = 1;
+        int c = 0;
+        while (c < ladderRow::kColumns) {
+            ladderCell *cell = row->cellAt(c);
+            cell->setCovered(false);
+            h = std::max(h, cell->height());
+            const int w = cell->width();
+            for (int k = 1; k < w && c + k < ladderRow::kColumns; ++k)
+                row->cellAt(c + k)->setCovered(true);
+            c += std::max(1, w);
+        }
+        for (int k = 1; k < h; ++k) {
+            if (r + k >= m_rows.size()) {
+                auto *extra = new ladderRow(ladderRow::Grid);
+                extra->setNetworkNumber(row->networkNumber());
+                m_rows.append(extra);
+            }
+            ladderRow *under = m_rows.at(r + k);
+            for (int col = 0; col < ladderRow::kColumns; ++col)
+                under->cellAt(col)->setCovered(true);
+            under->setContinuation(true);
+        }
+        r += h;
+    }
+}
+
+void ladderData::copyFrom(const ladderData &other)
+{
+    if (&other == this)
+        return;
+    m_networkCounter = other.networkCount();
+    m_hiddenRowCount = other.m_hiddenRowCount;
+    while (m_rows.size() < other.m_rows.size())
+        m_rows.append(new ladderRow(ladderRow::Grid));
+    while (m_rows.size() > other.m_rows.size())
+        delete m_rows.takeLast();
+    insModule *ins = insModule::instance();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const ladderRow *src = other.m_rows.at(i);
+        ladderRow *dst = m_rows.at(i);
+        dst->setKind(src->kind());
+        dst->setNetworkNumber(src->networkNumber());
+        dst->setNote(src->note());
+        dst->setContinuation(src->isContinuation());
+        dst->setCollapsed(src->isCollapsed());
+        dst->setVisible(src->isVisible());
+        for (int c = 0; c < ladderRow::kColumns; ++c) {
+            const ladderCell *s = src->cellAt(c);
+            ladderCell *d = dst->cellAt(c);
+            d->setCovered(s->isCovered());
+            d->setRect(s->rect());
+            d->setLinks(s->links());
+            if (s->element()) {
+                instructionBaseClass *copy =
+                    ins ? ins->createElementByType(s->element()->typeCode(), s->element()->operands())
+                        : nullptr;
+                d->setElement(copy);
+            } else if (d->element()) {
+                d->clearElement();
+            }
+            d->setHeight(s->height());
+            d->setWidth(s->width());
+        }
+    }
+}
+
+// ---- lines and networks ----
+
+void ladderData::insertLineAt(int r)
+{
+    const int header = nearestHeaderAtOrAbove(r - 1);
+    const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
+    r = qBound(0, r, m_rows.size());
+    for (int k = 0; k < 2; ++k) {
+        auto *row = new ladderRow(ladderRow::Grid);
+        row->setNetworkNumber(number);
+        m_rows.insert(r + k, row);
+    }
+}
+
+void ladderData::insertLineAfter(int r)
+{
+    const int header = nearestHeaderAtOrAbove(r);
+    const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
+    const int at = qBound(0, r + 1, m_rows.size());
+    for (int k = 0; k < 2; ++k) {
+        auto *row = new ladderRow(ladderRow::Grid);
+        row->setNetworkNumber(number);
+        m_rows.insert(at + k, row);
+    }
+}
+
+void ladderData::deleteLineAt(int r)
+{
+    for (int k = 0; k < 2 && r >= 0 && r < m_rows.size(); ++k)
+        delete m_rows.takeAt(r);
+}
+
+int ladderData::insertNetwork(int number)
+{
+    return insertNetworkOfRows(number, 3);
+}
+
+int ladderData::insertNetworkOfRows(int number, int rowCount)
+{
+    rowCount = std::max(1, rowCount);
+    int at;
+    if (networkCount() < number) {
+        at = m_rows.size();
+        insertNetworkRows(at, number, rowCount);
+    } else {
+        at = std::max(0, headerRowOf(number));
+        for (int i = at; i < m_rows.size(); ++i) {
+            if (m_rows.at(i)->networkNumber() >= number)
+                m_rows.at(i)->setNetworkNumber(m_rows.at(i)->networkNumber() + 1);
+        }
+        insertNetworkRows(at, number, rowCount);
+    }
+    ++m_networkCounter;
+    return at;
+}
+
+int ladderData::deleteNetworks(int first, int last)
+{
+    if (m_rows.isEmpty())
+        return -1;
+    int firstHeader = -1;
+    QList<bool> gone;
+    bool inside = false;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header)
+            inside = row->networkNumber() >= first && row->networkNumber() <= last;
+        if (inside && firstHeader < 0)
+            firstHeader = i;
+        gone << inside;
+    }
+    if (firstHeader < 0)
+        return -1;
+    const int removed = last - first + 1;
+    QList<ladderRow *> kept;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        ladderRow *row = m_rows.at(i);
+        if (gone.at(i)) {
+            if (row->kind() != ladderRow::Header && !row->isVisible())
+                --m_hiddenRowCount;
+            delete row;
+        } else {
+            if (row->networkNumber() > last)
+                row->setNetworkNumber(row->networkNumber() - removed);
+            kept << row;
+        }
+    }
+    m_rows = kept;
+    m_networkCounter -= removed;
+    if (firstHeader < m_rows.size())
+        return firstHeader;
+    for (int i = m_rows.size() - 1; i >= 0; --i) {
+        if (m_rows.at(i)->kind() == ladderRow::Header)
+            return i;
+    }
+    return m_rows.isEmpty() ? -1 : firstHeader;
+}
+
+int ladderData::deleteNetwork(int number)
+{
+    const int header = headerRowOf(number);
+    if (header < 0)
+        return -1;
+    const int result = deleteNetworks(number, number);
+    // With no header left the deleted header's index is the answer.
+    return result < 0 ? header : result;
+}
+
+void ladderData::snapshotNetworks(int first, int last, QList<ladderNetworkSnapshot> &out) const
+{
+    ladderNetworkSnapshot *current = nullptr;
+    int offset = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header) {
+            if (row->networkNumber() > last)
+                break;
+            current = nullptr;
+            offset = 0;
+            if (row->networkNumber() >= first) {
+                out.append(ladderNetworkSnapshot());
+                current = &out.last();
+                current->rowCount = 1;
+                current->headerRow = i;
+                current->note = row->note();
+            }
+            continue;
+        }
+        if (!current)
+            continue;
+        ++current->rowCount;
+        if (offset++ % 2 != 0)
+            continue;
+        for (int c = 1; c < ladderRow::kColumns; ++c) {
+            const ladderCell *cell = row->cellAt(c);
+            if (!cell->element() && cell->links() == 0)
+                continue;
+            ladderCellSnapshot s;
+            s.typeCode = cell->element() ? cell->element()->typeCode() : -1;
+            if (cell->element())
+                s.operands = cell->element()->operands();
+            s.links = cell->links();
+            s.row = i;
+            s.column = c;
+            current->cells << s;
+        }
+    }
+}
+
+// ---- columns ----
+
+void ladderData::blockRowRange(int r, int c, int &top, int &bottom) const
+{
+    const auto hasLink = [this, c](int i, int bit) {
+        for (int col = std::max(0, c); col < ladderRow::kColumns; ++col) {
+            if (m_rows.at(i)->cellAt(col)->links() & bit)
+                return true;
+        }
+        return false;
+    };
+    for (int i = r; i >= 0 && i < m_rows.size(); i -= 2) {
+        if (!hasLink(i, ladderCell::LinkUp) || (i > 0 && m_rows.at(i - 1)->kind() == ladderRow::Header)) {
+            top = i;
+            break;
+        }
+    }
+    for (int i = r; i >= 0 && i < m_rows.size(); i += 2) {
+        if (!hasLink(i, ladderCell::LinkDown)) {
+            bottom = i;
+            break;
+        }
+        if (m_rows.at(i)->kind() == ladderRow::Header) {
+            bottom = i - 2;
+            break;
+        }
+    }
+}
+
+void ladderData::insertCellInRows(int top, int bottom, int column)
+{
+    for (int i = std::max(0, top); i <= bottom && i < m_rows.size(); i += 2)
+        m_rows.at(i)->insertCell(column);
+}
+
+int ladderData::removeCellInRows(int top, int bottom, int column)
+{
+    int i = top;
+    for (; i <= bottom; i += 2) {
+        if (ladderRow *row = rowAt(i))
+            row->removeCell(column);
+    }
+    return i;
+}
+
+void ladderData::insertColumn(int row, int column)
+{
+    for (int top : lineTopRowsOfNetwork(row))
+        m_rows.at(top)->insertCell(column);
+}
+
+void ladderData::removeColumn(int row, int column)
+{
+    for (int top : lineTopRowsOfNetwork(row))
+        m_rows.at(top)->removeCell(column);
+}
+
+bool ladderData::canInsertColumn(int row) const
+{
+    for (int top : lineTopRowsOfNetwork(row)) {
+        const ladderCell *last = m_rows.at(top)->cellAt(ladderRow::kColumns - 1);
+        if (last->element() || last->isCovered())
+            return false;
+    }
+    return true;
+}
+
+// ---- visibility ----
+
+void ladderData::setNetworkVisible(int number, bool visible)
+{
+    const int header = headerRowOf(number);
+    if (header < 0)
+        return;
+    for (int i = header + 1; i < m_rows.size(); ++i) {
+        ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header && row->networkNumber() > number)
+            break;
+        if (row->kind() == ladderRow::Header)
+            continue;
+        row->setVisible(visible);
+        m_hiddenRowCount += visible ? -1 : 1;
+    }
+}
+
+void ladderData::showNetworkOf(int r)
+{
+    const auto show = [this](ladderRow *row) {
+        if (!row->isVisible()) {
+            row->setVisible(true);
+            --m_hiddenRowCount;
+        }
+    };
+    for (int i = std::min(r - 1, m_rows.size() - 1); i >= 0; --i) {
+        ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header) {
+            row->setCollapsed(false);
+            break;
+        }
+        show(row);
+    }
+    for (int i = std::max(0, r); i < m_rows.size(); ++i) {
+        ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header)
+            break;
+        show(row);
+    }
+}
+
+// ---- program steps ----
+
+// Summed step counts of the counted elements before (row, column), and the highest
+// end of their given step addresses; the greater of the two.
+int ladderData::stepsBefore(int r, int c) const
+{
+    int sum = 0;
+    int highest = 0;
+    for (int top : lineTopRows()) {
+        if (top > r)
+            break;
+        const int end = top == r ? c : ladderRow::kColumns;
+        for (int col = 1; col < end; ++col) {
+            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            if (!e || e->typeCode() <= 0)
+                continue;
+            const int steps = e->stepCount();
+            sum += steps;
+            if (e->stepAddress >= highest)
+                highest = e->stepAddress + steps;
+        }
+    }
+    return std::max(sum, highest);
+}
+
+int ladderData::stepAddressAt(int r, int c) const
+{
+    if (r < 0 || r >= m_rows.size() || c > 31)
+        return 0;
+    return stepsBefore(r, c);
+}
+
+int ladderData::totalSteps() const
+{
+    return stepsBefore(m_rows.size(), 0);
+}
+
+void ladderData::positionOfStep(int s, int &row, int &column) const
+{
+    int sum = 0;
+    int lastRow = -1;
+    int lastColumn = 0;
+    for (int top : lineTopRows()) {
+        for (int col = 1; col < ladderRow::kColumns; ++col) {
+            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            if (!e || e->typeCode() <= 0)
+                continue;
+            const int steps = e->stepCount();
+            sum += steps;
+            if (s < sum || (s >= e->stepAddress && s < e->stepAddress + steps)) {
+                row = top;
+                column = col;
+                return;
+            }
+            lastRow = top;
+            lastColumn = std::min(31, col + catalogueWidth(e));
+        }
+    }
+    if (lastRow < 0) {
+        row = 1;
+        column = 1;
+    } else {
+        row = lastRow;
+        column = lastColumn;
+    }
+}
+
+void ladderData::findCall(const QString &name, int &row, int &column) const
+{
+    for (int top : lineTopRows()) {
+        for (int col = 1; col < ladderRow::kColumns; ++col) {
+            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            if (!e || (e->typeCode() != 100 && e->typeCode() != 101))
+                continue;
+            const QStringList ops = e->operands();
+            if (ops.size() == 1 && ops.at(0) == name) {
+                row = top;
+                column = col;
+                return;
+            }
+        }
+    }
+}
+
+// ---- the window of rows ----
+
+void ladderData::setScrollBarMaximum(int max)
+{
+    if (m_scrollBar)
+        m_scrollBar->setMaximum(std::max(0, max));
+}
+
+int ladderData::scrollMaximum() const
+{
+    return m_scrollBar ? m_scrollBar->maximum() : 0;
+}
+
+void ladderData::setScrollMaximum(int pageRows)
+{
+    m_pageRows = pageRows;
+    setScrollBarMaximum(m_networkCounter + (m_rows.size() - m_networkCounter) / 2 - pageRows);
+}
+
+int ladderData::firstWindowRow() const
+{
+    const int value = m_scrollBar ? m_scrollBar->value() : 0;
+    int units = -1;
+    int lastCounted = 0;
+    int i = 0;
+    while (i < m_rows.size()) {
+        if (i + m_pageRows >= m_rows.size())
+            return i; // the last page stays full
+        const ladderRow *row = m_rows.at(i);
+        if (row->kind() != ladderRow::Header && !row->isVisible()) {
+            ++i;
+            continue;
+        }
+        ++units;
+        lastCounted = i;
+        if (units >= value)
+            return i;
+        i += row->kind() == ladderRow::Header ? 1 : 2;
+    }
+    // Only hidden rows remained: show from the last row that counted.
+    return lastCounted;
+}
+
+void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
+{
+    viewRows.clear();
+    m_viewRowMap.clear();
+    if (m_rows.isEmpty()) {
+        setScrollBarMaximum(0);
+        return;
+    }
+    const QList<int> tops = lineTopRows();
+    int limit = m_pageRows;
+    int passed = 0;
+    int gridRows = 0;
+    int lastShown = -1;
+    int i = firstWindowRow();
+    for (; i < m_rows.size() && passed < limit; ++i, ++passed) {
+        ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header || row->isVisible()) {
+            m_viewRowMap.insert(viewRows.size(), i);
+            viewRows << row;
+            lastShown = i;
+            if (row->kind() != ladderRow::Header)
+                ++gridRows;
+        } else {
+            ++limit;
+        }
+    }
+    if (lastShown >= 0 && tops.contains(lastShown) && lastShown + 1 < m_rows.size()) {
+        m_viewRowMap.insert(viewRows.size(), lastShown + 1);
+        viewRows << m_rows.at(lastShown + 1);
+        ++gridRows;
+    }
+    setScrollBarMaximum(m_networkCounter
+                        + (m_rows.size() - m_hiddenRowCount - m_networkCounter) / 2
+                        + gridRows / 2 - viewRows.size());
+}
+
+int ladderData::scrollValueForRow(int r) const
+{
+    if (r < 0)
+        return -1;
+    double units = 0;
+    for (int i = 0; i <= r && i < m_rows.size(); ++i) {
+        const ladderRow *row = m_rows.at(i);
+        if (row->kind() == ladderRow::Header)
+            units += 1;
+        else if (row->isVisible())
+            units += 0.5;
+    }
+    const int value = static_cast<int>(units) - 1;
+    return m_scrollBar ? std::min(value, scrollMaximum()) : value;
+}
+
+bool ladderData::networkOfViewRow(int windowRow, int &number, int &headerRow) const
+{
+    const int r = m_viewRowMap.value(windowRow, 0);
+    if (r < 0 || r >= m_rows.size())
+        return false;
+    for (int i = r; i >= 0; --i) {
+        if (m_rows.at(i)->kind() == ladderRow::Header) {
+            number = m_rows.at(i)->networkNumber();
+            headerRow = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+int ladderData::dataRowOfViewRow(int windowRow) const
+{
+    return m_viewRowMap.value(windowRow, 0);
+}
+
+int ladderData::viewRowOfDataRow(int row) const
+{
+    for (auto it = m_viewRowMap.cbegin(); it != m_viewRowMap.cend(); ++it) {
+        if (it.value() == row)
+            return it.key();
+    }
+    return -1;
+}

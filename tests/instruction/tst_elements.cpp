@@ -1,0 +1,427 @@
+// Ladder element objects: the factory, the element kinds and their instruction-list
+// lines, operand handling, function-block calls, device operands and step counts, on
+// the shipped catalogues and configuration tables.
+#include "elementkinds.h"
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "modelfixture.h"
+#include "testregistry.h"
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+// Elements handed back to the factory when the test ends.
+struct ElementGuard
+{
+    instructionBaseClass *e = nullptr;
+    explicit ElementGuard(instructionBaseClass *element) : e(element) {}
+    ~ElementGuard()
+    {
+        if (insModule::instance())
+            insModule::instance()->deleteElement(e);
+    }
+    instructionBaseClass *operator->() const { return e; }
+};
+
+insModule *ins()
+{
+    return insModule::instance();
+}
+
+QStringList flagTexts(const instructionBaseClass *e)
+{
+    QList<bool> flags;
+    e->getOperandFlags(flags);
+    QStringList out;
+    for (bool f : flags)
+        out << (f ? "1" : "0");
+    return out;
+}
+
+} // namespace
+
+class TestElements : public QObject
+{
+    Q_OBJECT
+private:
+    bool use(const char *model)
+    {
+        return tvtest::loadShippedModel(QString::fromLatin1(model));
+    }
+
+private slots:
+    void cleanup() { tvtest::unloadModel(); }
+
+    void factoryPicksClassByTypeCode()
+    {
+        if (!use("RZ30"))
+            QSKIP("shipped workbooks not built in");
+        struct Case
+        {
+            int type;
+            const std::type_info &cls;
+        };
+        const Case cases[] = {
+            {0, typeid(line)},         {1, typeid(normalOpen)}, {5, typeid(normalClose)},
+            {9, typeid(pulse)},        {10, typeid(fall)},      {13, typeid(instruction)},
+            {18, typeid(instruction)}, {20, typeid(outPut)},    {21, typeid(set)},
+            {22, typeid(Reset)},       {23, typeid(Ins_PLS)},   {24, typeid(Ins_PLF)},
+            {25, typeid(Ins_MC)},      {26, typeid(Ins_MCR)},   {600, typeid(instruction)},
+            {200, typeid(instruction)}};
+        for (const Case &c : cases) {
+            ElementGuard e(ins()->createElementByType(c.type, {"X0"}));
+            QVERIFY2(e.e, qPrintable(QString::number(c.type)));
+            QCOMPARE(e->definition()->typeCode(), c.type);
+            QVERIFY2(typeid(*e.e) == c.cls, qPrintable(QString::number(c.type)));
+        }
+        QVERIFY(!ins()->createElementByType(99999, {}));
+        QVERIFY(!ins()->createElement(nullptr, {"X0"}));
+        QVERIFY(!ins()->createPlaceholderElement(nullptr));
+        // Only the edge contacts get a pulse timer.
+        ElementGuard p(ins()->createElementByType(7, {"X0"}));
+        ElementGuard o(ins()->createElementByType(1, {"X0"}));
+        QVERIFY(p->pulseTimer() && p->pulseTimer()->isSingleShot());
+        QVERIFY(!o->pulseTimer());
+        QVERIFY(p->pulseExpired());
+    }
+
+    void deleteElementClearsThePointer()
+    {
+        if (!use("RZ30"))
+            QSKIP("shipped workbooks not built in");
+        instructionBaseClass *e = nullptr;
+        ins()->deleteElement(e);
+        QVERIFY(!e);
+        e = ins()->createElementByType(1, {"X0"});
+        QVERIFY(e);
+        ins()->deleteElement(e);
+        QVERIFY(!e);
+    }
+
+    void placeholderAndCloneAndEmptyCatalogue()
+    {
+        if (!use("RZ50"))
+            QSKIP("shipped workbooks not built in");
+        ElementGuard out(ins()->createPlaceholderElement(ins()->definitionByName("OUT")));
+        QCOMPARE(out->operands(), QStringList{"????"});
+        QCOMPARE(flagTexts(out.e), QStringList{"0"});
+        ElementGuard mov(ins()->createElementByType(308, {"d0", "D1"}));
+        ElementGuard copy(mov->clone());
+        QCOMPARE(copy->operands(), QStringList({"D0", "D1"}));
+        QCOMPARE(copy->definition(), mov->definition());
+        QVERIFY(copy.e != mov.e);
+        insModule::destroy();
+        insModule::create(); // empty catalogue until a load
+        QVERIFY(!ins()->createElementByType(1, {"X0"}));
+    }
+
+    void instructionListText_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QStringList>("operands");
+        QTest::addColumn<QStringList>("texts"); // load, link 0, link 1, link 2
+        const QStringList x0{"X0"};
+        QTest::newRow("LD") << "RZ30" << "LD" << x0
+                            << QStringList{"LD X0", "AND X0", "OR X0", "LD X0"};
+        QTest::newRow("ANI is a normally closed contact")
+            << "RZ30" << "ANI" << x0 << QStringList{"LDI X0", "ANI X0", "ORI X0", "LDI X0"};
+        QTest::newRow("rising edge") << "RZ30" << "ORP" << x0
+                                     << QStringList{"LDP X0", "ANDP X0", "ORP X0", "LDP X0"};
+        QTest::newRow("falling edge") << "RZ50" << "LDF" << x0
+                                      << QStringList{"LDF X0", "ANDF X0", "ORF X0", "LDF X0"};
+        QTest::newRow("timer coil") << "RZ30" << "OUT" << QStringList{"T0", "K10"}
+                                    << QStringList({"OUT T0 K10", "OUT T0 K10", "OUT T0 K10", "OUT T0 K10"});
+        QTest::newRow("SET") << "RZ30" << "SET" << QStringList{"Y0"} << QStringList({"SET Y0", "SET Y0", "SET Y0", "SET Y0"});
+        QTest::newRow("RST") << "RZ50" << "RST" << QStringList{"M0"} << QStringList({"RST M0", "RST M0", "RST M0", "RST M0"});
+        QTest::newRow("compare contact") << "RZ30" << "LD=" << QStringList{"D0", "K10"}
+                                         << QStringList{"LD= D0 K10", "AND= D0 K10",
+                                                        "OR= D0 K10", "LD= D0 K10"};
+        QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"}
+                             << QStringList({"MOV D0 D1", "MOV D0 D1", "MOV D0 D1", "MOV D0 D1"});
+        QTest::newRow("INV without operands") << "RZ30" << "INV" << QStringList()
+                                              << QStringList({"INV", "INV", "INV", "INV"});
+        QTest::newRow("horizontal line") << "RZ30" << "" << QStringList() << QStringList({"", "", "", ""});
+    }
+    void instructionListText()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, mnemonic);
+        QFETCH(QStringList, operands);
+        QFETCH(QStringList, texts);
+        if (!use(model.toLatin1()))
+            QSKIP("shipped workbooks not built in");
+        instructionDefinition *d = mnemonic.isEmpty() ? ins()->definitionByType(0)
+                                                      : ins()->definitionByName(mnemonic);
+        QVERIFY(d);
+        ElementGuard e(ins()->createElement(d, operands));
+        QCOMPARE(e->getILText(), texts.at(0));
+        for (int link = 0; link < 3; ++link)
+            QCOMPARE(e->getILTextByLink(link), texts.at(link + 1));
+        QCOMPARE(instructionBaseClass::blockText(4), QString("MPP"));
+        QCOMPARE(instructionBaseClass::blockText(0), QString("ANB"));
+        QCOMPARE(instructionBaseClass::blockText(5), QString());
+        QCOMPARE(instructionBaseClass::blockText(-1), QString());
+    }
+
+    void outputCoilKeepsAPrivateDefinition()
+    {
+        if (!use("RZ30"))
+            QSKIP("shipped workbooks not built in");
+        instructionDefinition *catalogue = ins()->definitionByName("OUT");
+        QStringList before;
+        catalogue->picturePaths(before);
+        ElementGuard coil(ins()->createElement(catalogue, {"T0", "K10"}));
+        QVERIFY(coil->definition() != catalogue);
+        QCOMPARE(coil->definition()->width(), 2);
+        QCOMPARE(coil->definition()->operandCount(), 2);
+        QStringList halves;
+        coil->definition()->picturePaths(halves);
+        QCOMPARE(halves, QStringList({":/images/instruction_output_left.png",
+                                      ":/images/instruction_output_right.png"}));
+        QCOMPARE(catalogue->width(), 1);
+        QCOMPARE(catalogue->operandCount(), 1);
+        QStringList after;
+        catalogue->picturePaths(after);
+        QCOMPARE(after, before);
+    }
+
+    void outputCoilOperandCountFollowsFirstOperand()
+    {
+        if (!use("RZ50"))
+            QSKIP("shipped workbooks not built in");
+        ElementGuard coil(ins()->createElementByType(20, {"Y0"}));
+        QCOMPARE(flagTexts(coil.e), QStringList{"1"});
+        coil->setOperand(0, "t0");
+        QCOMPARE(coil->operands(), QStringList({"T0", "????"}));
+        QCOMPARE(flagTexts(coil.e), QStringList({"1", "0"}));
+        QCOMPARE(coil->definition()->operandCount(), 2);
+        coil->setOperand(1, "k10");
+        QCOMPARE(coil->operands(), QStringList({"T0", "K10"}));
+        QVERIFY(coil->isAllOperandsValid());
+        coil->setOperand(0, "Y0");
+        QCOMPARE(coil->operands(), QStringList{"Y0"});
+        QCOMPARE(flagTexts(coil.e), QStringList{"1"});
+        QCOMPARE(coil->definition()->operandCount(), 1);
+        QCOMPARE(ins()->definitionByName("OUT")->operandCount(), 1);
+        // An invalid text is kept as typed and flagged.
+        coil->setOperand(0, "y9");
+        QCOMPARE(coil->getOperand(0), QString("y9"));
+        QVERIFY(!coil->isOperandValid(0));
+        coil->setOperand(5, "Y1"); // outside: nothing
+        coil->setOperand(-1, "Y1");
+        QCOMPARE(coil->operands(), QStringList{"y9"});
+    }
+
+    void operandListsAndFlags()
+    {
+        if (!use("RZ30"))
+            QSKIP("shipped workbooks not built in");
+        // Outside the RZ50 family nothing is checked at construction.
+        ElementGuard mov(ins()->createElementByType(600, {"d0", "D1"}));
+        QCOMPARE(mov->operands(), QStringList({"d0", "D1"}));
+        QVERIFY(mov->isAllOperandsValid());
+        QVERIFY(!mov->isOperandValid(0));
+        // Guarded on an empty flag list: the text is stored, no flag appears.
+        mov->setOperand(1, "d5");
+        QCOMPARE(mov->getOperand(1), QString("D5"));
+        QCOMPARE(flagTexts(mov.e), QStringList());
+        QCOMPARE(mov->getSuggestedOperand(1), QString("D5"));
+        mov->revalidateOperands();
+        QCOMPARE(flagTexts(mov.e), QStringList({"1", "1"}));
+        QCOMPARE(mov->operands(), QStringList({"d0", "D5"})); // texts are not rewritten
+        mov->resetOperands(QStringList({"d0", "D5"}));         // same list: no change
+        QCOMPARE(flagTexts(mov.e), QStringList({"1", "1"}));
+        mov->resetOperands(QStringList({"D0", "D9000"}));
+        QCOMPARE(flagTexts(mov.e), QStringList({"0", "0"}));
+        mov->revalidateOperands();
+        QCOMPARE(flagTexts(mov.e), QStringList({"1", "0"}));
+        mov->setOperands(QStringList({"D0", "D9000"})); // same texts: flags kept
+        QCOMPARE(flagTexts(mov.e), QStringList({"1", "0"}));
+        mov->setOperands(QStringList({"D1", "D2"}));
+        QCOMPARE(mov->operands(), QStringList({"D1", "D2"}));
+        QCOMPARE(flagTexts(mov.e), QStringList({"1", "0"}));
+        mov->assignOperandFlags({false, true, true});
+        QCOMPARE(flagTexts(mov.e), QStringList({"0", "1"}));
+        mov->setOperandFlags(true, true, true); // fewer than three flags: nothing
+        QCOMPARE(flagTexts(mov.e), QStringList({"0", "1"}));
+        QCOMPARE(mov->getOperand(2), QString());
+        QCOMPARE(mov->getOperandText(), QString("D1 D2"));
+    }
+
+    void suggestedOperand_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("suggested");
+        QTest::newRow("word after word") << "MOV" << "D100" << "D101";
+        QTest::newRow("octal") << "ZRST" << "Y7" << "Y10";
+        QTest::newRow("double word") << "DMOV" << "D10" << "D12";
+        QTest::newRow("two letters") << "ZRST" << "SM8000" << "SM8001";
+        QTest::newRow("constant") << "MOV" << "K10" << "????";
+        QTest::newRow("bit after word") << "MC" << "N3" << "M3";
+    }
+    void suggestedOperand()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(QString, previous);
+        QFETCH(QString, suggested);
+        if (!use("RZ50"))
+            QSKIP("shipped workbooks not built in");
+        ElementGuard e(ins()->createElement(ins()->definitionByName(mnemonic), {previous, "????"}));
+        QVERIFY2(e->isOperandValid(0), qPrintable(previous));
+        QCOMPARE(e->getSuggestedOperand(1), suggested);
+        QCOMPARE(e->getSuggestedOperand(0), previous);
+        QCOMPARE(e->getSuggestedOperand(2), QString());
+    }
+
+    void functionBlockCall()
+    {
+        if (!use("RZ50"))
+            QSKIP("shipped workbooks not built in");
+        tvtest::FakeGlobalState state;
+        state.functionBlocks = QStringList{"Motor", "Pump"};
+        state.fbParams["Motor"] = QStringList{"Start#IN#BOOL", "Speed#IN#WORD", "Done#OUT#BOOL"};
+        ElementGuard call(ins()->createElementByType(120, {"Motor", "m0"}));
+        QCOMPARE(call->operands(), QStringList({"Motor", "M0", "????", "????"}));
+        QCOMPARE(flagTexts(call.e), QStringList({"1", "1", "0", "0"}));
+        QCOMPARE(call->boxLineCount(), 6);
+        QCOMPARE(call->inputLineCount(), 2);
+        QCOMPARE(call->outputLineCount(), 1);
+        QCOMPARE(call->paramName(1), QString("Speed"));
+        QCOMPARE(call->paramName(3), QString());
+        QCOMPARE(call->operandTypes(2), 2);
+        QCOMPARE(call->operandTypes(0), 0);
+        QCOMPARE(call->paramDataType(3), 1);
+        QCOMPARE(call->paramDataType(4), 0);
+        call->setOperand(2, "D10");
+        call->setOperand(3, "D10"); // a word where a BOOL belongs
+        QCOMPARE(flagTexts(call.e), QStringList({"1", "1", "1", "0"}));
+        // Another block name takes over the other block's parameters.
+        call->setOperands(QStringList({"Pump", "M0", "D10", "M1"}));
+        call->revalidateOperands();
+        QCOMPARE(call->boxLineCount(), 4);
+        QCOMPARE(call->fbName(), QString("Pump"));
+        QCOMPARE(flagTexts(call.e), QStringList({"1", "0", "0", "0"}));
+        // Without an open window of that block: no parameters, box of four lines.
+        ElementGuard unknown(ins()->createElementByType(120, {"Valve"}));
+        QCOMPARE(unknown->boxLineCount(), 4);
+        unknown->revalidateOperands();
+        QVERIFY(!unknown->isOperandValid(0));
+
+        QString line;
+        QVERIFY(instructionBaseClass::checkFbCallOperands(
+            line, {"fb_call", "motor", "x0", "d5", "m7"}));
+        QCOMPARE(line, QString("FB_CALL Motor X0 D5 M7"));
+        QVERIFY(!instructionBaseClass::checkFbCallOperands(line, {"FB_CALL", "Motor", "X0"}));
+        QVERIFY(!instructionBaseClass::checkFbCallOperands(line, {"FB_CALL", "Valve"}));
+        QVERIFY(!instructionBaseClass::checkFbCallOperands(line, {"FB_CALL"}));
+        state.symbols["start"] = "X1";
+        QVERIFY(!instructionBaseClass::checkFbCallOperands(
+            line, {"FB_CALL", "Motor", "start", "X2", "M0"}));
+        QCOMPARE(line, QString("FB_CALL Motor start X2")); // stopped at the word parameter
+    }
+
+    void deviceOperand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("normal");
+        QTest::newRow("K4M0 word") << "K4M0" << 2 << true << "K4M0";
+        QTest::newRow("K5M0 word") << "K5M0" << 2 << false << "";
+        QTest::newRow("K8Y0 double") << "K8Y0" << 4 << true << "K8Y0";
+        QTest::newRow("K4M0 bit") << "K4M0" << 1 << false << "";
+        QTest::newRow("K9M0") << "K9M0" << 4 << false << "";
+        QTest::newRow("y17") << "y17" << 1 << true << "Y17";
+        QTest::newRow("Y18 not octal") << "Y18" << 1 << false << "";
+        QTest::newRow("D7999 word") << "D7999" << 2 << true << "D7999";
+        QTest::newRow("D7999 double") << "D7999" << 4 << false << "";
+        QTest::newRow("C199 double") << "C199" << 4 << false << "";
+        QTest::newRow("C200 double") << "C200" << 4 << true << "C200";
+        QTest::newRow("Z7 double") << "Z7" << 4 << true << "Z7";
+        QTest::newRow("hff") << "hff" << 2 << true << "Hff";
+        QTest::newRow("one character") << "D" << 2 << false << "";
+        QTest::newRow("letters only") << "SM" << 1 << false << "";
+        QTest::newRow("SM two letters") << "sm8000" << 1 << true << "SM8000";
+        QTest::newRow("C with mask 7") << "C10" << 7 << false << "";
+        QTest::newRow("unknown device") << "Q10" << 2 << false << "";
+    }
+    void deviceOperand()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mask);
+        QFETCH(bool, valid);
+        QFETCH(QString, normal);
+        if (!use("RZ50"))
+            QSKIP("shipped workbooks not built in");
+        QString t = text;
+        QCOMPARE(instructionBaseClass::checkDeviceOperand(t, mask), valid);
+        QCOMPARE(t, valid ? normal : text);
+    }
+
+    void stepCount_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QStringList>("operands");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("LBL P255") << "RZ30" << "LBL" << QStringList{"P255"} << 1;
+        QTest::newRow("LBL P256") << "RZ30" << "LBL" << QStringList{"P256"} << 2;
+        QTest::newRow("STL S1021") << "RZ30" << "STL" << QStringList{"S1021"} << 1;
+        QTest::newRow("STL S1022") << "RZ30" << "STL" << QStringList{"S1022"} << 2;
+        QTest::newRow("string of 7") << "RZ30" << "$MOV" << QStringList{"\"abcde\"", "D0"} << 9;
+        QTest::newRow("string of 4") << "RZ30" << "$MOV" << QStringList{"\"ab\"", "D0"} << 5;
+        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 5;
+        QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"} << 10;
+        QTest::newRow("OUT C200 from the rule") << "RZ30" << "OUT" << QStringList{"C200", "K10"} << 5;
+        QTest::newRow("MC M3584 from the rule") << "RZ30" << "MC" << QStringList{"N0", "M3584"} << 4;
+        QTest::newRow("placeholder falls back") << "RZ30" << "LD" << QStringList{"????"} << 1;
+    }
+    void stepCount()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, mnemonic);
+        QFETCH(QStringList, operands);
+        QFETCH(int, steps);
+        if (!use(model.toLatin1()))
+            QSKIP("shipped workbooks not built in");
+        ElementGuard e(ins()->createElement(ins()->definitionByName(mnemonic), operands));
+        QCOMPARE(e->stepCount(), steps);
+    }
+
+    void instructionTypeLookup()
+    {
+        if (!use("RZ30"))
+            QSKIP("shipped workbooks not built in");
+        int t = -1;
+        QVERIFY(instructionBaseClass::lookupInsType("M3584", t, "MC"));
+        QCOMPARE(t, 4);
+        QVERIFY(instructionBaseClass::lookupInsType("C200", t, "OUT"));
+        QCOMPARE(t, 5);
+        t = -1;
+        QVERIFY(!instructionBaseClass::lookupInsType("D100.G", t, "LD"));
+        QVERIFY(!instructionBaseClass::lookupInsType("X", t, "LD"));
+        QVERIFY(!instructionBaseClass::lookupInsType("M10", t, "NOSUCH"));
+        QCOMPARE(t, -1);
+        // The table answers by mnemonic, letters and number range; D100.5 is a Dxy row,
+        // M10V1 an MV row, each answered like the plain form of its row.
+        int plain = -1, bit = -1;
+        QVERIFY(instructionBaseClass::lookupInsType("X0", plain, "LD"));
+        QVERIFY(plain > 0);
+        QVERIFY(instructionBaseClass::lookupInsType("D100.5", bit, "LD"));
+        QVERIFY(bit > 0);
+        int indexed = -1;
+        QVERIFY(instructionBaseClass::lookupInsType("M10V1", indexed, "LD"));
+        QVERIFY(indexed > 0);
+        ElementGuard ld(ins()->createElementByType(1, {"X0"}));
+        QCOMPARE(ld->stepCount(), plain);
+    }
+};
+
+TV_TEST_CLASS(TestElements)
+#include "tst_elements.moc"

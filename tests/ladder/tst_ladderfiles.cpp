@@ -1,0 +1,366 @@
+// Program files and program library entries of the ladder grid: the stored layout,
+// scrambling, round trips, the version and password rules, the instruction-list form,
+// and damaged or truncated files.
+#include "elementfile.h"
+#include "instructiondefinition.h"
+#include "laddertestutil.h"
+#include "modelfixture.h"
+#include "project.h"
+#include "testregistry.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using laddertest::dump;
+using laddertest::make;
+
+namespace {
+
+const QString kScrambledVersion = "1.0.5216";
+const QString kPlainVersion = "1.0.4812";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// A stream built field by field, as an independent picture of the layout.
+struct Bytes
+{
+    QByteArray data;
+    QBuffer buffer{&data};
+    QDataStream out;
+    Bytes()
+    {
+        buffer.open(QIODevice::WriteOnly);
+        out.setDevice(&buffer);
+    }
+    Bytes &i(qint32 v)
+    {
+        out << v;
+        return *this;
+    }
+    Bytes &s(const QString &v)
+    {
+        out << v;
+        return *this;
+    }
+    Bytes &zeros(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            out << qint32(0);
+        return *this;
+    }
+};
+
+// A program of several networks with wide elements, vertical links and notes.
+void fillProgram(ladderData &grid)
+{
+    grid.reset();
+    grid.rowAt(0)->setNote("start conditions");
+    grid.insertLineAfter(2);
+    grid.setElementAt(1, 1, make(1, {"X0"}));
+    grid.setElementAt(1, 2, make(0));
+    grid.setElementAt(1, 3, make(20, {"T0", "K10"}));
+    grid.cellAt(1, 2)->addLinks(ladderCell::LinkDown);
+    grid.setElementAt(3, 1, make(4, {"X1"}));
+    grid.cellAt(3, 2)->addLinks(ladderCell::LinkUp);
+    grid.setElementAt(6, 1, make(600, {"K100", "D0"}));
+    grid.setElementAt(15, 1, make(200, {"D0", "K5"}));
+    grid.setElementAt(15, 4, make(21, {"M100"}));
+    grid.rowAt(14)->setNote("fifth");
+}
+
+} // namespace
+
+class TestLadderFiles : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init()
+    {
+        if (!tvtest::loadShippedModel("RZ30"))
+            QSKIP("shipped workbooks not built in");
+    }
+    void cleanup() { tvtest::unloadModel(); }
+
+    void storedLayoutOfOneNetwork()
+    {
+        ladderData grid;
+        grid.insertNetwork(1);
+        grid.setElementAt(1, 1, make(1, {"X0"}));
+        grid.cellAt(1, 3)->setLinks(ladderCell::LinkUp);
+        grid.cellAt(1, 4)->setLinks(ladderCell::LinkDown); // not stored
+        QVERIFY(grid.writeProgramTo(path("Main.pgm"), "Main", QString(), QString()));
+        const QByteArray stored = readAll(path("Main.pgm"));
+        QVERIFY(!stored.startsWith(QByteArray::fromHex("0ACA1785"))); // always scrambled
+        Bytes expected;
+        expected.i(0x0ACA1785).s("Main").i(0).i(3).i(32);
+        expected.i(1).i(1).s(QString());
+        expected.i(2).zeros(1).i(1).i(0).i(1).i(1).i(1).s("LD").s("X0").zeros(1).i(1).i(1).i(0);
+        expected.zeros(28);
+        expected.i(2).zeros(32);
+        QCOMPARE(elementfile::unscramble(stored), expected.data);
+    }
+
+    void savesScramblesAndLoadsBackEqual()
+    {
+        ladderData grid;
+        fillProgram(grid);
+        const QString note = "checks the pump\nand the valve";
+        QVERIFY(grid.writeProgramTo(path("Main.pgm"), "Main", note, "pw"));
+        const QByteArray first = readAll(path("Main.pgm"));
+        QVERIFY(!first.contains("Main"));
+        ladderData loaded;
+        QString readNote = "unchanged";
+        QCOMPARE(loaded.readProgramFrom(path("Main.pgm"), "Main", readNote, "pw", kScrambledVersion),
+                 ladderData::ReadOk);
+        QCOMPARE(readNote, note);
+        QCOMPARE(loaded.networkCount(), 15);
+        QCOMPARE(loaded.networkCounter(), 15);
+        QCOMPARE(loaded.rowCount(), grid.rowCount());
+        QCOMPARE(loaded.rowAt(0)->note(), QString("start conditions"));
+        QCOMPARE(loaded.rowAt(14)->note(), QString("fifth"));
+        QCOMPARE(loaded.cellAt(1, 3)->element()->operands(), QStringList({"T0", "K10"}));
+        QCOMPARE(loaded.cellAt(1, 3)->width(), 2);
+        QVERIFY(loaded.cellAt(1, 4)->isCovered());
+        QVERIFY(loaded.cellAt(15, 1)->element());
+        QCOMPARE(loaded.cellAt(15, 1)->element()->getILText(), QString("LD= D0 K5"));
+        // A vertical line stored once, as link up below, is back in both cells.
+        QCOMPARE(loaded.cellAt(1, 2)->links(), int(ladderCell::LinkDown));
+        QCOMPARE(loaded.cellAt(3, 2)->links(), int(ladderCell::LinkUp));
+        // Saved again, the stored content is the same.
+        QVERIFY(loaded.writeProgramTo(path("Again.pgm"), "Main", note, "pw"));
+        QCOMPARE(elementfile::unscramble(readAll(path("Again.pgm"))),
+                 elementfile::unscramble(first));
+        ladderData again;
+        QCOMPARE(again.readProgramFrom(path("Again.pgm"), "Main", readNote, "pw", kScrambledVersion),
+                 ladderData::ReadOk);
+        QCOMPARE(dump(again), dump(loaded));
+    }
+
+    void versionDecidesTheStoredForm_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("scrambled");
+        QTest::newRow("equal") << "1.0.4812" << false;
+        QTest::newRow("greater") << "1.0.4813" << true;
+        QTest::newRow("five digits") << "1.0.10000" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("later major") << "1.53" << true;
+    }
+    void versionDecidesTheStoredForm()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, scrambled);
+        ladderData grid;
+        fillProgram(grid);
+        QVERIFY(grid.writeProgramTo(path("P.pgm"), "P", QString(), QString()));
+        writeAll(path("Old.pgm"), elementfile::unscramble(readAll(path("P.pgm"))));
+        QString note;
+        ladderData a, b;
+        a.reset();
+        b.reset();
+        const ladderData::ReadResult plain = a.readProgramFrom(path("Old.pgm"), "P", note, "", version);
+        const ladderData::ReadResult current = b.readProgramFrom(path("P.pgm"), "P", note, "", version);
+        QCOMPARE(plain == ladderData::ReadOk, !scrambled);
+        QCOMPARE(current == ladderData::ReadOk, scrambled);
+        ladderData &read = scrambled ? b : a;
+        QVERIFY(read.cellAt(6, 1)->element());
+        QCOMPARE(read.cellAt(6, 1)->element()->operands(), QStringList({"K100", "D0"}));
+        // The refused one is left as it was: a new program.
+        QCOMPARE(dump(scrambled ? a : b), [] {
+            ladderData fresh;
+            fresh.reset();
+            return dump(fresh);
+        }());
+    }
+
+    void passwordBlock()
+    {
+        ladderData grid;
+        fillProgram(grid);
+        QVERIFY(grid.writeProgramTo(path("With.pgm"), "With", QString(), "secret"));
+        QVERIFY(grid.writeProgramTo(path("Without.pgm"), "Without", QString(), QString()));
+        ladderData r;
+        QString note;
+        QCOMPARE(r.readProgramFrom(path("With.pgm"), "With", note, QString(), kScrambledVersion),
+                 ladderData::WrongPassword);
+        QCOMPARE(r.readProgramFrom(path("With.pgm"), "With", note, "other", kScrambledVersion),
+                 ladderData::WrongPassword);
+        QCOMPARE(r.rowCount(), 0);
+        QCOMPARE(r.readProgramFrom(path("With.pgm"), "With", note, "secret", kScrambledVersion),
+                 ladderData::ReadOk);
+        QCOMPARE(r.readProgramFrom(path("Without.pgm"), "Without", note, "secret", kScrambledVersion),
+                 ladderData::ReadOk);
+        QCOMPARE(r.readProgramFrom(path("Without.pgm"), "Renamed", note, "", kScrambledVersion),
+                 ladderData::NameMismatch);
+        QCOMPARE(r.readProgramFrom(path("Missing.pgm"), "Missing", note, "", kScrambledVersion),
+                 ladderData::CannotOpen);
+        QVERIFY(!r.lastError().isEmpty());
+    }
+
+    void libraryEntries()
+    {
+        ladderData grid;
+        fillProgram(grid);
+        QVERIFY(grid.writeLibraryTo(path("Lib.plb"), "Lib"));
+        const QByteArray bytes = readAll(path("Lib.plb"));
+        QVERIFY(bytes.startsWith(QByteArray::fromHex("0ACA1785")));
+        QVERIFY(!bytes.contains(QByteArray("#\0#\0#", 5))); // no password block
+        ladderData lib;
+        QCOMPARE(lib.readLibraryFrom(path("Lib.plb")), ladderData::ReadOk);
+        QVERIFY(lib.cellAt(15, 4)->element());
+        QCOMPARE(lib.cellAt(15, 4)->element()->operands(), QStringList{"M100"});
+        // The instruction-list form of the same file kind is refused.
+        Bytes il;
+        il.i(int(0xACA12385)).s("Lib").i(1).i(2).s("LD X0").s("OUT Y0");
+        writeAll(path("Il.plb"), il.data);
+        const QStringList before = dump(lib);
+        QCOMPARE(lib.readLibraryFrom(path("Il.plb")), ladderData::InstructionListForm);
+        QCOMPARE(dump(lib), before);
+        // The project-bound operations keep names inside their folder.
+        QVERIFY(grid.writeLibraryFile("Entry"));
+        ladderData byName;
+        QVERIFY(byName.readLibraryFile("Entry"));
+        QCOMPARE(dump(byName), dump(lib));
+        QVERIFY(!grid.writeLibraryFile("../Escape"));
+        QVERIFY(!byName.readLibraryFile("../Entry"));
+        QVERIFY(!grid.writeProgramFile("a/b", QString(), m_dir.path()));
+        QVERIFY(grid.writeProgramFile("Main", QString(), m_dir.path()));
+        QVERIFY(QFile::exists(path("Main.pgm")));
+        QString note;
+        QVERIFY(!byName.readProgramFile("Main", note)); // no project open
+    }
+
+    void olderRecordsAndReplacedInstructions()
+    {
+        // Written with the current magic, element records carry no mnemonic.
+        Bytes b;
+        b.i(int(0xACA12385)).s("Old").i(0).i(3).i(32);
+        b.i(1).i(7).s("n");
+        b.i(2).zeros(1);
+        b.i(1).i(0).i(1).i(1117).i(4).s("K1").s("K2").s("X0").s("Y0"); // ZRN of 4 operands
+        b.i(1).i(0).i(1).i(112).i(0);                                   // FEND: dropped
+        b.i(1).i(0).i(1).i(99999).i(1).s("X0");                         // unknown: dropped
+        b.zeros(16);
+        b.i(1).i(0).i(1).i(1).i(1).s("X3"); // column 20, clear of the wide ZRN_OLD box
+        b.zeros(11);
+        b.i(2).zeros(32);
+        writeAll(path("Old.plb"), b.data);
+        ladderData grid;
+        QCOMPARE(grid.readLibraryFrom(path("Old.plb")), ladderData::ReadOk);
+        const instructionDefinition *old = insModule::instance()->definitionByName("ZRN_OLD");
+        QVERIFY(old);
+        QVERIFY(grid.cellAt(1, 1)->element());
+        QCOMPARE(grid.cellAt(1, 1)->element()->typeCode(), old->typeCode());
+        QCOMPARE(grid.cellAt(1, 1)->element()->operands(), QStringList({"K1", "K2", "X0", "Y0"}));
+        for (int c = 2; c < 20; ++c)
+            QVERIFY(!grid.cellAt(1, c)->element());
+        QVERIFY(grid.cellAt(1, 20)->element());
+        QCOMPARE(grid.cellAt(1, 20)->element()->operands(), QStringList{"X3"});
+        QCOMPARE(grid.rowAt(0)->networkNumber(), 7);
+        QCOMPARE(grid.rowAt(2)->networkNumber(), 7);
+
+        // An FEND placed by hand does not come back.
+        ladderData withEnd;
+        withEnd.reset();
+        withEnd.setElementAt(1, 1, make(112));
+        QVERIFY(withEnd.writeLibraryTo(path("End.plb"), "End"));
+        QCOMPARE(withEnd.readLibraryFrom(path("End.plb")), ladderData::ReadOk);
+        QVERIFY(!withEnd.cellAt(1, 1)->element());
+    }
+
+    void surplusColumnsAndLinkAtTheTop()
+    {
+        Bytes b;
+        b.i(0x0ACA1785).s("Wide").i(0).i(1).i(34);
+        b.i(2).i(1).i(1).i(0).zeros(31).i(1).i(0).i(1).i(1).i(1).s("LD").s("X0").zeros(1);
+        writeAll(path("Wide.plb"), b.data);
+        ladderData grid;
+        QCOMPARE(grid.readLibraryFrom(path("Wide.plb")), ladderData::ReadOk);
+        QCOMPARE(grid.rowCount(), 2); // the span pass added the lower row of the line
+        QVERIFY(grid.rowAt(1)->isContinuation());
+        QCOMPARE(grid.cellAt(0, 0)->links(), int(ladderCell::LinkUp)); // nothing above it
+        QCOMPARE(grid.rowAt(0)->networkNumber(), 0);
+        for (int c = 0; c < 32; ++c)
+            QVERIFY(c == 0 || !grid.cellAt(0, c)->element());
+    }
+
+    void damagedFilesAreRefused()
+    {
+        ladderData grid;
+        fillProgram(grid);
+        QVERIFY(grid.writeLibraryTo(path("Good.plb"), "Good"));
+        QVERIFY(grid.writeProgramTo(path("Good.pgm"), "Good", "n", "pw"));
+        const QByteArray lib = readAll(path("Good.plb"));
+        const QByteArray pgm = readAll(path("Good.pgm"));
+        ladderData target;
+        target.reset();
+        target.setElementAt(1, 1, make(1, {"X7"}));
+        const QStringList before = dump(target);
+        // Every truncation of a library entry.
+        for (int n = 0; n < lib.size(); ++n) {
+            writeAll(path("Cut.plb"), lib.left(n));
+            QVERIFY2(target.readLibraryFrom(path("Cut.plb")) != ladderData::ReadOk,
+                     qPrintable(QString::number(n)));
+        }
+        QCOMPARE(dump(target), before);
+        // Truncations of a scrambled program file.
+        QString note;
+        for (int n = 0; n < pgm.size(); n += 5) {
+            writeAll(path("Cut.pgm"), pgm.left(n));
+            QVERIFY(target.readProgramFrom(path("Cut.pgm"), "Good", note, "pw", kScrambledVersion)
+                    != ladderData::ReadOk);
+        }
+        QCOMPARE(dump(target), before);
+        // Changed bytes: refused or read, never a crash.
+        quint32 seed = 12345;
+        for (int round = 0; round < 600; ++round) {
+            QByteArray bad = lib;
+            for (int k = 0; k < 3; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                bad[int((seed >> 8) % quint32(bad.size()))] = char(seed >> 24);
+            }
+            writeAll(path("Bad.plb"), bad);
+            ladderData any;
+            any.readLibraryFrom(path("Bad.plb"));
+        }
+        // Counts that cannot be right.
+        Bytes rows;
+        rows.i(0x0ACA1785).s("X").i(0).i(0x7FFFFFFF).i(32).i(1);
+        writeAll(path("Rows.plb"), rows.data);
+        QCOMPARE(target.readLibraryFrom(path("Rows.plb")), ladderData::Damaged);
+        Bytes ops;
+        ops.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(2).zeros(1).i(1).i(0).i(1).i(1).i(0x7FFFFFF0);
+        writeAll(path("Ops.plb"), ops.data);
+        QCOMPARE(target.readLibraryFrom(path("Ops.plb")), ladderData::Damaged);
+        Bytes negative;
+        negative.i(0x0ACA1785).s("X").i(0).i(-1).i(32);
+        writeAll(path("Neg.plb"), negative.data);
+        QCOMPARE(target.readLibraryFrom(path("Neg.plb")), ladderData::Damaged);
+        Bytes badMagic;
+        badMagic.i(0x12345678).s("X").i(0).i(0).i(32);
+        writeAll(path("Magic.plb"), badMagic.data);
+        QCOMPARE(target.readLibraryFrom(path("Magic.plb")), ladderData::BadMagic);
+        QCOMPARE(dump(target), before);
+    }
+};
+
+TV_TEST_CLASS(TestLadderFiles)
+#include "tst_ladderfiles.moc"
