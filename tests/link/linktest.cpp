@@ -35,6 +35,7 @@ FastTimings::FastTimings() : m_saved(tvlink::timings())
     t.serialMaxEmptyReads = 30;
     t.noFrameSleepMs = 10;
     t.reopenPauseMs = 50;
+    t.monitorIntervalMs = 5;
     t.exchangeWaitMs = 10000;
 }
 
@@ -64,6 +65,20 @@ void FakeLibrary::setLengthUnknown(bool on)
     using Fn = void (*)(bool);
     if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_setLengthUnknown")))
         fn(on);
+}
+
+void FakeLibrary::scriptResults(const QList<int> &results)
+{
+    using Fn = void (*)(const QList<int> &);
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_scriptResults")))
+        fn(results);
+}
+
+QList<int> FakeLibrary::replyLengths()
+{
+    using Fn = QList<int> (*)();
+    auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_replyLengths"));
+    return fn ? fn() : QList<int>{-1};
 }
 
 QStringList FakeLibrary::calls()

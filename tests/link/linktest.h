@@ -41,6 +41,9 @@ public:
     void script(const QStringList &report, int result);
     void setRunWord(int word);
     void setLengthUnknown(bool on);
+    // Results of the next replies in turn; the scripted result follows.
+    void scriptResults(const QList<int> &results);
+    QList<int> replyLengths();
     QStringList calls();
     void clearCalls();
 

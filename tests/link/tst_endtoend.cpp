@@ -10,6 +10,7 @@
 #include "testregistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -219,6 +220,24 @@ private slots:
         QCOMPARE(replies.first().at(replies.first().size() - 3), '\x03');
         QCOMPARE(link->lastResult(), 6);
         QCOMPARE(scope.plc()->communicateType(), 1); // the library's operation is left alone
+    }
+
+    void guiWaitIsBounded()
+    {
+        FastTimings fast;
+        tvlink::timings().exchangeWaitMs = 200;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QElapsedTimer timer;
+        timer.start();
+        // A producer that never has a frame keeps the exchange waiting for one.
+        link->exchangeWithFunctions([](char *, int &) { return false; }, [](char *, int) { return false; });
+        QVERIFY(timer.elapsed() >= 200);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(!link->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        // The link is usable again.
+        QVERIFY(link->testConnection());
     }
 
     void serialLinkWithBaudSwitch()

@@ -3,7 +3,12 @@
 #include "communicationthread.h"
 #include "linktest.h"
 #include "managerbase.h"
+#include "plc.h"
 #include "testregistry.h"
+#include "vl408/vl408types.h"
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -66,6 +71,7 @@ const QByteArray kFrame("\x02" "E00" "\x03" "C8", 6);
 class TestCommThread : public QObject
 {
     Q_OBJECT
+    linktest::FakeLibrary m_fake;
 
     struct Run
     {
@@ -199,6 +205,102 @@ private slots:
         QCOMPARE(run.producerCalls, 0);
         // The link is back on this thread for the next configuration.
         QCOMPARE(link.thread(), QThread::currentThread());
+    }
+
+    void libraryResults_data()
+    {
+        QTest::addColumn<int>("linkType");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<QList<int>>("errors");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::addColumn<QList<bool>>("down");
+        using L = QList<int>;
+        const QList<bool> noDown;
+        QTest::newRow("monitor skips four bad replies") << 1 << 4 << L{4, 4, 4, 4, 6} << L{} << 6 << L{1, 1, 1, 1, 1} << noDown;
+        QTest::newRow("fifth bad reply ends monitoring") << 1 << 4 << L{4, 4, 4, 4, 4} << L{4} << 4 << L{1, 1, 1, 1, 1} << noDown;
+        QTest::newRow("bad reply ends the test") << 1 << 1 << L{4} << L{4} << 4 << L{1} << noDown;
+        QTest::newRow("not matching") << 4 << 1 << L{2, 10} << L{1} << 10 << L{1, 1} << noDown;
+        QTest::newRow("prohibited registers") << 1 << 21 << L{11} << L{5} << 11 << L{1} << noDown;
+        QTest::newRow("library time-out") << 1 << 1 << L{5} << L{3} << 5 << L{1} << noDown;
+        QTest::newRow("library send error") << 1 << 1 << L{0} << L{2} << 0 << L{1} << noDown;
+        QTest::newRow("unknown result ends") << 1 << 1 << L{12} << L{} << 12 << L{1} << noDown;
+        QTest::newRow("Modbus end over Ethernet") << 4 << 10 << L{8} << L{} << 8 << L{1} << noDown;
+        QTest::newRow("Modbus end over serial goes on") << 1 << 10 << L{8, 6} << L{} << 6 << L{1, 1} << noDown;
+        QTest::newRow("new IP over Ethernet reopens") << 4 << 10 << L{7, 6} << L{} << 6 << L{1, 1} << noDown;
+        QTest::newRow("wait") << 1 << 22 << L{9, 6} << L{} << 6 << L{1, 1} << noDown;
+        QTest::newRow("continued reply is handed over whole") << 1 << 2 << L{1, 6} << L{} << 6 << L{1, 2} << noDown;
+        QTest::newRow("retry keeps the reply") << 1 << 2 << L{3, 6} << L{} << 6 << L{1, 2} << noDown;
+        QTest::newRow("clock written") << 1 << 8 << L{2, 6} << L{} << 6 << L{1, 1} << QList<bool>{true};
+        QTest::newRow("clock failed") << 4 << 8 << L{4} << L{4} << 4 << L{1} << QList<bool>{false};
+    }
+    void libraryResults()
+    {
+        QFETCH(int, linkType);
+        QFETCH(int, operation);
+        QFETCH(QList<int>, results);
+        linktest::FastTimings fast;
+        linktest::PlcScope scope(linktest::fakeLibraryFolder(), QStringLiteral("RZ30"));
+        QVERIFY(scope.plc()->isLibraryLoaded());
+        scope.plc()->setCommunicateType(operation);
+        m_fake.clearCalls();
+        m_fake.script({QStringLiteral("OVER")}, COMM_OK);
+        m_fake.scriptResults(results);
+        communicationThread thread;
+        thread.setLinkTypeSource([linkType] { return linkType; });
+        QSignalSpy errorSpy(&thread, SIGNAL(communicationError(int)));
+        QSignalSpy downSpy(&thread, SIGNAL(communicationDown(bool)));
+        ScriptedLink link;
+        link.replyChunks = {QByteArray("\x06"), QByteArray("\x06")};
+        thread.startWithManager(&link);
+        QVERIFY(thread.wait(10000));
+        QList<int> codes;
+        for (const QList<QVariant> &e : errorSpy)
+            codes << e.first().toInt();
+        QList<bool> downs;
+        for (const QList<QVariant> &d : downSpy)
+            downs << d.first().toBool();
+        QFETCH(QList<int>, errors);
+        QFETCH(int, last);
+        QFETCH(QList<int>, lengths);
+        QFETCH(QList<bool>, down);
+        QCOMPARE(codes, errors);
+        QCOMPARE(thread.lastResult(), last);
+        QCOMPARE(m_fake.replyLengths(), lengths);
+        QCOMPARE(downs, down);
+        QCOMPARE(link.written().size(), lengths.size() - (results.contains(1) || results.contains(3) ? 1 : 0));
+    }
+
+    void passwordFramesStayOutOfTheLog()
+    {
+        linktest::FastTimings fast;
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(200);
+        spdlog::default_logger()->sinks().push_back(sink);
+        communicationThread thread;
+        ScriptedLink link;
+        link.replyChunks = {QByteArray("\x02" "@0" "\x03" "73")};
+        const QByteArray frame("\x02" "@1S3cr3t" "\x03" "00");
+        thread.startWithFunctions(
+            &link,
+            [&frame](char *buffer, int &length) {
+                memcpy(buffer, frame.constData(), size_t(frame.size()));
+                length = frame.size();
+                return true;
+            },
+            [](char *, int) { return false; });
+        QVERIFY(thread.wait(5000));
+        auto &sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        const std::vector<std::string> lines = sink->last_formatted();
+        bool sawSend = false;
+        for (const std::string &line : lines) {
+            QVERIFY2(line.find(frame.mid(1, 8).toHex().toStdString()) == std::string::npos, line.c_str());
+            QVERIFY2(line.find("S3cr3t") == std::string::npos, line.c_str());
+            sawSend = sawSend || line.find("communicationThread::sendData: <") != std::string::npos;
+        }
+        QVERIFY(sawSend);
+        QCOMPARE(link.written(), QList<QByteArray>{frame});
     }
 
     void lockedMutexHoldsTheExchangeAndCancelEndsIt()

@@ -16,7 +16,12 @@ int g_result = 2;
 qint32 g_runWord = 0;
 bool g_lengthUnknown = false;
 QStringList g_calls;
+QList<int> g_results;      // results handed out in turn before the scripted one
+QList<int> g_replyLengths; // length of every reply handed over
 } // namespace
+
+FAKE_EXPORT void fake_scriptResults(const QList<int> &results) { g_results = results; }
+FAKE_EXPORT QList<int> fake_replyLengths() { return g_replyLengths; }
 
 FAKE_EXPORT void fake_script(const QStringList &report, int result)
 {
@@ -27,7 +32,11 @@ FAKE_EXPORT void fake_script(const QStringList &report, int result)
 FAKE_EXPORT void fake_setRunWord(int word) { g_runWord = word; }
 FAKE_EXPORT void fake_setLengthUnknown(bool on) { g_lengthUnknown = on; }
 FAKE_EXPORT QStringList fake_calls() { return g_calls; }
-FAKE_EXPORT void fake_clearCalls() { g_calls.clear(); }
+FAKE_EXPORT void fake_clearCalls()
+{
+    g_calls.clear();
+    g_replyLengths.clear();
+}
 
 FAKE_EXPORT void intf_setCommunicateType(int type)
 {
@@ -43,10 +52,11 @@ FAKE_EXPORT int intf_getSendFrame(char *buffer, int &length, bool &lengthUnknown
     return 1;
 }
 
-FAKE_EXPORT int intf_dealRcvFrame(char *, int, QStringList *lines)
+FAKE_EXPORT int intf_dealRcvFrame(char *, int length, QStringList *lines)
 {
+    g_replyLengths << length;
     *lines << g_report;
-    return g_result;
+    return g_results.isEmpty() ? g_result : g_results.takeFirst();
 }
 
 FAKE_EXPORT int intf_getData(QString area, int address, int count, unsigned char *buffer)
