@@ -155,7 +155,7 @@ public:
     bool loadEthernetConfig(const QString &folder, const QString &password);
 
     // The fault table as the last setDiagnosis built it.
-    QList<FaultCodeEntry> faultTable() const { return m_faultTable; }
+    QList<FaultCodeEntry> faultTable() const;
 
 signals:
     void currentStatus(QStringList);
@@ -202,6 +202,8 @@ protected:
     std::atomic<bool> m_restartRequested{false};
     std::atomic<bool> m_runFlag{false};
     std::atomic<int> m_pwdFlag{0};
+    // Rebuilt on the GUI thread, read by the reply dispatch on the link's thread.
+    mutable QMutex m_faultMutex;
     QList<FaultCodeEntry> m_faultTable;
     QStringList m_lastFaultReport;
 };

@@ -126,10 +126,17 @@ void PLC::rebuildFaultTable()
         {"8420", 3, "Module bus error", "模块总线错误"},
         {"8461", 3, "EtherCAT error", "EtherCAT错误"},
     };
+    QMutexLocker lock(&m_faultMutex);
     m_faultTable.clear();
     for (const Row &r : rows)
         m_faultTable.append({QString::fromLatin1(r.code), 0, r.level, QString::fromUtf8(r.english),
                              QString::fromUtf8(r.chinese)});
+}
+
+QList<FaultCodeEntry> PLC::faultTable() const
+{
+    QMutexLocker lock(&m_faultMutex);
+    return m_faultTable;
 }
 
 void PLC::condenseFaultReport(const QStringList &values)
@@ -137,17 +144,18 @@ void PLC::condenseFaultReport(const QStringList &values)
     if (values == m_lastFaultReport)
         return;
     m_lastFaultReport = values;
+    const QList<FaultCodeEntry> table = faultTable();
 
     const auto valueAt = [&values](int k) { return values.at(k).toInt(); };
     int level = 0;
     int number = 0;
     QString describe = QLatin1String("");
-    const int rows = qMin(m_faultTable.size(), values.size());
+    const int rows = qMin(table.size(), values.size());
     for (int k = 0; k < rows; ++k) {
         if (valueAt(k) <= 0)
             continue;
         const auto take = [&](int r) {
-            const FaultCodeEntry &e = m_faultTable.at(r);
+            const FaultCodeEntry &e = table.at(r);
             level = e.level;
             number = valueAt(r);
             describe = localText(e.english, e.chinese);
@@ -167,7 +175,7 @@ void PLC::condenseFaultReport(const QStringList &values)
         case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 11:
             break;
         case 16: {
-            const FaultCodeEntry &e = m_faultTable.at(16);
+            const FaultCodeEntry &e = table.at(16);
             level = e.level;
             number = valueAt(16);
             const int slave = number / 100;

@@ -7,6 +7,9 @@
 #include "testregistry.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <functional>
 #include <QTest>
 
 using linktest::PlcScope;
@@ -101,6 +104,22 @@ QStringList snapshot(const PLC *plc)
 }
 
 QString comConfigPath(const QString &folder) { return QDir(folder).filePath(QStringLiteral("COM Config.syc")); }
+
+// Saves the object's settings, then edits the saved file's bytes.
+bool saveAndEdit(PLC *plc, const QString &folder, const std::function<void(QByteArray &)> &edit)
+{
+    if (!plc->saveCommConfig(folder, QString()))
+        return false;
+    QFile file(comConfigPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    edit(bytes);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -295,11 +314,6 @@ private slots:
         PlcScope scope(QStringLiteral("/nonexistent"), QStringLiteral("RZ60"));
         PLC *plc = scope.plc();
         fillAll(plc);
-        QVERIFY(plc->saveCommConfig(home.root(), QString()));
-        QFile file(comConfigPath(home.root()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
         // Insert a COM3 block before the first Ethernet tag.
         QByteArray tag;
         {
@@ -314,12 +328,12 @@ private slots:
             for (const QString &f : rtuRow("com3").fields)
                 b << f;
         }
-        const int at = bytes.indexOf(tag);
+        int at = -1;
+        QVERIFY(saveAndEdit(plc, home.root(), [&](QByteArray &bytes) {
+            at = bytes.indexOf(tag);
+            bytes.insert(at, block);
+        }));
         QVERIFY(at > 0);
-        bytes.insert(at, block);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
         const QStringList saved = snapshot(plc);
         plc->initDefaultParameters();
         QVERIFY(plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
@@ -340,15 +354,8 @@ private slots:
         PlcScope scope(QStringLiteral("/nonexistent"), QStringLiteral("RZ30"));
         PLC *plc = scope.plc();
         fillAll(plc);
-        QVERIFY(plc->saveCommConfig(home.root(), QString()));
-        QFile file(comConfigPath(home.root()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        bytes.truncate(keep > 0 ? keep : bytes.size() + keep);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(saveAndEdit(plc, home.root(),
+                            [keep](QByteArray &bytes) { bytes.truncate(keep > 0 ? keep : bytes.size() + keep); }));
         plc->initDefaultParameters();
         QVERIFY(!plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
         // No table is left half read.
