@@ -177,6 +177,20 @@ private slots:
         QCOMPARE(link->lastResult(), 0);
     }
 
+    void missingLibraryFailsAtOnce()
+    {
+        FastTimings fast;
+        PlcScope scope(QStringLiteral("/nonexistent/tolvex-library"), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!link->testConnection());
+        link->runPLC();
+        QVERIFY(timer.elapsed() < 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>({2, 2}), 2000);
+        QVERIFY(!link->isRunning());
+    }
+
     void runAndStopAfterTheTest()
     {
         FastTimings fast;

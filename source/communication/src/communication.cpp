@@ -106,8 +106,8 @@ bool communication::testConnection()
     mapping.insert(QStringLiteral("PLCUID"), plc->getPLCUID());
     plc->setPLCTypeMapping(plc->getModel(), mapping);
     plc->setCommunicateType(COMM_TEST);
-    if (!currentManager()) {
-        startThread(); // reports the missing link
+    if (!currentManager() || !plc->isLibraryLoaded()) {
+        startThread(); // reports what is missing
         return false;
     }
     startThread();
@@ -172,6 +172,14 @@ void communication::exchangeWithFunctions(Producer producer, Handler handler)
 
 void communication::startThread()
 {
+    // Without the protocol library there is no frame to send: an exchange would only
+    // wait for one. Refuse it at once.
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc || !plc->isLibraryLoaded()) {
+        spdlog::error("communication: the protocol library is not loaded; no exchange is started");
+        QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 2));
+        return;
+    }
     managerBase *link = currentManager();
     if (!link) {
         spdlog::error("communication: no link of type {} exists", m_nLinkType.load());
