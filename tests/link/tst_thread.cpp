@@ -272,6 +272,38 @@ private slots:
         QCOMPARE(link.written().size(), lengths.size() - (results.contains(1) || results.contains(3) ? 1 : 0));
     }
 
+    void monitorPacing_data()
+    {
+        QTest::addColumn<QByteArray>("interval");
+        QTest::addColumn<int>("atLeastMs");
+        QTest::newRow("from the variable") << QByteArray("60") << 120;
+        QTest::newRow("not a number: default") << QByteArray("6O") << 10;
+    }
+    void monitorPacing()
+    {
+        QFETCH(QByteArray, interval);
+        QFETCH(int, atLeastMs);
+        linktest::FastTimings fast;
+        linktest::PlcScope scope(linktest::fakeLibraryFolder(), QStringLiteral("RZ30"));
+        scope.plc()->setCommunicateType(COMM_MONITOR);
+        m_fake.script({QStringLiteral("MonitorData")}, COMM_OK);
+        m_fake.scriptResults({READ_OK, READ_OK, COMM_OK});
+        qputenv("plc.communication.monitorOnline.interval.ms", interval);
+        communicationThread thread;
+        ScriptedLink link;
+        link.replyChunks = {QByteArray("\x06")};
+        QElapsedTimer timer;
+        timer.start();
+        thread.startWithManager(&link);
+        const bool ended = thread.wait(10000);
+        const qint64 elapsed = timer.elapsed();
+        qunsetenv("plc.communication.monitorOnline.interval.ms");
+        QVERIFY(ended);
+        QVERIFY2(elapsed >= atLeastMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < atLeastMs + 1000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(link.written().size(), 3);
+    }
+
     void passwordFramesStayOutOfTheLog()
     {
         linktest::FastTimings fast;
