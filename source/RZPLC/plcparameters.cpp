@@ -62,28 +62,15 @@ public:
     {
         return integer(n) && n >= 0 && n <= kMaxTableRows;
     }
-    bool rtuTable(QList<ModbusRtuItem> &rows)
+    // A row count, then that many rows of texts (Modbus RTU or Modbus TCP rows).
+    template <typename Row>
+    bool table(QList<Row> &rows)
     {
         qint32 n = 0;
         if (!count(n))
             return false;
         for (qint32 i = 0; i < n; ++i) {
-            ModbusRtuItem item;
-            for (QString &f : item.fields) {
-                if (!text(f))
-                    return false;
-            }
-            rows.append(item);
-        }
-        return true;
-    }
-    bool tcpTable(QList<ModbusInfo> &rows)
-    {
-        qint32 n = 0;
-        if (!count(n))
-            return false;
-        for (qint32 i = 0; i < n; ++i) {
-            ModbusInfo item;
+            Row item;
             for (QString *f : item.fieldRefs()) {
                 if (!text(*f))
                     return false;
@@ -117,19 +104,11 @@ void writeProtocol(QDataStream &out, int kind, const ModbusComConfig &m, const R
         out << r.format << r.timeout10ms << r.header12 << r.header34 << r.tail12 << r.tail34;
 }
 
-void writeRtuTable(QDataStream &out, const QList<ModbusRtuItem> &rows)
+template <typename Row>
+void writeTable(QDataStream &out, const QList<Row> &rows)
 {
     out << qint32(rows.size());
-    for (const ModbusRtuItem &row : rows) {
-        for (const QString &f : row.fields)
-            out << f;
-    }
-}
-
-void writeTcpTable(QDataStream &out, const QList<ModbusInfo> &rows)
-{
-    out << qint32(rows.size());
-    for (const ModbusInfo &row : rows) {
+    for (const Row &row : rows) {
         for (const QString *f : row.fieldRefs())
             out << *f;
     }
@@ -270,14 +249,14 @@ bool PLC::saveCommConfig(const QString &folder, const QString &password)
                 out << QString::fromLatin1(protocolTags[port]);
                 writeProtocol(out, m_comProtocol[port], m_comModbus[port], m_comRS2[port]);
                 out << QString::fromLatin1(rtuTags[port]);
-                writeRtuTable(out, m_comRtu[port]);
+                writeTable(out, m_comRtu[port]);
             }
             for (int port = 0; port < (rz60 ? 2 : 1); ++port) {
                 const QString prefix = QStringLiteral("Net Port %1 ").arg(port + 1);
                 out << prefix + QStringLiteral("Ip Address");
                 writeIp(out, m_netIp[port]);
                 out << prefix + QStringLiteral("ModbusTcp Config");
-                writeTcpTable(out, m_netTables[port]);
+                writeTable(out, m_netTables[port]);
                 out << prefix + QStringLiteral("Number of protocol");
                 out << m_netCounts[port].master << m_netCounts[port].slave << m_netCounts[port].monitor;
             }
@@ -326,7 +305,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         if (!r.tag(rtuTags[port]))
             return fail(rtuTags[port]);
         QList<ModbusRtuItem> rows;
-        const bool rowsOk = r.rtuTable(rows);
+        const bool rowsOk = r.table(rows);
         m_comRtu[port] = rows;
         if (!rowsOk)
             return fail(rtuTags[port]);
@@ -339,7 +318,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         ModbusComConfig modbus;
         RS2ComConfig rs2;
         QList<ModbusRtuItem> rows;
-        if (!r.protocol(kind, modbus, rs2) || !r.tag("COM3 ModbusRTU") || !r.rtuTable(rows))
+        if (!r.protocol(kind, modbus, rs2) || !r.tag("COM3 ModbusRTU") || !r.table(rows))
             return fail("COM3 ModbusRTU");
     } else {
         in.resetStatus();
@@ -363,7 +342,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         if (!r.tag(tableTag.constData()))
             return fail(tableTag.constData());
         QList<ModbusInfo> rows;
-        const bool rowsOk = r.tcpTable(rows);
+        const bool rowsOk = r.table(rows);
         m_netTables[port] = rows;
         if (!rowsOk)
             return fail(tableTag.constData());
@@ -410,7 +389,7 @@ bool PLC::loadEthernetConfig(const QString &folder, const QString &password)
     QList<ModbusInfo> rows;
     if (!r.tag("ModbusTcp Config"))
         return false;
-    const bool rowsOk = r.tcpTable(rows);
+    const bool rowsOk = r.table(rows);
     m_netTables[0] = rows;
     if (!rowsOk)
         return false;

@@ -47,6 +47,21 @@ struct ModbusRtuItem
     static constexpr int FieldCount = 10;
     std::array<QString, FieldCount> fields;
 
+    // The fields in column order, as ModbusInfo gives its own.
+    std::array<QString *, FieldCount> fieldRefs()
+    {
+        std::array<QString *, FieldCount> refs;
+        for (int i = 0; i < FieldCount; ++i)
+            refs[i] = &fields[i];
+        return refs;
+    }
+    std::array<const QString *, FieldCount> fieldRefs() const
+    {
+        std::array<const QString *, FieldCount> refs;
+        for (int i = 0; i < FieldCount; ++i)
+            refs[i] = &fields[i];
+        return refs;
+    }
     bool operator==(const ModbusRtuItem &o) const { return fields == o.fields; }
 };
 
