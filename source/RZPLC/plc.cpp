@@ -13,9 +13,11 @@ specificPLC *g_plc = nullptr;
 const QString kQvSeries = QStringLiteral("QV series");
 } // namespace
 
-PLC::PLC(const QString &model) : QObject(nullptr), m_model(model) {}
-
-PLC::~PLC() = default;
+PLC::PLC(const QString &model) : QObject(nullptr), m_model(model)
+{
+    initDefaultParameters();
+    loadLibrary();
+}
 
 specificPLC::specificPLC(const QString &model) : PLC(model), m_machineCode(new machineCode) {}
 
@@ -228,9 +230,34 @@ void specificPLC::indexRegisters(QList<registerOfPLC *> &out) const
     }
 }
 
+QString specificPLC::connectedModel() const
+{
+    QMutexLocker lock(&m_identityMutex);
+    return m_connectedModel;
+}
+
+QString specificPLC::connectedVersion() const
+{
+    QMutexLocker lock(&m_identityMutex);
+    return m_connectedVersion;
+}
+
+QString specificPLC::connectedTypeName() const
+{
+    QMutexLocker lock(&m_identityMutex);
+    return m_connectedTypeName;
+}
+
+QString specificPLC::connectedPoints() const
+{
+    QMutexLocker lock(&m_identityMutex);
+    return m_connectedPoints;
+}
+
 void specificPLC::setConnectedIdentity(const QString &model, const QString &version,
                                        const QString &typeName, const QString &points)
 {
+    QMutexLocker lock(&m_identityMutex);
     m_connectedModel = model;
     m_connectedVersion = version;
     m_connectedTypeName = typeName;
@@ -239,6 +266,7 @@ void specificPLC::setConnectedIdentity(const QString &model, const QString &vers
 
 bool specificPLC::isNewPLCFirmware() const
 {
+    QMutexLocker lock(&m_identityMutex);
     for (const char *qv : {"QV35", "QV30", "QV20"}) {
         if (!m_connectedTypeName.contains(QLatin1String(qv)))
             continue;
@@ -290,7 +318,7 @@ bool specificPLC::isRZ60() const
 
 bool specificPLC::isNewRZ60Series() const
 {
-    return isRZ60() && !(m_connectedVersion < QLatin1String("v1.08"));
+    return isRZ60() && !(connectedVersion() < QLatin1String("v1.08"));
 }
 
 bool specificPLC::isQVSeries() const

@@ -1,23 +1,44 @@
 #pragma once
 
+#include "plcparameters.h"
+
 #include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 class machineCode;
 class registerOfPLC;
+struct VARIABLE;
+struct VARIABLE2;
+struct PDOWriteData;
+struct EtherCATInfo_RENI;
+struct PlcLibraryBinding;
 
 // The program's picture of the controller: the project's controller model and UID,
-// the identity the connected controller reported, and the model's tables.
-// The protocol library binding, the reply dispatch, the parameter sets and the fault
-// table join this class with the controller link.
+// the identity the connected controller reported, the model's tables, the parameter
+// sets downloaded with a project, and the gateway to the protocol library: every frame
+// the link sends is fetched here and every reply is handed back here.
 class PLC : public QObject
 {
     Q_OBJECT
 public:
     explicit PLC(const QString &model);
     ~PLC() override;
+
+    // Folder searched for the protocol library (default: "library" beside the
+    // executable). Takes effect for objects constructed afterwards.
+    static void setLibraryFolder(const QString &folder);
+    static QString libraryFolder();
+    // Told when the controller's RUN/STOP state seen through getData changes; the main
+    // window registers its RUN/STOP display here.
+    static void setRunLabelHandler(std::function<void(bool)> handler);
 
     virtual QString getPLCUID() const { return m_plcUID; }
     virtual QString getModel() const { return m_model; }
@@ -38,9 +59,103 @@ public:
     virtual void registerRange(const QString &name, int &lowest, int &highest) const = 0;
     virtual void indexRegisters(QList<registerOfPLC *> &out) const = 0;
     virtual machineCode *machineCodeGenerator() const = 0;
+
+    // Operation preparation and the exchange itself, over the protocol library.
+    virtual void setDownloadFile(int kind, const QString &path);
+    virtual void setUploadFile(int kind, const QString &path);
+    virtual void setClockRequest(const QString &request);
+    virtual void setModificationFile(const QString &path);
+    virtual int getSendFrame(char *buffer, int &length);
+    virtual int dealRcvData(char *reply, int length);
+    virtual int addrMerge(QList<VARIABLE> &list);
+    virtual int addrUpdate(QList<VARIABLE> &list);
+    virtual void getData(const QString &area, int address, int count, void *buffer);
+    virtual void refreshRunState();
+    virtual void setData(const QString &area, int address, int count, void *buffer);
+    virtual void setPLCIP(const QStringList &settings);
+    virtual int informationReading(QStringList *out);
+    virtual void setPasswordToWrite(const QString &password);
+    virtual void setPLCType(const QString &model);
+    virtual void setPLCTypeMapping(const QString &model, const QMap<QString, QString> &mapping);
+    virtual int initSignalRead(const QList<VARIABLE2> &list);
+    virtual int initSignalWrite(const QList<VARIABLE2> &list);
     virtual bool recoverFlag() const { return m_recoverFlag; }
     virtual void setRecoverFlag(bool on) { m_recoverFlag = on; }
+    virtual int setUpdateRomDataNew(const QString &file);
+    virtual int setSingleActionType(const QString &action);
     virtual void setModel(const QString &model, const QString &uid) = 0;
+    virtual void setTypePassword(int kind, const QString &password);
+    virtual int setDiagnosis(bool on);
+    virtual int refreshMonitorAddr();
+    virtual void setReadIPInfo(const QString &port);
+    virtual void etherCatConfigData(const QString &file, const EtherCATInfo_RENI &info);
+    virtual int getEtherCatData(EtherCATInfo_RENI *out);
+    virtual void PDOMonitorData(bool keepTable, PDOWriteData &data);
+
+    // Selects the operation of the next exchange; always 1.
+    int setCommunicateType(int type);
+    int communicateType() const { return m_communicateType.load(); }
+    bool isPLCRun();
+    int getPLCCapacity(int &first, int &second);
+    bool isLibraryLoaded() const;
+    QString libraryError() const { return m_libraryError; }
+    bool replyLengthUnknown() const { return m_replyLengthUnknown.load(); }
+    bool runFlag() const { return m_runFlag.load(); }
+
+    // Communication parameters of the project.
+    void setCom0ProtocolType(int kind) { m_comProtocol[0] = kind; }
+    void setCom1ProtocolType(int kind) { m_comProtocol[1] = kind; }
+    void setCom2ProtocolType(int kind) { m_comProtocol[2] = kind; }
+    int getCom0ProtocolType() const { return m_comProtocol[0]; }
+    int getCom1ProtocolType() const { return m_comProtocol[1]; }
+    int getCom2ProtocolType() const { return m_comProtocol[2]; }
+    void setCom0ModbusConfig(const ModbusComConfig &c) { m_comModbus[0] = c; }
+    void setCom1ModbusConfig(const ModbusComConfig &c) { m_comModbus[1] = c; }
+    void setCom2ModbusConfig(const ModbusComConfig &c) { m_comModbus[2] = c; }
+    ModbusComConfig getCom0ModbusConfig() const { return m_comModbus[0]; }
+    ModbusComConfig getCom1ModbusConfig() const { return m_comModbus[1]; }
+    ModbusComConfig getCom2ModbusConfig() const { return m_comModbus[2]; }
+    void setCom0RS2Config(const RS2ComConfig &c) { m_comRS2[0] = c; }
+    void setCom1RS2Config(const RS2ComConfig &c) { m_comRS2[1] = c; }
+    void setCom2RS2Config(const RS2ComConfig &c) { m_comRS2[2] = c; }
+    RS2ComConfig getCom0RS2Config() const { return m_comRS2[0]; }
+    RS2ComConfig getCom1RS2Config() const { return m_comRS2[1]; }
+    RS2ComConfig getCom2RS2Config() const { return m_comRS2[2]; }
+    void setCom0ModbusRtuList(const QList<ModbusRtuItem> &l) { m_comRtu[0] = l; }
+    void setCom1ModbusRtuList(const QList<ModbusRtuItem> &l) { m_comRtu[1] = l; }
+    void setCom2ModbusRtuList(const QList<ModbusRtuItem> &l) { m_comRtu[2] = l; }
+    void getCom0ModbusRtuList(QList<ModbusRtuItem> &out) const { out = m_comRtu[0]; }
+    void getCom1ModbusRtuList(QList<ModbusRtuItem> &out) const { out = m_comRtu[1]; }
+    void getCom2ModbusRtuList(QList<ModbusRtuItem> &out) const { out = m_comRtu[2]; }
+    void setIPAddress1(const QStringList &ip) { m_netIp[0] = ip; }
+    void setIPAddress2(const QStringList &ip) { m_netIp[1] = ip; }
+    void getIPAddress1(QStringList &out) const { out = m_netIp[0]; }
+    void getIPAddress2(QStringList &out) const { out = m_netIp[1]; }
+    void setProtocolConnections1(const ProtocolConnections &c, const QList<ModbusInfo> &t);
+    void setProtocolConnections2(const ProtocolConnections &c, const QList<ModbusInfo> &t);
+    void getProtocolConnections1(ProtocolConnections &c, QList<ModbusInfo> &t) const;
+    void getProtocolConnections2(ProtocolConnections &c, QList<ModbusInfo> &t) const;
+    void setDownloadPassword(int mode, const QString &password);
+    void getDownloadPassword(int &mode, QString &password) const;
+    void setDownloadPasswordSecond(const QString &text) { m_downloadSecond = text; }
+    QString getDownloadPasswordSecond() const { return m_downloadSecond; }
+    void setSystemParameter(const SystemParameter &p) { m_systemParameter = p; }
+    void getSystemParameter(SystemParameter &out) const { out = m_systemParameter; }
+    void initDefaultParameters();
+    void resetRS2Config(int portBits);
+
+    // The "COM Config" and "EthernetConfig" files of a project. The project forms read
+    // the open project's folder, password and format version.
+    bool saveSystemParameterFile(const QString &folder);
+    bool loadProjectSystemParameters();
+    bool loadSystemParameterFile();
+    bool saveCommConfig(const QString &folder, const QString &password);
+    bool loadCommConfig(const QString &folder, const QString &password,
+                        const QString &fileVersion);
+    bool loadEthernetConfig(const QString &folder, const QString &password);
+
+    // The fault table as the last setDiagnosis built it.
+    QList<FaultCodeEntry> faultTable() const;
 
 signals:
     void currentStatus(QStringList);
@@ -54,15 +169,43 @@ signals:
     void faultCode(int errLevel, int nTemp, QString describe);
 
 protected:
+    // Condenses a fault diagnosis report (values only) into one faultCode signal.
+    void condenseFaultReport(const QStringList &values);
+    void rebuildFaultTable();
+    void readRunState();
+    bool loadLibrary();
+
     QString m_model;
     QString m_plcUID{QLatin1String("")};
+    // Written by the reply dispatch on the link's thread, read on the GUI thread.
+    mutable QMutex m_identityMutex;
     QString m_connectedModel{QLatin1String("")};
     QString m_connectedVersion{QLatin1String("")};
     QString m_connectedTypeName{QLatin1String("")};
     QString m_connectedPoints{QLatin1String("")};
+    std::atomic<int> m_communicateType{0};
+    std::unique_ptr<PlcLibraryBinding> m_lib;
+    QString m_libraryError;
+    SystemParameter m_systemParameter;
+    ModbusComConfig m_comModbus[3];
+    QList<ModbusRtuItem> m_comRtu[3];
+    RS2ComConfig m_comRS2[3];
+    int m_comProtocol[3] = {ComNoProtocol, ComNoProtocol, ComNoProtocol};
+    QStringList m_netIp[2];
+    ProtocolConnections m_netCounts[2];
+    QList<ModbusInfo> m_netTables[2];
+    int m_downloadMode = 0;
+    QString m_downloadPassword;
+    QString m_downloadSecond;
     bool m_recoverFlag = false;
-    bool m_restartRequested = false;
-    int m_pwdFlag = 0;
+    std::atomic<bool> m_replyLengthUnknown{false};
+    std::atomic<bool> m_restartRequested{false};
+    std::atomic<bool> m_runFlag{false};
+    std::atomic<int> m_pwdFlag{0};
+    // Rebuilt on the GUI thread, read by the reply dispatch on the link's thread.
+    mutable QMutex m_faultMutex;
+    QList<FaultCodeEntry> m_faultTable;
+    QStringList m_lastFaultReport;
 };
 
 class specificPLC : public PLC
@@ -104,14 +247,14 @@ public:
     const QList<registerOfPLC *> &registers() const { return m_registers; }
 
     // Identity of the connected controller, as its identification reply reported it.
-    QString connectedModel() const { return m_connectedModel; }
-    QString connectedVersion() const { return m_connectedVersion; }
-    QString connectedTypeName() const { return m_connectedTypeName; }
-    QString connectedPoints() const { return m_connectedPoints; }
+    QString connectedModel() const;
+    QString connectedVersion() const;
+    QString connectedTypeName() const;
+    QString connectedPoints() const;
     void setConnectedIdentity(const QString &model, const QString &version,
                               const QString &typeName, const QString &points);
-    int pwdFlag() const { return m_pwdFlag; }
-    bool restartRequested() const { return m_restartRequested; }
+    int pwdFlag() const { return m_pwdFlag.load(); }
+    bool restartRequested() const { return m_restartRequested.load(); }
     bool isNewPLCFirmware() const;
 
     // Model-family tests (each also exists as a free function).

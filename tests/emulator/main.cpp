@@ -1,5 +1,7 @@
-// tolvex-emulator: plays a controller on 127.0.0.1 over TCP for manual and scripted tests.
+// tolvex-emulator: plays a controller on 127.0.0.1 over TCP, or on one end of a pty pair,
+// for manual and scripted tests.
 #include "controller.h"
+#include "serialemulator.h"
 #include "tcpemulator.h"
 
 #include <QCommandLineParser>
@@ -23,7 +25,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption faultOpt("fault", "Fault kind[:match[:skip[:count]]]; kinds: silence, nak, checksum, "
                                                "short, truncated, oversized, garbage, drop, split. Repeatable.",
                                       "fault");
-    parser.addOptions({modelOpt, firmwareOpt, pointsOpt, runOpt, portOpt, faultOpt});
+    const QCommandLineOption serialOpt("serial", "Serve this pty device (one end of a socat pair) instead of TCP.",
+                                       "device");
+    parser.addOptions({modelOpt, firmwareOpt, pointsOpt, runOpt, portOpt, faultOpt, serialOpt});
     parser.process(app);
 
     tvemu::ControllerConfig config;
@@ -39,6 +43,18 @@ int main(int argc, char *argv[])
             return 2;
         }
         controller.addFault(fault);
+    }
+
+    if (parser.isSet(serialOpt)) {
+        tvemu::SerialEmulator line(&controller);
+        if (!line.start(parser.value(serialOpt))) {
+            std::fprintf(stderr, "tolvex-emulator: cannot open %s\n", qPrintable(parser.value(serialOpt)));
+            return 1;
+        }
+        std::printf("tolvex-emulator: %s %s, %d points, serving %s\n", qPrintable(config.model),
+                    qPrintable(config.firmware), config.points, qPrintable(parser.value(serialOpt)));
+        std::fflush(stdout);
+        return app.exec();
     }
 
     tvemu::TcpEmulator server(&controller);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "communicationthread.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class managerBase;
+class serialportManager;
+class socketManager;
+
+// The one object through which the program asks for controller work: each method selects
+// an operation in the controller model object and runs it in the communication thread
+// over the current link, returning at once or after the exchange has ended. Lives on the
+// GUI thread.
+class communication : public QObject
+{
+    Q_OBJECT
+public:
+    using Producer = communicationThread::Producer;
+    using Handler = communicationThread::Handler;
+
+    static communication *createInstance();
+    static communication *instance();
+    static void destroyInstance();
+
+    // Shows a failure of the link to the user (the main window's connection-failure
+    // dialog). Without a handler the failure is only logged.
+    static void setConnectFailHandler(std::function<void(int)> handler);
+
+    void setLinkType(int type);
+    int linkType() const { return m_nLinkType.load(); }
+    serialportManager *serialManager() const { return m_pSerialManager; }
+    socketManager *tcpManager() const { return m_pSocketManager; }
+    managerBase *currentManager() const;
+
+    bool testConnection();
+    void readProgram();
+    void writeProgram();
+    void monitorOnLine();
+    void runPLC();
+    void stopPLC();
+    void setPLCClock();
+    void informationReading();
+    void passwordCheck();
+    void passwordCheckZeroLen();
+    void passwordLogin();
+    void passwordChange();
+    void passwordReadWrite();
+    void passwordRemove();
+    void recover();
+    void readIPInfo(const QString &request);
+    void signalReadWrite();
+    void updateRomNew();
+    void singleSendReceive(const QString &action);
+    void passwordShieldSbr();
+    void passwordShieldMain();
+    void passwordDeblock();
+    void passwordTakesEffect();
+    void passwordCheckOld();
+    void passwordClear();
+    void etherCatConfigWrite();
+    void monitorPDO();
+
+    // Runs one exchange whose frames come from producer and whose replies go to handler,
+    // and waits for it. The operation selected for the library is left as it is.
+    void exchangeWithFunctions(Producer producer, Handler handler);
+
+    void startThread();
+    void stopThread();
+    // Waits until the exchange has ended, at most the link's exchange wait; on expiry
+    // the exchange is stopped, the failure reported, and the result is false.
+    bool wait();
+    bool isRunning() const;
+    int lastResult() const;
+    communicationThread *thread() const { return m_pThread; }
+    void lockThread();
+    void unlockThread(bool cancel);
+
+signals:
+    void communicationDown(bool res);
+
+public slots:
+    void showCommError(int errorInfo);
+
+private:
+    communication();
+    ~communication() override;
+    void start(int type, bool waitForEnd);
+
+    std::atomic<int> m_nLinkType{0};
+    serialportManager *m_pSerialManager = nullptr;
+    socketManager *m_pSocketManager = nullptr;
+    communicationThread *m_pThread = nullptr;
+};

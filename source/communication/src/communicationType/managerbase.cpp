@@ -1,0 +1,3 @@
+#include "managerbase.h"
+
+managerBase::~managerBase() = default;

@@ -1,0 +1,388 @@
+#include "communicationthread.h"
+
+#include "linksettings.h"
+#include "managerbase.h"
+#include "plc.h"
+#include "vl408/vl408interface.h"
+
+#include <QElapsedTimer>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+constexpr int kFunctionModeExpectedLen = 1 << 20;
+constexpr int kStopWaitMs = 30000;
+
+void sleepMs(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+} // namespace
+
+communicationThread::communicationThread(QObject *parent) : QThread(parent) {}
+
+communicationThread::~communicationThread()
+{
+    stop();
+    wait(kStopWaitMs);
+}
+
+void communicationThread::setLinkTypeSource(std::function<int()> source)
+{
+    m_linkTypeSource = std::move(source);
+}
+
+int communicationThread::linkType() const
+{
+    return m_linkTypeSource ? m_linkTypeSource() : 1;
+}
+
+int communicationThread::operation() const
+{
+    const specificPLC *plc = specificPLC::instance();
+    return plc ? plc->communicateType() : 0;
+}
+
+bool communicationThread::isQV20OrQV35_16() const
+{
+    return ::isQV20OrQV35_16();
+}
+
+void communicationThread::startWithManager(managerBase *link)
+{
+    if (m_pManager.load() || !link)
+        return;
+    m_bFunctionMode = false;
+    m_linkHome = link->thread();
+    link->moveToThread(this);
+    m_pManager = link;
+    start();
+}
+
+void communicationThread::startWithFunctions(managerBase *link, Producer producer, Handler handler)
+{
+    if (m_pManager.load() || !link || !producer || !handler)
+        return;
+    m_bFunctionMode = true;
+    m_sendFunc = std::move(producer);
+    m_recvFunc = std::move(handler);
+    m_linkHome = link->thread();
+    link->moveToThread(this);
+    m_pManager = link;
+    start();
+}
+
+void communicationThread::start()
+{
+    spdlog::info("------------------communicationThread start------------------");
+    // A run that has released its link may not have returned yet.
+    if (isRunning() && !wait(kStopWaitMs))
+        spdlog::error("communicationThread: the previous exchange did not end");
+    m_recvBuffer.clear();
+    m_nPhase = 0;
+    m_bRunning = true;
+    QThread::start(QThread::InheritPriority);
+}
+
+bool communicationThread::stop()
+{
+    spdlog::info("------------------communicationThread stop------------------");
+    m_bRunning = false;
+    bool ended = true;
+    if (QThread::currentThread() != this)
+        ended = wait(kStopWaitMs);
+    if (!ended)
+        spdlog::error("communicationThread: the exchange did not end within {} ms", kStopWaitMs);
+    else
+        m_pManager = nullptr;
+    return ended;
+}
+
+void communicationThread::lock()
+{
+    m_mutex.lock();
+}
+
+void communicationThread::unlock(bool cancel)
+{
+    if (cancel) {
+        m_bRunning = false;
+        m_nPhase = -1;
+    }
+    m_mutex.unlock();
+}
+
+bool communicationThread::replyComplete(const QByteArray &reply)
+{
+    if (reply.size() > 3)
+        return reply.at(reply.size() - 3) == vl408::ETX;
+    return reply.size() == 1 && (reply.at(0) == vl408::ACK || reply.at(0) == vl408::NAK);
+}
+
+void communicationThread::moveLinkHome()
+{
+    managerBase *link = m_pManager.load();
+    if (link && m_linkHome && link->thread() == this)
+        link->moveToThread(m_linkHome);
+}
+
+void communicationThread::run()
+{
+    managerBase *link = m_pManager.load();
+    if (!link)
+        return;
+    if (!link->openConnect()) {
+        moveLinkHome();
+        m_nResult = 0;
+        m_pManager = nullptr;
+        emit communicationError(0);
+        return;
+    }
+    const tvlink::LinkTimings &t = tvlink::timings();
+    m_nMaxErrorTimes = linkType() == 4 ? t.ethernetMaxEmptyReads : t.serialMaxEmptyReads;
+
+    bool stepOk = true;
+    do {
+        m_mutex.lock();
+        if (m_nPhase == 0) {
+            spdlog::debug("------------------communicationThread sendData------------------");
+            stepOk = sendData();
+        } else if (m_nPhase == 1) {
+            spdlog::debug("------------------communicationThread recvData------------------");
+            stepOk = recvData();
+        } else {
+            stepOk = true;
+        }
+        m_mutex.unlock();
+        if (operation() == COMM_MONITOR && m_nPhase == 0)
+            paceMonitor(stepOk);
+    } while (m_bRunning && stepOk);
+
+    // A frame was sent and its reply is pending: take it off the serial line.
+    if (!m_bRunning && m_nPhase == 1 && linkType() == 1)
+        recvData();
+
+    m_nPhase = 0;
+    link->close();
+    moveLinkHome();
+    m_pManager = nullptr;
+}
+
+void communicationThread::paceMonitor(bool stepOk)
+{
+    const int interval = tvlink::envInt("plc.communication.monitorOnline.interval.ms",
+                                        tvlink::timings().monitorIntervalMs);
+    spdlog::debug("communicationThread MONITOR_ONLINE sleep interval ms: {0}", interval);
+    QElapsedTimer waited;
+    waited.start();
+    while (m_bRunning && stepOk) {
+        if (waited.elapsed() > interval) {
+            spdlog::debug("communicationThread MONITOR_ONLINE sleep timeouted");
+            return;
+        }
+        sleepMs(5);
+    }
+    spdlog::debug("communicationThread MONITOR_ONLINE sleep interrupted");
+}
+
+void communicationThread::finishStep(int result)
+{
+    m_nErrorTimes = 0;
+    m_nResult = result;
+    m_recvBuffer.clear();
+    m_nPhase = 0;
+    switch (result) {
+    case SEND_ERROR: emit communicationError(2); break;
+    case READ_ERROR: emit communicationError(4); break;
+    case TIME_OUT: emit communicationError(3); break;
+    case PLC_NOT_MATCH: emit communicationError(1); break;
+    case PROHIBIT_READ_WRITE_REG: emit communicationError(5); break;
+    default: break;
+    }
+    sleepMs(linkType() == 4 ? 10 : 1);
+}
+
+bool communicationThread::sendData()
+{
+    const tvlink::LinkTimings &t = tvlink::timings();
+    managerBase *link = m_pManager.load();
+    char buffer[vl408::FrameBufferSize] = {};
+    int length = 0;
+    if (m_bFunctionMode) {
+        if (!m_sendFunc(buffer, length)) {
+            sleepMs(t.noFrameSleepMs);
+            return true;
+        }
+        m_nExpectedLen = kFunctionModeExpectedLen;
+    } else {
+        specificPLC *plc = specificPLC::instance();
+        m_nExpectedLen = plc ? plc->getSendFrame(buffer, length) : 0;
+    }
+    if (length <= 0) {
+        sleepMs(t.noFrameSleepMs);
+        return true;
+    }
+    length = qMin(length, vl408::FrameBufferSize);
+
+    m_recvBuffer.clear();
+    m_hideTraffic = vl408::isPasswordFrame(buffer, length);
+    spdlog::info("communicationThread::sendData: {}",
+                 tvlink::frameForLog(QByteArray(buffer, length), m_hideTraffic));
+
+    if (!link->write(buffer, length)) {
+        bool written = false;
+        for (int retry = 0; retry < t.writeRetries && !written; ++retry) {
+            sleepMs(t.writeRetryMs);
+            if (link->writeChecked(buffer, length)) {
+                written = true;
+                break;
+            }
+            spdlog::warn("communicationThread::sendData: Timeout");
+            if (linkType() == 4 && isQV20OrQV35_16() && !link->reconnect()) {
+                finishStep(SEND_ERROR);
+                return false;
+            }
+        }
+        if (!written) {
+            finishStep(SEND_ERROR);
+            return false;
+        }
+    }
+    m_nErrorTimes = 0;
+    m_nPhase = 1;
+    sleepMs(t.afterWriteMs);
+    return true;
+}
+
+bool communicationThread::recvData()
+{
+    const tvlink::LinkTimings &t = tvlink::timings();
+    managerBase *link = m_pManager.load();
+    specificPLC *plc = specificPLC::instance();
+    const int op = operation();
+    QByteArray reply;
+    while (m_nExpectedLen > reply.size()) {
+        const QByteArray chunk = link->readAll();
+        spdlog::debug("communicationThread::buffTmp: {0} {1}", tvlink::frameForLog(chunk, m_hideTraffic),
+                      chunk.size());
+        if (!chunk.isEmpty()) {
+            reply += chunk;
+            if (replyComplete(reply))
+                break;
+            continue;
+        }
+        spdlog::debug("communicationThread::recvData m_nReadErrorTimes {0}, m_nErrorTimes {1}",
+                      m_nReadErrorTimes, m_nErrorTimes);
+        // A restarting controller may say nothing more.
+        if (plc && plc->restartRequested() && m_nErrorTimes > 3)
+            break;
+        ++m_nErrorTimes;
+        if (op == COMM_MONITOR && !m_bFunctionMode) {
+            if (linkType() == 1 && m_nErrorTimes <= t.serialMaxEmptyReads - 1) {
+                sleepMs(t.emptyReadSleepMs);
+                continue;
+            }
+            if (m_nReadErrorTimes > 3) {
+                spdlog::warn("communicationThread::recvData communicationOver READ_ERROR");
+                finishStep(READ_ERROR);
+                return false;
+            }
+            ++m_nReadErrorTimes;
+            spdlog::warn("communicationThread::recvData: Timeout");
+            if (m_nReadErrorTimes > 1 && linkType() == 4 && isQV20OrQV35_16() && !link->reconnect()) {
+                finishStep(READ_ERROR);
+                return false;
+            }
+            finishStep(READ_OK);
+            return true;
+        }
+        if (m_nErrorTimes < m_nMaxErrorTimes) {
+            sleepMs(t.emptyReadSleepMs);
+            continue;
+        }
+        spdlog::warn("communicationThread::recvData communicationOver TIME_OUT");
+        finishStep(TIME_OUT);
+        return false;
+    }
+    if (m_nExpectedLen == 0)
+        reply = link->readAll();
+
+    m_recvBuffer += reply;
+    spdlog::info("communicationThread::recvData: {}", tvlink::frameForLog(m_recvBuffer, m_hideTraffic));
+
+    if (m_bFunctionMode) {
+        if (m_recvFunc(m_recvBuffer.data(), m_recvBuffer.size())) {
+            m_nResult = READ_OK;
+            return true;
+        }
+        m_nResult = COMM_OK;
+        return false;
+    }
+
+    const int result = plc ? plc->dealRcvData(m_recvBuffer.data(), m_recvBuffer.size()) : SEND_ERROR;
+    m_nResult = result;
+    if (op == COMM_MONITOR && result == READ_ERROR) {
+        spdlog::warn("communicationThread::recvData READ_ERROR m_nReadErrorTimes {0}, m_nErrorTimes {1}",
+                     m_nReadErrorTimes, m_nErrorTimes);
+        if (m_nReadErrorTimes <= 3) {
+            ++m_nReadErrorTimes;
+            finishStep(READ_OK);
+            return true;
+        }
+        finishStep(READ_ERROR);
+        return false;
+    }
+    m_nReadErrorTimes = 0;
+    switch (result) {
+    case CONTINUT_READ:
+        sleepMs(t.emptyReadSleepMs);
+        return true;
+    case READ_OK:
+        finishStep(READ_OK);
+        return true;
+    case READ_RETRY:
+        sleepMs(t.noFrameSleepMs);
+        return true;
+    case ETHERNET_RE_CONNECT_IP:
+    case ETHERNET_RE_CONNECT_MODBUS_END:
+        if (isQV20OrQV35_16() || linkType() != 4) {
+            finishStep(result);
+            return true;
+        }
+        if (result == ETHERNET_RE_CONNECT_MODBUS_END) {
+            finishStep(result);
+            return false;
+        }
+        sleepMs(t.reopenPauseMs);
+        if (!reopenLink())
+            return false;
+        finishStep(result);
+        return true;
+    case WAIT_1S:
+        sleepMs(t.noFrameSleepMs);
+        finishStep(WAIT_1S);
+        return true;
+    default: // failures, COMM_OK, and results the link does not know
+        if (result < SEND_ERROR || result > PROHIBIT_READ_WRITE_REG)
+            spdlog::warn("communicationThread: unknown result {} ends the exchange", result);
+        finishStep(result);
+        if (op == COMM_CLOCK)
+            emit communicationDown(result == COMM_OK);
+        return false;
+    }
+}
+
+bool communicationThread::reopenLink()
+{
+    managerBase *link = m_pManager.load();
+    link->close();
+    for (int attempt = 0; attempt < tvlink::timings().reopenAttempts; ++attempt) {
+        if (link->openConnect())
+            return true;
+        sleepMs(tvlink::timings().reopenRetryMs);
+    }
+    m_nResult = SEND_ERROR;
+    emit communicationError(0);
+    return false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class managerBase;
+class specificPLC;
+
+// Runs one controller exchange at a time: opens the link, fetches each frame, writes it,
+// reads the reply to its end and hands it back, until the exchange ends, fails or is
+// stopped. Frames come from the protocol library (library mode) or from callables
+// (function mode). Every send step and every receive step runs under the mutex that
+// lock()/unlock() lend to callers that must pause an exchange between two steps.
+class communicationThread : public QThread
+{
+    Q_OBJECT
+public:
+    using Producer = std::function<bool(char *buffer, int &length)>;
+    using Handler = std::function<bool(char *reply, int length)>;
+
+    explicit communicationThread(QObject *parent = nullptr);
+    ~communicationThread() override;
+
+    // Where the thread reads the link type (1 serial, 4 Ethernet) from.
+    void setLinkTypeSource(std::function<int()> source);
+
+    void startWithManager(managerBase *link);
+    void startWithFunctions(managerBase *link, Producer producer, Handler handler);
+    virtual void start();
+    // Asks the loop to end and waits (bounded) for it; false when it did not end in time.
+    virtual bool stop();
+
+    int lastResult() const { return m_nResult.load(); }
+    bool isBusy() const { return m_pManager.load() != nullptr; }
+    void lock();
+    void unlock(bool cancel);
+
+    // True when the bytes read so far end a reply: ETX and two checksum characters, or
+    // a lone ACK or NAK.
+    static bool replyComplete(const QByteArray &reply);
+
+signals:
+    void communicationError(int nState);
+    void communicationDown(bool res);
+
+protected:
+    void run() override;
+
+private:
+    bool sendData();
+    bool recvData();
+    void finishStep(int result);
+    bool reopenLink();
+    void paceMonitor(bool stepOk);
+    int linkType() const;
+    int operation() const;
+    bool isQV20OrQV35_16() const;
+    void moveLinkHome();
+
+    std::atomic<managerBase *> m_pManager{nullptr};
+    QThread *m_linkHome = nullptr; // the thread the link lives in between exchanges
+    int m_nPhase = 0;
+    std::atomic<bool> m_bRunning{false};
+    QByteArray m_recvBuffer;
+    std::atomic<int> m_nResult{6};
+    int m_nErrorTimes = 0;
+    int m_nMaxErrorTimes = 300;
+    int m_nReadErrorTimes = 0;
+    int m_nExpectedLen = 1;
+    QMutex m_mutex;
+    bool m_bFunctionMode = false;
+    Producer m_sendFunc;
+    Handler m_recvFunc;
+    bool m_hideTraffic = false; // the last frame carried a password
+    std::function<int()> m_linkTypeSource;
+};

@@ -1,0 +1,98 @@
+#include "linktest.h"
+
+#include "communication.h"
+#include "plc.h"
+
+#include <QDir>
+
+namespace linktest {
+
+QString realLibraryFolder() { return QStringLiteral(VL408_DIR); }
+QString fakeLibraryFolder() { return QStringLiteral(FAKE_VL408_DIR); }
+
+PlcScope::PlcScope(const QString &libraryFolder, const QString &model)
+{
+    communication::destroyInstance();
+    specificPLC::destroyInstance();
+    PLC::setLibraryFolder(libraryFolder);
+    specificPLC::createInstance(model);
+}
+
+PlcScope::~PlcScope()
+{
+    communication::destroyInstance();
+    specificPLC::destroyInstance();
+    PLC::setRunLabelHandler({});
+    communication::setConnectFailHandler({});
+}
+
+specificPLC *PlcScope::plc() const { return specificPLC::instance(); }
+
+FastTimings::FastTimings() : m_saved(tvlink::timings())
+{
+    tvlink::LinkTimings &t = tvlink::timings();
+    t.tcpWaitMs = 150;
+    t.serialMaxEmptyReads = 30;
+    t.noFrameSleepMs = 10;
+    t.reopenPauseMs = 50;
+    t.monitorIntervalMs = 5;
+    t.exchangeWaitMs = 10000;
+}
+
+FastTimings::~FastTimings() { tvlink::timings() = m_saved; }
+
+FakeLibrary::FakeLibrary() : m_lib(QDir(fakeLibraryFolder()).filePath(QStringLiteral("VL408")))
+{
+    m_lib.load();
+}
+
+void FakeLibrary::script(const QStringList &report, int result)
+{
+    using Fn = void (*)(const QStringList &, int);
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_script")))
+        fn(report, result);
+}
+
+void FakeLibrary::setRunWord(int word)
+{
+    using Fn = void (*)(int);
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_setRunWord")))
+        fn(word);
+}
+
+void FakeLibrary::setLengthUnknown(bool on)
+{
+    using Fn = void (*)(bool);
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_setLengthUnknown")))
+        fn(on);
+}
+
+void FakeLibrary::scriptResults(const QList<int> &results)
+{
+    using Fn = void (*)(const QList<int> &);
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_scriptResults")))
+        fn(results);
+}
+
+QList<int> FakeLibrary::replyLengths()
+{
+    using Fn = QList<int> (*)();
+    auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_replyLengths"));
+    return fn ? fn() : QList<int>{-1};
+}
+
+QStringList FakeLibrary::calls()
+{
+    using Fn = QStringList (*)();
+    auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_calls"));
+    return fn ? fn() : QStringList{QStringLiteral("<fake library not loaded>")};
+}
+
+void FakeLibrary::clearCalls()
+{
+    using Fn = void (*)();
+    if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_clearCalls")))
+        fn();
+}
+
+} // namespace linktest

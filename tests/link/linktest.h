@@ -1,0 +1,57 @@
+// Shared fixtures of the link tests.
+#pragma once
+
+#include "linksettings.h"
+
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+class specificPLC;
+
+namespace linktest {
+
+// The controller model object of one test, bound to the library in folder, and the
+// communication facade when asked for; both are destroyed with the scope.
+class PlcScope
+{
+public:
+    PlcScope(const QString &libraryFolder, const QString &model);
+    ~PlcScope();
+    specificPLC *plc() const;
+};
+
+// Short link waits for the time of a test; the program's values come back afterwards.
+class FastTimings
+{
+public:
+    FastTimings();
+    ~FastTimings();
+
+private:
+    tvlink::LinkTimings m_saved;
+};
+
+// The stand-in library's controls, resolved from the copy the controller model object
+// loaded.
+class FakeLibrary
+{
+public:
+    FakeLibrary();
+    void script(const QStringList &report, int result);
+    void setRunWord(int word);
+    void setLengthUnknown(bool on);
+    // Results of the next replies in turn; the scripted result follows.
+    void scriptResults(const QList<int> &results);
+    QList<int> replyLengths();
+    QStringList calls();
+    void clearCalls();
+
+private:
+    QLibrary m_lib;
+};
+
+QString realLibraryFolder();
+QString fakeLibraryFolder();
+
+} // namespace linktest

@@ -1,0 +1,346 @@
+// The whole link against the controller emulator: the facade, the thread, the managers
+// and the real protocol library, over TCP on 127.0.0.1 and over a pty pair.
+#include "communication.h"
+#include "controller.h"
+#include "linktest.h"
+#include "plc.h"
+#include "serialemulator.h"
+#include "serialportmanager.h"
+#include "tcpemulator.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using linktest::FastTimings;
+using linktest::PlcScope;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+using tvemu::Fault;
+
+namespace {
+
+ControllerConfig controllerOf(const QString &model, const QString &firmware = QStringLiteral("v1.35"))
+{
+    ControllerConfig cfg;
+    cfg.model = model;
+    cfg.firmware = firmware;
+    cfg.points = 32;
+    return cfg;
+}
+
+// A socat pty pair: the program opens client(), the emulator serves controller().
+class PtyPair
+{
+public:
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("-d"), QStringLiteral("-d"),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
+        if (!m_socat.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 300; ++i) {
+            if (QFileInfo::exists(client()) && QFileInfo::exists(controller()))
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    ~PtyPair()
+    {
+        if (m_socat.state() != QProcess::NotRunning) {
+            m_socat.terminate();
+            if (!m_socat.waitForFinished(2000))
+                m_socat.kill();
+            m_socat.waitForFinished(2000);
+        }
+    }
+    QString client() const { return m_dir.filePath(QStringLiteral("tvlink-client")); }
+    QString controller() const { return m_dir.filePath(QStringLiteral("tvlink-controller")); }
+    QString error() { return QString::fromLocal8Bit(m_socat.readAllStandardError()); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_socat;
+};
+
+} // namespace
+
+class TestLinkEndToEnd : public QObject
+{
+    Q_OBJECT
+    Controller m_controller;
+    tvemu::TcpEmulator m_server{&m_controller};
+    QList<int> m_failures;
+
+    communication *makeLink(PlcScope &scope)
+    {
+        // The connection test checks the controller against the project's UID.
+        scope.plc()->setModel(scope.plc()->getModel(), scope.plc()->getModel() + QStringLiteral(" controller"));
+        communication *link = communication::createInstance();
+        communication::setConnectFailHandler([this](int code) { m_failures << code; });
+        const quint16 port = m_server.port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        link->setLinkType(4);
+        return link;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        qputenv("plc.communication.open.timeout.reconnect.times", "1");
+        qputenv("plc.communication.open.timeout.reconnect.ms", "300");
+    }
+    void cleanupTestCase()
+    {
+        qunsetenv("plc.communication.open.timeout.reconnect.times");
+        qunsetenv("plc.communication.open.timeout.reconnect.ms");
+        tvlink::setEthernetTargetProvider({});
+    }
+    void init()
+    {
+        m_controller.reset(controllerOf(QStringLiteral("RZ30")));
+        m_controller.clearFaults();
+        m_failures.clear();
+    }
+
+    void connectionTest_data()
+    {
+        QTest::addColumn<QString>("controller");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("faultCount");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("matching controller") << "RZ30" << -1 << 0 << true << -1;
+        QTest::newRow("other model") << "RZ20" << -1 << 0 << false << 1;
+        QTest::newRow("silent controller") << "RZ30" << int(Fault::Silence) << -1 << false << 3;
+        QTest::newRow("three NAKs are resent") << "RZ30" << int(Fault::Nak) << 3 << true << -1;
+        QTest::newRow("fourth NAK fails") << "RZ30" << int(Fault::Nak) << 4 << false << 4;
+        QTest::newRow("bad checksum") << "RZ30" << int(Fault::BadChecksum) << 1 << false << 4;
+        QTest::newRow("reply in two parts") << "RZ30" << int(Fault::Split) << 1 << true << -1;
+    }
+    void connectionTest()
+    {
+        QFETCH(QString, controller);
+        QFETCH(int, fault);
+        QFETCH(int, faultCount);
+        QFETCH(bool, passes);
+        QFETCH(int, failure);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        QVERIFY2(scope.plc()->isLibraryLoaded(), qPrintable(scope.plc()->libraryError()));
+        communication *link = makeLink(scope);
+        m_controller.reset(controllerOf(controller));
+        if (fault >= 0)
+            m_controller.addFault(Fault(Fault::Kind(fault), QByteArray(), faultCount));
+        QCOMPARE(link->testConnection(), passes);
+        if (failure < 0) {
+            QTest::qWait(20);
+            QCOMPARE(m_failures, QList<int>());
+            QCOMPARE(link->lastResult(), 6);
+            QCOMPARE(scope.plc()->connectedModel(), controller);
+            QCOMPARE(scope.plc()->connectedVersion(), QStringLiteral("v1.35"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{failure}, 2000);
+        }
+        QVERIFY(!link->isRunning());
+    }
+
+    void unreachableController()
+    {
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        tvemu::TcpEmulator closed(&m_controller);
+        QVERIFY(closed.start());
+        const quint16 port = closed.port();
+        closed.stop();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        QVERIFY(!link->testConnection());
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{0}, 2000);
+        QCOMPARE(link->lastResult(), 0);
+    }
+
+    void missingLibraryFailsAtOnce()
+    {
+        FastTimings fast;
+        PlcScope scope(QStringLiteral("/nonexistent/tolvex-library"), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!link->testConnection());
+        link->runPLC();
+        QVERIFY(timer.elapsed() < 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>({2, 2}), 2000);
+        QVERIFY(!link->isRunning());
+    }
+
+    void runAndStopAfterTheTest()
+    {
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QVERIFY(link->testConnection());
+        link->runPLC();
+        QCOMPARE(link->lastResult(), 6);
+        QVERIFY(m_controller.running());
+        QVERIFY(link->testConnection());
+        link->stopPLC();
+        QVERIFY(!m_controller.running());
+        QCOMPARE(scope.plc()->communicateType(), 6);
+    }
+
+    void functionModeExchange()
+    {
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QVERIFY(link->testConnection());
+        m_controller.clearReceivedFrames();
+        const QByteArray request = Controller::textFrame("E00" "80DC" "06"); // the model-and-version read
+        QList<QByteArray> replies;
+        int produced = 0;
+        link->exchangeWithFunctions(
+            [&](char *buffer, int &length) {
+                ++produced;
+                memcpy(buffer, request.constData(), size_t(request.size()));
+                length = request.size();
+                return true;
+            },
+            [&](char *reply, int length) {
+                replies << QByteArray(reply, length);
+                return false;
+            });
+        QCOMPARE(produced, 1);
+        QCOMPARE(m_controller.receivedFrames(), QStringList{QStringLiteral("E0080DC06")});
+        QCOMPARE(replies.size(), 1);
+        QVERIFY(replies.first().startsWith('\x02'));
+        QCOMPARE(replies.first().at(replies.first().size() - 3), '\x03');
+        QCOMPARE(link->lastResult(), 6);
+        QCOMPARE(scope.plc()->communicateType(), 1); // the library's operation is left alone
+    }
+
+    void guiWaitIsBounded()
+    {
+        FastTimings fast;
+        tvlink::timings().exchangeWaitMs = 200;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        QElapsedTimer timer;
+        timer.start();
+        // A producer that never has a frame keeps the exchange waiting for one.
+        link->exchangeWithFunctions([](char *, int &) { return false; }, [](char *, int) { return false; });
+        QVERIFY(timer.elapsed() >= 200);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(!link->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        // The link is usable again.
+        QVERIFY(link->testConnection());
+    }
+
+    void serialLinkWithBaudSwitch()
+    {
+        FastTimings fast;
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.error()));
+        tvemu::SerialEmulator line(&m_controller);
+        QVERIFY(line.start(pty.controller(), pty.client()));
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        link->setLinkType(1);
+        serialportManager *serial = link->serialManager();
+        QVERIFY(serial);
+
+        // The controller listens at 9600: the probe at 19200 goes unanswered, and the
+        // controller is moved to 19200 with its baud-rate command.
+        m_controller.clearReceivedFrames();
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
+                          QStringLiteral("1"), true);
+        QCOMPARE(line.lineRate(), 19200);
+        QVERIFY(line.lostFrames() >= 1);
+        QCOMPARE(m_controller.receivedFrames().count(QStringLiteral("A1")), 1);
+        QCOMPARE(serial->portBaudRate(), 19200);
+        QString name, baud, bits, parity, stop;
+        serial->settings(name, baud, bits, parity, stop);
+        QCOMPARE(QStringList({name, baud, bits, parity, stop}),
+                 QStringList({pty.client(), "19200", "7", "EVEN", "1"}));
+
+        QVERIFY(link->testConnection());
+        QCOMPARE(scope.plc()->connectedModel(), QStringLiteral("RZ30"));
+
+        // Already at the rate: the probe is answered and no command is sent.
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
+                          QStringLiteral("1"), true);
+        QCOMPARE(m_controller.receivedFrames().count(QStringLiteral("A1")), 1);
+
+        // Without the switch the port is set and nothing is sent.
+        m_controller.clearReceivedFrames();
+        serial->configure(pty.client(), QStringLiteral("38400"), QStringLiteral("7"), QStringLiteral("EVEN"),
+                          QStringLiteral("1"), false);
+        QCOMPARE(m_controller.receivedFrames(), QStringList());
+        QCOMPARE(serial->portBaudRate(), 38400);
+        QVERIFY(!link->testConnection()); // the controller still listens at 19200
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+
+        // A silent controller at the right rate times out as well.
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
+                          QStringLiteral("1"), false);
+        m_failures.clear();
+        m_controller.addFault(Fault(Fault::Silence, QByteArray(), -1));
+        QVERIFY(!link->testConnection());
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        m_controller.clearFaults();
+        QVERIFY(link->testConnection());
+    }
+
+    void baudCommands_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("19200") << "19200" << QByteArray("\x02" "A1" "\x03" "75");
+        QTest::newRow("38400") << "38400" << QByteArray("\x02" "A2" "\x03" "76");
+        QTest::newRow("57600") << "57600" << QByteArray("\x02" "A3" "\x03" "77");
+        QTest::newRow("4800") << "4800" << QByteArray("\x02" "A5" "\x03" "79");
+        QTest::newRow("187500") << "187500" << QByteArray("\x02" "A5" "\x03" "79");
+        QTest::newRow("9600") << "9600" << QByteArray();
+    }
+    void baudCommands()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QByteArray, frame);
+        QCOMPARE(serialportManager::baudCommand(rate), frame);
+    }
+
+    void facadeLinkTypes()
+    {
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = communication::createInstance();
+        QCOMPARE(link->linkType(), 1);
+        QVERIFY(link->currentManager() == reinterpret_cast<managerBase *>(link->serialManager()));
+        link->setLinkType(3);
+        QCOMPARE(link->linkType(), 1);
+        link->setLinkType(4);
+        QVERIFY(link->currentManager() == reinterpret_cast<managerBase *>(link->tcpManager()));
+        link->setLinkType(2);
+        QVERIFY(link->currentManager() == reinterpret_cast<managerBase *>(link->serialManager()));
+    }
+};
+
+TV_TEST_CLASS(TestLinkEndToEnd)
+#include "tst_endtoend.moc"
