@@ -92,6 +92,14 @@ bool indexSuffix(Context &c, const QString &letter, const QString &number, QStri
     return appendNumber(c, reg, number, normal, 15, 16, n);
 }
 
+// An index suffix at p on an operand that must be indexable (rule E).
+bool indexedTail(Context &c, const QString &text, int p, QString &normal)
+{
+    if (!c.def || !c.def->isOperandIndexable(c.k))
+        return c.fail(12);
+    return indexSuffix(c, text.mid(p, 1), text.mid(p + 1), normal);
+}
+
 // Device letters and number text of a device operand (rule B). Null with the code set
 // when the operand is refused.
 registerOfPLC *deviceEntry(Context &c, const QString &d, bool indexed, QString &name,
@@ -342,9 +350,7 @@ bool indexedRule(Context &c, QString &text)
         if (!numberPart(c, entry, name, number, normal, value))
             return false;
     }
-    if (!c.def || !c.def->isOperandIndexable(c.k))
-        return c.fail(12);
-    if (!indexSuffix(c, text.mid(p, 1), text.mid(p + 1), normal))
+    if (!indexedTail(c, text, p, normal))
         return false;
     text = normal;
     return true;
@@ -417,12 +423,8 @@ bool labelRule(Context &c, QString &text)
     qint64 value = 0;
     if (!numberPart(c, entry, name, number, normal, value))
         return false;
-    if (p >= 0) {
-        if (!c.def || !c.def->isOperandIndexable(c.k))
-            return c.fail(12);
-        if (!indexSuffix(c, text.mid(p, 1), text.mid(p + 1), normal))
-            return false;
-    }
+    if (p >= 0 && !indexedTail(c, text, p, normal))
+        return false;
     text = normal;
     return true;
 }
