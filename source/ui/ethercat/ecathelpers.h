@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Helpers the EtherCAT dialogs share.
+
+// Every character is an ASCII digit; the empty text counts as digits only.
+bool isDigitsOnly(const QString &text);
+// A name that can only be a file inside its folder: not empty, no separator,
+// not "." or "..". Project and ESI names are checked with it before they
+// become paths.
+bool isPlainFileName(const QString &name);
+// A file or folder exists at the path.
+bool fileExists(const QString &path);
+// The project's EtherCAT settings file: <data root>/ini/<project name>.ini; empty
+// when no project is open or its name cannot be a file name.
+QString projectEtherCatIniPath();
+
+namespace ecatproject {
+// Where the EtherCAT dialogs learn the open project's name (the shell installs
+// a source that returns project::name(), empty while no project is open).
+void setNameSource(std::function<QString()> source);
+// The open project's name; empty when there is none or when it is not a plain
+// file name (it must never lead out of the ini or project folder).
+QString name();
+// <data root>/project/<project name>, without extension; empty without a project.
+QString appProjectPath();
+} // namespace ecatproject
