@@ -3,6 +3,7 @@
 #include "simdevicememory.h"
 #include "simerrors.h"
 #include "simoperands.h"
+#include "simregistry.h"
 #include "simtimer.h"
 
 #include <QMap>
@@ -440,5 +441,95 @@ void resetStepOutput(const QStringList &operands, int key, bool clear)
         setAreaBit(SimArea::M, n, false);
     } else {
         setAreaBit(SimArea::CO, n, false);
+    }
+}
+
+// --- fast forms ---------------------------------------------------------------------
+
+BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
+                           std::uint8_t *&element, bool &stepRelay)
+{
+    struct Entry
+    {
+        const char *mnemonic;
+        SimInstructionHandler handler;
+        BasicFastOp op;
+        bool writes;
+    };
+    static const Entry kOps[] = {
+        {"LD", basicLD, BasicFastOp::LD, false},    {"LDI", basicLDI, BasicFastOp::LDI, false},
+        {"AND", basicAND, BasicFastOp::AND, false}, {"ANI", basicANI, BasicFastOp::ANI, false},
+        {"OR", basicOR, BasicFastOp::OR, false},    {"ORI", basicORI, BasicFastOp::ORI, false},
+        {"OUT", basicOUT, BasicFastOp::OUT, true},  {"SET", basicSET, BasicFastOp::SET, true},
+        {"RST", basicRST, BasicFastOp::RST, true},
+    };
+    element = nullptr;
+    stepRelay = false;
+    const Entry *entry = nullptr;
+    for (const Entry &e : kOps) {
+        if (mnemonic == QLatin1String(e.mnemonic))
+            entry = &e;
+    }
+    if (!entry || operands.isEmpty() || (entry->writes && operands.size() != 1))
+        return BasicFastOp::None;
+    // Only while the registry still holds the basic handler for the mnemonic.
+    if (instructionHandler(mnemonic) != entry->handler)
+        return BasicFastOp::None;
+    QString text = operands.at(0);
+    SimOperand r;
+    if (!resolveOperandValue(text, 1, 1, r) || r.indexed || r.kind != SimOperand::Kind::Area
+        || r.count != 1)
+        return BasicFastOp::None;
+    // Writing T or C contacts also clears values: those stay with the handler.
+    if (entry->writes && (r.area == SimArea::T || r.area == SimArea::C))
+        return BasicFastOp::None;
+    int size = 0;
+    std::uint8_t *data = bitAreaData(r.area, size);
+    if (!data || r.element < 0 || r.element >= size)
+        return BasicFastOp::None; // out of range: the handler reports it each time
+    element = data + r.element;
+    stepRelay = isStepRelayOperand(operands.at(0));
+    return entry->op;
+}
+
+void runBasicFastOp(BasicFastOp op, std::uint8_t *element, bool stepRelay)
+{
+    switch (op) {
+    case BasicFastOp::LD: simacc::load(*element); break;
+    case BasicFastOp::LDI: simacc::load(!*element); break;
+    case BasicFastOp::AND: simacc::andBit(*element); break;
+    case BasicFastOp::ANI: simacc::andBit(!*element); break;
+    case BasicFastOp::OR: simacc::orBit(*element); break;
+    case BasicFastOp::ORI: simacc::orBit(!*element); break;
+    case BasicFastOp::OUT:
+        if (!mcConditionOn()) {
+            *element = 0;
+        } else if (simacc::bit0()) {
+            *element = 1;
+            g_stepTransferFlag = true;
+        } else if (stepRelay && g_insideStepLadder) {
+            g_stepTransferFlag = false;
+        } else {
+            *element = 0;
+        }
+        break;
+    case BasicFastOp::SET:
+        if (simacc::bit0()) {
+            *element = 1;
+            g_stepTransferFlag = true;
+        } else if (stepRelay) {
+            g_stepTransferFlag = false;
+        }
+        break;
+    case BasicFastOp::RST:
+        if (simacc::bit0()) {
+            *element = 0;
+            if (stepRelay)
+                g_stepTransferFlag = true;
+        } else if (stepRelay) {
+            g_stepTransferFlag = false;
+        }
+        break;
+    case BasicFastOp::None: break;
     }
 }

@@ -75,3 +75,10 @@ void resetStepOutput(const QStringList &operands, int key, bool clear);
 
 // True for an operand naming a step relay (S, not SM).
 bool isStepRelayOperand(const QString &operand);
+
+// Fast forms of the plain contacts and of OUT, SET and RST on a bit element resolved
+// once (X, Y, M/SM, S; T and C for contacts): the same effect as their handlers.
+enum class BasicFastOp : std::uint8_t { None, LD, LDI, AND, ANI, OR, ORI, OUT, SET, RST };
+BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
+                           std::uint8_t *&element, bool &stepRelay);
+void runBasicFastOp(BasicFastOp op, std::uint8_t *element, bool stepRelay);

@@ -680,8 +680,13 @@ DeviceMemoryGuard::~DeviceMemoryGuard()
 
 ScanMemoryHold::ScanMemoryHold() : m_outer(t_scanHoldDepth == 0)
 {
-    if (m_outer)
+    if (m_outer) {
+        // Scans follow each other without pause: let announced waiters in first.
+        for (int i = 0; i < 1000 && simdetail::deviceMemoryWaiters.load(std::memory_order_acquire) != 0;
+             ++i)
+            QThread::yieldCurrentThread();
         g_deviceMutex.lock();
+    }
     ++t_scanHoldDepth;
 }
 

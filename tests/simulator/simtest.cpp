@@ -103,6 +103,11 @@ QString errorState()
         .arg(word("D", 8069));
 }
 
+QString errorCodes()
+{
+    return QStringLiteral("%1/%2").arg(word("D", 8066)).arg(word("D", 8067));
+}
+
 void dispatchLines(const QStringList &lines, int base)
 {
     for (int i = 0; i < lines.size(); ++i) {

@@ -34,6 +34,8 @@ void setDword(const QString &letter, int index, std::int32_t value);
 
 // The error state: "SM8004 D8004 SM8066 D8066 SM8067 D8067 D8069".
 QString errorState();
+// The latest program and operation error codes: "D8066/D8067".
+QString errorCodes();
 inline const QString kNoError = QStringLiteral("0 0 0 0 0 0 0");
 inline const QString k6706 = QStringLiteral("1 6706 0 0 1 6706 0");
 
