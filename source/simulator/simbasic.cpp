@@ -96,6 +96,17 @@ void edgeContact(const QStringList &operands, int key, bool wantRising, void (*c
     combine(edge);
 }
 
+// PLS (rising) and PLF (falling): the operand is on for one scan after the edge of the
+// rung condition.
+void pulseOutput(const QStringList &operands, int key, bool rising)
+{
+    const bool b = simacc::bit0();
+    const bool previous = basicPulseTestAndSet(key, b);
+    if (!operands.isEmpty())
+        writeBitOperand(operands.at(0), rising ? (b && !previous) : (!b && previous));
+    basicPulseStore(key, b);
+}
+
 // OUT Tn sv / OUT Cn sv.
 void outTimerOrCounter(const QStringList &operands, int key)
 {
@@ -311,20 +322,12 @@ void basicRST(QStringList operands, int)
 
 void basicPLS(QStringList operands, int key)
 {
-    const bool b = simacc::bit0();
-    const bool previous = basicPulseTestAndSet(key, b);
-    if (!operands.isEmpty())
-        writeBitOperand(operands.at(0), b && !previous);
-    basicPulseStore(key, b);
+    pulseOutput(operands, key, true);
 }
 
 void basicPLF(QStringList operands, int key)
 {
-    const bool b = simacc::bit0();
-    const bool previous = basicPulseTestAndSet(key, b);
-    if (!operands.isEmpty())
-        writeBitOperand(operands.at(0), !b && previous);
-    basicPulseStore(key, b);
+    pulseOutput(operands, key, false);
 }
 
 void basicMC(QStringList operands, int)

@@ -495,54 +495,52 @@ QStringList simulatorSubroutineNames()
 
 // --- structure check ----------------------------------------------------------------
 
+namespace {
+// Sections that open and close by line (subroutines, interrupt programs) must not
+// nest and must be closed; visit sees every line before it is looked at.
+template <typename Visit, typename Opens, typename Closes>
+bool sectionsBalanced(const QStringList &lines, Visit visit, Opens opens, Closes closes)
+{
+    bool inside = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        visit(i);
+        const QString &t = lines.at(i);
+        if (opens(t)) {
+            if (inside)
+                return false;
+            inside = true;
+        } else if (closes(t)) {
+            if (!inside)
+                return false;
+            inside = false;
+        }
+    }
+    return !inside;
+}
+} // namespace
+
 void checkProgramStructure(const QStringList &lines)
 {
     g_wholeProgram = std::make_shared<const SimProgram>(lines, g_subroutineNames);
     setErrorStepProgram(lines);
     bool fendSeen = false;
-    bool inSubroutine = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        setErrorStepIndex(i);
-        const QString &t = lines.at(i);
-        if (t.startsWith(QLatin1String("FEND")))
-            fendSeen = true;
-        const bool opens = g_subroutineNames.contains(t, Qt::CaseInsensitive)
-                           || (fendSeen && t.startsWith(QLatin1String("LBL")));
-        if (opens) {
-            if (inSubroutine) {
-                reportProgramError(6630);
-                return;
-            }
-            inSubroutine = true;
-        } else if (t.simplified() == QLatin1String("SRET")) {
-            if (!inSubroutine) {
-                reportProgramError(6630);
-                return;
-            }
-            inSubroutine = false;
-        }
-    }
-    if (inSubroutine) {
-        reportProgramError(6630);
-        return;
-    }
-    bool inInterrupt = false;
-    for (const QString &t : lines) {
-        if (t.startsWith(QLatin1String("INT_"))) {
-            if (inInterrupt) {
-                reportProgramError(6630);
-                return;
-            }
-            inInterrupt = true;
-        } else if (t.simplified() == QLatin1String("IRET")) {
-            if (!inInterrupt) {
-                reportProgramError(6630);
-                return;
-            }
-            inInterrupt = false;
-        }
-    }
-    if (inInterrupt)
+    const bool subroutines = sectionsBalanced(
+        lines,
+        [&](int i) {
+            setErrorStepIndex(i);
+            fendSeen = fendSeen || lines.at(i).startsWith(QLatin1String("FEND"));
+        },
+        [&](const QString &t) {
+            return g_subroutineNames.contains(t, Qt::CaseInsensitive)
+                   || (fendSeen && t.startsWith(QLatin1String("LBL")));
+        },
+        [](const QString &t) { return t.simplified() == QLatin1String("SRET"); });
+    const bool ok = subroutines
+                    && sectionsBalanced(
+                        lines, [](int) {},
+                        [](const QString &t) { return t.startsWith(QLatin1String("INT_")); },
+                        [](const QString &t) { return t.simplified() == QLatin1String("IRET"); });
+    if (!ok)
         reportProgramError(6630);
 }
 

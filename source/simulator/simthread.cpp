@@ -73,12 +73,7 @@ simulaterThread::simulaterThread(QObject *parent) : QThread(parent)
 
 simulaterThread::~simulaterThread()
 {
-    running = false;
-    firstScan = false;
-    simulaterTimer::instance()->setScanActive(false);
-    endScanThread();
-    simulaterTimer::instance()->stop();
-    resetSimulatorState();
+    endSimulation();
 }
 
 void simulaterThread::setProgram(const QStringList &lines, const QStringList &parameters,
@@ -138,6 +133,11 @@ void simulaterThread::stopPLC()
 }
 
 void simulaterThread::terminatePLC()
+{
+    endSimulation();
+}
+
+void simulaterThread::endSimulation()
 {
     running = false;
     firstScan = false;

@@ -45,6 +45,7 @@ private:
     explicit simulaterThread(QObject *parent = nullptr);
     ~simulaterThread() override;
     void endScanThread();
+    void endSimulation();
     void handleMemoryClearRelays();
     void writeSystemRegisters();
     int readErrorCodeRegister(int n);
