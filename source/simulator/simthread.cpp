@@ -150,6 +150,8 @@ void simulaterThread::endSimulation()
 void simulaterThread::run()
 {
     simulaterTimer *timer = simulaterTimer::instance();
+    // What the run needs is taken once: a later setProgram applies to the next run.
+    const QVector<int> latch = latchRanges;
     std::shared_ptr<const SimProgram> program;
     {
         ScanMemoryHold hold;
@@ -166,12 +168,12 @@ void simulaterThread::run()
         executeProgram(*program, 0, QStringLiteral("MAIN"));
         timer->setScanActive(false);
         writeBit("SM", 8002, false);
-        handleMemoryClearRelays();
+        handleMemoryClearRelays(latch);
         ++m_scanCount;
     }
 }
 
-void simulaterThread::handleMemoryClearRelays()
+void simulaterThread::handleMemoryClearRelays(const QVector<int> &latch)
 {
     unsigned char b[4] = {0, 0, 0, 0};
     QString op = QStringLiteral("SM8031");
@@ -182,9 +184,9 @@ void simulaterThread::handleMemoryClearRelays()
     readOperandValue(op, 1, 1, b);
     const bool clearLatched = b[0] & 1;
     if (clearNonLatched)
-        clearNonLatchedDevices(latchRanges);
+        clearNonLatchedDevices(latch);
     if (clearLatched)
-        clearLatchedDevices(latchRanges);
+        clearLatchedDevices(latch);
 }
 
 void simulaterThread::writeSystemRegisters()

@@ -46,7 +46,7 @@ private:
     ~simulaterThread() override;
     void endScanThread();
     void endSimulation();
-    void handleMemoryClearRelays();
+    void handleMemoryClearRelays(const QVector<int> &latch);
     void writeSystemRegisters();
     int readErrorCodeRegister(int n);
 

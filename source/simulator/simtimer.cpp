@@ -5,15 +5,11 @@
 #include "simoperands.h"
 #include "simthread.h"
 
-#include <QThread>
-#include <QTimer>
-#include <spdlog/spdlog.h>
+#include <chrono>
 
 namespace {
 
 constexpr int kTickMs = 10;
-// How long stop waits for the timer thread to end.
-constexpr unsigned long kThreadEndWaitMs = 2000;
 
 std::int32_t fromBytes(const unsigned char *b)
 {
@@ -107,10 +103,8 @@ simulaterTimer *simulaterTimer::instance()
     return &timer;
 }
 
-simulaterTimer::simulaterTimer() : m_timer(new QTimer), m_thread(new QThread)
+simulaterTimer::simulaterTimer()
 {
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->moveToThread(m_thread);
     setClockSource({});
     setScanningProbe({});
 }
@@ -118,24 +112,10 @@ simulaterTimer::simulaterTimer() : m_timer(new QTimer), m_thread(new QThread)
 simulaterTimer::~simulaterTimer()
 {
     stop();
-    if (m_thread->isRunning()) {
-        m_thread->quit();
-        m_thread->wait(kThreadEndWaitMs);
-    }
-    delete m_timer;
-    delete m_thread;
 }
 
 void simulaterTimer::connectTimer()
 {
-    if (m_connected)
-        return;
-    connect(m_timer, &QTimer::timeout, this, &simulaterTimer::onTimtOut, Qt::DirectConnection);
-    connect(this, &simulaterTimer::startSignal, m_timer, qOverload<int>(&QTimer::start),
-            Qt::BlockingQueuedConnection);
-    connect(this, &simulaterTimer::stopSignal, m_timer, &QTimer::stop,
-            Qt::BlockingQueuedConnection);
-    connect(this, &simulaterTimer::deletelater, m_timer, &QObject::deleteLater);
     m_connected = true;
 }
 
@@ -146,31 +126,52 @@ void simulaterTimer::setHandStepped(bool handStepped)
 
 void simulaterTimer::start()
 {
-    if (m_handStepped) {
-        m_handRunning = true;
+    if (m_ticking)
         return;
-    }
-    if (m_thread->isRunning())
-        return;
-    m_thread->start(QThread::InheritPriority);
+    m_ticking = true;
     emit startSignal(kTickMs);
+    if (m_handStepped)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_stopRequested = false;
+    }
+    m_worker = std::thread([this] { tickLoop(); });
+}
+
+void simulaterTimer::tickLoop()
+{
+    using clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(kTickMs);
+    auto next = clock::now();
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    for (;;) {
+        next += period;
+        // A tick that fell far behind (a busy machine) is not made up in a burst.
+        if (clock::now() > next + period)
+            next = clock::now() + period;
+        if (m_wake.wait_until(lock, next, [this] { return m_stopRequested; }))
+            return;
+        lock.unlock();
+        onTimtOut();
+        lock.lock();
+    }
 }
 
 void simulaterTimer::stop()
 {
-    if (m_handStepped) {
-        if (!m_handRunning)
-            return;
-        m_handRunning = false;
-    } else {
-        if (!m_thread->isRunning())
-            return;
-        emit stopSignal();
-        m_thread->quit();
-        // A bounded wait, so that a start right after finds the thread ended.
-        if (!m_thread->wait(kThreadEndWaitMs))
-            spdlog::warn("simulator timer: the timer thread did not end in time");
+    if (!m_ticking)
+        return;
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_wakeMutex);
+            m_stopRequested = true;
+        }
+        m_wake.notify_all();
+        m_worker.join();
     }
+    emit stopSignal();
+    m_ticking = false;
     clearTimedInstructions();
     m_tickCount = 0;
     m_scanActive = false;
@@ -179,7 +180,7 @@ void simulaterTimer::stop()
 
 bool simulaterTimer::isTicking() const
 {
-    return m_handStepped ? m_handRunning : m_thread->isRunning();
+    return m_ticking;
 }
 
 void simulaterTimer::setScanActive(bool active)
@@ -224,7 +225,7 @@ void simulaterTimer::addTimedInstruction(const QString &mnemonic, int key, const
     QMap<int, QStringList> *list = listOf(mnemonic);
     if (!list)
         return;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (!list->contains(key))
         list->insert(key, operands);
 }
@@ -234,20 +235,20 @@ void simulaterTimer::removeTimedInstruction(const QString &mnemonic, int key)
     QMap<int, QStringList> *list = listOf(mnemonic);
     if (!list)
         return;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     list->remove(key);
 }
 
 QMap<int, QStringList> simulaterTimer::timedInstructions(const QString &mnemonic) const
 {
     QMap<int, QStringList> *list = const_cast<simulaterTimer *>(this)->listOf(mnemonic);
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return list ? *list : QMap<int, QStringList>();
 }
 
 void simulaterTimer::clearTimedInstructions()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     timerEntries.clear();
     hourEntries.clear();
     doubleHourEntries.clear();
@@ -271,7 +272,7 @@ void simulaterTimer::onTimtOut()
     tickClock(tick);
     if (!m_scanning())
         return;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (!timerEntries.isEmpty())
         advanceTimers(tick);
     if (!hourEntries.isEmpty() && tick % 100 == 0)

@@ -2,20 +2,20 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
-
-class QThread;
-class QTimer;
+#include <mutex>
+#include <thread>
 
 // The simulated controller's time base: a 10 ms tick in a thread of its own toggles the
 // clock relays, copies the PC clock into the clock registers every second, watches the
 // scan time and advances the running timed instructions (timers driven by OUT T, hour
 // meters HOUR and DHOUR, annunciator timers ANS). The handlers only enter and remove
-// their instructions in four lists, guarded by one mutex.
+// their instructions in four lists, guarded by one mutex. The tick thread is a plain
+// thread waiting on a condition variable, so that stop ends it at once.
 class simulaterTimer : public QObject
 {
     Q_OBJECT
@@ -59,6 +59,7 @@ private:
     simulaterTimer();
     ~simulaterTimer() override;
     QMap<int, QStringList> *listOf(const QString &mnemonic);
+    void tickLoop();
     void tickClock(int tick);
     void advanceTimers(int tick);
     void advanceHourMeters(QMap<int, QStringList> &entries, bool wide);
@@ -70,9 +71,11 @@ private:
     std::atomic<bool> m_scanActive{false};
     bool m_connected = false;
     bool m_handStepped = false;
-    bool m_handRunning = false;
-    QTimer *m_timer;
-    QThread *m_thread;
+    std::atomic<bool> m_ticking{false};
+    std::thread m_worker;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_stopRequested = false;
     std::function<QDateTime()> m_clock;
     std::function<bool()> m_scanning;
 
@@ -80,5 +83,5 @@ private:
     QMap<int, QStringList> hourEntries;
     QMap<int, QStringList> doubleHourEntries;
     QMap<int, QStringList> annunciatorEntries;
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
 };

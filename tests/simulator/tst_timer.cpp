@@ -177,6 +177,23 @@ private slots:
         QCOMPARE(bits("Y", 1), 0u);
     }
 
+    void realTimerThread()
+    {
+        ModelScope model;
+        timer()->setHandStepped(false);
+        timer()->setScanningProbe({});
+        timer()->connectTimer();
+        timer()->start();
+        QVERIFY(timer()->isTicking());
+        QTRY_VERIFY_WITH_TIMEOUT(timer()->tickCount() >= 3, 2000);
+        timer()->addTimedInstruction("OUT", 1, {"T0", "K10"});
+        timer()->stop();
+        QVERIFY(!timer()->isTicking());
+        QCOMPARE(timer()->tickCount(), 0);
+        QVERIFY(timer()->timedInstructions("OUT").isEmpty());
+        timer()->setHandStepped(true);
+    }
+
     void annunciators()
     {
         ModelScope model;
