@@ -59,18 +59,27 @@ inline void storeWord(void *buffer, int word, std::int16_t v)
     b[1] = (std::uint16_t(v) >> 8) & 0xFF;
 }
 
+// The common admission of a transfer: a count over the limit is refused silently, a
+// range past the area's end (or below its start) with operation error 6706.
+bool admitted(int index, int count, int size, int maxCount, bool extraRefused = false)
+{
+    if (count > maxCount)
+        return false;
+    if (extraRefused || outOfRange(index, count, size)) {
+        reportOperationError(kOutOfRange);
+        return false;
+    }
+    return true;
+}
+
 // What a bit writer does besides storing the bit: zero the current value of a contact
 // written 0.
 enum class BitSideEffect { None, Counter, Timer };
 
 bool readBits(const std::uint8_t *area, int size, int index, int count, void *buffer)
 {
-    if (count > kMaxBits)
+    if (!admitted(index, count, size, kMaxBits))
         return false;
-    if (outOfRange(index, count, size)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     std::uint32_t sum = 0;
     for (int i = 0; i < count; ++i)
         sum |= std::uint32_t(area[index + i] & 1) << i;
@@ -81,12 +90,8 @@ bool readBits(const std::uint8_t *area, int size, int index, int count, void *bu
 bool writeBits(std::uint8_t *area, int size, int index, int count, const void *buffer,
                BitSideEffect effect = BitSideEffect::None)
 {
-    if (count > kMaxBits)
+    if (!admitted(index, count, size, kMaxBits))
         return false;
-    if (outOfRange(index, count, size)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     const auto *b = static_cast<const unsigned char *>(buffer);
     for (int i = 0; i < count; ++i) {
         const std::uint8_t bit = (b[i / 8] >> (i % 8)) & 1;
@@ -110,12 +115,8 @@ bool writeBits(std::uint8_t *area, int size, int index, int count, const void *b
 bool readWords(const std::int16_t *area, int size, int index, int count, void *buffer,
                bool extraRefused = false)
 {
-    if (count > kMaxWords)
+    if (!admitted(index, count, size, kMaxWords, extraRefused))
         return false;
-    if (extraRefused || outOfRange(index, count, size)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     if (count <= 0)
         return true;
     storeWord(buffer, 0, area[index]);
@@ -127,12 +128,8 @@ bool readWords(const std::int16_t *area, int size, int index, int count, void *b
 bool writeWords(std::int16_t *area, int size, int index, int count, const void *buffer,
                 bool extraRefused = false)
 {
-    if (count > kMaxWords)
+    if (!admitted(index, count, size, kMaxWords, extraRefused))
         return false;
-    if (extraRefused || outOfRange(index, count, size)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     if (count <= 0)
         return true;
     area[index] = loadWord(buffer, 0);
@@ -239,78 +236,40 @@ void clearNonLatched(const QVector<int> &ranges, bool keepSystem)
 
 // --- the per-area family ------------------------------------------------------------
 
-bool readXArea(int index, int count, void *buffer)
-{
-    return readBits(g_x, simarea::X, index, count, buffer);
-}
-bool writeXArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_x, simarea::X, index, count, buffer);
-}
-bool readYArea(int index, int count, void *buffer)
-{
-    return readBits(g_y, simarea::Y, index, count, buffer);
-}
-bool writeYArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_y, simarea::Y, index, count, buffer);
-}
-bool readCArea(int index, int count, void *buffer)
-{
-    return readBits(g_c, simarea::C, index, count, buffer);
-}
-bool writeCArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_c, simarea::C, index, count, buffer, BitSideEffect::Counter);
-}
-bool readCOArea(int index, int count, void *buffer)
-{
-    return readBits(g_co, simarea::C, index, count, buffer);
-}
-bool writeCOArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_co, simarea::C, index, count, buffer);
-}
-bool readTArea(int index, int count, void *buffer)
-{
-    return readBits(g_t, simarea::T, index, count, buffer);
-}
-bool writeTArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_t, simarea::T, index, count, buffer, BitSideEffect::Timer);
-}
-bool readTOArea(int index, int count, void *buffer)
-{
-    return readBits(g_to, simarea::T, index, count, buffer);
-}
-bool writeTOArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_to, simarea::T, index, count, buffer);
-}
-bool readSArea(int index, int count, void *buffer)
-{
-    return readBits(g_s, simarea::S, index, count, buffer);
-}
-bool writeSArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_s, simarea::S, index, count, buffer);
-}
-bool readMArea(int index, int count, void *buffer)
-{
-    return readBits(g_m, simarea::M, index, count, buffer);
-}
-bool writeMArea(int index, int count, const void *buffer)
-{
-    return writeBits(g_m, simarea::M, index, count, buffer);
-}
-bool readCVArea(int index, int count, void *buffer)
-{
-    return readWords(g_cv, simarea::CV, index, count, buffer);
-}
-bool writeCVArea(int index, int count, const void *buffer)
-{
-    return writeWords(g_cv, simarea::CV, index, count, buffer);
-}
+// Each area's reader and writer are the shared bit or word transfer on its array.
+#define TV_SIM_BIT_AREA(Name, array, size, effect)                                          \
+    bool read##Name##Area(int index, int count, void *buffer)                               \
+    {                                                                                       \
+        return readBits(array, size, index, count, buffer);                                 \
+    }                                                                                       \
+    bool write##Name##Area(int index, int count, const void *buffer)                        \
+    {                                                                                       \
+        return writeBits(array, size, index, count, buffer, effect);                        \
+    }
+#define TV_SIM_WORD_AREA(Name, array, size)                                                 \
+    bool read##Name##Area(int index, int count, void *buffer)                               \
+    {                                                                                       \
+        return readWords(array, size, index, count, buffer);                                \
+    }                                                                                       \
+    bool write##Name##Area(int index, int count, const void *buffer)                        \
+    {                                                                                       \
+        return writeWords(array, size, index, count, buffer);                               \
+    }
+
+TV_SIM_BIT_AREA(X, g_x, simarea::X, BitSideEffect::None)
+TV_SIM_BIT_AREA(Y, g_y, simarea::Y, BitSideEffect::None)
+TV_SIM_BIT_AREA(C, g_c, simarea::C, BitSideEffect::Counter)
+TV_SIM_BIT_AREA(CO, g_co, simarea::C, BitSideEffect::None)
+TV_SIM_BIT_AREA(T, g_t, simarea::T, BitSideEffect::Timer)
+TV_SIM_BIT_AREA(TO, g_to, simarea::T, BitSideEffect::None)
+TV_SIM_BIT_AREA(S, g_s, simarea::S, BitSideEffect::None)
+TV_SIM_BIT_AREA(M, g_m, simarea::M, BitSideEffect::None)
+TV_SIM_WORD_AREA(CV, g_cv, simarea::CV)
+TV_SIM_WORD_AREA(TV, g_tv, simarea::T)
+TV_SIM_WORD_AREA(R, g_r, simarea::R)
+
+#undef TV_SIM_BIT_AREA
+#undef TV_SIM_WORD_AREA
 
 namespace {
 // A 32-bit counter moves as one value of two words; 0 or 1 words move nothing.
@@ -322,12 +281,8 @@ bool cv32Refused(int index, int count)
 
 bool read32CVArea(int index, int count, void *buffer)
 {
-    if (count > kMaxWords)
+    if (!admitted(index, 0, simarea::C, kMaxWords, cv32Refused(index, count)))
         return false;
-    if (cv32Refused(index, count)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     if (count / 2 != 1)
         return true;
     storeU32(buffer, std::uint32_t(g_cv32[index - simarea::CV32First]));
@@ -336,12 +291,8 @@ bool read32CVArea(int index, int count, void *buffer)
 
 bool write32CVArea(int index, int count, const void *buffer)
 {
-    if (count > kMaxWords)
+    if (!admitted(index, 0, simarea::C, kMaxWords, cv32Refused(index, count)))
         return false;
-    if (cv32Refused(index, count)) {
-        reportOperationError(kOutOfRange);
-        return false;
-    }
     if (count / 2 != 1)
         return true;
     const auto *b = static_cast<const unsigned char *>(buffer);
@@ -351,14 +302,6 @@ bool write32CVArea(int index, int count, const void *buffer)
     return true;
 }
 
-bool readTVArea(int index, int count, void *buffer)
-{
-    return readWords(g_tv, simarea::T, index, count, buffer);
-}
-bool writeTVArea(int index, int count, const void *buffer)
-{
-    return writeWords(g_tv, simarea::T, index, count, buffer);
-}
 bool readDArea(int index, int count, void *buffer)
 {
     if (count > kMaxWords)
@@ -370,14 +313,6 @@ bool writeDArea(int index, int count, const void *buffer)
     if (count > kMaxWords)
         return false;
     return writeWords(g_d, simarea::D, index, count, buffer, dStraddles(index, count));
-}
-bool readRArea(int index, int count, void *buffer)
-{
-    return readWords(g_r, simarea::R, index, count, buffer);
-}
-bool writeRArea(int index, int count, const void *buffer)
-{
-    return writeWords(g_r, simarea::R, index, count, buffer);
 }
 
 // --- index registers ----------------------------------------------------------------
