@@ -10,6 +10,9 @@
 namespace {
 
 QStringList g_errorStepLines;
+// Program steps up to and including each line, worked out at the first error of a
+// program (the catalogue does not change while a program runs).
+std::vector<int> g_stepsThrough;
 std::atomic<int> g_errorStepIndex{0};
 ErrorStepCounter g_stepCounter;
 std::vector<McEntry> g_mcStack;
@@ -92,17 +95,18 @@ void recordErrorStep()
     const int index = g_errorStepIndex.load(std::memory_order_relaxed);
     if (index < 0 || index >= g_errorStepLines.size())
         return;
-    int steps = 0;
-    for (int i = 0; i <= index; ++i) {
-        const QStringList words = g_errorStepLines.at(i).simplified().split(QLatin1Char(' '));
-        const instructionDefinition *d =
-            words.first().isEmpty() ? nullptr : exactDefinition(words.first());
-        if (!d)
-            continue;
-        const QStringList operands = words.mid(1);
-        steps += g_stepCounter ? g_stepCounter(*d, operands) : d->stepCount();
+    if (g_stepsThrough.empty()) {
+        int steps = 0;
+        for (const QString &line : qAsConst(g_errorStepLines)) {
+            const QStringList words = line.simplified().split(QLatin1Char(' '));
+            const instructionDefinition *d =
+                words.first().isEmpty() ? nullptr : exactDefinition(words.first());
+            if (d)
+                steps += g_stepCounter ? g_stepCounter(*d, words.mid(1)) : d->stepCount();
+            g_stepsThrough.push_back(steps);
+        }
     }
-    writeRegister(kErrorStep, steps);
+    writeRegister(kErrorStep, g_stepsThrough.at(size_t(index)));
 }
 
 void raiseWatchdogError()
@@ -118,6 +122,7 @@ void raiseWatchdogError()
 void setErrorStepProgram(const QStringList &lines)
 {
     g_errorStepLines = lines;
+    g_stepsThrough.clear();
 }
 
 void setErrorStepIndex(int index)
@@ -133,6 +138,7 @@ int errorStepIndex()
 void setErrorStepCounter(ErrorStepCounter counter)
 {
     g_stepCounter = std::move(counter);
+    g_stepsThrough.clear();
 }
 
 // --- master control -----------------------------------------------------------------
