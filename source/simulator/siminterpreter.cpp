@@ -1,0 +1,670 @@
+#include "siminterpreter.h"
+
+#include "simdevicememory.h"
+#include "simerrors.h"
+#include "simoperands.h"
+
+#include <QMap>
+#include <atomic>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QStringList g_subroutineNames;
+std::shared_ptr<const SimProgram> g_wholeProgram;
+QMap<QString, int> g_flowPulse;
+std::vector<std::uint8_t> g_accumulatorSaveStack;
+int g_subroutineCallDepth = 0;
+QList<StepOutputRecord> g_stepOutputRecords;
+std::atomic<bool> g_scanAbort{false};
+
+constexpr int kMaxMpsDepth = 12;
+constexpr int kMaxForDepth = 6;
+constexpr int kMaxCallDepth = 5;
+
+const QString kMpp = QStringLiteral("MPP");
+const QString kMps = QStringLiteral("MPS");
+const QString kMc = QStringLiteral("MC");
+const QString kMcr = QStringLiteral("MCR");
+const QString kP63 = QStringLiteral("P63");
+
+SimLineKind kindOf(const QString &m, const QStringList &names)
+{
+    struct Entry
+    {
+        const char *mnemonic;
+        SimLineKind kind;
+    };
+    static const Entry kFlow[] = {
+        {"NEXT", SimLineKind::Next}, {"MPP", SimLineKind::BranchRead},
+        {"MRD", SimLineKind::BranchRead}, {"MCR", SimLineKind::Mcr}, {"FOR", SimLineKind::For},
+        {"CJ", SimLineKind::Cj},     {"CJP", SimLineKind::Cjp},   {"CALL", SimLineKind::Call},
+        {"CALLP", SimLineKind::Callp}, {"MPS", SimLineKind::Mps}, {"MC", SimLineKind::Mc},
+        {"STL", SimLineKind::Stl},
+    };
+    for (const Entry &e : kFlow) {
+        if (m == QLatin1String(e.mnemonic))
+            return e.kind;
+    }
+    if (names.contains(m, Qt::CaseInsensitive))
+        return SimLineKind::SubroutineName;
+    if (m.startsWith(QLatin1String("INT_")) || m.startsWith(QLatin1String("FEND")))
+        return SimLineKind::ProgramEnd;
+    return SimLineKind::Dispatch;
+}
+
+inline void dispatchLine(const SimLine &line, int key)
+{
+    if (line.fast != BasicFastOp::None)
+        runBasicFastOp(line.fast, line.element, line.stepRelay);
+    else if (line.handler)
+        line.handler(line.operands, key);
+}
+
+// Between two lines: true when the walk has to end (a stop request).
+inline bool stopBetweenLines()
+{
+    if (!interpreterRunFlag()) {
+        setInterpreterRunFlag(true);
+        return true;
+    }
+    if (g_scanAbort.load(std::memory_order_relaxed))
+        return true;
+    deviceMemoryYieldPoint();
+    return false;
+}
+
+inline bool aborted()
+{
+    return g_scanAbort.load(std::memory_order_relaxed);
+}
+
+bool runLines(const SimProgram &p, int first, int end, int base, const QString &name);
+bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, int &ret);
+
+// The LBL line after index i (and, when asked, before it) that the operand names.
+int findLabel(const SimProgram &p, int first, int end, int i, const QString &operand, bool backward)
+{
+    const auto matches = [&](int j) {
+        const SimLine &l = p.at(first + j);
+        if (!l.isLabel || l.operands.isEmpty())
+            return false;
+        QString jump = operand;
+        QString label = l.operands.at(0);
+        return jumpTargetMatches(jump, label);
+    };
+    const int n = end - first;
+    for (int j = i + 1; j < n; ++j) {
+        if (matches(j))
+            return j;
+    }
+    if (backward) {
+        for (int j = 0; j < i; ++j) {
+            if (matches(j))
+                return j;
+        }
+    }
+    return -1;
+}
+
+// The NEXT that closes the FOR at index i; reports the loop's structure faults.
+bool collectFor(const SimProgram &p, int first, int end, int i, int &next)
+{
+    int depth = 1;
+    for (int j = i + 1; j < end - first; ++j) {
+        const SimLine &l = p.at(first + j);
+        if (l.kind == SimLineKind::For) {
+            if (++depth > kMaxForDepth) {
+                reportProgramError(6620);
+                return false;
+            }
+        } else if (l.forbiddenInFor) {
+            reportProgramError(6619);
+            return false;
+        } else if (l.kind == SimLineKind::Next) {
+            if (--depth == 0) {
+                next = j;
+                return true;
+            }
+        }
+    }
+    reportProgramError(6622);
+    return false;
+}
+
+// Runs the body between the FOR line at forAt and the NEXT line at nextAt.
+void runForBlock(const SimProgram &p, int forAt, int nextAt, int base)
+{
+    const SimLine &head = p.at(forAt);
+    if (head.mnemonic != QLatin1String("FOR"))
+        return;
+    QString operand = head.operands.value(0);
+    unsigned char b[4] = {0, 0, 0, 0};
+    int count = 0;
+    if (parseConstantOperand(operand, 2, b)) {
+        count = int(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
+                    | (std::uint32_t(b[3]) << 24));
+    } else {
+        operand = head.operands.value(0);
+        readOperandValue(operand, 2, 1, b);
+        count = std::int16_t(std::uint16_t(b[0] | (b[1] << 8)));
+    }
+    if (count < 1)
+        count = 1;
+    const int last = nextAt - forAt;
+    for (int round = 0; round < count; ++round) {
+        int nesting = 0;
+        int nestedAt = 0;
+        for (int k = 1; k < last; ++k) {
+            if (aborted())
+                return;
+            const SimLine &l = p.at(forAt + k);
+            setErrorStepIndex(base + k);
+            if (nesting == 0) {
+                if (l.kind == SimLineKind::For) {
+                    nesting = 1;
+                    nestedAt = k;
+                } else {
+                    dispatchLine(l, base + k);
+                }
+            } else {
+                if (l.kind == SimLineKind::For)
+                    ++nesting;
+                else if (l.kind == SimLineKind::Next)
+                    --nesting;
+                if (nesting == 0)
+                    runForBlock(p, forAt + nestedAt, forAt + k, nestedAt);
+            }
+            deviceMemoryYieldPoint();
+        }
+    }
+}
+
+// An MPS..MPP or MC..MCR block from index i: every line dispatched; next gets the index
+// after the closing line.
+bool runBlock(const SimProgram &p, int first, int end, int i, int base, const QString &open,
+              const QString &close, int limit, int tooDeep, int unclosed, int &next)
+{
+    int depth = 0;
+    for (int j = i; j < end - first; ++j) {
+        const SimLine &l = p.at(first + j);
+        if (l.mnemonic == open) {
+            if (++depth > limit) {
+                reportProgramError(tooDeep);
+                return false;
+            }
+        } else if (l.mnemonic == close) {
+            --depth;
+        }
+        dispatchLine(l, base + j);
+        if (depth == 0) {
+            next = j + 1;
+            return true;
+        }
+        if (aborted()) {
+            next = end - first;
+            return true;
+        }
+        deviceMemoryYieldPoint();
+    }
+    reportProgramError(unclosed);
+    return false;
+}
+
+bool conditionFor(bool pulse, const QString &name, int i)
+{
+    const int condition = logicAccumulator & 1;
+    if (!pulse)
+        return condition == 1;
+    const QString key = QStringLiteral("%1_%2").arg(name).arg(i);
+    const int previous = readFlowPulse(key, condition);
+    writeFlowPulse(key, condition);
+    return condition == 1 && previous != 1;
+}
+
+bool callPointer(const SimProgram &p, int first, int end, int i, const QString &operand,
+                 const QString &name)
+{
+    const int k = findLabel(p, first, end, i, operand, false);
+    if (k >= 0) {
+        int s = -1;
+        for (int j = k; j < end - first && s < 0; ++j) {
+            if (p.at(first + j).isSret)
+                s = j;
+        }
+        if (s >= 0) {
+            g_accumulatorSaveStack.push_back(logicAccumulator);
+            runLines(p, first + k, first + s + 1, k, name);
+            logicAccumulator = g_accumulatorSaveStack.back();
+            g_accumulatorSaveStack.pop_back();
+        }
+    }
+    if (operand == kP63) {
+        reportOperationError(6701);
+        return false;
+    }
+    return true;
+}
+
+bool callNamed(const QString &operand)
+{
+    g_accumulatorSaveStack.push_back(logicAccumulator);
+    const bool ok = executeNamedSubroutine(operand, ++g_subroutineCallDepth);
+    logicAccumulator = g_accumulatorSaveStack.back();
+    g_accumulatorSaveStack.pop_back();
+    --g_subroutineCallDepth;
+    return ok;
+}
+
+bool runLines(const SimProgram &p, int first, int end, int base, const QString &name)
+{
+    const int n = end - first;
+    if (n <= 0)
+        return true;
+    if (!interpreterRunFlag()) {
+        setInterpreterRunFlag(true);
+        return true;
+    }
+    int i = 0;
+    for (;;) {
+        const SimLine &l = p.at(first + i);
+        setErrorStepIndex(base + i);
+        int next = i + 1;
+        switch (l.kind) {
+        case SimLineKind::Dispatch:
+            dispatchLine(l, base + i);
+            break;
+        case SimLineKind::Next:
+            reportProgramError(6621);
+            return false;
+        case SimLineKind::BranchRead:
+            reportProgramError(6614);
+            return false;
+        case SimLineKind::Mcr:
+            reportProgramError(6623);
+            return false;
+        case SimLineKind::For: {
+            int at = 0;
+            if (!collectFor(p, first, end, i, at))
+                return false;
+            runForBlock(p, first + i, first + at, base + i);
+            next = at + 1;
+            break;
+        }
+        case SimLineKind::Cj:
+        case SimLineKind::Cjp: {
+            if (!conditionFor(l.kind == SimLineKind::Cjp, name, i))
+                break;
+            const QString operand = l.operands.value(0);
+            const int target = findLabel(p, first, end, i, operand, true);
+            if (target >= 0)
+                next = target + 1;
+            if (operand == kP63) {
+                reportOperationError(6701);
+                return false;
+            }
+            break;
+        }
+        case SimLineKind::Call:
+        case SimLineKind::Callp: {
+            if (!conditionFor(l.kind == SimLineKind::Callp, name, i))
+                break;
+            const QString operand = l.operands.value(0);
+            if (operand.startsWith(QLatin1Char('P'))) {
+                if (!callPointer(p, first, end, i, operand, name))
+                    return false;
+            } else if (!callNamed(operand)) {
+                return false;
+            }
+            break;
+        }
+        case SimLineKind::Mps:
+            if (!runBlock(p, first, end, i, base, kMps, kMpp, kMaxMpsDepth, 6613, 6615, next))
+                return false;
+            break;
+        case SimLineKind::Mc:
+            if (!runBlock(p, first, end, i, base, kMc, kMcr, std::numeric_limits<int>::max(), 0,
+                          6624, next))
+                return false;
+            break;
+        case SimLineKind::Stl: {
+            int ret = 0;
+            if (!runStepLadder(p, first, end, i, base, ret))
+                return false;
+            next = ret + 1;
+            break;
+        }
+        case SimLineKind::SubroutineName:
+        case SimLineKind::ProgramEnd:
+            return true;
+        }
+        i = next;
+        if (i >= n || stopBetweenLines())
+            return true;
+    }
+}
+
+// --- step ladders -------------------------------------------------------------------
+
+bool isStepTransfer(const QString &m)
+{
+    return m == QLatin1String("SET") || m == QLatin1String("OUT") || m == QLatin1String("RST");
+}
+
+bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, int &ret)
+{
+    setInsideStepLadder(true);
+    QList<int> steps;
+    int stlCount = 0;
+    bool allActive = false;
+    bool switchOffPending = false;
+    bool resetSeen = false;
+    int lastStep = 0;
+    const auto fail = [](int code) {
+        reportProgramError(code);
+        setInsideStepLadder(false);
+        return false;
+    };
+    const int n = end - first;
+    for (int j = stl; j < n; ++j) {
+        const SimLine &l = p.at(first + j);
+        const QString &m = l.mnemonic;
+        if (l.kind == SimLineKind::Stl) {
+            if (l.operands.size() != 1 || !l.operands.at(0).startsWith(QLatin1Char('S')))
+                continue;
+            if (switchOffPending)
+                switchOffStepOutputs(steps);
+            if (++stlCount == 1)
+                steps.clear();
+            if (readStepState(l.operands.at(0), lastStep)) {
+                logicAccumulator |= 1;
+                steps.append(lastStep);
+            } else {
+                logicAccumulator = 0;
+                if (stlCount == 1) {
+                    // A step left other than by a transfer: its timers stop, keeping values.
+                    for (const StepOutputRecord &r : qAsConst(g_stepOutputRecords)) {
+                        if (r.step == lastStep)
+                            resetStepOutput(r.operands, r.key, false);
+                    }
+                }
+            }
+            switchOffPending = false;
+            allActive = steps.size() == stlCount;
+            continue;
+        }
+        if (l.kind == SimLineKind::For) {
+            int at = 0;
+            if (!collectFor(p, first, end, j, at)) {
+                setInsideStepLadder(false);
+                return false;
+            }
+            runForBlock(p, first + j, first + at, j);
+            j = at;
+            continue;
+        }
+        if (m == QLatin1String("IRET") || m == kMc || m == kMcr || m.startsWith(QLatin1String("INT_")))
+            return fail(6626);
+        if (m == QLatin1String("RET")) {
+            if (switchOffPending)
+                switchOffStepOutputs(steps);
+            setInsideStepLadder(false);
+            ret = j;
+            return true;
+        }
+        stlCount = 0;
+        if (allActive) {
+            dispatchLine(l, base + j);
+            const QString op = l.operands.value(0);
+            if (l.operands.size() == 1 && isStepRelayOperand(op) && isStepTransfer(m)
+                && stepTransferRequested()) {
+                if (m == QLatin1String("RST"))
+                    resetSeen = true;
+                const int on = readStepState(op, lastStep);
+                if (on || resetSeen) {
+                    const unsigned char zero[4] = {0, 0, 0, 0};
+                    for (int s : qAsConst(steps)) {
+                        if (resetSeen || s != lastStep)
+                            simulatorWriteDevice(QStringLiteral("S"), s, 1, zero);
+                    }
+                    resetSeen = false;
+                    switchOffPending = true;
+                }
+            }
+            if (m == QLatin1String("OUT") && !l.operands.isEmpty() && !isStepRelayOperand(op)) {
+                bool known = false;
+                for (const StepOutputRecord &r : qAsConst(g_stepOutputRecords)) {
+                    if (r.step == lastStep && r.line == j && r.operands == l.operands) {
+                        known = true;
+                        break;
+                    }
+                }
+                if (!known)
+                    g_stepOutputRecords.append({lastStep, j, l.operands, base + j});
+            }
+        }
+        if (aborted()) {
+            setInsideStepLadder(false);
+            ret = n - 1;
+            return true;
+        }
+        deviceMemoryYieldPoint();
+    }
+    return fail(6627);
+}
+
+} // namespace
+
+// --- prepared programs --------------------------------------------------------------
+
+SimProgram::SimProgram(const QStringList &lines, const QStringList &subroutineNames)
+{
+    m_lines.reserve(lines.size());
+    for (const QString &text : lines) {
+        SimLine l;
+        l.text = text;
+        l.simplified = text.simplified();
+        QStringList words = l.simplified.split(QLatin1Char(' '));
+        l.mnemonic = words.takeFirst();
+        l.operands = words;
+        const QString &m = l.mnemonic;
+        l.kind = kindOf(m, subroutineNames);
+        l.forbiddenInFor = m == QLatin1String("STL") || m == QLatin1String("RET") || m == kMc
+                           || m == kMcr || m == QLatin1String("IRET")
+                           || m.startsWith(QLatin1String("INT_"));
+        l.textIsSubroutineName = subroutineNames.contains(l.simplified, Qt::CaseInsensitive);
+        l.isLabel = m == QLatin1String("LBL");
+        l.isSret = l.simplified == QLatin1String("SRET");
+        l.handler = instructionHandler(m);
+        if (l.kind == SimLineKind::Dispatch)
+            l.fast = basicFastOpFor(m, l.operands, l.element, l.stepRelay);
+        m_lines.append(l);
+    }
+}
+
+void setSimulatorSubroutineNames(const QStringList &names)
+{
+    g_subroutineNames = names;
+}
+
+QStringList simulatorSubroutineNames()
+{
+    return g_subroutineNames;
+}
+
+// --- structure check ----------------------------------------------------------------
+
+namespace {
+// Sections that open and close by line (subroutines, interrupt programs) must not
+// nest and must be closed; visit sees every line before it is looked at.
+template <typename Visit, typename Opens, typename Closes>
+bool sectionsBalanced(const QStringList &lines, Visit visit, Opens opens, Closes closes)
+{
+    bool inside = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        visit(i);
+        const QString &t = lines.at(i);
+        if (opens(t)) {
+            if (inside)
+                return false;
+            inside = true;
+        } else if (closes(t)) {
+            if (!inside)
+                return false;
+            inside = false;
+        }
+    }
+    return !inside;
+}
+} // namespace
+
+void checkProgramStructure(const QStringList &lines)
+{
+    g_wholeProgram = std::make_shared<const SimProgram>(lines, g_subroutineNames);
+    setErrorStepProgram(lines);
+    bool fendSeen = false;
+    const bool subroutines = sectionsBalanced(
+        lines,
+        [&](int i) {
+            setErrorStepIndex(i);
+            fendSeen = fendSeen || lines.at(i).startsWith(QLatin1String("FEND"));
+        },
+        [&](const QString &t) {
+            return g_subroutineNames.contains(t, Qt::CaseInsensitive)
+                   || (fendSeen && t.startsWith(QLatin1String("LBL")));
+        },
+        [](const QString &t) { return t.simplified() == QLatin1String("SRET"); });
+    const bool ok = subroutines
+                    && sectionsBalanced(
+                        lines, [](int) {},
+                        [](const QString &t) { return t.startsWith(QLatin1String("INT_")); },
+                        [](const QString &t) { return t.simplified() == QLatin1String("IRET"); });
+    if (!ok)
+        reportProgramError(6630);
+}
+
+std::shared_ptr<const SimProgram> simulatorProgram()
+{
+    return g_wholeProgram;
+}
+
+// --- execution ----------------------------------------------------------------------
+
+bool executeProgram(const QStringList &lines, int base, const QString &name)
+{
+    const SimProgram program(lines, g_subroutineNames);
+    return executeProgram(program, base, name);
+}
+
+bool executeProgram(const SimProgram &program, int base, const QString &name)
+{
+    return runLines(program, 0, program.size(), base, name);
+}
+
+void executeForNextBlock(const QList<QStringList> &body, int base)
+{
+    QStringList lines;
+    for (const QStringList &words : body)
+        lines << words.join(QLatin1Char(' '));
+    const SimProgram program(lines, g_subroutineNames);
+    if (program.size() < 2)
+        return;
+    runForBlock(program, 0, program.size() - 1, base);
+}
+
+bool executeNamedSubroutine(const QString &name, int depth)
+{
+    if (depth > kMaxCallDepth) {
+        reportOperationError(6702);
+        return false;
+    }
+    const std::shared_ptr<const SimProgram> whole = g_wholeProgram;
+    const int n = whole ? whole->size() : 0;
+    int start = -1;
+    for (int j = 0; j < n && start < 0; ++j) {
+        if (whole->at(j).simplified == name)
+            start = j;
+    }
+    if (start >= 0) {
+        for (int k = start + 1; k < n; ++k) {
+            const SimLine &l = whole->at(k);
+            if (l.textIsSubroutineName)
+                break;
+            if (l.isSret) {
+                runLines(*whole, start + 1, k, k, name);
+                return true;
+            }
+            if (l.kind == SimLineKind::Stl || l.mnemonic == kMc || l.mnemonic == kMcr) {
+                reportProgramError(6618);
+                return false;
+            }
+        }
+    }
+    reportProgramError(6630);
+    return false;
+}
+
+int readFlowPulse(const QString &key, int condition)
+{
+    const auto it = g_flowPulse.constFind(key);
+    if (it != g_flowPulse.constEnd())
+        return it.value();
+    g_flowPulse.insert(key, condition);
+    return 0;
+}
+
+void writeFlowPulse(const QString &key, int condition)
+{
+    const auto it = g_flowPulse.find(key);
+    if (it != g_flowPulse.end())
+        it.value() = condition;
+}
+
+void resetSimulatorState()
+{
+    {
+        DeviceMemoryGuard guard;
+        clearAllSoftComponents();
+    }
+    g_flowPulse.clear();
+    clearBasicPulseState();
+    clearFamilyPulseStates();
+    clearMcStack();
+}
+
+bool executeStepLadderRegion(const QStringList &lines, int first, int base, int &retIndex)
+{
+    const SimProgram program(lines, g_subroutineNames);
+    return runStepLadder(program, 0, program.size(), first, base, retIndex);
+}
+
+void switchOffStepOutputs(const QList<int> &steps)
+{
+    for (int step : steps) {
+        for (int i = 0; i < g_stepOutputRecords.size();) {
+            const StepOutputRecord r = g_stepOutputRecords.at(i);
+            if (r.step != step) {
+                ++i;
+                continue;
+            }
+            resetStepOutput(r.operands, r.key, true);
+            g_stepOutputRecords.removeAt(i);
+        }
+    }
+}
+
+QList<StepOutputRecord> stepOutputRecords()
+{
+    return g_stepOutputRecords;
+}
+
+void requestScanAbort(bool abort)
+{
+    g_scanAbort.store(abort);
+}
+
+bool scanAbortRequested()
+{
+    return g_scanAbort.load();
+}

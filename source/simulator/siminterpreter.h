@@ -1,0 +1,89 @@
+#pragma once
+
+#include "simbasic.h"
+#include "simregistry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+// One scan of the compiled instruction list: program flow (jumps, calls, FOR..NEXT,
+// MPS..MPP and MC..MCR blocks, step-ladder regions) is executed here, every other line
+// goes to the handler registry. Lines are simplified and split once, when a program is
+// prepared, not at every execution; the result of every scan is the same as walking the
+// texts.
+
+// How the walk treats one line.
+enum class SimLineKind : std::uint8_t {
+    Dispatch, Next, BranchRead, Mcr, For, Cj, Cjp, Call, Callp, Mps, Mc, Stl,
+    SubroutineName, ProgramEnd
+};
+
+struct SimLine
+{
+    QString text;       // as stored
+    QString simplified; // white space collapsed
+    QString mnemonic;
+    QStringList operands;
+    SimLineKind kind = SimLineKind::Dispatch;
+    bool forbiddenInFor = false;       // STL, RET, MC, MCR, IRET, INT_...
+    bool textIsSubroutineName = false; // the simplified line names a subroutine
+    bool isLabel = false;              // LBL
+    bool isSret = false;               // the simplified line is SRET
+    SimInstructionHandler handler = nullptr;
+    BasicFastOp fast = BasicFastOp::None;
+    bool stepRelay = false;
+    std::uint8_t *element = nullptr;
+};
+
+// A prepared program: the lines in order, made with the subroutine names of the run.
+class SimProgram
+{
+public:
+    SimProgram(const QStringList &lines, const QStringList &subroutineNames);
+    const QVector<SimLine> &lines() const { return m_lines; }
+    int size() const { return m_lines.size(); }
+    const SimLine &at(int i) const { return m_lines.at(i); }
+
+private:
+    QVector<SimLine> m_lines;
+};
+
+// The subroutine names of the project, handed over before a run (the scan thread never
+// asks the workspace for them).
+void setSimulatorSubroutineNames(const QStringList &names);
+QStringList simulatorSubroutineNames();
+
+// Stores the program (for named subroutine calls and the error step) and checks its
+// structure; a fault reports program error 6630. The scan runs all the same.
+void checkProgramStructure(const QStringList &lines);
+// The program stored by the last structure check, prepared.
+std::shared_ptr<const SimProgram> simulatorProgram();
+
+bool executeProgram(const QStringList &lines, int base, const QString &name);
+bool executeProgram(const SimProgram &program, int base, const QString &name);
+void executeForNextBlock(const QList<QStringList> &body, int base);
+bool executeNamedSubroutine(const QString &name, int depth);
+int readFlowPulse(const QString &key, int condition);
+void writeFlowPulse(const QString &key, int condition);
+void resetSimulatorState();
+
+// Step-ladder regions: from the STL line at index first to the RET that closes it;
+// retIndex receives the RET's index.
+bool executeStepLadderRegion(const QStringList &lines, int first, int base, int &retIndex);
+void switchOffStepOutputs(const QList<int> &steps);
+struct StepOutputRecord
+{
+    int step;
+    int line; // index in the list being executed
+    QStringList operands;
+    int key; // instruction key of the OUT line
+};
+QList<StepOutputRecord> stepOutputRecords();
+
+// A stop of the simulated controller: every walk, loop and call returns at the next
+// line, however deeply nested. Cleared when the controller runs again.
+void requestScanAbort(bool abort);
+bool scanAbortRequested();

@@ -1,0 +1,349 @@
+#include "simoperands.h"
+
+#include "plc.h"
+#include "registerofplc.h"
+
+#include <limits>
+
+namespace {
+
+// Digits of one radix only: no sign, no blanks, not empty.
+bool parseDigits(const QString &text, int radix, int &out)
+{
+    if (text.isEmpty())
+        return false;
+    qint64 v = 0;
+    for (const QChar ch : text) {
+        int d = -1;
+        const ushort u = ch.unicode();
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        else if (u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        if (d < 0 || d >= radix)
+            return false;
+        v = v * radix + d;
+        if (v > std::numeric_limits<int>::max())
+            return false;
+    }
+    out = int(v);
+    return true;
+}
+
+int decimalOrZero(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+// Cuts the index suffix (from the first V or Z, when that is not the first character).
+QString takeIndexSuffix(QString &text)
+{
+    for (int p = 1; p < text.size(); ++p) {
+        const QChar c = text.at(p);
+        if (c == QLatin1Char('V') || c == QLatin1Char('Z')) {
+            const QString suffix = text.mid(p);
+            text.truncate(p);
+            return suffix;
+        }
+    }
+    return QString();
+}
+
+// The value of an index register: 16-bit signed, or 32-bit when asked; 0 when the
+// register cannot be read (its own read reports the fault).
+int indexValue(bool isZ, int n, int words, bool as32)
+{
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (!readArea(isZ ? SimArea::IndexZ : SimArea::IndexV, n, words, b))
+        return 0;
+    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
+                            | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+    return as32 ? std::int32_t(v) : std::int16_t(std::uint16_t(v & 0xFFFF));
+}
+
+int indexValueOf(const QString &suffix, int words, bool as32)
+{
+    return indexValue(suffix.startsWith(QLatin1Char('Z')), decimalOrZero(suffix.mid(1)), words,
+                      as32);
+}
+
+bool kDigitGroup(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('K')))
+        return false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 'X': case 'Y': case 'S': case 'M': case 'D': case 'C': case 'T':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+int digitAfterK(const QString &text)
+{
+    if (text.size() < 2)
+        return 0;
+    const int d = text.at(1).digitValue();
+    return d < 0 ? 0 : d;
+}
+
+void storeInt32(void *out, std::int32_t v)
+{
+    auto *b = static_cast<unsigned char *>(out);
+    const auto u = std::uint32_t(v);
+    b[0] = u & 0xFF;
+    b[1] = (u >> 8) & 0xFF;
+    b[2] = (u >> 16) & 0xFF;
+    b[3] = (u >> 24) & 0xFF;
+}
+
+SimArea counterValueArea(int n)
+{
+    return n < simarea::CV32First ? SimArea::CV : SimArea::CV32;
+}
+
+} // namespace
+
+// --- addresses ----------------------------------------------------------------------
+
+bool parseOperandAddressCount(QString &text, int width, QString &letter, int &number, int &count)
+{
+    count = width >= 4 ? 2 : 1;
+    if (kDigitGroup(text)) {
+        count = 4 * digitAfterK(text);
+        text.remove(0, 2);
+        width = 1;
+    }
+    const QString index = takeIndexSuffix(text);
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return false;
+
+    letter = text.left(2);
+    QString digits = text.mid(2);
+    const registerOfPLC *row = plc->findRegisterInRange(letter, width, decimalOrZero(digits));
+    if (!row) {
+        letter = text.left(1);
+        digits = text.mid(1);
+        if (letter == QLatin1String("S") || letter == QLatin1String("M")
+            || letter == QLatin1String("X") || letter == QLatin1String("Y")) {
+            const int base = (letter == QLatin1String("X") || letter == QLatin1String("Y")) ? 8 : 10;
+            int n = 0;
+            if (!parseDigits(digits, base, n))
+                n = 0;
+            row = plc->findRegisterInRange(letter, width, n);
+        } else {
+            row = plc->findRegister(letter, width);
+        }
+        if (!row)
+            return false;
+    }
+    number = 0;
+    if (!parseDigits(digits, row->radix(), number)) {
+        number = 0;
+        return false;
+    }
+    if (!index.isEmpty())
+        number += indexValueOf(index, width == 4 ? 2 : 1, width == 4);
+    if (width > 1) {
+        if (letter == QLatin1String("C"))
+            letter = number > 199 ? QStringLiteral("32CV") : QStringLiteral("CV");
+        else if (letter == QLatin1String("T"))
+            letter = QStringLiteral("TV");
+    }
+    return true;
+}
+
+bool parseOperandAddress(QString &text, int width, QString &letter, int &number)
+{
+    int count = 0;
+    return parseOperandAddressCount(text, width, letter, number, count);
+}
+
+// --- values -------------------------------------------------------------------------
+
+bool parseConstantOperand(QString &operand, int width, void *out)
+{
+    if (kDigitGroup(operand))
+        return false;
+    const bool decimal = operand.startsWith(QLatin1Char('K'));
+    if (!decimal && !operand.startsWith(QLatin1Char('H')))
+        return false;
+    QString index;
+    int p = -1;
+    for (int i = 0; i < operand.size() && p < 0; ++i) {
+        if (operand.at(i) == QLatin1Char('V') || operand.at(i) == QLatin1Char('Z'))
+            p = i;
+    }
+    if (p >= 0) {
+        index = operand.mid(p);
+        operand.truncate(p);
+    }
+    bool ok = false;
+    std::int32_t value = 0;
+    if (decimal)
+        value = operand.mid(1).toInt(&ok, 10);
+    else
+        value = std::int32_t(operand.mid(1).toUInt(&ok, 16));
+    if (!ok)
+        value = 0;
+    if (!index.isEmpty()) {
+        const int words = width == 4 ? 2 : 1;
+        const int iv = indexValueOf(index, words, width == 4);
+        if (width < 4)
+            value = std::int16_t(std::uint16_t((value + iv) & 0xFFFF));
+        else
+            value = std::int32_t(std::uint32_t(value) + std::uint32_t(iv));
+    }
+    storeInt32(out, value);
+    return ok;
+}
+
+bool parseFloatOperand(QString &operand, int width, float &out)
+{
+    if (width != 4 || !operand.startsWith(QLatin1Char('E')))
+        return false;
+    bool ok = false;
+    out = operand.mid(1).toFloat(&ok);
+    return ok;
+}
+
+bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out)
+{
+    const int callerWidth = width;
+    bool group = false;
+    if (operand.startsWith(QLatin1Char('K'))) {
+        count = 4 * digitAfterK(operand);
+        width = 1;
+        operand.remove(0, 2);
+        group = true;
+    }
+    const QString index = takeIndexSuffix(operand);
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return false;
+    QString digits = operand.mid(2);
+    const registerOfPLC *row =
+        plc->findRegisterInRange(operand.left(2), width, decimalOrZero(digits));
+    if (!row) {
+        digits = operand.mid(1);
+        row = plc->findRegister(operand.left(1), width);
+        if (!row)
+            return false;
+    }
+    int element = 0;
+    if (!parseDigits(digits, row->radix(), element))
+        return false;
+
+    SimOperand r;
+    r.element = element;
+    r.count = count;
+    if (!index.isEmpty()) {
+        r.indexed = true;
+        r.indexIsZ = index.startsWith(QLatin1Char('Z'));
+        r.indexNumber = decimalOrZero(index.mid(1));
+        r.indexWords = callerWidth == 4 ? 2 : 1;
+        r.index32 = callerWidth == 4 && !group;
+    }
+    const QString name = row->name();
+    if (name == QLatin1String("X")) {
+        r.area = SimArea::X;
+    } else if (name == QLatin1String("Y")) {
+        r.area = SimArea::Y;
+    } else if (name == QLatin1String("C")) {
+        if (width == 1)
+            r.area = SimArea::C;
+        else
+            r.kind = SimOperand::Kind::CounterValue;
+    } else if (name == QLatin1String("T")) {
+        r.area = width == 1 ? SimArea::T : SimArea::TV;
+    } else if (name == QLatin1String("S")) {
+        r.area = SimArea::S;
+    } else if (name == QLatin1String("M") || name == QLatin1String("SM")) {
+        r.area = SimArea::M;
+    } else if (name == QLatin1String("D") || name == QLatin1String("SD")) {
+        r.area = SimArea::D;
+    } else if (name == QLatin1String("R")) {
+        r.area = SimArea::R;
+    } else if (name == QLatin1String("Z")) {
+        r.area = SimArea::IndexZ;
+    } else if (name == QLatin1String("V")) {
+        r.area = SimArea::IndexV;
+    } else {
+        return false;
+    }
+    out = r;
+    return true;
+}
+
+namespace {
+// The element an access addresses and, for counter values, its area.
+inline int effectiveElement(const SimOperand &op, SimArea &area)
+{
+    int n = op.element;
+    if (op.indexed)
+        n += indexValue(op.indexIsZ, op.indexNumber, op.indexWords, op.index32);
+    area = op.kind == SimOperand::Kind::CounterValue ? counterValueArea(n) : op.area;
+    return n;
+}
+} // namespace
+
+bool readResolvedOperand(const SimOperand &operand, void *out)
+{
+    SimArea area = SimArea::None;
+    const int n = effectiveElement(operand, area);
+    return readArea(area, n, operand.count, out);
+}
+
+bool writeResolvedOperand(const SimOperand &operand, const void *in)
+{
+    SimArea area = SimArea::None;
+    const int n = effectiveElement(operand, area);
+    return writeArea(area, n, operand.count, in);
+}
+
+bool readOperandValue(QString &operand, int width, int count, void *out)
+{
+    SimOperand r;
+    return resolveOperandValue(operand, width, count, r) && readResolvedOperand(r, out);
+}
+
+bool writeOperandValue(QString &operand, int width, int count, const void *in)
+{
+    SimOperand r;
+    return resolveOperandValue(operand, width, count, r) && writeResolvedOperand(r, in);
+}
+
+int readStepState(QString operand, int &step)
+{
+    if (!operand.startsWith(QLatin1Char('S')))
+        return 0;
+    step = decimalOrZero(operand.mid(1));
+    unsigned char b[4] = {0, 0, 0, 0};
+    readSArea(step, 1, b);
+    return b[0] & 1;
+}
+
+bool jumpTargetMatches(QString &jump, QString &label)
+{
+    if (!jump.contains(QLatin1Char('V')) && !jump.contains(QLatin1Char('Z')))
+        return jump == label;
+    QString suffix = jump.right(2);
+    unsigned char b[4] = {0, 0, 0, 0};
+    readOperandValue(suffix, 2, 1, b);
+    const int index = std::int16_t(std::uint16_t(b[0] | (b[1] << 8)));
+    jump.chop(2);
+    jump.remove(QLatin1Char('P'));
+    label.remove(QLatin1Char('P'));
+    bool okJump = false, okLabel = false;
+    const int j = jump.toInt(&okJump, 10);
+    const int l = label.toInt(&okLabel, 10);
+    return okJump && okLabel && j + index == l;
+}
