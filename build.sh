@@ -18,8 +18,25 @@ case "$mode" in
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
           -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON >/dev/null
     cmake --build build/test -j "$jobs"
-    cd build/test
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+    # The file and reply readers again under AddressSanitizer, the threaded simulator
+    # under ThreadSanitizer (Qt itself is not instrumented: its own leaks and its
+    # test watchdog are suppressed).
+    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc"
+    tsan_tests="simulator"
+    for kind in asan tsan; do
+      if [ "$kind" = asan ]; then list=$asan_tests; san=address; else list=$tsan_tests; san=thread; fi
+      targets=$(for t in $list; do printf 'test_%s ' "$t"; done)
+      cmake -S . -B "build/$kind" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_SANITIZE=$san >/dev/null
+      cmake --build "build/$kind" -j "$jobs" --target $targets
+      (cd "build/$kind" &&
+       LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
+       TSAN_OPTIONS="suppressions=$PWD/../../tests/simulator/tsan.supp halt_on_error=1" \
+       QT_QPA_PLATFORM=offscreen \
+       ctest --output-on-failure -j "$jobs" -R "^test_(${list// /|})\$")
+    done
     ;;
   *)
     echo "usage: $0 run [project-file] | $0 test" >&2
