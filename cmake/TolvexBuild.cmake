@@ -93,3 +93,16 @@ function(tv_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt
+# (folders split into one library per sub-folder; test areas; benchmarks).
+macro(tv_add_child_directories)
+  file(GLOB _tv_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_tv_child ${_tv_children})
+    get_filename_component(_tv_child_name ${_tv_child} NAME)
+    if(IS_DIRECTORY ${_tv_child} AND EXISTS ${_tv_child}/CMakeLists.txt
+       AND NOT "${_tv_child_name}" IN_LIST ARGN)
+      add_subdirectory(${_tv_child})
+    endif()
+  endforeach()
+endmacro()
