@@ -96,13 +96,14 @@ endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt
 # (folders split into one library per sub-folder; test areas; benchmarks).
-macro(tv_add_child_directories)
+function(tv_add_child_directories)
+  set(_tv_skip ${ARGN})
   file(GLOB _tv_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(_tv_child ${_tv_children})
     get_filename_component(_tv_child_name ${_tv_child} NAME)
     if(IS_DIRECTORY ${_tv_child} AND EXISTS ${_tv_child}/CMakeLists.txt
-       AND NOT "${_tv_child_name}" IN_LIST ARGN)
+       AND NOT "${_tv_child_name}" IN_LIST _tv_skip)
       add_subdirectory(${_tv_child})
     endif()
   endforeach()
-endmacro()
+endfunction()

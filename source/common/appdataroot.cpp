@@ -3,14 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QStandardPaths>
 
 namespace tv {
 namespace {
-QMutex g_mutex;
-QString g_root;
-
 QString chooseRoot()
 {
     const QByteArray env = qgetenv("TOLVEX_HOME");
@@ -29,14 +25,14 @@ QString chooseRoot()
 }
 } // namespace
 
+// Chosen afresh on every call (it is cheap and rarely called): no cached state, so
+// every copy of this function in the process agrees, and tests may move TOLVEX_HOME.
 QString appDataRoot()
 {
-    QMutexLocker lock(&g_mutex);
-    if (g_root.isEmpty()) {
-        g_root = chooseRoot();
-        QDir().mkpath(g_root);
-    }
-    return g_root;
+    const QString root = chooseRoot();
+    if (!QFileInfo(root).isDir())
+        QDir().mkpath(root);
+    return root;
 }
 
 QString appDataPath(const QString &relative)
@@ -44,12 +40,6 @@ QString appDataPath(const QString &relative)
     if (relative.isEmpty())
         return appDataRoot();
     return appDataRoot() + QLatin1Char('/') + relative;
-}
-
-void resetAppDataRoot()
-{
-    QMutexLocker lock(&g_mutex);
-    g_root.clear();
 }
 
 } // namespace tv

@@ -15,14 +15,12 @@ TempHome::TempHome()
     QDir().mkpath(m_temp);
     qputenv("TOLVEX_HOME", m_root.toLocal8Bit());
     qputenv("TMPDIR", m_temp.toLocal8Bit());
-    tv::resetAppDataRoot();
 }
 
 TempHome::~TempHome()
 {
     qputenv("TOLVEX_HOME", m_oldHome);
     qputenv("TMPDIR", m_oldTmp);
-    tv::resetAppDataRoot();
 }
 
 QString testDataPath(const QString &relative)
