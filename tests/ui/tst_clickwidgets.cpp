@@ -28,6 +28,16 @@ void doubleClick(QWidget *w, Qt::MouseButton button)
     send(w, QEvent::MouseButtonRelease, button);
 }
 
+// A combo box with two items, shown, so that its list can open.
+template <typename Combo>
+bool showCombo(Combo &combo)
+{
+    combo.addItems({"a", "b"});
+    combo.resize(120, 24);
+    combo.show();
+    return QTest::qWaitForWindowExposed(&combo);
+}
+
 } // namespace
 
 class TestClickWidgets : public QObject
@@ -38,10 +48,7 @@ private slots:
     void clickComboBox()
     {
         ClickComboBox combo;
-        combo.addItems({"a", "b"});
-        combo.resize(120, 24);
-        combo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QVERIFY(showCombo(combo));
         QList<bool> popupAtClick;
         connect(&combo, &ClickComboBox::clicked, [&] { popupAtClick << combo.view()->isVisible(); });
         send(&combo, QEvent::MouseButtonPress, Qt::RightButton);
@@ -55,10 +62,7 @@ private slots:
     void doubleClickComboBoxOpensAtOnce()
     {
         DoubleClickComboBox combo;
-        combo.addItems({"a", "b"});
-        combo.resize(120, 24);
-        combo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QVERIFY(showCombo(combo));
         send(&combo, QEvent::MouseButtonPress, Qt::LeftButton);
         QVERIFY(combo.view()->isVisible());
         combo.hidePopup();
