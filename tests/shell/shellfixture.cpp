@@ -133,6 +133,11 @@ Shell::~Shell()
     m_home.reset();
 }
 
+void Shell::destroyWindow()
+{
+    m_window.reset();
+}
+
 bool Shell::openThroughFileMenu(const QString &path)
 {
     tvtest::ScriptedInteraction ui;

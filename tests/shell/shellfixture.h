@@ -47,6 +47,8 @@ public:
     Shell();
     ~Shell();
     MainWindow &window() { return *m_window; }
+    // Takes the window down before the rest of the fixture.
+    void destroyWindow();
     tvtest::TempHome &home() { return *m_home; }
     // File > Open with the path chosen in the file dialog; true when a project opened.
     bool openThroughFileMenu(const QString &path);

@@ -10,6 +10,8 @@
 #include "startup.h"
 
 #include "appsettings.h"
+#include "commonfunctions.h"
+#include "communication.h"
 #include "datacenterinterface.h"
 #include "plc.h"
 #include "project.h"
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -59,21 +62,35 @@ int main(int argc, char **argv)
 
     StartupOptions options;
     options.splashMs = 10;
-    options.trace = [](const char *step) {
+    QString work;
+    options.trace = [&work](const char *step) {
         say("step", QString::fromLatin1(step));
-        if (qstrcmp(step, "exit") == 0) {
+        if (qstrcmp(step, "mainwindow") == 0) {
+            say("plc-at-start", yesNo(specificPLC::instance() != nullptr));
+            say("facade-at-start", yesNo(communication::instance() != nullptr));
+        } else if (qstrcmp(step, "exit") == 0) {
             say("filepath.ini", yesNo(QFileInfo::exists(AppSettings::filePathIniPath())));
             say("window-at-exit", yesNo(theApp::mainWindow() != nullptr));
         } else if (qstrcmp(step, "mainwindow destroyed") == 0) {
             say("window-after", yesNo(theApp::mainWindow() != nullptr));
             say("plc-after", yesNo(specificPLC::instance() != nullptr));
+            say("facade-after", yesNo(communication::instance() != nullptr));
             say("project-after", yesNo(project::instance() != nullptr));
         } else if (qstrcmp(step, "application destroyed") == 0) {
             say("app-after", yesNo(QCoreApplication::instance() != nullptr));
+            say("workfolder-before-removal", yesNo(QFileInfo::exists(work)));
+        } else if (qstrcmp(step, "work folder removed") == 0) {
+            say("workfolder-after", yesNo(QFileInfo::exists(work)));
         }
     };
     const QString screenshot = qEnvironmentVariable("TOLVEX_PROBE_SCREENSHOT");
-    options.onEventLoop = [&ui, screenshot](MainWindow &w) {
+    options.onEventLoop = [&ui, &work, screenshot](MainWindow &w) {
+        // A download image left in this process's work folder.
+        work = workFolder();
+        QFile image(work + QStringLiteral("MachineCode.tmp"));
+        say("workfolder-written", yesNo(image.open(QIODevice::WriteOnly) && image.write("x", 1) == 1));
+        image.close();
+        say("workfolder", work);
         if (!screenshot.isEmpty()) {
             // Give the window system time to map and paint the window, then take the
             // whole screen.

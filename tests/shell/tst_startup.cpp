@@ -50,8 +50,9 @@ ProbeRun runProbe(const QStringList &args, const QString &password = QString())
     return run;
 }
 
-const QStringList kShutdown{"exec", "loop ended", "exit", "splash deleted", "mainwindow destroyed",
-                            "application destroyed"};
+const QStringList kShutdown{"exec",         "loop ended",           "exit",
+                            "splash deleted", "mainwindow destroyed", "application destroyed",
+                            "work folder removed"};
 
 } // namespace
 
@@ -94,6 +95,9 @@ private slots:
         QCOMPARE(run.seen.value("window-at-exit"), QString("yes"));
         QCOMPARE(run.seen.value("window-after"), QString("no"));
         QCOMPARE(run.seen.value("plc-after"), QString("no"));
+        QCOMPARE(run.seen.value("plc-at-start"), QString("yes"));
+        QCOMPARE(run.seen.value("facade-at-start"), QString("yes"));
+        QCOMPARE(run.seen.value("facade-after"), QString("no"));
         QCOMPARE(run.seen.value("project-after"), QString("no"));
         QCOMPARE(run.seen.value("app-after"), QString("no"));
 
@@ -129,6 +133,20 @@ private slots:
         QCOMPARE(run.seen.value("asked"), QString("0"));
         QVERIFY(QFile::exists(m_home->path("filepath.ini")));
         QVERIFY(QFile::exists(m_home->path("language.ini")));
+    }
+
+    // The process's work folder outlives everything that may write into it and is
+    // gone when the program has ended.
+    void workFolderRemovedAtShutdown()
+    {
+        const ProbeRun run = runProbe({});
+        QCOMPARE(run.exitCode, 0);
+        const QString work = run.seen.value("workfolder");
+        QVERIFY(work.endsWith('/'));
+        QCOMPARE(run.seen.value("workfolder-written"), QString("yes"));
+        QCOMPARE(run.seen.value("workfolder-before-removal"), QString("yes"));
+        QCOMPARE(run.seen.value("workfolder-after"), QString("no"));
+        QVERIFY(!QFileInfo::exists(work));
     }
 
     void passwordAskedAtStart()

@@ -6,10 +6,15 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
+#include "commonfunctions.h"
+#include "communication.h"
+#include "connectfaildlg.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "ethercatpdolist.h"
 #include "insmodule.h"
 #include "lastsessionsettings.h"
+#include "linksettings.h"
 #include "plc.h"
 #include "project.h"
 #include "theapp.h"
@@ -32,6 +37,27 @@ namespace {
 
 int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
 const char *const kTitle = "Tolvex[*]";
+// The controller's address and TCP port until the user chooses another.
+const char *const kDefaultControllerIp = "192.168.1.1";
+const int kControllerTcpPort = 2019;
+const int kSerialLink = 1;
+const int kEthernetLink = 4;
+
+// A dotted quad of four decimal numbers 0..255.
+bool isDottedQuad(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok, 10);
+        if (!ok || part.isEmpty() || part.size() > 3 || value < 0 || value > 255 ||
+            part.startsWith(QLatin1Char('+')) || part.startsWith(QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
 
 QString menuBarStyle()
 {
@@ -66,7 +92,9 @@ void MainWindow::setAutoSaveInterval(int ms)
     s_autoSaveMs = ms;
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_ethernetIp(QLatin1String(kDefaultControllerIp)),
+      m_ethernetPort(kControllerTcpPort)
 {
     setObjectName(QStringLiteral("MainWindow"));
     theApp::setMainWindow(this);
@@ -98,10 +126,21 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
     connect(&m_actionFile, &ActionFile::closeProject, this, &MainWindow::projectClose);
 
-    // The controller model object starts without a model. The communication facade
-    // joins here (created after it, destroyed before it) once the controller link is
-    // part of the program.
+    // The controller model object starts without a model; the communication facade
+    // reads its link capabilities, so it comes second (and goes first).
     specificPLC::createInstance(QStringLiteral("NONE"));
+    communication::createInstance();
+    // The controller's run state may change in the communication thread; the label
+    // is set on this thread.
+    PLC::setRunLabelHandler([this](bool running) {
+        QMetaObject::invokeMethod(this, [this, running] { setPlcRunLabel(running); });
+    });
+    communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
+    tvlink::setEthernetTargetProvider([this](QString &ip, int &port) { ethernetTarget(ip, port); });
+    ecatproject::setNameSource([] {
+        const project *p = project::instance();
+        return p ? p->name() : QString();
+    });
 
     for (QTabBar *bar : findChildren<QTabBar *>())
         bar->setDrawBase(false);
@@ -109,6 +148,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    // The facade joins the communication thread, so no handler below is running or
+    // called while it is taken away.
+    communication::destroyInstance();
+    PLC::setRunLabelHandler({});
+    communication::setConnectFailHandler({});
+    tvlink::setEthernetTargetProvider({});
+    ecatproject::setNameSource({});
     specificPLC::destroyInstance();
     if (projectHost() == this)
         setProjectHost(nullptr);
@@ -156,9 +202,47 @@ void MainWindow::applyProgramDisplay(int &width, int &height, QString &registerF
 
 void MainWindow::applySavedConnection()
 {
-    // The last connection settings are kept in the last-session record; the
-    // communication configuration dialog that takes them over is not part of this
-    // build, so they stay stored unchanged.
+    const LastSessionSettings *last = theApp::lastSessionSettings();
+    if (!last)
+        return;
+    QString portText, ip, serialParameters;
+    last->connection(portText, ip, serialParameters);
+    communication *link = communication::instance();
+    // The choice is stored as the port box showed it, in either language.
+    if (portText == tr("Ethernet") || portText == QLatin1String("Ethernet")) {
+        if (link)
+            link->setLinkType(kEthernetLink);
+        setCommStatusText(ip);
+    } else if (!portText.isEmpty()) {
+        QStringList ports;
+        serialPortNames(ports);
+        if (!ports.contains(portText) && !ports.isEmpty())
+            portText = ports.first();
+        if (link)
+            link->setLinkType(kSerialLink);
+        setCommStatusText(portText);
+    }
+    // A damaged address is ignored; the link keeps its default target.
+    if (isDottedQuad(ip)) {
+        QMutexLocker lock(&m_targetMutex);
+        m_ethernetIp = ip;
+    }
+}
+
+void MainWindow::ethernetTarget(QString &ip, int &port) const
+{
+    QMutexLocker lock(&m_targetMutex);
+    ip = m_ethernetIp;
+    port = m_ethernetPort;
+}
+
+void MainWindow::showConnectFailDialog(int errorCode)
+{
+    // Unchecking the monitoring action runs its handler, which leaves monitoring.
+    if (m_monitoringAction && m_monitoringAction->isChecked())
+        m_monitoringAction->setChecked(false);
+    connectFailDlg dialog(errorCode, this);
+    tv::ui::execDialog(&dialog);
 }
 
 void MainWindow::setOnlineActions(QAction *monitoring, QAction *monitoringWrite,

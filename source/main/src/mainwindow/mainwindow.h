@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QMap>
 #include <QMainWindow>
+#include <QMutex>
 #include <QPointer>
 
 class MenuFile;
@@ -49,7 +50,12 @@ public:
     void applyNormalFont(const QString &size, const QString &family) override;
     void applyProgramDisplay(int &width, int &height, QString &registerFont, int &registerSize,
                              QString &noteFont, int &noteSize) override;
+    // Restores the last session's connection choice: the link type, the link label and
+    // the controller's IP address.
     void applySavedConnection();
+    // Where the Ethernet link connects: the controller's IP address and TCP port. Asked
+    // by the communication thread at every connection attempt series.
+    void ethernetTarget(QString &ip, int &port) const;
     bool isProjectShown() const override { return m_projectShown; }
 
     void setAutoSaveArmed(bool armed);
@@ -87,6 +93,10 @@ public:
     bool saveSectionFiles(const QString &folder) override;
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
+
+    // A failed controller exchange: leaves online monitoring when it runs, then shows
+    // the connection failure help for the link's reason code.
+    void showConnectFailDialog(int errorCode);
 
     // Shows a project made from a program read from a controller: no file, no recent
     // entry, no autosave until it has been saved under a name.
@@ -145,4 +155,8 @@ private:
     QPointer<QAction> m_monitoringAction;
     QPointer<QAction> m_monitoringWriteAction;
     QPointer<QAction> m_simulationAction;
+
+    mutable QMutex m_targetMutex;
+    QString m_ethernetIp;
+    int m_ethernetPort;
 };

@@ -132,7 +132,8 @@ void MainWindow::setOnlineStatusBar(bool online)
     QStatusBar *bar = statusBar();
     if (online) {
         setRole(bar, QPalette::Window, kOnline);
-        // The label follows the controller's run state through setPlcRunLabel.
+        specificPLC *plc = specificPLC::instance();
+        setPlcRunLabel(plc && plc->isPLCRun());
         m_plcStateLabel->show();
         return;
     }

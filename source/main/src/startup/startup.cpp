@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 
+#include "commonfunctions.h"
 #include "insmodule.h"
 #include "logsetup.h"
 #include "project.h"
@@ -100,5 +101,8 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         insModule::destroy();
     }
     trace("application destroyed");
+    // Nothing runs any more that could write a download image or a temporary file.
+    removeWorkFolder();
+    trace("work folder removed");
     return result;
 }
