@@ -1,5 +1,6 @@
 // The project index and container: reading, writing, the password prompt, real
 // 7-Zip round trips, hostile containers and failed saves.
+#include "commonfunctions.h"
 #include "datacenterinterface.h"
 #include "elementfile.h"
 #include "project.h"
@@ -333,7 +334,7 @@ private slots:
         QCOMPARE(listOf(&project::axisNames), host.axes);
         QCOMPARE(p->extensionPassword(2), QString("ext2"));
         QCOMPARE(p->password(), scramblePassword("pw"));
-        QVERIFY(p->workDir().startsWith(QDir::tempPath() + "/Tolvex/"));
+        QVERIFY(p->workDir().startsWith(workFolder()));
         QCOMPARE(readFile(p->workDir() + "/EtherCat/drive.xml"), QByteArray("<EtherCATInfo/>"));
         QVERIFY(!QFileInfo::exists(p->workDir() + "/EtherCat.7z"));
         QCOMPARE(QDir(p->workDir() + "/EtherCat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -231,10 +231,10 @@ void project::close()
     m_symbolTableNames.clear();
     m_camTableNames.clear();
     m_axisNames.clear();
-    const QString work = projectfiles::workFolder();
+    const QString work = ::workFolder();
     if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
         m_workDir.size() > work.size())
-        projectfiles::removeDirRecursively(m_workDir);
+        ::removeDirRecursively(m_workDir);
     compiled::DataCenterInterface::onDBEvent(compiled::CloseProject, QString());
 }
 

@@ -34,17 +34,17 @@ bool project::openContainer(const QString &path)
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The project file %1 cannot be read.").arg(path));
-    const QString work = projectfiles::workFolder();
+    const QString work = ::workFolder();
     if (work.isEmpty())
         return fail(QStringLiteral("The work folder cannot be used."));
-    const QString target = work + projectfiles::randomString(10);
-    if (!projectfiles::ensurePath(target))
+    const QString target = work + ::randomString(10);
+    if (!::ensurePath(target))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(target));
 
     // A refused container leaves nothing behind.
     auto refuse = [&](const QString &message) {
         file.close();
-        projectfiles::removeDirRecursively(target);
+        ::removeDirRecursively(target);
         return fail(message);
     };
     const QString shown = QFileInfo(path).fileName();
@@ -136,17 +136,17 @@ bool project::copySideFiles(const QString &name, const QString &folder)
 bool project::saveProject(const QString &name, QString containerPath, bool autosave)
 {
     m_error.clear();
-    const QString work = projectfiles::workFolder();
+    const QString work = ::workFolder();
     if (work.isEmpty())
         return fail(QStringLiteral("The work folder cannot be used."));
-    const QString staging = work + projectfiles::randomString(10);
+    const QString staging = work + ::randomString(10);
     if (QFileInfo::exists(staging))
-        projectfiles::removeDirRecursively(staging);
-    if (!projectfiles::ensurePath(staging))
+        ::removeDirRecursively(staging);
+    if (!::ensurePath(staging))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(staging));
     // Whatever fails, the previous container stays as it was.
     auto abandon = [&](const QString &message) {
-        projectfiles::removeDirRecursively(staging);
+        ::removeDirRecursively(staging);
         return fail(message.isEmpty() ? m_error : message);
     };
 
@@ -155,7 +155,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     ProjectHost *host = projectHost();
     if (host && !host->saveElementWindow(5, QStringLiteral("Data Block"), staging))
         return abandon(QStringLiteral("The data block could not be saved."));
-    projectfiles::ensurePath(staging + QStringLiteral("/EtherCat"));
+    ::ensurePath(staging + QStringLiteral("/EtherCat"));
     if (!copySideFiles(name, staging))
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
@@ -204,11 +204,11 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return abandon(QStringLiteral("The project file %1 could not be written: %2")
                            .arg(containerPath, container.errorString()));
     if (!toIndex)
-        projectfiles::removeDirRecursively(staging);
+        ::removeDirRecursively(staging);
     // The autosave copy of this container; a name without ".tvp" has none (and must
     // not name the container just written).
     if (!autosave && containerPath.endsWith(QLatin1String(".tvp")))
-        projectfiles::removeFile(containerPath.chopped(4) + QStringLiteral("_tolvex_temp.tvp"));
+        ::removeFile(containerPath.chopped(4) + QStringLiteral("_tolvex_temp.tvp"));
     return true;
 }
 

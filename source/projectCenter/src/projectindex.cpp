@@ -326,7 +326,7 @@ void project::importSideFiles()
         if (fi.suffix() != QLatin1String("xml") || fi.isSymLink())
             continue;
         const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
-        projectfiles::ensurePath(xmlDir);
+        ::ensurePath(xmlDir);
         if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(), &error))
             spdlog::warn("{}", error.toStdString());
     }
