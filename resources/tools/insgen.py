@@ -577,7 +577,9 @@ def groups22():
     g[10] = std4('TCMP', 'TZCP', 'TADD', 'TSUB', 'TRD', 'TWR', 'HOUR', 'HTOS', 'STOH')
     g[11] = std4('DHSCS', 'DHSCR', 'DHSZ', 'SPD', 'PWM', 'PLSY', 'PLSR', 'REF', 'REFF', 'DSZR', 'DVIT', 'ZRN',
                  'DRVI', 'DRVA', 'PLSV', 'G90G01', 'G91G01', 'G90G02', 'G91G02', 'G90G03', 'G91G03',
-                 'ZRN_OLD', 'ZRN2', 'PLSN', 'DPLSN', 'PLSF', 'ABSLINE', 'RELLINE')
+                 # ZRN_OLD/DZRN_OLD are 1138/1139: program files written before the
+                 # 3-operand ZRN store them under these codes; the line moves take 1136/1137.
+                 'ZRN2', 'PLSN', 'DPLSN', 'PLSF', 'ABSLINE', 'RELLINE', 'ZRN_OLD')
     g[12] = std4('RS2', 'CCD', 'ADPRW', 'EXTR', 'TCON', 'TSEND', 'TRECV', 'TDCON', 'BDASCR', 'BDASCS')
     g[13] = std4('PID', 'TKY', 'HKY', 'DSW', 'DECO', 'ENCO', 'SEGD', 'SEGL', 'ASC', 'PR', 'MTR', 'PRUN', 'ARWS',
                  'GRY', 'GBIN', 'FROM', 'TO', 'VRRD', 'VRSC', 'RD3A', 'WR3A')

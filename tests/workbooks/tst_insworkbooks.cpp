@@ -234,6 +234,14 @@ private slots:
         // the bit-group instructions take 1316 to 1319, the comparison contacts 200 to 235
         QCOMPARE(cat.find("PRUN")->type(), 1316);
         QCOMPARE(cat.find("DPRUNP")->type(), 1319);
+        // old program files name the 4-operand home returns by these codes
+        if (const CatalogueRow *r = cat.find("ZRN_OLD"))
+            QCOMPARE(r->type(), 1138);
+        if (const CatalogueRow *r = cat.find("DZRN_OLD"))
+            QCOMPARE(r->type(), 1139);
+        // the line moves take more than five operands, as the instruction dialog expects
+        if (const CatalogueRow *r = cat.find("ABSLINE"))
+            QCOMPARE(r->type(), 1136);
         for (const CatalogueRow &r : cat.rows) {
             const bool contact = QRegularExpression("^(LD|AND|OR)D?[=<>]").match(r.mnemonic()).hasMatch();
             QCOMPARE(contact, r.type() >= 200 && r.type() <= 235);
