@@ -1,5 +1,6 @@
 #include "simerrors.h"
 
+#include "instructionbaseclass.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "simdevicememory.h"
@@ -90,6 +91,22 @@ void reportOperationError(int code)
     setErrorRelayAndRegister(QStringLiteral("8067"), code);
 }
 
+// Contacts, coils, SET, RST, PLS and PLF take a size that depends on their operand,
+// which only the ladder element knows; everything else has the catalogue's count.
+int elementStepCount(const instructionDefinition *d, const QStringList &operands)
+{
+    insModule *ins = insModule::instance();
+    if (d->typeCode() > 24 || operands.isEmpty() || !ins)
+        return d->stepCount();
+    instructionBaseClass *e =
+        ins->createElement(const_cast<instructionDefinition *>(d), operands);
+    if (!e)
+        return d->stepCount();
+    const int steps = e->stepCount();
+    ins->deleteElement(e);
+    return steps;
+}
+
 void recordErrorStep()
 {
     const int index = g_errorStepIndex.load(std::memory_order_relaxed);
@@ -102,7 +119,8 @@ void recordErrorStep()
             const instructionDefinition *d =
                 words.first().isEmpty() ? nullptr : exactDefinition(words.first());
             if (d)
-                steps += g_stepCounter ? g_stepCounter(*d, words.mid(1)) : d->stepCount();
+                steps += g_stepCounter ? g_stepCounter(*d, words.mid(1))
+                                       : elementStepCount(d, words.mid(1));
             g_stepsThrough.push_back(steps);
         }
     }

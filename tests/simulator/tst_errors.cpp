@@ -60,7 +60,9 @@ private slots:
         QCOMPARE(word("D", 8004), 6021);
     }
 
-    // Needs catalogue step counts: a fixture catalogue with LD 1, OUT 2, MOV 5 steps.
+    // Needs catalogue step counts: a fixture catalogue with LD 1, OUT 2, MOV 5 steps;
+    // contacts and coils take their element's operand-dependent size instead (OUT of a
+    // 32-bit counter with its set value is 5 steps on RZ30).
     void errorStep()
     {
         specificPLC::destroyInstance();
@@ -71,15 +73,15 @@ private slots:
         insModule::instance()->loadInstructionTable();
         QVERIFY2(insModule::instance()->definitionByName("MOV"), "fixture catalogue not loaded");
 
-        const QStringList program{"LD  X0", "OUT Y0", "MOV K1 D0", "ld X1", "NOSUCH 1"};
+        const QStringList program{"LD  X0", "OUT C200 K10", "MOV K1 D0", "ld X1", "NOSUCH 1"};
         setErrorStepProgram(program);
         setErrorStepIndex(2);
         reportOperationError(6706);
-        QCOMPARE(word("D", 8069), 1 + 2 + 5);
+        QCOMPARE(word("D", 8069), 1 + 5 + 5);
         // Lower-case and unknown mnemonics add nothing.
         setErrorStepIndex(4);
         reportOperationError(6706);
-        QCOMPARE(word("D", 8069), 8);
+        QCOMPARE(word("D", 8069), 11);
         // An index at or past the end leaves D8069 alone.
         setWord("D", 8069, 99);
         setErrorStepIndex(5);
@@ -97,7 +99,7 @@ private slots:
         });
         reportProgramError(6630);
         setErrorStepCounter(nullptr);
-        QCOMPARE(word("D", 8069), 11 + 11);
+        QCOMPARE(word("D", 8069), 11 + 12);
     }
 
     void mcStack()
