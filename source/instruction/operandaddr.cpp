@@ -236,13 +236,16 @@ bool encodeInstruction(instructionBaseClass *element, QList<OperandAddr *> &out,
         const int k = fbCall && i > 0 ? element->operandTypes(i) : def->operandKind(i);
         OperandAddr *a = nullptr;
         const bool ok = resolve(texts.at(i), k, def->typeCode(), i, a);
-        if (a)
-            out << a;
         if (!ok) {
+            if (a) {
+                QList<OperandAddr *> failed{a};
+                freeOperandAddrs(failed);
+            }
             if (failedOperand)
                 *failedOperand = i;
             return false;
         }
+        out << a;
     }
     return true;
 }

@@ -210,7 +210,8 @@ void decodeMachineCode(const QStringList &words, QStringList &lines, const QStri
                         const int offset = int(2 * (a - kConstantBase));
                         if (pdo && i <= 2) {
                             if (i == 0) {
-                                const qint64 c = decodeConstantOperand(def, 0, offset, d != 0, pool).mid(1).toLongLong();
+                                // The whole 32-bit constant: slave and entry do not fit a word.
+                                const qint64 c = poolDword(pool, offset);
                                 line += QStringLiteral(" Slave_%1 %2#x%3")
                                             .arg(c >> 17)
                                             .arg((c & 0x10000) ? QStringLiteral("RX_") : QStringLiteral("TX_"))
