@@ -24,7 +24,8 @@ void ConstantPool::reset()
         markRun(0, 4);
     setUsedEnd(4);
     m_next1 = m_next2 = m_next4 = 4;
-    m_stringHint = 4;
+    for (qint32 &hint : m_stringHints)
+        hint = 4;
 }
 
 bool ConstantPool::isTaken(qint32 offset) const
@@ -153,21 +154,26 @@ qint32 ConstantPool::allocateString(const char *text)
     if (!text)
         return -1;
     const qint32 length = qint32(std::strlen(text)) + 1;
-    // Bytes between next1 and the hint are known taken, so starting at the hint finds
-    // the same slot as starting at next1.
-    qint32 o = qMax(m_next1, m_stringHint);
+    // A run too short for a shorter string is too short for this one as well.
+    const int slot = qMin<qint32>(length, HintLengths);
+    qint32 o = m_next1;
+    for (int l = 1; l <= slot; ++l)
+        o = qMax(o, m_stringHints[l]);
     o = firstFreeFrom(o);
-    m_stringHint = o;
     while (qint64(o) + length < m_capacity) {
         const qint32 taken = firstTakenIn(o, length);
         if (taken < 0) {
             store(o, text, length);
+            if (length <= HintLengths)
+                m_stringHints[slot] = o + 1;
             if (length == 1)
                 m_next1 = o + 1;
             return o;
         }
         o = firstFreeFrom(taken + 1);
     }
+    if (length <= HintLengths)
+        m_stringHints[slot] = qMax(m_stringHints[slot], o);
     return -1;
 }
 

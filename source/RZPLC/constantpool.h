@@ -54,7 +54,10 @@ private:
     qint32 m_next1 = 4;
     qint32 m_next2 = 4;
     qint32 m_next4 = 4;
-    // Where the free-byte search for strings may start: every byte from next1 below it
-    // is taken. Keeps many strings from rescanning each other.
-    qint32 m_stringHint = 4;
+    // Per string length L (longer strings start from the last entry): no
+    // run of L free bytes starts from next1 up to below this offset. Bytes are never
+    // given back, so a hint stays true; it keeps strings from rescanning the gaps that
+    // earlier, longer strings could not use.
+    static constexpr int HintLengths = 64;
+    qint32 m_stringHints[HintLengths + 1];
 };

@@ -116,7 +116,7 @@ private slots:
     {
         for (int round = 0; round < 20; ++round) {
             QRandomGenerator rng(quint32(round + 1));
-            const int capacity = 64 + int(rng.bounded(400));
+            const int capacity = 64 + int(rng.bounded(1200));
             ConstantPool pool(capacity, 4);
             NaivePool naive(capacity);
             for (int i = 0; i < 200; ++i) {
@@ -135,7 +135,8 @@ private slots:
                     got = pool.allocateDword(qint32(i));
                     break;
                 default: {
-                    const QByteArray s(int(rng.bounded(6)), 'x');
+                    const int length = rng.bounded(8) == 0 ? 60 + int(rng.bounded(20)) : int(rng.bounded(6));
+                    const QByteArray s(length, 'x');
                     expected = naive.allocate(s.size() + 1, 1, naive.next1, s.isEmpty());
                     got = pool.allocateString(s.constData());
                     break;
