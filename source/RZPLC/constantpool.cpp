@@ -48,7 +48,12 @@ void ConstantPool::markByte(qint32 offset)
     m_map[offset >> 5] |= 1u << (offset & 31);
 }
 
-void ConstantPool::markRun(qint32 offset, qint32 length)
+namespace {
+
+// Calls f(word index, mask of the run's bits in that word) for each map word the run
+// touches, in order, until f returns true; returns the word offset where it stopped
+// (-1 when it never did).
+template <typename F> qint32 forEachMapWord(qint32 offset, qint32 length, F f)
 {
     qint32 o = offset;
     const qint32 end = offset + length;
@@ -56,29 +61,36 @@ void ConstantPool::markRun(qint32 offset, qint32 length)
         const int bit = o & 31;
         const int n = qMin(32 - bit, end - o);
         const quint32 mask = n == 32 ? 0xFFFFFFFFu : (((1u << n) - 1u) << bit);
-        m_map[o >> 5] |= mask;
+        if (f(o >> 5, mask))
+            return o & ~31;
         o += n;
     }
+    return -1;
+}
+
+} // namespace
+
+void ConstantPool::markRun(qint32 offset, qint32 length)
+{
+    forEachMapWord(offset, length, [this](qint32 word, quint32 mask) {
+        m_map[word] |= mask;
+        return false;
+    });
 }
 
 qint32 ConstantPool::firstTakenIn(qint32 offset, qint32 length) const
 {
-    qint32 o = offset;
-    const qint32 end = offset + length;
-    while (o < end) {
-        const int bit = o & 31;
-        const int n = qMin(32 - bit, end - o);
-        const quint32 mask = n == 32 ? 0xFFFFFFFFu : (((1u << n) - 1u) << bit);
-        const quint32 hit = m_map[o >> 5] & mask;
-        if (hit) {
-            int b = 0;
-            while (!((hit >> b) & 1u))
-                ++b;
-            return (o & ~31) + b;
-        }
-        o += n;
-    }
-    return -1;
+    quint32 hit = 0;
+    const qint32 base = forEachMapWord(offset, length, [this, &hit](qint32 word, quint32 mask) {
+        hit = m_map[word] & mask;
+        return hit != 0;
+    });
+    if (base < 0)
+        return -1;
+    int b = 0;
+    while (!((hit >> b) & 1u))
+        ++b;
+    return base + b;
 }
 
 qint32 ConstantPool::firstFreeFrom(qint32 offset) const

@@ -11,15 +11,10 @@
 class ClassicEncodingTest : public QObject
 {
     Q_OBJECT
-    mctest::ShippedModel *m_model = nullptr;
+    mctest::ShippedModel m_model{"RZ30"};
 
 private slots:
-    void initTestCase()
-    {
-        m_model = new mctest::ShippedModel("RZ30");
-        QVERIFY(m_model->loaded);
-    }
-    void cleanupTestCase() { delete m_model; }
+    void initTestCase() { QVERIFY(m_model.loaded); }
 
     void knownWords_data()
     {

@@ -34,15 +34,10 @@ QString poolWith(quint32 v)
 class DecoderTest : public QObject
 {
     Q_OBJECT
-    mctest::ShippedModel *m_model = nullptr;
+    mctest::ShippedModel m_model{"RZ50"};
 
 private slots:
-    void initTestCase()
-    {
-        m_model = new mctest::ShippedModel("RZ50");
-        QVERIFY(m_model->loaded);
-    }
-    void cleanupTestCase() { delete m_model; }
+    void initTestCase() { QVERIFY(m_model.loaded); }
 
     void emptyListGivesNoLines() { QVERIFY(decode({}).isEmpty()); }
 

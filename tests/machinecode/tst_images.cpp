@@ -23,15 +23,10 @@ PLCSystemParameter parameters(int capacity, int annotation, const QString &runIn
 class ImagesTest : public QObject
 {
     Q_OBJECT
-    mctest::ShippedModel *m_model = nullptr;
+    mctest::ShippedModel m_model{"RZ30"};
 
 private slots:
-    void initTestCase()
-    {
-        m_model = new mctest::ShippedModel("RZ30");
-        QVERIFY(m_model->loaded);
-    }
-    void cleanupTestCase() { delete m_model; }
+    void initTestCase() { QVERIFY(m_model.loaded); }
 
     void parameterWords()
     {

@@ -72,21 +72,11 @@ QString variableText(const VARIABLE &v)
 class MonitoringTest : public QObject
 {
     Q_OBJECT
-    mctest::ShippedModel *m_model = nullptr;
-    tvtest::FakeGlobalState *m_state = nullptr;
+    mctest::ShippedModel m_model{"RZ30"};
+    tvtest::FakeGlobalState m_state; // not monitoring online: values come from the simulator
 
 private slots:
-    void initTestCase()
-    {
-        m_model = new mctest::ShippedModel("RZ30");
-        QVERIFY(m_model->loaded);
-        m_state = new tvtest::FakeGlobalState;
-    }
-    void cleanupTestCase()
-    {
-        delete m_state;
-        delete m_model;
-    }
+    void initTestCase() { QVERIFY(m_model.loaded); }
 
     void contactFollowsItsDevice()
     {

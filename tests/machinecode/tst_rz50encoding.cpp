@@ -73,15 +73,10 @@ QStringList samples(const QString &device, const instructionDefinition *def, int
 class Rz50EncodingTest : public QObject
 {
     Q_OBJECT
-    mctest::ShippedModel *m_model = nullptr;
+    mctest::ShippedModel m_model{"RZ50"};
 
 private slots:
-    void initTestCase()
-    {
-        m_model = new mctest::ShippedModel("RZ50");
-        QVERIFY(m_model->loaded);
-    }
-    void cleanupTestCase() { delete m_model; }
+    void initTestCase() { QVERIFY(m_model.loaded); }
     void init() { pool()->reset(); }
 
     void knownWords_data()

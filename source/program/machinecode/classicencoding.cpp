@@ -1,5 +1,4 @@
 // Encoding of instruction-list lines for the classic models.
-#include "commonfunctions.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -71,15 +70,9 @@ bool machineCode::generateLine(const QString &line, QStringList &words, int &ste
         return true;
     }
 
-    QStringList tokens;
-    if (line.contains(QLatin1Char('"')))
-        splitInstructionLine(line, tokens);
-    else
-        tokens = line.split(QLatin1Char(' '));
+    const QStringList tokens = lineTokens(line);
     if (tokens.isEmpty() || tokens.first().isEmpty())
         return fail(QStringLiteral("no instruction"));
-    if (tokens.first() == QLatin1String("ASC") && tokens.size() == 2)
-        tokens.insert(1, QString(8, QLatin1Char(' ')));
     insModule *ins = insModule::instance();
     instructionDefinition *def = ins ? ins->definitionByName(tokens.first()) : nullptr;
     if (!def)

@@ -1,5 +1,6 @@
 #include "mcutil.h"
 
+#include "commonfunctions.h"
 #include "machinecode.h"
 #include "plc.h"
 
@@ -27,6 +28,18 @@ registerOfPLC *regInRange(const QString &name, qint64 number)
     if (!plc || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
         return nullptr;
     return plc->findRegisterAt(name, int(number));
+}
+
+QStringList lineTokens(const QString &line)
+{
+    QStringList tokens;
+    if (line.contains(QLatin1Char('"')))
+        splitInstructionLine(line, tokens);
+    else
+        tokens = line.split(QLatin1Char(' '));
+    if (tokens.size() == 2 && tokens.first() == QLatin1String("ASC"))
+        tokens.insert(1, QString(8, QLatin1Char(' ')));
+    return tokens;
 }
 
 QString hex4(qint64 value)

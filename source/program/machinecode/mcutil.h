@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class registerOfPLC;
 
@@ -12,6 +13,11 @@ namespace mcutil {
 registerOfPLC *reg(const QString &name, int kind);
 registerOfPLC *regAt(const QString &name, int kind, qint64 number);
 registerOfPLC *regInRange(const QString &name, qint64 number);
+
+// The tokens of an instruction-list line: split at single blanks (empty parts kept), or
+// by the tokenizer when the line holds a quoted text; an ASC with one operand gets an
+// operand of eight blanks first.
+QStringList lineTokens(const QString &line);
 
 // A word as upper-case hexadecimal, at least four digits.
 QString hex4(qint64 value);

@@ -1,6 +1,5 @@
 // Encoding of instruction-list lines for the RZ50 family: an opcode word and one 32-bit
 // operand per operand, constants placed in the constant pool.
-#include "commonfunctions.h"
 #include "ethercatpdolist.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
@@ -77,15 +76,9 @@ bool machineCode::generateLineRZ50(const QString &line, QStringList &words, int 
     text.replace(tabs, QStringLiteral(" "));
     if (text.contains(QLatin1Char(',')))
         text.replace(commas, QStringLiteral(","));
-    QStringList tokens;
-    if (text.contains(QLatin1Char('"')))
-        splitInstructionLine(text, tokens);
-    else
-        tokens = text.split(QLatin1Char(' '));
+    const QStringList tokens = lineTokens(text);
     if (tokens.isEmpty() || tokens.first().isEmpty())
         return fail(QStringLiteral("no instruction"));
-    if (tokens.first() == QLatin1String("ASC") && tokens.size() == 2)
-        tokens.insert(1, QString(8, QLatin1Char(' ')));
     const instructionDefinition *def = ins ? ins->definitionByName(tokens.first()) : nullptr;
     if (!def)
         return fail(QStringLiteral("unknown instruction"));

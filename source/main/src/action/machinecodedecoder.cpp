@@ -32,54 +32,39 @@ QString floatText(quint32 bits)
     return QString::number(double(f), 'g', 7);
 }
 
-QString octal(quint32 v)
+// One range of operand addresses: the device letters, the first address of the range,
+// the address of device number 0 and the bytes per device; X and Y count in octal.
+struct AddressRange
 {
-    return QString::number(v, 8);
-}
+    quint32 last;
+    const char *letters;
+    quint32 base;
+    quint32 bytes;
+    quint32 firstNumber;
+};
+
+const AddressRange kRanges[] = {
+    {4095, "X", 0, 1, 0},           {8191, "Y", 4096, 1, 0},        {32767, "M", 8192, 1, 0},
+    {40959, "S", 32768, 1, 0},      {49151, "SM", 32960, 1, 0},     {53247, "T", 49152, 1, 0},
+    {57343, "C", 53248, 1, 0},      {81919, "SM", 57344, 1, 0},     {131071, "SD", 81920, 2, 0},
+    {143359, "T", 131072, 2, 0},    {143760, "C", 143360, 2, 0},    {155647, "C", 143760, 4, 200},
+    {196607, "SD", 155648, 2, 8000}, {262143, "D", 196608, 2, 0},   {2097151, "R", 262144, 2, 0},
+    {7864319, "L", 2097152, 1, 0},  {7929855, "P", 7864320, 1, 0},  {7995391, "I", 7929856, 1, 0},
+};
 
 // The device text of an operand address below the constant area.
 QString deviceText(quint32 a)
 {
-    if (a <= 4095)
-        return QStringLiteral("X") + octal(a);
-    if (a <= 8191)
-        return QStringLiteral("Y") + octal(a - 4096);
-    if (a <= 32767)
-        return QStringLiteral("M") + QString::number(a - 8192);
-    if (a <= 40959)
-        return QStringLiteral("S") + QString::number(a - 32768);
-    if (a <= 49151)
-        return QStringLiteral("SM") + QString::number(a - 32960);
-    if (a <= 53247)
-        return QStringLiteral("T") + QString::number(a - 49152);
-    if (a <= 57343)
-        return QStringLiteral("C") + QString::number(a - 53248);
-    if (a <= 81919)
-        return QStringLiteral("SM") + QString::number(a - 57344);
-    if (a <= 131071)
-        return QStringLiteral("SD") + QString::number((a - 81920) / 2);
-    if (a <= 143359)
-        return QStringLiteral("T") + QString::number((a - 131072) / 2);
-    if (a <= 143760)
-        return QStringLiteral("C") + QString::number((a - 143360) / 2);
-    if (a <= 155647)
-        return QStringLiteral("C") + QString::number((a - 143760) / 4 + 200);
-    if (a <= 196607) {
-        const quint32 b = (a - 155648) / 2;
-        if (b >= 80 && b <= 95)
-            return QString((b % 2 == 0) ? QStringLiteral("Z") : QStringLiteral("V")) + QString::number((b - 80) / 2);
-        return QStringLiteral("SD") + QString::number(b + 8000);
+    for (const AddressRange &r : kRanges) {
+        if (a > r.last)
+            continue;
+        const quint32 n = (a - r.base) / r.bytes;
+        // Words 80 to 95 of the upper SD area are the index registers Z0, V0, Z1, ...
+        if (r.firstNumber == 8000 && n >= 80 && n <= 95)
+            return QString(n % 2 == 0 ? QLatin1Char('Z') : QLatin1Char('V')) + QString::number((n - 80) / 2);
+        const bool octal = a <= 8191;
+        return QLatin1String(r.letters) + QString::number(n + r.firstNumber, octal ? 8 : 10);
     }
-    if (a <= 262143)
-        return QStringLiteral("D") + QString::number((a - 196608) / 2);
-    if (a <= 2097151)
-        return QStringLiteral("R") + QString::number((a - 262144) / 2);
-    if (a <= 7864319)
-        return QStringLiteral("L") + QString::number(a - 2097152);
-    if (a <= 7929855)
-        return QStringLiteral("P") + QString::number(a - 7864320);
-    if (a <= 7995391)
-        return QStringLiteral("I") + QString::number(a - 7929856);
     return QStringLiteral("FB") + QString::number(a - 7995392);
 }
 
