@@ -91,6 +91,19 @@ private slots:
         QCOMPARE(c.shown(), QStringList{"1"});
     }
 
+    void onlineValuesComeFromTheLinkNotTheSimulator()
+    {
+        FakeMemory memory;
+        memory.values["M0"] = 1;
+        Element c("LD M0");
+        m_state.monitoring = true; // the link has no protocol library here: nothing is read
+        c.e->updateMonitor();
+        m_state.monitoring = false;
+        QCOMPARE(c.shown(), QStringList{"0"});
+        c.e->updateMonitor();
+        QCOMPARE(c.shown(), QStringList{"1"});
+    }
+
     void risingEdgeLightsForThePulse()
     {
         FakeMemory memory;

@@ -123,6 +123,11 @@ private slots:
         QStringList bytes;
         pool()->toByteTexts(bytes);
         QCOMPARE(bytes, QStringList({"0C", "00", "00", "00", "01", "00", "00", "00", "02", "00", "00", "00"}));
+        // A list takes one dword per element and is addressed by its first.
+        QCOMPARE(mctest::rz50Words("MOV [K3, E1.5] D0"), QString("0482 000C 0080 0000 0003"));
+        bytes.clear();
+        pool()->toByteTexts(bytes);
+        QCOMPARE(bytes.mid(12), QStringList({"03", "00", "00", "00", "00", "00", "C0", "3F"}));
     }
 
     void fullPoolIsACompileError()
