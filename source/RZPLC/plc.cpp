@@ -1,6 +1,7 @@
 #include "plc.h"
 
 #include "confighelper.h"
+#include "constantpool.h"
 #include "machinecode.h"
 #include "registerofplc.h"
 
@@ -13,7 +14,8 @@ specificPLC *g_plc = nullptr;
 const QString kQvSeries = QStringLiteral("QV series");
 } // namespace
 
-PLC::PLC(const QString &model) : QObject(nullptr), m_model(model)
+PLC::PLC(const QString &model)
+    : QObject(nullptr), m_model(model), m_constantPool(new ConstantPool(262144, 4))
 {
     initDefaultParameters();
     loadLibrary();

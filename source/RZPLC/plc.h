@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constantpool.h"
 #include "plcparameters.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class machineCode;
+class ConstantPool;
 class registerOfPLC;
 struct VARIABLE;
 struct VARIABLE2;
@@ -91,6 +93,9 @@ public:
     virtual void etherCatConfigData(const QString &file, const EtherCATInfo_RENI &info);
     virtual int getEtherCatData(EtherCATInfo_RENI *out);
     virtual void PDOMonitorData(bool keepTable, PDOWriteData &data);
+
+    // The constant pool of the RZ50-family machine code (262144 bytes, alignment 4).
+    ConstantPool *constantPool() const { return m_constantPool.get(); }
 
     // Selects the operation of the next exchange; always 1.
     int setCommunicateType(int type);
@@ -185,6 +190,7 @@ protected:
     QString m_connectedPoints{QLatin1String("")};
     std::atomic<int> m_communicateType{0};
     std::unique_ptr<PlcLibraryBinding> m_lib;
+    std::unique_ptr<ConstantPool> m_constantPool;
     QString m_libraryError;
     SystemParameter m_systemParameter;
     ModbusComConfig m_comModbus[3];

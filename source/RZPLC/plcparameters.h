@@ -132,8 +132,20 @@ struct SystemParameter
     std::array<Group, 6> groups;
 
     qint32 programCapacity() const { return groups[0].values[0]; }
+
+    // The record read field by field: capacity, annotation capacity, two more integers,
+    // five latch blocks (a text and four integers: start, end, upper and lower bound, in
+    // the order M, S, C 16-bit, C 32-bit, D), then the RUN-input text.
+    qint32 annotationCapacity() const { return groups[0].values[1]; }
+    qint32 programSteps() const { return groups[0].values[3]; }
+    QString latchArea(int block) const { return groups[size_t(block)].text; }
+    qint32 latchStart(int block) const { return groups[size_t(block) + 1].values[0]; }
+    qint32 latchEnd(int block) const { return groups[size_t(block) + 1].values[1]; }
+    QString runInput() const { return groups[5].text; }
     bool operator==(const SystemParameter &o) const { return groups == o.groups; }
 };
+
+using PLCSystemParameter = SystemParameter;
 
 // Serial port protocol kinds.
 enum ComProtocolKind {

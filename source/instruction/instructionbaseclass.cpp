@@ -103,12 +103,7 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
 
 instructionBaseClass::~instructionBaseClass()
 {
-    for (OperandAddr *a : qAsConst(m_operandAddrs)) {
-        delete a->device;
-        delete a->index;
-        delete a;
-    }
-    m_operandAddrs.clear();
+    clearMonitorRecords();
     delete m_pulseTimer;
     m_pulseTimer = nullptr;
 }

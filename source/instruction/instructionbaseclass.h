@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTimer;
 class instructionDefinition;
+struct VARIABLE;
 
 // The addressed device or constant of one operand, or its index register.
 struct DeviceAddr
@@ -86,6 +89,29 @@ public:
     static bool lookupInsType(const QString &operand, int &insType, const QString &mnemonic);
     int stepCount() const;
 
+    // Monitoring: the devices an element reads, the variables the link polls and the
+    // texts shown beside the operands.
+    virtual void resetMonitor();
+    virtual void getMonitorDevices(QList<DeviceAddr *> &out) const;
+    virtual void getMonitorDevicesAndTexts(QList<DeviceAddr *> &out, QStringList &texts) const;
+    virtual void getMonitorList(QList<VARIABLE> &out) const;
+    virtual bool updateMonitor();
+    virtual bool updateMonitorState();
+    virtual void getOperandDevices(QList<DeviceAddr *> &out) const;
+    virtual void getOperandDevicesAt(QList<DeviceAddr *> &out, int i) const;
+    QString monitorText(int i, const OperandAddr &address) const;
+    QString monitorTextForState(int i, const OperandAddr &address) const;
+    void clearMonitorRecords();
+    // Reads count values of a device area into a 4-byte buffer: from the controller
+    // link while monitoring online, else from the simulator's device memory.
+    static void readDeviceValue(const QString &letters, int number, int count, void *buffer);
+    // Where offline values come from (the simulator registers its device memory).
+    using DeviceReader = std::function<bool(const QString &, int, int, void *)>;
+    static void setSimulatorDeviceReader(DeviceReader reader);
+    // How long an edge contact shows its edge (200 ms; tests shorten it).
+    static void setEdgePulseInterval(int ms);
+    static int edgePulseInterval();
+
     // Shown monitor value texts, one per operand address.
     void getMonitorValues(QStringList &out) const { out.append(m_monitorValues); }
     // Owned records built by the encoder for monitoring.
@@ -113,6 +139,8 @@ protected:
     instructionDefinition *m_definition;
 
 private:
+    QString monitorTextImpl(int i, const OperandAddr &address, bool forState) const;
+    bool updateMonitorImpl(bool forState);
     void loadFbParams();
     bool isFbCall() const;
 
