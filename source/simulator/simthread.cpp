@@ -1,5 +1,7 @@
 #include "simthread.h"
 
+#include "instructionbaseclass.h"
+
 #include "simdevicememory.h"
 #include "siminterpreter.h"
 #include "simoperands.h"
@@ -44,13 +46,24 @@ void writeWord(const char *letter, int n, int value)
 
 simulaterThread *simulaterThread::createInstance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new simulaterThread;
+        // Ladder elements show offline values from this device memory.
+        instructionBaseClass::setSimulatorDeviceReader(
+            [](const QString &letters, int number, int count, void *buffer) {
+                simulaterThread *t = simulaterThread::instance();
+                if (!t)
+                    return false;
+                t->readDevice(letters, number, count, buffer);
+                return true;
+            });
+    }
     return g_instance;
 }
 
 void simulaterThread::destroyInstance()
 {
+    instructionBaseClass::setSimulatorDeviceReader(nullptr);
     delete g_instance;
     g_instance = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "siminterpreter.h"
 #include "simregistry.h"
 #include "simtest.h"
+#include "instructionbaseclass.h"
 #include "simthread.h"
 #include "simtimer.h"
 #include "testregistry.h"
@@ -250,6 +251,20 @@ private slots:
             QCOMPARE(int(deviceBits("Y", 0)), i & 1);
         }
         sim()->terminatePLC();
+    }
+
+    void laddersShowSimulatedValues()
+    {
+        // Offline, ladder elements read their values from this device memory.
+        setDevice("D", 100, 1234);
+        unsigned char b[4] = {0, 0, 0, 0};
+        instructionBaseClass::readDeviceValue(QStringLiteral("D"), 100, 1, b);
+        QCOMPARE(int(b[0] | (b[1] << 8)), 1234);
+        simulaterThread::destroyInstance();
+        b[0] = b[1] = 0;
+        instructionBaseClass::readDeviceValue(QStringLiteral("D"), 100, 1, b); // no reader: untouched
+        QCOMPARE(int(b[0] | (b[1] << 8)), 0);
+        simulaterThread::createInstance();
     }
 };
 
