@@ -95,6 +95,9 @@ private slots:
                                           << QStringList{"LDI X0", "ANI X1", "SET M0"};
         QTest::newRow("comparison contact three cells wide")
             << "0,1,LD= D0 K5;0,4,OUT Y0" << QStringList{"LD= D0 K5", "OUT Y0"};
+        QTest::newRow("coils below a wide contact")
+            << "0,1,LD= D0 K5;0,4,OUT Y0;0,4,|;1,4,OUT Y1"
+            << QStringList{"LD= D0 K5", "OUT Y0", "OUT Y1"};
         QTest::newRow("comparison in series")
             << "0,1,LD X0;0,2,LD> D0 K1;0,5,OUT Y0"
             << QStringList{"LD X0", "AND> D0 K1", "OUT Y0"};

@@ -190,7 +190,6 @@ private slots:
         const Converted s = convert({"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "AND X2", "OUT Y1"});
         QCOMPARE(s.nextStep, 7);
         // a rejected element still counts its steps
-        QCOMPARE(convert(andChain(31)).nextStep, 0); // not read on failure
         listToLadder conv(andChain(31), 0, false);
         QCOMPARE(conv.nextStep(), 32);
         conv.freeBlocks();

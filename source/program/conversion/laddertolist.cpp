@@ -106,11 +106,25 @@ int ladderToList::rowLength(int r) const
     return r >= 0 && r < m_rows.size() ? m_rows.at(r).size() : 0;
 }
 
+int ladderToList::printedRow(int r) const
+{
+    // a ladder line takes two grid rows; code-area rows are counted one by one
+    return m_codeArea ? m_firstRow + r : m_firstRow + 2 * r;
+}
+
+int ladderToList::printedColumn(int k) const
+{
+    return m_codeArea ? k : k + 1;
+}
+
 QString ladderToList::posText(int r, int k) const
 {
-    const int row = m_codeArea ? m_firstRow + r : m_firstRow + 2 * r;
-    const int col = m_codeArea ? k : k + 1;
-    return QObject::tr("Row [%1] column [%2] error:").arg(row).arg(col);
+    return QObject::tr("Row [%1] column [%2] error:").arg(printedRow(r)).arg(printedColumn(k));
+}
+
+QString ladderToList::linkText(int r, int column) const
+{
+    return QObject::tr("Row [%1] cloumn [%2] error").arg(printedRow(r)).arg(column);
 }
 
 void ladderToList::addMessage(const QString &text)
@@ -315,16 +329,12 @@ void ladderToList::followLink(gridNode *j)
                     break;
                 }
                 if (i == rowLength(u) - 1) {
-                    addMessage(QObject::tr("Row [%1] cloumn [%2] error")
-                                   .arg(m_codeArea ? m_firstRow + u : m_firstRow + 2 * u)
-                                   .arg(i));
+                    addMessage(linkText(u, i));
                     break;
                 }
                 const cellEntry *next = entry(u, i + 1);
                 if (!next || !next->element) {
-                    addMessage(QObject::tr("Row [%1] cloumn [%2] error")
-                                   .arg(m_codeArea ? m_firstRow + u : m_firstRow + 2 * u)
-                                   .arg(i + 1));
+                    addMessage(linkText(u, i + 1));
                     break;
                 }
             }
@@ -339,9 +349,7 @@ void ladderToList::followLink(gridNode *j)
                     if (nodeAt(u, jj))
                         break;
                     if (jj == 0) {
-                        addMessage(QObject::tr("Row [%1] cloumn [%2] error")
-                                       .arg(m_codeArea ? m_firstRow + u : m_firstRow + 2 * u)
-                                       .arg(0));
+                        addMessage(linkText(u, 0));
                         break;
                     }
                 }
@@ -381,8 +389,8 @@ void ladderToList::makePaths()
             addPath(s, up);
         } else if (!s->junction && !isOutputElement(s->element())) {
             addMessage(QObject::tr("Row [%1] column [%2] error")
-                           .arg(m_codeArea ? m_firstRow + s->row : m_firstRow + 2 * s->row)
-                           .arg(m_codeArea ? s->index : s->index + 1));
+                           .arg(printedRow(s->row))
+                           .arg(printedColumn(s->index)));
         }
         if (s->junction)
             followLink(s);
@@ -449,11 +457,17 @@ bool ladderToList::mergeSeries()
     return merged;
 }
 
-bool ladderToList::mergeParallel()
+void ladderToList::sortPathsByRow()
 {
+    // stable, so that equal rows keep the order of the graph and the text never changes
     std::stable_sort(m_paths.begin(), m_paths.end(), [](const nodePath &a, const nodePath &b) {
         return treeRow(a) < treeRow(b);
     });
+}
+
+bool ladderToList::mergeParallel()
+{
+    sortPathsByRow();
     bool merged = false;
     for (size_t a = 0; a < m_paths.size(); ++a) {
         for (size_t b = a + 1; b < m_paths.size();) {
@@ -464,10 +478,7 @@ bool ladderToList::mergeParallel()
                 continue;
             }
             if (!p.tree || !q.tree) {
-                addMessage(QObject::tr("Row [%1] cloumn [%2] error")
-                               .arg(m_codeArea ? m_firstRow + p.start->row
-                                               : m_firstRow + 2 * p.start->row)
-                               .arg(m_codeArea ? p.start->index : p.start->index + 1));
+                addMessage(linkText(p.start->row, printedColumn(p.start->index)));
                 ++b;
                 continue;
             }
@@ -502,17 +513,15 @@ bool ladderToList::checkParallelPath(const nodePath &path)
     if (!last)
         return true;
     addMessage(QObject::tr("Row [%1] cloumn [%2] error:%3 instruction can not be multipled with others")
-                   .arg(m_codeArea ? m_firstRow + path.start->row : m_firstRow + 2 * path.start->row)
-                   .arg(m_codeArea ? path.start->index : path.start->index + 1)
+                   .arg(printedRow(path.start->row))
+                   .arg(printedColumn(path.start->index))
                    .arg(last->definition()->mnemonic()));
     return false;
 }
 
 bool ladderToList::mergeOutputs()
 {
-    std::stable_sort(m_paths.begin(), m_paths.end(), [](const nodePath &a, const nodePath &b) {
-        return treeRow(a) < treeRow(b);
-    });
+    sortPathsByRow();
     bool merged = false;
     for (size_t a = 0; a < m_paths.size(); ++a) {
         for (size_t b = a + 1; b < m_paths.size();) {
@@ -627,7 +636,7 @@ void ladderToList::flatten()
     }
     if (!check || !isOutputElement(check->element)) {
         addMessage(QObject::tr("Row [%1] error, Without output instruction")
-                       .arg(m_codeArea ? m_firstRow + root->row : m_firstRow + 2 * root->row));
+                       .arg(printedRow(root->row)));
     }
 }
 

@@ -72,7 +72,11 @@ private:
     logicNode *leaf(const gridNode *n);
     static int treeRow(const nodePath &p);
 
+    int printedRow(int r) const;
+    int printedColumn(int k) const;
     QString posText(int r, int k) const;
+    QString linkText(int r, int column) const;
+    void sortPathsByRow();
     void addMessage(const QString &text);
 
     int m_firstRow;
