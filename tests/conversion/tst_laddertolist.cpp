@@ -4,6 +4,7 @@
 #include "modelfixture.h"
 #include "testregistry.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace convtest;
@@ -385,6 +386,60 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QCOMPARE(once, text);
         QCOMPARE(roundTrip(once), text);
+    }
+
+    // Arbitrary texts and grids: every conversion ends with lines or with messages,
+    // and a failed list conversion leaves no block behind.
+    void arbitraryInput()
+    {
+        const QStringList vocabulary = {"LD X0", "LDI X1", "AND M0", "ANI M1", "OR X2",
+                                        "ORF X3", "ANB", "ORB", "MPS", "MRD", "MPP", "OUT Y0",
+                                        "SET M2", "MOV K1 D0", "MCR N0", "NEXT", "INV", "END",
+                                        "NOP", "LD= D0 K1", "MC N0 M5", "//x", "FOO", "ld X0"};
+        const QStringList cells = {"LD M0", "LDI M1", "OUT Y0", "-", "LD= D0 K1", "INV",
+                                   "SET M3", "MOV K1 D0", "MCR N0"};
+        QRandomGenerator random(20261214);
+        int converted = 0, refused = 0;
+        for (int round = 0; round < 400; ++round) {
+            QStringList list;
+            const int n = 1 + random.bounded(12);
+            for (int i = 0; i < n; ++i)
+                list << vocabulary.at(random.bounded(vocabulary.size()));
+            QList<ladderBlock *> blocks;
+            ladderNetwork net(&blocks);
+            QStringList errors;
+            if (net.listToNetworks(list, errors)) {
+                ++converted;
+                QList<ladderRow *> rows = rowsFromBlocks(blocks);
+                QStringList out;
+                toList(rows, out);
+                qDeleteAll(rows);
+            } else {
+                ++refused;
+                QVERIFY2(!errors.isEmpty(), qPrintable(list.join(',')));
+                QVERIFY(blocks.isEmpty());
+            }
+
+            Grid g;
+            QString spec;
+            const int lines = 1 + random.bounded(3);
+            for (int i = 0; i < 2 + random.bounded(8); ++i) {
+                const int line = random.bounded(lines), col = 1 + random.bounded(8);
+                if (random.bounded(3) == 0)
+                    spec += QStringLiteral("%1,%2,|;").arg(qMin(line, lines - 1)).arg(col);
+                else
+                    spec += QStringLiteral("%1,%2,%3;").arg(line).arg(col).arg(
+                        cells.at(random.bounded(cells.size())));
+            }
+            build(g, spec);
+            ladderNetwork grid;
+            grid.initLists();
+            const bool ok = grid.networksToList(g.rows, true);
+            QStringList out;
+            QCOMPARE(grid.takeLines(out), ok);
+            QVERIFY(!out.isEmpty());
+        }
+        QVERIFY(converted > 0 && refused > 0);
     }
 };
 
