@@ -363,6 +363,8 @@ private slots:
             << QStringList{"LD X0", "MPS", "AND X1", "MPS", "AND X2", "OUT Y0", "MPP", "AND X3",
                            "OUT Y1", "MPP", "AND X4", "OUT Y2"};
         QTest::newRow("branch after coil") << QStringList{"LD X0", "OUT Y0", "AND M1", "OUT Y1"};
+        QTest::newRow("negated branch after coil")
+            << QStringList{"LD X0", "OUT Y0", "ANI M1", "OUT Y1", "ANDP M2", "OUT Y2"};
         QTest::newRow("two coils") << QStringList{"LD X0", "OUT Y0", "OUT Y1", "SET M0"};
         QTest::newRow("master control")
             << QStringList{"LD X0", "MC N0 M100", "LD X1", "OUT Y0", "MCR N0"};

@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("branch after coil")
             << QStringList{"LD X0", "OUT Y0", "AND M1", "OUT Y1"}
             << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:AND M1^1 | 3:OUT Y1"}};
+        QTest::newRow("negated branch after coil")
+            << QStringList{"LD X0", "OUT Y0", "ANI M1", "OUT Y1"}
+            << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:ANI M1^1 | 3:OUT Y1"}};
         QTest::newRow("two coils")
             << QStringList{"LD X0", "OUT Y0", "OUT Y1"}
             << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:OUT Y1^1"}};
@@ -88,6 +91,10 @@ private slots:
             << QList<QStringList>{{"1:LD= D0 K5 | 2:- | 3:- | 4:OUT Y0"}};
         QTest::newRow("rail instruction") << QStringList{"MCR N0"}
                                           << QList<QStringList>{{"1:MCR N0 | 2:-"}};
+        // the step ladder opens its rung at the rail; what follows starts from column 2
+        QTest::newRow("after a step ladder")
+            << QStringList{"STL S0", "OUT Y0"}
+            << QList<QStringList>{{"1:STL S0 | 2:-"}, {"1:- | 2:OUT Y0"}};
         QTest::newRow("block parallel")
             << QStringList{"LD X0", "AND X1", "LD X2", "AND X3", "ORB", "OUT Y0"}
             << QList<QStringList>{{"1:LD X0 | 2:AND X1 | 3:OUT Y0^2", "1:LD X2 | 2:AND X3 | 3:^1"}};

@@ -193,7 +193,7 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
             m_errors << QObject::tr("convert Error, The ins %1 error").arg(m);
             return false;
         }
-        if (m.startsWith(QLatin1String("AND"))) {
+        if (m.startsWith(QLatin1String("AND")) || m == QLatin1String("ANI")) {
             m_blocks.push_back(newBlock(m, o));
             ++m_pendingBranches;
             m_lastInstruction.clear();
