@@ -327,6 +327,24 @@ void listConverter<Grid>::putLine(Row *row, int column)
 }
 
 template <class Grid>
+void listConverter<Grid>::addLink(Row *row, int column, int bits)
+{
+    if (Cell *cell = Grid::cell(row, column))
+        cell->addLinks(bits);
+}
+
+// A vertical line at column from the first row of upper down to the first row of lower,
+// which lies directly below the rows of upper.
+template <class Grid>
+void listConverter<Grid>::joinEdges(Block *upper, Block *lower, int column)
+{
+    addLink(upper->rows.first(), column, 2);
+    addLink(lower->rows.first(), column, 1);
+    for (int row = 1; row < upper->rows.size(); ++row)
+        addLink(upper->rows.at(row), column, 3);
+}
+
+template <class Grid>
 typename listConverter<Grid>::Row *listConverter<Grid>::appendRow(Block *b)
 {
     Row *row = Grid::newRow();
@@ -504,10 +522,8 @@ void listConverter<Grid>::addBlockAnd(const QString &m, const QString &o)
         if (r == b->rows.size() - 1) {
             Row *row = appendRow(b);
             const int w = createInstruction(row, c, m, o);
-            if (Cell *cell = Grid::cell(row, c))
-                cell->addLinks(1);
-            if (Cell *cell = Grid::cell(b->rows.at(r), c))
-                cell->addLinks(2);
+            addLink(row, c, 1);
+            addLink(b->rows.at(r), c, 2);
             if (w > 0)
                 extendTo(b, c + w - 1);
         } else {
@@ -515,10 +531,8 @@ void listConverter<Grid>::addBlockAnd(const QString &m, const QString &o)
             const int k = rightmostElement(b, below);
             if (k + 1 < c) {
                 const int w = createInstruction(below, c, m, o);
-                if (Cell *cell = Grid::cell(b->rows.at(r), c))
-                    cell->addLinks(2);
-                if (Cell *cell = Grid::cell(below, c))
-                    cell->addLinks(1);
+                addLink(b->rows.at(r), c, 2);
+                addLink(below, c, 1);
                 if (w > 0)
                     extendTo(b, c + w - 1);
             } else {
@@ -590,17 +604,13 @@ void listConverter<Grid>::addBlockRow(const QString &m, const QString &o)
             putLine(b->rows.at(r), k);
         extendTo(b, e - 1);
     }
-    const auto link = [](Row *row, int column, int bits) {
-        if (Cell *cell = Grid::cell(row, column))
-            cell->addLinks(bits);
-    };
-    link(b->rows.at(r), s, 2);
-    link(b->rows.at(r), closing, 2);
-    link(added, s, 1);
-    link(added, closing, 1);
+    addLink(b->rows.at(r), s, 2);
+    addLink(b->rows.at(r), closing, 2);
+    addLink(added, s, 1);
+    addLink(added, closing, 1);
     for (int row = r + 1; row < b->rows.size() - 1; ++row) {
-        link(b->rows.at(row), s, 3);
-        link(b->rows.at(row), closing, 3);
+        addLink(b->rows.at(row), s, 3);
+        addLink(b->rows.at(row), closing, 3);
     }
     m_blocks.push_back(b);
 }
@@ -620,21 +630,10 @@ void listConverter<Grid>::MergeTowBlockRow()
         putLine(narrow->rows.first(), k);
     narrow->width = wide->width;
     const int w = lastColumn(l1);
-    const auto link = [](Row *row, int column, int bits) {
-        if (Cell *cell = Grid::cell(row, column))
-            cell->addLinks(bits);
-    };
-    link(l1->rows.first(), Grid::firstColumn, 2);
-    link(l2->rows.first(), Grid::firstColumn, 1);
-    for (int row = 1; row < l1->rows.size(); ++row)
-        link(l1->rows.at(row), Grid::firstColumn, 3);
+    joinEdges(l1, l2, Grid::firstColumn);
     const Cell *end = Grid::cell(l2->rows.first(), w);
-    if (end && end->element() && !isOutput(end->element())) {
-        link(l1->rows.first(), w + 1, 2);
-        link(l2->rows.first(), w + 1, 1);
-        for (int row = 1; row < l1->rows.size(); ++row)
-            link(l1->rows.at(row), w + 1, 3);
-    }
+    if (end && end->element() && !isOutput(end->element()))
+        joinEdges(l1, l2, w + 1);
     l1->rows << l2->rows;
     l1->rowCount = l1->rows.size();
     l2->rows.clear();
@@ -693,10 +692,8 @@ void listConverter<Grid>::MergeTowBlockColumn()
         copyBlock(right, left, r + 1, t);
         extendTo(left, t + right->width - 1);
         if (t == c) {
-            if (Cell *cell = Grid::cell(left->rows.at(r), c))
-                cell->addLinks(2);
-            if (Cell *cell = Grid::cell(left->rows.at(r + 1), c))
-                cell->addLinks(1);
+            addLink(left->rows.at(r), c, 2);
+            addLink(left->rows.at(r + 1), c, 1);
         }
     } else if (anchored) {
         const int oldBottom = left->rows.size() - 1;
@@ -704,10 +701,8 @@ void listConverter<Grid>::MergeTowBlockColumn()
             appendRow(left);
         copyBlock(right, left, oldBottom + 1, c);
         extendTo(left, c + right->width - 1);
-        if (Cell *cell = Grid::cell(left->rows.at(oldBottom), c))
-            cell->addLinks(2);
-        if (Cell *cell = Grid::cell(left->rows.at(oldBottom + 1), c))
-            cell->addLinks(1);
+        addLink(left->rows.at(oldBottom), c, 2);
+        addLink(left->rows.at(oldBottom + 1), c, 1);
     } else {
         while (left->rows.size() < right->rowCount)
             appendRow(left);
@@ -734,14 +729,7 @@ void listConverter<Grid>::MergeTowBlockColumn()
 template <class Grid>
 void listConverter<Grid>::stackUnder(Block *upper, Block *lower)
 {
-    const auto link = [](Row *row, int bits) {
-        if (Cell *cell = Grid::cell(row, Grid::firstColumn))
-            cell->addLinks(bits);
-    };
-    link(upper->rows.first(), 2);
-    link(lower->rows.first(), 1);
-    for (int row = 1; row < upper->rows.size(); ++row)
-        link(upper->rows.at(row), 3);
+    joinEdges(upper, lower, Grid::firstColumn);
     upper->rows << lower->rows;
     upper->rowCount = upper->rows.size();
     upper->width = qMax(upper->width, lower->width);

@@ -110,6 +110,8 @@ protected:
     int rightmostElement(Block *b, Row *row) const;
     bool findAnchor(Block *b, bool linkCells, int &r, int &c, bool &bottomDecided) const;
     void putLine(Row *row, int column);
+    static void addLink(Row *row, int column, int bits);
+    void joinEdges(Block *upper, Block *lower, int column);
     Row *appendRow(Block *b);
     void stackUnder(Block *upper, Block *lower);
     void copyBlock(Block *from, Block *to, int firstRow, int column);
