@@ -150,6 +150,9 @@ private slots:
             << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MRD", "AND X2", "LD X3",
                            "OUT Y1", "MPP", "AND X4", "OUT Y2"}
             << QStringList{logical, "The ins MPP/MPS is mismatching"};
+        QTest::newRow("pop level merged away")
+            << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "LD X2", "ORB", "OUT Y1"}
+            << QStringList{logical, logical, "The ins MPP/MPS is mismatching"};
         QTest::newRow("series join beyond column 31")
             << (andChain(29) << "LD X9" << "ANB" << "OUT Y1")
             << QStringList{logical, "Convert Error, too many AND type instructions, ladder "

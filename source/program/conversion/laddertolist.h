@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,6 +30,8 @@ struct nodePath;
 class ladderToList
 {
 public:
+    // rows and their entries are read only while the constructor runs; the elements
+    // must live until the lines are emitted.
     ladderToList(int firstRow, const cellMatrix &rows, bool afterStl);
     virtual ~ladderToList();
     ladderToList(const ladderToList &) = delete;

@@ -272,8 +272,8 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
             m_lastInstruction = m;
             return true;
         }
-        m_errors << QObject::tr(isPop ? "convert Error, The ins MPP is mismatching"
-                                      : "convert Error, The ins MRD is mismatching");
+        m_errors << (isPop ? QObject::tr("convert Error, The ins MPP is mismatching")
+                           : QObject::tr("convert Error, The ins MRD is mismatching"));
         qDebug().noquote() << (isPop ? "convert Error MPP" : "convert Error MRD");
         return false;
     }
