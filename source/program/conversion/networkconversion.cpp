@@ -1,0 +1,442 @@
+// The conversion drivers of the ladder grid and the code areas.
+#include "networkconversion.h"
+
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+
+#include <QObject>
+
+int crossRefDeviceCount(int t, int p, bool last)
+{
+    if (t >= 236 && t <= 247)
+        return last ? 3 : 1;
+    if (t >= 312 && t <= 315)
+        return last ? 2 : 1;
+    if (t == 1000 || t == 1001)
+        return p >= 3 ? 3 : 1;
+    if (t >= 1002 && t <= 1007)
+        return 3;
+    if (t >= 1008 && t <= 1011)
+        return 7;
+    if (t == 1012 || t == 1013)
+        return p == 1 ? 2 : 1;
+    if (t >= 1014 && t <= 1017)
+        return p == 0 ? 3 : 1;
+    if (t >= 1018 && t <= 1021)
+        return p == 1 ? 3 : 1;
+    return 1;
+}
+
+namespace {
+
+CrossRefEntry makeUse(const instructionDefinition *d, const QString &operand,
+                      const QString &instruction, int index, int count, int row, int column)
+{
+    CrossRefEntry use;
+    use.operand = operand;
+    use.instruction = instruction;
+    use.typeCode = d->typeCode();
+    use.row = row;
+    use.column = column;
+    use.operandKind = d->operandKind(index);
+    use.deviceCount = crossRefDeviceCount(d->typeCode(), index, index == count - 1);
+    return use;
+}
+
+bool lastLineIsStl(const QStringList &lines)
+{
+    return !lines.isEmpty() && lines.last().startsWith(QLatin1String("STL"));
+}
+
+template <class Cell>
+cellEntry *entryFor(const Cell *cell)
+{
+    if (!cell || (!cell->element() && !cell->links()))
+        return nullptr;
+    cellEntry *e = new cellEntry;
+    e->element = cell->element();
+    e->linkDown = (cell->links() & 2) != 0;
+    e->linkUp = (cell->links() & 1) != 0;
+    return e;
+}
+
+void freeMatrix(cellMatrix &matrix)
+{
+    for (auto &row : matrix)
+        qDeleteAll(row);
+    matrix.clear();
+}
+
+} // namespace
+
+// ---- ladder grid ----
+
+ladderNetwork::ladderNetwork(QList<ladderBlock *> *blocks) : m_blocks(blocks)
+{
+}
+
+void ladderNetwork::initLists()
+{
+    m_resultLines.clear();
+    m_errorLines.clear();
+    m_lineUses.clear();
+    m_cellUses.clear();
+}
+
+bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
+{
+    m_mode = mode;
+    m_resultLines.clear();
+    QList<ladderRow *> block;
+    int first = 0;
+    for (int i = 0; i < rows.size();) {
+        if (block.isEmpty())
+            first = i;
+        ladderRow *row = rows.at(i);
+        if (row->kind() == ladderRow::Header) {
+            block << row;
+            ++i;
+            continue;
+        }
+        block << row;
+        if (i + 1 < rows.size())
+            block << rows.at(i + 1);
+        bool linked = false;
+        for (int c = 1; c < ladderRow::kColumns;) {
+            const ladderCell *cell = row->cellAt(c);
+            if (cell->links() & 2) {
+                linked = true;
+                break;
+            }
+            c += qMax(1, cell->width());
+        }
+        i += 2;
+        if (linked)
+            continue;
+        const bool ok = convertBlock(first, block);
+        block.clear();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
+{
+    insModule *ins = insModule::instance();
+    QString note;
+    bool header = false;
+    int firstRow = first;
+    cellMatrix matrix;
+    QList<instructionBaseClass *> madeLines;
+    bool any = false;
+    for (int b = 0; b < block.size(); ++b) {
+        const ladderRow *row = block.at(b);
+        const int rowIndex = first + b;
+        if (row->kind() == ladderRow::Header) {
+            note = row->note().isEmpty() ? QObject::tr("Network Note") : row->note();
+            header = true;
+            ++firstRow;
+            continue;
+        }
+        QList<cellEntry *> entries;
+        for (int c = 1; c < ladderRow::kColumns;) {
+            const ladderCell *cell = row->cellAt(c);
+            cellEntry *e = entryFor(cell);
+            entries << e;
+            c += qMax(1, cell->width());
+            if (!e)
+                continue;
+            any = true;
+            const instructionBaseClass *element = cell->element();
+            if (!element)
+                continue;
+            addElementUses(rowIndex, c - qMax(1, cell->width()), element);
+            const instructionDefinition *d = element->definition();
+            const int w = d->width();
+            if (d->allowsFollowing() && w > 1) {
+                // a wide contact reads as the contact followed by lines
+                for (int k = 1; k < w; ++k) {
+                    instructionBaseClass *l = ins->createElementByType(0, QStringList());
+                    madeLines << l;
+                    cellEntry *le = new cellEntry;
+                    le->element = l;
+                    entries << le;
+                }
+            }
+        }
+        matrix << entries;
+        ++b; // the line's lower row
+    }
+    if (!any) {
+        freeMatrix(matrix);
+        if (header)
+            m_resultLines << QStringLiteral("//") + note;
+        return true;
+    }
+    ladderToList converter(firstRow, matrix, lastLineIsStl(m_resultLines));
+    for (instructionBaseClass *l : qAsConst(madeLines))
+        ins->deleteElement(l);
+    freeMatrix(matrix);
+    QStringList messages;
+    if (!converter.takeMessages(messages)) {
+        m_errorLines << messages;
+        return false;
+    }
+    if (header)
+        m_resultLines << QStringLiteral("//") + note;
+    converter.emitLines(m_resultLines, !m_mode);
+    return true;
+}
+
+bool ladderNetwork::takeLines(QStringList &out)
+{
+    if (!m_errorLines.isEmpty()) {
+        out << m_errorLines;
+        return false;
+    }
+    for (int i = 0; i < m_resultLines.size(); ++i) {
+        addLineUses(i, m_resultLines.at(i));
+        out << m_resultLines.at(i);
+    }
+    return true;
+}
+
+void ladderNetwork::addElementUses(int row, int column, const instructionBaseClass *element)
+{
+    if (!element || !element->definition() || element->definition()->operandCount() == 0)
+        return;
+    const instructionDefinition *d = element->definition();
+    QStringList ops;
+    element->getOperands(ops);
+    for (int k = 0; k < ops.size(); ++k)
+        m_cellUses << makeUse(d, ops.at(k), d->symbolText(), k, ops.size(), row, column);
+}
+
+void ladderNetwork::addLineUses(int i, const QString &line)
+{
+    QString text = line;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QStringList tokens = text.simplified().split(QLatin1Char(' '));
+    if (tokens.size() < 2)
+        return;
+    const insModule *ins = insModule::instance();
+    const instructionDefinition *d = ins ? ins->definitionByName(tokens.first()) : nullptr;
+    if (!d)
+        return;
+    const int count = tokens.size() - 1;
+    for (int k = 1; k < tokens.size(); ++k)
+        if (!tokens.at(k).isEmpty())
+            m_lineUses << makeUse(d, tokens.at(k), tokens.first(), k - 1, count, i + 1, -1);
+}
+
+void ladderNetwork::collectCells(const QList<ladderRow *> &rows)
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        const ladderRow *row = rows.at(r);
+        if (row->kind() != ladderRow::Grid)
+            continue;
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            if (const ladderCell *cell = row->cellAt(c))
+                addElementUses(r, c, cell->element());
+    }
+}
+
+void ladderNetwork::appendEmptyBlock(int number, const QString &note)
+{
+    ladderBlock *b = new ladderBlock;
+    b->networkNumber = number;
+    b->note = note;
+    m_blocks->append(b);
+}
+
+bool ladderNetwork::convertPending(QStringList &pending, int number, const QString &note,
+                                   int &step, QStringList &errors)
+{
+    listToLadder converter(pending, step, false);
+    if (!converter.takeErrors(errors)) {
+        converter.freeBlocks();
+        clearNetworks();
+        return false;
+    }
+    std::vector<ladderBlock *> *result = converter.result();
+    if (!converter.takeErrors(errors) || !result) {
+        // the conversion produced no block at all
+        converter.freeBlocks();
+        clearNetworks();
+        return false;
+    }
+    for (ladderBlock *b : *result) {
+        b->networkNumber = number;
+        b->note = note;
+        m_blocks->append(b);
+    }
+    result->clear();
+    pending.clear();
+    step = converter.nextStep();
+    return true;
+}
+
+bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors)
+{
+    if (!m_blocks)
+        return false;
+    m_blocks->clear();
+    QStringList pending;
+    QString note;
+    int number = 0;
+    int step = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        addLineUses(i, line);
+        const bool lastLine = i == lines.size() - 1;
+        if (!line.startsWith(QLatin1String("//"))) {
+            pending << line;
+            if (number == 0)
+                number = 1;
+            if ((line == QLatin1String("END") || lastLine)
+                && !convertPending(pending, number, note, step, errors))
+                return false;
+            continue;
+        }
+        if (pending.isEmpty())
+            appendEmptyBlock(number, note);
+        else if (!convertPending(pending, number, note, step, errors))
+            return false;
+        ++number;
+        note = line.mid(2).simplified();
+        if (note == QObject::tr("Network Note"))
+            note.clear();
+        if (lastLine)
+            appendEmptyBlock(number, note);
+    }
+    return true;
+}
+
+void ladderNetwork::clearNetworks()
+{
+    if (!m_blocks)
+        return;
+    for (ladderBlock *b : qAsConst(*m_blocks))
+        DeleteBlock(b);
+    m_blocks->clear();
+}
+
+// ---- code areas ----
+
+codeAreaGrid::codeAreaGrid(QList<codeAreaCells *> *rows) : m_rows(rows)
+{
+}
+
+void codeAreaGrid::initLists()
+{
+    m_resultLines.clear();
+    m_errorLines.clear();
+}
+
+bool codeAreaGrid::networkToList(const QList<codeAreaCells *> &rows)
+{
+    m_resultLines.clear();
+    QList<codeAreaCells *> block;
+    int first = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const codeAreaCells &row = *rows.at(i);
+        bool down = false;
+        bool used = false;
+        for (const codeAreaCell *cell : row) {
+            down = down || (cell->links() & 2);
+            used = used || cell->element() || cell->links();
+        }
+        if (down) {
+            if (block.isEmpty())
+                first = i;
+            block << rows.at(i);
+            continue;
+        }
+        if (used) {
+            if (block.isEmpty())
+                first = i;
+            block << rows.at(i);
+        }
+        if (block.isEmpty())
+            continue;
+        const bool ok = convertBlock(first, block);
+        block.clear();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool codeAreaGrid::convertBlock(int first, const QList<codeAreaCells *> &block)
+{
+    cellMatrix matrix;
+    bool any = false;
+    for (const codeAreaCells *row : block) {
+        QList<cellEntry *> entries;
+        for (int c = 0; c < codeAreaRow::kColumns; ++c) {
+            cellEntry *e = entryFor(codeAreaRow::cellAt(*row, c));
+            any = any || e;
+            entries << e;
+        }
+        matrix << entries;
+    }
+    if (!any) {
+        freeMatrix(matrix);
+        return true;
+    }
+    codeAreaToList converter(first, matrix, lastLineIsStl(m_resultLines));
+    freeMatrix(matrix);
+    QStringList messages;
+    if (!converter.takeMessages(messages)) {
+        m_errorLines << messages;
+        return false;
+    }
+    converter.emitLines(m_resultLines);
+    return true;
+}
+
+bool codeAreaGrid::takeLines(QStringList &out)
+{
+    if (!m_errorLines.isEmpty()) {
+        out << m_errorLines;
+        return false;
+    }
+    out << m_resultLines;
+    return true;
+}
+
+bool codeAreaGrid::listToNetwork(const QStringList &lines, QStringList &errors)
+{
+    listToCodeArea converter(lines, false);
+    if (!converter.takeErrors(errors)) {
+        converter.freeBlocks();
+        return false;
+    }
+    std::vector<codeAreaBlock *> *blocks = converter.result();
+    if (!blocks || !m_rows) {
+        converter.freeBlocks();
+        return false;
+    }
+    bool anyRows = false;
+    for (const codeAreaBlock *b : *blocks)
+        anyRows = anyRows || !b->rows.isEmpty();
+    if (anyRows) {
+        for (codeAreaCells *row : qAsConst(*m_rows))
+            codeAreaGridKind::deleteRow(row);
+        m_rows->clear();
+        for (codeAreaBlock *b : *blocks) {
+            *m_rows << b->rows;
+            b->rows.clear();
+        }
+        converter.deleteBlockContainers();
+        return true;
+    }
+    while (m_rows->size() > 2)
+        codeAreaGridKind::deleteRow(m_rows->takeLast());
+    if (!m_rows->isEmpty())
+        codeAreaRow::resetCells(*m_rows->first());
+    converter.deleteBlockContainers();
+    return true;
+}

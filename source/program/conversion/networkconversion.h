@@ -1,0 +1,84 @@
+#pragma once
+
+#include "laddertolist.h"
+#include "listtoladder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class instructionBaseClass;
+class instructionDefinition;
+
+// One operand use, for the cross-reference window.
+struct CrossRefEntry
+{
+    QString operand;
+    QString instruction;
+    QString extra;
+    int typeCode = 0;
+    int row = 0;
+    int column = -1;
+    int operandKind = 0;
+    int deviceCount = 1;
+};
+
+// How many consecutive devices operand index of an instruction of that type addresses.
+int crossRefDeviceCount(int typeCode, int index, bool last);
+
+// Between the ladder grid and the converters: cuts the grid into groups of lines joined
+// by vertical links, and the instruction-list text into networks. Lives for one
+// conversion on the caller's stack.
+class ladderNetwork
+{
+public:
+    explicit ladderNetwork(QList<ladderBlock *> *blocks = nullptr);
+    void initLists();
+
+    // Ladder to list; stops at the first group that fails.
+    bool networksToList(const QList<ladderRow *> &rows, bool mode);
+    bool takeLines(QStringList &out);
+    // List to ladder, into the caller's block list.
+    bool listToNetworks(const QStringList &lines, QStringList &errors);
+    void collectCells(const QList<ladderRow *> &rows);
+    void clearNetworks();
+
+    const QList<CrossRefEntry> &lineUses() const { return m_lineUses; }
+    const QList<CrossRefEntry> &cellUses() const { return m_cellUses; }
+    const QStringList &errorLines() const { return m_errorLines; }
+
+private:
+    bool convertBlock(int first, const QList<ladderRow *> &block);
+    void addElementUses(int row, int column, const instructionBaseClass *element);
+    void addLineUses(int i, const QString &line);
+    bool convertPending(QStringList &pending, int number, const QString &note, int &step,
+                        QStringList &errors);
+    void appendEmptyBlock(int number, const QString &note);
+
+    bool m_mode = false;
+    QStringList m_resultLines;
+    QStringList m_errorLines;
+    QList<ladderBlock *> *m_blocks;
+    QList<CrossRefEntry> m_lineUses;
+    QList<CrossRefEntry> m_cellUses;
+};
+
+// The same for the code-area rows of the function-block and SFC step editors.
+class codeAreaGrid
+{
+public:
+    explicit codeAreaGrid(QList<codeAreaCells *> *rows = nullptr);
+    void initLists();
+
+    bool networkToList(const QList<codeAreaCells *> &rows);
+    bool takeLines(QStringList &out);
+    // Replaces the code area's rows with the converted list.
+    bool listToNetwork(const QStringList &lines, QStringList &errors);
+
+private:
+    bool convertBlock(int first, const QList<codeAreaCells *> &block);
+
+    QStringList m_resultLines;
+    QStringList m_errorLines;
+    QList<codeAreaCells *> *m_rows;
+};
