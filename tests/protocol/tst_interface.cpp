@@ -31,7 +31,8 @@ private slots:
               "intf_setPLCClock", "intf_informationReading", "intf_setPasswordToWrite", "intf_setTypePassword",
               "intf_initSignalReadWrite", "intf_setUpdateRomDataNew", "intf_singleSendReceive_setActionType",
               "intf_monitorOnLine_setDiagnosis", "intf_monitorOnLine_refreshAddr", "intf_setPLCIP_readIPInfo",
-              "intf_PDOMonitorData", "intf_setPLCIP", "intf_setPLCType"})
+              "intf_PDOMonitorData", "intf_setPLCIP", "intf_setPLCType",
+              "intf_etherCatConfigData", "intf_getEtherCatData"})
             QTest::newRow(name) << QString(name);
     }
     void exportsTheInterface()

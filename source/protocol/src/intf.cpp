@@ -2,6 +2,8 @@
 // request and reply to the module of that operation.
 #include "vl408/vl408interface.h"
 
+#include "enirecords.h"
+
 #include "commtest.h"
 #include "plcfuncton.h"
 #include "setplcclock.h"
@@ -113,6 +115,9 @@ void intf_singleSendReceive_setActionType(const QString &) {}
 void intf_monitorOnLine_setDiagnosis(bool) {}
 void intf_monitorOnLine_refreshAddr() {}
 void intf_PDOMonitorData(bool, PDOWriteData &) {}
+// The EtherCAT configuration download module (operation 32) is not part of this build.
+void intf_etherCatConfigData(QString, EtherCATInfo_RENI) {}
+void intf_getEtherCatData(EtherCATInfo_RENI &) {}
 
 void intf_setPLCIP_readIPInfo(QString request) { setPLCIP_readIPInfo(request); }
 

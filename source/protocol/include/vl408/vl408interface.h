@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+struct EtherCATInfo_RENI; // the EtherCAT network configuration record (ENI records)
+
 #if defined(VL408_BUILDING)
 #define VL408_EXPORT __attribute__((visibility("default")))
 #else
@@ -39,6 +41,8 @@ VL408_EXPORT void intf_setPLCIP_readIPInfo(QString request);
 VL408_EXPORT void intf_PDOMonitorData(bool keepTable, PDOWriteData &data);
 VL408_EXPORT void intf_setPLCIP(QStringList settings);
 VL408_EXPORT void intf_setPLCType(QString model, QMap<QString, QString> mapping);
+VL408_EXPORT void intf_etherCatConfigData(QString mode, EtherCATInfo_RENI info);
+VL408_EXPORT void intf_getEtherCatData(EtherCATInfo_RENI &info);
 }
 
 namespace vl408 {
@@ -65,6 +69,8 @@ using SetPLCIPReadIPInfoFn = void (*)(QString);
 using PDOMonitorDataFn = void (*)(bool, PDOWriteData &);
 using SetPLCIPFn = void (*)(QStringList);
 using SetPLCTypeFn = void (*)(QString, QMap<QString, QString>);
+using EtherCatConfigDataFn = void (*)(QString, EtherCATInfo_RENI);
+using GetEtherCatDataFn = void (*)(EtherCATInfo_RENI &);
 
 // True for a frame that carries a controller password (STX followed by byte 40h);
 // such frames must never reach a log in the clear.
