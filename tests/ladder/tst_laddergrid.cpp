@@ -21,6 +21,21 @@ private slots:
     }
     void cleanup() { tvtest::unloadModel(); }
 
+    void resetMonitorValuesPreparesEveryElement()
+    {
+        ladderData grid;
+        grid.reset();
+        grid.setElementAt(1, 1, make(1, {"X0"}));
+        grid.setElementAt(1, 2, make(20, {"T0", "K10"}));
+        grid.resetMonitorValues();
+        // One shown value per monitored operand, empty until the first refresh.
+        QStringList contact, coil;
+        grid.rowAt(1)->cellAt(1)->element()->getMonitorValues(contact);
+        grid.rowAt(1)->cellAt(2)->element()->getMonitorValues(coil);
+        QCOMPARE(contact, QStringList{QString()});
+        QCOMPARE(coil.size(), 2);
+    }
+
     void newProgramHas15Networks()
     {
         ladderData grid;

@@ -822,3 +822,16 @@ int ladderData::viewRowOfDataRow(int row) const
     }
     return -1;
 }
+
+void ladderData::resetMonitorValues()
+{
+    for (ladderRow *row : qAsConst(m_rows)) {
+        if (row->kind() == ladderRow::Header)
+            continue;
+        for (int c = 0; c < ladderRow::kColumns; ++c) {
+            instructionBaseClass *e = row->cellAt(c)->element();
+            if (e && e->typeCode() != 0)
+                e->resetMonitor();
+        }
+    }
+}

@@ -132,6 +132,8 @@ public:
     int networkCounter() const { return m_networkCounter; }
 
     void reset();
+    // Clears the shown monitor state of every element (monitoring starts or stops).
+    void resetMonitorValues();
     // Takes over rows (ownership passes to the grid) and lays out spans and covers.
     void loadRows(const QList<ladderRow *> &rows, int networkCount);
     void copyFrom(const ladderData &other);
