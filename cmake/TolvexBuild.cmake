@@ -23,7 +23,7 @@ elseif(TOLVEX_SANITIZE STREQUAL "thread")
 endif()
 
 add_compile_definitions(QT_DEPRECATED_WARNINGS QT_DISABLE_DEPRECATED_BEFORE=0x050F00
-                        SPDLOG_FMT_EXTERNAL)
+                        SPDLOG_FMT_EXTERNAL SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE)
 
 macro(tv_add_subdirectories)
   foreach(_d ${ARGN})

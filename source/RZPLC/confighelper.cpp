@@ -55,7 +55,7 @@ void configHelper::loadFile(const QString &workbookName)
     if (!QFile::exists(path)) {
         m_error = QStringLiteral("There is no configuration workbook %1 for this model.")
                       .arg(workbookName);
-        spdlog::warn("loadFile: {}", m_error.toStdString());
+        SPDLOG_WARN("loadFile: {}", m_error.toStdString());
         return;
     }
     openWorkbook(path);
@@ -66,7 +66,7 @@ void configHelper::openWorkbook(const QString &path)
     tv::XlsWorkbook book;
     if (!book.open(path)) {
         m_error = book.errorString();
-        spdlog::warn("loadFile db open failed! {}", m_error.toStdString());
+        SPDLOG_WARN("loadFile db open failed! {}", m_error.toStdString());
         return;
     }
     m_loaded = true;

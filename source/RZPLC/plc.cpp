@@ -75,7 +75,7 @@ void specificPLC::loadConfigWorkbook()
     m_configLoaded = helper.isLoaded();
     m_configError = helper.errorString();
     if (!m_configLoaded)
-        spdlog::warn("Controller model {}: no configuration could be read, its device and "
+        SPDLOG_WARN("Controller model {}: no configuration could be read, its device and "
                      "code tables are empty ({})",
                      m_model.toStdString(), m_configError.toStdString());
 

@@ -88,7 +88,7 @@ bool PLC::loadLibrary()
     auto lib = std::make_unique<QLibrary>(QDir(libraryFolder()).filePath(QStringLiteral("VL408")));
     if (!lib->load()) {
         m_libraryError = lib->errorString();
-        spdlog::warn("Load monitor online Dll fialed, {}", m_libraryError.toStdString());
+        SPDLOG_WARN("Load monitor online Dll fialed, {}", m_libraryError.toStdString());
         return false;
     }
     PlcLibraryBinding &b = *m_lib;

@@ -135,7 +135,7 @@ bool openSection(elementfile::Reader &reader, const QString &path, const QString
     const auto result = reader.open(path, elementfile::Kind::ParameterSection, password, QString());
     if (result != elementfile::Reader::Ok) {
         if (result != elementfile::Reader::CannotOpen)
-            spdlog::warn("{}: {}", QDir::toNativeSeparators(path).toStdString(),
+            SPDLOG_WARN("{}: {}", QDir::toNativeSeparators(path).toStdString(),
                          reader.errorString().toStdString());
         return false;
     }
@@ -268,7 +268,7 @@ bool PLC::saveCommConfig(const QString &folder, const QString &password)
         },
         &error);
     if (!ok)
-        spdlog::warn("Cannot write {}: {}", QDir::toNativeSeparators(path).toStdString(),
+        SPDLOG_WARN("Cannot write {}: {}", QDir::toNativeSeparators(path).toStdString(),
                      error.toStdString());
     return ok;
 }
@@ -282,7 +282,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
     QDataStream &in = reader.stream();
     SectionReader r(in);
     const auto fail = [&path](const char *where) {
-        spdlog::warn("{}: reading stopped at \"{}\"", QDir::toNativeSeparators(path).toStdString(), where);
+        SPDLOG_WARN("{}: reading stopped at \"{}\"", QDir::toNativeSeparators(path).toStdString(), where);
         return false;
     };
 

@@ -75,14 +75,14 @@ void DriverConfigReader::readSlave()
 
 void dumpDriverConfig()
 {
-    spdlog::debug("slave count:{}", driverSlaveCount.toStdString());
+    SPDLOG_DEBUG("slave count:{}", driverSlaveCount.toStdString());
     for (int i = 0; i < driverSlaves.size(); ++i) {
         const DriverSlaveInfo &s = driverSlaves.at(i);
-        spdlog::debug("slave{} name {}", i, s.name.toStdString());
-        spdlog::debug("slave{} alias {}", i, s.physAddr.toStdString());
-        spdlog::debug("slave{} position {}", i, s.autoIncAddr.toStdString());
-        spdlog::debug("slave{} product code {}", i, s.productCode.toStdString());
-        spdlog::debug("slave{} vendorid {}", i, s.vendorId.toStdString());
-        spdlog::debug("slave{} revisionno {}", i, s.revisionNo.toStdString());
+        SPDLOG_DEBUG("slave{} name {}", i, s.name.toStdString());
+        SPDLOG_DEBUG("slave{} alias {}", i, s.physAddr.toStdString());
+        SPDLOG_DEBUG("slave{} position {}", i, s.autoIncAddr.toStdString());
+        SPDLOG_DEBUG("slave{} product code {}", i, s.productCode.toStdString());
+        SPDLOG_DEBUG("slave{} vendorid {}", i, s.vendorId.toStdString());
+        SPDLOG_DEBUG("slave{} revisionno {}", i, s.revisionNo.toStdString());
     }
 }

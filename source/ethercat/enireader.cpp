@@ -17,13 +17,13 @@ bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        spdlog::debug("Cannot read file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot read file {}({}).", fileName.toStdString(), file.errorString().toStdString());
         return false;
     }
     // The content is handed over whole so that the reader, which outlives this
     // call with its error state, keeps no pointer to the closed file.
     if (file.size() > kMaxXmlFileSize) {
-        spdlog::debug("Cannot read file {}(the file is too large).", fileName.toStdString());
+        SPDLOG_DEBUG("Cannot read file {}(the file is too large).", fileName.toStdString());
         return false;
     }
     clear();
@@ -40,7 +40,7 @@ bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
         }
     }
     if (hasError()) {
-        spdlog::debug("Parse error in file {}({}).", fileName.toStdString(), errorString().toStdString());
+        SPDLOG_DEBUG("Parse error in file {}({}).", fileName.toStdString(), errorString().toStdString());
         return false;
     }
     return true;

@@ -221,7 +221,7 @@ void eniCyclic(QXmlStreamWriter &xml)
     eniText(xml, "Cmd", QString::number(ecatDcMode));
     xml.writeEndElement();
     xml.writeEndElement();
-    spdlog::debug("Clock {}", ecatDcMode);
+    SPDLOG_DEBUG("Clock {}", ecatDcMode);
     xml.writeEndElement();
 }
 
@@ -235,7 +235,7 @@ bool EniWriter::writeAll(const QString &fileName)
 bool EniWriter::writeSlave(const QString &fileName, int slave)
 {
     if (slave < 0 || slave >= ecatSlaveList.size()) {
-        spdlog::debug("Cannot write file {}(no slave at position {}).", fileName.toStdString(), slave);
+        SPDLOG_DEBUG("Cannot write file {}(no slave at position {}).", fileName.toStdString(), slave);
         return false;
     }
     return write(fileName, slave, slave + 1);
@@ -245,7 +245,7 @@ bool EniWriter::write(const QString &fileName, int first, int last)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        spdlog::debug("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -281,7 +281,7 @@ bool EniWriter::write(const QString &fileName, int first, int last)
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit()) {
-        spdlog::debug("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
         return false;
     }
     return true;

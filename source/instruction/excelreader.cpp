@@ -34,7 +34,7 @@ void excelReader::loadInstructionTable()
         m_lastError = QStringLiteral("There is no instruction workbook for the model %1: "
                                      "no instructions are available.")
                           .arg(model);
-        spdlog::warn("loadInstructionTable: {}", m_lastError.toStdString());
+        SPDLOG_WARN("loadInstructionTable: {}", m_lastError.toStdString());
         return;
     }
     if (isRZ50Series())
@@ -59,7 +59,7 @@ void excelReader::readWorkbook(const QString &path, bool rz50Layout)
     tv::XlsWorkbook book;
     if (!book.open(path)) {
         m_lastError = book.errorString();
-        spdlog::warn("{} db open failed! {}", function, m_lastError.toStdString());
+        SPDLOG_WARN("{} db open failed! {}", function, m_lastError.toStdString());
         return;
     }
     const QStringList sheets = book.sheetNames();

@@ -131,7 +131,7 @@ void simulaterThread::endScanThread()
     setInterpreterRunFlag(false);
     requestScanAbort(true);
     if (isRunning() && !wait(g_scanEndWaitMs.load()))
-        spdlog::error("simulator: the scan thread did not end within {} ms", g_scanEndWaitMs.load());
+        SPDLOG_ERROR("simulator: the scan thread did not end within {} ms", g_scanEndWaitMs.load());
 }
 
 void simulaterThread::stopPLC()

@@ -162,7 +162,7 @@ void communication::exchangeWithFunctions(Producer producer, Handler handler)
 {
     managerBase *link = currentManager();
     if (!link) {
-        spdlog::error("communication: no link of type {} exists", m_nLinkType.load());
+        SPDLOG_ERROR("communication: no link of type {} exists", m_nLinkType.load());
         QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 0));
         return;
     }
@@ -176,13 +176,13 @@ void communication::startThread()
     // wait for one. Refuse it at once.
     const specificPLC *plc = specificPLC::instance();
     if (!plc || !plc->isLibraryLoaded()) {
-        spdlog::error("communication: the protocol library is not loaded; no exchange is started");
+        SPDLOG_ERROR("communication: the protocol library is not loaded; no exchange is started");
         QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 2));
         return;
     }
     managerBase *link = currentManager();
     if (!link) {
-        spdlog::error("communication: no link of type {} exists", m_nLinkType.load());
+        SPDLOG_ERROR("communication: no link of type {} exists", m_nLinkType.load());
         QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 0));
         return;
     }
@@ -199,7 +199,7 @@ bool communication::wait()
     const int limit = tvlink::timings().exchangeWaitMs;
     if (m_pThread->wait(static_cast<unsigned long>(qMax(0, limit))))
         return true;
-    spdlog::error("communication: the exchange did not end within {} ms and is stopped", limit);
+    SPDLOG_ERROR("communication: the exchange did not end within {} ms and is stopped", limit);
     m_pThread->stop();
     QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 3));
     return false;
@@ -227,7 +227,7 @@ void communication::unlockThread(bool cancel)
 
 void communication::showCommError(int errorInfo)
 {
-    spdlog::warn("communication failed, code {}", errorInfo);
+    SPDLOG_WARN("communication failed, code {}", errorInfo);
     if (g_connectFailHandler)
         g_connectFailHandler(errorInfo);
 }

@@ -96,7 +96,7 @@ template <typename T> void openDomain(T *&member, const QString &dir)
         T *d = new T(dir);
         member = d;
     } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
+        SPDLOG_WARN("exception: {0}", e.what());
     }
 }
 
@@ -183,7 +183,7 @@ void DataCenterInterface::onDBEvent(DBEventType event, QString text)
     const int e = static_cast<int>(event);
     if (e < 0 || e > 5)
         return;
-    spdlog::info("{}", names[e]);
+    SPDLOG_INFO("{}", names[e]);
     switch (event) {
     case InitAPP:
         wipe();
@@ -202,7 +202,7 @@ void DataCenterInterface::onDBEvent(DBEventType event, QString text)
         if (lock->tryLock(0))
             g_instanceLock = std::move(lock);
         else
-            spdlog::warn("instance folder {} could not be locked", dataDBCurrentDir().toStdString());
+            SPDLOG_WARN("instance folder {} could not be locked", dataDBCurrentDir().toStdString());
         break;
     }
     case InitProject: {
@@ -236,7 +236,7 @@ QString DataCenterInterface::backup()
     if (QFileInfo::exists(shadow))
         QDir(shadow).removeRecursively();
     if (!copyDirectoryFiles(source, shadow, true)) {
-        spdlog::warn("backup: copying {} failed", source.toStdString());
+        SPDLOG_WARN("backup: copying {} failed", source.toStdString());
         return QString();
     }
     const QString archive = QFileInfo(dir + QStringLiteral("/data_db_files.7z")).absoluteFilePath();
@@ -244,7 +244,7 @@ QString DataCenterInterface::backup()
         QFile::remove(archive);
     QString error;
     if (!SevenZip::pack(dir, archive, {QStringLiteral("files_shadow")}, &error)) {
-        spdlog::warn("backup: {}", error.toStdString());
+        SPDLOG_WARN("backup: {}", error.toStdString());
         QFile::remove(archive);
         return QString();
     }
@@ -258,12 +258,12 @@ bool DataCenterInterface::restore(QString path)
     // Check the archive before anything is removed.
     QStringList entries;
     if (!SevenZip::listSafeEntries(path, &entries, &error)) {
-        spdlog::warn("restore: {}", error.toStdString());
+        SPDLOG_WARN("restore: {}", error.toStdString());
         return false;
     }
     for (const QString &e : entries) {
         if (e != QLatin1String("files_shadow") && !e.startsWith(QLatin1String("files_shadow/"))) {
-            spdlog::warn("restore: {} is not a data center backup", path.toStdString());
+            SPDLOG_WARN("restore: {} is not a data center backup", path.toStdString());
             return false;
         }
     }
@@ -271,7 +271,7 @@ bool DataCenterInterface::restore(QString path)
     if (QFileInfo::exists(shadow))
         QDir(shadow).removeRecursively();
     if (!SevenZip::extract(path, dir, &error) || !QFileInfo(shadow).isDir()) {
-        spdlog::warn("restore: {}", error.toStdString());
+        SPDLOG_WARN("restore: {}", error.toStdString());
         return false;
     }
     const QString files = dir + QStringLiteral("/files");

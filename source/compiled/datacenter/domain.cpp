@@ -71,7 +71,7 @@ void Domain::initDB()
     // The data root need not be the working directory, so the connection keeps the
     // absolute path; a later change of directory cannot move the database.
     const QString file = QDir::cleanPath(QFileInfo(databasePath()).absoluteFilePath());
-    spdlog::info("dbFile: {0}", file.toStdString());
+    SPDLOG_INFO("dbFile: {0}", file.toStdString());
     const bool existed = QFileInfo::exists(file);
     const bool hadConnection = QSqlDatabase::contains(m_name);
     if (!existed)
@@ -190,7 +190,7 @@ QList<QMap<QString, QVariant>> ExtensionConfigDomain::getInstalledModuleList()
             list.append(entry);
         }
     } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
+        SPDLOG_WARN("exception: {0}", e.what());
         list.clear();
     }
     return list;

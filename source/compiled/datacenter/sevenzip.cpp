@@ -97,7 +97,7 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
         setError(error, QStringLiteral("7-Zip failed (exit code %1): %2")
                             .arg(proc.exitCode())
                             .arg(err));
-        spdlog::warn("7za {} failed: {} {}", args.value(0).toStdString(), proc.exitCode(),
+        SPDLOG_WARN("7za {} failed: {} {}", args.value(0).toStdString(), proc.exitCode(),
                      err.toStdString());
         return false;
     }

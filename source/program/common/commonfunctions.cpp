@@ -114,10 +114,10 @@ QString userWorkFolder()
         if (::mkdtemp(tmpl.data())) {
             fallback = QFile::decodeName(tmpl);
             fallbackBase = base;
-            spdlog::warn("work folder {} is not private to this user; using {}",
+            SPDLOG_WARN("work folder {} is not private to this user; using {}",
                          wanted.toStdString(), fallback.toStdString());
         } else {
-            spdlog::error("cannot create a private work folder under {}", base.toStdString());
+            SPDLOG_ERROR("cannot create a private work folder under {}", base.toStdString());
             return wanted + QLatin1Char('/');
         }
     }

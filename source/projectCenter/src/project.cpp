@@ -145,7 +145,7 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
     } else {
         m_plcUID = QStringLiteral("RZ series/") + m_plcType;
     }
-    spdlog::info("initProject set PLCUID: {}", m_plcUID.toStdString());
+    SPDLOG_INFO("initProject set PLCUID: {}", m_plcUID.toStdString());
     compiled::DataCenterInterface::onDBEvent(compiled::InitProject, QString());
 }
 
@@ -173,7 +173,7 @@ void project::setPLCModel(const QString &model, const QString &points)
                            : QString(QLatin1String(""));
         m_plcUID = QStringLiteral("RZ series/") + m_plcType;
     }
-    spdlog::info("project::setPLCModel Point {0}", m_pointCount.toStdString());
+    SPDLOG_INFO("project::setPLCModel Point {0}", m_pointCount.toStdString());
 }
 
 void project::addDefaultSymbolTables()
@@ -241,7 +241,7 @@ void project::close()
 bool project::fail(const QString &message)
 {
     m_error = message;
-    spdlog::warn("{}", message.toStdString());
+    SPDLOG_WARN("{}", message.toStdString());
     return false;
 }
 

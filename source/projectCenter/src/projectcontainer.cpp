@@ -122,7 +122,7 @@ bool project::copySideFiles(const QString &name, const QString &folder)
     for (const QString &group : groups) {
         // A group names an EtherCAT device file in the xml folder, nothing else.
         if (!SevenZip::isPlainFileName(group)) {
-            spdlog::warn("ignoring the group \"{}\" of {}: not a file name", group.toStdString(),
+            SPDLOG_WARN("ignoring the group \"{}\" of {}: not a file name", group.toStdString(),
                          ini.toStdString());
             continue;
         }

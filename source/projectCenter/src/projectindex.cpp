@@ -316,7 +316,7 @@ void project::importSideFiles()
         const QString destDir = tv::appDataPath(QLatin1String(side.folder));
         if (QFileInfo(source).isFile() && QFileInfo(destDir).isDir() &&
             !projectfiles::copyReplacing(source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
-            spdlog::warn("{}", error.toStdString());
+            SPDLOG_WARN("{}", error.toStdString());
     }
     const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
     if (!QFileInfo(ethercat).isDir())
@@ -328,6 +328,6 @@ void project::importSideFiles()
         const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
         ::ensurePath(xmlDir);
         if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(), &error))
-            spdlog::warn("{}", error.toStdString());
+            SPDLOG_WARN("{}", error.toStdString());
     }
 }

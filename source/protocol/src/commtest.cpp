@@ -78,7 +78,7 @@ int commtest::dealData(const char *reply, int length, QStringList *lines)
     // A data reply shorter than the frame asks for carries a cut identity or cut
     // parameters: refuse it instead of reading the fields that are missing.
     if (m_step >= 2 && m_step <= 5 && length < m_frame.replyLen) {
-        spdlog::warn("commtest: reply of {} bytes where {} were expected", length, m_frame.replyLen);
+        SPDLOG_WARN("commtest: reply of {} bytes where {} were expected", length, m_frame.replyLen);
         initSendData();
         return READ_ERROR;
     }
@@ -115,7 +115,7 @@ int commtest::dealData(const char *reply, int length, QStringList *lines)
         const bool decoded = configCode2ConfigValue();
         initSendData();
         if (!decoded) {
-            spdlog::warn("commtest: parameter area incomplete ({} words)", m_configCode.size());
+            SPDLOG_WARN("commtest: parameter area incomplete ({} words)", m_configCode.size());
             return READ_ERROR;
         }
         return COMM_OK;
@@ -155,10 +155,10 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
     m_version = QStringLiteral("v%1.%2").arg(rest / 100).arg(rest % 100, 2, 10, QLatin1Char('0'));
     m_plcVersion = m_version;
 
-    spdlog::info("PLC_TYPE index: {0} ", index);
+    SPDLOG_INFO("PLC_TYPE index: {0} ", index);
     if (index >= 1 && index <= 9)
         m_oriPlcType = typeOfIndex(index);
-    spdlog::info("ori_plcType: {0} ", m_oriPlcType.toStdString());
+    SPDLOG_INFO("ori_plcType: {0} ", m_oriPlcType.toStdString());
 
     const QByteArray redirect = qgetenv(QStringLiteral("plc.underlying.mapping.plcType.%1").arg(index).toLatin1().constData());
     if (!redirect.isEmpty()) {
@@ -166,7 +166,7 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
         int mapped = QString::fromLatin1(redirect).toInt(&ok);
         if (!ok)
             mapped = 0;
-        spdlog::info("mapping: {0} to {1}", index, mapped);
+        SPDLOG_INFO("mapping: {0} to {1}", index, mapped);
         index = mapped;
     }
 
@@ -197,7 +197,7 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
     if (detected == QLatin1String("QV30") || detected == QLatin1String("QV20"))
         detected = QStringLiteral("RZ30");
 
-    spdlog::info("plcType: {0} {1} ", detected.toStdString(), points.toStdString());
+    SPDLOG_INFO("plcType: {0} {1} ", detected.toStdString(), points.toStdString());
     m_oriplcInfo = m_oriPlcType + QLatin1Char('-') + points;
 
     const auto report = [&] {
@@ -217,24 +217,24 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
     if (uidIt == m_typeMapping.constEnd())
         return true;
     const QString uid = uidIt.value();
-    spdlog::info("PLCUID: {0} ", uid.toStdString());
+    SPDLOG_INFO("PLCUID: {0} ", uid.toStdString());
     if (isQVSeries_20(uid)) {
-        spdlog::info("test QV20: {0} ", m_oriplcInfo.toStdString());
+        SPDLOG_INFO("test QV20: {0} ", m_oriplcInfo.toStdString());
         return m_oriplcInfo.contains(QLatin1String("QV35-16")) || uid.contains(m_oriplcInfo);
     }
     if (isQVSeries_35_16(uid)) {
-        spdlog::info("test QV35-16: {0} ", m_oriplcInfo.toStdString());
+        SPDLOG_INFO("test QV35-16: {0} ", m_oriplcInfo.toStdString());
         return uid.contains(m_oriplcInfo);
     }
     if (isQVSeries_35(uid)) {
-        spdlog::info("test QV35: {0} ", m_oriplcInfo.toStdString());
+        SPDLOG_INFO("test QV35: {0} ", m_oriplcInfo.toStdString());
         return uid.contains(m_oriplcInfo);
     }
     if (isQVSeries_30(uid)) {
-        spdlog::info("test QV30: {0} ", m_oriplcInfo.toStdString());
+        SPDLOG_INFO("test QV30: {0} ", m_oriplcInfo.toStdString());
         return uid.contains(m_oriplcInfo);
     }
-    spdlog::info("test : {0} ", m_oriPlcType.toStdString());
+    SPDLOG_INFO("test : {0} ", m_oriPlcType.toStdString());
     return uid.contains(m_oriPlcType);
 }
 

@@ -65,7 +65,7 @@ void intf_setCommunicateType(int type)
 {
     g_communicateType = type;
     if (type != COMM_NONE && !operationFor(type).frame)
-        spdlog::warn("VL408: operation {} is not available in this build", type);
+        SPDLOG_WARN("VL408: operation {} is not available in this build", type);
 }
 
 int intf_getSendFrame(char *buffer, int &length, bool &lengthUnknown)

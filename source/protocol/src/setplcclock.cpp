@@ -65,7 +65,7 @@ void setPLCClock::initArray(const QString &request)
             m_clockData += (padded.mid(2, 2) + padded.mid(0, 2)).toUpper();
         }
         if (!m_requestValid)
-            spdlog::warn("setPLCClock: clock request with malformed fields refused");
+            SPDLOG_WARN("setPLCClock: clock request with malformed fields refused");
     }
     m_step = 1;
     m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));

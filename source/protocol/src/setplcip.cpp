@@ -71,7 +71,7 @@ void setPLCIP::setIPInfo(const QStringList &settings)
         if (!addressBytes(settings.at(i), body)) {
             // Nothing of these settings may reach the controller; the enquiry frame lets
             // the exchange end with an error at its harmless reply.
-            spdlog::warn("setPLCIP: IP settings refused, entry {} is not a dotted address", i + 1);
+            SPDLOG_WARN("setPLCIP: IP settings refused, entry {} is not a dotted address", i + 1);
             m_refused = true;
             m_frame.buf[0] = vl408::ENQ;
             m_frame.frameLen = 1;

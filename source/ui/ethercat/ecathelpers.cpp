@@ -52,7 +52,7 @@ QString ecatproject::name()
     if (name.isEmpty())
         return QString();
     if (!isPlainFileName(name)) {
-        spdlog::warn("project name '{}' is not a plain file name; no EtherCAT files for it", name.toStdString());
+        SPDLOG_WARN("project name '{}' is not a plain file name; no EtherCAT files for it", name.toStdString());
         return QString();
     }
     return name;

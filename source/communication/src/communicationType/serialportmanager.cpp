@@ -76,7 +76,7 @@ void serialportManager::configure(const QString &portName, const QString &baudRa
     if (m_pPort->isOpen())
         m_pPort->close();
     if (!m_pPort->open(QIODevice::ReadWrite)) {
-        spdlog::warn("serial port {} cannot be opened: {}", portName.toStdString(),
+        SPDLOG_WARN("serial port {} cannot be opened: {}", portName.toStdString(),
                      m_pPort->errorString().toStdString());
         return;
     }
@@ -147,12 +147,12 @@ void serialportManager::switchControllerBaud(const QString &rate)
         writeRaw(frame);
         const QByteArray got = awaitAnswer(tvlink::timings().serialProbeMs);
         if ((got.size() == 1 || got.size() == 2) && got.at(0) == kAck) {
-            spdlog::info("serial port {}: controller moved to {} baud", m_strPortName.toStdString(),
+            SPDLOG_INFO("serial port {}: controller moved to {} baud", m_strPortName.toStdString(),
                          rate.toStdString());
             return;
         }
     }
-    spdlog::warn("serial port {}: the controller did not confirm {} baud",
+    SPDLOG_WARN("serial port {}: the controller did not confirm {} baud",
                  m_strPortName.toStdString(), rate.toStdString());
 }
 
@@ -173,7 +173,7 @@ bool serialportManager::openConnect()
     if (m_pPort->isOpen())
         return true;
     if (!m_pPort->open(QIODevice::ReadWrite)) {
-        spdlog::warn("serial port {} cannot be opened: {}", m_strPortName.toStdString(),
+        SPDLOG_WARN("serial port {} cannot be opened: {}", m_strPortName.toStdString(),
                      m_pPort->errorString().toStdString());
         return false;
     }

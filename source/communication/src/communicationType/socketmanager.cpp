@@ -22,7 +22,7 @@ bool socketManager::doOpenConnect(int times, int ms)
     int port = 0;
     tvlink::ethernetTarget(ip, port);
     if (m_pSocket) {
-        spdlog::info("release socket");
+        SPDLOG_INFO("release socket");
         m_pSocket->abort();
         delete m_pSocket;
     }
@@ -32,15 +32,15 @@ bool socketManager::doOpenConnect(int times, int ms)
     if (m_pSocket->waitForConnected(ms))
         return true;
     for (int attempt = 1; attempt <= times; ++attempt) {
-        spdlog::info("try reconnect {}", attempt);
+        SPDLOG_INFO("try reconnect {}", attempt);
         m_pSocket->abort();
         m_pSocket->connectToHost(ip, static_cast<quint16>(port), QIODevice::ReadWrite,
                                  QAbstractSocket::AnyIPProtocol);
         if (m_pSocket->waitForConnected(ms)) {
-            spdlog::info("reconnect: OK");
+            SPDLOG_INFO("reconnect: OK");
             return true;
         }
-        spdlog::info("reconnect: Failed");
+        SPDLOG_INFO("reconnect: Failed");
     }
     return false;
 }
@@ -49,7 +49,7 @@ bool socketManager::openConnect()
 {
     const int times = tvlink::envInt("plc.communication.open.timeout.reconnect.times", 6);
     const int ms = tvlink::envInt("plc.communication.open.timeout.reconnect.ms", 1000);
-    spdlog::info("openConnect {0} times per {1}ms", times, ms);
+    SPDLOG_INFO("openConnect {0} times per {1}ms", times, ms);
     return doOpenConnect(times, ms);
 }
 
@@ -57,7 +57,7 @@ bool socketManager::reconnect()
 {
     const int times = tvlink::envInt("plc.communication.timeout.reconnect.times", 10);
     const int ms = tvlink::envInt("plc.communication.timeout.reconnect.ms", 1000);
-    spdlog::info("reconnect {0} times per {1}ms", times, ms);
+    SPDLOG_INFO("reconnect {0} times per {1}ms", times, ms);
     return doOpenConnect(times, ms);
 }
 

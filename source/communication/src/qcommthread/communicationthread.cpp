@@ -75,10 +75,10 @@ void communicationThread::startWithFunctions(managerBase *link, Producer produce
 
 void communicationThread::start()
 {
-    spdlog::info("------------------communicationThread start------------------");
+    SPDLOG_INFO("------------------communicationThread start------------------");
     // A run that has released its link may not have returned yet.
     if (isRunning() && !wait(kStopWaitMs))
-        spdlog::error("communicationThread: the previous exchange did not end");
+        SPDLOG_ERROR("communicationThread: the previous exchange did not end");
     m_recvBuffer.clear();
     m_nPhase = 0;
     m_bRunning = true;
@@ -87,13 +87,13 @@ void communicationThread::start()
 
 bool communicationThread::stop()
 {
-    spdlog::info("------------------communicationThread stop------------------");
+    SPDLOG_INFO("------------------communicationThread stop------------------");
     m_bRunning = false;
     bool ended = true;
     if (QThread::currentThread() != this)
         ended = wait(kStopWaitMs);
     if (!ended)
-        spdlog::error("communicationThread: the exchange did not end within {} ms", kStopWaitMs);
+        SPDLOG_ERROR("communicationThread: the exchange did not end within {} ms", kStopWaitMs);
     else
         m_pManager = nullptr;
     return ended;
@@ -146,10 +146,10 @@ void communicationThread::run()
     do {
         m_mutex.lock();
         if (m_nPhase == 0) {
-            spdlog::debug("------------------communicationThread sendData------------------");
+            SPDLOG_DEBUG("------------------communicationThread sendData------------------");
             stepOk = sendData();
         } else if (m_nPhase == 1) {
-            spdlog::debug("------------------communicationThread recvData------------------");
+            SPDLOG_DEBUG("------------------communicationThread recvData------------------");
             stepOk = recvData();
         } else {
             stepOk = true;
@@ -173,17 +173,17 @@ void communicationThread::paceMonitor(bool stepOk)
 {
     const int interval = tvlink::envInt("plc.communication.monitorOnline.interval.ms",
                                         tvlink::timings().monitorIntervalMs);
-    spdlog::debug("communicationThread MONITOR_ONLINE sleep interval ms: {0}", interval);
+    SPDLOG_DEBUG("communicationThread MONITOR_ONLINE sleep interval ms: {0}", interval);
     QElapsedTimer waited;
     waited.start();
     while (m_bRunning && stepOk) {
         if (waited.elapsed() > interval) {
-            spdlog::debug("communicationThread MONITOR_ONLINE sleep timeouted");
+            SPDLOG_DEBUG("communicationThread MONITOR_ONLINE sleep timeouted");
             return;
         }
         sleepMs(5);
     }
-    spdlog::debug("communicationThread MONITOR_ONLINE sleep interrupted");
+    SPDLOG_DEBUG("communicationThread MONITOR_ONLINE sleep interrupted");
 }
 
 void communicationThread::finishStep(int result)
@@ -227,7 +227,7 @@ bool communicationThread::sendData()
 
     m_recvBuffer.clear();
     m_hideTraffic = vl408::isPasswordFrame(buffer, length);
-    spdlog::info("communicationThread::sendData: {}",
+    SPDLOG_INFO("communicationThread::sendData: {}",
                  tvlink::frameForLog(QByteArray(buffer, length), m_hideTraffic));
 
     if (!link->write(buffer, length)) {
@@ -238,7 +238,7 @@ bool communicationThread::sendData()
                 written = true;
                 break;
             }
-            spdlog::warn("communicationThread::sendData: Timeout");
+            SPDLOG_WARN("communicationThread::sendData: Timeout");
             if (linkType() == 4 && isQV20OrQV35_16() && !link->reconnect()) {
                 finishStep(SEND_ERROR);
                 return false;
@@ -264,7 +264,7 @@ bool communicationThread::recvData()
     QByteArray reply;
     while (m_nExpectedLen > reply.size()) {
         const QByteArray chunk = link->readAll();
-        spdlog::debug("communicationThread::buffTmp: {0} {1}", tvlink::frameForLog(chunk, m_hideTraffic),
+        SPDLOG_DEBUG("communicationThread::buffTmp: {0} {1}", tvlink::frameForLog(chunk, m_hideTraffic),
                       chunk.size());
         if (!chunk.isEmpty()) {
             reply += chunk;
@@ -272,7 +272,7 @@ bool communicationThread::recvData()
                 break;
             continue;
         }
-        spdlog::debug("communicationThread::recvData m_nReadErrorTimes {0}, m_nErrorTimes {1}",
+        SPDLOG_DEBUG("communicationThread::recvData m_nReadErrorTimes {0}, m_nErrorTimes {1}",
                       m_nReadErrorTimes, m_nErrorTimes);
         // A restarting controller may say nothing more.
         if (plc && plc->restartRequested() && m_nErrorTimes > 3)
@@ -284,12 +284,12 @@ bool communicationThread::recvData()
                 continue;
             }
             if (m_nReadErrorTimes > 3) {
-                spdlog::warn("communicationThread::recvData communicationOver READ_ERROR");
+                SPDLOG_WARN("communicationThread::recvData communicationOver READ_ERROR");
                 finishStep(READ_ERROR);
                 return false;
             }
             ++m_nReadErrorTimes;
-            spdlog::warn("communicationThread::recvData: Timeout");
+            SPDLOG_WARN("communicationThread::recvData: Timeout");
             if (m_nReadErrorTimes > 1 && linkType() == 4 && isQV20OrQV35_16() && !link->reconnect()) {
                 finishStep(READ_ERROR);
                 return false;
@@ -301,7 +301,7 @@ bool communicationThread::recvData()
             sleepMs(t.emptyReadSleepMs);
             continue;
         }
-        spdlog::warn("communicationThread::recvData communicationOver TIME_OUT");
+        SPDLOG_WARN("communicationThread::recvData communicationOver TIME_OUT");
         finishStep(TIME_OUT);
         return false;
     }
@@ -309,7 +309,7 @@ bool communicationThread::recvData()
         reply = link->readAll();
 
     m_recvBuffer += reply;
-    spdlog::info("communicationThread::recvData: {}", tvlink::frameForLog(m_recvBuffer, m_hideTraffic));
+    SPDLOG_INFO("communicationThread::recvData: {}", tvlink::frameForLog(m_recvBuffer, m_hideTraffic));
 
     if (m_bFunctionMode) {
         if (m_recvFunc(m_recvBuffer.data(), m_recvBuffer.size())) {
@@ -323,7 +323,7 @@ bool communicationThread::recvData()
     const int result = plc ? plc->dealRcvData(m_recvBuffer.data(), m_recvBuffer.size()) : SEND_ERROR;
     m_nResult = result;
     if (op == COMM_MONITOR && result == READ_ERROR) {
-        spdlog::warn("communicationThread::recvData READ_ERROR m_nReadErrorTimes {0}, m_nErrorTimes {1}",
+        SPDLOG_WARN("communicationThread::recvData READ_ERROR m_nReadErrorTimes {0}, m_nErrorTimes {1}",
                      m_nReadErrorTimes, m_nErrorTimes);
         if (m_nReadErrorTimes <= 3) {
             ++m_nReadErrorTimes;
@@ -365,7 +365,7 @@ bool communicationThread::recvData()
         return true;
     default: // failures, COMM_OK, and results the link does not know
         if (result < SEND_ERROR || result > PROHIBIT_READ_WRITE_REG)
-            spdlog::warn("communicationThread: unknown result {} ends the exchange", result);
+            SPDLOG_WARN("communicationThread: unknown result {} ends the exchange", result);
         finishStep(result);
         if (op == COMM_CLOCK)
             emit communicationDown(result == COMM_OK);

@@ -222,20 +222,20 @@ void AppSettings::loadProperties()
         }
         for (const auto &p : qAsConst(pairs)) {
             if (!isKnownSetting(p.first)) {
-                spdlog::warn("ignoring the property {}: not a setting of this program",
+                SPDLOG_WARN("ignoring the property {}: not a setting of this program",
                              p.first.toStdString());
                 continue;
             }
             // Keys are kept out of the log.
             const bool secret = p.first.startsWith(QLatin1String("security."));
-            spdlog::info("install {0} {1}", p.first.toStdString(),
+            SPDLOG_INFO("install {0} {1}", p.first.toStdString(),
                          secret ? std::string("<hidden>") : p.second.toStdString());
             qputenv(p.first.toUtf8().constData(), p.second.toLatin1());
         }
         if (xml.hasError())
             qWarning("XML error: %s", qPrintable(xml.errorString()));
     } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
+        SPDLOG_WARN("exception: {0}", e.what());
     }
 }
 

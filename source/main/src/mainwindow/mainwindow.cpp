@@ -294,7 +294,7 @@ void MainWindow::showProjectContent(const project &p)
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
-            spdlog::warn("{}", ins->lastLoadError().toStdString());
+            SPDLOG_WARN("{}", ins->lastLoadError().toStdString());
             m_outputDock->appendMessage(ins->lastLoadError());
         }
     }
@@ -387,7 +387,7 @@ void MainWindow::autoSaveProjectSlot()
     if (!p || !m_menuFile->isSaveEnabled())
         return;
     if (!p->autoSave())
-        spdlog::error("autosave failed: {}", p->errorString().toStdString());
+        SPDLOG_ERROR("autosave failed: {}", p->errorString().toStdString());
 }
 
 void MainWindow::adoptSavedProjectPath(const QString &path)

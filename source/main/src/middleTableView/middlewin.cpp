@@ -104,7 +104,7 @@ bool MiddleWin::carryElementFiles(const QString &folder)
         if (QFileInfo::exists(target))
             continue;
         if (!QFile::copy(fi.filePath(), target)) {
-            spdlog::error("the element file {} could not be copied into {}",
+            SPDLOG_ERROR("the element file {} could not be copied into {}",
                           fi.filePath().toStdString(), folder.toStdString());
             return false;
         }

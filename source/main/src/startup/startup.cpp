@@ -25,7 +25,7 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
     };
 
     setupLog("app");
-    spdlog::info("LOG inited");
+    SPDLOG_INFO("LOG inited");
     trace("log");
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
@@ -36,7 +36,7 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         trace("application");
 
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        spdlog::info("set QNetworkProxy NoProxy");
+        SPDLOG_INFO("set QNetworkProxy NoProxy");
         // 8-bit Chinese text is converted with an explicit GB2312 codec where it is
         // read or written; the locale codec stays as the system sets it.
         QApplication::setApplicationName(QStringLiteral("Tolvex"));
