@@ -18,6 +18,9 @@
 #include "theapp.h"
 
 #include <QAction>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -443,7 +446,62 @@ private slots:
         QVERIFY(w.autoSaveTimer()->isActive());
     }
 
+    // The project's "COM Config.syc" reaches the controller model object when the
+    // project opens and is rewritten from it when the project is saved; a file that
+    // cannot be read comes back from the save as it was.
+    void communicationParameters()
+    {
+        MainWindow &w = m_shell->window();
+        specificPLC *plc = specificPLC::instance();
+        const QString staging = m_shell->home().path("syc");
+        QVERIFY(QDir().mkpath(staging));
+        plc->setIPAddress1({"10.0.0.5", "255.0.0.0", "10.0.0.1"});
+        QVERIFY(plc->saveCommConfig(staging, QString()));
+        QFile written(staging + "/COM Config.syc");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        appendMember("COM Config.syc", written.readAll());
+        plc->initDefaultParameters();
+
+        openFixture();
+        QStringList ip;
+        plc->getIPAddress1(ip);
+        QCOMPARE(ip, QStringList({"10.0.0.5", "255.0.0.0", "10.0.0.1"}));
+
+        plc->setIPAddress1({"10.0.0.6", "255.255.0.0", "10.0.0.2"});
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QFile reread(staging + "/COM Config.syc");
+        QVERIFY(reread.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        reread.write(shelltest::memberData(m_path, "COM Config.syc"));
+        reread.close();
+        plc->initDefaultParameters();
+        QVERIFY(plc->loadCommConfig(staging, QString(), "1.60"));
+        plc->getIPAddress1(ip);
+        QCOMPARE(ip, QStringList({"10.0.0.6", "255.255.0.0", "10.0.0.2"}));
+    }
+
+    void unreadableCommunicationParametersKept()
+    {
+        MainWindow &w = m_shell->window();
+        const QByteArray damaged("\xAC\xA1\x23\x85\x00\x00\x00\x02\x00", 9);
+        appendMember("COM Config.syc", damaged);
+        openFixture();
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(shelltest::memberData(m_path, "COM Config.syc"), damaged);
+    }
+
 private:
+    void appendMember(const QString &name, const QByteArray &data)
+    {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::Append));
+        QDataStream out(&f);
+        out << name << data;
+        QCOMPARE(out.status(), QDataStream::Ok);
+    }
     void openFixture() { QVERIFY(m_shell->openThroughFileMenu(m_path)); }
 
     std::unique_ptr<shelltest::Shell> m_shell;

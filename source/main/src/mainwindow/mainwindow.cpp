@@ -23,7 +23,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -275,6 +277,7 @@ void MainWindow::showProject()
 
     m_projectShown = true;
     showProjectContent(*p);
+    loadCommunicationParameters(*p);
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
@@ -305,6 +308,21 @@ void MainWindow::showProjectContent(const project &p)
 
     m_actionFile.setCloseSaveAsEnabled(true);
     m_actionFile.setProjectCommandsEnabled(true);
+}
+
+void MainWindow::loadCommunicationParameters(const project &p)
+{
+    m_commConfigRefused = false;
+    specificPLC *plc = specificPLC::instance();
+    if (!plc || plc->loadProjectSystemParameters())
+        return;
+    const QString file = p.workDir() + QStringLiteral("/COM Config.syc");
+    if (!QFileInfo::exists(file))
+        return;
+    m_commConfigRefused = true;
+    m_outputDock->appendMessage(
+        tr("The communication parameters in %1 could not be read; they are kept unchanged.")
+            .arg(QDir::toNativeSeparators(file)));
 }
 
 void MainWindow::showUploadedProject()
@@ -344,6 +362,7 @@ void MainWindow::projectClose()
             last->setLastProject(p->plcType(), p->codeMode());
     }
     m_projectShown = false;
+    m_commConfigRefused = false;
 
     m_middleWin->clearWndList();
     m_projectTreeDock->closeProject();
@@ -508,7 +527,12 @@ bool MainWindow::saveSectionFiles(const QString &folder)
 {
     // The settings dialogs write their section files here once they exist; until
     // then the files the project came with are carried over with the elements.
-    return m_middleWin->carryElementFiles(folder);
+    if (!m_middleWin->carryElementFiles(folder))
+        return false;
+    specificPLC *plc = specificPLC::instance();
+    if (!plc || m_commConfigRefused)
+        return true;
+    return plc->saveSystemParameterFile(folder);
 }
 
 bool MainWindow::compileCurrentWindow(const QString &path)

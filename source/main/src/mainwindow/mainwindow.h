@@ -127,6 +127,8 @@ private:
     // What showing a project with or without a file has in common: the model, its
     // catalogue, the docks, the windows and the File commands.
     void showProjectContent(const project &p);
+    // Reads the project's communication parameters into the controller model object.
+    void loadCommunicationParameters(const project &p);
 
     ActionFile m_actionFile;
     MenuFile *m_menuFile = nullptr;
@@ -151,6 +153,9 @@ private:
     QColor m_statusColour;
 
     bool m_projectShown = false;
+    // The project's communication parameter file exists but was refused: the save keeps
+    // the file as it came instead of writing the values that were not read from it.
+    bool m_commConfigRefused = false;
     QTimer *m_autoSaveTimer = nullptr;
     QPointer<QAction> m_monitoringAction;
     QPointer<QAction> m_monitoringWriteAction;
