@@ -63,7 +63,8 @@ private:
 
     std::atomic<managerBase *> m_pManager{nullptr};
     QThread *m_linkHome = nullptr; // the thread the link lives in between exchanges
-    int m_nPhase = 0;
+    // Also read by the loop outside the mutex, after the GUI thread may have cancelled.
+    std::atomic<int> m_nPhase{0};
     std::atomic<bool> m_bRunning{false};
     QByteArray m_recvBuffer;
     std::atomic<int> m_nResult{6};
