@@ -195,6 +195,8 @@ private slots:
         QFETCH(QString, uid);
         MainWindow &w = m_shell->window();
         const QString folder = m_shell->home().path("new");
+        // Settings of an earlier project do not pass into the new one.
+        specificPLC::instance()->setIPAddress1({"10.0.0.5", "255.0.0.0", "10.0.0.1"});
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([&](QDialog *d) {
             auto *dlg = qobject_cast<newProjectDlg *>(d);
@@ -216,6 +218,9 @@ private slots:
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
         QVERIFY(w.actionFile()->closeAction()->isEnabled());
         QCOMPARE(w.windowTitle(), "Tolvex[*]--" + folder + "/Line4.tvp");
+        QStringList ip;
+        specificPLC::instance()->getIPAddress1(ip);
+        QCOMPARE(ip, QStringList({"192.168.1.1", "255.255.255.0", "192.168.1.1"}));
 
         w.actionFile()->saveAction()->trigger();
         QCOMPARE(ui.shown().size(), 1); // the path is known: no file dialog

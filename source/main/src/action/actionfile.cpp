@@ -7,6 +7,7 @@
 #include "datacenterinterface.h"
 #include "globalstate.h"
 #include "lastsessionsettings.h"
+#include "plc.h"
 #include "project.h"
 #include "theapp.h"
 #include "userinteraction.h"
@@ -137,6 +138,8 @@ void ActionFile::newActionSlot()
     p->initProject(path, type, language, points, familyAndType);
     p->addDefaultSymbolTables();
     emit openProject();
+    if (specificPLC *plc = specificPLC::instance())
+        plc->initDefaultParameters(); // a new project starts with the default link settings
 
     setCloseSaveAsEnabled(true);
     if (w && w->menuFile())

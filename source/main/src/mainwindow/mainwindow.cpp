@@ -314,7 +314,8 @@ void MainWindow::loadCommunicationParameters(const project &p)
 {
     m_commConfigRefused = false;
     specificPLC *plc = specificPLC::instance();
-    if (!plc || plc->loadProjectSystemParameters())
+    // A project that has not been saved yet has no folder of its own to read from.
+    if (!plc || p.workDir().isEmpty() || plc->loadProjectSystemParameters())
         return;
     const QString file = p.workDir() + QStringLiteral("/COM Config.syc");
     if (!QFileInfo::exists(file))
