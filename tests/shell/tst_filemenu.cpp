@@ -486,6 +486,30 @@ private slots:
         QCOMPARE(ip, QStringList({"10.0.0.6", "255.255.0.0", "10.0.0.2"}));
     }
 
+    // Closing leaves monitoring and simulation before the project goes.
+    void closeLeavesOnlineStates()
+    {
+        MainWindow &w = m_shell->window();
+        QAction monitoring, write, simulation;
+        bool projectWhenLeft = false;
+        for (QAction *a : {&monitoring, &write, &simulation}) {
+            a->setCheckable(true);
+            connect(a, &QAction::toggled, this, [&](bool on) {
+                if (!on)
+                    projectWhenLeft = project::instance() != nullptr;
+            });
+        }
+        w.setOnlineActions(&monitoring, &write, &simulation);
+        openFixture();
+        write.setChecked(true);
+        simulation.setChecked(true);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(!monitoring.isChecked() && !write.isChecked() && !simulation.isChecked());
+        QVERIFY(projectWhenLeft);
+        w.setOnlineActions(nullptr, nullptr, nullptr);
+    }
+
     void unreadableCommunicationParametersKept()
     {
         MainWindow &w = m_shell->window();

@@ -364,6 +364,11 @@ void MainWindow::projectClose()
     }
     m_projectShown = false;
     m_commConfigRefused = false;
+    // Their handlers leave monitoring and simulation while the project still exists.
+    for (QAction *a : {m_monitoringAction.data(), m_monitoringWriteAction.data(),
+                       m_simulationAction.data()})
+        if (a && a->isChecked())
+            a->setChecked(false);
 
     m_middleWin->clearWndList();
     m_projectTreeDock->closeProject();
