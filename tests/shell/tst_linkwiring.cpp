@@ -278,6 +278,18 @@ private slots:
         fake.setRunWord(0);
     }
 
+    // A project made from a program read from the controller tells the library the
+    // controller's type code, after the project is shown for its model.
+    void projectFromControllerBroadcastsItsType()
+    {
+        MainWindow &w = m_shell->window();
+        linktest::FakeLibrary fake;
+        fake.clearCalls();
+        w.onReadPlcProject("RZ20", {{"origVersion", "RZ20"}});
+        QVERIFY(project::instance());
+        QCOMPARE(fake.calls().filter("setPLCType").value(0), QString("setPLCType RZ20 "));
+    }
+
     void savedConnection_data()
     {
         QTest::addColumn<QString>("portText");

@@ -353,7 +353,9 @@ void MainWindow::onReadPlcProject(const QString &plcMode, const QMap<QString, QS
     p->initProject(QString(), plcMode, 0, QString(), series + QLatin1Char('/') + model);
     p->addDefaultSymbolTables();
     showUploadedProject();
-    // The controller's own type code joins the controller model object with the link.
+    // The controller's own type code reaches the protocol library.
+    if (specificPLC *plc = specificPLC::instance())
+        plc->setPLCType(plcMode);
 }
 
 void MainWindow::projectClose()
