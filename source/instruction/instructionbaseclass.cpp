@@ -606,9 +606,10 @@ int instructionBaseClass::stepCount() const
         for (const QString &op : m_operands) {
             if (!op.startsWith(QLatin1Char('"')))
                 continue;
+            // One word per byte, rounded up to even, against the two words the catalogue
+            // counts: an empty string takes two steps fewer.
             const int len = op.size();
-            // Strings of fewer than four characters with their quotes add nothing.
-            total += std::max(0, len - 4 + (len % 2));
+            total += len - 4 + (len % 2);
         }
         return total;
     }

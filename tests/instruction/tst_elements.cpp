@@ -376,7 +376,7 @@ private slots:
         QTest::newRow("STL S1022") << "RZ30" << "STL" << QStringList{"S1022"} << 2;
         QTest::newRow("string of 7") << "RZ30" << "$MOV" << QStringList{"\"abcde\"", "D0"} << 9;
         QTest::newRow("string of 4") << "RZ30" << "$MOV" << QStringList{"\"ab\"", "D0"} << 5;
-        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 5;
+        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 3;
         QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"} << 10;
         QTest::newRow("OUT C200 from the rule") << "RZ30" << "OUT" << QStringList{"C200", "K10"} << 5;
         QTest::newRow("MC M3584 from the rule") << "RZ30" << "MC" << QStringList{"N0", "M3584"} << 4;
