@@ -219,7 +219,7 @@ def build_basic():
         ('STL', 0xF000, 0x448, 1, 6, 2, 4, 4, ['1|S$1#0'], ['1|S$1#0'], (1, 0, 0), 0, 'Step ladder', '步进梯形图开始', 'Starts the step ladder of state S', '状态S的步进梯形图开始'),
         ('RET', 0xF7FF, 0x449, 1, 2, 1, 4, 2, [], [], (1, 0, 0), 0, 'Step ladder return', '步进梯形图结束', 'Ends the step ladder', '步进梯形图结束'),
         ('END', 0x000F, 0x44F, 1, 2, 0, 0, 2, [], [], (1, 0, 0), 0, 'Program end', '程序结束', 'Ends the program', '程序结束'),
-        ('LIB', 0x0000, 0x0000, 0, 0, 2, 4, 4, ['16|P$0#0'], ['16|P$0#0'], (0, 1, 0), 0, 'Library program call', '程序库调用', 'Calls a program of the project library', '调用程序库中的程序'),
+        ('LIB', 0x0000, 0x0000, 0, 0, 2, 4, 4, ['16|P$0#0'], ['16|P$0#0'], (1, 0, 0), 0, 'Library program call', '程序库调用', 'Calls a program of the project library', '调用程序库中的程序'),
         ('TRAN', 0x000F, 0x0000, 1, 0, 1, 4, 2, [], [], (0, 1, 0), 0, 'Transition', '转移', 'Transition condition of a sequential function chart', '顺序功能图的转移条件'),
     ]
     for (m, c22, c23, s22, s23, w, bl, disp, o22, o23, conn, pl, en, cn, ed, cd) in flow:
