@@ -628,8 +628,11 @@ outPut::outPut(instructionDefinition *d, const QStringList *ops, bool check)
         if (!isRZ50Series()) {
             QStringList paths;
             m_definition->picturePaths(paths);
+            // The catalogue entry holds both halves in its second path; a definition that
+            // was split before (a copy of another coil) keeps its halves.
             const QStringList halves = paths.value(1).split(QLatin1Char(' '));
-            m_definition->setPicturePaths({halves.value(0), halves.value(1)});
+            if (halves.size() == 2)
+                m_definition->setPicturePaths({halves.value(0), halves.value(1)});
             m_definition->setWidth(2);
         }
         m_definition->setOperandCount(2);

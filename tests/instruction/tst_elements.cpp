@@ -183,6 +183,12 @@ private slots:
         coil->definition()->picturePaths(halves);
         QCOMPARE(halves, QStringList({":/images/instruction_output_left.png",
                                       ":/images/instruction_output_right.png"}));
+        // A copy of the coil, made from its own definition, draws the same half pictures.
+        ElementGuard copy(coil->clone());
+        QStringList copied;
+        copy->definition()->picturePaths(copied);
+        QCOMPARE(copied, halves);
+        QCOMPARE(copy->definition()->width(), 2);
         QCOMPARE(catalogue->width(), 1);
         QCOMPARE(catalogue->operandCount(), 1);
         QStringList after;
