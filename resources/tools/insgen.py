@@ -216,10 +216,10 @@ def build_basic():
         ('FOR', 0x0020, 0x44C, 3, 6, 2, 4, 4, ['2|D/SD/R/C/T/V/Z/K/H$2#1'], ['2|D/SD/R/C/T/V/Z/K/H$2#1'], (1, 0, 0), 0, 'Loop start', '循环开始', 'Repeats the program up to NEXT the given number of times', '将到NEXT为止的程序重复执行指定次数'),
         ('NEXT', 0x0022, 0x44D, 1, 2, 1, 4, 2, [], [], (1, 0, 0), 0, 'Loop end', '循环结束', 'Ends the FOR loop', 'FOR循环结束'),
         ('FEND', 0x001C, 0x44E, 1, 2, 1, 1, 2, [], [], (1, 0, 0), 0, 'Main program end', '主程序结束', 'Ends the main program', '主程序结束'),
-        ('STL', 0xF000, 0x448, 1, 6, 2, 4, 4, ['1|S$1#0'], ['1|S$1#0'], (1, 0, 1), 0, 'Step ladder', '步进梯形图开始', 'Starts the step ladder of state S', '状态S的步进梯形图开始'),
+        ('STL', 0xF000, 0x448, 1, 6, 2, 4, 4, ['1|S$1#0'], ['1|S$1#0'], (1, 0, 0), 0, 'Step ladder', '步进梯形图开始', 'Starts the step ladder of state S', '状态S的步进梯形图开始'),
         ('RET', 0xF7FF, 0x449, 1, 2, 1, 4, 2, [], [], (1, 0, 0), 0, 'Step ladder return', '步进梯形图结束', 'Ends the step ladder', '步进梯形图结束'),
         ('END', 0x000F, 0x44F, 1, 2, 0, 0, 2, [], [], (1, 0, 0), 0, 'Program end', '程序结束', 'Ends the program', '程序结束'),
-        ('LIB', 0x0000, 0x0000, 0, 0, 2, 4, 4, ['16|P$0#0'], ['16|P$0#0'], (0, 1, 0), 0, 'Library program call', '程序库调用', 'Calls a program of the project library', '调用程序库中的程序'),
+        ('LIB', 0x0000, 0x0000, 0, 0, 2, 4, 4, ['16|P$0#0'], ['16|P$0#0'], (1, 0, 0), 0, 'Library program call', '程序库调用', 'Calls a program of the project library', '调用程序库中的程序'),
         ('TRAN', 0x000F, 0x0000, 1, 0, 1, 4, 2, [], [], (0, 1, 0), 0, 'Transition', '转移', 'Transition condition of a sequential function chart', '顺序功能图的转移条件'),
     ]
     for (m, c22, c23, s22, s23, w, bl, disp, o22, o23, conn, pl, en, cn, ed, cd) in flow:

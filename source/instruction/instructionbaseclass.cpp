@@ -606,9 +606,10 @@ int instructionBaseClass::stepCount() const
         for (const QString &op : m_operands) {
             if (!op.startsWith(QLatin1Char('"')))
                 continue;
+            // One word per byte, rounded up to even, against the two words the catalogue
+            // counts: an empty string takes two steps fewer.
             const int len = op.size();
-            // Strings of fewer than four characters with their quotes add nothing.
-            total += std::max(0, len - 4 + (len % 2));
+            total += len - 4 + (len % 2);
         }
         return total;
     }
@@ -627,8 +628,11 @@ outPut::outPut(instructionDefinition *d, const QStringList *ops, bool check)
         if (!isRZ50Series()) {
             QStringList paths;
             m_definition->picturePaths(paths);
+            // The catalogue entry holds both halves in its second path; a definition that
+            // was split before (a copy of another coil) keeps its halves.
             const QStringList halves = paths.value(1).split(QLatin1Char(' '));
-            m_definition->setPicturePaths({halves.value(0), halves.value(1)});
+            if (halves.size() == 2)
+                m_definition->setPicturePaths({halves.value(0), halves.value(1)});
             m_definition->setWidth(2);
         }
         m_definition->setOperandCount(2);

@@ -70,8 +70,11 @@ bool instructionDefinition::checkOperands(const QStringList &operands, int index
         return false;
     QString t = text;
     if (!quoted) {
-        t.remove(QLatin1Char('['));
-        t.remove(QLatin1Char(']'));
+        // Only a list in brackets loses them; a stray "]" stays and fails the check.
+        if (t.contains(QLatin1Char('['))) {
+            t.remove(QLatin1Char('['));
+            t.remove(QLatin1Char(']'));
+        }
         t = t.toUpper();
     }
 

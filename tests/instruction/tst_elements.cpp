@@ -183,6 +183,12 @@ private slots:
         coil->definition()->picturePaths(halves);
         QCOMPARE(halves, QStringList({":/images/instruction_output_left.png",
                                       ":/images/instruction_output_right.png"}));
+        // A copy of the coil, made from its own definition, draws the same half pictures.
+        ElementGuard copy(coil->clone());
+        QStringList copied;
+        copy->definition()->picturePaths(copied);
+        QCOMPARE(copied, halves);
+        QCOMPARE(copy->definition()->width(), 2);
         QCOMPARE(catalogue->width(), 1);
         QCOMPARE(catalogue->operandCount(), 1);
         QStringList after;
@@ -376,7 +382,7 @@ private slots:
         QTest::newRow("STL S1022") << "RZ30" << "STL" << QStringList{"S1022"} << 2;
         QTest::newRow("string of 7") << "RZ30" << "$MOV" << QStringList{"\"abcde\"", "D0"} << 9;
         QTest::newRow("string of 4") << "RZ30" << "$MOV" << QStringList{"\"ab\"", "D0"} << 5;
-        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 5;
+        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 3;
         QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"} << 10;
         QTest::newRow("OUT C200 from the rule") << "RZ30" << "OUT" << QStringList{"C200", "K10"} << 5;
         QTest::newRow("MC M3584 from the rule") << "RZ30" << "MC" << QStringList{"N0", "M3584"} << 4;

@@ -209,6 +209,7 @@ private slots:
         row("placeholder", "MOV", {"????", "D0"}, 0, false, "");
         row("quoted placeholder", "$MOV", {"\"a?c\"", "D0"}, 0, true, "\"a?c\"");
         row("brackets dropped", "MOV", {"[d5]", "D0"}, 0, true, "D5");
+        row("stray closing bracket", "MOV", {"D5]", "D0"}, 0, false, "");
         row("string of 34", "$MOV", {"\"" + QString(32, 'b') + "\"", "D0"}, 0, true,
             "\"" + QString(32, 'b') + "\"");
         row("string of 40", "$MOV", {kLong40, "D0"}, 0, false, "");

@@ -300,6 +300,29 @@ private slots:
         QVERIFY(all.contains(""));
     }
 
+    // Labels, loop brackets, returns, the step ladder instruction and the library call (whose
+    // entry expands to whole rungs) stand alone at the rail:
+    // nothing before them and nothing after them in their rung, so the list converter opens
+    // their rung as a rail instruction and starts the step's first output after it.
+    void railInstructions_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("22 columns") << "RZ30";
+        QTest::newRow("23 columns") << "RZ50";
+    }
+    void railInstructions()
+    {
+        QFETCH(QString, model);
+        insModule *ins = load(*modelCase(model));
+        if (!ins)
+            QSKIP("the shipped instruction workbooks are not built into this tree");
+        for (const char *m : {"LBL", "FOR", "NEXT", "FEND", "STL", "RET", "SRET", "IRET", "END", "LIB"}) {
+            const instructionDefinition *d = ins->definitionByName(m);
+            QVERIFY2(d, m);
+            QVERIFY2(d->connectsToRail() && !d->allowsPreceding() && d->isOutputInstruction(), m);
+        }
+    }
+
     void modelSpecificInstructions_data()
     {
         QTest::addColumn<QString>("model");

@@ -350,6 +350,11 @@ private slots:
         ops.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(2).zeros(1).i(1).i(0).i(1).i(1).i(0x7FFFFFF0);
         writeAll(path("Ops.plb"), ops.data);
         QCOMPARE(target.readLibraryFrom(path("Ops.plb")), ladderData::Damaged);
+        // A header row at the end whose note is cut short.
+        Bytes lastHeader;
+        lastHeader.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(1).i(1).i(1000).zeros(50);
+        writeAll(path("Head.plb"), lastHeader.data);
+        QCOMPARE(target.readLibraryFrom(path("Head.plb")), ladderData::Damaged);
         Bytes negative;
         negative.i(0x0ACA1785).s("X").i(0).i(-1).i(32);
         writeAll(path("Neg.plb"), negative.data);

@@ -50,6 +50,10 @@ private slots:
         QTest::newRow("ASC with one text") << "ASC \"AB\"" << "00A8 8A20 8020 8A20 8020 8A20 8020 8A20 8020 8A41 8042" << 0;
         QTest::newRow("32-bit counter preset") << "OUT C200 K100000" << "0EC8 80A0 8086 8001 8000" << 0;
         QTest::newRow("bit of a word") << "LD D100.3" << "03C2 86C8 94C0" << 0;
+        // A string constant's words decide its steps: one word per byte, rounded to even.
+        QTest::newRow("empty string") << "$MOV \"\" D200" << "01B2 8690 8601" << 3;
+        QTest::newRow("one-byte string") << "$MOV \"A\" D200" << "01B2 8A41 8000 8690 8601" << 5;
+        QTest::newRow("three-byte string") << "$MOV \"ABC\" D200" << "01B2 8A41 8242 8A43 8000 8690 8601" << 7;
     }
     void moreWords()
     {

@@ -109,6 +109,8 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic,
             qint32 number = 0;
             QString note;
             in >> number >> note;
+            if (in.status() != QDataStream::Ok)
+                return damaged(QStringLiteral("row %1 is cut short").arg(r));
             auto *row = new ladderRow(ladderRow::Header);
             row->setNetworkNumber(number);
             row->setNote(note);
