@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tvcc {
 
@@ -66,6 +69,10 @@ int enumerationCode(const ProjectModel& model, const std::string& typeClassText,
 }
 
 namespace {
+
+// Project descriptions nest a few levels (members of structures in structures);
+// the XML reader recurses per level, so a damaged file must not go arbitrarily deep.
+constexpr int maxDescriptionNesting = 256;
 
 int number(const std::string& text)
 {
@@ -261,6 +268,14 @@ void readStructs(ProjectModel& model, const ptree& root)
 
 ptree readRoot(const fs::path& file)
 {
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (xmlNestingDepth(text.str()) > maxDescriptionNesting)
+            throw std::runtime_error(file.string() + ": elements nested deeper than " +
+                                     std::to_string(maxDescriptionNesting) + " levels");
+    }
     ptree document;
     boost::property_tree::read_xml(file.string(), document);
     return document.get_child("StructProject");
