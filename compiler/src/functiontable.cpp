@@ -8,9 +8,6 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace tvcc {
 
@@ -86,14 +83,8 @@ FunctionParam readParameter(const ptree& node)
 
 void readTable(FunctionTable& table, const std::string& path)
 {
-    {
-        // The XML reader recurses per element level; the table has three.
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (xmlNestingDepth(text.str()) > 64)
-            throw std::runtime_error(path + ": elements nested deeper than 64 levels");
-    }
+    // The XML reader recurses per element level; the table has three.
+    refuseDeepXmlFile(path, 64);
     ptree document;
     boost::property_tree::read_xml(path, document);
     const ptree& root = document.get_child("functionTable");

@@ -9,10 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
-#include <stdexcept>
 
 namespace tvcc {
 
@@ -268,14 +265,7 @@ void readStructs(ProjectModel& model, const ptree& root)
 
 ptree readRoot(const fs::path& file)
 {
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (xmlNestingDepth(text.str()) > maxDescriptionNesting)
-            throw std::runtime_error(file.string() + ": elements nested deeper than " +
-                                     std::to_string(maxDescriptionNesting) + " levels");
-    }
+    refuseDeepXmlFile(file.string(), maxDescriptionNesting);
     ptree document;
     boost::property_tree::read_xml(file.string(), document);
     return document.get_child("StructProject");

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tvcc {
 
@@ -154,6 +157,15 @@ int xmlNestingDepth(const std::string& text)
         }
     }
     return deepest;
+}
+
+void refuseDeepXmlFile(const std::string& path, int limit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (xmlNestingDepth(text.str()) > limit)
+        throw std::runtime_error(path + ": elements nested deeper than " + std::to_string(limit) + " levels");
 }
 
 std::string popOperand(std::stack<std::string>& operands)
