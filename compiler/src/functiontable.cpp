@@ -83,6 +83,8 @@ FunctionParam readParameter(const ptree& node)
 
 void readTable(FunctionTable& table, const std::string& path)
 {
+    // The XML reader recurses per element level; the table has three.
+    refuseDeepXmlFile(path, 64);
     ptree document;
     boost::property_tree::read_xml(path, document);
     const ptree& root = document.get_child("functionTable");

@@ -5,7 +5,11 @@
 
 #include "errorlistener.h"
 
+#include "diagnostics.h"
+
 #include <antlr4-runtime.h>
+
+#include <cctype>
 
 #include <memory>
 #include <string>
@@ -14,6 +18,9 @@ namespace tvcc {
 
 // Full-context prediction alone serves to check the two-stage parse.
 inline bool fullContextOnly = false;
+
+// Brackets and statement blocks nested deeper than this are refused before parsing.
+constexpr int maxNestingDepth = 200;
 
 template <class Lexer, class Parser>
 class ParsedSource {
@@ -38,6 +45,7 @@ public:
     template <class Context>
     Context* parse(Context* (Parser::*rule)())
     {
+        refuseDeepNesting();
         auto* simulator = parser_.template getInterpreter<antlr4::atn::ParserATNSimulator>();
         if (fullContextOnly)
             return (parser_.*rule)();
@@ -61,6 +69,44 @@ public:
     antlr4::CommonTokenStream& tokens() { return tokens_; }
 
 private:
+    // The recognizer descends once per bracket or block level; a source nested
+    // thousands deep would exhaust the stack of the host program.
+    void refuseDeepNesting()
+    {
+        tokens_.fill();
+        // Instruction lists have FOR..NEXT loops, which the recognizer reads flat.
+        const bool blocks = lexer_.getGrammarFileName() == "St.g4";
+        int depth = 0;
+        for (antlr4::Token* t : tokens_.getTokens()) {
+            const int step = nestingStep(t->getText(), blocks);
+            depth += step;
+            if (step > 0 && depth > maxNestingDepth)
+                throw ErrorDesc(CodeSyntaxError, static_cast<int>(t->getLine()),
+                                static_cast<int>(t->getCharPositionInLine()),
+                                "nesting deeper than " + std::to_string(maxNestingDepth) + " levels",
+                                listener_.file);
+        }
+    }
+
+    static int nestingStep(const std::string& text, bool blocks)
+    {
+        if (text == "(" || text == "[")
+            return 1;
+        if (text == ")" || text == "]")
+            return -1;
+        if (!blocks || text.size() < 2 || text.size() > 10)
+            return 0;
+        std::string word = text;
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "IF" || word == "CASE" || word == "FOR" || word == "WHILE" || word == "REPEAT")
+            return 1;
+        if (word == "END_IF" || word == "END_CASE" || word == "END_FOR" || word == "END_WHILE" ||
+            word == "END_REPEAT")
+            return -1;
+        return 0;
+    }
+
     ErrorListener listener_;
     antlr4::ANTLRInputStream input_;
     Lexer lexer_;

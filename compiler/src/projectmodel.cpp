@@ -67,6 +67,10 @@ int enumerationCode(const ProjectModel& model, const std::string& typeClassText,
 
 namespace {
 
+// Project descriptions nest a few levels (members of structures in structures);
+// the XML reader recurses per level, so a damaged file must not go arbitrarily deep.
+constexpr int maxDescriptionNesting = 256;
+
 int number(const std::string& text)
 {
     return boost::lexical_cast<int>(text);
@@ -261,6 +265,7 @@ void readStructs(ProjectModel& model, const ptree& root)
 
 ptree readRoot(const fs::path& file)
 {
+    refuseDeepXmlFile(file.string(), maxDescriptionNesting);
     ptree document;
     boost::property_tree::read_xml(file.string(), document);
     return document.get_child("StructProject");

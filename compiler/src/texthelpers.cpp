@@ -1,6 +1,10 @@
 #include "texthelpers.h"
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tvcc {
 
@@ -110,6 +114,58 @@ std::string toBaseDigits(int value, int base)
         value /= base;
     }
     return out;
+}
+
+int xmlNestingDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    std::size_t i = 0;
+    const auto skipPast = [&text, &i](const char* end) {
+        const std::size_t at = text.find(end, i);
+        i = at == std::string::npos ? text.size() : at + std::char_traits<char>::length(end);
+    };
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (text.compare(i, 2, "<!") == 0 || text.compare(i, 2, "</") == 0) {
+            if (text[i + 1] == '/')
+                --depth;
+            skipPast(">");
+        } else {
+            // A start tag: to its ">" outside quoted values; "/>" closes it at once.
+            char quote = 0;
+            std::size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            deepest = std::max(deepest, depth + 1);
+            if (j >= text.size() || text[j - 1] != '/')
+                ++depth;
+            i = j;
+        }
+    }
+    return deepest;
+}
+
+void refuseDeepXmlFile(const std::string& path, int limit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (xmlNestingDepth(text.str()) > limit)
+        throw std::runtime_error(path + ": elements nested deeper than " + std::to_string(limit) + " levels");
 }
 
 std::string popOperand(std::stack<std::string>& operands)

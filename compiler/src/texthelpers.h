@@ -29,6 +29,12 @@ bool isRealText(const std::string& text);
 
 std::string toBaseDigits(int value, int base);
 
+// Deepest element nesting of an XML text (comments, CDATA, declarations and
+// quoted attribute values skipped); the XML reader descends once per level.
+int xmlNestingDepth(const std::string& text);
+// Throws a runtime error naming the file when its elements nest deeper than `limit`.
+void refuseDeepXmlFile(const std::string& path, int limit);
+
 std::string popOperand(std::stack<std::string>& operands);
 
 }  // namespace tvcc

@@ -333,9 +333,7 @@ void simulaterTimer::advanceTimers(int tick)
             continue;
         if (!isFirstTimerUser(it.key(), n) || readBitAt(QStringLiteral("T"), n))
             continue;
-        // A negative set value is never reached; the value is left alone.
-        if (sv < 0)
-            continue;
+        // The value is compared unsigned: a negative set value is taken at once.
         const int cur = readWordAt(tv, n) & 0xFFFF;
         if (sv <= cur) {
             writeWordAt(tv, n, sv);

@@ -139,13 +139,16 @@ private slots:
         setWord("TV", 5, 10);
         ticks(100);
         QCOMPARE(word("TV", 5), 10);
-        // A negative set value leaves the value alone.
+        // The value is compared unsigned, so a negative set value is never above it:
+        // the value takes the set value at the first tick.
         timer()->setScanningProbe([] { return true; });
         timer()->clearTimedInstructions();
         setWord("D", 0, -5);
         timer()->addTimedInstruction("OUT", 1, {"T6", "D0"});
-        ticks(100);
-        QCOMPARE(word("TV", 6), 0);
+        ticks(1);
+        QCOMPARE(word("TV", 6), -5);
+        ticks(99);
+        QCOMPARE(word("TV", 6), -5);
     }
 
     void hourMeters()

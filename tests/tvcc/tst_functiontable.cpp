@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("no functionTable") << QByteArray("<table/>") << "No such node";
         QTest::newRow("not xml") << QByteArray("functionTable") << "expected <";
         QTest::newRow("unclosed") << QByteArray("<functionTable><group>") << "table.xml";
+        QTest::newRow("nested without end")
+            << QByteArray("<functionTable>") + QByteArray("<group>").repeated(200000) << "nested deeper than 64 levels";
     }
     void failures()
     {

@@ -268,6 +268,34 @@ private slots:
         QCOMPARE(tvcctest::drainText(), expected);
     }
 
+    void nestingDepth_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("expected");
+        const auto parens = [](int n) {
+            return "x := " + QString(n, '(') + "1" + QString(n, ')') + ";";
+        };
+        QString ifs;
+        for (int i = 0; i < 201; ++i)
+            ifs += "if c then ";
+        ifs += "x := 1;";
+        for (int i = 0; i < 201; ++i)
+            ifs += " end_if;";
+        QTest::newRow("200 parentheses") << parens(200) << QStringList();
+        QTest::newRow("201 parentheses") << parens(201) << QStringList{"21100 1:205 nesting deeper than 200 levels"};
+        QTest::newRow("deep parentheses") << parens(100000) << QStringList{"21100 1:205 nesting deeper than 200 levels"};
+        QTest::newRow("deep indexes") << "x := a" + QString("[a").repeated(100000) + "]" << QStringList{"21100 1:406 nesting deeper than 200 levels"};
+        QTest::newRow("201 IF blocks") << ifs << QStringList{"21100 1:2000 nesting deeper than 200 levels"};
+    }
+    void nestingDepth()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, expected);
+        CoutCapture log;
+        parseTreeText(Grammar::St, source.toStdString(), "MAIN.st");
+        QCOMPARE(tvcctest::drainText(), expected);
+    }
+
     void notUtf8()
     {
         CoutCapture log;
@@ -324,6 +352,22 @@ private slots:
         QTest::newRow("two trailing blanks") << "LD X0  \n" << "(instructList (instruct LD (paraList   X0))     \\n <EOF>)" << QStringList();
         QTest::newRow("blank after comma") << "FUN_CALL F(A, B)\n" << "(instructList (instruct FUN_CALL   F ( (funParaList A , (para   B)) )) \\n <EOF>)" << QStringList();
     }
+    // Loops of an instruction list are flat lines, however many there are.
+    void manyLoops()
+    {
+        CoutCapture log;
+        const std::string source = [] {
+            std::string s;
+            for (int i = 0; i < 300; ++i)
+                s += "FOR K2\n";
+            for (int i = 0; i < 300; ++i)
+                s += "NEXT\n";
+            return s;
+        }();
+        QVERIFY(!parseTreeText(Grammar::Pil, source, "MAIN.il").empty());
+        QCOMPARE(tvcctest::drainText(), QStringList());
+    }
+
     void trees()
     {
         QFETCH(QString, source);

@@ -243,6 +243,32 @@ private slots:
         QVERIFY(loadProject(m, dir.path().toStdString(), ""));
     }
 
+    // The XML reader recurses per element level: a description nested without end
+    // is refused before it is read.
+    void deepNesting()
+    {
+        QTemporaryDir dir;
+        ProjectModel m;
+        CoutCapture log;
+        const auto description = [](int levels) {
+            QByteArray x = "<StructProject><GlobalList><Global><LabelList>"
+                           "<Label Class=\"VAR_GLOBAL\" Name=\"A\" TypeClass=\"T\" Type=\"S\" Mode=\"1\"><MemberList>";
+            for (int i = 0; i < levels; ++i)
+                x += "<Member Name=\"B\"><MemberList>";
+            x += "<Member Name=\"C\" Addr=\"D0\"/>";
+            for (int i = 0; i < levels; ++i)
+                x += "</MemberList></Member>";
+            return x + "</MemberList></Label></LabelList></Global></GlobalList></StructProject>";
+        };
+        writeFile(dir.filePath("StructProject.xml"), description(120));
+        QVERIFY(loadProject(m, dir.path().toStdString(), ""));
+        QCOMPARE(m.labelGroups.size(), std::size_t(1));
+        writeFile(dir.filePath("StructProject.xml"), description(200000));
+        QVERIFY(!loadProject(m, dir.path().toStdString(), ""));
+        QVERIFY(log.text().find("nested deeper than 256 levels") != std::string::npos);
+        QVERIFY(m.labelGroups.empty());
+    }
+
     // Damaged descriptions: every truncation loads or is refused, never crashes.
     void truncatedDescriptions()
     {

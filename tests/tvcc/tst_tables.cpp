@@ -314,6 +314,26 @@ private slots:
         QCOMPARE(QString::fromStdString(toBaseDigits(value, base)), expected);
     }
 
+    void xmlNesting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("declaration and root") << "<?xml version=\"1.0\"?><A/>" << 1;
+        QTest::newRow("nested") << "<A><B><C x=\"1\"/></B><B/></A>" << 3;
+        QTest::newRow("closed tag") << "<A><B><C></C></B></A>" << 3;
+        QTest::newRow("quoted markup") << "<A x=\"/>\" y='<B>'><B/></A>" << 2;
+        QTest::newRow("comment and CDATA") << "<A><!-- <B><B> --><![CDATA[<B><B>]]></A>" << 1;
+        QTest::newRow("doctype") << "<!DOCTYPE A><A><B/></A>" << 2;
+        QTest::newRow("cut off") << "<A><B x=\"" << 2;
+    }
+    void xmlNesting()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, depth);
+        QCOMPARE(xmlNestingDepth(text.toStdString()), depth);
+    }
+
     void pop()
     {
         std::stack<std::string> s;
