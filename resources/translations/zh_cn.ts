@@ -131,7 +131,7 @@ Please check if the file has been used</source>
     </message>
     <message>
         <source>Monitor Table</source>
-        <translation>监控表</translation>
+        <translation>监视列表</translation>
     </message>
     <message>
         <source>CAM Table</source>
