@@ -1,0 +1,464 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>ActionFile</name>
+    <message>
+        <source>New project</source>
+        <translation>新建工程</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The file has existed,Whether or not covered?</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>关闭工程</translation>
+    </message>
+    <message>
+        <source>Whether to save the current project?</source>
+        <translation>是否保存当前工程？</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>打开工程</translation>
+    </message>
+    <message>
+        <source>Tolvex Files (*.tvm; *.tvp)</source>
+        <translation>Tolvex 文件 (*.tvm; *.tvp)</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be opened.</source>
+        <translation>无法打开工程 %1。</translation>
+    </message>
+    <message>
+        <source>The File is not exit,maybe has been Deleted!</source>
+        <translation>文件不存在，可能已被删除！</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Tolvex Files (*.tvp)</source>
+        <translation>Tolvex 文件 (*.tvp)</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be saved.</source>
+        <translation>无法保存工程 %1。</translation>
+    </message>
+    <message>
+        <source>The project could not be saved as %1.</source>
+        <translation>无法将工程另存为 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>The communication parameters in %1 could not be read; they are kept unchanged.</source>
+        <translation>无法读取 %1 中的通信参数，保持原参数不变。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Unable to open this file ! 
+Please check if the file has been used</source>
+        <translation>无法打开该文件！
+请检查文件是否被占用</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>%1/%2 Step</source>
+        <translation>%1/%2 步</translation>
+    </message>
+    <message>
+        <source>Row: %1, Column: %2</source>
+        <translation>行：%1，列：%2</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Network: %1, Row: %2, Column: %3</source>
+        <translation>网络：%1，行：%2，列：%3</translation>
+    </message>
+    <message>
+        <source>%1/%2 Byte</source>
+        <translation>%1/%2 字节</translation>
+    </message>
+</context>
+<context>
+    <name>OutputDock</name>
+    <message>
+        <source>Information Output</source>
+        <translation>信息输出</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTreeDock</name>
+    <message>
+        <source>Project</source>
+        <translation>工程</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTreeView</name>
+    <message>
+        <source>SFC Block</source>
+        <translation>SFC块</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Symbol Table</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>Monitor Table</source>
+        <translation>监视列表</translation>
+    </message>
+    <message>
+        <source>CAM Table</source>
+        <translation>凸轮表</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>轴</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>新建工程</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>打开工程</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Recent Opened Projects</source>
+        <translation>最近打开的工程</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Project Save As</source>
+        <translation>工程另存为</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error:</source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>Row [%1] cloumn [%2] error</source>
+        <translation>第[%1]行第[%2]列错误</translation>
+    </message>
+    <message>
+        <source>instruction %1 cannot be linked With Generatrix</source>
+        <translation>指令 %1 不能与母线相连</translation>
+    </message>
+    <message>
+        <source>Link Without Generatrix</source>
+        <translation>未与母线相连</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error</source>
+        <translation>第[%1]行第[%2]列错误</translation>
+    </message>
+    <message>
+        <source>Ladder diagram switch failure</source>
+        <translation>梯形图转换失败</translation>
+    </message>
+    <message>
+        <source>Row [%1] cloumn [%2] error:%3 instruction can not be multipled with others</source>
+        <translation>第[%1]行第[%2]列错误：%3 指令不能与其他指令并联</translation>
+    </message>
+    <message>
+        <source>Row [%1] error, Without output instruction</source>
+        <translation>第[%1]行错误，缺少输出指令</translation>
+    </message>
+    <message>
+        <source>The ins convert failed, Logical error</source>
+        <translation>指令转换失败，逻辑错误</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins %1 pro is NULL</source>
+        <translation>转换错误，指令 %1 的属性为空</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins %1 error</source>
+        <translation>转换错误，指令 %1 错误</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins MPS is error</source>
+        <translation>转换错误，MPS 指令错误</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins MPP is mismatching</source>
+        <translation>转换错误，MPP 指令不匹配</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins MRD is mismatching</source>
+        <translation>转换错误，MRD 指令不匹配</translation>
+    </message>
+    <message>
+        <source>The ins MPP/MPS is mismatching</source>
+        <translation>MPP/MPS 指令不匹配</translation>
+    </message>
+    <message>
+        <source>convert Error, The ins %1 pro attribute error</source>
+        <translation>转换错误，指令 %1 的属性错误</translation>
+    </message>
+    <message>
+        <source>convert Error, createInstruction ins failed</source>
+        <translation>转换错误，创建指令失败</translation>
+    </message>
+    <message>
+        <source>convert Error, createInstruction ins failed, max length</source>
+        <translation>转换错误，创建指令失败，超出最大长度</translation>
+    </message>
+    <message>
+        <source>Convert Error, too many AND type instructions, ladder diagram supports 32 columns at most, %1.</source>
+        <translation>转换错误，AND 类指令过多，梯形图最多支持 32 列，%1。</translation>
+    </message>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
+    </message>
+    <message>
+        <source>%1_1</source>
+        <translation>%1_1</translation>
+    </message>
+    <message>
+        <source>SymbolTable</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>GlobalSymbol</source>
+        <translation>全局符号表</translation>
+    </message>
+</context>
+<context>
+    <name>connectFailDlg</name>
+    <message>
+        <source>Connection Fail</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Commnucation timeout(cable bolt,the specified speed does not be supported).</source>
+        <translation>通信超时（电缆松动，不支持指定的波特率）。</translation>
+    </message>
+    <message>
+        <source>Unable to communicate with PLC, which may be caused by the following reasons:</source>
+        <translation>无法与PLC通信，可能由以下原因引起：</translation>
+    </message>
+    <message>
+        <source>The specified IP error.</source>
+        <translation>指定的IP错误。</translation>
+    </message>
+    <message>
+        <source>The specified Port error.</source>
+        <translation>指定的端口错误。</translation>
+    </message>
+    <message>
+        <source>The specified serial port does not exist.</source>
+        <translation>指定的串口不存在。</translation>
+    </message>
+    <message>
+        <source>The specified serial port has been occupied.</source>
+        <translation>指定的串口已被占用。</translation>
+    </message>
+    <message>
+        <source>The model of PLC is different between the project and connection.</source>
+        <translation>工程与所连接PLC的机型不一致。</translation>
+    </message>
+    <message>
+        <source>Data sending failed.</source>
+        <translation>数据发送失败。</translation>
+    </message>
+    <message>
+        <source>No data received, or the data length is not enough.</source>
+        <translation>未收到数据，或数据长度不足。</translation>
+    </message>
+    <message>
+        <source>Incorrect data received.</source>
+        <translation>收到的数据不正确。</translation>
+    </message>
+    <message>
+        <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
+        <translation>存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+    </message>
+    <message>
+        <source>To read and write, clear the password first.</source>
+        <translation>如需读写，请先清除密码。</translation>
+    </message>
+</context>
+<context>
+    <name>newProjectDlg</name>
+    <message>
+        <source>RZ series</source>
+        <translation>RZ系列</translation>
+    </message>
+    <message>
+        <source>QV series</source>
+        <translation>QV系列</translation>
+    </message>
+    <message>
+        <source>Ladder Diagram</source>
+        <translation>梯形图</translation>
+    </message>
+    <message>
+        <source>Instruction List</source>
+        <translation>指令表</translation>
+    </message>
+    <message>
+        <source>SFC</source>
+        <translation>SFC</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Project Name:</source>
+        <translation>工程名称：</translation>
+    </message>
+    <message>
+        <source>Save Path:</source>
+        <translation>保存路径：</translation>
+    </message>
+    <message>
+        <source>Series:</source>
+        <translation>系列：</translation>
+    </message>
+    <message>
+        <source>PLC Type:</source>
+        <translation>PLC型号：</translation>
+    </message>
+    <message>
+        <source>Points:</source>
+        <translation>点数：</translation>
+    </message>
+    <message>
+        <source>Program Language:</source>
+        <translation>编程语言：</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The project name must have 1 to 50 characters and none of \ / : * ? &quot; &lt; &gt; |.</source>
+        <translation>工程名称须为1到50个字符，且不能包含 \ / : * ? &quot; &lt; &gt; | 中的字符。</translation>
+    </message>
+    <message>
+        <source>The save path cannot be used.</source>
+        <translation>无法使用该保存路径。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The project has existed,Whether or not covered?</source>
+        <translation>工程已存在，是否覆盖？</translation>
+    </message>
+</context>
+<context>
+    <name>projectPasswordDlg</name>
+    <message>
+        <source>Enter Project Password</source>
+        <translation>输入工程密码</translation>
+    </message>
+    <message>
+        <source>This project is password protected. To continue opening this project file, please provide a password.</source>
+        <translation>此工程受密码保护。如需继续打开此工程文件，请输入密码。</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty !</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>Incorrect password !</source>
+        <translation>密码错误！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>setPLCClock</name>
+    <message>
+        <source>Read the models!</source>
+        <translation type="vanished">读取机型！</translation>
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation type="vanished">OVER</translation>
+    </message>
+    <message>
+        <source>Invalid clock setting</source>
+        <translation type="vanished">无效的时钟设置</translation>
+    </message>
+    <message>
+        <source>Read the SequencerNameaAndVersion!</source>
+        <translation type="vanished">读取序列器名称和版本！</translation>
+    </message>
+    <message>
+        <source>Read the program parameter!</source>
+        <translation type="vanished">读取程序参数！</translation>
+    </message>
+</context>
+</TS>
