@@ -442,23 +442,23 @@ Please check if the file has been used</source>
     <name>setPLCClock</name>
     <message>
         <source>Read the models!</source>
-        <translation type="vanished">读取机型！</translation>
+        <translation>读取机型！</translation>
     </message>
     <message>
         <source>OVER</source>
-        <translation type="vanished">OVER</translation>
+        <translation>OVER</translation>
     </message>
     <message>
         <source>Invalid clock setting</source>
-        <translation type="vanished">无效的时钟设置</translation>
+        <translation>无效的时钟设置</translation>
     </message>
     <message>
         <source>Read the SequencerNameaAndVersion!</source>
-        <translation type="vanished">读取序列器名称和版本！</translation>
+        <translation>读取序列器名称和版本！</translation>
     </message>
     <message>
         <source>Read the program parameter!</source>
-        <translation type="vanished">读取程序参数！</translation>
+        <translation>读取程序参数！</translation>
     </message>
 </context>
 </TS>

@@ -10,7 +10,7 @@ setPLCClock clockOperation;
 constexpr int ClockFields = 7;
 
 // Progress texts are shown by the dialogs in the user's language.
-QString tr(const char *text) { return QCoreApplication::translate("setPLCClock", text); }
+QString translated(const char *text) { return QCoreApplication::translate("setPLCClock", text); }
 
 // A clock field is a 16-bit value written in one to four hexadecimal digits.
 bool validClockField(const QString &field)
@@ -68,7 +68,7 @@ void setPLCClock::initArray(const QString &request)
             SPDLOG_WARN("setPLCClock: clock request with malformed fields refused");
     }
     m_step = 1;
-    m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));
+    m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));
     getModelAndVersion(m_frame);
 }
 
@@ -77,7 +77,7 @@ int setPLCClock::getSendFrame(char *buffer, int &length) const { return handOut(
 int setPLCClock::fail()
 {
     m_step = 0;
-    m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
+    m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
     return READ_ERROR;
 }
 
@@ -106,23 +106,23 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
     // A malformed clock request ends while the controller is only being identified,
     // before its clock is stopped for the preset.
     if (m_flags == FlagClock && !m_requestValid) {
-        append(tr(QT_TRANSLATE_NOOP("setPLCClock", "Invalid clock setting")));
+        append(translated(QT_TRANSLATE_NOOP("setPLCClock", "Invalid clock setting")));
         return fail();
     }
 
     switch (m_step) {
     case 1:
         getModelAndVersion(m_frame);
-        m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));
         m_step = 2;
         break;
     case 2:
         getSequencerNameaAndVersion(m_frame);
-        m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "Read the SequencerNameaAndVersion!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the SequencerNameaAndVersion!"));
         m_step = 3;
         break;
     case 3:
-        m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "Read the program parameter!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the program parameter!"));
         if (getReadCodeAttribute(m_frame) == 0)
             m_step = m_flags == FlagClock ? 5 : 7;
         break;
@@ -152,7 +152,7 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
                 return READ_OK;
             }
         }
-        append(tr(QT_TRANSLATE_NOOP("setPLCClock", "OVER")));
+        append(translated(QT_TRANSLATE_NOOP("setPLCClock", "OVER")));
         return COMM_OK;
     case 8:
         getMandatoryReset(m_frame, QStringLiteral("0F60"));
@@ -163,7 +163,7 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
         m_step = 10;
         break;
     case 10:
-        m_statusText = tr(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
         append(m_statusText);
         return COMM_OK;
     default:
