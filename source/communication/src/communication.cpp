@@ -13,6 +13,9 @@
 #include <spdlog/spdlog.h>
 
 namespace {
+// How long an abandoned exchange may take to notice that it is stopped.
+constexpr int kAbandonWaitMs = 30000;
+
 communication *g_communication = nullptr;
 std::function<void(int)> g_connectFailHandler;
 } // namespace
@@ -264,7 +267,7 @@ void communication::endAbandonedExchange()
     // The thread ends at its next step or empty read; the window keeps running meanwhile.
     m_pThread->requestCancel();
     tv::ThreadWaitOptions ending;
-    ending.limitMs = 30000;
+    ending.limitMs = kAbandonWaitMs;
     ending.progressDelayMs = -1;
     ending.pollMs = tvlink::timings().progressPollMs;
     tv::waitForThread(m_pThread, ending);

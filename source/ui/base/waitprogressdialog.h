@@ -3,8 +3,7 @@
 #include "waitprogress.h"
 
 #include <QPointer>
-
-class QProgressDialog;
+#include <QProgressDialog>
 
 namespace tv {
 
