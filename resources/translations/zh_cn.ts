@@ -278,6 +278,28 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>WaitProgressDialog</name>
+    <message>
+        <source>Communication</source>
+        <translation>通信</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>communication</name>
+    <message>
+        <source>Communicating with the PLC, please wait...</source>
+        <translation>正在与PLC通信，请稍候...</translation>
+    </message>
+    <message>
+        <source>The communication with the PLC was cancelled.</source>
+        <translation>与PLC的通信已取消。</translation>
+    </message>
+</context>
+<context>
     <name>connectFailDlg</name>
     <message>
         <source>Connection Fail</source>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constantpool.h"
+#include "controllerversion.h"
 #include "plcparameters.h"
 
 #include <QList>
@@ -262,6 +263,10 @@ public:
     int pwdFlag() const { return m_pwdFlag.load(); }
     bool restartRequested() const { return m_restartRequested.load(); }
     bool isNewPLCFirmware() const;
+    // The connected controller: reported model, firmware, type name as series, points.
+    tv::ControllerModel connectedController() const;
+    // The QV controller named by the project's UID (empty for the RZ series).
+    tv::ControllerModel uidController() const;
 
     // Model-family tests (each also exists as a free function).
     bool isRZ15() const;

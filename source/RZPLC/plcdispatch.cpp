@@ -73,8 +73,7 @@ int PLC::dealRcvData(char *reply, int length)
             emit passwordInfo(report.at(1));
     } else if (first == QLatin1String("Fault Diagnosis")) {
         if (report.size() > 2) {
-            if (m_model == QLatin1String("RZ50") || m_model == QLatin1String("RZ52")
-                || m_model == QLatin1String("RZ60"))
+            if (tv::ControllerModel(m_model).isRZ50Series())
                 condenseFaultReport(rest);
             emit faultDiagnosisData(rest);
         }

@@ -7,12 +7,13 @@
 #include "logsetup.h"
 #include "project.h"
 #include "theapp.h"
+#include "waitprogress.h"
+#include "waitprogressdialog.h"
 
 #include <QDir>
 #include <QIcon>
 #include <QNetworkProxy>
 #include <QSplashScreen>
-#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <spdlog/spdlog.h>
@@ -53,6 +54,10 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         app.init();
         trace("init");
 
+        // Long waits for the controller show a progress box with Cancel.
+        tv::WaitProgressDialog waitProgress;
+        tv::WaitProgress::install(&waitProgress);
+
         QSplashScreen *splash = nullptr;
         {
             MainWindow window;
@@ -60,8 +65,9 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
 
             splash = new QSplashScreen(QPixmap(QStringLiteral(":/images/startup.png")));
             splash->show();
-            if (options.splashMs > 0)
-                QThread::msleep(static_cast<unsigned long>(options.splashMs));
+            // The pause runs on the event loop: the splash paints and the system sees a
+            // live program.
+            tv::pauseOnEventLoop(options.splashMs);
             trace("splash");
 
             window.setAttribute(Qt::WA_MouseTracking, true);
@@ -98,6 +104,7 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
             trace("splash deleted");
         }
         trace("mainwindow destroyed");
+        tv::WaitProgress::install(nullptr);
         insModule::destroy();
     }
     trace("application destroyed");
