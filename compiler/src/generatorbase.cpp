@@ -51,10 +51,17 @@ void GeneratorBase::writeSymbolUse(const std::string& name, int line, int column
 
 namespace {
 
-// The type rule of expressions and assignments: may `b` meet `a`?
+// The type rule of assignments: may source `a` go where `b` is?
 bool typesFit(const TypeDesc& a, const TypeDesc& b)
 {
     return a.accepts(b, false);
+}
+
+// Operators take their operands either way round: a constant fits on the
+// right of total * 2 as well as on the left of 2 * total.
+bool operandsFit(const TypeDesc& a, const TypeDesc& b)
+{
+    return a.accepts(b, false) || b.accepts(a, false);
 }
 
 TypeDesc boolType()
@@ -78,7 +85,7 @@ std::string GeneratorBase::emitRelational(const std::string& relation, const std
 {
     const TypeDesc l = context->typeOf(left);
     const TypeDesc r = context->typeOf(right);
-    if (!typesFit(l, r))
+    if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
     const std::string t = context->newTemp(boolType());
     const std::string op = toUpperCopy(relation);
@@ -124,7 +131,7 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
 {
     const TypeDesc l = context->typeOf(left);
     const TypeDesc r = context->typeOf(right);
-    if (!typesFit(l, r))
+    if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     const std::string op = toUpperCopy(opText);
     const bool integer = l.type == ValueWord || l.type == ValueDWord;
@@ -172,7 +179,7 @@ std::string GeneratorBase::emitLogic(const std::string& opText, const std::strin
     const TypeDesc l = context->typeOf(left);
     if (op != "NOT") {
         const TypeDesc r = context->typeOf(right);
-        if (!typesFit(l, r))
+        if (!operandsFit(l, r))
             throw ErrorDesc(CodeTypesInconsistent, refusal);
     }
     if (l.arraySize != 0 || l.type != ValueBool)
