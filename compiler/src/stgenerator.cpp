@@ -720,7 +720,9 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
         t = textOf(visit(ctx->string()));
     else if (ctx->sign())
         t = sign;
-    if (!isRegisterName(t))
+    // A sign alone names nothing: -MAXVAL is no constant (the register table
+    // would take "-" for a real number).
+    if (!isRegisterName(t) && !ctx->identifier())
         t = registers->operand(t, false);
     if (!isRegisterName(t)) {
         reportAtToken(CodeUndefinedConstant, "'" + ctx->getText() + "' undefined", ctx->getStart());
