@@ -128,6 +128,9 @@ private slots:
             QTest::newRow(name) << QString(pou) << QString(source) << expected;
         };
         row("21102 statement without ;", "Main", "count := 1", {"21102 1:9 expectat ';'"});
+        row("21103 = for :=", "Main", "count = 1;", {"21103 1:6 Grammar missing, expectat ':'"});
+        row("21104 no target", "Main", ":= 1;", {"21104 1:0 Assignment statement missing left value"});
+        row("21105 no value", "Main", "count := ;", {"21105 1:6 Assignment statement missing right value"});
         row("21201 lone ;", "Main", "count := 1;;", {"21201 1:11 invalid ';'"});
         row("21204 undeclared", "Main", "IF nosuch THEN count := 1; END_IF;", {"21204 1:3 symobl 'NOSUCH' not found"});
         row("21205 signed name", "Main", "IF -flag THEN count := 1; END_IF;", {"21205 1:3 '-flag' undefined"});
