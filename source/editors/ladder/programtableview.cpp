@@ -35,8 +35,7 @@ programTableView::programTableView(WScrollBar *bar, const QString &title, QWidge
     setStyleSheet(QStringLiteral(
         "QTableView{border: 1px solid #828790;border-left: transparent;"
         "border-right: transparent;border-bottom: transparent;"
-        "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);"
-        "background-image:url(:/images/table_background_62.png);}"));
+        "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);}"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -441,11 +440,13 @@ void programTableView::selectCell(int row, int column)
     }
     column = qBound(0, column, ladderRow::kColumns - 1);
     const ladderRow *r = m_shownRows.at(vr);
-    for (int k = 0; k < column && r->cellAt(column)->isCovered(); ++k)
+    for (int steps = column; steps > 0 && r->cellAt(column)->isCovered(); --steps)
         --column;
     m_currentRow = row;
     m_currentColumn = column;
     setTableCurrent(vr, column);
+    // The table reports no change when the cell was current already.
+    collectSelectionFromTable();
     if (r->kind() == ladderRow::Header) {
         selectViewRect(vr, 1, vr, ladderRow::kColumns - 1);
         if (m_editMenu)
