@@ -479,9 +479,21 @@ void programTableView::currentChanged(const QModelIndex &current, const QModelIn
 
 // ---- step positions ----
 
+int programTableView::elementSteps(const instructionBaseClass *e)
+{
+    auto it = m_elementSteps.find(e);
+    if (it != m_elementSteps.end() && it->type == e->typeCode() && it->operands == e->operands())
+        return it->steps;
+    const int steps = e->stepCount();
+    m_elementSteps.insert(e, StepEntry{e->typeCode(), e->operands(), steps});
+    return steps;
+}
+
 void programTableView::rebuildStepCache()
 {
     const QList<ladderRow *> &rows = m_data->rows();
+    if (m_elementSteps.size() > 4 * rows.size() * 8 + 1024)
+        m_elementSteps.clear(); // entries of long-gone elements
     m_stepCache.resize(rows.size() + 1);
     int sum = 0, highest = 0, offset = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -497,7 +509,7 @@ void programTableView::rebuildStepCache()
             const instructionBaseClass *e = row->cellAt(c)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
-            const int steps = e->stepCount();
+            const int steps = elementSteps(e);
             sum += steps;
             if (e->stepAddress >= highest)
                 highest = e->stepAddress + steps;
@@ -521,7 +533,7 @@ int programTableView::cachedStepAddress(int row, int column)
             const instructionBaseClass *e = r->cellAt(c)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
-            const int steps = e->stepCount();
+            const int steps = elementSteps(e);
             sum += steps;
             if (e->stepAddress >= highest)
                 highest = e->stepAddress + steps;

@@ -15,6 +15,7 @@ class QUndoStack;
 class TableItemDelegate;
 class WScrollBar;
 class editNotesDlg;
+class instructionBaseClass;
 class instructionDefinition;
 class writeRegDlg;
 
@@ -162,6 +163,7 @@ private:
     int headerOfDataRow(int row) const;
     bool isHeaderRow(int row) const;
     void rebuildStepCache();
+    int elementSteps(const instructionBaseClass *element);
     int cachedStepAddress(int row, int column);
     void collectSelectionFromTable();
     void setTableCurrent(int viewRow, int column);
@@ -211,4 +213,13 @@ private:
     // Per line top row: the (step sum, highest step end) before that line.
     QVector<QPair<int, int>> m_stepCache;
     bool m_stepCacheValid = false;
+    // Step counts of elements: counting one reads the controller's tables. An entry
+    // holds while the element at that address has the same type and operands.
+    struct StepEntry
+    {
+        int type;
+        QStringList operands;
+        int steps;
+    };
+    QHash<const instructionBaseClass *, StepEntry> m_elementSteps;
 };
