@@ -38,7 +38,7 @@ void programTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (mods == Qt::NoModifier || mods == Qt::ShiftModifier)
+        if (mods == Qt::NoModifier)
             typeInstruction(event->text().isEmpty() ? QString(QChar(key)) : event->text());
         return;
     }
