@@ -7,6 +7,7 @@
 #include "logsetup.h"
 #include "project.h"
 #include "theapp.h"
+#include "widgetinteraction.h"
 
 #include <QDir>
 #include <QIcon>
@@ -32,6 +33,11 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
     int result = 0;
     {
         theApp app(argc, argv);
+        // The real dialogs answer the interaction seam, unless the host installed its own.
+        tv::WidgetInteraction dialogs;
+        const bool ownDialogs = !tv::UserInteraction::installed();
+        if (ownDialogs)
+            tv::UserInteraction::install(&dialogs);
         insModule::create();
         trace("application");
 
@@ -99,6 +105,8 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         }
         trace("mainwindow destroyed");
         insModule::destroy();
+        if (ownDialogs)
+            tv::UserInteraction::install(nullptr);
     }
     trace("application destroyed");
     // Nothing runs any more that could write a download image or a temporary file.
