@@ -109,6 +109,25 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>PLC</name>
+    <message>
+        <source>current slaves are less than configured slaves</source>
+        <translation>当前从站少于配置从站</translation>
+    </message>
+    <message>
+        <source>current slaves are more than configured slaves</source>
+        <translation>当前从站多于配置从站</translation>
+    </message>
+    <message>
+        <source>Slave %1 vendor ID mismatch</source>
+        <translation>从站%1厂商ID不匹配</translation>
+    </message>
+    <message>
+        <source>Slave %1 product code mismatch</source>
+        <translation>从站%1产品代码不匹配</translation>
+    </message>
+</context>
+<context>
     <name>ProjectTreeDock</name>
     <message>
         <source>Project</source>

@@ -2,7 +2,6 @@
 
 #include "confighelper.h"
 #include "constantpool.h"
-#include "machinecode.h"
 #include "registerofplc.h"
 
 #include <limits>
@@ -19,12 +18,26 @@ PLC::PLC(const QString &model)
     loadLibrary();
 }
 
-specificPLC::specificPLC(const QString &model) : PLC(model), m_machineCode(new machineCode) {}
+namespace {
+const MachineCodeMaker *g_machineCodeMaker = nullptr;
+} // namespace
+
+void specificPLC::setMachineCodeMaker(const MachineCodeMaker *maker)
+{
+    g_machineCodeMaker = maker;
+}
+
+specificPLC::specificPLC(const QString &model)
+    : PLC(model),
+      m_machineCode(g_machineCodeMaker ? g_machineCodeMaker->create() : nullptr)
+{
+}
 
 specificPLC::~specificPLC()
 {
     clearRegisters();
-    delete m_machineCode;
+    if (m_machineCode)
+        g_machineCodeMaker->destroy(m_machineCode);
 }
 
 specificPLC *specificPLC::createInstance(const QString &code)
@@ -87,7 +100,9 @@ void specificPLC::loadConfigWorkbook()
     helper.copyTableA(m_registers);
     m_protocolTable.clear();
     helper.copyTableB(m_protocolTable);
-    m_machineCode->setConfigTables(&helper);
+    m_instructionTypes = helper.instructionTypeTable();
+    if (m_machineCode)
+        g_machineCodeMaker->setConfigTables(m_machineCode, &helper);
 }
 
 QString specificPLC::modelWord() const

@@ -9,6 +9,7 @@
 #include "theapp.h"
 #include "waitprogress.h"
 #include "waitprogressdialog.h"
+#include "widgetinteraction.h"
 
 #include <QDir>
 #include <QIcon>
@@ -33,6 +34,11 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
     int result = 0;
     {
         theApp app(argc, argv);
+        // The real dialogs answer the interaction seam, unless the host installed its own.
+        tv::WidgetInteraction dialogs;
+        const bool ownDialogs = !tv::UserInteraction::installed();
+        if (ownDialogs)
+            tv::UserInteraction::install(&dialogs);
         insModule::create();
         trace("application");
 
@@ -106,6 +112,8 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         trace("mainwindow destroyed");
         tv::WaitProgress::install(nullptr);
         insModule::destroy();
+        if (ownDialogs)
+            tv::UserInteraction::install(nullptr);
     }
     trace("application destroyed");
     // Nothing runs any more that could write a download image or a temporary file.
