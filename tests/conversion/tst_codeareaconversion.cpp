@@ -197,6 +197,12 @@ private slots:
             << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "MPS", "OUT M7",
                            "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
             << inner;
+        QTest::newRow("block after a coil inside a read branch")
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
+                           "OUT Y4"};
     }
     void roundTrips()
     {

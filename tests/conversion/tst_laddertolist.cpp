@@ -431,6 +431,13 @@ private slots:
                            "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
             << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7", "LD M11",
                            "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+        // read as it stands, the block joins the read branch, not the push branch
+        QTest::newRow("block after a coil inside a read branch")
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
+                           "OUT Y4"};
     }
     void rewrites()
     {
