@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+namespace {
+const char HexDigits[] = "0123456789ABCDEF";
+void putByte(char *out, quint32 byte)
+{
+    out[0] = HexDigits[(byte >> 4) & 0xF];
+    out[1] = HexDigits[byte & 0xF];
+}
+} // namespace
+
 namespace monitormap {
 
 namespace {
@@ -116,17 +125,21 @@ quint32 bitAddress(Family family, const QString &name, int number, int n)
     return quint32(n);
 }
 
+
 QByteArray slot16(quint32 address)
 {
-    return vl408text::hex2(int(address & 0xFF)) + vl408text::hex2(int((address >> 8) & 0xFF));
+    char text[4];
+    putByte(text, address);
+    putByte(text + 2, address >> 8);
+    return QByteArray(text, 4);
 }
 
 QByteArray slot32(quint32 address)
 {
-    QByteArray out;
+    char text[8];
     for (int i = 0; i < 4; ++i)
-        out += vl408text::hex2(int((address >> (8 * i)) & 0xFF));
-    return out;
+        putByte(text + 2 * i, address >> (8 * i));
+    return QByteArray(text, 8);
 }
 
 } // namespace monitormap
@@ -136,42 +149,35 @@ QByteArray slot32(quint32 address)
 void MonitorEntryList::clear()
 {
     m_items.clear();
+    m_indexRegisters.clear();
+    m_runOrder.clear();
     m_runs.clear();
-}
-
-void MonitorEntryList::insertAt(int pos, const VARIABLE &e)
-{
-    m_items.insert(pos, e);
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it) {
-        if (it.key() == e.name)
-            continue;
-        if (it->start >= pos)
-            ++it->start;
-    }
+    m_sequence = 0;
 }
 
 void MonitorEntryList::pushIndexRegister(const VARIABLE &e)
 {
-    const int n = m_items.size();
+    QVector<VARIABLE> &list = m_indexRegisters;
+    const int n = list.size();
     for (int i = 0; i < n; ++i) {
-        const VARIABLE &x = m_items.at(i);
+        const VARIABLE &x = list.at(i);
         if (x.name != e.name)
             continue;
         if (x.number == e.number)
             return; // an index register is entered once
         if (x.number >= e.number) {
-            insertAt(i, e);
+            list.insert(i, e);
             return;
         }
-        if (i + 1 < n && m_items.at(i + 1).name != e.name) {
-            insertAt(i + 1, e);
+        if (i + 1 < n && list.at(i + 1).name != e.name) {
+            list.insert(i + 1, e);
             return;
         }
     }
-    insertAt(0, e);
+    list.prepend(e);
 }
 
-void MonitorEntryList::regPush(const VARIABLE &e)
+void MonitorEntryList::regPush(VARIABLE e)
 {
     if (e.name == QLatin1String("V") || e.name == QLatin1String("Z")) {
         pushIndexRegister(e);
@@ -179,30 +185,36 @@ void MonitorEntryList::regPush(const VARIABLE &e)
     }
     auto run = m_runs.find(e.name);
     if (run == m_runs.end()) {
-        m_runs.insert(e.name, {m_items.size(), 1});
-        m_items.append(e);
-        return;
+        m_runOrder.append(e.name);
+        run = m_runs.insert(e.name, {});
     }
-    // The run is ascending: the first element not below e decides.
-    const int start = run->start;
-    const int end = start + run->length;
-    int lo = start, hi = end;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (m_items.at(mid).number < e.number)
-            lo = mid + 1;
-        else
-            hi = mid;
+    run->push_back({std::move(e), m_sequence++});
+}
+
+void MonitorEntryList::finalize()
+{
+    m_items = m_indexRegisters;
+    for (const QString &name : qAsConst(m_runOrder)) {
+        std::vector<Pending> &run = m_runs[name];
+        std::sort(run.begin(), run.end(), [](const Pending &a, const Pending &b) {
+            return a.v.number != b.v.number ? a.v.number < b.v.number : a.sequence < b.sequence;
+        });
+        for (size_t i = 0; i < run.size();) {
+            size_t end = i;
+            while (end < run.size() && run[end].v.number == run[i].v.number)
+                ++end;
+            // Within one number: the first of each index is kept, the latest comes first.
+            const int first = m_items.size();
+            for (size_t k = i; k < end; ++k) {
+                bool seen = false;
+                for (size_t j = i; j < k && !seen; ++j)
+                    seen = run[j].v.indexName == run[k].v.indexName && run[j].v.indexNumber == run[k].v.indexNumber;
+                if (!seen)
+                    m_items.insert(first, run[k].v);
+            }
+            i = end;
+        }
     }
-    // Equal device elements read with the same index are one entry; with another index
-    // they stay separate, the new one first.
-    for (int i = lo; i < end && m_items.at(i).number == e.number; ++i) {
-        const VARIABLE &x = m_items.at(i);
-        if (x.indexName == e.indexName && x.indexNumber == e.indexNumber)
-            return;
-    }
-    ++run->length;
-    insertAt(lo, e);
 }
 
 // ---- address buffer -------------------------------------------------------------------
@@ -215,30 +227,48 @@ bool onlineMonitor::madeAddr(Plan &plan) const
     plan.longEntries = 0;
     plan.rEntries = 0;
     int rCount = 0;
-    for (const VARIABLE &w : plan.words.items())
-        if (w.name == QLatin1String("R"))
+    for (int i = 0; i < plan.words.size(); ++i)
+        if (plan.words.at(i).name == QLatin1String("R"))
             ++rCount;
     const int entries = plan.words.size() + plan.bits.size();
     if (f == RZ60 ? entries > MaxEntries60 : entries + rCount > MaxSlots16)
         return false;
 
-    plan.address.reserve(f == RZ60 ? 8 * entries : 4 * (entries + rCount));
-    for (const VARIABLE &w : plan.words.items()) {
+    // Written in place: one buffer for all slots.
+    plan.address.resize(f == RZ60 ? 8 * entries : 4 * (entries + rCount));
+    char *out = plan.address.data();
+    const auto put16 = [&out](quint32 a) {
+        putByte(out, a);
+        putByte(out + 2, a >> 8);
+        out += 4;
+    };
+    const auto put32 = [&out](quint32 a) {
+        for (int i = 0; i < 4; ++i)
+            putByte(out + 2 * i, a >> (8 * i));
+        out += 8;
+    };
+    for (int i = 0; i < plan.words.size(); ++i) {
+        const VARIABLE &w = plan.words.at(i);
         const int n = w.number + w.offset;
         if (w.name == QLatin1String("32CV"))
             ++plan.longEntries;
         if (f == RZ60) {
-            plan.address += slot32(wordAddress(f, w.name, w.number, n));
+            put32(wordAddress(f, w.name, w.number, n));
         } else if (w.name == QLatin1String("R")) {
             ++plan.rEntries;
-            plan.address += slot16(0xFFC0) + slot16(quint32(n));
+            put16(0xFFC0);
+            put16(quint32(n));
         } else {
-            plan.address += slot16(wordAddress(f, w.name, w.number, n));
+            put16(wordAddress(f, w.name, w.number, n));
         }
     }
-    for (const VARIABLE &b : plan.bits.items()) {
+    for (int i = 0; i < plan.bits.size(); ++i) {
+        const VARIABLE &b = plan.bits.at(i);
         const quint32 a = bitAddress(f, b.name, b.number, b.number + b.offset);
-        plan.address += f == RZ60 ? slot32(a) : slot16(a);
+        if (f == RZ60)
+            put32(a);
+        else
+            put16(a);
     }
     return true;
 }

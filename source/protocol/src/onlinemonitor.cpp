@@ -32,21 +32,34 @@ constexpr int KindDiagnosis = 6;
 constexpr quint32 Rz60RegistrationArea = 0x00700000;
 constexpr quint32 Rz60ResultArea = 0x00710000;
 
-bool isWordName(const QString &name)
+enum AreaKind { OtherArea, BitArea, WordArea, LongArea };
+
+// Value reads come from the GUI thread for every visible device: classify without a scan.
+AreaKind areaKind(const QString &name)
 {
-    for (const char *w : {"D", "SD", "TV", "CV", "V", "Z", "R", "W"})
-        if (name == QLatin1String(w))
-            return true;
-    return false;
+    const int n = name.size();
+    if (n == 1) {
+        switch (name.at(0).unicode()) {
+        case 'X': case 'Y': case 'M': case 'S': case 'B': case 'T': case 'C':
+            return BitArea;
+        case 'D': case 'V': case 'Z': case 'R': case 'W':
+            return WordArea;
+        default:
+            return OtherArea;
+        }
+    }
+    if (n == 2) {
+        const ushort a = name.at(0).unicode(), b = name.at(1).unicode();
+        if ((a == 'S' && b == 'M') || (a == 'C' && b == 'O') || (a == 'T' && b == 'O'))
+            return BitArea;
+        if ((a == 'S' && b == 'D') || (a == 'T' && b == 'V') || (a == 'C' && b == 'V'))
+            return WordArea;
+        return OtherArea;
+    }
+    return name == QLatin1String("32CV") ? LongArea : OtherArea;
 }
 
-bool isBitArea(const QString &name)
-{
-    for (const char *b : {"X", "Y", "M", "S", "B", "SM", "T", "C", "CO", "TO"})
-        if (name == QLatin1String(b))
-            return true;
-    return false;
-}
+bool isWordName(const QString &name) { return areaKind(name) == WordArea; }
 
 } // namespace
 
@@ -56,8 +69,11 @@ onlineMonitor driver;
 
 MonitorValueStore::Slot *MonitorValueStore::lookupLocked(const QString &name, qint32 number) const
 {
-    const auto it = m_index.constFind(Key{name, number});
-    return it == m_index.constEnd() ? nullptr : const_cast<Slot *>(&m_slots[size_t(*it)]);
+    const auto device = m_index.constFind(name);
+    if (device == m_index.constEnd())
+        return nullptr;
+    const auto it = device->constFind(number);
+    return it == device->constEnd() ? nullptr : const_cast<Slot *>(&m_slots[size_t(*it)]);
 }
 
 _DATA_ MonitorValueStore::find(const QString &name, qint32 number) const
@@ -80,12 +96,13 @@ _DATA_ MonitorValueStore::find(const QString &name, qint32 number) const
 int MonitorValueStore::findOrAddIndex(const QString &name, qint32 number)
 {
     QMutexLocker lock(&m_lock);
-    const auto it = m_index.constFind(Key{name, number});
-    if (it != m_index.constEnd())
+    QHash<qint32, int> &device = m_index[name];
+    const auto it = device.constFind(number);
+    if (it != device.constEnd())
         return *it;
     m_slots.emplace_back(name, number);
     const int index = int(m_slots.size()) - 1;
-    m_index.insert(Key{name, number}, index);
+    device.insert(number, index);
     return index;
 }
 
@@ -99,9 +116,14 @@ MonitorValueStore::Slot *MonitorValueStore::findOrAdd(const QString &name, qint3
 void MonitorValueStore::values(const QString &name, qint32 first, int count, quint32 *out) const
 {
     QMutexLocker lock(&m_lock);
+    const auto device = m_index.constFind(name);
     for (int i = 0; i < count; ++i) {
-        const Slot *s = lookupLocked(name, first + i);
-        out[i] = s ? s->value.load(std::memory_order_relaxed) : 0;
+        out[i] = 0;
+        if (device == m_index.constEnd())
+            continue;
+        const auto it = device->constFind(first + i);
+        if (it != device->constEnd())
+            out[i] = m_slots[size_t(*it)].value.load(std::memory_order_relaxed);
     }
 }
 
@@ -171,14 +193,15 @@ int onlineMonitor::getData(const QString &area, int address, int count, unsigned
     // Monitor windows ask for a few elements at a time; bound what one call reads.
     count = qMin(count, 4096);
     QVarLengthArray<quint32, 64> values(count);
-    if (isBitArea(area)) {
+    const AreaKind kind = areaKind(area);
+    if (kind == BitArea) {
         m_store.values(area, address, count, values.data());
         const int bytes = (count + 7) / 8;
         std::memset(buffer, 0, size_t(bytes));
         for (int i = 0; i < count; ++i)
             if (values[i] & 0xFF)
                 buffer[i / 8] |= quint8(1u << (i % 8));
-    } else if (isWordName(area)) {
+    } else if (kind == WordArea) {
         m_store.values(area, address, count, values.data());
         if (area == QLatin1String("Z") && count > 1) {
             // A Z register's high word is the V register of the same number.
@@ -190,7 +213,7 @@ int onlineMonitor::getData(const QString &area, int address, int count, unsigned
             buffer[2 * i] = quint8(values[i]);
             buffer[2 * i + 1] = quint8(values[i] >> 8);
         }
-    } else if (area == QLatin1String("32CV")) {
+    } else if (kind == LongArea) {
         const int n = count / 2;
         m_store.values(area, address, n, values.data());
         for (int i = 0; i < n; ++i)
@@ -230,14 +253,14 @@ void onlineMonitor::allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool r
             e.name = name;
             e.number = number;
             e.count = qint8(count);
-            plan.words.regPush(e);
+            plan.words.regPush(std::move(e));
         };
         const auto bit = [&](const QString &name, int number) {
             VARIABLE e = v;
             e.name = name;
             e.number = number;
             e.count = 1;
-            plan.bits.regPush(e);
+            plan.bits.regPush(std::move(e));
         };
         const QString &name = v.name;
         if (v.count == 1) {
@@ -300,6 +323,8 @@ bool onlineMonitor::buildPlan(const QList<VARIABLE> &list, bool resolve, Plan &p
     run.indexNumber = 0;
     plan.bits.regPush(run);
     allAddrMerge(plan, list, resolve);
+    plan.bits.finalize();
+    plan.words.finalize();
     if (!madeAddr(plan)) {
         SPDLOG_ERROR("VL408 monitor: {} word and {} bit entries exceed the registration; the list is refused",
                      plan.words.size(), plan.bits.size());

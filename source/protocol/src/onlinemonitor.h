@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <deque>
+#include <vector>
 
 // One entry of the value store (a copy, as a lookup returns it).
 struct _DATA_
@@ -115,23 +116,18 @@ public:
     const Slot *at(int index) const;
 
 private:
-    struct Key
-    {
-        QString name;
-        qint32 number;
-        bool operator==(const Key &o) const { return number == o.number && name == o.name; }
-    };
-    friend uint qHash(const Key &k, uint seed) { return qHash(k.name, seed) ^ uint(k.number * 2654435761u); }
     Slot *lookupLocked(const QString &name, qint32 number) const;
 
     mutable QMutex m_lock; // guards the entry list and its index, never held while parsing
     std::deque<Slot> m_slots;
-    QHash<Key, int> m_index;
+    QHash<QString, QHash<qint32, int>> m_index; // device letters, then number: the first entry
 };
 
-// The entry list of one kind (bit or word) in registration order. Every device other than
-// "V" and "Z" forms one ascending run, so an insertion finds its place by a binary search
-// inside that run; "V" and "Z" are placed by a plain scan.
+// The entry list of one kind (bit or word) in registration order: the index registers V
+// and Z first, placed one by one; then one run per other device, in the order the devices
+// first came, each ascending by number (an element read with another index register
+// comes before the earlier ones of its number; the same element with the same index is
+// entered once). Entries are collected by regPush and put in order by finalize.
 class MonitorEntryList
 {
 public:
@@ -141,21 +137,23 @@ public:
     bool isEmpty() const { return m_items.isEmpty(); }
     const VARIABLE &at(int i) const { return m_items.at(i); }
     VARIABLE &operator[](int i) { return m_items[i]; }
-    const QList<VARIABLE> &items() const { return m_items; }
-    // Places e: dropped when already present, else within its device's run in number order.
-    void regPush(const VARIABLE &e);
+    QList<VARIABLE> items() const { return m_items.toList(); }
+    void regPush(VARIABLE e);
+    void finalize();
 
 private:
-    void insertAt(int pos, const VARIABLE &e);
     void pushIndexRegister(const VARIABLE &e);
 
-    QList<VARIABLE> m_items;
-    struct Run
+    struct Pending
     {
-        int start = 0;
-        int length = 0;
+        VARIABLE v;
+        int sequence;
     };
-    QHash<QString, Run> m_runs; // every device but V and Z
+    QVector<VARIABLE> m_items;
+    QVector<VARIABLE> m_indexRegisters;
+    QStringList m_runOrder;
+    QHash<QString, std::vector<Pending>> m_runs;
+    int m_sequence = 0;
 };
 
 class onlineMonitor : public programCommunication
