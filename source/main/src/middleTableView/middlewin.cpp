@@ -181,6 +181,7 @@ void MiddleWin::presentAgain(MdiWindowBase *w)
     setupTabMenu(w);
     addSubWindow(w, Qt::SubWindow);
     w->show();
+    m_lastPresented = w;
     emit sigActiveWnd(w);
     connect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose, Qt::UniqueConnection);
 }
@@ -204,8 +205,12 @@ bool MiddleWin::isSubWindow(const MdiWindowBase *w) const
 
 void MiddleWin::setActiveWnd(QMdiSubWindow *wnd)
 {
-    // The window added back last becomes the active tab.
-    if (wnd && subWindowList().contains(wnd))
+    // Only the window added back last becomes the active tab; earlier requests still
+    // queued are stale.
+    if (!wnd || wnd != m_lastPresented)
+        return;
+    m_lastPresented = nullptr;
+    if (wnd != activeSubWindow() && subWindowList().contains(wnd))
         setActiveSubWindow(wnd);
 }
 

@@ -200,6 +200,7 @@ private:
     int m_shieldResult[4] = {0, 0, 0, 0};
 
     QPointer<OutputDock> m_outputDock;
+    QPointer<QMdiSubWindow> m_lastPresented;
     specificPLC *m_plc = nullptr;
     MonitorSource m_dockSource;
     MonitorSource m_traceSource;
