@@ -210,8 +210,12 @@ void MiddleWin::setActiveWnd(QMdiSubWindow *wnd)
     if (!wnd || wnd != m_lastPresented)
         return;
     m_lastPresented = nullptr;
-    if (wnd != activeSubWindow() && subWindowList().contains(wnd))
-        setActiveSubWindow(wnd);
+    if (!subWindowList().contains(wnd))
+        return;
+    // A window closed while active may still count as active; activate it afresh.
+    if (wnd == activeSubWindow())
+        setActiveSubWindow(nullptr);
+    setActiveSubWindow(wnd);
 }
 
 int MiddleWin::lockStateAtOpen(const QString &name, const QStringList &names,
