@@ -7,8 +7,6 @@
 #include "communication.h"
 #include "extensionconfig.h"
 
-#include <QApplication>
-#include <QMainWindow>
 #include <spdlog/spdlog.h>
 
 namespace {
