@@ -102,10 +102,118 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>MdiWindowBase</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please stop Simulating or Monitoring first</source>
+        <translation>请先停止仿真或监控</translation>
+    </message>
+</context>
+<context>
+    <name>MiddleWin</name>
+    <message>
+        <source>Close this tab</source>
+        <translation>关闭此标签页</translation>
+    </message>
+    <message>
+        <source>Close right tabs</source>
+        <translation>关闭右侧标签页</translation>
+    </message>
+    <message>
+        <source>Close left tabs</source>
+        <translation>关闭左侧标签页</translation>
+    </message>
+    <message>
+        <source>Close other tabs</source>
+        <translation>关闭其他标签页</translation>
+    </message>
+    <message>
+        <source>Close all tabs</source>
+        <translation>关闭所有标签页</translation>
+    </message>
+    <message>
+        <source>Cross Reference Table</source>
+        <translation>交叉引用表</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>MotContSymbol</source>
+        <translation>运动控制符号表</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This program is blocked</source>
+        <translation>该程序已被屏蔽</translation>
+    </message>
+    <message>
+        <source>The project is encrypted</source>
+        <translation>工程已加密</translation>
+    </message>
+    <message>
+        <source>Open Failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Library file %1 is damaged !</source>
+        <translation>库文件 %1 已损坏！</translation>
+    </message>
+    <message>
+        <source>GlobalSymbol</source>
+        <translation>全局符号表</translation>
+    </message>
+    <message>
+        <source>Subroutine %1 is missing .</source>
+        <translation>子程序 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>Can not add new table!
+Stop Simulating or Monitoring first.</source>
+        <translation>无法添加新表！
+请先停止仿真或监控。</translation>
+    </message>
+    <message>
+        <source>Can not add new table !
+SFC right table did not compile.</source>
+        <translation>无法添加新表！
+SFC 右侧表尚未编译。</translation>
+    </message>
+    <message>
+        <source>Can not add new table!
+Subroutine program count reached limit.</source>
+        <translation>无法添加新表！
+子程序数量已达上限。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The program at the wrong jump location is encrypted!</source>
+        <translation>故障跳转位置的程序已加密！</translation>
+    </message>
+</context>
+<context>
     <name>OutputDock</name>
     <message>
         <source>Information Output</source>
         <translation>信息输出</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
     </message>
 </context>
 <context>
