@@ -104,6 +104,12 @@ public:
     QByteArray readMemory(Space space, quint32 address, int count) const;
     void writeMemory(Space space, quint32 address, const QByteArray &bytes);
 
+    // -- download (operation 3)
+    QString programArea() const;          // operands of the last program-area frame
+    QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
+    int writeCompleteCount() const;       // write-complete frames received
+    // -- end download
+
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
 
@@ -126,6 +132,16 @@ private:
     bool takeFault(const QByteArray &text, Fault::Kind &kind);
     static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
+    // -- download (operation 3), downloadcommands.cpp
+    void installDownloadCommands();
+    bool usesRz50Banks() const;
+    bool isRz60NoteFrame(const QByteArray &frame) const;
+    QByteArray rz60NoteWrite(const QByteArray &frame);
+    QString m_programArea;
+    QStringList m_extensionFrames;
+    int m_writeCompletes = 0;
+    bool m_stoppedByForce = false; // running before the stop relay was forced
+    // -- end download
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

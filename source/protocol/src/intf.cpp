@@ -6,6 +6,7 @@
 
 #include "commtest.h"
 #include "plcfuncton.h"
+#include "programwrite.h" // download (operation 3)
 #include "setplcclock.h"
 #include "setplcip.h"
 
@@ -52,6 +53,11 @@ Operation operationFor(int selector)
     case COMM_INFO_READ:
         return {[](int, char *b, int &l, bool &) { return infoRead_getSendFrame(b, l); },
                 [](char *r, int l, QStringList *) { return infoRead_dealRcvFrame(r, l); }};
+    // -- download (operation 3)
+    case COMM_DOWNLOAD:
+        return {[](int, char *b, int &l, bool &) { return writeProgram_getSendFrame(b, l); },
+                writeProgram_dealRcvFrame};
+    // -- end download
     default:
         return {};
     }
@@ -88,8 +94,12 @@ int intf_setData(QString, int, int, unsigned char *) { return 0; }
 int intf_addrMerge(QList<VARIABLE> &) { return 0; }
 int intf_addrUpdate(QList<VARIABLE> &) { return 0; }
 
-// Upload (2), download (3) and online modification (9) files; not part of this build.
-void intf_setMachineCodeFile(int, QString) {}
+// Upload (2) and online modification (9) files are not part of this build.
+void intf_setMachineCodeFile(int pattern, QString path)
+{
+    if (g_communicateType == COMM_DOWNLOAD)
+        writeProgram_setMachineCodeFile(pattern, path);
+}
 
 bool intf_isPLCRun(bool &run)
 {
@@ -106,8 +116,8 @@ void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
 
 void intf_informationReading(QStringList &out) { infoRead(out); }
 
-// Old password, download and upload modules take the password; not part of this build.
-void intf_setPasswordToWrite(const QString &) {}
+// The old password and upload modules take the password too once they are part of the build.
+void intf_setPasswordToWrite(const QString &password) { writeProgram_setPasswordToWrite(password); }
 void intf_setTypePassword(int, const QString &) {}
 void intf_initSignalReadWrite(const QList<VARIABLE2> &, bool) {}
 void intf_setUpdateRomDataNew(const QString &) {}
@@ -128,7 +138,8 @@ void intf_setPLCType(QString model, QMap<QString, QString> mapping)
     // The online monitor takes the model first once it is part of the build.
     commtest_setPlcType(model, mapping);
     plcFuncton_setPlcType(model);
-    // upload, download and fault diagnosis take it here once they are part of the build
+    writeProgram_setPlcType(model); // download
+    // upload and fault diagnosis take it here once they are part of the build
     setPLCClock_setPlcType(model);
     setPLCIP_setPLCType(model);
     // firmware update last
