@@ -844,4 +844,59 @@ columns allowed in the network !</source>
         <translation>读取程序参数！</translation>
     </message>
 </context>
+<context>
+    <name>programWrite</name>
+    <message>
+        <source>Read the models!</source>
+        <translation>读取机型！</translation>
+    </message>
+    <message>
+        <source>Read the program parameter!</source>
+        <translation>读取程序参数！</translation>
+    </message>
+    <message>
+        <source>Read the PLC running state!</source>
+        <translation>读取PLC运行状态！</translation>
+    </message>
+    <message>
+        <source>Run to stop!</source>
+        <translation>运行转停止！</translation>
+    </message>
+    <message>
+        <source>Run to stop !</source>
+        <translation>运行转停止！</translation>
+    </message>
+    <message>
+        <source>Begin to write!</source>
+        <translation>开始写入！</translation>
+    </message>
+    <message>
+        <source>Download end !</source>
+        <translation>下载结束！</translation>
+    </message>
+    <message>
+        <source>Run to start !</source>
+        <translation>停止转运行！</translation>
+    </message>
+    <message>
+        <source> Parameter write successful!</source>
+        <translation> 参数写入成功！</translation>
+    </message>
+    <message>
+        <source> Program write successful!</source>
+        <translation> 程序写入成功！</translation>
+    </message>
+    <message>
+        <source> Annotation write successful!</source>
+        <translation> 注释写入成功！</translation>
+    </message>
+    <message>
+        <source> Annotation write fails!</source>
+        <translation> 注释写入失败！</translation>
+    </message>
+    <message>
+        <source> Download item write fails: its download image is missing, damaged or not supported!</source>
+        <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+</context>
 </TS>

@@ -132,6 +132,10 @@ void Controller::reset(const ControllerConfig &config)
     m_memory.clear();
     m_forced.clear();
     m_cleared.clear();
+    m_programArea.clear(); // download
+    m_extensionFrames.clear();
+    m_writeCompletes = 0;
+    m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();
     m_refusedWords.clear(); // -- online monitor
@@ -249,8 +253,14 @@ QByteArray Controller::force(const QByteArray &address, bool on)
             m_forced.insert(relay);
         else
             m_forced.remove(relay);
-        if (relay == 8037 && on)
+        if (relay == 8037 && on) {
+            m_stoppedByForce = m_stoppedByForce || m_running; // download
             setRunningLocked(false);
+        }
+        if (relay == 8037 && !on && m_stoppedByForce) { // download: releasing the stop resumes
+            m_stoppedByForce = false;
+            setRunningLocked(true);
+        }
         if (relay == 8036 && on && m_forced.contains(8035) && !m_forced.contains(8037))
             setRunningLocked(true);
     }
@@ -344,12 +354,15 @@ void Controller::installCommands()
     // Serial baud-rate switch.
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
+    installDownloadCommands();
 }
 
 QByteArray Controller::answer(const QByteArray &frame)
 {
     if (frame.size() == 1 && frame.at(0) == ENQ)
         return QByteArray(1, ACK);
+    if (isRz60NoteFrame(frame)) // download
+        return rz60NoteWrite(frame);
     const int etx = frame.indexOf(ETX);
     if (frame.isEmpty() || frame.at(0) != STX || etx < 0 || frame.size() != etx + 3)
         return QByteArray(1, NAK);

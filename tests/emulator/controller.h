@@ -115,6 +115,11 @@ public:
     // area follows them: word slots, then bit slots (16-bit: "R" as FFC0h and its number).
     QList<quint32> registeredAddresses() const;
     // --
+    // -- download (operation 3)
+    QString programArea() const;          // operands of the last program-area frame
+    QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
+    int writeCompleteCount() const;       // write-complete frames received
+    // -- end download
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -146,6 +151,16 @@ private:
     bool takeFault(const QByteArray &text, Fault::Kind &kind);
     static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
+    // -- download (operation 3), downloadcommands.cpp
+    void installDownloadCommands();
+    bool usesRz50Banks() const;
+    bool isRz60NoteFrame(const QByteArray &frame) const;
+    QByteArray rz60NoteWrite(const QByteArray &frame);
+    QString m_programArea;
+    QStringList m_extensionFrames;
+    int m_writeCompletes = 0;
+    bool m_stoppedByForce = false; // running before the stop relay was forced
+    // -- end download
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

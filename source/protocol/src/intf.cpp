@@ -6,6 +6,7 @@
 
 #include "commtest.h"
 #include "plcfuncton.h"
+#include "programwrite.h" // download (operation 3)
 #include "setplcclock.h"
 #include "setplcip.h"
 // -- online monitor, fault diagnosis, signal read/write
@@ -70,6 +71,11 @@ Operation operationFor(int selector)
         return {[](int, char *b, int &l, bool &) { return signalReadWrite_getSendFrame(b, l); },
                 signalReadWrite_dealRcvFrame};
     // --
+    // -- download (operation 3)
+    case COMM_DOWNLOAD:
+        return {[](int, char *b, int &l, bool &) { return writeProgram_getSendFrame(b, l); },
+                writeProgram_dealRcvFrame};
+    // -- end download
     default:
         return {};
     }
@@ -131,8 +137,12 @@ int intf_addrUpdate(QList<VARIABLE> &list)
 }
 // --
 
-// Upload (2), download (3) and online modification (9) files; not part of this build.
-void intf_setMachineCodeFile(int, QString) {}
+// Upload (2) and online modification (9) files are not part of this build.
+void intf_setMachineCodeFile(int pattern, QString path)
+{
+    if (g_communicateType == COMM_DOWNLOAD)
+        writeProgram_setMachineCodeFile(pattern, path);
+}
 
 bool intf_isPLCRun(bool &run)
 {
@@ -149,8 +159,8 @@ void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
 
 void intf_informationReading(QStringList &out) { infoRead(out); }
 
-// Old password, download and upload modules take the password; not part of this build.
-void intf_setPasswordToWrite(const QString &) {}
+// The old password and upload modules take the password too once they are part of the build.
+void intf_setPasswordToWrite(const QString &password) { writeProgram_setPasswordToWrite(password); }
 void intf_setTypePassword(int, const QString &) {}
 void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
 {
@@ -177,7 +187,8 @@ void intf_setPLCType(QString model, QMap<QString, QString> mapping)
     onlineMonitor::setPLCType(model);
     commtest_setPlcType(model, mapping);
     plcFuncton_setPlcType(model);
-    // upload and download take it here once they are part of the build
+    writeProgram_setPlcType(model); // download
+    // upload takes it here once it is part of the build
     plcDiagnosis_setPlcType(model);
     setPLCClock_setPlcType(model);
     setPLCIP_setPLCType(model);
