@@ -897,6 +897,34 @@ columns allowed in the network !</source>
     <message>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    <name>programRead</name>
+    <message>
+        <source>%1 Protocol Config Read Successful !</source>
+        <translation>%1 协议配置读取成功！</translation>
+    </message>
+    <message>
+        <source>%1 Protocol Config Inexistence !</source>
+        <translation>%1 协议配置不存在！</translation>
+    </message>
+    <message>
+        <source>%1 Modbus RTU Config Inexistence !</source>
+        <translation>%1 Modbus RTU 配置不存在！</translation>
+    </message>
+    <message>
+        <source>%1 Modbus RTU Config Read Successful !</source>
+        <translation>%1 Modbus RTU 配置读取成功！</translation>
+    </message>
+    <message>
+        <source>ECAM Inexistence !</source>
+        <translation>电子凸轮不存在！</translation>
+    </message>
+    <message>
+        <source>Axis Config Inexistence !</source>
+        <translation>轴配置不存在！</translation>
+    </message>
+    <message>
+        <source>Axis Config Read Successful !</source>
+        <translation>轴配置读取成功！</translation>
     </message>
 </context>
 </TS>
