@@ -897,6 +897,9 @@ columns allowed in the network !</source>
     <message>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+</context>
+<context>
     <name>programRead</name>
     <message>
         <source>%1 Protocol Config Read Successful !</source>
