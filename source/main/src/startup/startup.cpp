@@ -35,6 +35,8 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         theApp app(argc, argv);
         insModule::create();
         trace("application");
+        // What a killed earlier run left in the work folders goes now.
+        removeAbandonedWorkFolders();
 
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         SPDLOG_INFO("set QNetworkProxy NoProxy");
