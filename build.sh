@@ -37,6 +37,9 @@ case "$mode" in
        QT_QPA_PLATFORM=offscreen \
        ctest --output-on-failure -j "$jobs" -R "^test_(${list// /|})\$")
     done
+
+    # Every fuzz target briefly, with a fixed seed (scripts/fuzz-long for long runs).
+    scripts/fuzz-short 10
     ;;
   *)
     echo "usage: $0 run [project-file] | $0 test" >&2

@@ -46,7 +46,22 @@ void BM_ParseSt(benchmark::State& state)
 {
     parse(state, tvcc::Grammar::St, stSource(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000);
+// About 90 bytes a statement: 100 KB to 1 MB shows whether the time stays linear.
+BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000)->Arg(1100)->Arg(5500)->Arg(11000);
+
+// Comments opened and never closed, "(* " repeated: once quadratic in the lexer.
+void BM_LexUnclosedComments(benchmark::State& state)
+{
+    std::string source;
+    for (int i = 0; i < state.range(0); ++i)
+        source += "(* ";
+    std::ostringstream sink;
+    tvcc::resetDiagnostics(sink);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tvcc::lexSource(tvcc::Grammar::St, source, "bench"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_LexUnclosedComments)->Arg(5000)->Arg(50000);
 
 void BM_ParsePil(benchmark::State& state)
 {

@@ -22,12 +22,96 @@ inline bool fullContextOnly = false;
 // Brackets and statement blocks nested deeper than this are refused before parsing.
 constexpr int maxNestingDepth = 200;
 
+// Code-point index of the last "*)" in the UTF-8 text, or npos.
+inline size_t lastCommentClose(const std::string& text)
+{
+    const size_t byte = text.rfind("*)");
+    if (byte == std::string::npos)
+        return byte;
+    size_t points = 0;
+    for (size_t k = 0; k < byte; ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
+            ++points;
+    return points;
+}
+
+// The generated lexer tries a block comment at every "(*" and, when none can close,
+// scans to the end of the text each time: quadratic on "(* (* (* ...". Where no "*)"
+// follows, the comment cannot match and the lexer's answer is the lone '(' token;
+// that token is given here without the scan. The loop is the runtime's own token
+// loop, so skipped tokens (white space) pass the same check.
+template <class Base>
+class LinearLexer : public Base {
+public:
+    LinearLexer(antlr4::CharStream* input, size_t lastClose) : Base(input), lastClose_(lastClose) {}
+
+    std::unique_ptr<antlr4::Token> nextToken() override
+    {
+        antlr4::CharStream* in = this->_input;
+        auto* simulator = this->template getInterpreter<antlr4::atn::LexerATNSimulator>();
+        const ssize_t marker = in->mark();
+        struct Release {
+            antlr4::CharStream* in;
+            ssize_t marker;
+            ~Release() { in->release(marker); }
+        } release{in, marker};
+        for (;;) {
+            if (this->hitEOF) {
+                this->emitEOF();
+                return std::move(this->token);
+            }
+            this->token.reset();
+            this->channel = antlr4::Token::DEFAULT_CHANNEL;
+            this->tokenStartCharIndex = in->index();
+            this->tokenStartCharPositionInLine = simulator->getCharPositionInLine();
+            this->tokenStartLine = simulator->getLine();
+            this->_text.clear();
+            do {
+                this->type = antlr4::Token::INVALID_TYPE;
+                size_t matched;
+                if (unclosableCommentAt(in)) {
+                    simulator->consume(in);
+                    matched = Base::LPAREN;
+                } else {
+                    try {
+                        matched = simulator->match(in, this->mode);
+                    } catch (antlr4::LexerNoViableAltException& e) {
+                        this->notifyListeners(e);
+                        this->recover(e);
+                        matched = antlr4::Lexer::SKIP;
+                    }
+                }
+                if (in->LA(1) == antlr4::Token::EOF)
+                    this->hitEOF = true;
+                if (this->type == antlr4::Token::INVALID_TYPE)
+                    this->type = matched;
+            } while (this->type == antlr4::Lexer::MORE);
+            if (this->type == antlr4::Lexer::SKIP)
+                continue;
+            if (!this->token)
+                this->emit();
+            return std::move(this->token);
+        }
+    }
+
+private:
+    bool unclosableCommentAt(antlr4::CharStream* in) const
+    {
+        // A comment opened here needs "*)" to start two characters on or later.
+        return in->LA(1) == '(' && in->LA(2) == '*' &&
+               (lastClose_ == std::string::npos || lastClose_ < in->index() + 2);
+    }
+
+    size_t lastClose_;
+};
+
 template <class Lexer, class Parser>
 class ParsedSource {
 public:
     // Throws when the text is not valid UTF-8; callers report that themselves.
     ParsedSource(const std::string& text, const std::string& file)
-        : listener_(file), input_(text), lexer_(&input_), tokens_(&lexer_), parser_(&tokens_)
+        : listener_(file), input_(text), lexer_(&input_, lastCommentClose(text)), tokens_(&lexer_),
+          parser_(&tokens_)
     {
         lexer_.removeErrorListeners();
         lexer_.addErrorListener(&listener_);
@@ -109,7 +193,7 @@ private:
 
     ErrorListener listener_;
     antlr4::ANTLRInputStream input_;
-    Lexer lexer_;
+    LinearLexer<Lexer> lexer_;
     antlr4::CommonTokenStream tokens_;
     Parser parser_;
 };

@@ -639,6 +639,25 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>SevenZip</name>
+    <message>
+        <source>The archive %1 holds more than %2 entries; it was not unpacked.</source>
+        <translation>压缩包 %1 包含超过 %2 个条目，未解压。</translation>
+    </message>
+    <message>
+        <source>The archive %1 does not give the size of &quot;%2&quot;; it was not unpacked.</source>
+        <translation>压缩包 %1 未给出“%2”的大小，未解压。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the archive %2 unpacks to %3 bytes, more than the %4 bytes allowed for one file; it was not unpacked.</source>
+        <translation>压缩包 %2 中的“%1”解压后为 %3 字节，超过单个文件允许的 %4 字节，未解压。</translation>
+    </message>
+    <message>
+        <source>The archive %1 unpacks to more than the %2 bytes allowed; it was not unpacked.</source>
+        <translation>压缩包 %1 解压后超过允许的 %2 字节，未解压。</translation>
+    </message>
+</context>
+<context>
     <name>WaitProgressDialog</name>
     <message>
         <source>Communication</source>

@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("I branch of INV only")
             << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,INV"
             << QStringList{"Row [1] cloumn [2] error:INV instruction can not be multipled with others"};
+        QTest::newRow("I branch of MEF only")
+            << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,MEF"
+            << QStringList{"Row [1] cloumn [2] error:MEF instruction can not be multipled with others"};
         QTest::newRow("L branches at the rail")
             << "0,1,LD M1;0,1,|;0,2,OUT Y0;1,1,LD M2;1,2,OUT Y1"
             << QStringList{"Row [1] column [1] error: Ladder diagram switch failure"};

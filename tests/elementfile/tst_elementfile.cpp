@@ -241,10 +241,17 @@ private slots:
         elementfile::Reader r;
         QCOMPARE(r.open("/nonexistent/x.mnt", elementfile::Kind::MonitorTable, "", ""),
                  elementfile::Reader::CannotOpen);
-        QByteArray bytes = headerBytes(elementfile::kMagic, "###Wkellabi###", "ABCD", "f");
-        bytes.truncate(10);
-        QCOMPARE(r.openBytes(bytes, elementfile::Kind::MonitorTable, "ABCD", "", {true, true}),
-                 elementfile::Reader::Damaged);
+        const QByteArray bytes = headerBytes(elementfile::kMagic, "###Wkellabi###", "ABCD", "f");
+        // magic 4, marker 4 + 28, stored password 4 + 8: cuts inside the marker, inside
+        // the password's length and inside its text are damage, not a wrong password.
+        for (int cut : {10, 38, 42, 47}) {
+            QCOMPARE(r.openBytes(bytes.left(cut), elementfile::Kind::MonitorTable, "ABCD", "",
+                                 {true, true}),
+                     elementfile::Reader::Damaged);
+            QCOMPARE(r.openBytes(bytes.left(cut), elementfile::Kind::MonitorTable, "WXYZ", "",
+                                 {true, true}),
+                     elementfile::Reader::Damaged);
+        }
         QCOMPARE(r.openBytes(QByteArray("not base64 !!"), elementfile::Kind::LadderProgram, "",
                              "1.60", {true, true}),
                  elementfile::Reader::NotDecodable);

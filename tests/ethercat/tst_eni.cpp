@@ -215,6 +215,34 @@ private slots:
         QVERIFY(readAllOf(path).contains("<DC><PotentialReferenceClock>0</PotentialReferenceClock></DC>"));
     }
 
+    void normalModeSyncTimes_data()
+    {
+        QTest::addColumn<QString>("assignActivate");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("SYNC0 #x0300") << "#x0300" << true;
+        QTest::newRow("SYNC0 and SYNC1 #x0330") << "#x0330" << true;
+        QTest::newRow("free run #x0000") << "#x0000" << false;
+    }
+    void normalModeSyncTimes()
+    {
+        QFETCH(QString, assignActivate);
+        QFETCH(bool, written);
+        tvtest::TempHome home;
+        tv::ecat::resetEditingState();
+        EtherCATInfo drive = ecattest::slaveFromFixture("simple_drive.xml", "SD-100", 1);
+        QCOMPARE(drive.expertMode, 0);
+        QVERIFY(drive.devices.size() > 1 && drive.devices[1].opModes.size() > 1);
+        drive.devices[1].opModes[1].assignActivate = assignActivate;
+        ecatSlaveList.append(drive);
+        const QString path = home.path("sync.xml");
+        QVERIFY(EniWriter().writeAll(path));
+        EtherCATInfo_RENI eni;
+        QVERIFY(EniReader().read(path, eni));
+        QCOMPARE(eni.slaves.size(), 1);
+        QCOMPARE(eni.slaves.at(0).cycleTime0, written ? QString("1000000") : QString());
+        QCOMPARE(eni.slaves.at(0).shiftTime, written ? QString("50000") : QString());
+    }
+
     void charactersXmlForbidsAreDropped()
     {
         tvtest::TempHome home;

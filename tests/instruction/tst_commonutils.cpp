@@ -4,6 +4,7 @@
 #include "testregistry.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSerialPortInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -219,6 +220,44 @@ private slots:
         f.close();
         QVERIFY(removeWorkFolder());
         QVERIFY(!QFileInfo::exists(work));
+    }
+
+    // A killed run leaves its "<pid>" folder; start-up removes those of ended
+    // processes and nothing else.
+    void abandonedFoldersAreRemoved()
+    {
+        tvtest::TempHome home;
+        const QString user = userWorkFolder();
+        QProcess sleeper;
+        sleeper.start("/bin/sleep", {"30"});
+        QVERIFY(sleeper.waitForStarted(5000));
+        const QString alive = user + QString::number(sleeper.processId());
+        QProcess quick;
+        quick.start("/bin/true", QStringList());
+        QVERIFY(quick.waitForStarted(5000));
+        const QString gone = user + QString::number(quick.processId());
+        QVERIFY(quick.waitForFinished(5000));
+
+        const QString own = workFolder();
+        for (const QString &dir : {gone, alive, user + "notapid", user + "007"})
+            QVERIFY(QDir().mkpath(dir + "/staging"));
+        QFile plain(user + "4194000");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QFile staged(gone + "/staging/k.tvm");
+        QVERIFY(staged.open(QIODevice::WriteOnly));
+        staged.close();
+
+        QCOMPARE(removeAbandonedWorkFolders(), 1);
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(QFileInfo::exists(alive + "/staging"));
+        QVERIFY(QFileInfo::exists(own));
+        QVERIFY(QFileInfo::exists(user + "notapid/staging"));
+        QVERIFY(QFileInfo::exists(user + "007/staging")); // not a name this program gives
+        QVERIFY(QFileInfo::exists(user + "4194000"));
+        sleeper.kill();
+        sleeper.waitForFinished(5000);
+        QVERIFY(removeWorkFolder());
     }
 
     void looseModeIsTightened()

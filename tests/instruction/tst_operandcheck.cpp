@@ -66,6 +66,8 @@ private slots:
         ok("RZ50", "out t0 k10", "OUT T0 K10");
         bad("RZ50", "OUT Y0 K10", 6, 0);
         bad("RZ50", "OUT C200 K10V1", 12, 1);
+        ok("RZ50", "OUT C199 K10V1", "OUT C199 K10V1"); // 16-bit counters take an indexed value
+        ok("RZ50", "rst d100.a", "RST D100.A");
         bad("RZ50", "OUT Cx K10", 10, 0);
         ok("RZ50", "OUT C200 K100000", "OUT C200 K100000");
         bad("RZ50", "OUT C100 K100000", 11, 1);

@@ -349,6 +349,13 @@ private slots:
         ops.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(2).zeros(1).i(1).i(0).i(1).i(1).i(0x7FFFFFF0);
         writeAll(path("Ops.plb"), ops.data);
         QCOMPARE(target.readLibraryFrom(path("Ops.plb")), ladderData::Damaged);
+        // One operand more than a record may hold, every byte of it present.
+        Bytes many;
+        many.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(2).zeros(1).i(1).i(0).i(1).i(1).i(257);
+        for (int k = 0; k < 257; ++k)
+            many.s("K1");
+        writeAll(path("Many.plb"), many.data);
+        QCOMPARE(target.readLibraryFrom(path("Many.plb")), ladderData::Damaged);
         // A header row at the end whose note is cut short.
         Bytes lastHeader;
         lastHeader.i(0x0ACA1785).s("X").i(0).i(1).i(32).i(1).i(1).i(1000).zeros(50);

@@ -27,6 +27,7 @@ public:
     bool openOk = true;
     std::atomic<int> failWrites{0};
     std::atomic<int> writeCalls{0};
+    std::atomic<int> emptyReads{0};
     QList<QByteArray> replyChunks; // handed out after every written frame
 
     void configure(const QString &, const QString &, const QString &, const QString &, const QString &,
@@ -48,7 +49,11 @@ public:
     QByteArray readAll() override
     {
         QMutexLocker lock(&m_mutex);
-        return m_pending.isEmpty() ? QByteArray() : m_pending.takeFirst();
+        if (m_pending.isEmpty()) {
+            ++emptyReads;
+            return QByteArray();
+        }
+        return m_pending.takeFirst();
     }
     QByteArray read(int) override { return readAll(); }
     void setPortName(const QString &) override {}
@@ -188,6 +193,9 @@ private slots:
         QCOMPARE(thread.lastResult(), 5);
         const tvlink::LinkTimings &t = tvlink::timings();
         QVERIFY(timer.elapsed() >= (t.serialMaxEmptyReads - 1) * t.emptyReadSleepMs);
+        // One frame, and exactly the configured number of empty reads before giving up.
+        QCOMPARE(link.writeCalls.load(), 1);
+        QCOMPARE(link.emptyReads.load(), t.serialMaxEmptyReads);
         QVERIFY(run.handed.isEmpty());
     }
 

@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("LD M100 single word") << "LD M100" << "2864";
         QTest::newRow("LD M2000 double word") << "LD M2000" << "01C2 A9D0";
         QTest::newRow("label P10") << "LBL P10" << "B00A";
+        QTest::newRow("label P255, the last one-word label") << "LBL P255" << "B0FF";
         QTest::newRow("label P300") << "LBL P300" << "B12C B201";
         QTest::newRow("interrupt pointer") << "INT_(I101)" << "B865";
         QTest::newRow("END opcode only") << "END" << "000F";

@@ -12,11 +12,16 @@
 #include "testregistry.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTest>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -28,6 +33,7 @@ public:
     QStringList programs, blocks, monitors, symbols, cams, axes, lockStates;
     QStringList saved; // "kind:name"
     QString failOn;    // a window that fails to save
+    int bigFiles = 0;  // extra section files of 300 KB each
 
     void getProgramFileNames(QStringList &n) override { n = programs; }
     void getMainChildNames(QStringList &n) override { n = blocks; }
@@ -47,6 +53,11 @@ public:
     }
     bool saveSectionFiles(const QString &folder) override
     {
+        for (int i = 0; i < bigFiles; ++i) {
+            QFile big(folder + QString("/Big%1.syc").arg(i));
+            if (!big.open(QIODevice::WriteOnly) || big.write(QByteArray(300 * 1024, 'b')) != 300 * 1024)
+                return false;
+        }
         QFile f(folder + "/SystemParameter.syc");
         return f.open(QIODevice::WriteOnly) && f.write("params") == 6;
     }
@@ -135,6 +146,7 @@ private slots:
     {
         setProjectHost(nullptr);
         compiled::SevenZip::setProgramOverride({});
+        compiled::SevenZip::setLimits(compiled::SevenZip::defaultLimits());
         if (project::instance())
             project::instance()->close();
         project::destroyInstance();
@@ -452,6 +464,7 @@ private slots:
         QTest::newRow("absolute path") << "absolute";
         QTest::newRow("link") << "link";
         QTest::newRow("outside the EtherCat folder") << "member";
+        QTest::newRow("sibling folder sharing the prefix") << "sibling";
     }
     void hostileEtherCatArchivesAreRefused()
     {
@@ -468,6 +481,10 @@ private slots:
             QVERIFY(make7z(archive, src, {"-spf", src + "/sub/outside.xml"}));
         else if (kind == "member")
             QVERIFY(make7z(archive, src + "/sub", {"outside.xml"}));
+        else if (kind == "sibling") {
+            writeFile(src + "/EtherCatX/x.xml", "evil");
+            QVERIFY(make7z(archive, src, {"EtherCat", "EtherCatX"}));
+        }
         else {
             QVERIFY(QFile::link("/etc/hostname", src + "/EtherCat/link.xml"));
             QVERIFY(make7z(archive, src, {"EtherCat"}));
@@ -482,6 +499,67 @@ private slots:
         QVERIFY2(project::instance()->errorString().contains("EtherCAT"),
                  qPrintable(project::instance()->errorString()));
         QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // An archive that would unpack far beyond any project: the bounds are lowered so a
+    // few megabytes of zeros stand for gigabytes.
+    void archiveBombsAreRefused_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("fileBytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one huge file") << 1 << (3 << 20) << "allowed for one file";
+        QTest::newRow("total size") << 6 << (700 << 10) << "unpacks to more than";
+        QTest::newRow("file count") << 40 << 10 << "more than 30 entries";
+    }
+    void archiveBombsAreRefused()
+    {
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        QFETCH(int, files);
+        QFETCH(int, fileBytes);
+        QFETCH(QString, message);
+        const QString src = m_home->path("src");
+        for (int i = 0; i < files; ++i)
+            writeFile(src + QString("/EtherCat/zero%1.xml").arg(i), QByteArray(fileBytes, '\0'));
+        const QString archive = src + "/EtherCat.7z";
+        QVERIFY(make7z(archive, src, {"EtherCat"}));
+        QVERIFY(QFileInfo(archive).size() < 64 * 1024);
+        QDir().mkpath(m_home->path("p"));
+        const QString path = m_home->path("p/bomb.tvp");
+        writeContainer(path, {{"bomb.tvm", indexBytes([](QDataStream &o) {
+                                   o << QString("RZ10###") << qint32(0);
+                               })},
+                              {"EtherCat.7z", readFile(archive)}});
+        QDir(src).removeRecursively();
+
+        auto allFiles = [&]() {
+            QStringList l;
+            QDirIterator it(m_home->root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                // Opening any project takes the data center's instance lock.
+                const QString f = it.next();
+                if (!f.endsWith("/.instance.lock"))
+                    l << f;
+            }
+            l.sort();
+            return l;
+        };
+        const QStringList before = allFiles();
+        compiled::SevenZip::setLimits({1 << 20, 2 << 20, 30});
+        QVERIFY(!project::instance()->open(path));
+        const QString error = project::instance()->errorString();
+        QVERIFY2(error.contains("EtherCAT") && error.contains(message) &&
+                     error.contains("not unpacked"),
+                 qPrintable(error));
+        QCOMPARE(allFiles().join("\n"), before.join("\n"));
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        // Under the real bounds the archive unpacks; the bare index is what stops it then.
+        compiled::SevenZip::setLimits(compiled::SevenZip::defaultLimits());
+        QVERIFY(!project::instance()->open(path));
+        QVERIFY2(project::instance()->errorString().contains("index"),
+                 qPrintable(project::instance()->errorString()));
     }
 
     void failedSaveKeepsPreviousContainer()
@@ -513,6 +591,42 @@ private slots:
         QVERIFY(!p->save());
         QCOMPARE(readFile(dir + "/k.tvp"), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"k.tvp"});
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // The file-size limit stands in for a full disk: every staged file fits, the
+    // container does not. The message gives the system's reason.
+    void failedSaveNamesTheSystemCause()
+    {
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        FakeHost host;
+        host.programs = QStringList{"MAIN"};
+        setProjectHost(&host);
+        project *p = project::instance();
+        const QString dir = m_home->path("w");
+        QDir().mkpath(dir);
+        p->initProject(dir + "/k.tvp", "RZ10", 0, "", "");
+        QVERIFY(p->save());
+        const QByteArray before = readFile(dir + "/k.tvp");
+
+        host.bigFiles = 2;
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit small = old;
+        small.rlim_cur = 512 * 1024;
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = p->save();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!saved);
+        QVERIFY2(p->errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(p->errorString()));
+        QVERIFY(!p->errorString().contains("Unknown error"));
+        QCOMPARE(readFile(dir + "/k.tvp"), before);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"k.tvp"});
         QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 

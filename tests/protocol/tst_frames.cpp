@@ -189,23 +189,31 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("ACK with trailing bytes") << QByteArray("\x06\x41\x42") << true;
-        QTest::newRow("lone NAK") << QByteArray(1, vl408::NAK) << true;
-        QTest::newRow("valid data reply") << stxEtx("3412", "CD") << true;
-        QTest::newRow("lower-case checksum") << stxEtx("00E0202", "6c") << false;
-        QTest::newRow("wrong checksum") << stxEtx("3412", "CE") << false;
-        QTest::newRow("no ETX") << QByteArray("\x02" "3412CD") << false;
-        QTest::newRow("no STX") << QByteArray("3412\x03" "CD") << false;
-        QTest::newRow("one other byte") << QByteArray("A") << false;
-        QTest::newRow("checksum missing") << QByteArray("\x02" "3412\x03" "C") << false;
-        QTest::newRow("ETX before STX") << QByteArray("\x03\x02" "3412" "\x03" "CD") << false;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::addColumn<int>("given"); // length passed in; -1: the whole reply
+        QTest::newRow("ACK with trailing bytes") << QByteArray("\x06\x41\x42") << true << -1;
+        QTest::newRow("lone NAK") << QByteArray(1, vl408::NAK) << true << -1;
+        QTest::newRow("valid data reply") << stxEtx("3412", "CD") << true << -1;
+        QTest::newRow("lower-case checksum") << stxEtx("00E0202", "6c") << false << -1;
+        QTest::newRow("wrong checksum") << stxEtx("3412", "CE") << false << -1;
+        QTest::newRow("no ETX") << QByteArray("\x02" "3412CD") << false << -1;
+        QTest::newRow("no STX") << QByteArray("3412\x03" "CD") << false << -1;
+        QTest::newRow("one other byte") << QByteArray("A") << false << -1;
+        QTest::newRow("checksum missing") << QByteArray("\x02" "3412\x03" "C") << false << -1;
+        QTest::newRow("ETX before STX") << QByteArray("\x03\x02" "3412" "\x03" "CD") << false << -1;
+        QTest::newRow("empty") << QByteArray() << false << -1;
+        // The bytes after the given length are sound; the length alone must refuse it.
+        QTest::newRow("length ends after the first checksum character")
+            << stxEtx("3412", "CD") << false << 7;
+        QTest::newRow("length ends at ETX") << stxEtx("3412", "CD") << false << 6;
     }
     void replyAcceptance()
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, accepted);
-        QCOMPARE(programCommunication::returnValueCheckSumming(reply.constData(), reply.size()), accepted);
+        QFETCH(int, given);
+        QCOMPARE(programCommunication::returnValueCheckSumming(reply.constData(),
+                                                               given < 0 ? reply.size() : given),
+                 accepted);
     }
 };
 TV_TEST_CLASS(TestFrameFormat)

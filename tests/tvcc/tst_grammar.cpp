@@ -111,6 +111,10 @@ private slots:
         QTest::newRow("comment dropped") << st << "x:=1;(*c*)y" << "IDENT ':=' NUM_INT ';' IDENT" << 0;
         QTest::newRow("comment no nesting") << st << "(* a (* b *) c" << "IDENT" << 0;
         QTest::newRow("unclosed comment") << st << "(* open" << "'(' '*' IDENT" << 0;
+        QTest::newRow("unclosed after a closed one") << st << "(* a *) (* b" << "'(' '*' IDENT" << 0;
+        QTest::newRow("closing star shared") << st << "(*)" << "'(' '*' ')'" << 0;
+        QTest::newRow("close after the opening") << st << "( (*x*)" << "'('" << 0;
+        QTest::newRow("pil unclosed comment") << pil << "LD (* X0" << "IDENT ' ' '(' '*' ' ' IDENT" << 0;
         QTest::newRow("numbers") << st << "12 1.5 1e3 1.5e-3" << "NUM_INT NUM_REAL NUM_REAL NUM_REAL" << 0;
         QTest::newRow("int dot") << st << "1." << "NUM_INT '.'" << 0;
         QTest::newRow("range") << st << "1..5" << "NUM_INT '..' NUM_INT" << 0;
@@ -150,6 +154,28 @@ private slots:
         QCOMPARE(t[2].line, 2);
         QCOMPARE(t[2].column, 2);
         QCOMPARE(QString::fromStdString(t[2].text), QString("1"));
+    }
+
+    // Inputs that made the lexer and parser slow down with the square of their length
+    // complete, with the tokens they always gave.
+    void longInputs()
+    {
+        CoutCapture log;
+        std::string open;
+        for (int i = 0; i < 50000; ++i)
+            open += "(* ";
+        const auto st = lexSource(Grammar::St, open, "t");
+        QCOMPARE(st.size(), std::size_t(100000));
+        QCOMPARE(QString::fromStdString(st.back().text), QString("*"));
+        QCOMPARE(st.back().column, 3 * 49999 + 1);
+        const auto pil = lexSource(Grammar::Pil, open, "t");
+        QCOMPARE(pil.size(), std::size_t(150000)); // the blanks are tokens there
+        std::string statements;
+        for (int i = 0; i < 10000; ++i)
+            statements += "a := 1;";
+        const std::string tree = parseTreeText(Grammar::St, statements, "t", TreeForm::Compact);
+        QVERIFY(tree.find("assignmentStatement") != std::string::npos);
+        QCOMPARE(errorCount(), 0);
     }
 
     void recognitionErrorText()

@@ -1,7 +1,9 @@
 #include "sevenzip.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <spdlog/spdlog.h>
@@ -12,6 +14,8 @@ namespace {
 
 QString g_programOverride;
 std::atomic<int> g_waitMs{30000};
+QMutex g_limitsMutex;
+SevenZip::Limits g_limits = SevenZip::defaultLimits();
 
 void setError(QString *error, const QString &text)
 {
@@ -24,7 +28,30 @@ bool hasDriveLetter(const QString &p)
     return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter();
 }
 
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().toString(bytes);
+}
+
 } // namespace
+
+SevenZip::Limits SevenZip::defaultLimits()
+{
+    // An ESI library or project folder holds a few hundred files of some megabytes.
+    return Limits{qint64(512) << 20, qint64(2) << 30, 20000};
+}
+
+SevenZip::Limits SevenZip::limits()
+{
+    QMutexLocker lock(&g_limitsMutex);
+    return g_limits;
+}
+
+void SevenZip::setLimits(const Limits &limits)
+{
+    QMutexLocker lock(&g_limitsMutex);
+    g_limits = limits;
+}
 
 QString SevenZip::program()
 {
@@ -119,14 +146,58 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
              QString(), &out, error))
         return false;
     QStringList paths;
-    const QList<QByteArray> lines = out.split('\n');
+    const Limits bound = limits();
+    const QString shown = QFileInfo(archive).fileName();
+    qint64 total = 0;
+    // Each entry's size is checked once its block ends, so a missing size is seen too.
     QString current;
+    bool haveEntry = false, haveSize = false, isDir = false;
+    qint64 size = 0;
+    auto checkEntry = [&]() {
+        if (!haveEntry)
+            return true;
+        haveEntry = false;
+        if (paths.size() > bound.maxEntries) {
+            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 holds more than %2 entries; it was not unpacked.")
+                                .arg(shown).arg(bound.maxEntries));
+            return false;
+        }
+        // A folder may come without a size; anything that gives one is counted.
+        if (isDir && !haveSize)
+            return true;
+        if (!haveSize) {
+            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 does not give the size of \"%2\"; it was not unpacked.")
+                                .arg(shown, current));
+            return false;
+        }
+        if (size > bound.maxFileSize) {
+            setError(error, QCoreApplication::translate("SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, more than the "
+                               "%4 bytes allowed for one file; it was not unpacked.")
+                                .arg(current, shown, sizeText(size), sizeText(bound.maxFileSize)));
+            return false;
+        }
+        total += size;
+        if (total > bound.maxTotalSize) {
+            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 unpacks to more than the %2 bytes allowed; it was "
+                               "not unpacked.")
+                                .arg(shown, sizeText(bound.maxTotalSize)));
+            return false;
+        }
+        return true;
+    };
+    const QList<QByteArray> lines = out.split('\n');
     for (QByteArray raw : lines) {
         const QString line = QString::fromUtf8(raw).trimmed();
         const int eq = line.indexOf(QStringLiteral(" = "));
         const QString key = eq > 0 ? line.left(eq) : line.section(QLatin1Char('='), 0, 0).trimmed();
         const QString value = eq > 0 ? line.mid(eq + 3) : QString();
         if (key == QLatin1String("Path")) {
+            if (!checkEntry())
+                return false;
+            haveEntry = true;
+            haveSize = false;
+            isDir = false;
+            size = 0;
             current = value;
             if (current.isEmpty() || current.startsWith(QLatin1Char('/')) ||
                 current.contains(QLatin1Char('\\')) || hasDriveLetter(current)) {
@@ -142,7 +213,18 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
                 }
             }
             paths << current;
+        } else if (key == QLatin1String("Size")) {
+            bool ok = false;
+            size = value.toLongLong(&ok);
+            haveSize = ok && size >= 0;
+        } else if (key == QLatin1String("Folder")) {
+            isDir = isDir || value == QLatin1String("+");
         } else if (key == QLatin1String("Attributes")) {
+            // Windows letters ("D" marks a folder), then the Unix mode ("drwxr-xr-x").
+            for (const QString &token : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (token.startsWith(QLatin1Char('d')) || (!token.contains(QLatin1Char('-')) &&
+                                                            token.contains(QLatin1Char('D'))))
+                    isDir = true;
             // "A lrwxrwxrwx": the Unix mode after the Windows attribute letters.
             const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             const bool link = (parts.size() > 1 && parts.at(1).startsWith(QLatin1Char('l'))) ||
@@ -160,6 +242,8 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
             return false;
         }
     }
+    if (!checkEntry())
+        return false;
     if (entries)
         *entries = paths;
     return true;

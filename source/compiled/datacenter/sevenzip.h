@@ -26,8 +26,22 @@ public:
     static bool pack(const QString &workDir, const QString &archive, const QStringList &inputs,
                      QString *error = nullptr);
 
-    // Entries of the archive; false with a message when it cannot be listed or holds
-    // an absolute path, a ".." component, a drive letter, a backslash or a link.
+    // Bounds on what one archive may unpack to, checked on the listing before anything
+    // is written. The defaults lie far above any real project.
+    struct Limits
+    {
+        qint64 maxFileSize;  // bytes of one member once unpacked
+        qint64 maxTotalSize; // bytes of all members once unpacked
+        int maxEntries;      // files and folders
+    };
+    static Limits defaultLimits();
+    static Limits limits();
+    // Tests lower the bounds so a small archive stands for a huge one.
+    static void setLimits(const Limits &limits);
+
+    // Entries of the archive; false with a message when it cannot be listed, holds
+    // an absolute path, a ".." component, a drive letter, a backslash or a link, or
+    // unpacks beyond limits().
     static bool listSafeEntries(const QString &archive, QStringList *entries,
                                 QString *error = nullptr);
 

@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -134,6 +138,99 @@ QString workFolder()
 bool removeWorkFolder()
 {
     return removeDirRecursively(workFolder());
+}
+
+namespace {
+
+// QFileDevice forgets a write error once it closes ("Unknown error" then), so the
+// text is taken while the error stands, else from errno.
+QString systemCause(const QFileDevice &file, int savedErrno)
+{
+    if (file.error() != QFileDevice::NoError) {
+        const QString text = file.errorString();
+        if (!text.isEmpty() && text != QLatin1String("Unknown error"))
+            return text;
+    }
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return QStringLiteral("the data did not reach the disk");
+}
+
+} // namespace
+
+bool writeFully(QFileDevice &file, const QByteArray &data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool commitSaveFile(QSaveFile &file, QString *cause)
+{
+    const int before = errno;
+    if (file.error() != QFileDevice::NoError) {
+        // A write failed earlier: keep its reason and drop the temporary file.
+        const QString text = systemCause(file, before);
+        file.cancelWriting();
+        file.commit();
+        if (cause)
+            *cause = text;
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    if (cause)
+        *cause = systemCause(file, errno);
+    return false;
+}
+
+bool writeSaveFile(QSaveFile &file, const QByteArray &data, QString *cause)
+{
+    errno = 0;
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {
+        if (cause)
+            *cause = systemCause(file, errno);
+        return false;
+    }
+    errno = 0;
+    if (!writeFully(file, data)) {
+        const QString text = systemCause(file, errno);
+        file.cancelWriting();
+        file.commit();
+        if (cause)
+            *cause = text;
+        return false;
+    }
+    return commitSaveFile(file, cause);
+}
+
+int removeAbandonedWorkFolders()
+{
+    const QString user = userWorkFolder();
+    const qint64 self = QCoreApplication::applicationPid();
+    int removed = 0;
+    const QFileInfoList entries = QDir(user).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        // Only "<pid>" folders we own, of a process that has gone.
+        bool numeric = false;
+        const qint64 pid = e.fileName().toLongLong(&numeric);
+        if (!numeric || pid <= 0 || pid == self || pid > std::numeric_limits<pid_t>::max() ||
+            e.fileName() != QString::number(pid) || e.isSymLink() || e.ownerId() != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (removeDirRecursively(e.absoluteFilePath())) {
+            ++removed;
+            SPDLOG_INFO("removed the work folder {} of an ended process", e.fileName().toStdString());
+        }
+    }
+    return removed;
 }
 
 QString randomString(int count)

@@ -13,6 +13,18 @@ bool isFile(const QString &path);
 bool removeFile(const QString &path);
 bool removeDirRecursively(const QString &path);
 
+class QFileDevice;
+class QSaveFile;
+// Writes all of data, retrying after a short write, so that a failure leaves the
+// system's reason in the device's error.
+bool writeFully(QFileDevice &file, const QByteArray &data);
+// Commits a QSaveFile that was written to; false when any write or the commit failed,
+// with cause set to the system's reason ("No space left on device", "File too large")
+// rather than a generic text. Whatever fails, the target file stays as it was.
+bool commitSaveFile(QSaveFile &file, QString *cause);
+// open, write data and commit, with the same cause on failure.
+bool writeSaveFile(QSaveFile &file, const QByteArray &data, QString *cause);
+
 // The folder for this process's temporary files, ending in "/". It lies in a private
 // per-user folder ("Tolvex-<uid>" under the temporary location, mode 0700, owned by
 // the user) and is a per-process subfolder of it, so that files with fixed names
@@ -23,6 +35,10 @@ QString workFolder();
 QString userWorkFolder();
 // Removes this process's work folder with everything in it (called at shutdown).
 bool removeWorkFolder();
+// Removes the work folders that processes no longer running left behind (a save
+// killed half-way leaves its staging files there); entries that are not such a
+// folder are left alone. Called at start-up; returns how many were removed.
+int removeAbandonedWorkFolders();
 
 // count characters of "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"; empty for count <= 0.
 QString randomString(int count);

@@ -2,6 +2,8 @@
 
 #include "scramble.h"
 
+#include "commonfunctions.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
@@ -74,9 +76,10 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
     }
     const QByteArray bytes = kindInfo(kind).scrambled ? scramble(plain) : plain;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString cause;
+    if (!writeSaveFile(file, bytes, &cause)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, cause);
         return false;
     }
     return true;

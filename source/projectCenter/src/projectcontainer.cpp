@@ -78,8 +78,9 @@ bool project::openContainer(const QString &path)
             QString error;
             QStringList entries;
             if (SevenZip::listSafeEntries(member, &entries, &error)) {
+                // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
                 for (const QString &e : qAsConst(entries))
-                    if (e != QLatin1String("EtherCat") && !e.startsWith(QLatin1String("EtherCat/")))
+                    if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
                         error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
             }
             if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
@@ -170,7 +171,14 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (!container.open(QIODevice::WriteOnly))
         return abandon(QStringLiteral("The project file %1 cannot be written: %2")
                            .arg(containerPath, container.errorString()));
-    QDataStream out(&container);
+    // Each member is written whole, so a short write is retried and its reason known.
+    bool written = true;
+    auto put = [&](const QString &memberName, const QByteArray &data) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << memberName << data;
+        written = out.status() == QDataStream::Ok && ::writeFully(container, bytes);
+    };
     const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries) {
         if (fi.isDir()) {
@@ -186,7 +194,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 container.cancelWriting();
                 return abandon(QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
             }
-            out << fi.fileName() + QStringLiteral(".7z") << packed.readAll();
+            put(fi.fileName() + QStringLiteral(".7z"), packed.readAll());
             packed.close();
             QFile::remove(archive);
         } else {
@@ -195,14 +203,19 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 container.cancelWriting();
                 return abandon(QStringLiteral("%1 could not be read.").arg(fi.filePath()));
             }
-            out << fi.fileName() << member.readAll();
+            put(fi.fileName(), member.readAll());
         }
-        if (out.status() != QDataStream::Ok)
+        if (!written)
             break;
     }
-    if (out.status() != QDataStream::Ok || !container.commit())
+    if (!written && container.error() == QFileDevice::NoError) {
+        container.cancelWriting();
+        return abandon(QStringLiteral("The project file %1 could not be written.").arg(containerPath));
+    }
+    QString cause;
+    if (!::commitSaveFile(container, &cause))
         return abandon(QStringLiteral("The project file %1 could not be written: %2")
-                           .arg(containerPath, container.errorString()));
+                           .arg(containerPath, cause));
     if (!toIndex)
         ::removeDirRecursively(staging);
     // The autosave copy of this container; a name without ".tvp" has none (and must

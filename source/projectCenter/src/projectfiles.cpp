@@ -1,5 +1,7 @@
 #include "projectfiles_p.h"
 
+#include "commonfunctions.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,9 +21,10 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
         return false;
     }
     const QByteArray data = in.readAll();
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+    QString cause;
+    if (!writeSaveFile(out, data, &cause)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(target, cause);
         return false;
     }
     return true;

@@ -41,6 +41,8 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
             tv::UserInteraction::install(&dialogs);
         insModule::create();
         trace("application");
+        // What a killed earlier run left in the work folders goes now.
+        removeAbandonedWorkFolders();
 
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         SPDLOG_INFO("set QNetworkProxy NoProxy");
