@@ -263,6 +263,10 @@ bool SimLineOperands::Slot::resolveAddress(const QString &text, int width)
     int count = 0;
     if (!parseOperandAddressCount(t, width, l, n, count))
         return false;
+    const bool counter = l == kCounterValue || l == kCounterValue32;
+    // Constants (K, H, E) resolve to a letter but name no device.
+    if (!counter && areaOfLetter(l) == SimArea::None)
+        return false;
     kind = Kind::Address;
     letter = l;
     number = n;
