@@ -346,6 +346,8 @@ SimLineOperands::SimLineOperands(const QStringList &operands, int key, const voi
     m_entry = e;
 }
 
+SimLineOperands::~SimLineOperands() = default;
+
 SimLineOperands::Slot *SimLineOperands::slot(int i, SlotMode mode)
 {
     Entry *e = m_entry;

@@ -199,6 +199,7 @@ class SimLineOperands
 {
 public:
     SimLineOperands(const QStringList &operands, int key, const void *tag);
+    ~SimLineOperands();
     SimLineOperands(const SimLineOperands &) = delete;
     SimLineOperands &operator=(const SimLineOperands &) = delete;
 

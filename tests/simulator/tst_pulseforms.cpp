@@ -206,6 +206,9 @@ private slots:
         sim()->terminatePLC();
         simulaterThread::destroyInstance();
         simulaterTimer::instance()->setHandStepped(false);
+        // The end of a run leaves the stop request set; later tests start from a fresh state.
+        setInterpreterRunFlag(true);
+        requestScanAbort(false);
     }
 };
 
