@@ -107,6 +107,45 @@ private slots:
             {"FLT -32768", "D0=-32768", "FLT D0 D2", "D2:f=-32768", 0},
             {"DFLT 2^24+1", "D0:d=16777217", "DFLT D0 D2", "D2:f=16777216", 0},
             {"DFLT max", "D0:d=2147483647", "DFLT D0 D2", "D2:f=2147483648", 0},
+            {"DABIN", "D0:t=_12345", "DABIN D0 D10", "D10=12345", 0},
+            {"DABIN -32768", "D0:t=-32768", "DABIN D0 D10", "D10=-32768", 0},
+            {"DABIN -1 with spaces", "D0:t=-____1", "DABIN D0 D10", "D10=-1", 0},
+            {"DABIN inner spaces", "D0:t=__1_2_", "DABIN D0 D10", "D10=1020", 0},
+            {"DABIN NULs", "D0:t=_12~~~", "DABIN D0 D10", "D10=12000", 0},
+            {"DABIN 32768", "D0:t=_32768 D10=5", "DABIN D0 D10", "", 6706},
+            {"DABIN plus sign", "D0:t=+12345 D10=5", "DABIN D0 D10", "", 6706},
+            {"DABIN late sign", "D0:t=____-1 D10=5", "DABIN D0 D10", "", 6706},
+            {"DABIN letter", "D0:t=_1234a D10=5", "DABIN D0 D10", "", 6706},
+            {"DABIN past D7999", "D10=5", "DABIN D7998 D10", "", 6706},
+            {"DABIN no device", "D10=5", "DABIN K5 D10", "", 0},
+            {"DDABIN min", "D0:t=-2147483648~", "DDABIN D0 D10", "D10:d=-2147483648", 0},
+            {"DDABIN 2^31", "D0:t=_2147483648~ D10=5", "DDABIN D0 D10", "", 6706},
+            {"DDABIN last byte ignored", "D0:t=_0000000042x", "DDABIN D0 D10", "D10:d=42", 0},
+            {"BINDA 123", "D3=7", "BINDA K123 D0", "D0:h=H2020 D1:h=H3120 D2:h=H3332 D3=0", 0},
+            {"BINDA 123 without end word", "SM8091=1 D3=7", "BINDA K123 D0",
+             "D0:h=H2020 D1:h=H3120 D2:h=H3332 D3=7", 0},
+            {"BINDA -32768", "D10=-32768", "BINDA D10 D0", "D0:t=-32768~~", 0},
+            {"BINDA 0", "", "BINDA K0 D0", "D0:t=_____0~~", 0},
+            {"BINDA at D7997", "", "BINDA K1 D7997", "D7997=0", 6706},
+            {"BINDA at D7997 without end word", "SM8091=1", "BINDA K1 D7997",
+             "D7997:t=_____1", 0},
+            {"BINDA beyond five digits", "D3=7", "BINDA K100000 D0", "D0=0 D3=7", 6706},
+            {"BINDA no device", "", "BINDA K1 K5", "", 0},
+            {"DBINDA -7", "", "DBINDA K-7 D0", "D0:t=-_________7~", 0},
+            {"DBINDA -7 space end", "SM8091=1", "DBINDA K-7 D0", "D0:t=-_________7_", 0},
+            {"DBINDA min", "D10:d=-2147483648", "DBINDA D10 D0", "D0:t=-2147483648~", 0},
+            {"DBINDA past D7999", "", "DBINDA K1 D7995", "D7995=0", 6706},
+            {"ASCI does nothing", "D0=1", "ASCI D0 D10 K4;HEXP D0 D10 K4", "D10=0", 0},
+        });
+    }
+    void conversion() { checkLineRow(); }
+
+#if defined(__x86_64__)
+    // DEBCD scales and DEBIN checks its limits in extended precision: the exact values
+    // here are those of x86-64 long double (64-bit significand).
+    void scientificNotation_data()
+    {
+        addLineRows({
             {"DEBCD 1.0", "D0:f=1", "DEBCD D0 D2", "D2=1000 D3=-3", 0},
             {"DEBCD 0.1", "D0:f=0.1", "DEBCD D0 D2", "D2=1000 D3=-4", 0},
             {"DEBCD 0.7", "D0:f=0.7", "DEBCD D0 D2", "D2=6999 D3=-4", 0},
@@ -141,39 +180,11 @@ private slots:
             {"DEBIN 1 e-37", "D0=1 D1=-37", "DEBIN D0 D2", "D2:f=1.00000055e-37", 0},
             {"DEBIN 1234 e-2", "D0=1234 D1=-2", "DEBIN D0 D2", "D2:f=12.3400011", 0},
             {"DEBIN mantissa unsigned", "D0=-1", "DEBIN D0 D2", "D2:f=65535", 0},
-            {"DABIN", "D0:t=_12345", "DABIN D0 D10", "D10=12345", 0},
-            {"DABIN -32768", "D0:t=-32768", "DABIN D0 D10", "D10=-32768", 0},
-            {"DABIN -1 with spaces", "D0:t=-____1", "DABIN D0 D10", "D10=-1", 0},
-            {"DABIN inner spaces", "D0:t=__1_2_", "DABIN D0 D10", "D10=1020", 0},
-            {"DABIN NULs", "D0:t=_12~~~", "DABIN D0 D10", "D10=12000", 0},
-            {"DABIN 32768", "D0:t=_32768 D10=5", "DABIN D0 D10", "", 6706},
-            {"DABIN plus sign", "D0:t=+12345 D10=5", "DABIN D0 D10", "", 6706},
-            {"DABIN late sign", "D0:t=____-1 D10=5", "DABIN D0 D10", "", 6706},
-            {"DABIN letter", "D0:t=_1234a D10=5", "DABIN D0 D10", "", 6706},
-            {"DABIN past D7999", "D10=5", "DABIN D7998 D10", "", 6706},
-            {"DABIN no device", "D10=5", "DABIN K5 D10", "", 0},
-            {"DDABIN min", "D0:t=-2147483648~", "DDABIN D0 D10", "D10:d=-2147483648", 0},
-            {"DDABIN 2^31", "D0:t=_2147483648~ D10=5", "DDABIN D0 D10", "", 6706},
-            {"DDABIN last byte ignored", "D0:t=_0000000042x", "DDABIN D0 D10", "D10:d=42", 0},
-            {"BINDA 123", "D3=7", "BINDA K123 D0", "D0:h=H2020 D1:h=H3120 D2:h=H3332 D3=0", 0},
-            {"BINDA 123 without end word", "SM8091=1 D3=7", "BINDA K123 D0",
-             "D0:h=H2020 D1:h=H3120 D2:h=H3332 D3=7", 0},
-            {"BINDA -32768", "D10=-32768", "BINDA D10 D0", "D0:t=-32768~~", 0},
-            {"BINDA 0", "", "BINDA K0 D0", "D0:t=_____0~~", 0},
-            {"BINDA at D7997", "", "BINDA K1 D7997", "D7997=0", 6706},
-            {"BINDA at D7997 without end word", "SM8091=1", "BINDA K1 D7997",
-             "D7997:t=_____1", 0},
-            {"BINDA beyond five digits", "D3=7", "BINDA K100000 D0", "D0=0 D3=7", 6706},
-            {"BINDA no device", "", "BINDA K1 K5", "", 0},
-            {"DBINDA -7", "", "DBINDA K-7 D0", "D0:t=-_________7~", 0},
-            {"DBINDA -7 space end", "SM8091=1", "DBINDA K-7 D0", "D0:t=-_________7_", 0},
-            {"DBINDA min", "D10:d=-2147483648", "DBINDA D10 D0", "D0:t=-2147483648~", 0},
-            {"DBINDA past D7999", "", "DBINDA K1 D7995", "D7995=0", 6706},
-            {"ASCI does nothing", "D0=1", "ASCI D0 D10 K4;HEXP D0 D10 K4", "D10=0", 0},
             {"DEBINP first sight", "D0=2", "DEBINP D0 D2", "D2:f=2", 0},
         });
     }
-    void conversion() { checkLineRow(); }
+    void scientificNotation() { checkLineRow(); }
+#endif
 };
 
 TV_TEST_CLASS(TestSimShiftAndConversion)
