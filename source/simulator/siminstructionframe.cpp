@@ -340,9 +340,11 @@ SimLineOperands::SimLineOperands(const QStringList &operands, int key, const voi
     if (e->tag != tag || e->epoch != g_epoch || e->ops != operands) {
         e->tag = tag;
         e->epoch = g_epoch;
-        e->ops = operands;
         e->used = 0;
     }
+    // Holding the caller's list makes the next comparison a pointer test, also when the
+    // same texts come from a program prepared anew.
+    e->ops = operands;
     m_entry = e;
 }
 
