@@ -43,10 +43,10 @@ QChar defaultKind(const QString &operand)
     return QLatin1Char('w');
 }
 
-QList<Item> parse(const QString &spec)
+QList<Item> parse(const QString &devices)
 {
     QList<Item> items;
-    for (const QString &token : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &token : devices.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int eq = token.indexOf(QLatin1Char('='));
         Item it;
         QString left = token.left(eq);
@@ -161,9 +161,9 @@ void releaseCatalogueModel()
     g_model.clear();
 }
 
-void applyDevices(const QString &spec)
+void applyDevices(const QString &devices)
 {
-    for (const Item &it : parse(spec)) {
+    for (const Item &it : parse(devices)) {
         if (it.kind == QLatin1Char('t')) {
             QString letter;
             int number = 0;
@@ -181,10 +181,10 @@ void applyDevices(const QString &spec)
     }
 }
 
-QString readDevices(const QString &spec)
+QString readDevices(const QString &devices)
 {
     QStringList out;
-    for (const Item &it : parse(spec)) {
+    for (const Item &it : parse(devices)) {
         if (it.kind == QLatin1Char('t')) {
             QString letter;
             int number = 0;
@@ -204,10 +204,10 @@ QString readDevices(const QString &spec)
     return out.join(QLatin1Char(' '));
 }
 
-QString canonicalDevices(const QString &spec)
+QString canonicalDevices(const QString &devices)
 {
     QStringList out;
-    for (const Item &it : parse(spec)) {
+    for (const Item &it : parse(devices)) {
         if (it.kind == QLatin1Char('t'))
             out << label(it) + QLatin1Char('=') + textOf(bytesOf(it.value));
         else
@@ -269,8 +269,8 @@ void checkLineRow()
     // Expected: the before values, replaced by the after values, and the flags.
     QMap<QString, QString> expected;
     QStringList order;
-    const auto take = [&](const QString &spec) {
-        for (const QString &item : canonicalDevices(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const auto take = [&](const QString &devices) {
+        for (const QString &item : canonicalDevices(devices).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString key = item.section(QLatin1Char(':'), 0, 0);
             if (!expected.contains(key))
                 order << key;
@@ -281,12 +281,12 @@ void checkLineRow()
     take(before);
     take(after);
     QStringList want;
-    QStringList specs;
+    QStringList lists;
     for (const QString &key : order) {
         want << expected.value(key);
-        specs << expected.value(key);
+        lists << expected.value(key);
     }
-    QCOMPARE(readDevices(specs.join(QLatin1Char(' '))), want.join(QLatin1Char(' ')));
+    QCOMPARE(readDevices(lists.join(QLatin1Char(' '))), want.join(QLatin1Char(' ')));
 
     QString errors = kNoError;
     if (error != 0) {
