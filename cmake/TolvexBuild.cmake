@@ -25,11 +25,14 @@ endif()
 add_compile_definitions(QT_DEPRECATED_WARNINGS QT_DISABLE_DEPRECATED_BEFORE=0x050F00
                         SPDLOG_FMT_EXTERNAL SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE)
 
+# Adds the named sub-folders; one without a CMakeLists.txt is a configure error, so a
+# folder lost in a merge or a typo never drops a library silently.
 macro(tv_add_subdirectories)
   foreach(_d ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
-      add_subdirectory(${_d})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      message(FATAL_ERROR "tv_add_subdirectories: ${CMAKE_CURRENT_SOURCE_DIR}/${_d} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${_d})
   endforeach()
 endmacro()
 
@@ -45,17 +48,26 @@ function(tv_qt_pch target)
   endif()
 endfunction()
 
-# tv_library(name STATIC|SHARED|OBJECT SOURCES ... [LIBS ...] [PUBLIC_INCLUDE dir...] [NO_UNITY])
+# tv_library(name STATIC|SHARED|OBJECT SOURCES ...
+#            [DEPENDS ...] [PUBLIC_DEPENDS ...] [LIBS ...]
+#            [PUBLIC_INCLUDE dir...] [NO_UNITY] [NO_PCH])
+# DEPENDS are private: what the sources use. PUBLIC_DEPENDS are the libraries whose
+# types the public headers expose. LIBS is the older spelling of PUBLIC_DEPENDS.
+# A library lists every project library whose headers it includes; which library may
+# link which is checked at the end of the configure (cmake/TolvexLayers.cmake).
 function(tv_library name kind)
-  cmake_parse_arguments(L "NO_UNITY;NO_PCH" "" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  cmake_parse_arguments(L "NO_UNITY;NO_PCH" "" "SOURCES;LIBS;DEPENDS;PUBLIC_DEPENDS;PUBLIC_INCLUDE" ${ARGN})
   add_library(${name} ${kind} ${L_SOURCES})
   if(L_PUBLIC_INCLUDE)
     target_include_directories(${name} PUBLIC ${L_PUBLIC_INCLUDE})
   else()
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  if(L_LIBS)
-    target_link_libraries(${name} PUBLIC ${L_LIBS})
+  if(L_LIBS OR L_PUBLIC_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${L_PUBLIC_DEPENDS} ${L_LIBS})
+  endif()
+  if(L_DEPENDS)
+    target_link_libraries(${name} PRIVATE ${L_DEPENDS})
   endif()
   tv_warnings(${name})
   if(NOT L_NO_PCH)

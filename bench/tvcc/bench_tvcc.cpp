@@ -1,11 +1,18 @@
-// Recognizer throughput and the cost of loading the function table.
+// Recognizer throughput, the cost of loading the function table, and whole
+// compiles of one ST POU through the driver.
 #include "diagnostics.h"
+#include "driver.h"
 #include "functiontable.h"
 #include "recognizers.h"
+#include "symbols.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +61,102 @@ void BM_LoadFunctionTable(benchmark::State& state)
         tvcc::loadFunctionTable(table, TVCC_TABLE_PATH);
 }
 BENCHMARK(BM_LoadFunctionTable);
+
+const char* const kCompileProject = R"(<StructProject>
+  <ProgramList><Program Name="Main"><LabelList>
+    <Label Name="a" Class="VAR" Type="WORD" ArraySize="16" Addr="D100"/>
+    <Label Name="i" Class="VAR" Type="WORD" Addr="D10"/>
+    <Label Name="x" Class="VAR" Type="WORD" Addr="D11"/>
+    <Label Name="d" Class="VAR" Type="DWORD" Addr="D12"/>
+    <Label Name="b" Class="VAR" Type="BOOL" Addr="M0"/>
+    <Label Name="t" Class="VAR" Type="Tmr" TypeClass="F" Addr="M100,D200"/>
+  </LabelList></Program></ProgramList>
+  <FBList><FB Name="Tmr"><LabelList>
+    <Label Name="en" Class="VAR_INPUT" Type="BOOL" Off="0"/><Label Name="pt" Class="VAR_INPUT" Type="WORD" Off="0"/>
+    <Label Name="q" Class="VAR_OUTPUT" Type="BOOL" Off="1"/><Label Name="et" Class="VAR_OUTPUT" Type="WORD" Off="1"/>
+  </LabelList></FB></FBList>
+</StructProject>)";
+
+// A project folder of its own per benchmark, with Main.st as given.
+class CompileFixture {
+public:
+    explicit CompileFixture(const std::string& mainSource)
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("tvcc-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        write("StructProject.xml", kCompileProject);
+        write("Tmr.st", "IF en THEN et := et + 1; ELSE et := 0; END_IF;\nq := et >= pt;\n");
+        write("Main.st", mainSource);
+        tvcc::loadFunctionTable(table_, TVCC_TABLE_PATH);
+    }
+    ~CompileFixture()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    bool compile()
+    {
+        tvcc::CompileContext context(folder_.string(), std::string(), &table_);
+        return tvcc::compileOne(context, "Main");
+    }
+
+private:
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+    std::filesystem::path folder_;
+    tvcc::FunctionTable table_;
+};
+
+// Statements of every kind in turn, each with an expression and an index.
+std::string stProgram(int statements)
+{
+    static const char* const forms[] = {
+        "x := (x + 3) * 2 MOD 7;\n",
+        "IF x > 5 AND NOT b THEN a[i] := x; ELSE d := d + 1; END_IF;\n",
+        "CASE x OF 1, 3..5: i := 2; ELSE i := 0; END_CASE;\n",
+        "b := x <> a[3];\n",
+        "WHILE x > 100 DO x := x - 10; END_WHILE;\n",
+    };
+    std::string s;
+    for (int k = 0; k < statements; ++k)
+        s += forms[k % 5];
+    return s;
+}
+
+void BM_CompileStProgram(benchmark::State& state)
+{
+    CompileFixture fixture(stProgram(static_cast<int>(state.range(0))));
+    std::ostringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+    for (auto _ : state) {
+        if (!fixture.compile())
+            state.SkipWithError("compile failed");
+        sink.str(std::string());
+    }
+    std::cout.rdbuf(old);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CompileStProgram)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// One block instance called again and again: its body is compiled at every call.
+void BM_CompileFbCalls(benchmark::State& state)
+{
+    std::string source;
+    for (int k = 0; k < state.range(0); ++k)
+        source += "t(en := b, pt := " + std::to_string(k) + ", q := b);\n";
+    CompileFixture fixture(source);
+    std::ostringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+    for (auto _ : state) {
+        if (!fixture.compile())
+            state.SkipWithError("compile failed");
+        sink.str(std::string());
+    }
+    std::cout.rdbuf(old);
+}
+BENCHMARK(BM_CompileFbCalls)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "codebuffer.h"
 #include "coretables.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,11 +40,13 @@ public:
     void pop();
     CallFrame* top() { return frames_.empty() ? nullptr : &frames_.back(); }
     std::size_t size() const { return frames_.size(); }
+    const std::deque<CallFrame>& frames() const { return frames_; }
 
 private:
     const FunctionTable* functions_;
     ProjectModel* project_;
-    std::vector<CallFrame> frames_;
+    // A deque keeps the frames in place while nested calls push further ones.
+    std::deque<CallFrame> frames_;
 };
 using CallResolver = CallStack;
 

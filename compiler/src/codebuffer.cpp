@@ -89,6 +89,9 @@ int CodeBuffer::add(CodeLine line)
         const std::string operand = pendingOperand;
         pendingOperand.clear();
         add({"LD", operand});
+    } else if (cls == InstructionLoad) {
+        // A new load starts a new condition; the pending one is no longer wanted.
+        pendingOperand.clear();
     }
     beginBlock(cls, lastInstruction());
     expandIndexed(line);

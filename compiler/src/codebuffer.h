@@ -47,6 +47,11 @@ public:
 
     std::deque<int> collectIndexed(const CodeLine& line);
 
+    // The class of the last instruction added; 0 (structural) marks the start
+    // of a block, whose first instruction then gets the condition TRUE.
+    int lastClass() const { return lastClass_; }
+    void markBlockStart() { lastClass_ = 0; }
+
 private:
     void beginBlock(int cls, int previous);
     bool isRepeatedEnd(const CodeLine& line) const;

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "addressing.h"
+#include "generatorbase.h"
 #include "diagnostics.h"
 #include "listing.h"
 
@@ -14,6 +15,10 @@ namespace tvcc {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Compile-all gives each POU but the function blocks the next window of temporaries.
+constexpr int allWindowBase = 32768;
+constexpr int windowSize = 256;
 
 std::map<std::pair<int, int>, GeneratorFactory>& generators()
 {
@@ -97,14 +102,32 @@ PouInfo* openRunFor(CompileContext& context, std::unique_ptr<RunLog>& log, const
     if (!openRun(context, log))
         return nullptr;
     PouInfo* pou = findPou(context.project, pouName);
-    if (pou)
-        context.temporaryBase = 600000;
+    if (pou) {
+        // The window compile-all gives this POU: temporaries land inside the B and W areas.
+        context.temporaryBase = allWindowBase;
+        for (const PouInfo& other : context.project.pous) {
+            if (&other == pou)
+                break;
+            if (other.kind != PouKind::FB)
+                context.temporaryBase += windowSize;
+        }
+    }
     return pou;
 }
 
 const char* languageName(PouLanguage l)
 {
     return l == PouLanguage::ST ? "ST" : "PIL";
+}
+
+const char* kindName(PouKind k)
+{
+    switch (k) {
+    case PouKind::Program: return "program";
+    case PouKind::SubProgram: return "subprogram";
+    case PouKind::Function: return "function";
+    default: return "function block";
+    }
 }
 
 }  // namespace
@@ -179,7 +202,14 @@ bool compilePou(CompileContext& context, PouInfo& pou)
     CodeBuffer buffer(context, context.functions);
     bool ok = false;
     auto it = generators().find({static_cast<int>(pou.language), static_cast<int>(pou.kind)});
-    if (it != generators().end()) {
+    if (it == generators().end()) {
+        // Without a translation the POU would be missing from the controller's program.
+        ErrorDesc(CodeNoTranslator, 0, 0,
+                  std::string("a ") + kindName(pou.kind) + " written in " + languageName(pou.language) +
+                      " cannot be compiled",
+                  pou.name)
+            .report();
+    } else {
         ok = runReported(pou.sourcePath, [&] {
             std::unique_ptr<Generator> generator = it->second(context, buffer);
             return generator && generator->compilePou(pou, context.projectPath);
@@ -209,7 +239,7 @@ bool compilePou(CompileContext& context, PouInfo& pou)
         }
     }
     logStream() << (ok ? "Compile ok!" : "Compile failed!") << std::endl;
-    context.temporaryBase += 256;
+    context.temporaryBase += windowSize;
     return ok;
 }
 
@@ -225,7 +255,7 @@ bool compileAll(CompileContext& context)
     std::unique_ptr<RunLog> log;
     if (!openRun(context, log))
         return false;
-    context.temporaryBase = 32768;
+    context.temporaryBase = allWindowBase;
     for (PouInfo& pou : context.project.pous)
         if (pou.kind != PouKind::FB)
             compilePou(context, pou);

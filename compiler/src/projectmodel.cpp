@@ -256,7 +256,10 @@ void readStructs(ProjectModel& model, const ptree& root)
                 member.type = TypeDesc(ClassElementary, typeCodeOf(attr(m.second, "Type")),
                                        number(attr(m.second, "ArraySize", "0")), std::string(), 0);
                 member.offset = number(attr(m.second, "Off", "0"));
-                info.members[toUpperCopy(attr(m.second, "Name"))] = member;
+                const std::string memberName = toUpperCopy(attr(m.second, "Name"));
+                if (!info.members.count(memberName))
+                    info.memberOrder.push_back(memberName);
+                info.members[memberName] = member;
             }
         }
         model.structs[toUpperCopy(info.name)] = std::move(info);

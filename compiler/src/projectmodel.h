@@ -66,6 +66,7 @@ struct StructMember {
 struct StructInfo {
     std::string name;
     std::unordered_map<std::string, StructMember> members;
+    std::vector<std::string> memberOrder;  // member names as the description lists them
     int bitSize = 0;
     int wordSize = 0;
     int align = 1;

@@ -109,6 +109,25 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>PLC</name>
+    <message>
+        <source>current slaves are less than configured slaves</source>
+        <translation>当前从站少于配置从站</translation>
+    </message>
+    <message>
+        <source>current slaves are more than configured slaves</source>
+        <translation>当前从站多于配置从站</translation>
+    </message>
+    <message>
+        <source>Slave %1 vendor ID mismatch</source>
+        <translation>从站%1厂商ID不匹配</translation>
+    </message>
+    <message>
+        <source>Slave %1 product code mismatch</source>
+        <translation>从站%1产品代码不匹配</translation>
+    </message>
+</context>
+<context>
     <name>ProjectTreeDock</name>
     <message>
         <source>Project</source>
@@ -275,6 +294,262 @@ Please check if the file has been used</source>
     <message>
         <source>GlobalSymbol</source>
         <translation>全局符号表</translation>
+    </message>
+    <message>
+        <source>this position can not be insterted</source>
+        <translation>此位置不能插入</translation>
+    </message>
+    <message>
+        <source>This position cannot be inserted into this instruction, and it is beyond the boundary.</source>
+        <translation>此位置不能插入该指令，超出边界。</translation>
+    </message>
+    <message>
+        <source>instruction can not be insterted after out/application instruction</source>
+        <translation>输出/应用指令之后不能插入指令</translation>
+    </message>
+    <message>
+        <source>out/application instruction can not be insterted before other instruction</source>
+        <translation>输出/应用指令不能插入在其他指令之前</translation>
+    </message>
+    <message>
+        <source>This instruction is only be insterted in column 1</source>
+        <translation>该指令只能插入在第1列</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source> Exceeding maximum column limit!The maximum number of columns is 32 columns!</source>
+        <translation> 超出最大列数限制！最大列数为32列！</translation>
+    </message>
+    <message>
+        <source>No program in program library !</source>
+        <translation>程序库中没有程序！</translation>
+    </message>
+    <message>
+        <source>Input Instruction Error</source>
+        <translation>输入指令错误</translation>
+    </message>
+    <message>
+        <source>It&apos;s an unusable instruction.</source>
+        <translation>这是一条不可用的指令。</translation>
+    </message>
+    <message>
+        <source>NetWork Line can not be delete, Please delete all network</source>
+        <translation>网络行不能删除，请删除整个网络</translation>
+    </message>
+    <message>
+        <source>This request exceeds the maximum number of 
+columns allowed in the network !</source>
+        <translation>该操作超出网络允许的
+最大列数！</translation>
+    </message>
+    <message>
+        <source>The Count of networks cannot be more than 200!</source>
+        <translation>网络数不能超过200！</translation>
+    </message>
+    <message>
+        <source>this position can not be insterted a vertical line</source>
+        <translation>此位置不能插入竖线</translation>
+    </message>
+    <message>
+        <source>This instruction has not a element can edit notes!</source>
+        <translation>该指令没有可编辑注释的软元件！</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Unrealized</source>
+        <translation>未实现</translation>
+    </message>
+    <message>
+        <source>Sorry, this function has not been implemented yet!</source>
+        <translation>抱歉，该功能尚未实现！</translation>
+    </message>
+    <message>
+        <source>No instructions checked!</source>
+        <translation>未选中指令！</translation>
+    </message>
+    <message>
+        <source>Network%1</source>
+        <translation>网络%1</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The instruction is not correct!</source>
+        <translation>指令不正确！</translation>
+    </message>
+    <message>
+        <source>Edit Instruction</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <source>Soft component</source>
+        <translation>软元件</translation>
+    </message>
+    <message>
+        <source>Application Instruction</source>
+        <translation>应用指令</translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>Subroutine</source>
+        <translation>子程序</translation>
+    </message>
+    <message>
+        <source>Pulse Mode</source>
+        <translation>脉冲方式</translation>
+    </message>
+    <message>
+        <source>Program Library</source>
+        <translation>程序库</translation>
+    </message>
+    <message>
+        <source>Data name</source>
+        <translation>数据名</translation>
+    </message>
+    <message>
+        <source>Block type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>Language type</source>
+        <translation>语言类型</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Element Note</source>
+        <translation>元件注释</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Reg value write</source>
+        <translation>寄存器值写入</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Insert Row</source>
+        <translation>插入行</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>删除行</translation>
+    </message>
+    <message>
+        <source>Insert Column</source>
+        <translation>插入列</translation>
+    </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>删除列</translation>
+    </message>
+    <message>
+        <source>Add NetWork</source>
+        <translation>添加网络</translation>
+    </message>
+    <message>
+        <source>Add NetWork Down</source>
+        <translation>向下添加网络</translation>
+    </message>
+    <message>
+        <source>Delete NetWork</source>
+        <translation>删除网络</translation>
+    </message>
+    <message>
+        <source>Edit NetWork Annotation</source>
+        <translation>编辑网络注释</translation>
+    </message>
+    <message>
+        <source>Edit Component Annotation</source>
+        <translation>编辑元件注释</translation>
+    </message>
+    <message>
+        <source>Edit Component Symbol</source>
+        <translation>编辑元件符号</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Goto</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>Insert Model</source>
+        <translation>插入模块</translation>
+    </message>
+</context>
+<context>
+    <name>WaitProgressDialog</name>
+    <message>
+        <source>Communication</source>
+        <translation>通信</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>communication</name>
+    <message>
+        <source>Communicating with the PLC, please wait...</source>
+        <translation>正在与PLC通信，请稍候...</translation>
+    </message>
+    <message>
+        <source>The communication with the PLC was cancelled.</source>
+        <translation>与PLC的通信已取消。</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machinecode.h"
+#include "codetables.h"
 
 #include <QList>
 #include <QObject>

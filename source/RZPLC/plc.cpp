@@ -2,7 +2,6 @@
 
 #include "confighelper.h"
 #include "constantpool.h"
-#include "machinecode.h"
 #include "registerofplc.h"
 
 #include <limits>
@@ -10,8 +9,6 @@
 
 namespace {
 specificPLC *g_plc = nullptr;
-
-const QString kQvSeries = QStringLiteral("QV series");
 } // namespace
 
 PLC::PLC(const QString &model)
@@ -21,12 +18,26 @@ PLC::PLC(const QString &model)
     loadLibrary();
 }
 
-specificPLC::specificPLC(const QString &model) : PLC(model), m_machineCode(new machineCode) {}
+namespace {
+const MachineCodeMaker *g_machineCodeMaker = nullptr;
+} // namespace
+
+void specificPLC::setMachineCodeMaker(const MachineCodeMaker *maker)
+{
+    g_machineCodeMaker = maker;
+}
+
+specificPLC::specificPLC(const QString &model)
+    : PLC(model),
+      m_machineCode(g_machineCodeMaker ? g_machineCodeMaker->create() : nullptr)
+{
+}
 
 specificPLC::~specificPLC()
 {
     clearRegisters();
-    delete m_machineCode;
+    if (m_machineCode)
+        g_machineCodeMaker->destroy(m_machineCode);
 }
 
 specificPLC *specificPLC::createInstance(const QString &code)
@@ -89,18 +100,15 @@ void specificPLC::loadConfigWorkbook()
     helper.copyTableA(m_registers);
     m_protocolTable.clear();
     helper.copyTableB(m_protocolTable);
-    m_machineCode->setConfigTables(&helper);
+    m_instructionTypes = helper.instructionTypeTable();
+    if (m_machineCode)
+        g_machineCodeMaker->setConfigTables(m_machineCode, &helper);
 }
 
 QString specificPLC::modelWord() const
 {
-    if (m_plcUID.startsWith(kQvSeries)) {
-        for (const char *qv : {"QV35", "QV30", "QV20"}) {
-            if (m_plcUID.contains(QLatin1String(qv)))
-                return QLatin1String(qv);
-        }
-    }
-    return m_model;
+    const tv::ControllerModel qv = uidController();
+    return qv.isQV() ? qv.series() : m_model;
 }
 
 QString specificPLC::instructionWorkbookName() const
@@ -266,104 +274,50 @@ void specificPLC::setConnectedIdentity(const QString &model, const QString &vers
     m_connectedPoints = points;
 }
 
-bool specificPLC::isNewPLCFirmware() const
+tv::ControllerModel specificPLC::connectedController() const
 {
     QMutexLocker lock(&m_identityMutex);
-    for (const char *qv : {"QV35", "QV30", "QV20"}) {
-        if (!m_connectedTypeName.contains(QLatin1String(qv)))
-            continue;
-        for (const char *points : {"16", "32", "60"}) {
-            if (m_connectedPoints.contains(QLatin1String(points)))
-                return true;
-        }
-    }
-    // Versions compare as texts, character by character.
-    if (m_connectedModel == QLatin1String("RZ10"))
-        return !(m_connectedVersion < QLatin1String("v1.07"));
-    if (m_connectedModel == QLatin1String("RZ20"))
-        return !(m_connectedVersion < QLatin1String("v1.35"));
-    if (m_connectedModel == QLatin1String("RZ30"))
-        return !(m_connectedVersion < QLatin1String("v1.35"));
-    return true;
+    // The type name is a series code, possibly with its points ("QV20-60").
+    return tv::ControllerModel(m_connectedModel, tv::FirmwareVersion::fromText(m_connectedVersion),
+                               tv::ControllerModel::fromText(m_connectedTypeName).series(),
+                               m_connectedPoints.toInt());
 }
 
-bool specificPLC::isRZ15() const
+bool specificPLC::isNewPLCFirmware() const
 {
-    return m_model == QLatin1String("RZ15");
+    const tv::ControllerModel c = connectedController();
+    return c.isCurrentQv() || !c.hasOldFirmware();
 }
 
-bool specificPLC::isRZ10Series() const
-{
-    return m_model == QLatin1String("RZ10") || m_model == QLatin1String("RZ15")
-           || m_model == QLatin1String("RZ12");
-}
-
-bool specificPLC::isRZ30Class() const
-{
-    return isRZ10Series() || m_model == QLatin1String("RZ20") || m_model == QLatin1String("RZ30");
-}
-
-bool specificPLC::isRZ50Series() const
-{
-    return isRZ50OrRZ60() || m_model == QLatin1String("RZ52");
-}
-
-bool specificPLC::isRZ50OrRZ60() const
-{
-    return m_model == QLatin1String("RZ50") || m_model == QLatin1String("RZ60");
-}
-
-bool specificPLC::isRZ60() const
-{
-    return m_model == QLatin1String("RZ60");
-}
+bool specificPLC::isRZ15() const { return tv::ControllerModel(m_model).is("RZ15"); }
+bool specificPLC::isRZ10Series() const { return tv::ControllerModel(m_model).isRZ10Series(); }
+bool specificPLC::isRZ30Class() const { return tv::ControllerModel(m_model).isRZ30Class(); }
+bool specificPLC::isRZ50Series() const { return tv::ControllerModel(m_model).isRZ50Series(); }
+bool specificPLC::isRZ50OrRZ60() const { return isRZ60() || tv::ControllerModel(m_model).is("RZ50"); }
+bool specificPLC::isRZ60() const { return tv::ControllerModel(m_model).is("RZ60"); }
 
 bool specificPLC::isNewRZ60Series() const
 {
-    return isRZ60() && !(connectedVersion() < QLatin1String("v1.08"));
+    return tv::ControllerModel(m_model, tv::FirmwareVersion::fromText(connectedVersion())).isNewRZ60();
 }
 
 bool specificPLC::isQVSeries() const
 {
-    return m_plcUID.startsWith(kQvSeries);
+    return tv::ControllerModel::isQvUid(m_plcUID);
 }
 
-bool specificPLC::isQVSeries_35_16() const
+tv::ControllerModel specificPLC::uidController() const
 {
-    return isQVSeries() && m_plcUID.contains(QLatin1String("QV35-16"));
+    return tv::ControllerModel::fromQvUid(m_plcUID);
 }
 
-bool specificPLC::isQVSeries_35() const
-{
-    return isQVSeries() && m_plcUID.contains(QLatin1String("QV35"))
-           && !m_plcUID.contains(QLatin1String("QV35-16"));
-}
-
-bool specificPLC::isQVSeries_30() const
-{
-    return isQVSeries() && !m_plcUID.contains(QLatin1String("QV35"))
-           && m_plcUID.contains(QLatin1String("QV30"));
-}
-
-bool specificPLC::isQVSeries_20() const
-{
-    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20"));
-}
-
-bool specificPLC::isQV20OrQV35_16() const
-{
-    return isQVSeries_20() || isQVSeries_35_16();
-}
-
-bool specificPLC::isQVSeries_20_32() const
-{
-    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20-32"));
-}
-
-bool specificPLC::isQVSeries_20_60() const
-{
-    return isQVSeries() && m_plcUID.contains(QLatin1String("QV20-60"));
-}
+bool specificPLC::isQVSeries_35_16() const { return uidController().isQV35_16(); }
+bool specificPLC::isQVSeries_35() const { return uidController().isQV35(); }
+bool specificPLC::isQVSeries_30() const { return uidController().isQV30(); }
+bool specificPLC::isQVSeries_20() const { return uidController().isQV20(); }
+bool specificPLC::isQV20OrQV35_16() const { return uidController().isQV20Class(); }
+bool specificPLC::isQVSeries_20_32() const { return isQVSeries_20() && uidController().points() == 32; }
+bool specificPLC::isQVSeries_20_60() const { return isQVSeries_20() && uidController().points() == 60; }
 
 #define TV_FREE_MODEL_TEST(name)                                                            \
     bool name()                                                                             \

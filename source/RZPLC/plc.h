@@ -1,6 +1,8 @@
 #pragma once
 
+#include "codetables.h"
 #include "constantpool.h"
+#include "controllerversion.h"
 #include "plcparameters.h"
 
 #include <QList>
@@ -15,6 +17,7 @@
 #include <memory>
 
 class machineCode;
+class configHelper;
 class ConstantPool;
 class registerOfPLC;
 struct VARIABLE;
@@ -214,10 +217,23 @@ protected:
     QStringList m_lastFaultReport;
 };
 
+// How the controller model object makes, loads and frees its machine-code generator.
+// machineCode (its tables and encoders) belongs to the machine-code library, which sits
+// above this one and installs its maker when it is linked in.
+struct MachineCodeMaker
+{
+    machineCode *(*create)() = nullptr;
+    void (*setConfigTables)(machineCode *generator, configHelper *helper) = nullptr;
+    void (*destroy)(machineCode *generator) = nullptr;
+};
+
 class specificPLC : public PLC
 {
     Q_OBJECT
 public:
+    // Installed once, before the first controller model object (not owned).
+    static void setMachineCodeMaker(const MachineCodeMaker *maker);
+
     // The process-wide object. createInstance accepts the model codes RZ10 to RZ60
     // (not RZ40) and "NONE", and maps the protocol and hardware codes onto RZ30;
     // any other text creates nothing. An existing object is returned unchanged.
@@ -241,7 +257,11 @@ public:
     void commentableRegisters(QList<registerOfPLC *> &out) const override;
     void registerRange(const QString &name, int &lowest, int &highest) const override;
     void indexRegisters(QList<registerOfPLC *> &out) const override;
+    // Null only in a process that does not link the machine-code library.
     machineCode *machineCodeGenerator() const override { return m_machineCode; }
+    // The instruction types (sheet "INS_Type") of the current model, as the generator
+    // holds them; the ladder elements' operand type lookup reads them here.
+    const InstructionTypeTable &instructionTypeTable() const { return m_instructionTypes; }
     void setModel(const QString &model, const QString &uid) override;
 
     // Reads the configuration workbook of the current model and replaces every table.
@@ -262,6 +282,10 @@ public:
     int pwdFlag() const { return m_pwdFlag.load(); }
     bool restartRequested() const { return m_restartRequested.load(); }
     bool isNewPLCFirmware() const;
+    // The connected controller: reported model, firmware, type name as series, points.
+    tv::ControllerModel connectedController() const;
+    // The QV controller named by the project's UID (empty for the RZ series).
+    tv::ControllerModel uidController() const;
 
     // Model-family tests (each also exists as a free function).
     bool isRZ15() const;
@@ -293,6 +317,7 @@ private:
     QStringList m_serialDefaults;
     QList<registerOfPLC *> m_registers;
     machineCode *m_machineCode = nullptr;
+    InstructionTypeTable m_instructionTypes; // shares the generator's list
     QStringList m_protocolTable;
     bool m_configLoaded = false;
     QString m_configError;

@@ -2,7 +2,7 @@
 // into identity changes and signals; fault reports of the RZ50 series are condensed.
 #include "plc.h"
 
-#include "theapp.h"
+#include "globalstate.h"
 #include "vl408/vl408interface.h"
 
 #include <spdlog/spdlog.h>
@@ -26,9 +26,10 @@ bool isPasswordOperation(int type)
            || type == COMM_PASSWORD_CHECKOLD || type == COMM_PASSWORD_CLEAR;
 }
 
+// The fault table carries both languages as data; the row's text in the current one.
 QString localText(const QString &english, const QString &chinese)
 {
-    return theApp::language() != 0 ? chinese : english;
+    return currentLanguage() != 0 ? chinese : english;
 }
 
 } // namespace
@@ -73,8 +74,7 @@ int PLC::dealRcvData(char *reply, int length)
             emit passwordInfo(report.at(1));
     } else if (first == QLatin1String("Fault Diagnosis")) {
         if (report.size() > 2) {
-            if (m_model == QLatin1String("RZ50") || m_model == QLatin1String("RZ52")
-                || m_model == QLatin1String("RZ60"))
+            if (tv::ControllerModel(m_model).isRZ50Series())
                 condenseFaultReport(rest);
             emit faultDiagnosisData(rest);
         }
@@ -181,19 +181,13 @@ void PLC::condenseFaultReport(const QStringList &values)
             const int slave = number / 100;
             const int detail = number % 100;
             if (number == 1)
-                describe = localText(QStringLiteral("current slaves are less than configured slaves"),
-                                     QStringLiteral("当前从站少于配置从站"));
+                describe = tr("current slaves are less than configured slaves");
             else if (number == 2)
-                describe = localText(QStringLiteral("current slaves are more than configured slaves"),
-                                     QStringLiteral("当前从站多于配置从站"));
+                describe = tr("current slaves are more than configured slaves");
             else if (detail == 1)
-                describe = localText(QStringLiteral("Slave %1 vendor ID mismatch"),
-                                     QStringLiteral("从站%1厂商ID不匹配"))
-                               .arg(slave);
+                describe = tr("Slave %1 vendor ID mismatch").arg(slave);
             else if (detail == 2)
-                describe = localText(QStringLiteral("Slave %1 product code mismatch"),
-                                     QStringLiteral("从站%1产品代码不匹配"))
-                               .arg(slave);
+                describe = tr("Slave %1 product code mismatch").arg(slave);
             else
                 describe = localText(e.english, e.chinese);
             break;

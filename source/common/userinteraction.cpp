@@ -1,127 +1,132 @@
 #include "userinteraction.h"
 
-#include <QDialog>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <atomic>
+
+#include <spdlog/spdlog.h>
 
 namespace tv {
 namespace {
 std::atomic<UserInteraction *> g_installed{nullptr};
-UserInteraction &realDialogs()
+
+UserInteraction &cancelling()
 {
-    static UserInteraction real;
-    return real;
+    static UserInteraction none;
+    return none;
+}
+
+void unanswered(const char *call, const QString &title, const QString &text)
+{
+    SPDLOG_WARN("no user interaction installed; {0} \"{1}\" answered as cancelled: {2}", call,
+                title.toStdString(), text.toStdString());
 }
 } // namespace
 
 UserInteraction::~UserInteraction() = default;
 
-QMessageBox::StandardButton UserInteraction::message(QWidget *parent, MessageKind kind,
-                                                     const QString &title, const QString &text,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton defaultButton)
+int UserInteraction::message(QWidget *, MessageKind, const QString &title, const QString &text,
+                             int, int)
 {
-    switch (kind) {
-    case MessageKind::Information:
-        return QMessageBox::information(parent, title, text, buttons, defaultButton);
-    case MessageKind::Warning:
-        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
-    case MessageKind::Critical:
-        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
-    case MessageKind::Question:
-        return QMessageBox::question(parent, title, text, buttons, defaultButton);
-    }
-    return QMessageBox::NoButton;
+    unanswered("message", title, text);
+    return NoButton;
 }
 
-QString UserInteraction::getText(QWidget *parent, const QString &title, const QString &label,
-                                 QLineEdit::EchoMode echo, const QString &text, bool *ok)
+QString UserInteraction::getText(QWidget *, const QString &title, const QString &label, int,
+                                 const QString &, bool *ok)
 {
-    return QInputDialog::getText(parent, title, label, echo, text, ok);
+    unanswered("getText", title, label);
+    if (ok)
+        *ok = false;
+    return QString();
 }
 
-int UserInteraction::getInt(QWidget *parent, const QString &title, const QString &label,
-                            int value, int min, int max, int step, bool *ok)
+int UserInteraction::getInt(QWidget *, const QString &title, const QString &label, int value,
+                            int, int, int, bool *ok)
 {
-    return QInputDialog::getInt(parent, title, label, value, min, max, step, ok);
+    unanswered("getInt", title, label);
+    if (ok)
+        *ok = false;
+    return value;
 }
 
-QString UserInteraction::getItem(QWidget *parent, const QString &title, const QString &label,
-                                 const QStringList &items, int current, bool editable, bool *ok)
+QString UserInteraction::getItem(QWidget *, const QString &title, const QString &label,
+                                 const QStringList &, int, bool, bool *ok)
 {
-    return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
+    unanswered("getItem", title, label);
+    if (ok)
+        *ok = false;
+    return QString();
 }
 
-QString UserInteraction::getOpenFileName(QWidget *parent, const QString &caption,
-                                         const QString &dir, const QString &filter,
-                                         QString *selectedFilter)
+QString UserInteraction::getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+                                         const QString &, QString *)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+    unanswered("getOpenFileName", caption, dir);
+    return QString();
 }
 
-QStringList UserInteraction::getOpenFileNames(QWidget *parent, const QString &caption,
-                                              const QString &dir, const QString &filter,
-                                              QString *selectedFilter)
+QStringList UserInteraction::getOpenFileNames(QWidget *, const QString &caption,
+                                              const QString &dir, const QString &, QString *)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter);
+    unanswered("getOpenFileNames", caption, dir);
+    return QStringList();
 }
 
-QString UserInteraction::getSaveFileName(QWidget *parent, const QString &caption,
-                                         const QString &dir, const QString &filter,
-                                         QString *selectedFilter)
+QString UserInteraction::getSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                                         const QString &, QString *)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    unanswered("getSaveFileName", caption, dir);
+    return QString();
 }
 
-QString UserInteraction::getExistingDirectory(QWidget *parent, const QString &caption,
+QString UserInteraction::getExistingDirectory(QWidget *, const QString &caption,
                                               const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    unanswered("getExistingDirectory", caption, dir);
+    return QString();
 }
 
-int UserInteraction::execDialog(QDialog *dialog)
+int UserInteraction::execDialog(QDialog *)
 {
-    return dialog ? dialog->exec() : QDialog::Rejected;
+    unanswered("execDialog", QString(), QString());
+    return Rejected;
 }
 
 UserInteraction &UserInteraction::current()
 {
     UserInteraction *impl = g_installed.load();
-    return impl ? *impl : realDialogs();
+    return impl ? *impl : cancelling();
 }
 
-void UserInteraction::install(UserInteraction *impl)
+UserInteraction *UserInteraction::install(UserInteraction *impl)
 {
-    g_installed.store(impl);
+    return g_installed.exchange(impl);
+}
+
+UserInteraction *UserInteraction::installed()
+{
+    return g_installed.load();
 }
 
 namespace ui {
 using K = UserInteraction::MessageKind;
 
-QMessageBox::StandardButton information(QWidget *p, const QString &t, const QString &x,
-                                        QMessageBox::StandardButtons b,
-                                        QMessageBox::StandardButton d)
+int information(QWidget *p, const QString &t, const QString &x, int b, int d)
 {
     return UserInteraction::current().message(p, K::Information, t, x, b, d);
 }
-QMessageBox::StandardButton warning(QWidget *p, const QString &t, const QString &x,
-                                    QMessageBox::StandardButtons b, QMessageBox::StandardButton d)
+int warning(QWidget *p, const QString &t, const QString &x, int b, int d)
 {
     return UserInteraction::current().message(p, K::Warning, t, x, b, d);
 }
-QMessageBox::StandardButton critical(QWidget *p, const QString &t, const QString &x,
-                                     QMessageBox::StandardButtons b, QMessageBox::StandardButton d)
+int critical(QWidget *p, const QString &t, const QString &x, int b, int d)
 {
     return UserInteraction::current().message(p, K::Critical, t, x, b, d);
 }
-QMessageBox::StandardButton question(QWidget *p, const QString &t, const QString &x,
-                                     QMessageBox::StandardButtons b, QMessageBox::StandardButton d)
+int question(QWidget *p, const QString &t, const QString &x, int b, int d)
 {
     return UserInteraction::current().message(p, K::Question, t, x, b, d);
 }
-QString getText(QWidget *p, const QString &t, const QString &l, QLineEdit::EchoMode e,
-                const QString &x, bool *ok)
+QString getText(QWidget *p, const QString &t, const QString &l, int e, const QString &x, bool *ok)
 {
     return UserInteraction::current().getText(p, t, l, e, x, ok);
 }

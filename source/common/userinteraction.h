@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -11,21 +9,51 @@ class QWidget;
 namespace tv {
 
 // Every message box, question, input dialog, file dialog and modal dialog of the
-// program goes through here. The program installs nothing and gets the real Qt
-// dialogs; tests install a scripted implementation and read back what was shown.
+// program goes through here. The interface needs no widgets, so logic below the widget
+// layer asks the user through it too. The program installs the real dialogs at
+// start-up (the widget library's WidgetInteraction); tests install a scripted
+// implementation and read back what was shown. With nothing installed every question
+// is answered as if the user cancelled.
 class UserInteraction
 {
 public:
     enum class MessageKind { Information, Warning, Critical, Question };
 
+    // Button codes and echo modes carry the values of QMessageBox::StandardButton and
+    // QLineEdit::EchoMode, so widget code passes and compares QMessageBox::Yes,
+    // QLineEdit::Password ... directly; button sets are or-ed codes.
+    enum StandardButton : int {
+        NoButton = 0x00000000,
+        Ok = 0x00000400,
+        Save = 0x00000800,
+        SaveAll = 0x00001000,
+        Open = 0x00002000,
+        Yes = 0x00004000,
+        YesToAll = 0x00008000,
+        No = 0x00010000,
+        NoToAll = 0x00020000,
+        Abort = 0x00040000,
+        Retry = 0x00080000,
+        Ignore = 0x00100000,
+        Close = 0x00200000,
+        Cancel = 0x00400000,
+        Discard = 0x00800000,
+        Help = 0x01000000,
+        Apply = 0x02000000,
+        Reset = 0x04000000,
+        RestoreDefaults = 0x08000000,
+    };
+    enum EchoMode : int { Normal, NoEcho, Password, PasswordEchoOnEdit };
+    // Result codes of execDialog (QDialog::Rejected, QDialog::Accepted).
+    enum DialogCode : int { Rejected, Accepted };
+
     virtual ~UserInteraction();
 
-    virtual QMessageBox::StandardButton message(QWidget *parent, MessageKind kind,
-                                                const QString &title, const QString &text,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton);
-    virtual QString getText(QWidget *parent, const QString &title, const QString &label,
-                            QLineEdit::EchoMode echo, const QString &text, bool *ok);
+    // Returns the button code chosen (NoButton when none).
+    virtual int message(QWidget *parent, MessageKind kind, const QString &title,
+                        const QString &text, int buttons, int defaultButton);
+    virtual QString getText(QWidget *parent, const QString &title, const QString &label, int echo,
+                            const QString &text, bool *ok);
     virtual int getInt(QWidget *parent, const QString &title, const QString &label, int value,
                        int min, int max, int step, bool *ok);
     virtual QString getItem(QWidget *parent, const QString &title, const QString &label,
@@ -42,30 +70,28 @@ public:
     // Runs a modal dialog and returns its result code (QDialog::Accepted / Rejected).
     virtual int execDialog(QDialog *dialog);
 
-    // The installed implementation; the real dialogs when none was installed.
+    // The installed implementation; the cancelling one when none was installed.
     static UserInteraction &current();
-    // Installs impl (not owned); nullptr restores the real dialogs.
-    static void install(UserInteraction *impl);
+    // Installs impl (not owned); nullptr restores the cancelling one. Returns the one
+    // installed before, so that it can be put back.
+    static UserInteraction *install(UserInteraction *impl);
+    // The installed implementation, null when none is.
+    static UserInteraction *installed();
 };
 
 // Short forms shaped like QMessageBox's statics and QInputDialog's, for call sites.
 namespace ui {
-QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QMessageBox::StandardButton def = QMessageBox::NoButton);
-QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                    QMessageBox::StandardButton def = QMessageBox::NoButton);
-QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
-                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                     QMessageBox::StandardButton def = QMessageBox::NoButton);
-QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-                                     QMessageBox::StandardButtons buttons =
-                                         QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::StandardButton def = QMessageBox::NoButton);
-QString getText(QWidget *parent, const QString &title, const QString &label,
-                QLineEdit::EchoMode echo = QLineEdit::Normal, const QString &text = QString(),
-                bool *ok = nullptr);
+using UI = UserInteraction;
+int information(QWidget *parent, const QString &title, const QString &text, int buttons = UI::Ok,
+                int def = UI::NoButton);
+int warning(QWidget *parent, const QString &title, const QString &text, int buttons = UI::Ok,
+            int def = UI::NoButton);
+int critical(QWidget *parent, const QString &title, const QString &text, int buttons = UI::Ok,
+             int def = UI::NoButton);
+int question(QWidget *parent, const QString &title, const QString &text,
+             int buttons = UI::Yes | UI::No, int def = UI::NoButton);
+QString getText(QWidget *parent, const QString &title, const QString &label, int echo = UI::Normal,
+                const QString &text = QString(), bool *ok = nullptr);
 int getInt(QWidget *parent, const QString &title, const QString &label, int value = 0,
            int min = -2147483647, int max = 2147483647, int step = 1, bool *ok = nullptr);
 QString getItem(QWidget *parent, const QString &title, const QString &label,

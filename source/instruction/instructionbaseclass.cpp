@@ -4,7 +4,6 @@
 #include "globalstate.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
-#include "machinecode.h"
 #include "operandrules.h"
 #include "plc.h"
 #include "registerofplc.h"
@@ -555,11 +554,10 @@ bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
         insType = 5;
         return true;
     }
-    specificPLC *plc = specificPLC::instance();
-    machineCode *mc = plc ? plc->machineCodeGenerator() : nullptr;
-    if (!mc)
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
         return false;
-    for (const InstructionTypeEntry &row : mc->codeTable()) {
+    for (const InstructionTypeEntry &row : plc->instructionTypeTable()) {
         if (row.mnemonic == mnemonic && row.device == letters && row.min <= n && n <= row.max) {
             insType = row.kind;
             return true;

@@ -1,7 +1,6 @@
 #include "instructiondefinition.h"
 
 #include "globalstate.h"
-#include "theapp.h"
 #include "workbookcells.h"
 
 #include <QtGlobal>
@@ -16,7 +15,7 @@ instructionDefinition::LibraryNamesSource &librarySource()
 
 bool isChineseUi()
 {
-    return theApp::language() == 1;
+    return currentLanguage() == 1;
 }
 
 QString cellAt(const QStringList &cells, int i)

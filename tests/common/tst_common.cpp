@@ -65,6 +65,35 @@ private slots:
         QDialog d;
         QCOMPARE(tv::ui::execDialog(&d), int(QDialog::Rejected));
     }
+    void nothingInstalledAnswersAsCancelled()
+    {
+        // Logic running without the program's dialogs (a tool, a test) never waits.
+        QVERIFY(!tv::UserInteraction::installed());
+        QCOMPARE(tv::ui::question(nullptr, "Q", "x"), int(tv::UserInteraction::NoButton));
+        QVERIFY(tv::ui::question(nullptr, "Q", "x") != QMessageBox::Yes);
+        bool ok = true;
+        QVERIFY(tv::ui::getText(nullptr, "t", "l", tv::UserInteraction::Password, {}, &ok)
+                    .isEmpty());
+        QVERIFY(!ok);
+        ok = true;
+        QCOMPARE(tv::ui::getInt(nullptr, "t", "l", 7, 0, 9, 1, &ok), 7);
+        QVERIFY(!ok);
+        QVERIFY(tv::ui::getSaveFileName(nullptr, "Save").isEmpty());
+        QCOMPARE(tv::ui::execDialog(nullptr), int(QDialog::Rejected));
+    }
+    void scriptedPutsBackWhatWasInstalled()
+    {
+        tvtest::ScriptedInteraction outer;
+        {
+            tvtest::ScriptedInteraction inner;
+            QCOMPARE(tv::UserInteraction::installed(), &inner);
+            inner.answerButton(QMessageBox::Yes);
+            QCOMPARE(tv::ui::question(nullptr, "Q", "inner"), QMessageBox::Yes);
+        }
+        QCOMPARE(tv::UserInteraction::installed(), &outer);
+        tv::ui::information(nullptr, "I", "outer");
+        QCOMPARE(outer.messageTexts(), QStringList{"outer"});
+    }
     void dialogAnswerSeesTheDialog()
     {
         tvtest::ScriptedInteraction s;

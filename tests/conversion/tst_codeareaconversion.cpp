@@ -58,8 +58,7 @@ class TestCodeAreaConversion : public QObject
 private slots:
     void init()
     {
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
     }
     void cleanup() { tvtest::unloadModel(); }
 

@@ -51,8 +51,7 @@ class TestListToLadder : public QObject
 private slots:
     void init()
     {
-        if (!tvtest::loadShippedModel("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
     }
     void cleanup() { tvtest::unloadModel(); }
 

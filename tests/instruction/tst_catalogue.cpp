@@ -1,10 +1,10 @@
 // Catalogue records, the workbook loader over fixture workbooks and the facade.
 #include "excelreader.h"
+#include "globalstate.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "plc.h"
 #include "testregistry.h"
-#include "theapp.h"
 #include "workbookcells.h"
 
 #include <QRegularExpression>
@@ -34,10 +34,10 @@ QStringList row23(int type, const QString &mnemonic, int count)
 // Restores the language and the program library source after a test.
 struct LanguageGuard
 {
-    int saved = theApp::language();
+    int saved = currentLanguage();
     ~LanguageGuard()
     {
-        theApp::setLanguage(saved);
+        setCurrentLanguage(saved);
         instructionDefinition::setProgramLibraryNamesSource({});
     }
 };
@@ -268,15 +268,15 @@ private slots:
         instructionDefinition d;
         d.parseDefinitionRow(c, "1|X$1#1");
         instructionGroup g(0, "Bit Logic Instructions", "位逻辑指令", ":/images/x.png");
-        theApp::setLanguage(0);
+        setCurrentLanguage(0);
         QCOMPARE(d.displayName(), QString("Load normally open")); // not the English name
         QCOMPARE(d.helpText(), QString("Load normally open"));
         QCOMPARE(g.name(), QString("Bit Logic Instructions"));
-        theApp::setLanguage(1);
+        setCurrentLanguage(1);
         QCOMPARE(d.displayName(), QString("常开"));
         QCOMPARE(d.helpText(), QString("取常开"));
         QCOMPARE(g.name(), QString("位逻辑指令"));
-        theApp::setLanguage(2); // anything but 1 is English
+        setCurrentLanguage(2); // anything but 1 is English
         QCOMPARE(d.displayName(), QString("Load normally open"));
     }
 

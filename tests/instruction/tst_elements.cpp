@@ -58,8 +58,7 @@ private slots:
 
     void factoryPicksClassByTypeCode()
     {
-        if (!use("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
         struct Case
         {
             int type;
@@ -91,8 +90,7 @@ private slots:
 
     void deleteElementClearsThePointer()
     {
-        if (!use("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
         instructionBaseClass *e = nullptr;
         ins()->deleteElement(e);
         QVERIFY(!e);
@@ -104,8 +102,7 @@ private slots:
 
     void placeholderAndCloneAndEmptyCatalogue()
     {
-        if (!use("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
         ElementGuard out(ins()->createPlaceholderElement(ins()->definitionByName("OUT")));
         QCOMPARE(out->operands(), QStringList{"????"});
         QCOMPARE(flagTexts(out.e), QStringList{"0"});
@@ -153,8 +150,7 @@ private slots:
         QFETCH(QString, mnemonic);
         QFETCH(QStringList, operands);
         QFETCH(QStringList, texts);
-        if (!use(model.toLatin1()))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use(model.toLatin1()), "shipped workbooks not built in");
         instructionDefinition *d = mnemonic.isEmpty() ? ins()->definitionByType(0)
                                                       : ins()->definitionByName(mnemonic);
         QVERIFY(d);
@@ -170,8 +166,7 @@ private slots:
 
     void outputCoilKeepsAPrivateDefinition()
     {
-        if (!use("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
         instructionDefinition *catalogue = ins()->definitionByName("OUT");
         QStringList before;
         catalogue->picturePaths(before);
@@ -198,8 +193,7 @@ private slots:
 
     void outputCoilOperandCountFollowsFirstOperand()
     {
-        if (!use("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
         ElementGuard coil(ins()->createElementByType(20, {"Y0"}));
         QCOMPARE(flagTexts(coil.e), QStringList{"1"});
         coil->setOperand(0, "t0");
@@ -225,8 +219,7 @@ private slots:
 
     void operandListsAndFlags()
     {
-        if (!use("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
         // Outside the RZ50 family nothing is checked at construction.
         ElementGuard mov(ins()->createElementByType(600, {"d0", "D1"}));
         QCOMPARE(mov->operands(), QStringList({"d0", "D1"}));
@@ -276,8 +269,7 @@ private slots:
         QFETCH(QString, mnemonic);
         QFETCH(QString, previous);
         QFETCH(QString, suggested);
-        if (!use("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
         ElementGuard e(ins()->createElement(ins()->definitionByName(mnemonic), {previous, "????"}));
         QVERIFY2(e->isOperandValid(0), qPrintable(previous));
         QCOMPARE(e->getSuggestedOperand(1), suggested);
@@ -287,8 +279,7 @@ private slots:
 
     void functionBlockCall()
     {
-        if (!use("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
         tvtest::FakeGlobalState state;
         state.functionBlocks = QStringList{"Motor", "Pump"};
         state.fbParams["Motor"] = QStringList{"Start#IN#BOOL", "Speed#IN#WORD", "Done#OUT#BOOL"};
@@ -363,8 +354,7 @@ private slots:
         QFETCH(int, mask);
         QFETCH(bool, valid);
         QFETCH(QString, normal);
-        if (!use("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
         QString t = text;
         QCOMPARE(instructionBaseClass::checkDeviceOperand(t, mask), valid);
         QCOMPARE(t, valid ? normal : text);
@@ -394,16 +384,14 @@ private slots:
         QFETCH(QString, mnemonic);
         QFETCH(QStringList, operands);
         QFETCH(int, steps);
-        if (!use(model.toLatin1()))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use(model.toLatin1()), "shipped workbooks not built in");
         ElementGuard e(ins()->createElement(ins()->definitionByName(mnemonic), operands));
         QCOMPARE(e->stepCount(), steps);
     }
 
     void instructionTypeLookup()
     {
-        if (!use("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
         int t = -1;
         QVERIFY(instructionBaseClass::lookupInsType("M3584", t, "MC"));
         QCOMPARE(t, 4);

@@ -174,8 +174,7 @@ private slots:
         QFETCH(QString, normal);
         QFETCH(int, code);
         QFETCH(int, pos);
-        if (!tvtest::loadShippedModel(model))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel(model), "shipped workbooks not built in");
         QString line = input;
         int errorCode = 21;
         int errorPos = -1;
@@ -187,8 +186,7 @@ private slots:
 
     void lineCheckWithoutErrorCode()
     {
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         QString line = "LD X0";
         QVERIFY(!insModule::instance()->checkInstructionText(line, nullptr, nullptr));
         int code = 21;
@@ -245,8 +243,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, valid);
         QFETCH(QString, normal);
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         const instructionDefinition *d = insModule::instance()->definitionByName(mnemonic);
         QVERIFY(d);
         QString text = operands.value(index);
@@ -256,8 +253,7 @@ private slots:
 
     void elementsCheckAtConstructionOnTheRZ50Family()
     {
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         insModule *ins = insModule::instance();
         instructionBaseClass *e = ins->createElementByType(308, {"d10", "q5", "D7"});
         QCOMPARE(e->operands(), QStringList({"D10", "q5"})); // beyond operandCount dropped
@@ -273,8 +269,7 @@ private slots:
 
     void operandServices()
     {
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         const instructionDefinition *mov = insModule::instance()->definitionByName("MOV");
         QStringList devices;
         mov->operandRangeList(1, devices);

@@ -134,7 +134,7 @@ class TestShippedCatalogue : public QObject
 {
     Q_OBJECT
 private:
-    // Loads the model's catalogue; false (after QSKIP) when the workbook is not built in.
+    // Loads the model's catalogue; null when the workbook is not built in (the caller fails).
     insModule *load(const ModelCase &m)
     {
         const QString path = QStringLiteral(":/configs/INS_%1.xls").arg(m.name);
@@ -177,8 +177,7 @@ private slots:
         QFETCH(QString, name);
         const ModelCase &m = *modelCase(name);
         insModule *ins = load(m);
-        if (!ins)
-            QSKIP("the shipped instruction workbooks are not built into this tree");
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
         QCOMPARE(m_loadWarnings, 0);
         QCOMPARE(ins->definitions().size(), m.definitions);
         QList<instructionGroup *> groups;
@@ -225,8 +224,7 @@ private slots:
             {21, "EtherCat PDO Instructions", ":/images/tree_icon_motion.png"},
         };
         insModule *ins = load(*modelCase("RZ30"));
-        if (!ins)
-            QSKIP("the shipped instruction workbooks are not built into this tree");
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
         for (const Group &g : classic) {
             QVERIFY(ins->groupById(g.id));
             QCOMPARE(ins->groupById(g.id)->englishName(), QString(g.english));
@@ -254,8 +252,7 @@ private slots:
     {
         QFETCH(QString, model);
         insModule *ins = load(*modelCase(model));
-        if (!ins)
-            QSKIP("the shipped instruction workbooks are not built into this tree");
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
         const bool rz50 = model == "RZ50";
         for (const TellingRow &r : kTellingRows) {
             const int type = rz50 ? r.type23 : r.type22;
@@ -314,8 +311,7 @@ private slots:
     {
         QFETCH(QString, model);
         insModule *ins = load(*modelCase(model));
-        if (!ins)
-            QSKIP("the shipped instruction workbooks are not built into this tree");
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
         for (const char *m : {"LBL", "FOR", "NEXT", "FEND", "STL", "RET", "SRET", "IRET", "END", "LIB"}) {
             const instructionDefinition *d = ins->definitionByName(m);
             QVERIFY2(d, m);
@@ -350,8 +346,7 @@ private slots:
         QFETCH(QStringList, absent);
         QFETCH(QStringList, hidden);
         insModule *ins = load(*modelCase(model));
-        if (!ins)
-            QSKIP("the shipped instruction workbooks are not built into this tree");
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
         for (const QString &m : present)
             QVERIFY2(ins->definitionByName(m), qPrintable(m));
         for (const QString &m : absent)

@@ -48,8 +48,7 @@ class TestCodeArea : public QObject
 private slots:
     void init()
     {
-        if (!tvtest::loadShippedModel("RZ50"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
     }
     void cleanup() { tvtest::unloadModel(); }
 

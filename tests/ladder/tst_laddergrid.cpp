@@ -5,7 +5,7 @@
 #include "modelfixture.h"
 #include "testregistry.h"
 
-#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using laddertest::make;
@@ -16,8 +16,7 @@ class TestLadderGrid : public QObject
 private slots:
     void init()
     {
-        if (!tvtest::loadShippedModel("RZ30"))
-            QSKIP("shipped workbooks not built in");
+        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
     }
     void cleanup() { tvtest::unloadModel(); }
 
@@ -290,11 +289,15 @@ private slots:
 
     void collapsedNetworksAndScrolling()
     {
-        QScrollBar bar;
-        ladderData grid(&bar);
+        ladderData grid;
+        QSignalSpy range(&grid, &ladderData::viewRangeChanged);
         grid.reset();
         grid.setScrollMaximum(10);
-        QCOMPARE(bar.maximum(), 15 + 15 - 10);
+        QCOMPARE(grid.scrollMaximum(), 15 + 15 - 10);
+        QCOMPARE(range.count(), 1);
+        QCOMPARE(range.takeFirst().at(0).toInt(), 20);
+        grid.setScrollMaximum(10); // unchanged: the view is not told again
+        QCOMPARE(range.count(), 0);
         for (int n = 1; n <= 15; ++n) {
             grid.rowAt(grid.headerRowOf(n))->setCollapsed(true);
             grid.setNetworkVisible(n, false);
@@ -306,7 +309,8 @@ private slots:
         QCOMPARE(view.size(), 5);
         for (const ladderRow *r : view)
             QCOMPARE(r->kind(), int(ladderRow::Header));
-        QCOMPARE(bar.maximum(), 15 - 5); // only header rows count
+        QCOMPARE(grid.scrollMaximum(), 15 - 5); // only header rows count
+        QCOMPARE(range.takeLast().at(0).toInt(), 15 - 5);
         QCOMPARE(grid.scrollValueForRow(-1), -1);
         grid.showNetworkOf(4);
         QVERIFY(!grid.rowAt(3)->isCollapsed());
@@ -317,11 +321,11 @@ private slots:
 
     void windowOfRows()
     {
-        QScrollBar bar;
-        ladderData grid(&bar);
+        ladderData grid;
         grid.reset();
         grid.setScrollMaximum(6);
-        bar.setValue(2); // units: header 1, its line, header 2
+        grid.setScrollValue(2); // units: header 1, its line, header 2
+        QCOMPARE(grid.scrollValue(), 2);
         QList<ladderRow *> view;
         grid.updateRowOffsets(view);
         QCOMPARE(grid.dataRowOfViewRow(0), 3);
@@ -339,10 +343,19 @@ private slots:
         grid.setScrollMaximum(5);
         grid.updateRowOffsets(view);
         QCOMPARE(view.size(), 6);
-        ladderData empty(&bar);
+        // Scrolling stays within the range, and a shrinking range pulls the value in.
+        grid.setScrollValue(-3);
+        QCOMPARE(grid.scrollValue(), 0);
+        grid.setScrollValue(1000);
+        QCOMPARE(grid.scrollValue(), grid.scrollMaximum());
+        QVERIFY(grid.scrollMaximum() > 0);
+        grid.setScrollMaximum(1000);
+        QCOMPARE(grid.scrollMaximum(), 0);
+        QCOMPARE(grid.scrollValue(), 0);
+        ladderData empty;
         empty.updateRowOffsets(view);
         QVERIFY(view.isEmpty());
-        QCOMPARE(bar.maximum(), 0);
+        QCOMPARE(empty.scrollMaximum(), 0);
     }
 
     void stepAddresses()

@@ -3,10 +3,11 @@
 #include "linktest.h"
 #include "plc.h"
 #include "testregistry.h"
-#include "theapp.h"
+#include "globalstate.h"
 #include "vl408/vl408types.h"
 
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTest>
 
 using linktest::FakeLibrary;
@@ -246,14 +247,24 @@ private slots:
         QCOMPARE(table.first().code, QStringLiteral("8060"));
         QCOMPARE(table.last().code, QStringLiteral("8461"));
         QCOMPARE(table.at(10).level, 3);
-        const int saved = theApp::language();
-        theApp::setLanguage(1);
+        // In Chinese: the table's own column, and the translation of the built-in texts.
+        const int saved = currentLanguage();
+        setCurrentLanguage(1);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/translations/zh_cn.qm")));
+        QCoreApplication::installTranslator(&chinese);
         m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                        "0", "0", "302"},
                       READ_OK);
         plc->dealRcvData(reply, 1);
-        theApp::setLanguage(saved);
+        m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                       "0", "0", "305"},
+                      READ_OK);
+        plc->dealRcvData(reply, 1);
+        QCoreApplication::removeTranslator(&chinese);
+        setCurrentLanguage(saved);
         QCOMPARE(spy.takeFirst().at(2).toString(), QString::fromUtf8("从站3产品代码不匹配"));
+        QCOMPARE(spy.takeFirst().at(2).toString(), QString::fromUtf8("EtherCAT错误"));
 
         // Outside the RZ50 series the report is passed on without condensing.
         plc->setModel(QStringLiteral("NONE"), QString());

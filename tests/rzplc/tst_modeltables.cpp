@@ -232,6 +232,10 @@ private slots:
     {
         specificPLC *plc = select("RZ30");
         const machineCode *mc = plc->machineCodeGenerator();
+        // The operand type lookup of the elements reads the generator's INS_Type list.
+        QCOMPARE(plc->instructionTypeTable().size(), mc->codeTable().size());
+        QVERIFY(!plc->instructionTypeTable().isEmpty());
+        QCOMPARE(plc->instructionTypeTable().first().mnemonic, mc->codeTable().first().mnemonic);
 
         // INS_Machine_Code: one entry per device row and mnemonic, cells as written.
         const MachineCodeTable &codes = mc->machineCodes();
@@ -386,6 +390,7 @@ private slots:
         QVERIFY(!plc->findRegister("X", 1));
         QVERIFY(plc->machineCodeGenerator()->machineCodes().isEmpty());
         QVERIFY(plc->machineCodeGenerator()->codeTable().isEmpty());
+        QVERIFY(plc->instructionTypeTable().isEmpty());
         QVERIFY(plc->machineCodeGenerator()->doubleWordOffsets().isEmpty());
         QVERIFY(plc->machineCodeGenerator()->applicationTypes().isEmpty());
         QStringList list;

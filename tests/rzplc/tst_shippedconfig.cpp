@@ -135,8 +135,7 @@ private:
 private slots:
     void init()
     {
-        if (!QFile::exists(":/configs/RZ10.xls"))
-            QSKIP("the shipped configuration workbooks are not built into this tree");
+        QVERIFY2(QFile::exists(":/configs/RZ10.xls"), "the shipped configuration workbooks are not built into this tree");
     }
     void cleanup()
     {

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -63,11 +64,16 @@ int main(int argc, char **argv)
     StartupOptions options;
     options.splashMs = 10;
     QString work;
-    options.trace = [&work](const char *step) {
+    // A timer due at once fires only if the splash pause runs the event loop.
+    bool timerDuringSplash = false;
+    options.trace = [&work, &timerDuringSplash](const char *step) {
         say("step", QString::fromLatin1(step));
         if (qstrcmp(step, "mainwindow") == 0) {
             say("plc-at-start", yesNo(specificPLC::instance() != nullptr));
             say("facade-at-start", yesNo(communication::instance() != nullptr));
+            QTimer::singleShot(0, [&timerDuringSplash] { timerDuringSplash = true; });
+        } else if (qstrcmp(step, "splash") == 0) {
+            say("splash-event-loop", yesNo(timerDuringSplash));
         } else if (qstrcmp(step, "exit") == 0) {
             say("filepath.ini", yesNo(QFileInfo::exists(AppSettings::filePathIniPath())));
             say("window-at-exit", yesNo(theApp::mainWindow() != nullptr));

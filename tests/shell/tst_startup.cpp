@@ -83,6 +83,7 @@ private slots:
         QCOMPARE(run.seen.value("statusbar"), QString("yes"));
         QCOMPARE(run.seen.value("icon"), QString("yes"));
         QCOMPARE(run.seen.value("splash-image"), QString("yes"));
+        QCOMPARE(run.seen.value("splash-event-loop"), QString("yes"));
         QCOMPARE(run.seen.value("application-name"), QString("Tolvex"));
         QCOMPARE(run.seen.value("title"), "Tolvex[*]--" + path);
         QCOMPARE(run.seen.value("menus"), QString("File(&F)"));

@@ -2,8 +2,8 @@
 
 namespace tvtest {
 
-ScriptedInteraction::ScriptedInteraction() { tv::UserInteraction::install(this); }
-ScriptedInteraction::~ScriptedInteraction() { tv::UserInteraction::install(nullptr); }
+ScriptedInteraction::ScriptedInteraction() : m_previous(tv::UserInteraction::install(this)) {}
+ScriptedInteraction::~ScriptedInteraction() { tv::UserInteraction::install(m_previous); }
 
 void ScriptedInteraction::answerButton(QMessageBox::StandardButton b)
 {
@@ -82,11 +82,10 @@ void ScriptedInteraction::record(const QString &call, const QString &title, cons
     m_shown.append(s);
 }
 
-QMessageBox::StandardButton ScriptedInteraction::message(QWidget *, MessageKind kind,
-                                                         const QString &title, const QString &text,
-                                                         QMessageBox::StandardButtons buttons,
-                                                         QMessageBox::StandardButton def)
+int ScriptedInteraction::message(QWidget *, MessageKind kind, const QString &title,
+                                 const QString &text, int buttonCodes, int def)
 {
+    const QMessageBox::StandardButtons buttons(buttonCodes);
     record(QStringLiteral("message"), title, text, kind, buttons);
     Answer a;
     if (take(a)) {
@@ -101,12 +100,12 @@ QMessageBox::StandardButton ScriptedInteraction::message(QWidget *, MessageKind 
         return def;
     for (unsigned bit = 1; bit; bit <<= 1)
         if (buttons & bit)
-            return static_cast<QMessageBox::StandardButton>(bit);
+            return static_cast<int>(bit);
     return QMessageBox::Ok;
 }
 
 QString ScriptedInteraction::getText(QWidget *, const QString &title, const QString &label,
-                                     QLineEdit::EchoMode, const QString &, bool *ok)
+                                     int, const QString &, bool *ok)
 {
     record(QStringLiteral("getText"), title, label);
     Answer a;

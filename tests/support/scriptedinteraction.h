@@ -3,6 +3,8 @@
 #include "userinteraction.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QList>
 #include <deque>
 #include <functional>
@@ -10,8 +12,8 @@
 namespace tvtest {
 
 // Stands in for every dialog while installed: answers come from a script, and
-// everything shown is recorded. Installs itself on construction, uninstalls on
-// destruction.
+// everything shown is recorded. Installs itself on construction and puts back what was
+// installed before on destruction.
 class ScriptedInteraction : public tv::UserInteraction
 {
 public:
@@ -43,10 +45,9 @@ public:
     QStringList messageTexts() const;
     void clear();
 
-    QMessageBox::StandardButton message(QWidget *, MessageKind kind, const QString &title,
-                                        const QString &text, QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton def) override;
-    QString getText(QWidget *, const QString &title, const QString &label, QLineEdit::EchoMode,
+    int message(QWidget *, MessageKind kind, const QString &title, const QString &text,
+                int buttons, int def) override;
+    QString getText(QWidget *, const QString &title, const QString &label, int echo,
                     const QString &text, bool *ok) override;
     int getInt(QWidget *, const QString &title, const QString &label, int value, int, int, int,
                bool *ok) override;
@@ -77,6 +78,7 @@ private:
                 MessageKind kind = MessageKind::Information,
                 QMessageBox::StandardButtons buttons = {});
 
+    tv::UserInteraction *m_previous = nullptr;
     std::deque<Answer> m_answers;
     QList<Shown> m_shown;
 };

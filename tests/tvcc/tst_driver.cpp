@@ -2,6 +2,7 @@
 // folders written by the tests. A small line generator stands in for the
 // language generators: each source line is one instruction.
 #include "driver.h"
+#include "generators.h"
 #include "tvcc.h"
 #include "testregistry.h"
 #include "tvcctestutil.h"
@@ -107,12 +108,13 @@ private slots:
         auto factory = [](CompileContext& c, CodeBuffer& b) { return std::make_unique<LineGenerator>(c, b); };
         registerGenerator(PouLanguage::ST, PouKind::Program, factory);
         registerGenerator(PouLanguage::ST, PouKind::FB, factory);
+        registerLineAnalyzer(nullptr);
     }
     void cleanupTestCase()
     {
         unregisterGenerator(PouLanguage::ST, PouKind::Program);
         unregisterGenerator(PouLanguage::ST, PouKind::FB);
-        registerLineAnalyzer(nullptr);
+        registerBuiltInGenerators();
         tvccDeinit();
         tvccClean(nullptr);
     }
@@ -160,23 +162,27 @@ private slots:
         QCOMPARE(outFiles(), QStringList({"err.tlog"}));
     }
 
-    void temporariesOfSingleCompileLeaveTheDeviceRange()
+    void singleCompileUsesItsCompileAllWindow()
     {
         CoutCapture log;
-        QCOMPARE(tvccCompile(qPrintable(project_), "Second"), -1);
-        QCOMPARE(outFiles(), QStringList({"err.tlog"}));
-        QVERIFY(readAll(out("err.tlog")).contains("(0:0): ERROR#21910: temporary '%%8' lies beyond the device range (B600000)\r\n"));
+        QCOMPARE(tvccCompile(qPrintable(project_), "Second"), 0);
+        QCOMPARE(outFiles(), QStringList({"Second.til", "Second.tir", "err.tlog"}));
+        QCOMPARE(readAll(out("Second.til")), QByteArray("LD\tX1\r\nOUT\tB33024\r\nLD\tB33024\r\nOUT\tY1\r\n"));
+        QCOMPARE(tvccCompile(qPrintable(project_), "Third"), 0);
+        QCOMPARE(readAll(out("Third.til")), QByteArray("LD\tSM8000\r\nMOV\tK1\tW33280\r\nMOV\tW33280\tD0\r\n"));
         char message[4096], file[512];
         int code = 0, line = 0, column = 0;
-        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 1);
-        QCOMPARE(code, 21910);
         QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
     }
 
     void compileAllPlacesWindows()
     {
         CoutCapture log;
-        QCOMPARE(tvccComileAll(qPrintable(project_)), 0);  // Sub1 and PilFun fail without an error
+        // Sub1 and PilFun have no translation: each is an error, so the run fails.
+        QCOMPARE(tvccComileAll(qPrintable(project_)), -1);
+        QCOMPARE(readAll(out("err.tlog")),
+                 QByteArray("Sub1(0:0): ERROR#21111: a subprogram written in ST cannot be compiled\r\n"
+                            "PilFun(0:0): ERROR#21111: a function written in PIL cannot be compiled\r\n"));
         QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "Second.til", "Second.tir", "Third.til",
                                           "Third.tir", "err.tlog"}));
         QCOMPARE(readAll(out("Second.til")), QByteArray("LD\tX1\r\nOUT\tB33024\r\nLD\tB33024\r\nOUT\tY1\r\n"));
@@ -192,7 +198,7 @@ private slots:
         QCOMPARE(tvccComileAll(qPrintable(project_)), -1);
         QVERIFY(!QFile::exists(out("Third.tir")));
         QVERIFY(QFile::exists(out("Main.til")));
-        QCOMPARE(readAll(out("err.tlog")), QByteArray("Third.st(1:0): ERROR#20000: generator error\r\n"));
+        QVERIFY(readAll(out("err.tlog")).startsWith("Third.st(1:0): ERROR#20000: generator error\r\n"));
         char message[4096], file[512];
         int code = 0, line = 0, column = 0;
         QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 1);

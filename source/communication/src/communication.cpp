@@ -6,12 +6,16 @@
 #include "serialportmanager.h"
 #include "socketmanager.h"
 #include "vl408/vl408types.h"
+#include "waitprogress.h"
 
 #include <QMap>
 
 #include <spdlog/spdlog.h>
 
 namespace {
+// How long an abandoned exchange may take to notice that it is stopped.
+constexpr int kAbandonWaitMs = 30000;
+
 communication *g_communication = nullptr;
 std::function<void(int)> g_connectFailHandler;
 } // namespace
@@ -87,8 +91,18 @@ managerBase *communication::currentManager() const
     return m_pSerialManager;
 }
 
+bool communication::mayStart(const char *what) const
+{
+    if (m_waitDepth == 0)
+        return true;
+    SPDLOG_ERROR("communication: {} asked for while an exchange is waited for; refused", what);
+    return false;
+}
+
 void communication::start(int type, bool waitForEnd)
 {
+    if (!mayStart("operation"))
+        return;
     specificPLC *plc = specificPLC::instance();
     if (plc)
         plc->setCommunicateType(type);
@@ -100,7 +114,7 @@ void communication::start(int type, bool waitForEnd)
 bool communication::testConnection()
 {
     specificPLC *plc = specificPLC::instance();
-    if (!plc)
+    if (!plc || !mayStart("connection test"))
         return false;
     QMap<QString, QString> mapping;
     mapping.insert(QStringLiteral("PLCUID"), plc->getPLCUID());
@@ -141,6 +155,8 @@ void communication::monitorPDO() { start(COMM_PDO_MONITOR, false); }
 
 void communication::readIPInfo(const QString &request)
 {
+    if (!mayStart("IP read"))
+        return;
     if (specificPLC *plc = specificPLC::instance()) {
         plc->setCommunicateType(COMM_IP_READ);
         plc->setReadIPInfo(request);
@@ -151,6 +167,8 @@ void communication::readIPInfo(const QString &request)
 
 void communication::singleSendReceive(const QString &action)
 {
+    if (!mayStart("single exchange"))
+        return;
     if (specificPLC *plc = specificPLC::instance()) {
         plc->setCommunicateType(COMM_SINGLE_EXCHANGE);
         plc->setSingleActionType(action);
@@ -160,6 +178,8 @@ void communication::singleSendReceive(const QString &action)
 
 void communication::exchangeWithFunctions(Producer producer, Handler handler)
 {
+    if (!mayStart("function exchange"))
+        return;
     managerBase *link = currentManager();
     if (!link) {
         SPDLOG_ERROR("communication: no link of type {} exists", m_nLinkType.load());
@@ -172,6 +192,8 @@ void communication::exchangeWithFunctions(Producer producer, Handler handler)
 
 void communication::startThread()
 {
+    if (!mayStart("exchange"))
+        return;
     // Without the protocol library there is no frame to send: an exchange would only
     // wait for one. Refuse it at once.
     const specificPLC *plc = specificPLC::instance();
@@ -196,13 +218,60 @@ void communication::stopThread()
 
 bool communication::wait()
 {
-    const int limit = tvlink::timings().exchangeWaitMs;
-    if (m_pThread->wait(static_cast<unsigned long>(qMax(0, limit))))
+    const tvlink::LinkTimings &t = tvlink::timings();
+    tv::ThreadWaitOptions options;
+    options.limitMs = qMax(0, t.exchangeWaitMs);
+    options.progressDelayMs = t.progressDelayMs;
+    options.pollMs = t.progressPollMs;
+    options.text = tr("Communicating with the PLC, please wait...");
+
+    ++m_waitDepth;
+    const tv::ThreadWaitOutcome outcome = tv::waitForThread(m_pThread, options);
+    if (outcome != tv::ThreadWaitOutcome::Finished)
+        endAbandonedExchange();
+    --m_waitDepth;
+
+    // Failures the thread reported during the wait are shown now, as they always were:
+    // after the waiting code has had its answer.
+    if (outcome == tv::ThreadWaitOutcome::Cancelled && !m_heldErrors.isEmpty()) {
+        SPDLOG_INFO("communication: {} failure report(s) of the cancelled exchange not shown", m_heldErrors.size());
+        m_heldErrors.clear();
+    }
+    if (m_waitDepth == 0) {
+        for (int code : qAsConst(m_heldErrors))
+            QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, code));
+        m_heldErrors.clear();
+    }
+
+    switch (outcome) {
+    case tv::ThreadWaitOutcome::Finished:
         return true;
-    SPDLOG_ERROR("communication: the exchange did not end within {} ms and is stopped", limit);
-    m_pThread->stop();
-    QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 3));
+    case tv::ThreadWaitOutcome::TimedOut:
+        SPDLOG_ERROR("communication: the exchange did not end within {} ms and is stopped", options.limitMs);
+        QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 3));
+        return false;
+    case tv::ThreadWaitOutcome::Cancelled:
+        SPDLOG_WARN("communication: the exchange was cancelled by the user");
+        if (tv::WaitProgress *progress = tv::WaitProgress::current())
+            progress->showMessage(tr("The communication with the PLC was cancelled."));
+        return false;
+    case tv::ThreadWaitOutcome::Interrupted:
+        SPDLOG_WARN("communication: the application quits; the exchange is stopped");
+        return false;
+    }
     return false;
+}
+
+void communication::endAbandonedExchange()
+{
+    // The thread ends at its next step or empty read; the window keeps running meanwhile.
+    m_pThread->requestCancel();
+    tv::ThreadWaitOptions ending;
+    ending.limitMs = kAbandonWaitMs;
+    ending.progressDelayMs = -1;
+    ending.pollMs = tvlink::timings().progressPollMs;
+    tv::waitForThread(m_pThread, ending);
+    m_pThread->stop();
 }
 
 bool communication::isRunning() const
@@ -227,6 +296,10 @@ void communication::unlockThread(bool cancel)
 
 void communication::showCommError(int errorInfo)
 {
+    if (m_waitDepth > 0) {
+        m_heldErrors << errorInfo;
+        return;
+    }
     SPDLOG_WARN("communication failed, code {}", errorInfo);
     if (g_connectFailHandler)
         g_connectFailHandler(errorInfo);

@@ -2,6 +2,7 @@
 
 #include "communicationthread.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -71,9 +72,13 @@ public:
 
     void startThread();
     void stopThread();
-    // Waits until the exchange has ended, at most the link's exchange wait; on expiry
-    // the exchange is stopped, the failure reported, and the result is false.
+    // Waits until the exchange has ended, at most the link's exchange wait, keeping the
+    // event loop running; a wait that lasts shows a progress box whose Cancel stops
+    // the exchange. On expiry or cancel the exchange is stopped, the user told, and
+    // the result is false.
     bool wait();
+    // True while wait() runs: no other exchange may start then.
+    bool isWaiting() const { return m_waitDepth > 0; }
     bool isRunning() const;
     int lastResult() const;
     communicationThread *thread() const { return m_pThread; }
@@ -90,9 +95,14 @@ private:
     communication();
     ~communication() override;
     void start(int type, bool waitForEnd);
+    // False (and logged) when an exchange is asked for while the GUI waits for one.
+    bool mayStart(const char *what) const;
+    void endAbandonedExchange();
 
     std::atomic<int> m_nLinkType{0};
     serialportManager *m_pSerialManager = nullptr;
     socketManager *m_pSocketManager = nullptr;
     communicationThread *m_pThread = nullptr;
+    int m_waitDepth = 0;
+    QList<int> m_heldErrors; // failures reported during a wait, shown after it
 };

@@ -5,7 +5,6 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 
-#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -164,7 +163,7 @@ void ladderRow::removeCell(int c)
 
 // ---- ladderData ----
 
-ladderData::ladderData(QScrollBar *scrollBar) : m_scrollBar(scrollBar) {}
+ladderData::ladderData(QObject *parent) : QObject(parent) {}
 
 ladderData::~ladderData()
 {
@@ -703,13 +702,17 @@ void ladderData::findCall(const QString &name, int &row, int &column) const
 
 void ladderData::setScrollBarMaximum(int max)
 {
-    if (m_scrollBar)
-        m_scrollBar->setMaximum(std::max(0, max));
+    max = std::max(0, max);
+    m_scrollValue = std::min(m_scrollValue, max);
+    if (max == m_scrollMaximum)
+        return;
+    m_scrollMaximum = max;
+    emit viewRangeChanged(max);
 }
 
-int ladderData::scrollMaximum() const
+void ladderData::setScrollValue(int value)
 {
-    return m_scrollBar ? m_scrollBar->maximum() : 0;
+    m_scrollValue = std::clamp(value, 0, m_scrollMaximum);
 }
 
 void ladderData::setScrollMaximum(int pageRows)
@@ -720,7 +723,7 @@ void ladderData::setScrollMaximum(int pageRows)
 
 int ladderData::firstWindowRow() const
 {
-    const int value = m_scrollBar ? m_scrollBar->value() : 0;
+    const int value = m_scrollValue;
     int units = -1;
     int lastCounted = 0;
     int i = 0;
@@ -791,7 +794,7 @@ int ladderData::scrollValueForRow(int r) const
             units += 0.5;
     }
     const int value = static_cast<int>(units) - 1;
-    return m_scrollBar ? std::min(value, scrollMaximum()) : value;
+    return std::min(value, m_scrollMaximum);
 }
 
 bool ladderData::networkOfViewRow(int windowRow, int &number, int &headerRow) const

@@ -2,12 +2,12 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QDataStream;
-class QScrollBar;
 class instructionBaseClass;
 
 // One cell of a ladder row. It owns its element and gives it back to the element
@@ -109,16 +109,18 @@ struct ladderNetworkSnapshot
 };
 
 // The ladder program of one program window: networks of a header row and lines of two
-// grid rows each, with the window of rows on screen and the scroll bar that moves it.
-class ladderData
+// grid rows each, with the window of rows on screen and its scroll range. The view's
+// scroll bar follows viewRangeChanged and reports the user's scrolling with
+// setScrollValue.
+class ladderData : public QObject
 {
+    Q_OBJECT
 public:
-    explicit ladderData(QScrollBar *scrollBar = nullptr);
-    ~ladderData();
+    explicit ladderData(QObject *parent = nullptr);
+    ~ladderData() override;
     ladderData(const ladderData &) = delete;
     ladderData &operator=(const ladderData &) = delete;
 
-    void setScrollBar(QScrollBar *scrollBar) { m_scrollBar = scrollBar; }
     const QList<ladderRow *> &rows() const { return m_rows; }
     int rowCount() const { return m_rows.size(); }
     ladderRow *rowAt(int i) const;
@@ -162,7 +164,12 @@ public:
     int totalSteps() const;
     void findCall(const QString &name, int &row, int &column) const;
 
-    // The window of rows and the scroll bar.
+    // The window of rows and its scroll range (0 to scrollMaximum, in units of a header
+    // row or a line).
+    int scrollMaximum() const { return m_scrollMaximum; }
+    int scrollValue() const { return m_scrollValue; }
+    // The view scrolled; the value is kept within the range.
+    void setScrollValue(int value);
     void setScrollMaximum(int pageRows);
     void updateRowOffsets(QList<ladderRow *> &viewRows);
     int scrollValueForRow(int row) const;
@@ -196,18 +203,22 @@ private:
     int stepsBefore(int row, int column) const;
     void insertNetworkRows(int at, int number, int rowCount);
     int firstWindowRow() const;
-    int scrollMaximum() const;
     void setScrollBarMaximum(int max);
     void writeRows(QDataStream &out) const;
     ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows,
                         int &networks);
     ReadResult takeRows(QDataStream &in, qint32 magic);
 
-    QScrollBar *m_scrollBar;
+    int m_scrollValue = 0;
+    int m_scrollMaximum = 0;
     QList<ladderRow *> m_rows;
     int m_networkCounter = 0;
     int m_hiddenRowCount = 0;
     int m_pageRows = 0;
     QHash<int, int> m_viewRowMap;
     QString m_lastError;
+
+signals:
+    // The scroll range changed (the value was kept within it).
+    void viewRangeChanged(int maximum);
 };

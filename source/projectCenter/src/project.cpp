@@ -4,6 +4,7 @@
 #include "projecthost.h"
 
 #include "appdataroot.h"
+#include "controllerversion.h"
 #include "datacenterinterface.h"
 
 #include <QCoreApplication>
@@ -83,21 +84,9 @@ QString project::appProjectPath() const
     return tv::appDataPath(QStringLiteral("project/")) + name();
 }
 
-bool project::isRZ50Family() const
-{
-    return m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52") ||
-           m_plcType == QLatin1String("RZ60");
-}
-
-bool project::isRZ50OrRZ60() const
-{
-    return m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ60");
-}
-
-bool project::isRZ60() const
-{
-    return m_plcType == QLatin1String("RZ60");
-}
+bool project::isRZ50Family() const { return tv::ControllerModel(m_plcType).isRZ50Series(); }
+bool project::isRZ50OrRZ60() const { return isRZ60() || tv::ControllerModel(m_plcType).is("RZ50"); }
+bool project::isRZ60() const { return tv::ControllerModel(m_plcType).is("RZ60"); }
 
 bool project::isRZ50Model60TD() const
 {
@@ -106,7 +95,7 @@ bool project::isRZ50Model60TD() const
 
 bool project::isQVSeries() const
 {
-    return m_plcUID.startsWith(QLatin1String("QV series"));
+    return tv::ControllerModel::isQvUid(m_plcUID);
 }
 
 bool project::isQV20() const
@@ -260,42 +249,16 @@ bool isRZ60Project()
     return g_project && g_project->isRZ60();
 }
 
-static bool isQv(const QString &uid)
-{
-    return uid.startsWith(QLatin1String("QV series"));
-}
+bool isQV20Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV20(); }
+bool isQV20_32Uid(const QString &uid) { return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 32; }
+bool isQV20_60Uid(const QString &uid) { return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 60; }
+bool isQV30Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV30(); }
+bool isQV35_16Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35_16(); }
 
-bool isQV20Uid(const QString &uid)
+static bool isQV35Points(const QString &uid, int points)
 {
-    return isQv(uid) && uid.contains(QLatin1String("QV20"));
+    const tv::ControllerModel qv = tv::ControllerModel::fromQvUid(uid);
+    return qv.series() == QLatin1String("QV35") && qv.points() == points;
 }
-
-bool isQV20_32Uid(const QString &uid)
-{
-    return isQV20Uid(uid) && uid.contains(QLatin1String("32"));
-}
-
-bool isQV20_60Uid(const QString &uid)
-{
-    return isQV20Uid(uid) && uid.contains(QLatin1String("60"));
-}
-
-bool isQV30Uid(const QString &uid)
-{
-    return isQv(uid) && !uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("QV30"));
-}
-
-bool isQV35_16Uid(const QString &uid)
-{
-    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("16"));
-}
-
-bool isQV35_32Uid(const QString &uid)
-{
-    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("32"));
-}
-
-bool isQV35_60Uid(const QString &uid)
-{
-    return isQv(uid) && uid.contains(QLatin1String("QV35")) && uid.contains(QLatin1String("60"));
-}
+bool isQV35_32Uid(const QString &uid) { return isQV35Points(uid, 32); }
+bool isQV35_60Uid(const QString &uid) { return isQV35Points(uid, 60); }

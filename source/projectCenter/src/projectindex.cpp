@@ -79,7 +79,7 @@ bool project::askProjectPassword()
     for (;;) {
         bool ok = false;
         const QString entry =
-            tv::ui::getText(nullptr, title, label, QLineEdit::Password, QString(), &ok);
+            tv::ui::getText(nullptr, title, label, tv::UserInteraction::Password, QString(), &ok);
         if (!ok)
             return false;
         QString warning;

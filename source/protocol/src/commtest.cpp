@@ -1,5 +1,7 @@
 #include "commtest.h"
 
+#include "controllerversion.h"
+
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -151,8 +153,7 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
     const QString wordText = chars(text, 3, 4) + chars(text, 1, 2);
     const int value = hexWord(wordText);
     int index = value / 1000;
-    const int rest = value % 1000;
-    m_version = QStringLiteral("v%1.%2").arg(rest / 100).arg(rest % 100, 2, 10, QLatin1Char('0'));
+    m_version = tv::FirmwareVersion::fromCode(value).toString();
     m_plcVersion = m_version;
 
     SPDLOG_INFO("PLC_TYPE index: {0} ", index);
@@ -240,14 +241,8 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
 
 bool commtest::isOldPlc() const
 {
-    if (m_oriPlcType.contains(QLatin1String("QV35")) || m_oriPlcType.contains(QLatin1String("QV20"))
-        || m_oriPlcType.contains(QLatin1String("QV30")))
-        return false;
-    if (m_plcType == QLatin1String("RZ10"))
-        return versionBefore(m_version, QStringLiteral("v1.07"));
-    if (m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30"))
-        return versionBefore(m_version, QStringLiteral("v1.35"));
-    return false;
+    return !tv::ControllerModel::fromText(m_oriPlcType).isQV()
+           && tv::ControllerModel(m_plcType, tv::FirmwareVersion::fromText(m_version)).hasOldFirmware();
 }
 
 void commtest::getCapacityParameter(int &programSteps, int &annotationCount) const

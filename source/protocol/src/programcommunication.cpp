@@ -1,5 +1,7 @@
 #include "programcommunication.h"
 
+#include "controllerversion.h"
+
 #include <QTextCodec>
 
 #include <cstring>
@@ -29,8 +31,13 @@ int hexValue(const QString &text)
     return ok && v <= 0x7FFFFFFF ? int(v) : 0;
 }
 
-bool isRZ50Family(const QString &type) { return type == QLatin1String("RZ50") || type == QLatin1String("RZ52"); }
-bool isRZ60Family(const QString &type) { return type == QLatin1String("RZ60"); }
+tv::ControllerModel modelOf(const QString &type) { return tv::ControllerModel(type); }
+
+// The connected controller: the model text with the firmware of the last connection test.
+tv::ControllerModel connectedModel(const QString &type)
+{
+    return tv::ControllerModel(type, tv::FirmwareVersion::fromText(programCommunication::m_plcVersion));
+}
 
 } // namespace
 
@@ -287,10 +294,7 @@ void programCommunication::getReadRZ50Annotation(const QString &address, const Q
 
 int programCommunication::getReadCodeAttribute(FRAME_FUN &frame)
 {
-    const bool rz50Class = ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52"))
-                            && versionAfter(m_plcVersion, QStringLiteral("v1.09")))
-                           || m_plcType == QLatin1String("RZ60");
-    return rz50Class ? getReadCodeAttribute_RZ50(frame) : getReadCodeAttribute_RZ30(frame);
+    return usesRZ50Layout() ? getReadCodeAttribute_RZ50(frame) : getReadCodeAttribute_RZ30(frame);
 }
 
 int programCommunication::getReadCodeAttribute_RZ30(FRAME_FUN &frame)
@@ -328,50 +332,25 @@ int programCommunication::getReadCodeAttribute_RZ50(FRAME_FUN &frame)
 
 // ---- family tests -------------------------------------------------------------------
 
-bool programCommunication::isRZ30Series() const
-{
-    static const QStringList types{"RZ10", "RZ12", "RZ15", "RZ20", "RZ30"};
-    return types.contains(m_plcType);
-}
+bool programCommunication::isRZ30Series() const { return modelOf(m_plcType).isRZ30Class(); }
+bool programCommunication::isRZ50Series() const { return modelOf(m_plcType).isRZ50Series(); }
+bool programCommunication::isRZ60Series() const { return modelOf(m_plcType).is("RZ60"); }
 
-bool programCommunication::isRZ50Series() const
-{
-    return isRZ50Family(m_plcType) || isRZ60Family(m_plcType);
-}
-
-bool programCommunication::isRZ60Series() const { return isRZ60Family(m_plcType); }
-
-static bool qv35_16(const QString &t) { return t.contains(QLatin1String("QV35")) && t.contains(QLatin1String("16")); }
-static bool qv35(const QString &t) { return t.contains(QLatin1String("QV35")) && !qv35_16(t); }
-static bool qv30(const QString &t) { return !t.contains(QLatin1String("QV35")) && t.contains(QLatin1String("QV30")); }
-static bool isQvUid(const QString &uid) { return uid.startsWith(QLatin1String("QV series")); }
-
-bool programCommunication::isQVSeries_35_16(const QString &uid) { return isQvUid(uid) && qv35_16(uid); }
-bool programCommunication::isQVSeries_35(const QString &uid) { return isQvUid(uid) && qv35(uid); }
-bool programCommunication::isQVSeries_30(const QString &uid) { return isQvUid(uid) && qv30(uid); }
-bool programCommunication::isQVSeries_20(const QString &uid)
-{
-    return isQvUid(uid) && uid.contains(QLatin1String("QV20"));
-}
-bool programCommunication::isQVSeries_35_16() const { return qv35_16(m_oriplcInfo); }
-bool programCommunication::isQVSeries_35() const { return qv35(m_oriplcInfo); }
-bool programCommunication::isQVSeries_30() const { return qv30(m_oriplcInfo); }
-bool programCommunication::isQVSeries_20_real() const
-{
-    return m_oriplcInfo.contains(QLatin1String("QV20")) || qv35_16(m_oriplcInfo);
-}
+bool programCommunication::isQVSeries_35_16(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35_16(); }
+bool programCommunication::isQVSeries_35(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35(); }
+bool programCommunication::isQVSeries_30(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV30(); }
+bool programCommunication::isQVSeries_20(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV20(); }
+bool programCommunication::isQVSeries_35_16() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV35_16(); }
+bool programCommunication::isQVSeries_35() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV35(); }
+bool programCommunication::isQVSeries_30() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV30(); }
+bool programCommunication::isQVSeries_20_real() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV20Class(); }
 
 bool programCommunication::isOldPlc() const
 {
-    if (m_oriplcInfo.contains(QLatin1String("QV20")) || isQVSeries_35_16()
-        || m_oriplcInfo.contains(QLatin1String("QV35")) || isQVSeries_30())
-        return false;
-    if (m_plcType == QLatin1String("RZ10"))
-        return versionBefore(m_plcVersion, QStringLiteral("v1.07"));
-    if (m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30"))
-        return versionBefore(m_plcVersion, QStringLiteral("v1.35"));
-    return false;
+    return !tv::ControllerModel::fromText(m_oriplcInfo).isQV() && connectedModel(m_plcType).hasOldFirmware();
 }
+
+bool programCommunication::usesRZ50Layout() const { return connectedModel(m_plcType).usesRZ50Layout(); }
 
 bool programCommunication::nakMayRetry(int maxResends)
 {
@@ -385,8 +364,7 @@ bool programCommunication::nakMayRetry(int maxResends)
 
 bool programCommunication::usesAnnotationHeader() const
 {
-    return isRZ60Family(m_plcType)
-           || (isRZ50Family(m_plcType) && versionAfter(m_plcVersion, QStringLiteral("v1.09")));
+    return usesRZ50Layout();
 }
 
 // ---- shared reply analysis ----------------------------------------------------------
@@ -418,9 +396,9 @@ void programCommunication::dealRcvData(const char *reply, int length)
 void programCommunication::analyProgram(const char *reply, int length)
 {
     const QString text = QString::fromLatin1(replyText(reply, length));
-    if (isRZ50Family(m_plcType)) {
+    if (modelOf(m_plcType).isRZ50Family()) {
         m_programCode.append(text);
-    } else if (isRZ60Family(m_plcType)) {
+    } else if (modelOf(m_plcType).is("RZ60")) {
         m_programCode.append(text.mid(8));
     } else {
         if (m_programEndFound)
@@ -442,7 +420,7 @@ void programCommunication::analyConfig(const char *reply, int length, QStringLis
 void programCommunication::analyAnntation(const char *reply, int length)
 {
     QString text = QString::fromLatin1(replyText(reply, length));
-    if (isRZ60Family(m_plcType))
+    if (modelOf(m_plcType).is("RZ60"))
         text = text.mid(8);
     if (usesAnnotationHeader() && m_annotationCode.isEmpty()) {
         bool ok = false;

@@ -73,6 +73,8 @@ public:
     bool isQVSeries_30() const;
     bool isQVSeries_20_real() const;
     bool isOldPlc() const;
+    // RZ50 and RZ52 with firmware after v1.09, and the RZ60: the RZ50-class memory layout.
+    bool usesRZ50Layout() const;
 
     // Shared reply analysis.
     void dealRcvData(const char *reply, int length);
@@ -115,7 +117,3 @@ protected:
     bool nakMayRetry(int maxResends = 3);
     bool usesAnnotationHeader() const;
 };
-
-// Case-sensitive text order of version texts such as "v1.07".
-inline bool versionBefore(const QString &a, const QString &b) { return QString::compare(a, b) < 0; }
-inline bool versionAfter(const QString &a, const QString &b) { return QString::compare(a, b) > 0; }

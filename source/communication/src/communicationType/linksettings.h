@@ -23,6 +23,8 @@ struct LinkTimings
     int reopenRetryMs = 100;
     int monitorIntervalMs = 100;    // online monitor pacing when the variable is not set
     int exchangeWaitMs = 60000;     // longest wait of the GUI thread for an exchange
+    int progressDelayMs = 500;      // a wait longer than this shows the progress box
+    int progressPollMs = 50;        // how often a wait checks its limit and Cancel
     int serialProbeMs = 20;         // ENQ probe and baud switch of the serial link
     int serialSwitchEnqMs = 10;
 };

@@ -81,6 +81,7 @@ void communicationThread::start()
         SPDLOG_ERROR("communicationThread: the previous exchange did not end");
     m_recvBuffer.clear();
     m_nPhase = 0;
+    m_bCancelled = false;
     m_bRunning = true;
     QThread::start(QThread::InheritPriority);
 }
@@ -97,6 +98,13 @@ bool communicationThread::stop()
     else
         m_pManager = nullptr;
     return ended;
+}
+
+void communicationThread::requestCancel()
+{
+    SPDLOG_INFO("communicationThread: the exchange is cancelled");
+    m_bCancelled = true;
+    m_bRunning = false;
 }
 
 void communicationThread::lock()
@@ -160,8 +168,10 @@ void communicationThread::run()
     } while (m_bRunning && stepOk);
 
     // A frame was sent and its reply is pending: take it off the serial line.
-    if (!m_bRunning && m_nPhase == 1 && linkType() == 1)
+    if (!m_bRunning && !m_bCancelled && m_nPhase == 1 && linkType() == 1)
         recvData();
+    if (m_bCancelled)
+        m_nResult = TIME_OUT;
 
     m_nPhase = 0;
     link->close();
@@ -274,6 +284,9 @@ bool communicationThread::recvData()
         }
         SPDLOG_DEBUG("communicationThread::recvData m_nReadErrorTimes {0}, m_nErrorTimes {1}",
                       m_nReadErrorTimes, m_nErrorTimes);
+        // The user stopped the exchange: a silent controller is not waited for.
+        if (m_bCancelled)
+            return false;
         // A restarting controller may say nothing more.
         if (plc && plc->restartRequested() && m_nErrorTimes > 3)
             break;

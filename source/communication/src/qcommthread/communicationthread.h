@@ -33,6 +33,9 @@ public:
     virtual void start();
     // Asks the loop to end and waits (bounded) for it; false when it did not end in time.
     virtual bool stop();
+    // Asks the loop to end at the next step or empty read, without waiting for it and
+    // without draining a pending reply; the exchange counts as failed (TIME_OUT).
+    void requestCancel();
 
     int lastResult() const { return m_nResult.load(); }
     bool isBusy() const { return m_pManager.load() != nullptr; }
@@ -66,6 +69,7 @@ private:
     // Also read by the loop outside the mutex, after the GUI thread may have cancelled.
     std::atomic<int> m_nPhase{0};
     std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bCancelled{false};
     QByteArray m_recvBuffer;
     std::atomic<int> m_nResult{6};
     int m_nErrorTimes = 0;

@@ -1,6 +1,8 @@
 #include "theapp.h"
 
-std::atomic<int> theApp::s_language{0};
+#include "appglobalstate.h"
+#include "globalstate.h"
+
 MainWindow *theApp::s_mainWindow = nullptr;
 AppSettings *theApp::s_settings = nullptr;
 
@@ -20,6 +22,12 @@ void theApp::setShell(AppShell *shell)
 {
     if (s_settings)
         s_settings->setShell(shell);
+    // The main window's answers to the lower layers' questions come with its shell.
+    static AppGlobalState state;
+    if (shell)
+        setGlobalStateProvider(&state);
+    else if (globalStateProvider() == &state)
+        setGlobalStateProvider(nullptr);
 }
 
 AppShell *theApp::shell()
@@ -44,10 +52,10 @@ void theApp::exit()
 
 int theApp::language()
 {
-    return s_language.load();
+    return currentLanguage();
 }
 
 void theApp::setLanguage(int language)
 {
-    s_language.store(language);
+    setCurrentLanguage(language);
 }

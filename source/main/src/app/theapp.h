@@ -3,7 +3,6 @@
 #include "appsettings.h"
 
 #include <QApplication>
-#include <atomic>
 
 class AppShell;
 class MainWindow;
@@ -36,7 +35,8 @@ public:
     static void setShell(AppShell *shell);
     static AppShell *shell();
 
-    // User-interface language: 1 Chinese, 0 English (every value but 1 reads as English).
+    // User-interface language: 1 Chinese, 0 English (every value but 1 reads as English);
+    // kept by the global state (currentLanguage) so that logic code reads it there.
     static int language();
     static void setLanguage(int language);
 
@@ -77,7 +77,6 @@ public:
     }
 
 private:
-    static std::atomic<int> s_language;
     static MainWindow *s_mainWindow;
     static AppSettings *s_settings;
     AppSettings m_settings;

@@ -7,12 +7,14 @@
 #include "logsetup.h"
 #include "project.h"
 #include "theapp.h"
+#include "waitprogress.h"
+#include "waitprogressdialog.h"
+#include "widgetinteraction.h"
 
 #include <QDir>
 #include <QIcon>
 #include <QNetworkProxy>
 #include <QSplashScreen>
-#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <spdlog/spdlog.h>
@@ -32,6 +34,11 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
     int result = 0;
     {
         theApp app(argc, argv);
+        // The real dialogs answer the interaction seam, unless the host installed its own.
+        tv::WidgetInteraction dialogs;
+        const bool ownDialogs = !tv::UserInteraction::installed();
+        if (ownDialogs)
+            tv::UserInteraction::install(&dialogs);
         insModule::create();
         trace("application");
 
@@ -53,6 +60,10 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
         app.init();
         trace("init");
 
+        // Long waits for the controller show a progress box with Cancel.
+        tv::WaitProgressDialog waitProgress;
+        tv::WaitProgress::install(&waitProgress);
+
         QSplashScreen *splash = nullptr;
         {
             MainWindow window;
@@ -60,8 +71,9 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
 
             splash = new QSplashScreen(QPixmap(QStringLiteral(":/images/startup.png")));
             splash->show();
-            if (options.splashMs > 0)
-                QThread::msleep(static_cast<unsigned long>(options.splashMs));
+            // The pause runs on the event loop: the splash paints and the system sees a
+            // live program.
+            tv::pauseOnEventLoop(options.splashMs);
             trace("splash");
 
             window.setAttribute(Qt::WA_MouseTracking, true);
@@ -98,7 +110,10 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
             trace("splash deleted");
         }
         trace("mainwindow destroyed");
+        tv::WaitProgress::install(nullptr);
         insModule::destroy();
+        if (ownDialogs)
+            tv::UserInteraction::install(nullptr);
     }
     trace("application destroyed");
     // Nothing runs any more that could write a download image or a temporary file.

@@ -3,16 +3,21 @@
 #include <QString>
 #include <QStringList>
 
-// The shared state of the running program for the editors, dialogs and the project
-// model, which hold no pointer to the main window. Each function asks the main
-// window registered with the application object; without one they answer as an
-// idle program with no project would.
+// The shared state of the running program for the editors, dialogs, the project model
+// and the logic below them, which hold no pointer to the main window. Each function asks
+// the installed GlobalStateProvider (the main window's, registered at start-up); without
+// one they answer as an idle program with no project would.
 
 // Folders of the data root, created when missing.
 QString projectFolderPath();
 QString programLibraryPath();
 QString getProgramLibraryPath();
 QString sourceFolderPath();
+
+// User-interface language: 1 Chinese, 0 English (every value but 1 reads as English).
+// Set by the application settings when the language is applied; read from any thread.
+int currentLanguage();
+void setCurrentLanguage(int language);
 
 // Physical resolution of the desktop relative to 96 dpi, measured once.
 double dpiScaleX();
@@ -49,14 +54,56 @@ void getAxisNames(QStringList &names);
 void getWndLockStates(int windowKind, QStringList &states);
 int getCurrentWndType();
 
-// What the instruction, program and editor layers ask of the main window (monitoring state, symbol tables, project tree, program library, function
-// block variable tables). The main window installs a provider; until it does, every
-// question has its empty answer (not monitoring, no symbols, no names, no rows).
+// What the lower layers ask of the main window (online state, display, symbol tables,
+// project tree, program library, function block variable tables). The main window
+// installs a provider at start-up; until it does, and for every question a provider
+// leaves alone, the answer is the empty one (not monitoring, no symbols, no names, no
+// rows, nothing saved).
 class GlobalStateProvider
 {
 public:
     virtual ~GlobalStateProvider() = default;
+
+    virtual double dpiScaleX() const { return 1.0; }
+    virtual double dpiScaleY() const { return 1.0; }
+
+    // Monitoring or monitoring-write on.
     virtual bool isMonitoring() const { return false; }
+    virtual bool isSimulating() const { return false; }
+    // Monitoring (not monitoring-write) or simulation on.
+    virtual bool isMonitoringOrSimulating() const { return false; }
+
+    virtual void setProjectModified() {}
+    virtual void setCommStatusText(const QString &text) {}
+    virtual void setPlcRunLabel(bool running) {}
+    virtual void applyNormalFont(const QString &size, const QString &style) {}
+    virtual void switchLanguage(int language) {}
+    virtual void applyProgramDisplay(int &width, int &height, QString &registerFont,
+                                     int &registerSize, QString &noteFont, int &noteSize)
+    {
+    }
+    virtual void showEditPosition(int row, int column, int step, int stepTotal) {}
+    virtual void showEditPositionBytes(int network, int row, int column, int byteValue,
+                                       int byteTotal)
+    {
+    }
+
+    virtual bool saveElementWindow(int windowKind, const QString &name, const QString &folder)
+    {
+        return false;
+    }
+    virtual bool compileCurrentWindow(const QString &path) { return false; }
+    virtual bool saveSectionFiles(const QString &folder) { return false; }
+    virtual void getProgramNames(QStringList &names) const {}
+    virtual void getProgramFileNames(QStringList &names) const {}
+    virtual void getMainChildNames(QStringList &names) const {}
+    virtual void getMonitorTableNames(QStringList &names) const {}
+    virtual void getSymbolTableNames(QStringList &names) const {}
+    virtual void getCamTableNames(QStringList &names) const {}
+    virtual void getAxisNames(QStringList &names) const {}
+    virtual void getWndLockStates(int windowKind, QStringList &states) const {}
+    virtual int getCurrentWndType() const { return 0; }
+
     virtual QString symbolToAddress(const QString &text) const { return QString(); }
     virtual QString addressToSymbol(const QString &address, const QString &scope) const
     {

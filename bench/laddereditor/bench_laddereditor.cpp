@@ -1,0 +1,169 @@
+// Cost of the ladder editor on a large program (networks of 10 filled lines) in a
+// 1280 x 800 view: painting a page, scrolling by a page, moving the cursor with the
+// status update, and editing with undo. The 20-network program is the small reference.
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "laddercommands.h"
+#include "modelfixture.h"
+#include "programtableview.h"
+#include "wscrollbar.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QUndoStack>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Program
+{
+    WScrollBar bar;
+    std::unique_ptr<programTableView> view;
+
+    explicit Program(int networks)
+    {
+        view = std::make_unique<programTableView>(&bar, QStringLiteral("MAIN"));
+        ladderData &g = *view->getNetworkData();
+        insModule *ins = insModule::instance();
+        const int ld = ins->definitionByName(QStringLiteral("LD"))->typeCode();
+        const int out = ins->definitionByName(QStringLiteral("OUT"))->typeCode();
+        QList<ladderRow *> rows;
+        for (int n = 1; n <= networks; ++n) {
+            auto *header = new ladderRow(ladderRow::Header);
+            header->setNetworkNumber(n);
+            rows << header;
+            for (int line = 0; line < 10; ++line) {
+                auto *top = new ladderRow(ladderRow::Grid);
+                auto *lower = new ladderRow(ladderRow::Grid);
+                top->setNetworkNumber(n);
+                lower->setNetworkNumber(n);
+                for (int c = 1; c <= 8; ++c)
+                    top->cellAt(c)->setElement(ins->createElementByType(
+                        ld, {QStringLiteral("X%1").arg((n + line + c) % 64)}));
+                top->cellAt(9)->setElement(
+                    ins->createElementByType(out, {QStringLiteral("Y%1").arg((n + line) % 64)}));
+                if (line > 0) {
+                    top->cellAt(2)->addLinks(1);
+                    rows.at(rows.size() - 2)->cellAt(2)->addLinks(2);
+                }
+                rows << top << lower;
+            }
+        }
+        g.loadRows(rows, networks);
+        view->resize(1280, 800);
+        view->show();
+        QApplication::processEvents();
+        view->setCurrentCell(1, 1);
+    }
+};
+
+void paintPage(programTableView *view)
+{
+    static QPixmap target(view->viewport()->size());
+    view->viewport()->render(&target);
+}
+
+void BM_PaintPage(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    for (auto _ : state)
+        paintPage(p.view.get());
+}
+
+void BM_ScrollPageAndPaint(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int step = std::max(1, p.view->pageRows() / 2);
+    for (auto _ : state) {
+        int next = p.bar.value() + step;
+        if (next > p.bar.maximum())
+            next = 0;
+        p.bar.setValue(next);
+        paintPage(p.view.get());
+    }
+}
+
+void BM_CursorMove(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 3);
+    bool right = true;
+    for (auto _ : state) {
+        if (right)
+            p.view->moveRight();
+        else
+            p.view->moveLeft();
+        right = !right;
+    }
+}
+
+void BM_InsertElementWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 10);
+    const int ld = insModule::instance()->definitionByName(QStringLiteral("LD"))->typeCode();
+    for (auto _ : state) {
+        p.view->undoStack()->push(new AddCommand(row, 3, p.view.get(), ld, {"M1"}, true));
+        p.view->undo();
+    }
+}
+
+void BM_DeleteElementWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->deleteSelected();
+        p.view->undo();
+    }
+}
+
+void BM_InsertRowWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->insertRow();
+        p.view->undo();
+    }
+}
+
+void BM_DeleteNetworkWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->delNetwork();
+        p.view->undo();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PaintPage)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPageAndPaint)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMove)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRowWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteNetworkWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!tvtest::loadShippedModel(QStringLiteral("RZ30")))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    tvtest::unloadModel();
+    return 0;
+}

@@ -1,0 +1,28 @@
+# Which library may link which. Every library of the program (tests and benchmarks
+# aside) has a layer; a library links only libraries of its own layer or below, and
+# below the widget layer neither Qt Widgets nor Qt Gui. A library marked "alone" is a
+# stand-alone deliverable: it links no other project library but another "alone" one.
+# A new library takes the layer of what it holds and gets a line here.
+set(TV_LAYER_TABLE
+  # 0 Foundations: data root, seam and global state interfaces, workbooks, files, links
+  tvcommon:0 tvglobalstate:0 tvelementfile:0 tvethercat:0 tvcommtype:0 tvprogcommon:0
+  tvworkbooks:0 tvresources:0
+  # 0 Stand-alone deliverables: protocol library, structured-text compiler
+  vl408core:alone VL408:alone tvcccore:alone tvcc:alone
+  # 1 Data: data center, project, controller model object
+  datahub:1 tvprojectcenter:1 tvrzplc:1
+  # 2 Language: instruction catalogue, elements, checks
+  tvinstruction:2
+  # 3 Program logic: grids, conversion, machine code, simulator, communication
+  tvladder:3 tvconversion:3 tvmachinecode:3 tvsimulator:3 tvcommthread:3 tvcommunication:3
+  tvmcdecoder:3
+  # 4 Widgets: dialogs, EtherCAT forms, editors, docks, the seam's real dialogs
+  tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4
+  tvladdereditor:4
+  # 5 Application: application object, main window, menus, MDI area
+  tvappcore:5 tvmiddletableview:5 tvshell:5
+  # 6 Programs
+  tolvex:6 modext:6 modboard:6 modaxis:6
+)
+set(TV_WIDGETS_LAYER 4)
+set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5)

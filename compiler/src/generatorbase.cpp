@@ -1,0 +1,328 @@
+#include "generatorbase.h"
+
+#include "diagnostics.h"
+#include "texthelpers.h"
+
+#include <boost/format.hpp>
+
+namespace tvcc {
+
+void reportAt(int code, const std::string& message, int line, int column, const std::string& file)
+{
+    ErrorDesc(code, line, column, message, file).report();
+}
+
+bool hasResultLabel(const PouInfo& pou)
+{
+    for (const Label& l : pou.labels)
+        if (l.declClass == DeclResult)
+            return true;
+    return false;
+}
+
+GeneratorBase::GeneratorBase(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
+    : code(code_), context(context_), calls(calls_), registers(&context_->registers)
+{
+    // More than eight indexed operands in one line go through temporaries.
+    code->assign = [this](const std::string& s, const std::string& t) { emitAssignment(s, t); };
+}
+
+void GeneratorBase::openSymbolUses(const std::string& pouName, const std::string& extension, const char* lineEnd)
+{
+    lineEnd_ = lineEnd;
+    if (symbolUses.is_open())
+        symbolUses.close();
+    symbolUses.clear();
+    const std::filesystem::path path = std::filesystem::path(outputDir) / "out" / (pouName + extension);
+    symbolUses.open(path, std::ios::binary | std::ios::trunc);
+    symbolUses << "NAME\tTYPE\tLINE\tCOLUMN" << lineEnd_;
+}
+
+void GeneratorBase::writeSymbolUse(const std::string& name, int line, int column)
+{
+    std::string type;
+    try {
+        type = context->typeOf(name).toString();
+    } catch (const ErrorDesc&) {
+        type = context->noneType.toString();
+    }
+    symbolUses << name << '\t' << type << '\t' << line << '\t' << column << lineEnd_;
+}
+
+namespace {
+
+// The type rule of assignments: may source `a` go where `b` is?
+bool typesFit(const TypeDesc& a, const TypeDesc& b)
+{
+    return a.accepts(b, false);
+}
+
+// Operators take their operands either way round: a constant fits on the
+// right of total * 2 as well as on the left of 2 * total.
+bool operandsFit(const TypeDesc& a, const TypeDesc& b)
+{
+    return a.accepts(b, false) || b.accepts(a, false);
+}
+
+TypeDesc boolType()
+{
+    return TypeDesc(ClassElementary, ValueBool, 0, std::string(), 0);
+}
+
+std::string typeLetter(int valueType)
+{
+    switch (valueType) {
+    case ValueDWord: return "D";
+    case ValueReal: return "E";
+    default: return std::string();
+    }
+}
+
+}  // namespace
+
+std::string GeneratorBase::emitRelational(const std::string& relation, const std::string& left,
+                                          const std::string& right, int store, const std::string& load)
+{
+    const TypeDesc l = context->typeOf(left);
+    const TypeDesc r = context->typeOf(right);
+    if (!operandsFit(l, r))
+        throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
+    const std::string t = context->newTemp(boolType());
+    const std::string op = toUpperCopy(relation);
+    if (l.type == ValueBool) {
+        if (op == "=") {
+            code->append({"LD", left});
+            code->append({"AND", right});
+            code->append({"LDI", left});
+            code->append({"ANI", right});
+            code->append({"ORB"});
+        } else if (op == "<>") {
+            code->append({"LD", left});
+            code->append({"ANI", right});
+            code->append({"LDI", left});
+            code->append({"AND", right});
+            code->append({"ORB"});
+        } else if (op == "<") {
+            code->append({"LDI", left});
+            code->append({"AND", right});
+        } else if (op == ">") {
+            code->append({"LD", left});
+            code->append({"ANI", right});
+        } else if (op == "<=") {
+            // FALSE <= FALSE holds: not left, or right.
+            code->append({"LDI", left});
+            code->append({"OR", right});
+        } else if (op == ">=") {
+            code->append({"LD", left});
+            code->append({"ORI", right});
+        }
+    } else if (l.type == ValueWord || l.type == ValueDWord || l.type == ValueReal) {
+        code->append({load + typeLetter(l.type) + op, left, right});
+    } else {
+        code->append({load + op, left, right});
+    }
+    if (store)
+        code->append({"OUT", t});
+    return t;
+}
+
+std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::string& left,
+                                          const std::string& right, const std::string& destination)
+{
+    const TypeDesc l = context->typeOf(left);
+    const TypeDesc r = context->typeOf(right);
+    if (!operandsFit(l, r))
+        throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
+    const std::string op = toUpperCopy(opText);
+    const bool integer = l.type == ValueWord || l.type == ValueDWord;
+    std::string result = destination;
+    if (result.empty()) {
+        TypeDesc type = l;
+        type.flags = 0;  // the result is a value, whatever the operands were
+        type.checked = false;
+        if (integer && (op == "/" || op == "MOD"))
+            type.arraySize = 2;  // quotient and remainder
+        result = context->newTemp(type);
+    }
+    std::string mnemonic;
+    if (op == "**")
+        mnemonic = "POWER";
+    else if (op == "+")
+        mnemonic = "ADD";
+    else if (op == "-")
+        mnemonic = "SUB";
+    else if (op == "*")
+        mnemonic = "MUL";
+    else
+        mnemonic = "DIV";
+    std::string leftOperand = left;
+    std::string prefix;
+    if (l.type == ValueDWord) {
+        prefix = "D";
+    } else if (l.type == ValueReal) {
+        prefix = "DE";
+        if (leftOperand == "$0")
+            leftOperand = "$4";
+    }
+    code->append({prefix + mnemonic, leftOperand, right, result});
+    if (integer && op == "/")
+        return indexedElementText(*registers, result, 0);
+    if (integer && op == "MOD")
+        return indexedElementText(*registers, result, 1);
+    return result;
+}
+
+std::string GeneratorBase::emitLogic(const std::string& opText, const std::string& left, const std::string& right)
+{
+    const std::string op = toUpperCopy(opText);
+    const std::string refusal = "logic operator '" + opText + "' type must be 'BOOL'";
+    const TypeDesc l = context->typeOf(left);
+    if (op != "NOT") {
+        const TypeDesc r = context->typeOf(right);
+        if (!operandsFit(l, r))
+            throw ErrorDesc(CodeTypesInconsistent, refusal);
+    }
+    if (l.arraySize != 0 || l.type != ValueBool)
+        throw ErrorDesc(CodeTypesInconsistent, refusal);
+    const std::string t = context->newTemp(boolType());
+    if (op == "NOT") {
+        code->append({"LDI", left});
+    } else if (op == "&" || op == "AND") {
+        code->append({"LD", left});
+        code->append({"AND", right});
+    } else if (op == "OR") {
+        code->append({"LD", left});
+        code->append({"OR", right});
+    } else {
+        code->append({"LD", left});
+        code->append({"ANI", right});
+        code->append({"LDI", left});
+        code->append({"AND", right});
+        code->append({"ORB"});
+    }
+    code->append({"OUT", t});
+    return t;
+}
+
+bool GeneratorBase::isCounter32(const std::string& operand)
+{
+    std::string address;
+    if (Label* entry = registers->find(baseName(operand))) {
+        address = entry->initialText();
+    } else {
+        std::size_t consumed = 0;
+        Label* label = context->findLabel(splitText(operand, "."), consumed);
+        if (!label || label->type.typeClass != ClassElementary)
+            return false;
+        address = label->initialText();
+    }
+    if (address.size() < 2 || address[0] != 'C')
+        return false;
+    std::size_t start = address[1] == 'N' ? 2 : 1;
+    const std::string digits = address.substr(start);
+    return isDecimalDigits(digits) && digits.size() < 9 && std::stoi(digits) >= 200;
+}
+
+void GeneratorBase::emitAssignment(const std::string& sourceText, const std::string& targetText, int multiplier,
+                                   const std::string& memberPath)
+{
+    std::string source = sourceText;
+    std::string target = targetText;
+    if (!memberPath.empty()) {
+        const std::string suffix = (multiplier != 0 ? "[$0]." : ".") + memberPath;
+        source += suffix;
+        target += suffix;
+    }
+    const TypeDesc s = context->typeOf(source);
+    const TypeDesc d = context->typeOf(target);
+    if (!typesFit(s, d))
+        throw ErrorDesc(CodeTypesInconsistent, "types are inconsistent");
+
+    // A value just computed into the newest temporary goes straight to the target.
+    auto& temps = context->temporaries;
+    const int last = code->lastInstruction();
+    if (!temps.entries().empty() && source == temps.tempName() && last >= 0 &&
+        code->token(last, -1) == source) {
+        const std::string mnemonic = code->token(last, 0);
+        const bool conversion =
+            mnemonic == "DWORD_TO_WORD" || mnemonic == "WORD_TO_DWORD" || mnemonic == "WORD_TO_DWORD2";
+        if (conversion || !isCounter32(code->token(last, 1))) {
+            code->setToken(last, -1, target);
+            temps.removeLast();
+            if (TempEntry* t = context->findTemp(target))
+                ++t->useCount;
+            return;
+        }
+    }
+
+    code->appendLine((boost::format("// assigment: %2% = %1%") % source % target).str());
+    int n = d.arraySize;
+    if (multiplier != 0)
+        n = n != 0 ? n * multiplier : multiplier;
+    if (d.typeClass == ClassStruct) {
+        const StructInfo* info = findStruct(context->project, toUpperCopy(d.typeName));
+        if (!info) {
+            logStream() << "DumpCode assigment 符号类型未定义，之前检查过类型，这里不可能出错" << std::endl;
+            code->appendLine("// 结构体符号未定义");
+        } else if (n == 0) {
+            for (const std::string& member : info->memberOrder)
+                emitAssignment(source, target, 0, member);
+        } else {
+            auto memberAtZero = [&](bool bit) -> std::string {
+                for (const std::string& m : info->memberOrder) {
+                    const StructMember& sm = info->members.at(m);
+                    if (sm.offset == 0 && (sm.type.type == ValueBool) == bit)
+                        return m;
+                }
+                return std::string();
+            };
+            if (info->bitSize > 0) {
+                const std::string m = memberAtZero(true);
+                if (!m.empty())
+                    code->append({"XMOV", source + "[$0]." + m, registers->intConstantOf(n * info->bitSize),
+                                  target + "[$0]." + m});
+            }
+            if (info->wordSize > 0) {
+                const std::string m = memberAtZero(false);
+                if (!m.empty())
+                    code->append({"BMOV", source + "[$0]." + m, registers->intConstantOf(n * info->wordSize),
+                                  target + "[$0]." + m});
+            }
+        }
+    } else {
+        const std::string s0 = source + "[$0]";
+        const std::string d0 = target + "[$0]";
+        switch (d.type) {
+        case ValueBool:
+            if (n == 0)
+                code->append({"XMOV", source, registers->intConstantOf(1), target});
+            else
+                code->append({"XMOV", s0, registers->intConstantOf(n), d0});
+            break;
+        case ValueWord:
+            if (n == 0)
+                code->append({"MOV", source, target});
+            else if (n == 1)
+                code->append({"MOV", s0, d0});
+            else
+                code->append({"BMOV", s0, registers->intConstantOf(n), d0});
+            break;
+        case ValueDWord:
+        case ValueReal: {
+            const std::string move = d.type == ValueDWord ? "DMOV" : "DEMOV";
+            if (n == 0)
+                code->append({move, source, target});
+            else if (n == 1)
+                code->append({move, s0, d0});
+            else
+                code->append({"BMOV", s0, registers->intConstantOf(2 * n), d0});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    code->appendLine("// assignment end.");
+}
+
+}  // namespace tvcc

@@ -1,0 +1,92 @@
+// What the ST and PIL generators share: the code of expressions and
+// assignments over symbolic operands, the symbol-use file, and the expansion
+// of a called function block into the caller's code.
+#pragma once
+
+#include "calls.h"
+#include "codebuffer.h"
+#include "symbols.h"
+
+#include <fstream>
+#include <string>
+
+namespace tvcc {
+
+enum GeneratorCode : int {
+    CodeTypeError = 20000,
+    CodeTypesInconsistent = 20001,
+    CodeParameterCount = 20104,
+    CodeMissingSemicolon = 21102,
+    CodeMissingLeftValue = 21104,
+    CodeMissingColon = 21103,
+    CodeMissingRightValue = 21105,
+    CodeInvalidSemicolon = 21201,
+    CodeSymbolNotFound = 21204,
+    CodeUndefinedConstant = 21205,
+    CodeUndefinedFunction = 21206,
+    CodeNoReturnValue = 21208,
+    CodeSelfExpansion = 21209,      // a function block whose body calls itself
+    CodeSourceUnreadable = 21110,   // a POU whose source file cannot be read
+    CodeNoTranslator = 21111,       // a POU kind its language has no translation for
+};
+
+// Nested function-block expansions deeper than this are refused.
+constexpr std::size_t maxCallDepth = 32;
+
+class GeneratorBase {
+public:
+    GeneratorBase(CompileContext* context, CallStack* calls, CodeBuffer* code);
+
+    std::ofstream symbolUses;
+    std::string outputDir;
+    CodeBuffer* code;
+    CompileContext* context;
+    CallStack* calls;
+    RegisterTable* registers;
+
+    std::string emitRelational(const std::string& relation, const std::string& left, const std::string& right,
+                               int store, const std::string& load);
+    std::string emitArithmetic(const std::string& op, const std::string& left, const std::string& right,
+                               const std::string& destination);
+    std::string emitLogic(const std::string& op, const std::string& left, const std::string& right);
+    void emitAssignment(const std::string& source, const std::string& target, int multiplier = 0,
+                        const std::string& memberPath = std::string());
+
+    // Expands the function block of the newest call frame into `code`.
+    void expandFbCall();
+
+protected:
+    // Opens out/<name><extension> and writes the header line.
+    void openSymbolUses(const std::string& pouName, const std::string& extension, const char* lineEnd);
+    void writeSymbolUse(const std::string& name, int line, int column);
+    bool isCounter32(const std::string& operand);
+
+    const char* lineEnd_ = "\n";
+};
+
+inline const std::string noneOperand = "<NONE>";
+
+inline bool isRegisterName(const std::string& t)
+{
+    return t.size() >= 2 && t[0] == '$';
+}
+
+bool hasResultLabel(const PouInfo& pou);
+
+// Line and column of a recognizer token; 0 and 0 for a token recovery left out.
+template <class Token>
+int lineOf(Token* t)
+{
+    return t ? static_cast<int>(t->getLine()) : 0;
+}
+
+template <class Token>
+int columnOf(Token* t)
+{
+    return t ? static_cast<int>(t->getCharPositionInLine()) : 0;
+}
+
+// Reports a code at a token position of the given file.
+void reportAt(int code, const std::string& message, int line, int column, const std::string& file);
+
+}  // namespace tvcc

@@ -1,0 +1,58 @@
+// Waiting on the GUI thread for work that runs on another thread, without freezing the
+// window: the event loop keeps running, and a wait that lasts is shown to the user, who
+// may cancel it. Qt Core only: logic libraries wait here; the program installs a
+// Widgets progress box at start-up, tests a scripted one.
+#pragma once
+
+#include <QString>
+
+class QThread;
+
+namespace tv {
+
+// What the user sees of a long wait (in the manner of a job's UI delegate).
+class WaitProgress
+{
+public:
+    virtual ~WaitProgress();
+    // The wait has lasted long enough to be shown; text says what is waited for.
+    virtual void begin(const QString &text) = 0;
+    // True once the user asked to stop the wait shown by begin().
+    virtual bool cancelled() const = 0;
+    // The wait shown by begin() is over.
+    virtual void end() = 0;
+    // Tells the user why an exchange ended early (for example that it was cancelled).
+    virtual void showMessage(const QString &text) = 0;
+
+    // The installed delegate; nullptr when none is: waits are then neither shown nor
+    // cancellable.
+    static WaitProgress *current();
+    // Installs progress (not owned); nullptr removes it.
+    static void install(WaitProgress *progress);
+};
+
+struct ThreadWaitOptions
+{
+    int limitMs = -1;          // longest wait; -1: no limit
+    int progressDelayMs = 500; // the wait is shown from then on; -1: never
+    int pollMs = 50;           // how often the limit and the cancel button are checked
+    QString text;              // what the progress box says
+};
+
+enum class ThreadWaitOutcome {
+    Finished,    // the thread ended
+    TimedOut,    // the limit passed first
+    Cancelled,   // the user cancelled the wait
+    Interrupted, // the application is quitting
+};
+
+// Runs the event loop until thread has finished. Until the wait is shown, user input is
+// held back (delivered afterwards); once shown, the progress box is modal. A window
+// asked to close during the wait closes once the wait is over. The thread itself is
+// left as it is whatever the outcome.
+ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &options);
+
+// Runs the event loop for ms milliseconds.
+void pauseOnEventLoop(int ms);
+
+} // namespace tv

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "programtableview.h"
+
+#include <QPair>
+#include <QUndoCommand>
+
+class instructionBaseClass;
+
+// Shared by the ladder undo commands: they hold records, never elements, and keep
+// both ends of every vertical link in step.
+class ladderCommandBase : public QUndoCommand
+{
+public:
+    explicit ladderCommandBase(programTableView *view) : m_view(view) {}
+
+protected:
+    ladderData *data() const { return m_view->getNetworkData(); }
+    void repaint(int row, int column);
+    void reveal(int row);
+    // The row of the line joined by an up (up = true) or down link, -1 when there is
+    // no grid line of the same network there.
+    int partnerRow(int row, bool up) const;
+    void addLinksPaired(int row, int column, int bits);
+    void removeLinksPaired(int row, int column, int bits);
+    // Puts an element built from the record's type and operands, covering its width.
+    void placeElement(int row, int column, int type, const QStringList &operands);
+    // Removes the element and uncovers what it covered; returns its width.
+    int removeElement(int row, int column);
+    void relayoutRow(int row);
+    QList<int> lineTopsOfNetwork(int row) const;
+    ladderCellRecord recordOf(int row, int column) const;
+
+    programTableView *m_view;
+};
+
+class AddCommand : public ladderCommandBase
+{
+public:
+    AddCommand(int row, int column, programTableView *view, int type, const QStringList &operands,
+               bool overwrite);
+    void undo() override;
+    void redo() override;
+    bool hasRoomToShift(int w) const;
+
+private:
+    bool m_overwrite;
+    int m_row;
+    int m_column;
+    int m_type;
+    QStringList m_operands;
+    QList<ladderCellRecord> m_snapshot;
+    bool m_shifted = false;
+    int m_shift = 0;
+    int m_firstRow;
+    int m_lastRow;
+};
+
+class DelCommand : public ladderCommandBase
+{
+public:
+    DelCommand(const QList<ladderCellRecord> &positions, programTableView *view, bool cut = false);
+    void undo() override;
+    void redo() override;
+
+private:
+    QList<ladderCellRecord> m_positions;
+    QList<ladderCellRecord> m_snapshot;
+    bool m_cut;
+};
+
+class CutCommand : public DelCommand
+{
+public:
+    CutCommand(const QList<ladderCellRecord> &positions, programTableView *view)
+        : DelCommand(positions, view, true)
+    {
+    }
+};
+
+class PasteCommand : public ladderCommandBase
+{
+public:
+    PasteCommand(const QList<ladderCellRecord> &cells, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    QList<ladderCellRecord> m_cells;
+    QList<ladderCellRecord> m_snapshot;
+    QList<int> m_addedRows;
+};
+
+class AddRowCommand : public ladderCommandBase
+{
+public:
+    AddRowCommand(int row, int column, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_column;
+};
+
+class DelRowCommand : public ladderCommandBase
+{
+public:
+    DelRowCommand(int row, int column, const QList<int> &rows, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_column;
+    QList<int> m_rows;
+    QList<QList<ladderCellRecord>> m_snapshot;
+};
+
+class AddColumnCommand : public ladderCommandBase
+{
+public:
+    AddColumnCommand(int firstRow, int lastRow, int column, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_firstRow;
+    int m_lastRow;
+    int m_cursorRow;
+    int m_column;
+};
+
+class DelColumnCommand : public ladderCommandBase
+{
+public:
+    DelColumnCommand(int row, int column, const QList<int> &columns, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_column;
+    QList<int> m_columns;
+    QList<QList<ladderCellRecord>> m_snapshot;
+};
+
+class AddNetWorkCommand : public ladderCommandBase
+{
+public:
+    AddNetWorkCommand(int number, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_number;
+    int m_headerRow = 0;
+};
+
+class DelNetWorkCommand : public ladderCommandBase
+{
+public:
+    DelNetWorkCommand(int number, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_number;
+    QString m_note;
+    int m_rowCount = 0;
+    int m_headerRow = 0;
+    QList<ladderCellRecord> m_cells;
+};
+
+class DelSomeNetWorkCommand : public ladderCommandBase
+{
+public:
+    DelSomeNetWorkCommand(int first, int last, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_first;
+    int m_last;
+    QList<ladderNetworkRecord> m_snapshot;
+};
+
+class PasteSomeNetworkCommand : public ladderCommandBase
+{
+public:
+    PasteSomeNetworkCommand(int position, const QList<ladderNetworkRecord> &networks,
+                            programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_position;
+    QList<ladderNetworkRecord> m_networks;
+};
+
+class NetworkAnnotationCommand : public ladderCommandBase
+{
+public:
+    NetworkAnnotationCommand(int headerRow, const QString &note, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    QString m_oldNote;
+    QString m_newNote;
+    int m_headerRow;
+};
+
+class AddLetfVerLine : public ladderCommandBase
+{
+public:
+    AddLetfVerLine(int row, int column, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    bool m_addedRow = false;
+    int m_row;
+    int m_column;
+};
+
+class DelLetfVerLine : public ladderCommandBase
+{
+public:
+    DelLetfVerLine(const QList<QPair<int, int>> &positions, programTableView *view);
+    void undo() override;
+    void redo() override;
+
+private:
+    QList<QPair<int, int>> m_positions;
+    QList<int> m_bits;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class writeRegDlg;
+
+// What the ladder editor needs of the application around it, beyond the global state
+// functions: display settings, the symbol table's operand notes, the View menu's
+// show-notes option and the shared write-register dialog. The application installs
+// its implementation at start-up; until then the defaults below answer.
+class ladderEditorHost
+{
+public:
+    virtual ~ladderEditorHost();
+    virtual void cellSize(int &width, int &height) const;
+    virtual void programFonts(QString &registerFamily, int &registerSize, QString &noteFamily,
+                              int &noteSize) const;
+    virtual bool showNotesOnLadder() const { return true; }
+    // The note of an operand in the project's global symbol table.
+    virtual QString noteOf(const QString &operand) const { return QString(); }
+    virtual void setAddressNote(const QString &address, const QString &note) {}
+    // The MDI area's write-register dialog; null when there is none.
+    virtual writeRegDlg *writeRegisterDialog() const { return nullptr; }
+    // Parent of the contact dialog (the main window); null lets the view parent it.
+    virtual QWidget *dialogParent() const { return nullptr; }
+
+    static ladderEditorHost &current();
+    // Installs host (not owned); null restores the defaults.
+    static void install(ladderEditorHost *host);
+};

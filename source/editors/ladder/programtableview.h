@@ -1,0 +1,225 @@
+#pragma once
+
+#include "ladderdata.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QTableView>
+#include <QVector>
+
+class EditMenuHooks;
+class ProgramTableViewModel;
+class QTimer;
+class QUndoStack;
+class TableItemDelegate;
+class WScrollBar;
+class editNotesDlg;
+class instructionBaseClass;
+class instructionDefinition;
+class writeRegDlg;
+
+using ladderCellRecord = ladderCellSnapshot;
+using ladderNetworkRecord = ladderNetworkSnapshot;
+
+// The ladder-diagram editor of one program. Only the page of rows on screen is put
+// into the table; the current cell, the selection and every position handed to undo
+// commands are program coordinates (data row of the ladder program, column 0 to 31).
+// The view drives the external scroll bar: it sets its range and follows its value.
+class programTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    programTableView(WScrollBar *bar, const QString &title, QWidget *parent = nullptr);
+    ~programTableView() override;
+
+    void setEditMenu(EditMenuHooks *menu) { m_editMenu = menu; }
+    EditMenuHooks *editMenu() const { return m_editMenu; }
+    ladderData *getNetworkData() const { return m_data; }
+    ProgramTableViewModel *tableModel() const { return m_model; }
+    TableItemDelegate *delegate() const { return m_delegate; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    WScrollBar *scrollBar() const { return m_bar; }
+    void undo();
+    void redo();
+
+    int currentDataRow() const { return m_currentRow; }
+    int currentDataColumn() const { return m_currentColumn; }
+    const QList<QPair<int, int>> &selectedCells() const { return m_selectedCells; }
+    bool isNetworkSelection() const { return m_networkSelection; }
+    int firstSelectedNetwork() const { return m_firstNetwork; }
+    int lastSelectedNetwork() const { return m_lastNetwork; }
+    const QList<ladderRow *> &shownRows() const { return m_shownRows; }
+    int viewRowOfDataRow(int row) const { return m_dataToView.value(row, -1); }
+    int dataRowOfViewRow(int viewRow) const;
+    int pageRows() const { return m_pageRows; }
+    QString programComment() const { return m_comment; }
+    void setProgramComment(const QString &c) { m_comment = c; }
+    int stepAddress() const { return m_stepAddress; }
+    int programSteps() const { return m_programSteps; }
+
+    // Navigation.
+    void gotoPos(int row, int column);
+    void gotoNetworkPos(int row, int column);
+    void gotoStep(int step);
+    void toStartPosRow();
+    void toEndPosRow();
+    void toStartPosAll();
+    void toEndPosAll();
+    void setCurrentCell(int row, int column);
+    void selectCell(int row, int column);
+
+    // Shared with the undo commands.
+    void refreshRows();
+    void scrollToEnd();
+    void refreshPosition();
+    void clearCellSelection();
+    void updateSpans();
+    void restoreCurrentCell();
+    // The program changed: cached step counts are recounted on the next position.
+    void programChanged() { m_stepCacheValid = false; }
+    void applyDisplaySettings(int &width, int &height, QString &registerFont, int &registerSize,
+                              QString &noteFont, int &noteSize);
+
+    // Editing.
+    bool checkInsertPosition(int row, int column, const instructionDefinition *def);
+    bool checkPasteOrder(int row, int column, const instructionDefinition *def);
+    bool checkColumnLimit(int endColumn);
+    void appendCellRecord(int row, int column, QList<ladderCellRecord> &list) const;
+    void insertInstruction(int id);
+    void insertApplicationInstruction(int type);
+    void editElementAt(const QModelIndex &index);
+    void deleteSelected();
+    void deleteSelectedElements();
+    void insertRow();
+    void delRow();
+    void insertColumn();
+    void delColumn();
+    void addNetwork(bool isUp);
+    void delNetwork();
+    void addLeftVLine();
+    void removeLeftVLine();
+    void editNetworkNote();
+    void setNetworkNote(int row, const QString &note);
+    void editComponentAnnotation();
+    void updateAnnotationAction();
+    void updateAnnotationAction(int row, int column);
+    void writeRegOfCurrentElement();
+    void editProperty();
+    void showReplace();
+
+    // Clipboard.
+    void copy();
+    void cut();
+    void paste();
+    void writeClipboard();
+    void readClipboard();
+    bool hasNetworkClipboard() const { return m_networkClipboard; }
+    const QList<ladderCellRecord> &copiedCells() const { return m_copiedCells; }
+    const QList<ladderNetworkRecord> &copiedNetworks() const { return m_copiedNetworks; }
+
+    // Input.
+    void moveLeft();
+    void moveRight();
+    void moveUp();
+    void moveDown();
+    void eraseLineLeft();
+    void eraseVLineUp();
+    void pressNetworkColumn(const QModelIndex &index, bool shift);
+    void pressCell(const QModelIndex &index, bool rightButton);
+    void typeInstruction(const QString &text);
+
+public slots:
+    void onScroll(int value);
+    void onCanUndoSlot(bool canUndo);
+    void onCanRedoSlot(bool canRedo);
+    void onNotesEditDownSlot(QString notes);
+    void editElementNote(QString addr, QString note);
+    void onTimtOut();
+    void onScrTimtOut();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void computePage(int value);
+    int firstWindowRow(int value) const;
+    int scrollValueForRow(int row) const;
+    void setBarValue(int value);
+    void setColumnWidths();
+    void applyPageSize();
+    void selectViewRect(int viewRow1, int column1, int viewRow2, int column2);
+    void selectNetworkRows(int first, int last);
+    int networkOfDataRow(int row) const;
+    int headerOfDataRow(int row) const;
+    bool isHeaderRow(int row) const;
+    void rebuildStepCache();
+    int elementSteps(const instructionBaseClass *element);
+    int cachedStepAddress(int row, int column);
+    void collectSelectionFromTable();
+    void setTableCurrent(int viewRow, int column);
+    bool openInstructionDialog(QDialog *dialog, int viewRow, int column);
+    void pushAdd(int row, int column, int type, const QStringList &ops, bool overwrite);
+    void pasteCells();
+    void pasteNetworks();
+    void dragTo(QMouseEvent *event);
+    QPoint dialogPosition(int viewRow, int column) const;
+
+    ladderData *m_data = nullptr;
+    ProgramTableViewModel *m_model = nullptr;
+    WScrollBar *m_bar = nullptr;
+    int m_lastScroll = 0;
+    int m_currentRow = -1;
+    int m_currentColumn = -1;
+    QList<QPair<int, int>> m_selectedCells;
+    TableItemDelegate *m_delegate = nullptr;
+    QList<ladderRow *> m_shownRows;
+    QVector<int> m_viewToData;
+    QHash<int, int> m_dataToView;
+    int m_stepAddress = 0;
+    int m_programSteps = 0;
+    int m_pressFirstRow = -1;
+    int m_pressLastRow = -1;
+    int m_pressRow = -1;
+    int m_pressColumn = -1;
+    QUndoStack *m_undoStack = nullptr;
+    EditMenuHooks *m_editMenu = nullptr;
+    editNotesDlg *m_notesEditor = nullptr;
+    QTimer *m_monitorTimer = nullptr;
+    QTimer *m_scrollTimer = nullptr;
+    QString m_comment;
+    bool m_networkSelection = false;
+    bool m_networkClipboard = false;
+    int m_firstNetwork = 0;
+    int m_lastNetwork = 0;
+    int m_anchorNetwork = 0;
+    QString m_mimeType;
+    QList<ladderCellRecord> m_copiedCells;
+    QList<ladderNetworkRecord> m_copiedNetworks;
+    int m_cellWidth = 100;
+    int m_rowHeight = 30;
+    int m_pageRows = 0;
+    bool m_restoring = false;
+    bool m_inRefresh = false;
+    // Per line top row: the (step sum, highest step end) before that line.
+    QVector<QPair<int, int>> m_stepCache;
+    bool m_stepCacheValid = false;
+    // Step counts of elements: counting one reads the controller's tables. An entry
+    // holds while the element at that address has the same type and operands.
+    struct StepEntry
+    {
+        int type;
+        QStringList operands;
+        int steps;
+    };
+    QHash<const instructionBaseClass *, StepEntry> m_elementSteps;
+};

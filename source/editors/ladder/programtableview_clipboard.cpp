@@ -1,0 +1,178 @@
+// Cut, copy and paste of cells and whole networks through the system clipboard.
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "laddercommands.h"
+#include "ladderclipboard.h"
+#include "programtableview.h"
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUndoStack>
+
+void programTableView::writeClipboard()
+{
+    const QByteArray bytes = m_networkClipboard ? ladderClipboard::encodeNetworks(m_copiedNetworks)
+                                                : ladderClipboard::encodeCells(m_copiedCells);
+    auto *mime = new QMimeData;
+    mime->setData(m_mimeType, bytes);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void programTableView::readClipboard()
+{
+    const QMimeData *mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return;
+    for (const QString &format : mime->formats()) {
+        if (format != m_mimeType)
+            continue;
+        QList<ladderCellRecord> cells;
+        QList<ladderNetworkRecord> networks;
+        switch (ladderClipboard::decode(mime->data(format), cells, networks)) {
+        case ladderClipboard::Content::Networks:
+            m_networkClipboard = true;
+            m_copiedNetworks = networks;
+            break;
+        case ladderClipboard::Content::Cells:
+            m_networkClipboard = false;
+            m_copiedCells = cells;
+            break;
+        case ladderClipboard::Content::Damaged:
+            // Damaged data pastes nothing: forget what this view held as well.
+            m_networkClipboard = false;
+            m_copiedCells.clear();
+            m_copiedNetworks.clear();
+            break;
+        }
+        return;
+    }
+}
+
+void programTableView::copy()
+{
+    if (m_data->rowCount() == 0)
+        return;
+    m_networkClipboard = false;
+    if (m_networkSelection) {
+        m_networkClipboard = true;
+        m_copiedNetworks.clear();
+        m_data->snapshotNetworks(m_firstNetwork, m_lastNetwork, m_copiedNetworks);
+        writeClipboard();
+        return;
+    }
+    QList<ladderCellRecord> records;
+    if (m_selectedCells.isEmpty())
+        appendCellRecord(m_currentRow, m_currentColumn, records);
+    for (const auto &p : qAsConst(m_selectedCells))
+        appendCellRecord(p.first, p.second, records);
+    bool empty = true;
+    for (const ladderCellRecord &r : qAsConst(records)) {
+        if (r.typeCode != -1 || r.links != 0)
+            empty = false;
+    }
+    if (empty) {
+        tv::ui::information(this, QObject::tr("Tip"), QObject::tr("No instructions checked!"));
+        return;
+    }
+    m_copiedCells = records;
+    writeClipboard();
+}
+
+void programTableView::cut()
+{
+    if (m_data->rowCount() == 0)
+        return;
+    m_networkClipboard = false;
+    if (m_networkSelection) {
+        m_networkSelection = false;
+        m_networkClipboard = true;
+        m_copiedNetworks.clear();
+        m_data->snapshotNetworks(m_firstNetwork, m_lastNetwork, m_copiedNetworks);
+        if (m_data->rowAt(m_currentRow))
+            m_undoStack->push(new DelSomeNetWorkCommand(m_firstNetwork, m_lastNetwork, this));
+        writeClipboard();
+        return;
+    }
+    QList<ladderCellRecord> records;
+    if (m_selectedCells.isEmpty())
+        appendCellRecord(m_currentRow, m_currentColumn, records);
+    for (const auto &p : qAsConst(m_selectedCells))
+        appendCellRecord(p.first, p.second, records);
+    bool empty = true;
+    for (const ladderCellRecord &r : qAsConst(records)) {
+        if (r.typeCode != -1 || r.links != 0)
+            empty = false;
+    }
+    if (empty) {
+        tv::ui::information(this, QObject::tr("Tip"), QObject::tr("No instructions checked!"));
+        return;
+    }
+    m_copiedCells = records;
+    writeClipboard();
+    m_undoStack->push(new CutCommand(m_copiedCells, this));
+}
+
+void programTableView::paste()
+{
+    if (m_data->rowCount() == 0)
+        return;
+    readClipboard();
+    if (m_networkClipboard)
+        pasteNetworks();
+    else
+        pasteCells();
+}
+
+void programTableView::pasteCells()
+{
+    if (m_copiedCells.isEmpty() || !m_data->rowAt(m_currentRow))
+        return;
+    insModule *ins = insModule::instance();
+    const ladderCellRecord &first = m_copiedCells.first();
+    QList<ladderCellRecord> list;
+    for (const ladderCellRecord &rec : qAsConst(m_copiedCells)) {
+        ladderCellRecord target = rec;
+        target.row = m_currentRow + (rec.row - first.row);
+        target.column = m_currentColumn + (rec.column - first.column);
+        const instructionDefinition *def =
+            ins && rec.typeCode >= 0 ? ins->definitionByType(rec.typeCode) : nullptr;
+        // Unknown instructions, missing rows, headers and lower rows take nothing.
+        const ladderRow *row = m_data->rowAt(target.row);
+        const int header = headerOfDataRow(target.row);
+        if ((rec.typeCode >= 0 && !def) || !row || row->kind() != ladderRow::Grid
+            || (target.row - header - 1) % 2 != 0 || target.column < 1
+            || target.column >= ladderRow::kColumns || m_data->cellAt(target.row, target.column)->isCovered()) {
+            tv::ui::information(this, QObject::tr("Tip"),
+                                QObject::tr("this position can not be insterted"));
+            return;
+        }
+        const int end = target.column + (def ? std::max(1, def->width()) : 0);
+        if (!checkColumnLimit(end) || !checkPasteOrder(target.row, target.column, def))
+            return;
+        list << target;
+    }
+    m_undoStack->push(new PasteCommand(list, this));
+}
+
+void programTableView::pasteNetworks()
+{
+    if (m_data->networkCount() + m_copiedNetworks.size() > 200) {
+        tv::ui::information(this, QObject::tr("Tip"),
+                            QObject::tr("The Count of networks cannot be more than 200!"));
+        return;
+    }
+    m_networkSelection = false;
+    if (!m_data->rowAt(m_currentRow) || m_copiedNetworks.isEmpty())
+        return;
+    insModule *ins = insModule::instance();
+    for (const ladderNetworkRecord &n : qAsConst(m_copiedNetworks)) {
+        for (const ladderCellRecord &c : n.cells) {
+            if (c.typeCode >= 0 && !(ins && ins->definitionByType(c.typeCode)))
+                return; // an instruction this controller does not know: nothing is pasted
+        }
+    }
+    m_undoStack->push(new PasteSomeNetworkCommand(networkOfDataRow(m_currentRow), m_copiedNetworks,
+                                                  this));
+}

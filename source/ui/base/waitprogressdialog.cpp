@@ -1,0 +1,62 @@
+#include "waitprogressdialog.h"
+
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace tv {
+
+namespace {
+QString text(const char *source)
+{
+    return QCoreApplication::translate("WaitProgressDialog", source);
+}
+} // namespace
+
+WaitProgressDialog::WaitProgressDialog() = default;
+
+WaitProgressDialog::~WaitProgressDialog()
+{
+    delete m_box;
+}
+
+void WaitProgressDialog::begin(const QString &label)
+{
+    // A wait inside a wait keeps the box of the outer one.
+    if (m_depth++ > 0 && m_box) {
+        m_box->setLabelText(label);
+        return;
+    }
+    auto *box = new QProgressDialog(QApplication::activeWindow());
+    box->setWindowTitle(text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Communication")));
+    box->setLabelText(label);
+    box->setCancelButtonText(text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Cancel")));
+    box->setRange(0, 0); // no known end: a busy bar
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    box->setMinimumDuration(0);
+    m_box = box;
+    box->show();
+}
+
+bool WaitProgressDialog::cancelled() const
+{
+    return m_box && m_box->wasCanceled();
+}
+
+void WaitProgressDialog::end()
+{
+    if (m_depth > 0 && --m_depth > 0)
+        return;
+    delete m_box;
+}
+
+void WaitProgressDialog::showMessage(const QString &message)
+{
+    ui::information(QApplication::activeWindow(), text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Communication")), message);
+}
+
+} // namespace tv

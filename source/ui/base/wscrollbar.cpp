@@ -1,0 +1,3 @@
+#include "wscrollbar.h"
+
+WScrollBar::WScrollBar(QWidget *parent) : QScrollBar(parent) {}

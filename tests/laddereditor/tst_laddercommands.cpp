@@ -1,0 +1,229 @@
+#include "editorfixture.h"
+#include "laddercommands.h"
+#include "testregistry.h"
+
+using namespace editortest;
+
+namespace {
+
+// Network 1: X0 -+- X1 --- Y0, with X2 on a parallel line (links at column 2);
+// network 2: a vertical line passing through three lines at column 3;
+// network 3: a comparison three columns wide and a coil; network 4 keeps a note.
+void buildProgram(Editor &e)
+{
+    ladderData &g = e.grid();
+    const auto put = [&g](int row, int column, const QString &line) {
+        int type = -1;
+        QStringList ops;
+        QVERIFY(instructionFromLine(line, type, ops));
+        g.cellAt(row, column)->setElement(insModule::instance()->createElementByType(type, ops));
+        for (int k = 1; k < g.cellAt(row, column)->width(); ++k)
+            g.cellAt(row, column + k)->setCovered(true);
+    };
+    const auto link = [&g](int row, int column) {
+        g.cellAt(row, column)->addLinks(2);
+        g.cellAt(row + 2, column)->addLinks(1);
+    };
+    g.insertLineAfter(1);            // network 1: lines 1, 3
+    put(1, 1, "LD X0");
+    put(1, 2, "AND X1");
+    put(1, 3, "OUT Y0");
+    put(3, 1, "LD X2");
+    link(1, 2);
+    const int h2 = g.headerRowOf(2); // network 2: lines h2+1, +3, +5
+    g.insertLineAfter(h2 + 1);
+    g.insertLineAfter(h2 + 3);
+    put(h2 + 1, 1, "LD X3");
+    g.cellAt(h2 + 1, 2)->setElement(laddertest::make(0));
+    put(h2 + 1, 3, "OUT Y1");
+    put(h2 + 3, 1, "LD X4");
+    g.cellAt(h2 + 3, 2)->setElement(laddertest::make(0));
+    put(h2 + 5, 1, "LD X5");
+    g.cellAt(h2 + 5, 2)->setElement(laddertest::make(0));
+    link(h2 + 1, 3);
+    link(h2 + 3, 3);
+    const int h3 = g.headerRowOf(3);
+    put(h3 + 1, 1, "LD= D0 K5");
+    put(h3 + 1, 4, "OUT Y2");
+    g.rowAt(g.headerRowOf(4))->setNote(QStringLiteral("note four"));
+    e.view->refreshRows();
+}
+
+enum Cmd {
+    AddShift, AddOverwrite, AddOverLinks, Del, Cut, Paste, PasteAtEnd, AddRow, DelRowThrough,
+    DelTwoRows, AddCol, DelCol, AddNet, DelNet, DelNets, PasteNets, Note, AddVLine,
+    AddVLineNewRow, DelVLine
+};
+
+} // namespace
+
+class TestLadderCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30")));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+    }
+    void cleanup()
+    {
+        m_ui.reset();
+        tvtest::unloadModel();
+    }
+
+    void redoUndoRedo_data()
+    {
+        QTest::addColumn<int>("cmd");
+        QTest::newRow("add contact, shifting the block") << int(AddShift);
+        QTest::newRow("add in place") << int(AddOverwrite);
+        QTest::newRow("add a wide element over links") << int(AddOverLinks);
+        QTest::newRow("delete cells") << int(Del);
+        QTest::newRow("cut cells") << int(Cut);
+        QTest::newRow("paste cells") << int(Paste);
+        QTest::newRow("paste into the last line") << int(PasteAtEnd);
+        QTest::newRow("add row") << int(AddRow);
+        QTest::newRow("delete a row a line passes through") << int(DelRowThrough);
+        QTest::newRow("delete two rows") << int(DelTwoRows);
+        QTest::newRow("add column") << int(AddCol);
+        QTest::newRow("delete column") << int(DelCol);
+        QTest::newRow("add network") << int(AddNet);
+        QTest::newRow("delete network") << int(DelNet);
+        QTest::newRow("delete networks") << int(DelNets);
+        QTest::newRow("paste networks") << int(PasteNets);
+        QTest::newRow("network note") << int(Note);
+        QTest::newRow("add vertical line") << int(AddVLine);
+        QTest::newRow("add vertical line with a new line") << int(AddVLineNewRow);
+        QTest::newRow("delete vertical lines") << int(DelVLine);
+    }
+    void redoUndoRedo()
+    {
+        QFETCH(int, cmd);
+        Editor e;
+        buildProgram(e);
+        programTableView *v = e.view.get();
+        ladderData &g = e.grid();
+        const int h2 = g.headerRowOf(2), h3 = g.headerRowOf(3);
+        QString where;
+        QVERIFY2(linksPaired(g, &where), qPrintable(where));
+        QCOMPARE(e.instructionList(),
+                 (QStringList{"LD X0", "OR X2", "AND X1", "OUT Y0", "LD X3", "OR X4", "OR X5",
+                              "OUT Y1", "LD= D0 K5", "OUT Y2"}));
+        const QStringList before = e.dump();
+        QUndoCommand *c = nullptr;
+        switch (cmd) {
+        case AddShift: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, false); break;
+        case AddOverwrite: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, true); break;
+        case AddOverLinks: c = new AddCommand(h2 + 1, 2, v, typeOf("LD="), {"D1", "K2"}, true); break;
+        case Del: {
+            QList<ladderCellRecord> pos;
+            v->appendCellRecord(1, 2, pos);
+            v->appendCellRecord(h3 + 1, 1, pos);
+            c = new DelCommand(pos, v);
+            break;
+        }
+        case Cut: {
+            QList<ladderCellRecord> pos;
+            v->appendCellRecord(3, 2, pos);
+            v->appendCellRecord(h2 + 3, 3, pos);
+            c = new CutCommand(pos, v);
+            break;
+        }
+        case Paste: {
+            QList<ladderCellRecord> cells;
+            v->appendCellRecord(1, 1, cells);
+            v->appendCellRecord(3, 2, cells);
+            for (ladderCellRecord &r : cells) {
+                r.row += h2 - 0 + 2; // lines h2+3 and h2+5
+                r.column += 4;
+            }
+            c = new PasteCommand(cells, v);
+            break;
+        }
+        case PasteAtEnd: {
+            QList<ladderCellRecord> cells;
+            v->appendCellRecord(1, 1, cells);
+            cells[0].row = h3 + 1;
+            cells[0].column = 8;
+            c = new PasteCommand(cells, v);
+            break;
+        }
+        case AddRow: c = new AddRowCommand(h2 + 3, 1, v); break;
+        case DelRowThrough: c = new DelRowCommand(h2 + 3, 1, {h2 + 3}, v); break;
+        case DelTwoRows: c = new DelRowCommand(1, 1, {1, 3}, v); break;
+        case AddCol: c = new AddColumnCommand(1, 1, 2, v); break;
+        case DelCol: c = new DelColumnCommand(h3 + 1, 2, {2, 5}, v); break;
+        case AddNet: c = new AddNetWorkCommand(1, v); break;
+        case DelNet: c = new DelNetWorkCommand(2, v); break;
+        case DelNets: c = new DelSomeNetWorkCommand(2, 4, v); break;
+        case PasteNets: {
+            QList<ladderNetworkRecord> nets;
+            g.snapshotNetworks(1, 2, nets);
+            c = new PasteSomeNetworkCommand(4, nets, v);
+            break;
+        }
+        case Note: c = new NetworkAnnotationCommand(h3, QStringLiteral("new note"), v); break;
+        case AddVLine: c = new AddLetfVerLine(h2 + 1, 5, v); break;
+        case AddVLineNewRow: c = new AddLetfVerLine(h3 + 1, 4, v); break;
+        case DelVLine: c = new DelLetfVerLine({{1, 2}, {h2 + 1, 3}, {h2 + 3, 3}}, v); break;
+        }
+        v->undoStack()->push(c);
+        const QStringList after = e.dump();
+        QVERIFY(after != before);
+        QVERIFY2(linksPaired(g, &where), qPrintable(where));
+        v->undo();
+        QCOMPARE(e.dump(), before);
+        QVERIFY2(linksPaired(g, &where), qPrintable(where));
+        v->redo();
+        QCOMPARE(e.dump(), after);
+        v->undo();
+        QCOMPARE(e.dump(), before);
+    }
+
+    void shiftMovesTheParallelBlock()
+    {
+        Editor e;
+        buildProgram(e);
+        e.view->undoStack()->push(new AddCommand(1, 2, e.view.get(), typeOf("LD"), {"M9"}, false));
+        // The new contact stands at 2; AND X1 and the coil moved right, the link with them.
+        QCOMPARE(e.grid().cellAt(1, 3)->element()->operands(), QStringList{"X1"});
+        QCOMPARE(e.grid().cellAt(1, 4)->element()->operands(), QStringList{"Y0"});
+        QCOMPARE(e.instructionList().mid(0, 2), (QStringList{"LD X0", "AND M9"}));
+        QCOMPARE(e.cursor(), qMakePair(1, 3));
+    }
+
+    void deletingALineKeepsAPassingLink()
+    {
+        Editor e;
+        buildProgram(e);
+        const int h2 = e.grid().headerRowOf(2);
+        e.view->undoStack()->push(new DelRowCommand(h2 + 3, 1, {h2 + 3}, e.view.get()));
+        QCOMPARE(e.grid().cellAt(h2 + 1, 3)->links() & 2, 2);
+        QCOMPARE(e.grid().cellAt(h2 + 3, 3)->links() & 1, 1);
+    }
+
+    void deletingTheLastLineMovesUp()
+    {
+        Editor e;
+        const int last = e.grid().rowCount() - 2;
+        e.view->setCurrentCell(last, 1);
+        e.view->delRow();
+        QCOMPARE(e.cursor().first, last - 1); // the network's header
+    }
+
+    void twoEditsAreTwoSteps()
+    {
+        Editor e;
+        e.view->undoStack()->push(new AddCommand(1, 1, e.view.get(), typeOf("LD"), {"X0"}, true));
+        e.view->undoStack()->push(new AddCommand(1, 1, e.view.get(), typeOf("LD"), {"X1"}, true));
+        QCOMPARE(e.view->undoStack()->count(), 2);
+        e.view->undo();
+        QCOMPARE(e.grid().cellAt(1, 1)->element()->operands(), QStringList{"X0"});
+    }
+
+private:
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+};
+
+TV_TEST_CLASS(TestLadderCommands)
+#include "tst_laddercommands.moc"

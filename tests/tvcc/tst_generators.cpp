@@ -1,0 +1,281 @@
+// The ST and PIL generators end to end: fixture projects compiled through the
+// C interface and compared file by file with listings written by hand.
+#include "driver.h"
+#include "generators.h"
+#include "tvcc.h"
+#include "testregistry.h"
+#include "tvcctestutil.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdint>
+#include <iterator>
+
+using tvcctest::CoutCapture;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool copyFixtureFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+const char* const kDiagnosticsProject = R"(<StructProject>
+  <ProgramList>
+    <Program Name="Main"><LabelList>
+      <Label Name="count" Class="VAR" Type="WORD" Addr="D0"/>
+      <Label Name="flag" Class="VAR" Type="BOOL" Addr="M0"/>
+      <Label Name="flag2" Class="VAR" Type="BOOL" Addr="M1"/>
+      <Label Name="ok" Class="VAR" Type="BOOL" Addr="M2"/>
+      <Label Name="t1" Class="VAR" Type="Blk" TypeClass="F" Addr="M100,D100"/>
+      <Label Name="r1" Class="VAR" Type="Rec" TypeClass="F" Addr="M200,D200"/>
+    </LabelList></Program>
+    <Program Name="Ghost"/>
+    <Program Name="P" Lang="PIL"/>
+  </ProgramList>
+  <FunctionList><Function Name="Add3"><LabelList>
+    <Label Name="a" Class="VAR_INPUT" Type="WORD" Addr="D400"/>
+    <Label Name="b" Class="VAR_INPUT" Type="WORD" Addr="D401"/>
+    <Label Name="r" Class="RESULT" Type="WORD" Addr="D402"/>
+  </LabelList></Function></FunctionList>
+  <FBList>
+    <FB Name="Blk"><LabelList><Label Name="x" Class="VAR_INPUT" Type="BOOL" Off="0"/></LabelList></FB>
+    <FB Name="Rec"><LabelList><Label Name="inner" Class="VAR" Type="Rec" TypeClass="F" Off="0,0"/></LabelList></FB>
+  </FBList>
+</StructProject>)";
+
+// Sources for random and cut-off compiles: pieces of both languages.
+const char* const kStPieces[] = {"count", ":=", "1", ";", "IF", "THEN", "ELSE", "END_IF", "(", ")", "+", "-", "*",
+                                 "/", "MOD", "AND", "OR", "NOT", "flag", "t1", "Add3", ",", "[", "]", ".", "CASE",
+                                 "OF", ":", "..", "END_CASE", "FOR", "TO", "BY", "DO", "END_FOR", "WHILE",
+                                 "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT", "RETURN", "r1", "x", "=",
+                                 "<", ">=", "TRUE", "-3", "2.5", "\"s\"", "(*c*)", "\n", "nosuch", "**"};
+const char* const kPilPieces[] = {"LD", "OUT", "X0", "Y0", "D0", "K-5", "E1.5", " ", "\t", "\r\n", "\n",
+                                  "FUN_CALL", "FB_CALL", "Add3", "t1", "(", ")", ",", ":=", "[", "]", ".", "MOV",
+                                  "D1", "=", "<", "TRUE", "\"s\"", "nosuch", "//c", "FEND"};
+
+}  // namespace
+
+class TestGenerators : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString fixture(const QString& name)
+    {
+        const QString target = dir_.filePath(name);
+        QDir(target).removeRecursively();
+        if (!copyFixtureFolder(QStringLiteral(TVCC_DATA_DIR) + "/" + name, target))
+            return QString();
+        return target;
+    }
+
+    // Every file of expected/ must equal the file of the same name in out/.
+    void compareOutputs(const QString& fixtureName, const QString& project)
+    {
+        const QDir expected(QStringLiteral(TVCC_DATA_DIR) + "/" + fixtureName + "/expected");
+        const QDir out(project + "/out");
+        const QStringList produced = out.entryList(QDir::Files, QDir::Name);
+        QStringList wanted = expected.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(produced, wanted);
+        for (const QString& name : wanted) {
+            const QByteArray actual = readFile(out.filePath(name));
+            const QByteArray want = readFile(expected.filePath(name));
+            if (actual != want) {
+                // The produced file next to the test, for a look at the difference.
+                QDir().mkpath("generator-actual/" + fixtureName);
+                QFile f("generator-actual/" + fixtureName + "/" + name);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(actual);
+            }
+            QVERIFY2(actual == want, qPrintable(name + ":\n" + QString::fromUtf8(actual)));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerBuiltInGenerators();
+        QCOMPARE(tvccInit(TVCC_TABLE_PATH, qPrintable(dir_.path())), 0);
+    }
+    void cleanupTestCase()
+    {
+        tvccDeinit();
+        tvccClean(nullptr);
+    }
+
+    void diagnostics_data()
+    {
+        QTest::addColumn<QString>("pou");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("expected");
+        auto row = [](const char* name, const char* pou, const char* source, QStringList expected) {
+            QTest::newRow(name) << QString(pou) << QString(source) << expected;
+        };
+        row("21102 statement without ;", "Main", "count := 1", {"21102 1:9 expectat ';'"});
+        row("21103 = for :=", "Main", "count = 1;", {"21103 1:6 Grammar missing, expectat ':'"});
+        row("21104 no target", "Main", ":= 1;", {"21104 1:0 Assignment statement missing left value"});
+        row("21105 no value", "Main", "count := ;", {"21105 1:6 Assignment statement missing right value"});
+        row("21201 lone ;", "Main", "count := 1;;", {"21201 1:11 invalid ';'"});
+        row("21204 undeclared", "Main", "IF nosuch THEN count := 1; END_IF;", {"21204 1:3 symobl 'NOSUCH' not found"});
+        row("21205 signed name", "Main", "IF -flag THEN count := 1; END_IF;", {"21205 1:3 '-flag' undefined"});
+        row("21206 undefined callee", "Main", "count := 1;\n  nosuch(1);", {"21206 2:2 function 'NOSUCH' undefined."});
+        row("21208 no value", "Main", "count := t1();", {"21208 1:9 function 'T1' has no return value ."});
+        row("20104 argument count", "Main", "count := Add3(1);", {"20104 1:14 parameter number error"});
+        row("20104 empty parentheses", "Main", "count := Add3( );", {"20104 1:15 parameter number error"});
+        row("20000 argument type", "Main", "count := Add3(1, flag);", {"20000 1:17 type error"});
+        row("20001 operand types", "Main", "count := count + flag;", {"20001 1:9 arithmetic operator '+' types are inconsistent"});
+        row("20001 logic", "Main", "ok := flag AND count;", {"20001 1:6 logic operator 'AND' type must be 'BOOL'"});
+        row("unreadable source", "Ghost", nullptr, {"21110 0:0 source file 'Ghost.st' cannot be read"});
+        row("block expanding itself", "Main", "r1();", {"21209 1:0 function block 'Rec' expands itself"});
+        row("PIL FUN_CALL of no function", "P", "FUN_CALL nosuch(D0)\r\n", {"21206 1:9 function 'NOSUCH' undefined."});
+        row("PIL FUN_CALL of a table entry", "P", "FUN_CALL MOV(D0,D1)\r\n", {"21206 1:9 function 'MOV' undefined."});
+        row("PIL argument count", "P", "FUN_CALL Add3(D0,D1,D2,D3)\r\n", {"20104 1:20 parameter num error"});
+        row("PIL inputs left unset", "P", "FUN_CALL Add3()\r\n", {"20104 1:14 parameter num error"});
+        row("PIL argument type", "P", "FUN_CALL Add3(D0,M0)\r\n", {"20000 1:17 type error"});
+        row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
+    }
+
+    void diagnostics()
+    {
+        QFETCH(QString, pou);
+        QFETCH(QString, source);
+        QFETCH(QStringList, expected);
+        const QString project = dir_.filePath("diag");
+        QDir(project).removeRecursively();
+        QDir().mkpath(project);
+        auto write = [&](const QString& name, const QByteArray& data) {
+            QFile f(QDir(project).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+        write("StructProject.xml", kDiagnosticsProject);
+        write("Rec.st", "inner();");
+        write("Blk.st", "");
+        write("Add3.st", "r := a + b;");
+        if (!source.isNull())
+            write(pou + (pou == "P" ? ".pil" : ".st"), source.toUtf8());
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), qPrintable(pou)), -1);
+        QCOMPARE(tvcctest::drainText(), expected);
+    }
+
+    void boolComparisonsHoldForEqualOperands()
+    {
+        const QString project = dir_.filePath("cmp");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        QFile st(project + "/Main.st");
+        QVERIFY(st.open(QIODevice::WriteOnly));
+        st.write("ok := flag <= flag2;\nok := flag >= flag2;");
+        st.close();
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "Main"), 0);
+        // Both hold when both operands are off: not a or b, a or not b.
+        QCOMPARE(readFile(project + "/out/Main.til"),
+                 QByteArray("LDI\tM0\r\nOR\tM1\r\nOUT\tM2\r\nLD\tM0\r\nORI\tM1\r\nOUT\tM2\r\nFEND\r\n"));
+    }
+
+    void lineAnalysisWritesTemporaryDump()
+    {
+        const QString project = dir_.filePath("analysis");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        CoutCapture log;
+        QCOMPARE(tvccCreateAnalyzer(qPrintable(project)), 0);
+        QCOMPARE(tvccAnalysisIns("P", "ld x0"), 0);
+        QCOMPARE(readFile(project + "/out/P.temp.vrec"), QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tBOOL\t1\t3\r\n"));
+        QVERIFY(!QFile::exists(project + "/out/P.vrec"));
+        QCOMPARE(tvccAnalysisIns("P", "MOV nosuch D0"), -1);
+        QCOMPARE(tvcctest::drainText(), QStringList{"21204 1:4 symobl 'NOSUCH' not found"});
+        QCOMPARE(readFile(project + "/out/P.temp.vrec"), QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tWORD\t1\t11\r\n"));
+        QCOMPARE(QString::fromStdString(log.text()), QString("Analysis instruct ok!\nAnalysis instruct failed!\n"));
+    }
+
+    // Token soups and cut-off sources end in diagnostics, never in a crash.
+    void randomAndTruncatedSourcesNeverCrash()
+    {
+        const QString project = dir_.filePath("random");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        auto write = [&](const QString& name, const QByteArray& data) {
+            QFile f(project + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+        write("Rec.st", "");
+        write("Blk.st", "IF x THEN x := FALSE; END_IF;");
+        write("Add3.st", "r := a + b;");
+        std::uint32_t seed = 20240611;
+        auto next = [&seed](std::uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        const QByteArray full = readFile(QStringLiteral(TVCC_DATA_DIR) + "/stproject/Main.st")
+                                    .replace("t1(", "r1(")
+                                    .replace("Add3(count, k)", "Add3(count, count)");
+        CoutCapture log;
+        int failures = 0;
+        for (int round = 0; round < 240; ++round) {
+            QByteArray st, pil;
+            const int length = 1 + static_cast<int>(next(40));
+            for (int i = 0; i < length; ++i) {
+                st += kStPieces[next(std::size(kStPieces))];
+                st += ' ';
+                pil += kPilPieces[next(std::size(kPilPieces))];
+            }
+            if (round % 3 == 0)
+                st = full.left(static_cast<int>(next(static_cast<std::uint32_t>(full.size()))));
+            write("Main.st", st);
+            write("P.pil", pil);
+            const int stResult = tvccCompile(qPrintable(project), "Main");
+            const int pilResult = tvccCompile(qPrintable(project), "P");
+            QVERIFY(stResult == 0 || stResult == -1);
+            QVERIFY(pilResult == 0 || pilResult == -1);
+            failures += (stResult != 0) + (pilResult != 0);
+            for (const auto& d : tvcctest::drain())
+                QVERIFY2(d.code >= 20000 && d.code <= 29999, d.message.c_str());
+        }
+        // The soups are mostly wrong: a generator that accepted everything would fail this.
+        QVERIFY(failures > 200);
+    }
+
+    void compileAllFixture()
+    {
+        const QString project = fixture("stproject");
+        QVERIFY(!project.isEmpty());
+        CoutCapture log;
+        QCOMPARE(tvccComileAll(qPrintable(project)), 0);
+        compareOutputs("stproject", project);
+        char message[4096], file[512];
+        int code = 0, line = 0, column = 0;
+        QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
+    }
+};
+TV_TEST_CLASS(TestGenerators)
+
+#include "tst_generators.moc"
