@@ -22,7 +22,7 @@ set(TV_LAYER_TABLE
   # 5 Application: application object, main window, menus, MDI area
   tvappcore:5 tvmiddletableview:5 tvshell:5
   # 6 Programs
-  tolvex:6 modext:6 modboard:6 modaxis:6
+  tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
 )
 set(TV_WIDGETS_LAYER 4)
 set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5)

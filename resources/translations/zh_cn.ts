@@ -102,10 +102,118 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>MdiWindowBase</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please stop Simulating or Monitoring first</source>
+        <translation>请先停止仿真或监控</translation>
+    </message>
+</context>
+<context>
+    <name>MiddleWin</name>
+    <message>
+        <source>Close this tab</source>
+        <translation>关闭此标签页</translation>
+    </message>
+    <message>
+        <source>Close right tabs</source>
+        <translation>关闭右侧标签页</translation>
+    </message>
+    <message>
+        <source>Close left tabs</source>
+        <translation>关闭左侧标签页</translation>
+    </message>
+    <message>
+        <source>Close other tabs</source>
+        <translation>关闭其他标签页</translation>
+    </message>
+    <message>
+        <source>Close all tabs</source>
+        <translation>关闭所有标签页</translation>
+    </message>
+    <message>
+        <source>Cross Reference Table</source>
+        <translation>交叉引用表</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>MotContSymbol</source>
+        <translation>运动控制符号表</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This program is blocked</source>
+        <translation>该程序已被屏蔽</translation>
+    </message>
+    <message>
+        <source>The project is encrypted</source>
+        <translation>工程已加密</translation>
+    </message>
+    <message>
+        <source>Open Failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Library file %1 is damaged !</source>
+        <translation>库文件 %1 已损坏！</translation>
+    </message>
+    <message>
+        <source>GlobalSymbol</source>
+        <translation>全局符号表</translation>
+    </message>
+    <message>
+        <source>Subroutine %1 is missing .</source>
+        <translation>子程序 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>Can not add new table!
+Stop Simulating or Monitoring first.</source>
+        <translation>无法添加新表！
+请先停止仿真或监控。</translation>
+    </message>
+    <message>
+        <source>Can not add new table !
+SFC right table did not compile.</source>
+        <translation>无法添加新表！
+SFC 右侧表尚未编译。</translation>
+    </message>
+    <message>
+        <source>Can not add new table!
+Subroutine program count reached limit.</source>
+        <translation>无法添加新表！
+子程序数量已达上限。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The program at the wrong jump location is encrypted!</source>
+        <translation>故障跳转位置的程序已加密！</translation>
+    </message>
+</context>
+<context>
     <name>OutputDock</name>
     <message>
         <source>Information Output</source>
         <translation>信息输出</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
     </message>
 </context>
 <context>
@@ -734,6 +842,92 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
+    </message>
+</context>
+<context>
+    <name>programWrite</name>
+    <message>
+        <source>Read the models!</source>
+        <translation>读取机型！</translation>
+    </message>
+    <message>
+        <source>Read the program parameter!</source>
+        <translation>读取程序参数！</translation>
+    </message>
+    <message>
+        <source>Read the PLC running state!</source>
+        <translation>读取PLC运行状态！</translation>
+    </message>
+    <message>
+        <source>Run to stop!</source>
+        <translation>运行转停止！</translation>
+    </message>
+    <message>
+        <source>Run to stop !</source>
+        <translation>运行转停止！</translation>
+    </message>
+    <message>
+        <source>Begin to write!</source>
+        <translation>开始写入！</translation>
+    </message>
+    <message>
+        <source>Download end !</source>
+        <translation>下载结束！</translation>
+    </message>
+    <message>
+        <source>Run to start !</source>
+        <translation>停止转运行！</translation>
+    </message>
+    <message>
+        <source> Parameter write successful!</source>
+        <translation> 参数写入成功！</translation>
+    </message>
+    <message>
+        <source> Program write successful!</source>
+        <translation> 程序写入成功！</translation>
+    </message>
+    <message>
+        <source> Annotation write successful!</source>
+        <translation> 注释写入成功！</translation>
+    </message>
+    <message>
+        <source> Annotation write fails!</source>
+        <translation> 注释写入失败！</translation>
+    </message>
+    <message>
+        <source> Download item write fails: its download image is missing, damaged or not supported!</source>
+        <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+</context>
+<context>
+    <name>programRead</name>
+    <message>
+        <source>%1 Protocol Config Read Successful !</source>
+        <translation>%1 协议配置读取成功！</translation>
+    </message>
+    <message>
+        <source>%1 Protocol Config Inexistence !</source>
+        <translation>%1 协议配置不存在！</translation>
+    </message>
+    <message>
+        <source>%1 Modbus RTU Config Inexistence !</source>
+        <translation>%1 Modbus RTU 配置不存在！</translation>
+    </message>
+    <message>
+        <source>%1 Modbus RTU Config Read Successful !</source>
+        <translation>%1 Modbus RTU 配置读取成功！</translation>
+    </message>
+    <message>
+        <source>ECAM Inexistence !</source>
+        <translation>电子凸轮不存在！</translation>
+    </message>
+    <message>
+        <source>Axis Config Inexistence !</source>
+        <translation>轴配置不存在！</translation>
+    </message>
+    <message>
+        <source>Axis Config Read Successful !</source>
+        <translation>轴配置读取成功！</translation>
     </message>
 </context>
 </TS>

@@ -151,11 +151,11 @@ void instructionBaseClass::getMonitorList(QList<VARIABLE> &out) const
             VARIABLE v;
             v.name = a->device->name;
             v.number = a->device->number;
-            v.size = quint8(out32 && i == 1 ? 2 : a->deviceSize);
+            v.count = qint8(out32 && i == 1 ? 2 : a->deviceSize);
             if (a->index) {
                 v.indexName = a->index->name;
                 v.indexNumber = qint16(a->index->number);
-                v.indexSize = quint8(a->indexSize);
+                v.indexSize = qint8(a->indexSize);
             }
             if (v.name != QLatin1String("K") && v.name != QLatin1String("H"))
                 out << v;
@@ -164,7 +164,7 @@ void instructionBaseClass::getMonitorList(QList<VARIABLE> &out) const
             VARIABLE v;
             v.name = a->index->name;
             v.number = a->index->number;
-            v.size = quint8(a->indexSize);
+            v.count = qint8(a->indexSize);
             out << v;
         }
     }

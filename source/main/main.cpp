@@ -1,7 +1,9 @@
 // Tolvex: the program's entry point.
+#include "modulewindows.h"
 #include "startup.h"
 
 int main(int argc, char **argv)
 {
+    registerModuleWindows();
     return runTolvex(argc, argv);
 }

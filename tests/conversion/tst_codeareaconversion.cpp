@@ -182,6 +182,46 @@ private slots:
         QCOMPARE(area.rows.size(), 2);
     }
 
+    // Lists that come back from the code area as written (list), or in the form given.
+    void roundTrips_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("written");
+        const QStringList full = andChain(30) << "OUT Y0" << "OUT Y1";
+        QTest::newRow("coils below each other in column 31") << full << full;
+        const QStringList inner = {"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7",
+                                   "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+        QTest::newRow("block after a coil inside a stack level") << inner << inner;
+        QTest::newRow("inner stack level of one coil")
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "MPS", "OUT M7",
+                           "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
+            << inner;
+        QTest::newRow("block after a coil inside a read branch")
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
+                           "OUT Y4"};
+    }
+    void roundTrips()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, written);
+        QStringList text = tabbed(list);
+        for (int round = 0; round < 2; ++round) {
+            Area area;
+            codeAreaGrid in(&area.rows);
+            QStringList errors;
+            QVERIFY2(in.listToNetwork(text, errors), qPrintable(errors.join('\n')));
+            codeAreaGrid out;
+            QVERIFY(out.networkToList(area.rows));
+            QStringList lines;
+            QVERIFY2(out.takeLines(lines), qPrintable(lines.join('\n')));
+            QCOMPARE(lines, tabbed(written));
+            text = lines;
+        }
+    }
+
     void rowsToListMessagesUseAreaNumbers()
     {
         Area area;

@@ -37,6 +37,14 @@ void build(Grid &g, const QString &spec, const QString &note = QStringLiteral("N
     }
 }
 
+QStringList repeated(const QString &line, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << line;
+    return out;
+}
+
 QStringList roundTrip(const QStringList &list, QStringList *errors = nullptr)
 {
     QList<ladderBlock *> blocks;
@@ -109,6 +117,20 @@ private slots:
         QTest::newRow("rail instruction") << "0,1,MCR N0" << QStringList{"MCR N0"};
         QTest::newRow("lines between") << "0,1,LD X0;0,2,-;0,3,-;0,4,OUT Y0"
                                        << QStringList{"LD X0", "OUT Y0"};
+        // the lower coil in the last column has nothing right of it, not a link to the rail
+        QString full = QStringLiteral("0,1,LD= D0 K5");
+        for (int c = 4; c <= 28; c += 3)
+            full += QStringLiteral(";0,%1,AND= D0 K5").arg(c);
+        QTest::newRow("coils below each other in column 31")
+            << full + ";0,31,OUT Y0;0,31,|;1,31,OUT Y1"
+            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9)
+                + QStringList{"OUT Y0", "OUT Y1"});
+        QString wired = QStringLiteral("0,1,LD X0");
+        for (int c = 2; c <= 29; ++c)
+            wired += QStringLiteral(";0,%1,-").arg(c);
+        QTest::newRow("branch to column 31 below a coil")
+            << wired + ";0,30,OUT Y0;0,30,|;1,30,LD X1;1,31,OUT Y1"
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "OUT Y1"};
     }
     void circuits()
     {
@@ -377,6 +399,14 @@ private slots:
         QTest::newRow("operation edge") << QStringList{"LD X0", "MEP", "OUT Y0"};
         QTest::newRow("nested branches")
             << QStringList{"LD X0", "LD X1", "AND X2", "OR X3", "ANB", "OR X4", "OUT Y0"};
+        QTest::newRow("coils below each other in column 31")
+            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9)
+                + QStringList{"OUT Y0", "OUT Y1"});
+        // the block after the inner coil belongs to the open stack level, not to the
+        // branch that follows the first coil
+        QTest::newRow("block after a coil inside a stack level")
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7", "LD M11",
+                           "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
     }
     void roundTrips()
     {
@@ -387,6 +417,37 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QCOMPARE(once, text);
         QCOMPARE(roundTrip(once), text);
+    }
+
+    // Texts the ladder writes back in another form of the same logic; that form is
+    // then stable.
+    void rewrites_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("inner stack level of one coil")
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "MPS", "OUT M7",
+                           "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7", "LD M11",
+                           "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+        // read as it stands, the block joins the read branch, not the push branch
+        QTest::newRow("block after a coil inside a read branch")
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
+                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
+                           "OUT Y4"};
+    }
+    void rewrites()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, written);
+        const QStringList expected = QStringList{"//R"} + tabbed(written);
+        QStringList errors;
+        QCOMPARE(roundTrip(QStringList{"//R"} + tabbed(list), &errors), expected);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(roundTrip(expected, &errors), expected);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     }
 
     // Arbitrary texts and grids: every conversion ends with lines or with messages,

@@ -132,8 +132,14 @@ void Controller::reset(const ControllerConfig &config)
     m_memory.clear();
     m_forced.clear();
     m_cleared.clear();
+    m_programArea.clear(); // download
+    m_extensionFrames.clear();
+    m_writeCompletes = 0;
+    m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();
+    m_refusedWords.clear(); // -- online monitor
+    m_refusedBits.clear();
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -198,6 +204,7 @@ void Controller::setRunningLocked(bool on)
 {
     m_running = on;
     writeMemory(Data, RunStateAddress, QByteArray(1, on ? char(0x09) : char(0x00)));
+    writeMemory(Rz60, 0x0100A000, QByteArray(1, on ? char(1) : char(0))); // -- SM8000 of the RZ60
 }
 
 QByteArray Controller::textFrame(const QByteArray &text)
@@ -246,8 +253,14 @@ QByteArray Controller::force(const QByteArray &address, bool on)
             m_forced.insert(relay);
         else
             m_forced.remove(relay);
-        if (relay == 8037 && on)
+        if (relay == 8037 && on) {
+            m_stoppedByForce = m_stoppedByForce || m_running; // download
             setRunningLocked(false);
+        }
+        if (relay == 8037 && !on && m_stoppedByForce) { // download: releasing the stop resumes
+            m_stoppedByForce = false;
+            setRunningLocked(true);
+        }
         if (relay == 8036 && on && m_forced.contains(8035) && !m_forced.contains(8037))
             setRunningLocked(true);
     }
@@ -290,15 +303,28 @@ void Controller::installCommands()
     addCommand("E01", 11, [this](const QByteArray &o) {
         return dataReply(Rz50, (hexValue(o.left(2)) << 16) | hexValue(o.mid(2, 4)), o.mid(6, 2));
     });
+    // RZ60 reads and writes answer with the end address (address + byte count) in front.
     addCommand("u", 13, [this](const QByteArray &o) {
         if (!isHex(o))
             return QByteArray(1, NAK);
-        const QByteArray data = readMemory(Rz60, hexValue(o.left(8)), int(hexValue(o.mid(8, 4))));
-        return textFrame(o.left(8) + hexBytes(data));
+        const quint32 address = hexValue(o.left(8));
+        const int count = int(hexValue(o.mid(8, 4)));
+        const QByteArray echo = QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+        // -- online monitor: the result area follows the registration
+        if (address >= 0x00710000 && address < 0x00720000)
+            return resultArea60(address, count);
+        // --
+        return textFrame(echo + hexBytes(readMemory(Rz60, address, count)));
     });
     // Memory writes.
     addCommand("E10", -1, writeHandler(Data, 4, 2));
-    addCommand("d", -1, writeHandler(Rz60, 8, 4));
+    addCommand("d", -1, [this](const QByteArray &o) {
+        const QByteArray result = writeHandler(Rz60, 8, 4)(o);
+        if (result != QByteArray(1, ACK))
+            return result;
+        const quint32 end = hexValue(o.left(8)) + hexValue(o.mid(8, 4));
+        return textFrame(QByteArray::number(end, 16).toUpper().rightJustified(8, '0'));
+    });
     // Forcing special relays on and off.
     addCommand("E7", 6, [this](const QByteArray &o) { return force(o, true); });
     addCommand("E8", 6, [this](const QByteArray &o) { return force(o, false); });
@@ -327,12 +353,16 @@ void Controller::installCommands()
     });
     // Serial baud-rate switch.
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
+    installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
+    installDownloadCommands();
 }
 
 QByteArray Controller::answer(const QByteArray &frame)
 {
     if (frame.size() == 1 && frame.at(0) == ENQ)
         return QByteArray(1, ACK);
+    if (isRz60NoteFrame(frame)) // download
+        return rz60NoteWrite(frame);
     const int etx = frame.indexOf(ETX);
     if (frame.isEmpty() || frame.at(0) != STX || etx < 0 || frame.size() != etx + 3)
         return QByteArray(1, NAK);

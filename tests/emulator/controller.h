@@ -63,7 +63,7 @@ bool parseFault(const QString &text, Fault &fault);
 class Controller
 {
 public:
-    enum Space { Data, Code, Rz50, Rz60 };
+    enum Space { Data, Code, Rz50, Rz60, Files }; // Files: file registers R, byte address 2n
 
     struct Reply
     {
@@ -104,6 +104,23 @@ public:
     QByteArray readMemory(Space space, quint32 address, int count) const;
     void writeMemory(Space space, quint32 address, const QByteArray &bytes);
 
+    // -- online monitor, diagnosis and signal read/write
+    // Device values through the controller's own memory map: a bit reads 0 or 1, a word
+    // its 16 bits, a 32-bit counter (CV200 up, 32CV) its 32 bits.
+    void setDevice(const QString &name, int number, qint64 value);
+    qint64 device(const QString &name, int number) const;
+    // Reading (registration) or writing this device is refused with the 40h reply.
+    void refuseDevice(const QString &name, int number);
+    // The addresses of the current registration, as the 1790h (RZ60: 00710000h) result
+    // area follows them: word slots, then bit slots (16-bit: "R" as FFC0h and its number).
+    QList<quint32> registeredAddresses() const;
+    // --
+    // -- download (operation 3)
+    QString programArea() const;          // operands of the last program-area frame
+    QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
+    int writeCompleteCount() const;       // write-complete frames received
+    // -- end download
+
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
 
@@ -121,11 +138,29 @@ private:
     // Memory write: address, byte count, then two hexadecimal digits per byte; ACK or NAK.
     Handler writeHandler(Space space, int addressDigits, int countDigits);
     void installCommands();
+    // -- online monitor, diagnosis and signal read/write
+    void installMonitorCommands();
+    QByteArray resultArea16(int count);
+    QByteArray resultArea60(quint32 address, int count);
+    bool refusedWord(quint32 address) const;
+    bool refusedBit(quint32 address) const;
+    static QByteArray refusal();
+    // --
     void setRunningLocked(bool on);
     void setNetworkLocked(int port, const QStringList &settings);
     bool takeFault(const QByteArray &text, Fault::Kind &kind);
     static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
+    // -- download (operation 3), downloadcommands.cpp
+    void installDownloadCommands();
+    bool usesRz50Banks() const;
+    bool isRz60NoteFrame(const QByteArray &frame) const;
+    QByteArray rz60NoteWrite(const QByteArray &frame);
+    QString m_programArea;
+    QStringList m_extensionFrames;
+    int m_writeCompletes = 0;
+    bool m_stoppedByForce = false; // running before the stop relay was forced
+    // -- end download
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;
@@ -136,6 +171,8 @@ private:
     QStringList m_received;
     QList<Fault> m_faults;
     QVector<Command> m_commands;
+    QSet<quint32> m_refusedWords; // -- online monitor: refused addresses
+    QSet<quint32> m_refusedBits;
 };
 
 } // namespace tvemu

@@ -61,10 +61,10 @@ QString variableText(const VARIABLE &v)
     return QStringLiteral("%1%2/%3 %4%5/%6")
         .arg(v.name)
         .arg(v.number)
-        .arg(v.size)
+        .arg(int(v.count))
         .arg(v.indexName)
         .arg(v.indexNumber)
-        .arg(v.indexSize);
+        .arg(int(v.indexSize));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The C interface of the built library, loaded the way the program loads it.
 #include "testregistry.h"
+#include "vl408/vl408variable.h"
 #include "vl408driver.h"
 
 #include <QFileInfo>
@@ -53,7 +54,6 @@ private slots:
         QTest::addColumn<int>("selector");
         QTest::newRow("none") << 0;
         QTest::newRow("upload") << 2;
-        QTest::newRow("monitor") << 4;
         QTest::newRow("password check") << 12;
         QTest::newRow("single exchange") << 23;
         QTest::newRow("gap 28") << 28;
@@ -70,7 +70,7 @@ private slots:
         int length = 77;
         bool unknown = false;
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 0);
-        QCOMPARE(length, 77);
+        QCOMPARE(length, 0); // a length left from an earlier frame is never sent again
         QVERIFY(!unknown);
         QCOMPARE(buffer[0], 'x');
         QByteArray ack(1, vl408::ACK);
@@ -114,7 +114,11 @@ private slots:
     // Whatever arrives, every operation answers with a result code and keeps its bounds.
     void malformedRepliesNeverCrash()
     {
-        const int operations[] = {COMM_TEST, COMM_RUN, COMM_STOP, COMM_CLOCK, COMM_IP_WRITE, COMM_INFO_READ, COMM_IP_READ};
+        const int operations[] = {COMM_TEST,    COMM_RUN,     COMM_STOP,      COMM_CLOCK,
+                                  COMM_IP_WRITE, COMM_INFO_READ, COMM_IP_READ, COMM_MONITOR,
+                                  COMM_DIAGNOSIS, COMM_SIGNAL_READ_WRITE};
+        auto addrMerge = reinterpret_cast<vl408::AddrMergeFn>(m_lib.resolve("intf_addrMerge"));
+        auto initSignal = reinterpret_cast<vl408::InitSignalReadWriteFn>(m_lib.resolve("intf_initSignalReadWrite"));
         quint32 seed = 12345;
         const auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -125,6 +129,21 @@ private slots:
             m_lib.setPLCClock("CLOCK:1-2-3-4-5-6-7");
             m_lib.setPLCIPReadIPInfo("1");
             m_lib.setCommunicateType(op);
+            QList<VARIABLE> list;
+            for (const char *name : {"D", "M", "R", "C", "Z"}) {
+                VARIABLE v;
+                v.name = QLatin1String(name);
+                v.number = 3;
+                v.count = name[0] == 'M' ? 12 : 1;
+                list << v;
+            }
+            addrMerge(list);
+            VARIABLE2 word;
+            word.operand = QStringLiteral("D5");
+            VARIABLE2 bit;
+            bit.operand = QStringLiteral("M5");
+            bit.dataType = QStringLiteral("BIT");
+            initSignal({word, bit}, true);
             QCOMPARE(m_lib.dealRcvFrame(nullptr, 0, nullptr) == COMM_OK, false);
             char byte = vl408::ACK;
             QVERIFY(m_lib.dealRcvFrame(&byte, -7, nullptr) != COMM_OK);

@@ -13,6 +13,7 @@
 #include "userinteraction.h"
 #include "writeregdlg.h"
 
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QUndoStack>
 

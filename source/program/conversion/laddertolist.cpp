@@ -296,7 +296,9 @@ gridNode *ladderToList::nextNodeRight(const gridNode *s) const
 
 gridNode *ladderToList::junctionAbove(const gridNode *s) const
 {
-    int column = 0;
+    // A line that runs off the right end of its row meets no vertical link; taking the
+    // rail's junction there would short an output in the last column to the rail.
+    int column = -1;
     for (int k = s->junction ? s->index : s->index + 1; k < rowLength(s->row); ++k) {
         const cellEntry *e = entry(s->row, k);
         if (!e)
@@ -308,6 +310,8 @@ gridNode *ladderToList::junctionAbove(const gridNode *s) const
         if (!e->element || e->element->typeCode() != 0)
             return nullptr;
     }
+    if (column < 0)
+        return nullptr;
     for (int r = s->row - 1; r >= 0; --r)
         if (gridNode *j = junctionAt(r, column))
             return j;

@@ -156,6 +156,12 @@ void listConverter<Grid>::closePendingBranches()
     while (m_pendingBranches > 0) {
         if (m_popCount > 0 && m_mpsCount > 0)
             MergeTowBlockMPP();
+        // A branch of a stack level whose MPP has not come yet stays open: the branches
+        // still pending lie below it (LD M1, OUT Y0, AND X2, MPS, AND X4, OUT M7, LD M11,
+        // OR M4, ANB, ...) and close once the level is merged.
+        const int top = m_blocks.empty() ? 0 : m_blocks.back()->stackKind;
+        if (top == 1 || top == 2)
+            break;
         MergeTowBlockColumn();
         --m_pendingBranches;
     }

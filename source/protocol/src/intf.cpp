@@ -6,14 +6,23 @@
 
 #include "commtest.h"
 #include "plcfuncton.h"
+#include "programwrite.h" // download (operation 3)
 #include "setplcclock.h"
 #include "setplcip.h"
+// -- online monitor, fault diagnosis, signal read/write
+#include "onlinemonitor.h"
+#include "plcdiagnosis.h"
+#include "signalreadwrite.h"
+// --
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+
 namespace {
 
-int g_communicateType = COMM_NONE;
+// Written from the GUI thread, read by the communication thread and by value reads.
+std::atomic<int> g_communicateType{COMM_NONE};
 
 using FrameFn = int (*)(int selector, char *buffer, int &length, bool &lengthUnknown);
 using ReplyFn = int (*)(char *reply, int length, QStringList *lines);
@@ -26,11 +35,10 @@ struct Operation
 
 // The module of each operation number. Operations whose module is not part of this
 // build have no entry and select nothing:
-//   2 upload (readProgram), 3 download (writeProgram), 4 online monitor (monitorOnLine),
-//   7 fault diagnosis (plcDiagnosis), 9 online modification (modificationRun),
+//   2 upload (readProgram), 3 download (writeProgram), 9 online modification (modificationRun),
 //   12-17 passwords (plcPasswordSetupOld when commtest_isOldPlc(), else plcPasswordSetup,
-//   SendType = operation - 12), 18/19 forced clearance (recover), 21 signal read/write
-//   (signalReadWrite), 22 firmware update (updateRomNew), 23 single exchange
+//   SendType = operation - 12), 18/19 forced clearance (recover),
+//   22 firmware update (updateRomNew), 23 single exchange
 //   (singleSendReceive, the only one that sets lengthUnknown), 24-27, 30, 31 passwords
 //   of the current protocol (plcPasswordSetup, SendType 6-9, 11, 12),
 //   32 EtherCAT configuration (ethConfigWrite), 33 PDO monitor (MonitorPDO).
@@ -52,6 +60,22 @@ Operation operationFor(int selector)
     case COMM_INFO_READ:
         return {[](int, char *b, int &l, bool &) { return infoRead_getSendFrame(b, l); },
                 [](char *r, int l, QStringList *) { return infoRead_dealRcvFrame(r, l); }};
+    // -- online monitor, fault diagnosis, signal read/write
+    case COMM_MONITOR:
+        return {[](int, char *b, int &l, bool &) { return monitorOnLine_getSendFrame(b, l); },
+                monitorOnLine_dealRcvFrame};
+    case COMM_DIAGNOSIS:
+        return {[](int, char *b, int &l, bool &) { return plcDiagnosis_getSendFrame(b, l); },
+                plcDiagnosis_dealRcvFrame};
+    case COMM_SIGNAL_READ_WRITE:
+        return {[](int, char *b, int &l, bool &) { return signalReadWrite_getSendFrame(b, l); },
+                signalReadWrite_dealRcvFrame};
+    // --
+    // -- download (operation 3)
+    case COMM_DOWNLOAD:
+        return {[](int, char *b, int &l, bool &) { return writeProgram_getSendFrame(b, l); },
+                writeProgram_dealRcvFrame};
+    // -- end download
     default:
         return {};
     }
@@ -70,26 +94,55 @@ void intf_setCommunicateType(int type)
 
 int intf_getSendFrame(char *buffer, int &length, bool &lengthUnknown)
 {
-    const Operation op = operationFor(g_communicateType);
-    return op.frame ? op.frame(g_communicateType, buffer, length, lengthUnknown) : 0;
+    // No module, no frame: a length left from an earlier frame must never be sent again.
+    length = 0;
+    const int selector = g_communicateType.load();
+    const Operation op = operationFor(selector);
+    return op.frame ? op.frame(selector, buffer, length, lengthUnknown) : 0;
 }
 
 int intf_dealRcvFrame(char *reply, int length, QStringList *lines)
 {
-    const Operation op = operationFor(g_communicateType);
+    const Operation op = operationFor(g_communicateType.load());
     return op.reply ? op.reply(reply, length, lines) : SEND_ERROR;
 }
 
-// Online monitor value access (operation 4); the monitor module is not part of this build.
-int intf_getData(QString, int, int, unsigned char *) { return 0; }
-int intf_setData(QString, int, int, unsigned char *) { return 0; }
+// -- online monitor, fault diagnosis, signal read/write
+// Value access while monitoring (GUI thread); the monitor guards its own state.
+int intf_getData(QString area, int address, int count, unsigned char *buffer)
+{
+    return g_communicateType.load() == COMM_MONITOR ? monitorOnLine_getData(area, address, count, buffer) : 0;
+}
 
-// Monitor (4) and fault diagnosis (7) address lists; neither module is part of this build.
-int intf_addrMerge(QList<VARIABLE> &) { return 0; }
-int intf_addrUpdate(QList<VARIABLE> &) { return 0; }
+int intf_setData(QString area, int address, int count, unsigned char *buffer)
+{
+    return g_communicateType.load() == COMM_MONITOR ? monitorOnLine_setData(area, address, count, buffer) : 0;
+}
 
-// Upload (2), download (3) and online modification (9) files; not part of this build.
-void intf_setMachineCodeFile(int, QString) {}
+int intf_addrMerge(QList<VARIABLE> &list)
+{
+    switch (g_communicateType.load()) {
+    case COMM_MONITOR:
+        return monitorOnLine_addrMerge(list);
+    case COMM_DIAGNOSIS:
+        return plcDiagnosis_addrMerge();
+    default:
+        return 0;
+    }
+}
+
+int intf_addrUpdate(QList<VARIABLE> &list)
+{
+    return g_communicateType.load() == COMM_MONITOR ? monitorOnLine_addrUpdate(list) : 0;
+}
+// --
+
+// Upload (2) and online modification (9) files are not part of this build.
+void intf_setMachineCodeFile(int pattern, QString path)
+{
+    if (g_communicateType == COMM_DOWNLOAD)
+        writeProgram_setMachineCodeFile(pattern, path);
+}
 
 bool intf_isPLCRun(bool &run)
 {
@@ -106,14 +159,20 @@ void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
 
 void intf_informationReading(QStringList &out) { infoRead(out); }
 
-// Old password, download and upload modules take the password; not part of this build.
-void intf_setPasswordToWrite(const QString &) {}
+// The old password and upload modules take the password too once they are part of the build.
+void intf_setPasswordToWrite(const QString &password) { writeProgram_setPasswordToWrite(password); }
 void intf_setTypePassword(int, const QString &) {}
-void intf_initSignalReadWrite(const QList<VARIABLE2> &, bool) {}
+void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
+{
+    if (read)
+        signalReadWrite_initSignalRead(list);
+    else
+        signalReadWrite_initSignalWrite(list);
+}
 void intf_setUpdateRomDataNew(const QString &) {}
 void intf_singleSendReceive_setActionType(const QString &) {}
-void intf_monitorOnLine_setDiagnosis(bool) {}
-void intf_monitorOnLine_refreshAddr() {}
+void intf_monitorOnLine_setDiagnosis(bool on) { monitorOnLine_setDiagnosis(on); }
+void intf_monitorOnLine_refreshAddr() { monitorOnLine_refreshAddr(); }
 void intf_PDOMonitorData(bool, PDOWriteData &) {}
 // The EtherCAT configuration download module (operation 32) is not part of this build.
 void intf_etherCatConfigData(QString, EtherCATInfo_RENI) {}
@@ -125,10 +184,12 @@ void intf_setPLCIP(QStringList settings) { setPLCIP_setIPInfo(settings); }
 
 void intf_setPLCType(QString model, QMap<QString, QString> mapping)
 {
-    // The online monitor takes the model first once it is part of the build.
+    onlineMonitor::setPLCType(model);
     commtest_setPlcType(model, mapping);
     plcFuncton_setPlcType(model);
-    // upload, download and fault diagnosis take it here once they are part of the build
+    writeProgram_setPlcType(model); // download
+    // upload takes it here once it is part of the build
+    plcDiagnosis_setPlcType(model);
     setPLCClock_setPlcType(model);
     setPLCIP_setPLCType(model);
     // firmware update last

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vl408/vl408types.h"
+#include "uploadrecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,15 @@ public:
     programCommunication &operator=(const programCommunication &) = delete;
 
     void init();
+
+    // Settings-block records of the upload.
+    using ModbusRtuInfo = vl408upload::ModbusRtuInfo;
+    using ModbusInfo = vl408upload::ModbusInfo;
+    using CamProperty = vl408upload::CamProperty;
+    using CamNode = vl408upload::CamNode;
+    using CamTappet = vl408upload::CamTappet;
+    using AxisParam = vl408upload::AxisParam;
+    using DataBlock = vl408upload::DataBlock;
 
     // Shared request frames.
     virtual void getENQ(FRAME_FUN &frame);

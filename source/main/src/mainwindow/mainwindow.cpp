@@ -27,6 +27,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -122,6 +123,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_middleWin = new MiddleWin(this);
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
+    m_middleWin->setOutputDock(m_outputDock);
+    connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
+            &MiddleWin::setConvertErrorPos);
+    connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
+    connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
 
     m_menuFile = new MenuFile(&m_actionFile, this);
     menuBar()->setStyleSheet(menuBarStyle());
@@ -552,4 +558,21 @@ bool MainWindow::compileCurrentWindow(const QString &path)
 int MainWindow::getCurrentWndType() const
 {
     return m_middleWin->getCurrentWndType();
+}
+
+bool MainWindow::checkPrograms()
+{
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2)
+        return m_middleWin->sfcCheck();
+    return m_middleWin->checkAllPrograms();
+}
+
+bool MainWindow::checkCurrentProgram()
+{
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2)
+        return m_middleWin->sfcCheckCurrent();
+    const QMdiSubWindow *current = m_middleWin->currentSubWindow();
+    return current && m_middleWin->checkProgram(current->windowTitle());
 }

@@ -94,6 +94,12 @@ public:
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
 
+    // The check before compile-all, write, verify, export and conversions: the SFC
+    // structure of an SFC project, else every program in project-tree order.
+    bool checkPrograms();
+    // The check before compiling the current program.
+    bool checkCurrentProgram();
+
     // A failed controller exchange: leaves online monitoring when it runs, then shows
     // the connection failure help for the link's reason code.
     void showConnectFailDialog(int errorCode);

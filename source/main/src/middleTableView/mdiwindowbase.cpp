@@ -1,6 +1,10 @@
 #include "mdiwindowbase.h"
 
+#include "globalstate.h"
+#include "userinteraction.h"
+
 #include <QCloseEvent>
+#include <QMdiArea>
 
 MdiWindowBase::MdiWindowBase(const QString &name, QWidget *parent)
     : QMdiSubWindow(parent), m_wndName(name)
@@ -16,15 +20,42 @@ void MdiWindowBase::setWndName(const QString &name)
 
 void MdiWindowBase::showEvent(QShowEvent *event)
 {
+    QMdiSubWindow::showEvent(event);
     if (widget())
         widget()->show();
-    QMdiSubWindow::showEvent(event);
     showMaximized();
 }
 
 void MdiWindowBase::closeEvent(QCloseEvent *event)
 {
+    const WND_TYPE kind = getWndType();
+    if (isMonitoringOrSimulating() && (kind == WND_PROGRAM || kind == WND_SFC)) {
+        int programs = 0;
+        if (QMdiArea *area = mdiArea()) {
+            for (QMdiSubWindow *w : area->subWindowList(QMdiArea::CreationOrder)) {
+                auto *base = qobject_cast<MdiWindowBase *>(w);
+                if (base && (base->getWndType() == WND_PROGRAM || base->getWndType() == WND_SFC))
+                    ++programs;
+            }
+        }
+        if (programs == 1) {
+            tv::ui::warning(this, tr("Warning"), tr("Please stop Simulating or Monitoring first"),
+                            QMessageBox::Yes);
+            event->ignore();
+            return;
+        }
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
         emit sigClose(this);
+}
+
+ProgramWndOps::~ProgramWndOps() = default;
+SfcWndOps::~SfcWndOps() = default;
+
+MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
+                                       QWidget *parent)
+    : MdiWindowBase(name, parent), m_wndType(wndType)
+{
+    setWidget(content);
 }

@@ -4,63 +4,210 @@
 
 #include <QList>
 #include <QMdiArea>
+#include <QPointer>
 #include <QStringList>
 
-class MdiWindowBase;
+#include <functional>
 
-// The central MDI area: owns the editor windows of the open project.
+class MdiWindowBase;
+class MiddleWin;
+class OutputDock;
+class QDialog;
+class PLC;
+class specificPLC;
+struct VARIABLE;
+
+// What a window factory is asked to build.
+struct WndRequest
+{
+    WND_TYPE type = WND_NONE;
+    QString name;
+    int programType = 0;
+    // A copy of this window is wanted (program and function-block copies).
+    MdiWindowBase *source = nullptr;
+    MiddleWin *area = nullptr;
+};
+// Builds a window of one kind, unparented and not yet initialised; null when it cannot.
+using WndFactory = std::function<MdiWindowBase *(const WndRequest &)>;
+
+// Somebody else whose variables are monitored with the current window's: the monitor
+// dock and the register trace.
+struct MonitorSource
+{
+    std::function<bool()> isActive;
+    std::function<void(QList<VARIABLE> &)> collect;
+    std::function<void()> stop; // may be empty
+};
+
+// The central MDI area: keeps every editor window of the open project in a registry,
+// shown as tabs or hidden, finds a window by kind and name, and routes monitoring,
+// checks and positions to the windows.
 //
-// Elements whose editor window this build does not have yet are carried: their files
-// in the project folder are written back unchanged when the project is saved, and
-// their lock states are kept, so that saving never drops what it cannot show.
+// Windows are made by the factory registered for their kind. A kind without a factory
+// has its elements carried: their files in the project folder are written back
+// unchanged when the project is saved and their lock states are kept, so that saving
+// never drops what this build cannot show.
 class MiddleWin : public QMdiArea
 {
     Q_OBJECT
 public:
+    enum DialogKind { FindDialog, GotoDialog, WriteRegisterDialog };
+    using DialogFactory = std::function<QDialog *(MiddleWin *area)>;
+
+    // Process-wide: registered once at start-up (tests register their own windows).
+    static void setWndFactory(WND_TYPE type, WndFactory factory);
+    static bool hasWndFactory(WND_TYPE type);
+    static void setDialogFactory(DialogKind kind, DialogFactory factory);
+
     explicit MiddleWin(QWidget *parent);
     ~MiddleWin() override;
 
-    // At project show: the project's windows (hidden) and the elements carried.
-    void createProjectWnds();
-    // Opens the first window of a shown project: the first SFC block for code mode 2,
-    // else the main program "MAIN".
-    void openDefaultWnd(int codeMode);
-    // Deletes every window and forgets the carried elements.
-    void clearWndList();
-    // Adds a window to the list (hidden) and takes ownership.
-    void addWnd(MdiWindowBase *window);
-    const QList<MdiWindowBase *> &wndList() const { return m_wndList; }
-    MdiWindowBase *findWnd(int kind, const QString &name) const;
+    // Where error lines of the checks go (the Information Output dock).
+    void setOutputDock(OutputDock *dock);
+    // The controller model object monitoring talks to; null: the process-wide one.
+    void setControllerModel(specificPLC *plc) { m_plc = plc; }
+    specificPLC *controllerModel() const;
+    void setMonitorDockSource(const MonitorSource &source) { m_dockSource = source; }
+    void setTraceSource(const MonitorSource &source) { m_traceSource = source; }
 
-    // The window of that kind and name writes its element file into folder. An
-    // element carried for want of its editor counts as saved (carryElementFiles
-    // writes it).
+    // ---- registry and lifecycle
+    // At project show: the dialogs and the project's windows, all hidden.
+    void createProjectWnds();
+    void openDefaultWnd(int programMode);
+    void showWindow(WND_TYPE type, QString name, int programType);
+    void showMiddleContentByType(const QString &name, int type);
+    void addMonitorTableWnd(const QString &name, int kind);
+    void addProgramWndFromFile(const QString &name);
+    // Deletes every window and dialog and forgets the carried elements.
+    void clearWndList();
+
+    const QList<MdiWindowBase *> &getWndList() const { return m_wndList; }
+    // First window of that kind and name in registry order.
+    MdiWindowBase *findWnd(int kind, const QString &name) const;
+    WND_TYPE getCurrentWndType() const { return m_curWndType; }
+    QString getCurrentWndName() const { return m_curWndName; }
+    MdiWindowBase *getFirstSymbolWnd() const;
+    MdiWindowBase *getCrossWnd() const { return m_crossRefWnd; }
+    MdiWindowBase *sfcWnd() const { return m_sfcWnd; }
+    MdiWindowBase *dataBlockWnd() const { return m_dataBlockWnd; }
+    MdiWindowBase *motContSymbolWnd() const { return m_motContSymbolWnd; }
+    QDialog *getWriteRegDlg() const { return m_writeRegDialog; }
+    QDialog *findDialog() const { return m_findDlg; }
+    QDialog *gotoDialog() const { return m_gotoDialog; }
+    MdiWindowBase *findMonitorTableWnd(const QString &name) const;
+    MdiWindowBase *findSymbolWnd(const QString &title) const;
+
+    // ---- saving, renaming, teardown
+    // The window of that kind and name writes its element file into folder. An element
+    // carried for want of its window counts as saved (carryElementFiles writes it).
     bool saveWnd(int kind, const QString &name, const QString &folder);
-    // Writes the carried element files into folder, leaving alone every file a
-    // window or dialog already wrote there.
+    // Writes the carried element files into folder, leaving alone every file a window
+    // or dialog already wrote there.
     bool carryElementFiles(const QString &folder);
-    bool compileCurrentWnd(const QString &path);
-    void getWndLockStates(int kind, QStringList &states) const;
-    WND_TYPE getCurrentWndType() const { return m_currentType; }
+    bool compileCurrentWnd(const QString &name);
     void retranslate();
 
+    // ---- monitoring and simulation
+    void restartMonitoring(bool start, bool updateAddresses);
+    void stopAllMonitor();
+
+    // ---- cross-window services
+    void replaceOperandInAllPrograms(const QString &oldText, const QString &newText);
+    bool checkProgram(const QString &name);
+    bool checkAllPrograms();
+    void getAllProgramStl(QStringList &lines, int &lineCount);
+    void jumpToFaultPos(int step);
+    bool canAddNewBlock();
+    bool sfcConvertProgram();
+    bool sfcCheck();
+    bool sfcCheckCurrent();
+    int getWndLockState(WND_TYPE kind, const QString &name) const;
+    void getWndLockStates(int kind, QStringList &states) const;
+    void unlockAllWnds();
+
 public slots:
-    void showMiddleContentByType(const QString &name, int type);
+    void showMiddleContent(QString strName, int wndType, int programType);
+    void showMiddleContent(QString strName, int wndType);
+    void showMonitoringTable(int kind);
+    void onCopyProgram(QString sourTitle, QString newTitle);
+    void removeMiddleContent(QString strName, int type);
+    void renameMiddleWndTitle(QString newName, QString oldName, int type);
+    void onSubWndClose(QMdiSubWindow *wnd);
+    void closeThisTab();
+    void closeRightTab();
+    void closeLeftTab();
+    void closeRLTab();
+    void closeAllTab();
+
+    void enterOrLeaveMonitor(bool bEnter);
+    void enterOrLeaveSimulator(bool bEnter);
+    void startAllMonitorSlot();
+    void updateSFCMonitor();
+    void setFaultCodeSlot(int errLevel, int nTemp, QString describe);
+    void writeRegDataSlot();
+
+    void findDlgShow();
+    void gotoDlgShow();
+    void gotoIndex(int no, int row, int col);
+    void gotoSearchedPos(FIND_RESULT r);
+    void setConvertErrorPos(int row, int col, QString title);
 
 signals:
-    void sigMiddleWndChange(WND_TYPE type, int value, QString title);
-    void extensionModuleModified(int kind, int slot, QString text);
+    void sigActiveWnd(QMdiSubWindow *wnd);
+    void sigMiddleWndChange(WND_TYPE type, int mode, QString name);
+    void sigAddProgram(QString name, int type);
+    void extensionModuleModified(int type, int slot, QString name);
+    // The status bar's online look and the controller's fault codes (the main window
+    // shows them).
+    void sigOnlineStatusBar(bool online);
+    void sigFaultCode(int errLevel, int nTemp, QString describe);
 
 private slots:
     void activeWndChange(QMdiSubWindow *window);
-    void onSubWndClose(QMdiSubWindow *window);
+    void setActiveWnd(QMdiSubWindow *wnd);
 
 private:
+    MdiWindowBase *makeWnd(WND_TYPE type, const QString &name, int programType,
+                           MdiWindowBase *source = nullptr);
+    // Appended to the registry, its close reported to the area.
+    void registerWnd(MdiWindowBase *w);
+    void setupTabMenu(QMdiSubWindow *w);
+    // A new window: menu, added, shown, made active, registered.
+    void presentNew(MdiWindowBase *w);
+    // A registered hidden window back as a tab.
+    void presentAgain(MdiWindowBase *w);
+    void activateOrPresent(MdiWindowBase *w);
+    bool isSubWindow(const MdiWindowBase *w) const;
+    bool makeUniqueName(QString &name) const;
+    int lockStateAtOpen(const QString &name, const QStringList &names,
+                        const QStringList &states, bool passwordLocked) const;
+    MdiWindowBase *currentWnd() const;
+    void appendError(const QString &line);
+    void hideWriteRegDialog();
+    QDialog *makeDialog(DialogKind kind);
+
+    MdiWindowBase *m_firstSymbolWnd = nullptr;
+    MdiWindowBase *m_motContSymbolWnd = nullptr;
+    MdiWindowBase *m_crossRefWnd = nullptr;
+    MdiWindowBase *m_dataBlockWnd = nullptr;
+    MdiWindowBase *m_sfcWnd = nullptr;
     QList<MdiWindowBase *> m_wndList;
-    WND_TYPE m_currentType = WND_PROGRAM;
-    QString m_currentTitle;
-    // Carried elements: whether the shown project has any, its folder, the files the save must not take from it,
-    // and the lock states the index held.
+    QString m_curWndName;
+    WND_TYPE m_curWndType = WND_PROGRAM;
+    QDialog *m_findDlg = nullptr;
+    QDialog *m_gotoDialog = nullptr;
+    QDialog *m_writeRegDialog = nullptr;
+    int m_shieldResult[4] = {0, 0, 0, 0};
+
+    QPointer<OutputDock> m_outputDock;
+    QPointer<QMdiSubWindow> m_lastPresented;
+    specificPLC *m_plc = nullptr;
+    MonitorSource m_dockSource;
+    MonitorSource m_traceSource;
+    QPointer<PLC> m_faultSource;
+
+    // Carried elements: whether the shown project has any, its folder, the files the
+    // save must not take from it, and the lock states the index held.
     bool m_carrying = false;
     QString m_carryFolder;
     QStringList m_carryExcluded;

@@ -1,4 +1,6 @@
-// The monitored-variable record the program hands to the protocol library.
+// Records the program hands to the protocol library: the monitored variable of the online
+// monitor and the operand of a one-shot signal read or write. Both sides of the library
+// interface include this header, so the layouts match.
 #pragma once
 
 #include <QString>
@@ -6,12 +8,19 @@
 
 struct VARIABLE
 {
-    QString name;      // device letters
-    QString indexName; // index register letters, empty without one
-    int number = 0;
-    int reserved1 = 0;
-    int reserved2 = 0;
-    quint8 size = 0;       // number of values to read
-    quint8 indexSize = 0;
+    QString name;      // device letters, upper case
+    QString indexName; // "V" or "Z" when indexed; empty otherwise
+    qint32 number = 0;
+    qint32 offset = 0; // current value of the index register; kept by the library
+    quint8 data[4] = {0, 0, 0, 0}; // value to write, low byte first (queued writes only)
+    qint8 count = 0;   // elements: 1 bit or word, 2 for 32 bits, 4 x digits for a bit group
+    qint8 indexSize = 0; // 1: 16-bit index; 2: 32-bit index
     qint16 indexNumber = -1; // -1 without an index register
+};
+
+struct VARIABLE2
+{
+    QString operand;  // prefix and number, e.g. "SD8013"; X and Y numbers are octal
+    QString dataType; // "BIT", or a word type ("WORD", "DWORD", "FLOAT")
+    qint32 writeValue = 0;
 };

@@ -1,0 +1,17 @@
+#include "bdconfig.h"
+
+namespace qv {
+
+BDConfig::BDConfig(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BDConfig"));
+}
+
+BDConfig::~BDConfig() = default;
+
+void BDConfig::setCommTaskRunner(CommTaskRunner runner)
+{
+    m_runner = std::move(runner);
+}
+
+} // namespace qv

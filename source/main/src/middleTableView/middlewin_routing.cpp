@@ -1,0 +1,450 @@
+// The MDI area's routing across windows: monitoring and simulation, checks, the
+// instruction list of the project, and the positions of search hits, conversion errors
+// and controller faults.
+#include "middlewin.h"
+
+#include "mdiwindowbase.h"
+
+#include "communication.h"
+#include "globalstate.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "project.h"
+#include "userinteraction.h"
+#include "vl408/vl408variable.h"
+
+#include <QDialog>
+
+namespace {
+
+bool takesPartInMonitoring(int kind)
+{
+    return kind == WND_PROGRAM || kind == WND_MONITOR || kind == WND_BATCH_MONITOR ||
+           kind == WND_SFC || kind == WND_FUNCTION_BLOCK;
+}
+
+void collectFrom(const MonitorSource &source, QList<VARIABLE> &list)
+{
+    if (source.isActive && source.collect && source.isActive())
+        source.collect(list);
+}
+
+void stopSource(const MonitorSource &source)
+{
+    if (source.stop)
+        source.stop();
+}
+
+} // namespace
+
+void MiddleWin::setOutputDock(OutputDock *dock)
+{
+    m_outputDock = dock;
+}
+
+void MiddleWin::appendError(const QString &line)
+{
+    if (m_outputDock)
+        m_outputDock->appendError(line);
+}
+
+void MiddleWin::hideWriteRegDialog()
+{
+    if (m_writeRegDialog)
+        m_writeRegDialog->hide();
+}
+
+// ---- monitoring and simulation
+
+void MiddleWin::restartMonitoring(bool start, bool updateAddresses)
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        w->stopMonitor();
+    communication *link = communication::instance();
+    const bool wasRunning = link && link->isRunning();
+    if (link)
+        link->stopThread();
+    specificPLC *plc = controllerModel();
+
+    if (!start) {
+        if (m_faultSource)
+            disconnect(m_faultSource, &PLC::faultCode, this, &MiddleWin::setFaultCodeSlot);
+        m_faultSource = nullptr;
+        emit sigOnlineStatusBar(false);
+        return;
+    }
+
+    MdiWindowBase *current = currentWnd();
+    QList<VARIABLE> list;
+    if (plc)
+        plc->setCommunicateType(4);
+    if (current)
+        current->getMonitorList(list);
+    collectFrom(m_dockSource, list);
+    collectFrom(m_traceSource, list);
+    if (plc) {
+        if (updateAddresses || (wasRunning && plc->communicateType() == 4))
+            plc->addrUpdate(list);
+        else
+            plc->addrMerge(list);
+        plc->setDiagnosis(true);
+        if (m_faultSource != plc) {
+            if (m_faultSource)
+                disconnect(m_faultSource, &PLC::faultCode, this, &MiddleWin::setFaultCodeSlot);
+            m_faultSource = plc;
+        }
+        connect(plc, &PLC::faultCode, this, &MiddleWin::setFaultCodeSlot, Qt::UniqueConnection);
+    }
+    if (link)
+        link->monitorOnLine();
+    if (current)
+        current->startMonitor();
+    emit sigOnlineStatusBar(true);
+}
+
+void MiddleWin::enterOrLeaveMonitor(bool bEnter)
+{
+    if (bEnter) {
+        for (MdiWindowBase *w : qAsConst(m_wndList))
+            w->resetMonitor();
+        restartMonitoring(true, false);
+        return;
+    }
+    stopSource(m_dockSource);
+    hideWriteRegDialog();
+    restartMonitoring(false, false);
+}
+
+void MiddleWin::enterOrLeaveSimulator(bool bEnter)
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList)) {
+        w->stopMonitor();
+        w->resetMonitor();
+    }
+    MdiWindowBase *current = currentWnd();
+    if (bEnter) {
+        emit sigOnlineStatusBar(true);
+        if (current)
+            current->startMonitor();
+        return;
+    }
+    emit sigOnlineStatusBar(false);
+    if (current)
+        current->stopMonitor();
+    stopSource(m_dockSource);
+    hideWriteRegDialog();
+}
+
+void MiddleWin::startAllMonitorSlot()
+{
+    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    if (w && takesPartInMonitoring(w->getWndType()))
+        restartMonitoring(true, true);
+}
+
+void MiddleWin::updateSFCMonitor()
+{
+    if (!m_sfcWnd)
+        return;
+    m_sfcWnd->stopMonitor();
+    if (communication *link = communication::instance())
+        link->stopThread();
+    specificPLC *plc = controllerModel();
+    if (plc)
+        plc->setCommunicateType(4);
+    m_sfcWnd->resetMonitor();
+    QList<VARIABLE> list;
+    m_sfcWnd->getMonitorList(list);
+    collectFrom(m_dockSource, list);
+    if (plc)
+        plc->addrUpdate(list);
+    if (communication *link = communication::instance())
+        link->monitorOnLine();
+    m_sfcWnd->startMonitor();
+    emit sigOnlineStatusBar(true);
+}
+
+void MiddleWin::stopAllMonitor()
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        w->stopMonitor();
+    stopSource(m_dockSource);
+}
+
+void MiddleWin::setFaultCodeSlot(int errLevel, int nTemp, QString describe)
+{
+    emit sigFaultCode(errLevel, nTemp, describe);
+}
+
+void MiddleWin::writeRegDataSlot()
+{
+    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    if (!w || !takesPartInMonitoring(w->getWndType()))
+        return;
+    const WND_TYPE kind = w->getWndType();
+    ProgramWndOps *ops = programOps(w);
+    if ((kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK) && ops && ops->codeMode() == CODE_LD) {
+        ops->writeRegister();
+        return;
+    }
+    if (kind == WND_SFC) {
+        if (SfcWndOps *sfc = sfcOps(w))
+            sfc->writeRegister();
+        return;
+    }
+    if (m_writeRegDialog)
+        m_writeRegDialog->show();
+}
+
+// ---- checks and the project's instruction list
+
+void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QString &newText)
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList)) {
+        if (w->getWndType() == WND_PROGRAM) {
+            if (ProgramWndOps *ops = programOps(w))
+                ops->replaceOperand(oldText, newText);
+        } else if (w->getWndType() == WND_SFC) {
+            if (SfcWndOps *sfc = sfcOps(w))
+                sfc->replaceOperand(oldText, newText);
+        }
+    }
+}
+
+bool MiddleWin::checkProgram(const QString &name)
+{
+    const bool rz50 = isRZ50Series();
+    for (MdiWindowBase *w : qAsConst(m_wndList)) {
+        const QString n = w->getWndName();
+        // Older projects named interrupt programs INT_n.
+        if (!rz50 && n.startsWith(QLatin1String("INT_")) && !n.contains(QLatin1Char('(')))
+            w->setWndName(QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10,
+                                                              QLatin1Char('0')));
+        const WND_TYPE kind = w->getWndType();
+        if ((kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK) && w->getWndName() == name) {
+            ProgramWndOps *ops = programOps(w);
+            return ops && ops->checkProgram();
+        }
+    }
+    appendError(tr("Subroutine %1 is missing .").arg(name));
+    return false;
+}
+
+bool MiddleWin::checkAllPrograms()
+{
+    if (isRZ50Series())
+        if (specificPLC *plc = controllerModel())
+            if (ConstantPool *pool = plc->constantPool())
+                pool->reset();
+    QStringList names;
+    getProgramNames(names);
+    for (const QString &n : qAsConst(names))
+        if (!checkProgram(n))
+            return false;
+    return true;
+}
+
+void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
+{
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2) {
+        if (SfcWndOps *sfc = sfcOps(m_sfcWnd))
+            sfc->getProgramStl(lines, lineCount);
+    } else {
+        QStringList names;
+        getProgramNames(names);
+        const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        for (const QString &n : qAsConst(names))
+            if (ProgramWndOps *ops = programOps(findWnd(kind, n)))
+                ops->getProgramStl(lines, lineCount);
+    }
+    lines << QStringLiteral("END");
+}
+
+bool MiddleWin::sfcConvertProgram()
+{
+    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    return sfc && sfc->convertProgram();
+}
+
+bool MiddleWin::sfcCheck()
+{
+    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    return sfc && sfc->checkStructure();
+}
+
+bool MiddleWin::sfcCheckCurrent()
+{
+    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    return sfc && sfc->checkCurrent();
+}
+
+bool MiddleWin::canAddNewBlock()
+{
+    int refusal = 0;
+    const project *p = project::instance();
+    if (isMonitoringOrSimulating()) {
+        refusal = 1;
+    } else if (SfcWndOps *sfc = sfcOps(m_sfcWnd); sfc && sfc->hasUnconvertedCode()) {
+        refusal = 2;
+    } else if (!(p && p->codeMode() == 2)) {
+        QStringList subroutines;
+        getSubroutineNames(subroutines);
+        if (subroutines.size() >= 128)
+            refusal = 3;
+    }
+    if (refusal == 0)
+        return true;
+    const QString texts[] = {
+        tr("Can not add new table!\nStop Simulating or Monitoring first."),
+        tr("Can not add new table !\nSFC right table did not compile."),
+        tr("Can not add new table!\nSubroutine program count reached limit.")};
+    tv::ui::warning(this, tr("Warning"), texts[refusal - 1]);
+    return false;
+}
+
+// ---- positions
+
+void MiddleWin::jumpToFaultPos(int step)
+{
+    QStringList names;
+    getProgramNames(names);
+    const bool rz50 = isRZ50Series();
+    const WND_TYPE kind = rz50 ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+    for (const QString &name : qAsConst(names)) {
+        MdiWindowBase *w = findWnd(kind, name);
+        ProgramWndOps *ops = programOps(w);
+        if (!ops)
+            continue;
+        const bool subroutine =
+            name != QLatin1String("MAIN") && !name.startsWith(QLatin1String("Extension_"));
+        if (rz50) {
+            if (subroutine)
+                step -= 12;
+        } else if (subroutine) {
+            // A subroutine's label line counts no step of its own.
+            QStringList lines;
+            int count = 0;
+            ops->getProgramStl(lines, count);
+            if (!(lines.size() > 1 && lines.at(1).startsWith(QLatin1String("LBL "))))
+                step -= 1;
+        }
+        const int steps = ops->getStepCount();
+        if (step >= steps) {
+            step -= steps;
+            continue;
+        }
+        auto encrypted = [this] {
+            tv::ui::information(this, tr("Tips"),
+                                tr("The program at the wrong jump location is encrypted!"));
+        };
+        if (rz50) {
+            if (ops->lockState() != 0) {
+                encrypted();
+                return;
+            }
+            ops->gotoStep(step);
+            emit sigMiddleWndChange(kind, ops->codeMode(), name);
+            activateOrPresent(w);
+            return;
+        }
+        emit sigMiddleWndChange(kind, ops->codeMode(), name);
+        if (isSubWindow(w)) {
+            ops->gotoStep(step);
+            setActiveSubWindow(w);
+        } else if (ops->lockState() == 0) {
+            ops->gotoStep(step);
+            presentAgain(w);
+        } else {
+            encrypted();
+        }
+        return;
+    }
+}
+
+void MiddleWin::findDlgShow()
+{
+    if (m_findDlg) {
+        m_findDlg->show();
+        m_findDlg->raise();
+    }
+}
+
+void MiddleWin::gotoDlgShow()
+{
+    if (m_gotoDialog) {
+        m_gotoDialog->show();
+        m_gotoDialog->raise();
+    }
+}
+
+void MiddleWin::gotoIndex(int no, int row, int col)
+{
+    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    if (!w)
+        return;
+    switch (w->getWndType()) {
+    case WND_PROGRAM:
+    case WND_MONITOR:
+    case WND_SYMBOL:
+    case WND_CROSS:
+    case WND_SFC:
+        w->gotoPos(row, col);
+        break;
+    case WND_FUNCTION_BLOCK:
+        if (ProgramWndOps *ops = programOps(w))
+            ops->gotoNetworkPos(no, row, col);
+        break;
+    default:
+        break;
+    }
+}
+
+void MiddleWin::gotoSearchedPos(FIND_RESULT r)
+{
+    const QList<MdiWindowBase *> windows = m_wndList;
+    for (MdiWindowBase *w : windows) {
+        if (w->getWndType() != r.wndType || w->getWndName() != r.wndName)
+            continue;
+        ProgramWndOps *ops = programOps(w);
+        // The hit belongs to the other view of the program.
+        if (r.wndType == WND_PROGRAM && ops && ops->codeMode() != r.codeMode)
+            return;
+        showWindow(WND_TYPE(r.wndType), r.wndName, 0);
+        if (r.wndType == WND_FUNCTION_BLOCK && ops)
+            ops->gotoNetworkPos(r.network, r.row, r.column);
+        else
+            w->gotoPos(r.row, r.column);
+    }
+}
+
+void MiddleWin::setConvertErrorPos(int row, int col, QString title)
+{
+    const QList<MdiWindowBase *> windows = m_wndList;
+    for (MdiWindowBase *w : windows) {
+        const WND_TYPE kind = w->getWndType();
+        const int first = title.indexOf(QLatin1Char('_'));
+        const int last = title.lastIndexOf(QLatin1Char('_'));
+        if (kind == WND_FUNCTION_BLOCK && title.contains(QLatin1String("RZ50_")) &&
+            title.left(last) == QStringLiteral("RZ50_") + w->getWndName()) {
+            showWindow(WND_FUNCTION_BLOCK, title.mid(first + 1, last - first - 1), 0);
+            if (row < 0)
+                return;
+            if (ProgramWndOps *ops = programOps(w))
+                ops->gotoErrorPos(title.mid(last + 1).toInt(), row, col);
+            continue;
+        }
+        if (kind == WND_PROGRAM && w->getWndName() == title) {
+            showWindow(WND_PROGRAM, title, 0);
+            if (row < 0)
+                return;
+            if (ProgramWndOps *ops = programOps(w))
+                ops->gotoErrorPos(0, row, col);
+            continue;
+        }
+        if (kind == WND_SFC &&
+            (title.contains(QLatin1String("SFC_")) || title.contains(QLatin1String("SFCRIGHT_"))))
+            if (SfcWndOps *sfc = sfcOps(w))
+                sfc->showErrorPos(row, col, title);
+    }
+}

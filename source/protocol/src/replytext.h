@@ -1,0 +1,47 @@
+// Small helpers for the hexadecimal text of controller replies.
+#pragma once
+
+#include "vl408/vl408types.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace vl408text {
+
+// Value of one hex digit, either case; anything else counts as 0.
+inline int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return 0;
+}
+
+// The byte of the two characters at text[i], text[i + 1].
+inline quint8 hexByte(const char *text, int i) { return quint8((hexDigit(text[i]) << 4) | hexDigit(text[i + 1])); }
+
+// Checksum characters of the bytes after STX up to and including ETX, upper case.
+inline bool checksumMatches(const char *reply, int length)
+{
+    quint32 sum = 0;
+    for (int i = 1; i <= length - 3; ++i)
+        sum += quint8(reply[i]);
+    static const char digits[] = "0123456789ABCDEF";
+    return reply[length - 2] == digits[(sum >> 4) & 0xF] && reply[length - 1] == digits[sum & 0xF];
+}
+
+// STX first, ETX three bytes before the end, and the right checksum in upper case.
+inline bool isDataFrame(const char *reply, int length)
+{
+    return reply && length > 3 && reply[0] == vl408::STX && reply[length - 3] == vl408::ETX
+           && checksumMatches(reply, length);
+}
+
+inline QByteArray hex2(int value) { return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0'); }
+inline QByteArray hex4(int value) { return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0'); }
+inline QByteArray hex8(quint32 value) { return QByteArray::number(value, 16).toUpper().rightJustified(8, '0'); }
+
+} // namespace vl408text

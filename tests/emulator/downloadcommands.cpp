@@ -1,0 +1,156 @@
+// The controller's side of a download: program, parameter and annotation writes in the
+// banked forms of each family, the program-area and extension-block frames and the
+// write-complete frame. Writes are idempotent, so a frame sent again does no harm.
+#include "controller.h"
+
+#include <QMutexLocker>
+
+namespace tvemu {
+
+namespace {
+
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+
+bool hexOnly(const QByteArray &text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    return true;
+}
+
+quint32 hexOf(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+
+QByteArray sumOf(const QByteArray &bytes)
+{
+    quint32 sum = 0;
+    for (const char c : bytes)
+        sum += quint8(c);
+    return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+// address digits, count digits, data: the data must be exactly count bytes of hex.
+bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address, QByteArray &data)
+{
+    const int head = addressDigits + countDigits;
+    if (o.size() < head || !hexOnly(o.left(head)))
+        return false;
+    const int count = int(hexOf(o.mid(addressDigits, countDigits)));
+    const QByteArray hex = o.mid(head);
+    if (hex.size() != 2 * count || !hexOnly(hex))
+        return false;
+    address = hexOf(o.left(addressDigits));
+    data = QByteArray::fromHex(hex);
+    return true;
+}
+
+} // namespace
+
+bool Controller::usesRz50Banks() const
+{
+    const QString &m = m_config.model;
+    return m == QLatin1String("RZ60")
+        || ((m == QLatin1String("RZ50") || m == QLatin1String("RZ52")) && m_config.firmware > QLatin1String("v1.09"));
+}
+
+void Controller::installDownloadCommands()
+{
+    const QByteArray ack(1, ACK), nak(1, NAK);
+    // Code writes: "E1" + bank character (1 = first 64 KiB) + address + count on the RZ10
+    // to RZ40 class; "E11" + bank byte + address + count on the RZ50 layout. Bank "0"
+    // stays the data write of the plain form.
+    addCommand("E1", -1, [this, ack, nak](const QByteArray &o) {
+        if (o.isEmpty())
+            return nak;
+        quint32 address = 0;
+        QByteArray data;
+        if (o.at(0) == '0') {
+            if (!splitWrite(o.mid(1), 4, 2, address, data))
+                return nak;
+            writeMemory(Data, address, data);
+            return ack;
+        }
+        if (usesRz50Banks()) {
+            if (o.at(0) != '1' || !splitWrite(o.mid(3), 4, 2, address, data) || !hexOnly(o.mid(1, 2)))
+                return nak;
+            writeMemory(Rz50, (hexOf(o.mid(1, 2)) << 16) | address, data);
+            return ack;
+        }
+        const int bank = o.at(0) - '0';
+        if (bank < 1 || bank > 9 || !splitWrite(o.mid(1), 4, 2, address, data))
+            return nak;
+        writeMemory(Code, (quint32(bank - 1) << 16) | address, data);
+        return ack;
+    });
+    // RZ60 memory writes are the controller's own "d" command, which echoes the end address.
+    // Program area of the RZ10 to RZ40 class: "1805C", end bank, end address, "0FF".
+    addCommand("F7", 15, [this, ack, nak](const QByteArray &o) {
+        if (!hexOnly(o))
+            return nak;
+        m_programArea = QString::fromLatin1(o);
+        return ack;
+    });
+    // Extension program blocks: area, block start (answered by a short text frame) and end.
+    addCommand("@0E", 3, [this, ack](const QByteArray &) {
+        m_extensionFrames.append(QStringLiteral("@0E"));
+        return ack;
+    });
+    addCommand("@0A2D0", 31, [this, nak](const QByteArray &o) {
+        if (!hexOnly(o))
+            return nak;
+        m_extensionFrames.append(QStringLiteral("@0A2D0") + QString::fromLatin1(o));
+        return textFrame("000");
+    });
+    addCommand("@0B0", 5, [this, ack](const QByteArray &o) {
+        m_extensionFrames.append(QStringLiteral("@0B0") + QString::fromLatin1(o));
+        return ack;
+    });
+    addCommand("B", 1, [this, ack](const QByteArray &) {
+        ++m_writeCompletes;
+        return ack;
+    });
+}
+
+// The RZ60 annotation write begins STX, "B", ETX, then the 'd' operands, ETX, checksum
+// over everything after the first STX.
+bool Controller::isRz60NoteFrame(const QByteArray &frame) const
+{
+    return frame.size() > 6 && frame.at(0) == STX && frame.at(1) == 'B' && frame.at(2) == ETX;
+}
+
+QByteArray Controller::rz60NoteWrite(const QByteArray &frame)
+{
+    const QByteArray nak(1, NAK);
+    const int etx = frame.indexOf(ETX, 3);
+    if (etx < 0 || frame.size() != etx + 3 || frame.mid(etx + 1, 2) != sumOf(frame.mid(1, etx)))
+        return nak;
+    quint32 address = 0;
+    QByteArray data;
+    if (!splitWrite(frame.mid(3, etx - 3), 8, 4, address, data))
+        return nak;
+    writeMemory(Rz60, address, data);
+    return textFrame(frame.mid(3, 8));
+}
+
+QString Controller::programArea() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_programArea;
+}
+
+QStringList Controller::extensionFrames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_extensionFrames;
+}
+
+int Controller::writeCompleteCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_writeCompletes;
+}
+
+} // namespace tvemu

@@ -1,0 +1,229 @@
+#include "workspacefixture.h"
+
+#include "mainwindow.h"
+#include "middlewin.h"
+
+#include "datacenterinterface.h"
+#include "project.h"
+#include "projecthost.h"
+#include "scramble.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace wstest {
+
+QHash<QString, WndScript> &scripts()
+{
+    static QHash<QString, WndScript> s;
+    return s;
+}
+
+QStringList &callLog()
+{
+    static QStringList log;
+    return log;
+}
+
+TestWnd::TestWnd(WND_TYPE kind, const QString &name) : MdiWindowBase(name, nullptr), m_kind(kind)
+{
+    setWidget(new QWidget);
+}
+
+void TestWnd::log(const QString &call) const
+{
+    callLog() << getWndName() + QLatin1Char(':') + call;
+}
+
+bool TestWnd::saveWnd(const QString &dir)
+{
+    QFile f(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"));
+    return f.open(QIODevice::WriteOnly) && f.write("saved") == 5;
+}
+
+void TestWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    for (int d : scripts().value(getWndName()).monitored) {
+        VARIABLE v;
+        v.name = QStringLiteral("D");
+        v.number = d;
+        v.size = 1;
+        list << v;
+    }
+}
+
+void TestWnd::gotoPos(int row, int column)
+{
+    log(QStringLiteral("gotoPos(%1,%2)").arg(row).arg(column));
+}
+
+TestProgramWnd::TestProgramWnd(WND_TYPE kind, const QString &name) : TestWnd(kind, name)
+{
+    m_mode = scripts().value(name).codeMode;
+}
+
+bool TestProgramWnd::checkProgram()
+{
+    log(QStringLiteral("checkProgram"));
+    return scripts().value(getWndName()).checkResult;
+}
+
+void TestProgramWnd::getProgramStl(QStringList &lines, int &count)
+{
+    const QStringList own = scripts().value(getWndName()).stl;
+    lines << own;
+    count += own.size();
+}
+
+void TestProgramWnd::gotoErrorPos(int network, int row, int column)
+{
+    log(QStringLiteral("gotoErrorPos(%1,%2,%3)").arg(network).arg(row).arg(column));
+}
+
+void TestProgramWnd::gotoNetworkPos(int network, int row, int column)
+{
+    log(QStringLiteral("gotoNetworkPos(%1,%2,%3)").arg(network).arg(row).arg(column));
+}
+
+TestSfcWnd::TestSfcWnd(const QString &name) : TestWnd(WND_SFC, name) {}
+
+void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
+{
+    lines << QStringLiteral("LD\tM8002") << QStringLiteral("SET\tS0");
+    count += 2;
+}
+
+void registerTestWindows()
+{
+    for (WND_TYPE kind : {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK,
+                          WND_CAM})
+        MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
+            return new TestWnd(kind, r.name);
+        });
+    for (WND_TYPE kind : {WND_PROGRAM, WND_FUNCTION_BLOCK})
+        MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
+            auto *w = new TestProgramWnd(kind, r.name);
+            if (auto *source = dynamic_cast<TestProgramWnd *>(r.source))
+                w->setCodeMode(source->codeMode());
+            return w;
+        });
+    MiddleWin::setWndFactory(WND_SFC, [](const WndRequest &r) -> MdiWindowBase * {
+        return new TestSfcWnd(r.name);
+    });
+}
+
+void unregisterTestWindows()
+{
+    for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS,
+                          WND_DATA_BLOCK, WND_SFC, WND_CAM, WND_FUNCTION_BLOCK, WND_EXTENSION,
+                          WND_BOARD})
+        MiddleWin::setWndFactory(kind, {});
+    scripts().clear();
+    callLog().clear();
+}
+
+namespace {
+
+class SpecHost : public ProjectHost
+{
+public:
+    explicit SpecHost(const ProjectSpec &s) : spec(s) {}
+    void getProgramFileNames(QStringList &n) override { n = spec.programs; }
+    void getMainChildNames(QStringList &n) override { n = spec.sfcBlocks; }
+    void getMonitorTableNames(QStringList &n) override { n = spec.monitors; }
+    void getSymbolTableNames(QStringList &n) override { n = spec.symbols; }
+    void getCamTableNames(QStringList &n) override { n = spec.cams; }
+    void getAxisNames(QStringList &) override {}
+    void getWndLockStates(int, QStringList &s) override { s = spec.lockStates; }
+    bool saveElementWindow(int, const QString &, const QString &) override { return true; }
+    bool saveSectionFiles(const QString &) override { return true; }
+    bool compileCurrentWindow(const QString &) override { return false; }
+    ProjectSpec spec;
+};
+
+} // namespace
+
+bool writeProject(const QString &path, const ProjectSpec &spec)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ProjectHost *previous = projectHost();
+    SpecHost host(spec);
+    setProjectHost(&host);
+    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
+    project::createInstance();
+    project *p = project::instance();
+    p->initProject(path, spec.model, spec.codeMode, QString(),
+                   QStringLiteral("RZ series/") + spec.model);
+    if (!spec.password.isEmpty())
+        p->setPassword(scramblePassword(spec.password));
+    const bool saved = p->save();
+    p->close();
+    project::destroyInstance();
+    setProjectHost(previous);
+    return saved;
+}
+
+bool openProject(MainWindow &window, const QString &path)
+{
+    project::createInstance();
+    if (!project::instance()->open(path)) {
+        project::destroyInstance();
+        return false;
+    }
+    window.showProject();
+    return true;
+}
+
+void closeProject(MainWindow &window)
+{
+    if (!project::instance())
+        return;
+    window.projectClose();
+}
+
+QStringList registryOf(const MiddleWin &area)
+{
+    QStringList out;
+    for (const MdiWindowBase *w : area.getWndList())
+        out << QStringLiteral("%1:%2").arg(int(w->getWndType())).arg(w->getWndName());
+    return out;
+}
+
+QStringList tabsOf(const MiddleWin &area)
+{
+    QStringList out;
+    for (const QMdiSubWindow *s : area.subWindowList(QMdiArea::CreationOrder))
+        out << s->windowTitle();
+    return out;
+}
+
+namespace {
+QString namesOf(const QList<VARIABLE> &list)
+{
+    QStringList out;
+    for (const VARIABLE &v : list)
+        out << v.name + QString::number(v.number);
+    return out.join(QLatin1Char(','));
+}
+} // namespace
+
+int RecordingPlc::addrMerge(QList<VARIABLE> &list)
+{
+    calls << QStringLiteral("merge:") + namesOf(list);
+    return 1;
+}
+
+int RecordingPlc::addrUpdate(QList<VARIABLE> &list)
+{
+    calls << QStringLiteral("update:") + namesOf(list);
+    return 1;
+}
+
+int RecordingPlc::setDiagnosis(bool on)
+{
+    calls << QStringLiteral("diagnosis:%1").arg(on ? 1 : 0);
+    return 1;
+}
+
+} // namespace wstest

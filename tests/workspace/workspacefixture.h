@@ -1,0 +1,157 @@
+// Small windows of every kind for the MDI area, projects to open, and a recording
+// controller model object.
+#pragma once
+
+#include "mdiwindowbase.h"
+#include "plc.h"
+#include "vl408/vl408variable.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+
+class MainWindow;
+class MiddleWin;
+
+namespace wstest {
+
+// What a window of that name does, set by a test before the window is made.
+struct WndScript
+{
+    int codeMode = 0;
+    int steps = 0;
+    QStringList stl;
+    bool checkResult = true;
+    QList<int> monitored; // D registers it monitors
+};
+QHash<QString, WndScript> &scripts();
+// Every call made on any test window, as "name:operation(args)", in order.
+QStringList &callLog();
+
+class TestWnd : public MdiWindowBase
+{
+    Q_OBJECT
+public:
+    TestWnd(WND_TYPE kind, const QString &name);
+
+    void initWnd() override { log(QStringLiteral("initWnd")); }
+    WND_TYPE getWndType() const override { return m_kind; }
+    bool saveWnd(const QString &) override;
+    bool compileWnd(const QString &) override { return true; }
+    void undo() override {}
+    void redo() override {}
+    void resetMonitor() override { log(QStringLiteral("resetMonitor")); }
+    void getMonitorList(QList<VARIABLE> &list) override;
+    void startMonitor() override { log(QStringLiteral("startMonitor")); }
+    void stopMonitor() override {}
+    void find(const QString &, bool &) override {}
+    void findAll(const QString &, QList<FIND_RESULT> &) override {}
+    void replace(const QString &, const QString &, bool &) override {}
+    void replaceAll(const QString &, const QString &, bool &) override {}
+    void gotoPos(int row, int column) override;
+    void toStartPosRow() override {}
+    void toEndPosRow() override {}
+    void toStartPosAll() override {}
+    void toEndPosAll() override {}
+
+protected:
+    void log(const QString &call) const;
+    WND_TYPE m_kind;
+};
+
+class TestProgramWnd : public TestWnd, public ProgramWndOps
+{
+    Q_OBJECT
+public:
+    TestProgramWnd(WND_TYPE kind, const QString &name);
+
+    int codeMode() const override { return m_mode; }
+    void setCodeMode(int mode) { m_mode = mode; }
+    int lockState() const override { return m_lock; }
+    void setLockState(int state) override { m_lock = state; }
+    void initNewWnd() override { log(QStringLiteral("initNewWnd")); }
+    bool initWndFromFile(const QString &) override { return false; }
+    bool checkProgram() override;
+    int getStepCount() override { return scripts().value(getWndName()).steps; }
+    void getProgramStl(QStringList &lines, int &count) override;
+    void gotoStep(int step) override { log(QStringLiteral("gotoStep(%1)").arg(step)); }
+    void gotoErrorPos(int network, int row, int column) override;
+    void gotoNetworkPos(int network, int row, int column) override;
+    void replaceOperand(const QString &, const QString &) override {}
+    void writeRegister() override { log(QStringLiteral("writeRegister")); }
+
+private:
+    int m_mode = 0;
+    int m_lock = 0;
+};
+
+class TestSfcWnd : public TestWnd, public SfcWndOps
+{
+    Q_OBJECT
+public:
+    explicit TestSfcWnd(const QString &name);
+
+    void showBlock(const QString &name) override { log(QStringLiteral("showBlock(%1)").arg(name)); }
+    int chartMode() const override { return 0; }
+    void toFirstCell() override {}
+    bool hasUnconvertedCode() const override { return unconverted; }
+    bool convertProgram() override { return true; }
+    bool checkStructure() override { return true; }
+    bool checkCurrent() override { return true; }
+    bool saveBlock(const QString &, const QString &) override { return true; }
+    void renameBlock(const QString &, const QString &) override {}
+    void removeBlock(const QString &) override {}
+    void showErrorPos(int, int, const QString &) override {}
+    void getProgramStl(QStringList &lines, int &count) override;
+    void replaceOperand(const QString &, const QString &) override {}
+    void writeRegister() override {}
+
+    bool unconverted = false;
+
+signals:
+    void updateMonitorAddr();
+};
+
+// Registers a test window factory for every kind but 10 and 11.
+void registerTestWindows();
+void unregisterTestWindows();
+
+// Writes a project file: the model, code mode (2 SFC), the program (or SFC block)
+// names with their lock states, and the table names. No project is left open.
+struct ProjectSpec
+{
+    QString model = QStringLiteral("RZ30");
+    int codeMode = 0;
+    QStringList programs{QStringLiteral("MAIN")};
+    QStringList lockStates;
+    QStringList sfcBlocks;
+    QStringList monitors;
+    QStringList symbols{QStringLiteral("SymbolTable_1"), QStringLiteral("GlobalSymbol")};
+    QStringList cams;
+    QString password;
+};
+bool writeProject(const QString &path, const ProjectSpec &spec);
+// Opens the project file and shows it in the main window; false when it did not open.
+bool openProject(MainWindow &window, const QString &path);
+void closeProject(MainWindow &window);
+
+// The names of the registry, "kind:name".
+QStringList registryOf(const MiddleWin &area);
+// The tab titles of the area, in creation order.
+QStringList tabsOf(const MiddleWin &area);
+
+// A controller model object that records what monitoring hands it.
+class RecordingPlc : public specificPLC
+{
+    Q_OBJECT
+public:
+    RecordingPlc() : specificPLC(QStringLiteral("RZ30")) {}
+    int addrMerge(QList<VARIABLE> &list) override;
+    int addrUpdate(QList<VARIABLE> &list) override;
+    int setDiagnosis(bool on) override;
+    // "merge:D1,D2", "update:D3", "diagnosis:1"
+    QStringList calls;
+};
+
+} // namespace wstest
