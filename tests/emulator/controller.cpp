@@ -369,11 +369,15 @@ QByteArray Controller::answer(const QByteArray &frame)
     const QByteArray text = frame.mid(1, etx - 1);
     if (frame.mid(etx + 1, 2) != checksum(text))
         return QByteArray(1, NAK);
+    // The longest matching prefix wins, so a general command ("E1" + bank) never shadows a
+    // more specific one ("E16"); among equals the one added last wins.
+    const Command *best = nullptr;
     for (const Command &c : qAsConst(m_commands)) {
-        if (text.startsWith(c.prefix) && (c.textLength < 0 || text.size() == c.textLength))
-            return c.handler(text.mid(c.prefix.size()));
+        if (text.startsWith(c.prefix) && (c.textLength < 0 || text.size() == c.textLength)
+            && (!best || c.prefix.size() > best->prefix.size()))
+            best = &c;
     }
-    return QByteArray(1, NAK);
+    return best ? best->handler(text.mid(best->prefix.size())) : QByteArray(1, NAK);
 }
 
 Controller::Reply Controller::respond(const QByteArray &frame)

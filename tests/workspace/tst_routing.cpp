@@ -27,7 +27,15 @@ class SubroutineNames : public GlobalStateProvider
 {
 public:
     void getSubroutineNames(QStringList &names) const override { names << list; }
+    // The online state stays the main window's.
+    bool isMonitoring() const override { return previous && previous->isMonitoring(); }
+    bool isSimulating() const override { return previous && previous->isSimulating(); }
+    bool isMonitoringOrSimulating() const override
+    {
+        return previous && previous->isMonitoringOrSimulating();
+    }
     QStringList list;
+    GlobalStateProvider *previous = nullptr;
 };
 
 } // namespace
@@ -326,6 +334,7 @@ private slots:
         SubroutineNames names;
         for (int i = 1; i <= subroutines; ++i)
             names.list << QStringLiteral("SBR_%1").arg(i);
+        names.previous = globalStateProvider();
         GlobalStateProvider *previous = setGlobalStateProvider(&names);
         if (auto *sfc = dynamic_cast<wstest::TestSfcWnd *>(area().sfcWnd()))
             sfc->unconverted = unconverted;

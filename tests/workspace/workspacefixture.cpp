@@ -48,7 +48,7 @@ void TestWnd::getMonitorList(QList<VARIABLE> &list)
         VARIABLE v;
         v.name = QStringLiteral("D");
         v.number = d;
-        v.size = 1;
+        v.count = 1;
         list << v;
     }
 }

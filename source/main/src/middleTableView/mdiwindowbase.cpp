@@ -3,6 +3,7 @@
 #include "globalstate.h"
 #include "userinteraction.h"
 
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QMdiArea>
 
