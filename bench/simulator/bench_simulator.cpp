@@ -1,5 +1,6 @@
 // Scan speed of the simulator: nanoseconds per instruction of a long program of basic
-// contacts and coils, and of lines that take the handler path.
+// contacts and coils, of lines that take the handler path, and of each instruction
+// family (single-value lines per instruction; block instructions per element moved).
 #include "plc.h"
 #include "simdevicememory.h"
 #include "siminterpreter.h"
@@ -53,6 +54,110 @@ void HandlerPath(benchmark::State &state)
 }
 BENCHMARK(HandlerPath)->Arg(1200);
 
+// --- instruction families: single-value lines --------------------------------------------
+
+// The block repeated after one contact that sets the condition.
+void familyLines(benchmark::State &state, const QStringList &block)
+{
+    QStringList lines{"LD SM8000"};
+    lines << repeated(block, int(state.range(0)));
+    runScans(state, lines);
+}
+
+void Comparison(benchmark::State &state)
+{
+    familyLines(state, {"LD= D0 K5", "AND> D1 K-3", "OR<> D2 D3", "LDD< D4 K70000", "ANB",
+                        "LD SM8000", "CMP D0 K5 M100", "DZCP K0 K100 D4 M200",
+                        "DECMP D10 E1.5 M300"});
+}
+BENCHMARK(Comparison)->Arg(9000);
+
+void Arithmetic(benchmark::State &state)
+{
+    familyLines(state, {"ADD D0 K1 D20", "DSUB D4 D6 D22", "MUL D0 D1 D24", "DDIV D4 K3 D26",
+                        "DEADD D10 E1.5 D28", "INC D30", "DDEC D32"});
+}
+BENCHMARK(Arithmetic)->Arg(7000);
+
+void FloatFunctions(benchmark::State &state)
+{
+    familyLines(state, {"DSIN D10 D40", "DCOS E0.5 D42", "DATAN D10 D44", "DRAD E90 D46"});
+}
+BENCHMARK(FloatFunctions)->Arg(8000);
+
+void DataMove(benchmark::State &state)
+{
+    familyLines(state, {"MOV D0 D50", "DMOV K70000 D52", "CML D0 D54", "DEMOV E1.5 D56",
+                        "SMOV D0 K4 K2 D58 K3", "MOV K4X0 D60", "MOV D0Z0 D62"});
+}
+BENCHMARK(DataMove)->Arg(7000);
+
+void WordLogic(benchmark::State &state)
+{
+    familyLines(state, {"WAND D0 H0FF D70", "WOR D0 D1 D71", "DXOR D4 D6 D72", "NEG D74",
+                        "DNEG D76"});
+}
+BENCHMARK(WordLogic)->Arg(10000);
+
+void RotationAndShift(benchmark::State &state)
+{
+    familyLines(state, {"ROR D80 K3", "DROL D82 K5", "RCR D84 K1", "DRCL D86 K2",
+                        "SFR D88 K2", "SFL D89 K1"});
+}
+BENCHMARK(RotationAndShift)->Arg(6000);
+
+void Conversion(benchmark::State &state)
+{
+    familyLines(state, {"BCD D0 D90", "BIN D91 D92", "FLT D0 D94", "DINT D10 D96",
+                        "DEBCD D10 D98", "DEBIN D100 D102", "BINDA D0 D104", "DABIN D104 D110"});
+}
+BENCHMARK(Conversion)->Arg(8000);
+
+// --- instruction families: blocks, per element ------------------------------------------------
+
+void perElement(benchmark::State &state, const QString &line, int elements)
+{
+    const SimProgram program({"LD SM8000", line}, {});
+    ScanMemoryHold hold;
+    for (auto _ : state) {
+        executeProgram(program, 0, QStringLiteral("MAIN"));
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_element"] = benchmark::Counter(
+        double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BlockMove(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("BMOV D0 D1000 K512"), 512);
+}
+BENCHMARK(BlockMove);
+
+void FillWords(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("FMOV K7 D2000 K4000"), 4000);
+}
+BENCHMARK(FillWords);
+
+void FillPastTheArea(benchmark::State &state)
+{
+    // 2^31 - 1 elements asked, 3996 inside the area: the rest is refused at once.
+    perElement(state, QStringLiteral("FMOV K7 R28772 K2147483647"), 32768 - 28772);
+}
+BENCHMARK(FillPastTheArea);
+
+void WordShiftRegister(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("WSFR D0 D3000 K4000 K1"), 4000);
+}
+BENCHMARK(WordShiftRegister);
+
+void BitShiftRegister(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("SFTL M0 M1000 K4000 K1"), 4000);
+}
+BENCHMARK(BitShiftRegister);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,6 +169,11 @@ int main(int argc, char **argv)
     const unsigned char on[4] = {1, 0, 0, 0};
     writeXArea(0, 1, on);
     writeMArea(8000, 1, on);
+    // Source values the family cases work on.
+    const unsigned char five[4] = {5, 0, 0, 0};
+    writeDArea(0, 1, five);
+    const unsigned char onePointFive[4] = {0, 0, 0xC0, 0x3F};
+    writeDArea(10, 2, onePointFive);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "simdevicememory.h"
 #include "simerrors.h"
+#include "siminstructionframe.h"
 #include "simoperands.h"
 
 #include <QMap>
@@ -521,6 +522,8 @@ bool sectionsBalanced(const QStringList &lines, Visit visit, Opens opens, Closes
 
 void checkProgramStructure(const QStringList &lines)
 {
+    // Operand texts resolved for an earlier program (or model) are not used again.
+    simframe::invalidateResolvedOperands();
     g_wholeProgram = std::make_shared<const SimProgram>(lines, g_subroutineNames);
     setErrorStepProgram(lines);
     bool fendSeen = false;
@@ -631,6 +634,7 @@ void resetSimulatorState()
     clearBasicPulseState();
     clearFamilyPulseStates();
     clearMcStack();
+    simframe::invalidateResolvedOperands();
 }
 
 bool executeStepLadderRegion(const QStringList &lines, int first, int base, int &retIndex)

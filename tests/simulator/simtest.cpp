@@ -4,6 +4,7 @@
 #include "simbasic.h"
 #include "simdevicememory.h"
 #include "simerrors.h"
+#include "siminstructionframe.h"
 #include "simregistry.h"
 #include "simtimer.h"
 
@@ -30,6 +31,8 @@ void resetSimulator()
     clearAllSoftComponents();
     clearMcStack();
     clearBasicPulseState();
+    clearFamilyPulseStates();
+    simframe::invalidateResolvedOperands();
     logicAccumulator = 0;
     branchStack = 0;
     setStepTransferFlag(false);

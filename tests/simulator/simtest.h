@@ -21,7 +21,8 @@ private:
     specificPLC *m_plc;
 };
 
-// Clears device memory, MC stack, accumulator, edge memories, timed lists and error step.
+// Clears device memory, MC stack, accumulator, edge memories, resolved operand texts,
+// timed lists and error step.
 void resetSimulator();
 
 // Device access by letter for checks.

@@ -101,29 +101,42 @@ private slots:
         }
     }
 
-    // The mnemonics still waiting for their handler are listed, so the issue that adds
-    // the instruction library can close the list. Only the two basic families must be
-    // complete here.
+    // The mnemonics still waiting for their handler are listed, so the issues that add the
+    // remaining instruction families can close the list. The basic families and those of
+    // comparison, arithmetic, float functions, data move, word logic, rotation and shift
+    // and conversion must be complete here.
     void pendingHandlers()
     {
+        const QStringList complete{"basic contacts and coils",
+                                   "accumulator block and branch operations",
+                                   "arithmetic",
+                                   "float functions",
+                                   "data move",
+                                   "word logic",
+                                   "comparison",
+                                   "conversion",
+                                   "rotate and shift"};
         QStringList pending;
         for (const QString &m : instructionRegistrationOrder()) {
             if (!instructionHandler(m) && !pending.contains(m))
                 pending << m;
         }
-        for (const QString &m : pending) {
-            const QString f = instructionFamily(m);
-            QVERIFY2(f != "basic contacts and coils" && f != "accumulator block and branch operations",
-                     qPrintable(m));
-        }
+        for (const QString &m : pending)
+            QVERIFY2(!complete.contains(instructionFamily(m)), qPrintable(m));
         qInfo("%d of 372 mnemonics have no handler yet: %s", int(pending.size()),
               qPrintable(pending.join(' ')));
-        QCOMPARE(pending.size() + 27, 372);
+        QCOMPARE(pending.size() + 27 + 194, 372);
         // A registered mnemonic without a handler is ignored at dispatch.
         ModelScope model;
+        logicAccumulator = 1;
         setWord("D", 0, 5);
+        if (!pending.isEmpty()) {
+            dispatchInstruction(pending.first(), {"D0", "D1", "D2", "D3"}, 0);
+            QCOMPARE(word("D", 0), 5);
+            QCOMPARE(errorState(), kNoError);
+        }
         dispatchInstruction("MOV", {"K7", "D0"}, 0);
-        QCOMPARE(word("D", 0), pending.contains("MOV") ? 5 : 7);
+        QCOMPARE(word("D", 0), 7);
     }
 
     void dispatch()

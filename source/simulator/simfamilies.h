@@ -1,0 +1,125 @@
+#pragma once
+
+// The handlers of the instruction families, one source file per family, each with the
+// clear operation of its edge memory. Handler names follow the mnemonic: sim_ADD is "ADD",
+// sim_ADDP its pulse form; the comparison contacts spell out their relation.
+
+#include <QStringList>
+
+#define TV_SIM_DECLARE_PAIR(Name)                                                           \
+    void sim_##Name(QStringList operands, int key);                                         \
+    void sim_##Name##P(QStringList operands, int key);
+
+// arithmetic
+void clearArithmeticPulseState();
+TV_SIM_DECLARE_PAIR(ADD)
+TV_SIM_DECLARE_PAIR(SUB)
+TV_SIM_DECLARE_PAIR(MUL)
+TV_SIM_DECLARE_PAIR(DIV)
+TV_SIM_DECLARE_PAIR(DADD)
+TV_SIM_DECLARE_PAIR(DSUB)
+TV_SIM_DECLARE_PAIR(DMUL)
+TV_SIM_DECLARE_PAIR(DDIV)
+TV_SIM_DECLARE_PAIR(DEADD)
+TV_SIM_DECLARE_PAIR(DESUB)
+TV_SIM_DECLARE_PAIR(DEMUL)
+TV_SIM_DECLARE_PAIR(DEDIV)
+TV_SIM_DECLARE_PAIR(INC)
+TV_SIM_DECLARE_PAIR(DINC)
+TV_SIM_DECLARE_PAIR(DEC)
+TV_SIM_DECLARE_PAIR(DDEC)
+
+// floating-point functions
+void clearTrigonometryPulseState();
+TV_SIM_DECLARE_PAIR(DSIN)
+TV_SIM_DECLARE_PAIR(DCOS)
+TV_SIM_DECLARE_PAIR(DTAN)
+TV_SIM_DECLARE_PAIR(DASIN)
+TV_SIM_DECLARE_PAIR(DACOS)
+TV_SIM_DECLARE_PAIR(DATAN)
+TV_SIM_DECLARE_PAIR(DRAD)
+TV_SIM_DECLARE_PAIR(DDEG)
+
+// data move
+void clearMovePulseState();
+TV_SIM_DECLARE_PAIR(MOV)
+TV_SIM_DECLARE_PAIR(DMOV)
+TV_SIM_DECLARE_PAIR(DEMOV)
+TV_SIM_DECLARE_PAIR(CML)
+TV_SIM_DECLARE_PAIR(DCML)
+TV_SIM_DECLARE_PAIR(SMOV)
+TV_SIM_DECLARE_PAIR(BMOV)
+TV_SIM_DECLARE_PAIR(FMOV)
+TV_SIM_DECLARE_PAIR(DFMOV)
+
+// word logic
+void clearWordLogicPulseState();
+TV_SIM_DECLARE_PAIR(WAND)
+TV_SIM_DECLARE_PAIR(WOR)
+TV_SIM_DECLARE_PAIR(WXOR)
+TV_SIM_DECLARE_PAIR(DAND)
+TV_SIM_DECLARE_PAIR(DOR)
+TV_SIM_DECLARE_PAIR(DXOR)
+TV_SIM_DECLARE_PAIR(NEG)
+TV_SIM_DECLARE_PAIR(DNEG)
+
+// comparison
+void clearComparePulseState();
+void sim_LD_EQ(QStringList operands, int key); void sim_LD_GT(QStringList operands, int key); void sim_LD_LT(QStringList operands, int key);
+void sim_LD_NE(QStringList operands, int key); void sim_LD_GE(QStringList operands, int key); void sim_LD_LE(QStringList operands, int key);
+void sim_LDD_EQ(QStringList operands, int key); void sim_LDD_GT(QStringList operands, int key); void sim_LDD_LT(QStringList operands, int key);
+void sim_LDD_NE(QStringList operands, int key); void sim_LDD_GE(QStringList operands, int key); void sim_LDD_LE(QStringList operands, int key);
+void sim_AND_EQ(QStringList operands, int key); void sim_AND_GT(QStringList operands, int key); void sim_AND_LT(QStringList operands, int key);
+void sim_AND_NE(QStringList operands, int key); void sim_AND_GE(QStringList operands, int key); void sim_AND_LE(QStringList operands, int key);
+void sim_ANDD_EQ(QStringList operands, int key); void sim_ANDD_GT(QStringList operands, int key); void sim_ANDD_LT(QStringList operands, int key);
+void sim_ANDD_NE(QStringList operands, int key); void sim_ANDD_GE(QStringList operands, int key); void sim_ANDD_LE(QStringList operands, int key);
+void sim_OR_EQ(QStringList operands, int key); void sim_OR_GT(QStringList operands, int key); void sim_OR_LT(QStringList operands, int key);
+void sim_OR_NE(QStringList operands, int key); void sim_OR_GE(QStringList operands, int key); void sim_OR_LE(QStringList operands, int key);
+void sim_ORD_EQ(QStringList operands, int key); void sim_ORD_GT(QStringList operands, int key); void sim_ORD_LT(QStringList operands, int key);
+void sim_ORD_NE(QStringList operands, int key); void sim_ORD_GE(QStringList operands, int key); void sim_ORD_LE(QStringList operands, int key);
+TV_SIM_DECLARE_PAIR(CMP)
+TV_SIM_DECLARE_PAIR(DCMP)
+TV_SIM_DECLARE_PAIR(DECMP)
+TV_SIM_DECLARE_PAIR(ZCP)
+TV_SIM_DECLARE_PAIR(DZCP)
+TV_SIM_DECLARE_PAIR(DEZCP)
+
+// conversion
+void clearConversionPulseState();
+TV_SIM_DECLARE_PAIR(BCD)
+TV_SIM_DECLARE_PAIR(DBCD)
+TV_SIM_DECLARE_PAIR(BIN)
+TV_SIM_DECLARE_PAIR(DBIN)
+TV_SIM_DECLARE_PAIR(INT)
+TV_SIM_DECLARE_PAIR(DINT)
+TV_SIM_DECLARE_PAIR(FLT)
+TV_SIM_DECLARE_PAIR(DFLT)
+TV_SIM_DECLARE_PAIR(DEBCD)
+TV_SIM_DECLARE_PAIR(DEBIN)
+TV_SIM_DECLARE_PAIR(BINDA)
+TV_SIM_DECLARE_PAIR(DBINDA)
+TV_SIM_DECLARE_PAIR(DABIN)
+TV_SIM_DECLARE_PAIR(DDABIN)
+TV_SIM_DECLARE_PAIR(ASCI)
+TV_SIM_DECLARE_PAIR(HEX)
+
+// rotation and shift
+void clearShiftPulseState();
+TV_SIM_DECLARE_PAIR(ROR)
+TV_SIM_DECLARE_PAIR(DROR)
+TV_SIM_DECLARE_PAIR(ROL)
+TV_SIM_DECLARE_PAIR(DROL)
+TV_SIM_DECLARE_PAIR(RCR)
+TV_SIM_DECLARE_PAIR(DRCR)
+TV_SIM_DECLARE_PAIR(RCL)
+TV_SIM_DECLARE_PAIR(DRCL)
+TV_SIM_DECLARE_PAIR(SFR)
+TV_SIM_DECLARE_PAIR(SFL)
+TV_SIM_DECLARE_PAIR(SFTR)
+TV_SIM_DECLARE_PAIR(SFTL)
+TV_SIM_DECLARE_PAIR(WSFR)
+TV_SIM_DECLARE_PAIR(WSFL)
+TV_SIM_DECLARE_PAIR(SFWR)
+TV_SIM_DECLARE_PAIR(SFRD)
+
+#undef TV_SIM_DECLARE_PAIR
