@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -49,10 +50,13 @@ inline void writeFile(const std::filesystem::path& path, const uint8_t* data, si
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// Quiet diagnostics, emptied before each input so they never pile up.
+// Quiet diagnostics, emptied before each input so they never pile up; the
+// compiler's progress log (standard output) is dropped too.
 inline void resetDiagnostics()
 {
     static std::ostringstream sink;
+    static const bool quiet = (std::cout.rdbuf(sink.rdbuf()), true);
+    (void)quiet;
     sink.str(std::string());
     tvcc::resetDiagnostics(sink);
 }
