@@ -49,6 +49,16 @@ void BM_ParseSt(benchmark::State& state)
 // About 90 bytes a statement: 100 KB to 1 MB shows whether the time stays linear.
 BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000)->Arg(1100)->Arg(5500)->Arg(11000);
 
+// One short statement repeated: a list thousands of statements long.
+void BM_ParseStShortStatements(benchmark::State& state)
+{
+    std::string source;
+    for (int i = 0; i < state.range(0); ++i)
+        source += "a := 1;\n";
+    parse(state, tvcc::Grammar::St, source);
+}
+BENCHMARK(BM_ParseStShortStatements)->Arg(2500)->Arg(10000);
+
 // Comments opened and never closed, "(* " repeated: once quadratic in the lexer.
 void BM_LexUnclosedComments(benchmark::State& state)
 {

@@ -33,8 +33,9 @@ newline
    | '\r\n'
    ;
 
+// Blanks may follow a comma, as people write argument lists.
 assignmentParameterList
-   : assignmentParameter (COMMA assignmentParameter)*
+   : assignmentParameter (COMMA sep* assignmentParameter)*
    ;
 
 assignmentParameter
@@ -46,7 +47,7 @@ paraList
    ;
 
 funParaList
-   : para (COMMA para)*
+   : para (COMMA sep* para)*
    ;
 
 para

@@ -59,17 +59,31 @@ std::string escaped(const std::string& text)
     return out;
 }
 
-std::string compactTree(antlr4::tree::ParseTree* tree, const std::vector<std::string>& ruleNames)
+// Appends to one string: a left-recursive list nests as deep as it is long,
+// and returning a string per level would copy the text once per level.
+void appendCompactTree(std::string& out, antlr4::tree::ParseTree* tree, const std::vector<std::string>& ruleNames)
 {
     while (tree->children.size() == 1)
         tree = tree->children.front();
     auto* rule = dynamic_cast<antlr4::ParserRuleContext*>(tree);
-    if (!rule)
-        return escaped(tree->getText());
-    std::string out = "(" + ruleNames.at(rule->getRuleIndex());
-    for (antlr4::tree::ParseTree* child : tree->children)
-        out += " " + compactTree(child, ruleNames);
-    return out + ")";
+    if (!rule) {
+        out += escaped(tree->getText());
+        return;
+    }
+    out += '(';
+    out += ruleNames.at(rule->getRuleIndex());
+    for (antlr4::tree::ParseTree* child : tree->children) {
+        out += ' ';
+        appendCompactTree(out, child, ruleNames);
+    }
+    out += ')';
+}
+
+std::string compactTree(antlr4::tree::ParseTree* tree, const std::vector<std::string>& ruleNames)
+{
+    std::string out;
+    appendCompactTree(out, tree, ruleNames);
+    return out;
 }
 
 std::string treeText(antlr4::ParserRuleContext* tree, antlr4::Parser& parser, TreeForm form)

@@ -376,7 +376,10 @@ private slots:
         QTest::newRow("first line blank") << "\nLD X0\n" << "" << QStringList{"21101 1:0 no viable alternative at '\n'"};
         // The recovery keeps the extra blank as an error node, without an exception.
         QTest::newRow("two trailing blanks") << "LD X0  \n" << "(instructList (instruct LD (paraList   X0))     \\n <EOF>)" << QStringList();
-        QTest::newRow("blank after comma") << "FUN_CALL F(A, B)\n" << "(instructList (instruct FUN_CALL   F ( (funParaList A , (para   B)) )) \\n <EOF>)" << QStringList();
+        // Every argument after a blank stays in the list, none lost to recovery.
+        QTest::newRow("fb call, blanks after commas") << "FB_CALL t2(pt:=K20, q:=Y1,\tr:=D0)\n"
+            << "(instructList (instruct FB_CALL   t2 ( (assignmentParameterList (assignmentParameter pt := K20) ,   (assignmentParameter q := Y1) , \\t (assignmentParameter r := D0)) )) \\n <EOF>)" << QStringList();
+        QTest::newRow("blank after comma") << "FUN_CALL F(A, B)\n" << "(instructList (instruct FUN_CALL   F ( (funParaList A ,   B) )) \\n <EOF>)" << QStringList();
     }
     // Loops of an instruction list are flat lines, however many there are.
     void manyLoops()
