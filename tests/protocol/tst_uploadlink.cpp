@@ -505,6 +505,35 @@ private slots:
         QCOMPARE(m.r.m_eth2ModbusList.at(0).fields[1], QString("10.0.0.5"));
     }
 
+    void rz60CamAxes_data() { transports(); }
+    void rz60CamAxes()
+    {
+        QFETCH(QString, transport);
+        QVERIFY(connect(transport, config("RZ60")));
+        m_controller.writeMemory(Controller::Rz60, 0x60500000, QByteArray::fromHex("0100") + QByteArray("\x07\x00", 2));
+        m_controller.writeMemory(Controller::Rz60, 0x60400000, QByteArray::fromHex("0100") + QByteArray(2, '\0') + le32(500));
+        m_controller.writeMemory(Controller::Rz60, 0x60400200, QByteArray::fromHex("0200") + QByteArray(2, '\0') + le32(600));
+        Model m("RZ60");
+        m.r.getCamPropertyFrame(m.f);
+        Answer a = m_link->exchange(m.frame());
+        QCOMPARE(a.bytes.size(), 780);
+        QVERIFY(m.r.analyCamProperty(a.bytes.constData(), a.bytes.size()));
+        QCOMPARE(m.r.m_camProperties.size(), 1);
+        QCOMPARE(int(m.r.m_camProperties.at(0).nodeCount), 7);
+
+        m.r.m_readPattern = programRead::ReadAxis;
+        for (int i = 0; i < 5 && (m.r.m_readPattern & programRead::ReadAxis); ++i) {
+            m.r.getAxisDataFrame(m.f);
+            a = m_link->exchange(m.frame());
+            QCOMPARE(a.bytes.size(), 158);
+            QVERIFY(m.r.analyAxisDataX6(a.bytes.constData(), a.bytes.size()));
+        }
+        // Two axes, then a block without an axis number ends the axis block.
+        QCOMPARE(m.r.m_axisParams.size(), 2);
+        QCOMPARE(m.r.m_axisParams.at(1).axisNo, 2);
+        QCOMPARE(m.r.m_axisParams.at(1).value1, 600);
+    }
+
     void dataBlocks_data() { transports(); }
     void dataBlocks()
     {
