@@ -135,6 +135,7 @@ void Controller::reset(const ControllerConfig &config)
     m_programArea.clear(); // download
     m_extensionFrames.clear();
     m_writeCompletes = 0;
+    m_uploadBlocks.clear(); // upload
     m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();
@@ -355,6 +356,7 @@ void Controller::installCommands()
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
+    installUploadCommands(); // upload (operation 2)
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

@@ -63,7 +63,8 @@ bool parseFault(const QString &text, Fault &fault);
 class Controller
 {
 public:
-    enum Space { Data, Code, Rz50, Rz60, Files }; // Files: file registers R, byte address 2n
+    enum Space { Data, Code, Rz50, Rz60, Files, Motion }; // Files: file registers R, byte address 2n;
+                                                         // Motion: the "#" reads (axis parameters)
 
     struct Reply
     {
@@ -120,6 +121,12 @@ public:
     QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
     int writeCompleteCount() const;       // write-complete frames received
     // -- end download
+    // -- upload (operation 2), uploadcommands.cpp
+    // Settings blocks the upload reads, as the controller's bytes. Index: port 0 to 2 for
+    // the serial blocks, connection 0 to 7 for EthModbus. An empty block is absent.
+    enum UploadBlock { ComProtocol, Rs2Settings, ModbusRtu, EthConnections, EthModbus, CamProperties };
+    void setUploadBlock(UploadBlock block, int index, const QByteArray &bytes);
+    // -- end upload
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -161,6 +168,10 @@ private:
     int m_writeCompletes = 0;
     bool m_stoppedByForce = false; // running before the stop relay was forced
     // -- end download
+    // -- upload (operation 2), uploadcommands.cpp
+    void installUploadCommands();
+    QHash<int, QByteArray> m_uploadBlocks;
+    // -- end upload
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

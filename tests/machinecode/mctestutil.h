@@ -9,10 +9,25 @@
 
 namespace mctest {
 
-// A shipped model is loaded for the lifetime of the object.
+// A shipped model is loaded for the lifetime of the object. With a QV controller's UID
+// ("QV series/QV30-60") the model is the RZ model the QV controller is handled as.
 struct ShippedModel
 {
-    explicit ShippedModel(const char *model) { loaded = tvtest::loadShippedModel(QString::fromLatin1(model)); }
+    explicit ShippedModel(const char *model, const QString &qvUid = QString())
+    {
+        if (qvUid.isEmpty()) {
+            loaded = tvtest::loadShippedModel(QString::fromLatin1(model));
+            return;
+        }
+        tvtest::unloadModel();
+        specificPLC *plc = specificPLC::createInstance(QString::fromLatin1(model));
+        if (!plc)
+            return;
+        plc->setModel(QString::fromLatin1(model), qvUid);
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        loaded = plc->configWorkbookLoaded() && !insModule::instance()->definitions().isEmpty();
+    }
     ~ShippedModel() { tvtest::unloadModel(); }
     bool loaded = false;
 };

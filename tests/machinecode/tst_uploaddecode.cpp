@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Form { OneWord, Contact, Applied16, Applied32 };
+enum Form { OneWord, Contact, Applied16, Applied32, TwoWordBit };
 
 // Decodes the encoder's words with the reader the instruction's kind calls for.
 QString decodeBack(const QString &words, Form form, const QString &mnemonic, int operands)
@@ -27,6 +27,10 @@ QString decodeBack(const QString &words, Form form, const QString &mnemonic, int
     case Contact:
         if (!r.doubleWordIns(mnemonic, text, r.m_programWords.at(0)))
             return QStringLiteral("no operand");
+        ++r.m_wordIndex;
+        break;
+    case TwoWordBit: // SET and RST of S and special relays: instruction word, then the bit
+        r.calculateIns_double(mnemonic, text);
         ++r.m_wordIndex;
         break;
     case Applied16:
@@ -52,20 +56,31 @@ private slots:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("qvUid");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<int>("operands");
-        const char *models[] = {"RZ10", "RZ20", "RZ30"};
-        for (const char *m : models) {
+        // The QV controllers are handled as the RZ model given with their UID.
+        const struct { const char *model; const char *uid; } models[] = {
+            {"RZ10", ""}, {"RZ20", ""}, {"RZ30", ""},
+            {"RZ10", "QV series/QV35-32"}, {"RZ30", "QV series/QV35-16"},
+            {"RZ30", "QV series/QV30-60"}, {"RZ30", "QV series/QV20-32"},
+        };
+        for (const auto &m : models) {
+            const QString name = *m.uid ? QString::fromLatin1(m.uid).section('/', 1) : QString::fromLatin1(m.model);
             const auto row = [&](const char *line, int form, const char *mnemonic = "", int operands = 0) {
-                QTest::addRow("%s %s", m, line) << m << line << form << mnemonic << operands;
+                QTest::addRow("%s %s", qPrintable(name), line)
+                    << m.model << QString::fromLatin1(m.uid) << line << form << mnemonic << operands;
             };
             row("LD X7", OneWord);
             row("LDI T18", OneWord);
             row("AND M768", OneWord);
             row("OUT Y22", OneWord);
             row("SET M100", OneWord);
+            // The encoder writes no one-word SET of a special relay: it takes two words.
+            row("SET SM8037", TwoWordBit, "SET");
+            row("RST SM8037", TwoWordBit, "RST");
             row("RST Y5", OneWord);
             row("STL S10", OneWord);
             row("LBL P3", OneWord);
@@ -86,7 +101,8 @@ private slots:
     void roundTrip()
     {
         QFETCH(QString, model);
-        mctest::ShippedModel shipped(model.toLatin1().constData());
+        QFETCH(QString, qvUid);
+        mctest::ShippedModel shipped(model.toLatin1().constData(), qvUid);
         QVERIFY(shipped.loaded);
         QFETCH(QString, line);
         const QString words = mctest::classicWords(line);
