@@ -135,6 +135,7 @@ void Controller::reset(const ControllerConfig &config)
     m_programArea.clear(); // download
     m_extensionFrames.clear();
     m_writeCompletes = 0;
+    m_moduleConfig.clear();
     m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();

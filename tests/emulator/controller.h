@@ -119,6 +119,7 @@ public:
     QString programArea() const;          // operands of the last program-area frame
     QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
     int writeCompleteCount() const;       // write-complete frames received
+    QString moduleConfig() const;         // records of the last module frame, as sent
     // -- end download
 
     static QByteArray textFrame(const QByteArray &text);
@@ -159,6 +160,7 @@ private:
     QString m_programArea;
     QStringList m_extensionFrames;
     int m_writeCompletes = 0;
+    QString m_moduleConfig;
     bool m_stoppedByForce = false; // running before the stop relay was forced
     // -- end download
 
