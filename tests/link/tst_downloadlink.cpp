@@ -81,6 +81,24 @@ bool writeProject(const QTemporaryDir &dir, bool rz50Layout)
            && writeImage(dir.filePath(QStringLiteral("NoteCode.tmp")), QStringList{QStringLiteral("Annotation"), NoteHex});
 }
 
+// Module records (first value 1, values 3 and 4) and data blocks M100 = 1, D200 = 1234.
+bool writeConfiguration(const QTemporaryDir &dir)
+{
+    QSaveFile modules(dir.filePath(QStringLiteral("ModuleConfig.tmp")));
+    if (!modules.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream m(&modules);
+    m << QStringLiteral("Module Config") << qint32(1) << qint32(2) << qint32(3) << qint32(4);
+    QSaveFile blocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
+    if (!modules.commit() || !blocks.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream b(&blocks);
+    b << QStringLiteral("Data Block");
+    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
+    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
+    return blocks.commit();
+}
+
 class PtyPair
 {
 public:
@@ -231,8 +249,9 @@ private slots:
         QTemporaryDir dir;
         const bool rz50Layout = model != QLatin1String("RZ30");
         QVERIFY(writeProject(dir, rz50Layout));
+        QVERIFY(writeConfiguration(dir));
 
-        QVERIFY(download(link, dir, 0x1 | 0x2 | 0x4));
+        QVERIFY(download(link, dir, 0x1 | 0x2 | 0x4 | 0x100 | 0x200));
         QCOMPARE(m_failures, QList<int>());
         QCOMPARE(link->lastResult(), int(COMM_OK));
         const QStringList seen = lines();
@@ -241,7 +260,12 @@ private slots:
         QVERIFY(seen.contains(" Parameter write successful!"));
         QVERIFY(seen.contains(" Program write successful!"));
         QVERIFY(seen.contains(" Annotation write successful!"));
-        QVERIFY(m_controller.writeCompleteCount() >= 1);
+        QVERIFY(seen.contains(" Module config write successful!"));
+        QVERIFY(seen.contains(" Data block write successful!"));
+        QCOMPARE(m_controller.writeCompleteCount(), 5);
+        QCOMPARE(m_controller.moduleConfig(), QString("0001000200030004"));
+        QCOMPARE(m_controller.device("M", 100), qint64(1));
+        QCOMPARE(m_controller.device("D", 200), qint64(1234));
 
         const QByteArray params = bytesOf(parameterWords());
         const QByteArray code = bytesOf(words(300));
