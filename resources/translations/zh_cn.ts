@@ -914,6 +914,18 @@ columns allowed in the network !</source>
         <translation> 注释写入失败！</translation>
     </message>
     <message>
+        <source> Module config write successful!</source>
+        <translation> 模块配置写入成功！</translation>
+    </message>
+    <message>
+        <source> Data block write successful!</source>
+        <translation> 数据块写入成功！</translation>
+    </message>
+    <message>
+        <source> Data blocks not written (the controller takes no data block of these devices): %1</source>
+        <translation> 数据块未写入（控制器不接受这些软元件的数据块）：%1</translation>
+    </message>
+    <message>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
     </message>

@@ -136,6 +136,7 @@ void Controller::reset(const ControllerConfig &config)
     m_extensionFrames.clear();
     m_writeCompletes = 0;
     m_uploadBlocks.clear(); // upload
+    m_moduleConfig.clear();
     m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();

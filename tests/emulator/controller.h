@@ -120,6 +120,7 @@ public:
     QString programArea() const;          // operands of the last program-area frame
     QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
     int writeCompleteCount() const;       // write-complete frames received
+    QString moduleConfig() const;         // records of the last module frame, as sent
     // -- end download
     // -- upload (operation 2), uploadcommands.cpp
     // Settings blocks the upload reads, as the controller's bytes. Index: port 0 to 2 for
@@ -166,6 +167,7 @@ private:
     QString m_programArea;
     QStringList m_extensionFrames;
     int m_writeCompletes = 0;
+    QString m_moduleConfig;
     bool m_stoppedByForce = false; // running before the stop relay was forced
     // -- end download
     // -- upload (operation 2), uploadcommands.cpp

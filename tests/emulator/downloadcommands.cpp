@@ -3,6 +3,7 @@
 // write-complete frame. Writes are idempotent, so a frame sent again does no harm.
 #include "controller.h"
 
+#include <QHash>
 #include <QMutexLocker>
 
 namespace tvemu {
@@ -45,6 +46,14 @@ bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32
     address = hexOf(o.left(addressDigits));
     data = QByteArray::fromHex(hex);
     return true;
+}
+
+QString blockDevice(const QByteArray &type)
+{
+    static const QHash<QByteArray, QString> devices{{"02", QStringLiteral("M")}, {"03", QStringLiteral("S")},
+                                                    {"06", QStringLiteral("T")}, {"07", QStringLiteral("C")},
+                                                    {"09", QStringLiteral("D")}, {"11", QStringLiteral("R")}};
+    return devices.value(type);
 }
 
 } // namespace
@@ -108,6 +117,41 @@ void Controller::installDownloadCommands()
         m_extensionFrames.append(QStringLiteral("@0B0") + QString::fromLatin1(o));
         return ack;
     });
+    // Module configuration: the byte count, then the records as they are; kept whole.
+    addCommand("5", -1, [this, ack, nak](const QByteArray &o) {
+        if (o.size() < 4 || !hexOnly(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
+            return nak;
+        m_moduleConfig = QString::fromLatin1(o.mid(4));
+        return ack;
+    });
+    // Data blocks land in the devices: "E17" count, entries of type, register, value;
+    // "E18" type, first register, count, values.
+    addCommand("E17", -1, [this, ack, nak](const QByteArray &o) {
+        if (o.size() < 4 || !hexOnly(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
+            return nak;
+        QList<std::pair<QString, std::pair<int, int>>> entries;
+        for (int i = 4; i < o.size();) {
+            const QString device = blockDevice(o.mid(i, 2));
+            const int width = device == QLatin1String("M") || device == QLatin1String("S") ? 2 : 4;
+            if (device.isEmpty() || i + 6 + width > o.size())
+                return nak;
+            entries.append({device, {int(hexOf(o.mid(i + 2, 4))), int(hexOf(o.mid(i + 6, width)))}});
+            i += 6 + width;
+        }
+        for (const auto &e : entries)
+            setDevice(e.first, e.second.first, e.second.second);
+        return ack;
+    });
+    addCommand("E18", -1, [this, ack, nak](const QByteArray &o) {
+        const QString device = blockDevice(o.left(2));
+        if (o.size() < 10 || !hexOnly(o) || device.isEmpty() || int(hexOf(o.mid(6, 4))) * 2 != o.size() - 10)
+            return nak;
+        const int width = device == QLatin1String("M") || device == QLatin1String("S") ? 2 : 4;
+        const int first = int(hexOf(o.mid(2, 4)));
+        for (int i = 10, n = 0; i + width <= o.size(); i += width, ++n)
+            setDevice(device, first + n, hexOf(o.mid(i, width)));
+        return ack;
+    });
     addCommand("B", 1, [this, ack](const QByteArray &) {
         ++m_writeCompletes;
         return ack;
@@ -145,6 +189,12 @@ QStringList Controller::extensionFrames() const
 {
     QMutexLocker lock(&m_mutex);
     return m_extensionFrames;
+}
+
+QString Controller::moduleConfig() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_moduleConfig;
 }
 
 int Controller::writeCompleteCount() const

@@ -28,7 +28,11 @@ QList<QByteArray> takeFrames(QByteArray &buffer)
             frames.append(buffer.left(1));
             buffer.remove(0, 1);
         } else if (first == 0x02) {
-            const int etx = buffer.indexOf(char(0x03));
+            // The RZ60 annotation write starts STX, "B", ETX and carries its text after
+            // that ETX; the write-complete frame is those three bytes and checksum "45".
+            const bool noteWrite = buffer.size() >= 5 && buffer.at(1) == 'B' && buffer.at(2) == 0x03
+                && buffer.mid(3, 2) != "45";
+            const int etx = buffer.indexOf(char(0x03), noteWrite ? 3 : 0);
             if (etx < 0 || buffer.size() < etx + 3) {
                 if (buffer.size() > MaxPendingInput)
                     buffer.clear();

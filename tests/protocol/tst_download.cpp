@@ -32,6 +32,8 @@ QStringList bodies(const QList<QByteArray> &frames)
 
 QByteArray frameOf(const FRAME_FUN &f) { return QByteArray(f.buf, f.frameLen); }
 
+qint64 hexNumberOf(const QString &text) { return text.toLongLong(nullptr, 16); }
+
 // Words of n bytes: 0001, 0203, ... as the image carries them.
 QStringList words(int bytes)
 {
@@ -484,5 +486,212 @@ private slots:
     }
 };
 TV_TEST_CLASS(TestDownloadRun)
+
+namespace {
+
+struct Block
+{
+    QString device;
+    int first;
+    QList<qint16> values;
+};
+
+// A data-block image: key, then device, first and last register, count and values.
+void writeBlocks(const QString &path, const QList<Block> &blocks, int damage = 0)
+{
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out << QString("Data Block");
+    for (const Block &b : blocks) {
+        out << b.device << qint32(b.first) << qint32(b.first + qMax(0, b.values.size() - 1))
+            << qint32(damage == 1 ? 70000 : b.values.size());
+        for (const qint16 v : b.values)
+            out << v;
+    }
+    if (damage == 2)
+        out << QString("D") << qint32(1); // the record ends inside
+    QVERIFY(file.commit());
+}
+
+void writeModules(const QString &path, const QList<QList<qint32>> &records)
+{
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out << QString("Module Config");
+    for (const QList<qint32> &r : records)
+        for (const qint32 v : r)
+            out << v;
+    QVERIFY(file.commit());
+}
+
+QList<qint16> counting(int n)
+{
+    QList<qint16> out;
+    for (int i = 0; i < n; ++i)
+        out.append(qint16(i));
+    return out;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(QList<Block>)
+
+class TestDownloadBlocks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void moduleFrame_data()
+    {
+        QTest::addColumn<QList<QList<qint32>>>("records");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two records, n 2 and 0")
+            << QList<QList<qint32>>{{1, 2, 3, 4}, {5, 0}} << "5000C000100020003000400050000";
+        QTest::newRow("empty table") << QList<QList<qint32>>{} << "50000";
+        QTest::newRow("low 16 bits") << QList<QList<qint32>>{{0x12345, 1, -1}} << "5000623450001FFFF";
+    }
+    void moduleFrame()
+    {
+        QFETCH(QList<QList<qint32>>, records);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        writeModules(dir.filePath("ModuleConfig.tmp"), records);
+        programWrite w;
+        QVERIFY(w.setModuleConfigData(dir.filePath("MachineCode.tmp")));
+        FRAME_FUN f{};
+        QCOMPARE(w.getModeuleConfigSendFrame(f), 1);
+        QCOMPARE(body(frameOf(f)), expected);
+        QCOMPARE(f.frameLen, expected.size() + 4);
+    }
+
+    void moduleReaderRefuses_data()
+    {
+        QTest::addColumn<QList<QList<qint32>>>("records");
+        QTest::newRow("nine values") << QList<QList<qint32>>{{1, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+        QTest::newRow("negative count") << QList<QList<qint32>>{{1, -1}};
+        QTest::newRow("ends inside a record") << QList<QList<qint32>>{{1, 3, 7}};
+    }
+    void moduleReaderRefuses()
+    {
+        QFETCH(QList<QList<qint32>>, records);
+        QTemporaryDir dir;
+        writeModules(dir.filePath("ModuleConfig.tmp"), records);
+        programWrite w;
+        QVERIFY(!w.setModuleConfigData(dir.filePath("MachineCode.tmp")));
+        QVERIFY(w.m_moduleData.isEmpty());
+    }
+
+    void dataBlockFrames_data()
+    {
+        QTest::addColumn<QList<Block>>("blocks");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("singles M100 and D200")
+            << QList<Block>{{"M", 100, {1}}, {"D", 200, {1234}}} << QStringList{"E17000902006401" "0900C804D2"}
+            << QStringList();
+        QTest::newRow("R0 of 300 words")
+            << QList<Block>{{"R", 0, counting(300)}}
+            << QStringList{"E181100000100", "E181100800100", "E181101000058"} << QStringList();
+        QTest::newRow("M0 of 300 bits")
+            << QList<Block>{{"M", 0, counting(300)}} << QStringList{"E180200000100", "E18020100002C"}
+            << QStringList();
+        QTest::newRow("only SD singles") << QList<Block>{{"SD", 8000, {1}}} << QStringList{"E170000"}
+                                         << QStringList{"SD8000"};
+        QTest::newRow("SD range at the end")
+            << QList<Block>{{"D", 10, {1, 2}}, {"SD", 0, {3, 4}}} << QStringList{"E1809000A000400010002"}
+            << QStringList{"SD0"};
+        QTest::newRow("SD range first")
+            << QList<Block>{{"SD", 0, {3, 4}}, {"T", 5, {7, 8}}} << QStringList{"E18060005000400070008"}
+            << QStringList{"SD0"};
+    }
+    void dataBlockFrames()
+    {
+        QFETCH(QList<Block>, blocks);
+        QFETCH(QStringList, frames);
+        QFETCH(QStringList, skipped);
+        QTemporaryDir dir;
+        writeBlocks(dir.filePath("DataBlock.tmp"), blocks);
+        programWrite w;
+        QVERIFY(w.setDataBlockData(dir.filePath("MachineCode.tmp")));
+        QStringList built;
+        FRAME_FUN f{};
+        for (int guard = 0; guard < 20 && !(w.m_singlesDone && w.m_rangesDone); ++guard) {
+            f = FRAME_FUN{};
+            const bool single = !w.m_singlesDone;
+            const int r = single ? w.getDataBlockSendFrame(f) : w.getDataBlockRangSendFrame(f);
+            if (r == 0) {
+                QVERIFY(!single);
+                QCOMPARE(f.frameLen, 0);
+                continue;
+            }
+            const QString b = body(frameOf(f));
+            // whole values only, in the length the count gives
+            QCOMPARE(int(hexNumberOf(b.mid(single ? 3 : 9, 4))) * 2, b.size() - (single ? 7 : 13));
+            built.append(b.left(frames.value(built.size()).size()));
+        }
+        QCOMPARE(built, frames);
+        QCOMPARE(w.m_skippedBlocks, skipped);
+    }
+
+    void dataBlockReader()
+    {
+        QTemporaryDir dir;
+        const QString image = dir.filePath("DataBlock.tmp");
+        const QString path = dir.filePath("MachineCode.tmp");
+        programWrite w;
+        writeBlocks(image, {{"M", 100, {1}}, {"D", 0, {}}, {"D", 200, {1, 2}}});
+        QVERIFY(w.setDataBlockData(path));
+        QCOMPARE(w.m_dataBlockSingles.size(), 1);
+        QCOMPARE(w.m_dataBlockRanges.size(), 2);
+        QVERIFY(!w.m_singlesDone);
+        QVERIFY(!w.m_rangesDone);
+        writeBlocks(image, {});
+        QVERIFY(w.setDataBlockData(path));
+        QVERIFY(w.m_singlesDone && w.m_rangesDone);
+        // A count beyond any device and a record cut short fail the reader.
+        writeBlocks(image, {{"D", 0, {1, 2}}}, 1);
+        QVERIFY(!w.setDataBlockData(path));
+        QVERIFY(w.m_dataBlockRanges.isEmpty());
+        writeBlocks(image, {{"D", 0, {1, 2}}}, 2);
+        QVERIFY(!w.setDataBlockData(path));
+        QVERIFY(w.m_dataBlockRanges.isEmpty());
+    }
+
+    // Module and data-block items of a whole download: their frames follow the
+    // program's, each item ends with the write-complete frame, and the values land in
+    // the controller's devices.
+    void wholeDownload()
+    {
+        Download d("RZ30", "v1.35");
+        writeModules(d.dir.filePath("ModuleConfig.tmp"), {{1, 2, 3, 4}});
+        writeBlocks(d.dir.filePath("DataBlock.tmp"), {{"M", 100, {1}}, {"D", 200, {1234}}, {"D", 300, counting(130)}});
+        d.start(0x100 | 0x200);
+        const Exchange ex = d.run();
+        QCOMPARE(ex.result, int(COMM_OK));
+        QVERIFY(startsInOrder(bodies(ex.frames), QStringList{"00E0202", "E0", "E008C0001", "E72560", "5000800010002",
+                                                             "B", "E170009020064010900C804D2", "E1809012C0100",
+                                                             "E180901AC0004", "B", "E82560"}));
+        QVERIFY(ex.lines.contains(" Module config write successful!"));
+        QVERIFY(ex.lines.contains(" Data block write successful!"));
+        QCOMPARE(d.controller.moduleConfig(), QString("0001000200030004"));
+        QCOMPARE(d.controller.device("M", 100), qint64(1));
+        QCOMPARE(d.controller.device("D", 200), qint64(1234));
+        QCOMPARE(d.controller.device("D", 300 + 129), qint64(129));
+    }
+
+    // Empty tables: the data-block item sends nothing of its own.
+    void emptyDataBlocks()
+    {
+        Download d("RZ30", "v1.35");
+        writeBlocks(d.dir.filePath("DataBlock.tmp"), {});
+        d.start(0x200);
+        const Exchange ex = d.run();
+        QCOMPARE(ex.result, int(COMM_OK));
+        for (const QString &f : bodies(ex.frames))
+            QVERIFY2(!f.startsWith("E17") && !f.startsWith("E18"), qPrintable(f));
+        QVERIFY(ex.lines.contains(" Data block write successful!"));
+    }
+};
+TV_TEST_CLASS(TestDownloadBlocks)
 
 #include "tst_download.moc"

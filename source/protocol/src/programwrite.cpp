@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QtEndian>
 
@@ -28,7 +29,6 @@ constexpr int MaxImageTexts = 4 * 1024 * 1024;
 constexpr int MaxTextChars = 64 * 1024;
 
 const char *const ImageProgram = "MachineCode.tmp";
-
 QString hexUpper(qint64 value) { return QString::number(value, 16).toUpper(); }
 
 QString padded(qint64 value, int width)
@@ -36,6 +36,34 @@ QString padded(qint64 value, int width)
     QString out;
     programCommunication::complementString(hexUpper(value), width, out);
     return out;
+}
+
+constexpr int MaxModuleValues = 8;
+// Registers of one data block: above every device range of the controllers.
+constexpr int MaxBlockValues = 65536;
+constexpr int SingleFrameChars = 500;
+
+// Data-block type code of a device name; empty for devices that take no data block.
+QString blockTypeCode(const QString &device)
+{
+    static const QHash<QString, QString> codes{{QStringLiteral("M"), QStringLiteral("02")},
+                                               {QStringLiteral("S"), QStringLiteral("03")},
+                                               {QStringLiteral("T"), QStringLiteral("06")},
+                                               {QStringLiteral("C"), QStringLiteral("07")},
+                                               {QStringLiteral("D"), QStringLiteral("09")},
+                                               {QStringLiteral("R"), QStringLiteral("11")}};
+    return codes.value(device);
+}
+
+bool isByteDevice(const QString &device)
+{
+    return device == QLatin1String("M") || device == QLatin1String("S");
+}
+
+// One value of a data block: two digits of its low byte for bit devices, else four.
+QString blockValue(const QString &device, qint16 value)
+{
+    return isByteDevice(device) ? padded(quint8(value), 2) : padded(quint16(value), 4);
 }
 
 void setReplyFields(FRAME_FUN &frame, int replyLen)
@@ -69,6 +97,15 @@ public:
             return false;
         bytes = qFromBigEndian(bytes);
         if (bytes != 0xFFFFFFFF && (bytes > quint32(2 * MaxTextChars) || bytes % 2 != 0))
+            return false;
+        m_stream >> out;
+        return ok();
+    }
+    // A stream value; false at the end of the file or when the stream goes bad.
+    template<typename T>
+    bool readValue(T &out)
+    {
+        if (!isOpen() || m_stream.atEnd())
             return false;
         m_stream >> out;
         return ok();
@@ -139,9 +176,14 @@ int programWrite::setWritePattern(int pattern, const QString &path)
         m_refusedItems |= ProgramBit;
     if ((m_writePattern & AnnotationBit) && !setAnnotationData(path))
         m_refusedItems |= AnnotationBit;
+    if ((m_writePattern & ModuleBit) && !setModuleConfigData(path))
+        m_refusedItems |= ModuleBit;
+    if ((m_writePattern & DataBlockBit) && !setDataBlockData(path))
+        m_refusedItems |= DataBlockBit;
     // Items whose frames this build does not make are refused rather than reported as
-    // written: cam tables, axes, modules, data blocks, serial and Ethernet settings.
-    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | AskRunToStopBit | AskStopToRunBit;
+    // written: cam tables, axes, serial and Ethernet settings.
+    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | ModuleBit | DataBlockBit | AskRunToStopBit
+        | AskStopToRunBit;
     m_refusedItems |= m_writePattern & ~known;
     if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit) && isRZ50Series())
         madeProgramHeadRZ50();
@@ -288,6 +330,65 @@ bool programWrite::setAnnotationData(const QString &path)
         }
         m_annotationCode.append(text);
     }
+    return true;
+}
+
+bool programWrite::setModuleConfigData(const QString &path)
+{
+    m_moduleData.clear();
+    ImageReader in(imagePath(path, "ModuleConfig.tmp"));
+    QString key;
+    if (!in.readText(key) || key != QLatin1String("Module Config"))
+        return false;
+    while (!in.atEnd()) {
+        ModuleData record;
+        bool good = in.readValue(record.first) && in.readValue(record.n) && record.n >= 0
+            && record.n <= MaxModuleValues && m_moduleData.size() < MaxImageTexts;
+        for (int i = 0; good && i < record.n; ++i)
+            good = in.readValue(record.values[i]);
+        if (!good) {
+            m_moduleData.clear();
+            return false;
+        }
+        m_moduleData.append(record);
+    }
+    return true;
+}
+
+bool programWrite::setDataBlockData(const QString &path)
+{
+    m_dataBlockSingles.clear();
+    m_dataBlockRanges.clear();
+    m_singlesDone = true;
+    m_rangesDone = true;
+    m_singleIndex = 0;
+    m_rangeIndex = 0;
+    m_rangeValueIndex = 0;
+    m_skippedBlocks.clear();
+    ImageReader in(imagePath(path, "DataBlock.tmp"));
+    QString key;
+    if (!in.readText(key) || key != QLatin1String("Data Block"))
+        return false;
+    const auto failed = [this] {
+        m_dataBlockSingles.clear();
+        m_dataBlockRanges.clear();
+        return false;
+    };
+    int total = 0;
+    while (!in.atEnd()) {
+        DataBlock block;
+        qint32 n = 0;
+        if (!in.readText(block.device) || !in.readValue(block.first) || !in.readValue(block.last)
+            || !in.readValue(n) || n < 0 || n > MaxBlockValues || (total += n + 1) > MaxImageTexts)
+            return failed();
+        block.values.resize(n);
+        for (qint16 &v : block.values)
+            if (!in.readValue(v))
+                return failed();
+        (n == 1 ? m_dataBlockSingles : m_dataBlockRanges).append(block);
+    }
+    m_singlesDone = m_dataBlockSingles.isEmpty();
+    m_rangesDone = m_dataBlockRanges.isEmpty();
     return true;
 }
 
@@ -477,6 +578,79 @@ bool programWrite::checkPLCVersion() const
         && m_plcVersion.compare(QLatin1String("v1.35")) < 0)
         return false;
     return !isRZ50Series();
+}
+
+// ---- module and data-block frames ----------------------------------------------------
+
+int programWrite::getModeuleConfigSendFrame(FRAME_FUN &frame)
+{
+    QString data;
+    for (const ModuleData &m : qAsConst(m_moduleData)) {
+        data += padded(quint16(m.first), 4) + padded(quint16(m.n), 4);
+        for (int i = 0; i < m.n && i < MaxModuleValues; ++i)
+            data += padded(quint16(m.values[i]), 4);
+    }
+    m_progress = 1;
+    buildFrame(frame, "5" + (padded(data.size() / 2, 4) + data).toLatin1(), 1, 0, 0, 0);
+    return 1;
+}
+
+int programWrite::getDataBlockSendFrame(FRAME_FUN &frame)
+{
+    QString data;
+    const int count = m_dataBlockSingles.size();
+    for (int i = m_singleIndex; i < count; ++i) {
+        const DataBlock &b = m_dataBlockSingles.at(i);
+        const QString type = blockTypeCode(b.device);
+        if (type.isEmpty())
+            m_skippedBlocks.append(b.device + QString::number(b.first));
+        else
+            data += type + padded(quint16(b.first), 4) + blockValue(b.device, b.values.value(0));
+        if (i == count - 1) {
+            m_singlesDone = true;
+            m_singleIndex = count;
+        } else if (data.size() > SingleFrameChars) {
+            m_singleIndex = i + 1;
+            break;
+        }
+    }
+    m_progress = count ? float(m_singleIndex) / count : 1;
+    buildFrame(frame, "E17" + (padded(data.size() / 2, 4) + data).toLatin1(), 1, 0, 0, 0);
+    return 1;
+}
+
+int programWrite::getDataBlockRangSendFrame(FRAME_FUN &frame)
+{
+    const int count = m_dataBlockRanges.size();
+    // Blocks of devices that take no data block are passed over and reported.
+    while (m_rangeIndex < count && blockTypeCode(m_dataBlockRanges.at(m_rangeIndex).device).isEmpty()) {
+        const DataBlock &b = m_dataBlockRanges.at(m_rangeIndex);
+        m_skippedBlocks.append(b.device + QString::number(b.first));
+        ++m_rangeIndex;
+    }
+    if (m_rangeIndex >= count) {
+        m_rangesDone = true;
+        return 0; // no frame: nothing was left to send
+    }
+    const DataBlock &b = m_dataBlockRanges.at(m_rangeIndex);
+    const bool bytes = isByteDevice(b.device);
+    const int perFrame = bytes ? 256 : 128;
+    const int n = qMin(perFrame, b.values.size() - m_rangeValueIndex);
+    QString data;
+    for (int i = 0; i < n; ++i)
+        data += blockValue(b.device, b.values.at(m_rangeValueIndex + i));
+    const QString head = blockTypeCode(b.device) + padded(quint16(b.first + m_rangeValueIndex), 4)
+        + padded(data.size() / 2, 4);
+    m_rangeValueIndex += n;
+    if (m_rangeValueIndex >= b.values.size()) {
+        m_rangeValueIndex = 0;
+        ++m_rangeIndex;
+        if (m_rangeIndex >= count)
+            m_rangesDone = true;
+    }
+    m_progress = float(m_rangeIndex) / count;
+    buildFrame(frame, "E18" + (head + data).toLatin1(), 1, 0, 0, 0);
+    return 1;
 }
 
 // ---- parameter frames -----------------------------------------------------------------
@@ -821,6 +995,10 @@ int programWrite::dispatchItem(QStringList *lines)
         return isRZ50Series() ? programItemRZ50(lines) : programItemRZ30(lines);
     case AnnotationBit:
         return annotationItem(lines);
+    case ModuleBit:
+        return moduleItem(lines);
+    case DataBlockBit:
+        return dataBlockItem(lines);
     default:
         return refuseItem(bit, lines);
     }
@@ -976,6 +1154,36 @@ int programWrite::annotationItem(QStringList *lines)
     return READ_OK;
 }
 
+int programWrite::moduleItem(QStringList *lines)
+{
+    getModeuleConfigSendFrame(m_frame);
+    m_writePattern &= ~quint32(ModuleBit);
+    m_resultCode = 9;
+    m_writeStep = 8;
+    appendStatus(lines);
+    return READ_OK;
+}
+
+int programWrite::dataBlockItem(QStringList *lines)
+{
+    // Single values first, then ranges; with nothing (left) to send the item ends without
+    // a frame of its own and the frame last sent goes again.
+    if (!m_singlesDone)
+        getDataBlockSendFrame(m_frame);
+    else if (!m_rangesDone)
+        getDataBlockRangSendFrame(m_frame);
+    if (m_singlesDone && m_rangesDone) {
+        m_writePattern &= ~quint32(DataBlockBit);
+        m_resultCode = 10;
+        m_writeStep = 8;
+        if (lines && !m_skippedBlocks.isEmpty())
+            lines->append(tr(" Data blocks not written (the controller takes no data block of these devices): %1")
+                              .arg(m_skippedBlocks.join(QLatin1String(", "))));
+    }
+    appendStatus(lines);
+    return READ_OK;
+}
+
 QString programWrite::resultText() const
 {
     switch (m_resultCode) {
@@ -987,6 +1195,10 @@ QString programWrite::resultText() const
         return tr(" Annotation write successful!");
     case 4:
         return tr(" Annotation write fails!");
+    case 9:
+        return tr(" Module config write successful!");
+    case 10:
+        return tr(" Data block write successful!");
     case ItemRefused:
         return tr(" Download item write fails: its download image is missing, damaged or not supported!");
     default:

@@ -17,6 +17,8 @@ public:
         ParameterBit = 0x1,
         ProgramBit = 0x2,
         AnnotationBit = 0x4,
+        ModuleBit = 0x100,
+        DataBlockBit = 0x200,
         AskRunToStopBit = 0x1000,
         AskStopToRunBit = 0x2000,
     };
@@ -42,6 +44,8 @@ public:
     bool setProgramDataRZ30(const QString &path);
     bool setProgramDataRZ50(const QString &path);
     bool setAnnotationData(const QString &path);
+    bool setModuleConfigData(const QString &path);
+    bool setDataBlockData(const QString &path);
     void madeProgramHeadRZ50();
 
     // Frame builders: one frame into the record; the multi-frame ones return the frame
@@ -73,6 +77,9 @@ public:
     void getWrittAnnotation_RZ50(const QString &address, const QString &count, char *buffer, int &length);
     static void annotation(const QString &chunk, int n, QString &out);
     bool checkPLCVersion() const;
+    int getModeuleConfigSendFrame(FRAME_FUN &frame);
+    int getDataBlockSendFrame(FRAME_FUN &frame);
+    int getDataBlockRangSendFrame(FRAME_FUN &frame);
 
     // State of the operation (read by tests and the caller's progress display).
     int m_writeStep = 0;
@@ -98,6 +105,22 @@ public:
     int m_paramSentChars = 0;
     int m_noteSentChars = 0;
     QString m_noteText;
+    // Expansion modules: a first value and up to eight values, of which the first n count.
+    struct ModuleData
+    {
+        qint32 first = 0;
+        qint32 n = 0;
+        qint32 values[8] = {};
+    };
+    QList<ModuleData> m_moduleData;
+    QList<DataBlock> m_dataBlockSingles;
+    QList<DataBlock> m_dataBlockRanges;
+    bool m_singlesDone = true;
+    bool m_rangesDone = true;
+    int m_singleIndex = 0;
+    int m_rangeIndex = 0;
+    int m_rangeValueIndex = 0;
+    QStringList m_skippedBlocks; // device and register of blocks no frame can carry
     // Items whose image was refused at the start of the download (pattern bits).
     quint32 m_refusedItems = 0;
     QString m_refusedReason;
@@ -112,6 +135,8 @@ private:
     int programItemRZ30(QStringList *lines);
     int programItemRZ50(QStringList *lines);
     int annotationItem(QStringList *lines);
+    int moduleItem(QStringList *lines);
+    int dataBlockItem(QStringList *lines);
     int refuseItem(quint32 bit, QStringList *lines);
     void finishParameterItem();
     QString resultText() const;
