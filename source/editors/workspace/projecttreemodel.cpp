@@ -498,7 +498,8 @@ void ProjectTreeModel::syncProgramItems(const QStringList &names)
     while (m_subroutineItems.size() < subroutines.size()) {
         auto *item = makeItem(QString(), kSubroutineIcon);
         item->setData(SubroutineKind, ItemTypeRole);
-        node->insertRow(m_subroutineItems.size() + 1, item);
+        // Behind the extension programs, so rows and list stay in the same order.
+        node->insertRow(1 + m_extensionItems.size() + m_subroutineItems.size(), item);
         m_subroutineItems.append(item);
     }
     while (m_subroutineItems.size() > subroutines.size())
@@ -508,7 +509,9 @@ void ProjectTreeModel::syncProgramItems(const QStringList &names)
     while (m_interruptItems.size() < interrupts.size()) {
         auto *item = makeItem(QString(), kInterruptIcon);
         item->setData(InterruptKind, ItemTypeRole);
-        node->insertRow(m_subroutineItems.size() + m_interruptItems.size() + 1, item);
+        node->insertRow(1 + m_extensionItems.size() + m_subroutineItems.size()
+                            + m_interruptItems.size(),
+                        item);
         m_interruptItems.append(item);
     }
     while (m_interruptItems.size() > interrupts.size())
