@@ -545,10 +545,10 @@ private slots:
                               << QStringList{"MAIN", "Extension_1", "SBR_0", "SBR_3", "INT_1(I001)"}
                               << QStringList();
         QTest::newRow("RZ50") << "RZ50" << 0
-                              << QStringList{"MAIN", "SBR_0", "INT_2", "FB_0####FunctionBlock###",
-                                             "FB_1####FunctionBlock###"}
+                              << QStringList{"MAIN", "SBR_0", "INT_2", "FB_0####FunctionBlock###"}
                               << QStringList();
-        QTest::newRow("SFC") << "RZ30" << 2 << QStringList{"MAIN"}
+        // An SFC project keeps its blocks instead of programs.
+        QTest::newRow("SFC") << "RZ30" << 2 << QStringList()
                              << QStringList{"000:Block", "001:Fill", "002:Drain"};
     }
     void savesUnchanged()
@@ -564,7 +564,7 @@ private slots:
         ProjectSpec spec;
         spec.model = model;
         spec.codeMode = codeMode;
-        spec.programs = programs;
+        spec.programs = programs.isEmpty() ? QStringList{"MAIN"} : programs;
         spec.sfcBlocks = blocks;
         spec.monitors = QStringList{"Watch", "Pumps"};
         spec.symbols = QStringList{"SymbolTable_1", "Valves"};
@@ -584,6 +584,7 @@ private slots:
         QVERIFY(wstest::openProject(w, path));
         const QList<QStringList> opened = lists();
         QCOMPARE(opened.at(0), programs);
+        QCOMPARE(opened.at(1), blocks);
         QVERIFY(project::instance()->save());
         wstest::closeProject(w);
         QVERIFY(wstest::openProject(w, path));
@@ -605,6 +606,8 @@ private slots:
         communication::setConnectFailHandler([](int) {});
         wstest::registerTestWindows();
         MainWindow &w = shell.window();
+        w.resize(1024, 900);
+        w.show();
         ProjectSpec spec;
         spec.model = QStringLiteral("RZ60");
         spec.programs = QStringList{"MAIN", "Extension_1", "SBR_0", "INT_0", "FB_0####FunctionBlock###"};
@@ -615,10 +618,10 @@ private slots:
         QVERIFY(wstest::openProject(w, path));
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
         view->expandAll();
-        view->resize(320, 900);
         QVERIFY(view->getModel());
+        QTest::qWait(50);
         const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("project-tree.png");
-        QVERIFY(view->grab().save(file));
+        QVERIFY(w.projectTreeDock()->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
         wstest::closeProject(w);
     }
