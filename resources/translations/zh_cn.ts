@@ -239,34 +239,45 @@ Subroutine program count reached limit.</source>
     <name>ProjectTreeDock</name>
     <message>
         <source>Project</source>
-        <translation>工程</translation>
+        <translation type="vanished">工程</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTreeModel</name>
+    <message>
+        <source>extension module</source>
+        <translation>扩展模块</translation>
+    </message>
+    <message>
+        <source>BD module</source>
+        <translation>BD板模块</translation>
     </message>
 </context>
 <context>
     <name>ProjectTreeView</name>
     <message>
         <source>SFC Block</source>
-        <translation>SFC块</translation>
+        <translation type="vanished">SFC块</translation>
     </message>
     <message>
         <source>Program</source>
-        <translation>程序</translation>
+        <translation type="vanished">程序</translation>
     </message>
     <message>
         <source>Symbol Table</source>
-        <translation>符号表</translation>
+        <translation type="vanished">符号表</translation>
     </message>
     <message>
         <source>Monitor Table</source>
-        <translation>监视列表</translation>
+        <translation type="vanished">监视列表</translation>
     </message>
     <message>
         <source>CAM Table</source>
-        <translation>凸轮表</translation>
+        <translation type="vanished">凸轮表</translation>
     </message>
     <message>
         <source>Axis</source>
-        <translation>轴</translation>
+        <translation type="vanished">轴</translation>
     </message>
 </context>
 <context>
@@ -637,6 +648,90 @@ columns allowed in the network !</source>
         <source>Insert Model</source>
         <translation>插入模块</translation>
     </message>
+    <message>
+        <source>Project Manage</source>
+        <translation>工程管理</translation>
+    </message>
+    <message>
+        <source>New Features</source>
+        <translation>新功能</translation>
+    </message>
+    <message>
+        <source>Program Block</source>
+        <translation>程序块</translation>
+    </message>
+    <message>
+        <source>Symbol Table</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>Component Monitoring Table</source>
+        <translation>元件监控表</translation>
+    </message>
+    <message>
+        <source>Batch Monitoring Tables</source>
+        <translation>批量监控表</translation>
+    </message>
+    <message>
+        <source>Cross Reference Table</source>
+        <translation>交叉引用表</translation>
+    </message>
+    <message>
+        <source>System Parameter</source>
+        <translation>系统参数</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>E-CAM Chart</source>
+        <translation>电子凸轮表</translation>
+    </message>
+    <message>
+        <source>Axis config</source>
+        <translation>轴配置</translation>
+    </message>
+    <message>
+        <source>Module Config</source>
+        <translation>模块配置</translation>
+    </message>
+    <message>
+        <source>EtherCat Config</source>
+        <translation>EtherCat配置</translation>
+    </message>
+    <message>
+        <source>Communication Config</source>
+        <translation>通讯配置</translation>
+    </message>
+    <message>
+        <source>Ethernet Config</source>
+        <translation>以太网配置</translation>
+    </message>
+    <message>
+        <source> Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>IP Config</source>
+        <translation>IP配置</translation>
+    </message>
+    <message>
+        <source>Ethernet TCP Config</source>
+        <translation>以太网TCP配置</translation>
+    </message>
+    <message>
+        <source>MotContSymbol</source>
+        <translation>运动控制符号表</translation>
+    </message>
+    <message>
+        <source>Function Block</source>
+        <translation>功能块</translation>
+    </message>
+    <message>
+        <source>Batch Monitoring</source>
+        <translation>批量监控</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -818,49 +913,34 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
-    <name>projectPasswordDlg</name>
+    <name>programRead</name>
     <message>
-        <source>Enter Project Password</source>
-        <translation>输入工程密码</translation>
+        <source>%1 Protocol Config Read Successful !</source>
+        <translation type="vanished">%1 协议配置读取成功！</translation>
     </message>
     <message>
-        <source>This project is password protected. To continue opening this project file, please provide a password.</source>
-        <translation>此工程受密码保护。如需继续打开此工程文件，请输入密码。</translation>
+        <source>%1 Protocol Config Inexistence !</source>
+        <translation type="vanished">%1 协议配置不存在！</translation>
     </message>
     <message>
-        <source>Password cannot be empty !</source>
-        <translation>密码不能为空！</translation>
+        <source>%1 Modbus RTU Config Inexistence !</source>
+        <translation type="vanished">%1 Modbus RTU 配置不存在！</translation>
     </message>
     <message>
-        <source>Incorrect password !</source>
-        <translation>密码错误！</translation>
+        <source>%1 Modbus RTU Config Read Successful !</source>
+        <translation type="vanished">%1 Modbus RTU 配置读取成功！</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-</context>
-<context>
-    <name>setPLCClock</name>
-    <message>
-        <source>Read the models!</source>
-        <translation>读取机型！</translation>
+        <source>ECAM Inexistence !</source>
+        <translation type="vanished">电子凸轮不存在！</translation>
     </message>
     <message>
-        <source>OVER</source>
-        <translation>OVER</translation>
+        <source>Axis Config Inexistence !</source>
+        <translation type="vanished">轴配置不存在！</translation>
     </message>
     <message>
-        <source>Invalid clock setting</source>
-        <translation>无效的时钟设置</translation>
-    </message>
-    <message>
-        <source>Read the SequencerNameaAndVersion!</source>
-        <translation>读取序列器名称和版本！</translation>
-    </message>
-    <message>
-        <source>Read the program parameter!</source>
-        <translation>读取程序参数！</translation>
+        <source>Axis Config Read Successful !</source>
+        <translation type="vanished">轴配置读取成功！</translation>
     </message>
 </context>
 <context>
@@ -931,34 +1011,49 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
-    <name>programRead</name>
+    <name>projectPasswordDlg</name>
     <message>
-        <source>%1 Protocol Config Read Successful !</source>
-        <translation>%1 协议配置读取成功！</translation>
+        <source>Enter Project Password</source>
+        <translation>输入工程密码</translation>
     </message>
     <message>
-        <source>%1 Protocol Config Inexistence !</source>
-        <translation>%1 协议配置不存在！</translation>
+        <source>This project is password protected. To continue opening this project file, please provide a password.</source>
+        <translation>此工程受密码保护。如需继续打开此工程文件，请输入密码。</translation>
     </message>
     <message>
-        <source>%1 Modbus RTU Config Inexistence !</source>
-        <translation>%1 Modbus RTU 配置不存在！</translation>
+        <source>Password cannot be empty !</source>
+        <translation>密码不能为空！</translation>
     </message>
     <message>
-        <source>%1 Modbus RTU Config Read Successful !</source>
-        <translation>%1 Modbus RTU 配置读取成功！</translation>
+        <source>Incorrect password !</source>
+        <translation>密码错误！</translation>
     </message>
     <message>
-        <source>ECAM Inexistence !</source>
-        <translation>电子凸轮不存在！</translation>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>setPLCClock</name>
+    <message>
+        <source>Read the models!</source>
+        <translation>读取机型！</translation>
     </message>
     <message>
-        <source>Axis Config Inexistence !</source>
-        <translation>轴配置不存在！</translation>
+        <source>OVER</source>
+        <translation>OVER</translation>
     </message>
     <message>
-        <source>Axis Config Read Successful !</source>
-        <translation>轴配置读取成功！</translation>
+        <source>Invalid clock setting</source>
+        <translation>无效的时钟设置</translation>
+    </message>
+    <message>
+        <source>Read the SequencerNameaAndVersion!</source>
+        <translation>读取序列器名称和版本！</translation>
+    </message>
+    <message>
+        <source>Read the program parameter!</source>
+        <translation>读取程序参数！</translation>
     </message>
 </context>
 </TS>

@@ -273,7 +273,7 @@ private slots:
         QTest::newRow("confirm button") << "newProjectDlg" << "Confirm" << QStringLiteral("确定");
         QTest::newRow("ladder") << "newProjectDlg" << "Ladder Diagram" << QStringLiteral("梯形图");
         QTest::newRow("instruction list") << "newProjectDlg" << "Instruction List" << QStringLiteral("指令表");
-        QTest::newRow("axis") << "ProjectTreeView" << "Axis" << QStringLiteral("轴");
+        QTest::newRow("axis") << "QObject" << "Axis config" << QStringLiteral("轴配置");
         QTest::newRow("step count") << "MainWindow" << "%1/%2 Step" << QStringLiteral("%1/%2 步");
     }
     void knownTexts()

@@ -2,16 +2,24 @@
 
 #include "projecttreeview.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 
 ProjectTreeDock::ProjectTreeDock(QMainWindow *parent)
-    : QDockWidget(parent), m_view(new ProjectTreeView(this))
+    : QDockWidget(parent)
 {
-    setObjectName(QStringLiteral("ProjectTreeDock"));
-    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                | QDockWidget::DockWidgetFloatable);
+    setObjectName(QStringLiteral("m_projectTreeDock"));
+    setStyleSheet(QStringLiteral(
+        "QDockWidget::title {text-align: left; background-color: rgb(165,165,165); color: #aca899; "
+        "border: 1px solid rgb(72,72,72);}"));
+    parent->addDockWidget(Qt::LeftDockWidgetArea, this, Qt::Vertical);
+    setMinimumSize(200, 200);
+    m_view = new ProjectTreeView(this);
     setWidget(m_view);
     retranslate();
-    parent->addDockWidget(Qt::LeftDockWidgetArea, this);
 }
 
 void ProjectTreeDock::loadProject(const QString &name)
@@ -21,11 +29,13 @@ void ProjectTreeDock::loadProject(const QString &name)
 
 void ProjectTreeDock::closeProject()
 {
-    m_view->closeProject();
+    m_view->clearModel();
 }
 
 void ProjectTreeDock::retranslate()
 {
-    setWindowTitle(tr("Project"));
+    const QString title = QCoreApplication::translate("QObject", "Project Manage");
+    setWindowTitle(title);
+    toggleViewAction()->setText(title);
     m_view->retranslate();
 }

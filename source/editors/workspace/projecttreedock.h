@@ -17,5 +17,5 @@ public:
     void retranslate();
 
 private:
-    ProjectTreeView *m_view;
+    ProjectTreeView *m_view = nullptr;
 };

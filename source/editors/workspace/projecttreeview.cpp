@@ -1,102 +1,357 @@
 #include "projecttreeview.h"
 
+#include "plc.h"
 #include "project.h"
+#include "projecttreemodel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
-#include <QStandardItemModel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace {
 
-// A program entry carries its kind after the name ("MAIN", "SUB1###EXT_1###", ...).
-QString programDisplayName(const QString &entry)
+QString treeTr(const char *text)
 {
-    const int marker = entry.indexOf(QLatin1String("###"));
-    return marker < 0 ? entry : entry.left(marker);
+    return QCoreApplication::translate("QObject", text);
+}
+
+int kindOf(const QStandardItem *item)
+{
+    return item ? item->data(ProjectTreeModel::ItemTypeRole).toInt() : 0;
+}
+
+int codeMode()
+{
+    const project *p = project::instance();
+    return p ? p->codeMode() : 0;
+}
+
+// A program window is of kind 8 on the RZ50 series and 0 on the others.
+int programWndType()
+{
+    return isRZ50Series() ? 8 : 0;
+}
+
+bool moduleNodesShown()
+{
+    const project *p = project::instance();
+    if (!p || !p->isQV20())
+        return false;
+    const QByteArray raw = qgetenv("ui.projectTree.moduleConfig.visible");
+    const int end = raw.indexOf('\0');
+    const QString text = QString::fromLocal8Bit(end < 0 ? raw : raw.left(end));
+    return !text.isEmpty() && QVariant(text).toBool();
 }
 
 } // namespace
 
 ProjectTreeView::ProjectTreeView(QWidget *parent)
-    : QTreeView(parent), m_model(new QStandardItemModel(this))
+    : QTreeView(parent)
 {
-    setModel(m_model);
     header()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
-void ProjectTreeView::loadProject(const QString &name)
-{
-    clearNames();
-    m_title = name;
-    if (const project *p = project::instance()) {
-        p->programNames(m_programs);
-        p->sfcBlockNames(m_sfcBlocks);
-        p->monitorTableNames(m_monitorTables);
-        p->symbolTableNames(m_symbolTables);
-        p->camTableNames(m_camTables);
-        p->axisNames(m_axes);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("windows"))) {
+        style->setParent(this);
+        setStyle(style);
     }
-    rebuild();
+    connect(this, &QTreeView::clicked, this, &ProjectTreeView::onClick);
+    connect(this, &QTreeView::doubleClicked, this, &ProjectTreeView::onDoubleClick);
 }
 
-void ProjectTreeView::closeProject()
+ProjectTreeView::~ProjectTreeView()
 {
-    clearNames();
-    m_model->clear();
+    setModel(nullptr);
+    delete m_model;
 }
 
-void ProjectTreeView::clearNames()
+void ProjectTreeView::loadProject(const QString &projectName)
 {
-    m_title.clear();
-    for (QStringList *list : {&m_programs, &m_sfcBlocks, &m_monitorTables, &m_symbolTables,
-                              &m_camTables, &m_axes})
-        list->clear();
+    clearModel();
+    m_model = new ProjectTreeModel(projectName);
+    connect(m_model, &ProjectTreeModel::showMiddleWnd, this, &ProjectTreeView::showMiddleWnd);
+    connect(this, &ProjectTreeView::extensionModuleModified, m_model,
+            &ProjectTreeModel::onExtensionModuleModified);
+    setModel(m_model);
+    expandAll();
+    for (QStandardItem *rtu : m_model->modbusRtuItems())
+        if (rtu->parent())
+            collapse(rtu->parent()->index());
+    if (m_model->ethernetPort1Item())
+        collapse(m_model->ethernetPort1Item()->index());
+    if (isRZ60() && m_model->ethernetPort2Item())
+        collapse(m_model->ethernetPort2Item()->index());
+    const auto axes = m_model->axisItems();
+    if (!axes.isEmpty() && axes.first()->parent())
+        collapse(axes.first()->parent()->index());
+    if (codeMode() == 2)
+        setItemSeled(6, 0, QStringLiteral("000:Block"));
+    else
+        setItemSeled(programWndType(), 0, QStringLiteral("MAIN"));
+}
+
+void ProjectTreeView::clearModel()
+{
+    if (!m_model)
+        return;
+    setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
 }
 
 void ProjectTreeView::setProjectTitle(const QString &name)
 {
-    m_title = name;
-    if (QStandardItem *root = m_model->item(0))
-        root->setText(name);
+    if (m_model)
+        m_model->setProjectTitle(name);
+}
+
+QString ProjectTreeView::projectTitle() const
+{
+    return m_model ? m_model->projectTitle() : QString();
 }
 
 void ProjectTreeView::retranslate()
 {
-    if (m_model->rowCount() > 0)
-        rebuild();
+    if (m_model)
+        m_model->retranslate();
+}
+
+#define TV_PASS(call)                                                                       \
+    if (m_model)                                                                            \
+        m_model->call;
+
+QList<QStandardItem *> ProjectTreeView::getSubroutineItems() const
+{
+    return m_model ? m_model->subroutineItems() : QList<QStandardItem *>();
+}
+QList<QStandardItem *> ProjectTreeView::getFunctionBlockItems() const
+{
+    return m_model ? m_model->functionBlockItems() : QList<QStandardItem *>();
+}
+bool ProjectTreeView::isMainLastProgram() const
+{
+    return !m_model || m_model->isMainLastProgram();
+}
+bool ProjectTreeView::isLastExtension(const QString &name) const
+{
+    return !m_model || m_model->isLastExtension(name);
+}
+void ProjectTreeView::resetProgramItems(const QStringList &blocks) { TV_PASS(resetProgramItems(blocks)) }
+void ProjectTreeView::removeAllExtensionItems() { TV_PASS(removeAllExtensionItems()) }
+void ProjectTreeView::removeAllSubroutineItems() { TV_PASS(removeAllSubroutineItems()) }
+void ProjectTreeView::removeAllInterruptItems() { TV_PASS(removeAllInterruptItems()) }
+void ProjectTreeView::removeAllFunctionBlockItems() { TV_PASS(removeAllFunctionBlockItems()) }
+void ProjectTreeView::removeAllSfcBlocks() { TV_PASS(removeAllSfcBlocks()) }
+void ProjectTreeView::removeAllCamTableItems() { TV_PASS(removeAllCamTableItems()) }
+void ProjectTreeView::renameCamTableItem(const QString &newName, const QString &oldName)
+{
+    TV_PASS(renameCamTableItem(newName, oldName))
+}
+void ProjectTreeView::syncProgramItems(const QStringList &names) { TV_PASS(syncProgramItems(names)) }
+void ProjectTreeView::addProgramItem(const QString &name)
+{
+    TV_PASS(addProgramItem(name.startsWith(QLatin1String("INT_")) ? ProjectTreeModel::InterruptKind
+                                                                  : ProjectTreeModel::SubroutineKind,
+                           name))
+}
+#undef TV_PASS
+
+void ProjectTreeView::collectPrograms(QStringList &names, bool withMarkers) const
+{
+    if (!m_model)
+        return;
+    QStandardItem *node = m_model->programBlockNode();
+    for (int r = 0; r < node->rowCount(); ++r) {
+        QStandardItem *child = node->child(r);
+        if (child == m_model->functionBlockFolder()) {
+            for (int c = 0; c < child->rowCount(); ++c)
+                names << child->child(c)->text()
+                             + (withMarkers ? QStringLiteral("####FunctionBlock###") : QString());
+            continue;
+        }
+        const QString name = child->text();
+        names << name;
+        if (!name.startsWith(QLatin1String("Extension_")))
+            continue;
+        const QChar last = name.isEmpty() ? QChar() : name.back();
+        if (last != QLatin1Char('1') && last != QLatin1Char('2') && last != QLatin1Char('3'))
+            continue;
+        const QString marker = QStringLiteral("###EXT_%1###").arg(last);
+        for (int c = 0; c < child->rowCount(); ++c)
+            names << child->child(c)->text() + (withMarkers ? marker : QString());
+    }
 }
 
 void ProjectTreeView::getProgramNames(QStringList &names) const
 {
-    for (const QString &p : m_programs)
-        names << programDisplayName(p);
+    collectPrograms(names, false);
 }
 
-QStandardItem *ProjectTreeView::addGroup(QStandardItem *root, const QString &text,
-                                         const QStringList &names)
+void ProjectTreeView::getProgramFileNames(QStringList &names) const
 {
-    auto *group = new QStandardItem(text);
-    for (const QString &n : names)
-        group->appendRow(new QStandardItem(programDisplayName(n)));
-    root->appendRow(group);
-    return group;
+    collectPrograms(names, true);
 }
 
-void ProjectTreeView::rebuild()
+void ProjectTreeView::getMainChildNames(QStringList &names) const
 {
-    m_model->clear();
-    auto *root = new QStandardItem(m_title);
-    m_model->appendRow(root);
-    const project *p = project::instance();
-    if (p && p->codeMode() == 2)
-        addGroup(root, tr("SFC Block"), m_sfcBlocks);
+    if (QStandardItem *main = m_model ? m_model->mainProgramItem() : nullptr)
+        for (int r = 0; r < main->rowCount(); ++r)
+            names << main->child(r)->text();
+}
+
+void ProjectTreeView::getMonitorTableNames(QStringList &names) const
+{
+    if (!m_model)
+        return;
+    QStandardItem *node = m_model->monitorTableNode();
+    for (int r = 0; r < node->rowCount(); ++r)
+        names << node->child(r)->text();
+}
+
+void ProjectTreeView::getSymbolTableNames(QStringList &names) const
+{
+    if (!m_model)
+        return;
+    const QString motion = treeTr(QT_TRANSLATE_NOOP("QObject", "MotContSymbol"));
+    for (QStandardItem *item : m_model->symbolTableItems())
+        if (item->text() != motion)
+            names << item->text();
+}
+
+void ProjectTreeView::getCamTableNames(QStringList &names) const
+{
+    if (m_model)
+        for (QStandardItem *item : m_model->camTableItems())
+            names << item->text();
+}
+
+void ProjectTreeView::getAxisNames(QStringList &names) const
+{
+    if (m_model)
+        for (QStandardItem *item : m_model->axisItems())
+            names << item->text();
+}
+
+void ProjectTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // Only the left button clicks; the context menu has its own request.
+    if (event->button() == Qt::LeftButton)
+        QTreeView::mouseReleaseEvent(event);
     else
-        addGroup(root, tr("Program"), m_programs);
-    addGroup(root, tr("Symbol Table"), m_symbolTables);
-    addGroup(root, tr("Monitor Table"), m_monitorTables);
-    if (!m_camTables.isEmpty())
-        addGroup(root, tr("CAM Table"), m_camTables);
-    if (!m_axes.isEmpty())
-        addGroup(root, tr("Axis"), m_axes);
-    expandAll();
+        event->accept();
+}
+
+void ProjectTreeView::onClick(QModelIndex index)
+{
+    if (!m_model || index.model() != m_model || !index.parent().isValid())
+        return;
+    QStandardItem *item = m_model->itemFromIndex(index);
+    if (!item)
+        return;
+    if (item->data(ProjectTreeModel::ClickActionRole).isValid()) {
+        if (auto *action = ProjectTreeModel::itemAction(index, ProjectTreeModel::ClickActionRole);
+            action && *action)
+            (*action)(index);
+        return;
+    }
+    const QString title = item->text();
+    const int kind = kindOf(item);
+    switch (kind) {
+    case ProjectTreeModel::NewFeaturesNode:
+        emit showNewFeaturesDlg();
+        return;
+    case ProjectTreeModel::BatchMonitorNode:
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Batch Monitoring")), 3, 0);
+        return;
+    case ProjectTreeModel::SystemParameterNode:
+        emit showSystemParameterDlg();
+        return;
+    case ProjectTreeModel::CrossReferenceNode:
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Cross Reference Table")), 4, 0);
+        return;
+    case ProjectTreeModel::ModuleConfigNode:
+        if (!moduleNodesShown()) {
+            emit showModuleConfigDlg();
+            return;
+        }
+        break;
+    case ProjectTreeModel::EtherCatNode:
+        emit showEtherCatConfigDlg();
+        return;
+    case ProjectTreeModel::DataBlockNode:
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Data Block")), 5, 0);
+        return;
+    default:
+        break;
+    }
+    QStandardItem *parent = item->parent();
+    switch (kindOf(parent)) {
+    case ProjectTreeModel::ProgramBlockNode:
+        if (kind != ProjectTreeModel::FunctionBlockKind && codeMode() != 2)
+            emit showMiddleWnd(title, programWndType(), 0);
+        return;
+    case ProjectTreeModel::SymbolTableNode:
+        emit showMiddleWnd(title, 1, 0);
+        return;
+    case ProjectTreeModel::MonitorTableNode:
+        emit showMiddleWnd(title, 2, 0);
+        return;
+    case ProjectTreeModel::CamChartNode:
+        emit showMiddleWnd(title, 7, 0);
+        return;
+    case ProjectTreeModel::AxisConfigNode:
+        emit showAxisConfigDlg(title, index.row());
+        return;
+    case ProjectTreeModel::CommunicationNode:
+        if (item != m_model->ethernetPort1Item())
+            emit showCommunicateConfigDlg(title);
+        return;
+    default:
+        break;
+    }
+    if (kindOf(parent ? parent->parent() : nullptr) == ProjectTreeModel::ProgramBlockNode) {
+        if (kind == ProjectTreeModel::FunctionBlockKind)
+            emit showMiddleWnd(title, 8, 10003);
+        else if (kindOf(parent) == ProjectTreeModel::ExtensionKind)
+            emit showMiddleWnd(title, programWndType(), 0);
+        else
+            emit showMiddleWnd(title, 6, 0);
+        return;
+    }
+    if (item == m_model->ipConfig1Item() || item == m_model->tcpConfig1Item())
+        emit showCommunicateConfigDlg(isRZ60() ? title + QLatin1Char('1') : title);
+    else if (item == m_model->ipConfig2Item() || item == m_model->tcpConfig2Item())
+        emit showCommunicateConfigDlg(title + QLatin1Char('2'));
+    else if (m_model->modbusRtuItems().contains(item))
+        emit showCommunicateConfigDlg(parent->text() + QLatin1Char(' ') + title);
+}
+
+void ProjectTreeView::onDoubleClick(QModelIndex index)
+{
+    if (!m_model || index.model() != m_model || !index.parent().isValid())
+        return;
+    if (auto *action = ProjectTreeModel::itemAction(index, ProjectTreeModel::DoubleClickActionRole);
+        action && *action)
+        (*action)(index);
+}
+
+void ProjectTreeView::setItemSeled(int type, int value, QString title)
+{
+    Q_UNUSED(value)
+    if (!m_model)
+        return;
+    QStandardItem *parent = nullptr;
+    if (type == 0 || type == 8)
+        parent = m_model->programBlockNode();
+    else if (type == 6)
+        parent = m_model->mainProgramItem();
+    else if (type == 2)
+        parent = m_model->monitorTableNode();
+    if (!parent)
+        return;
+    for (int r = 0; r < parent->rowCount(); ++r)
+        if (parent->child(r)->text() == title)
+            setCurrentIndex(parent->child(r)->index());
 }

@@ -1,46 +1,77 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QTreeView>
 
-class QStandardItemModel;
+class ProjectTreeModel;
 class QStandardItem;
 
-// The project tree: the project's name at the root and, below it, the names of its
-// programs, SFC blocks, symbol, monitor and cam tables and axes as the project holds
-// them. Its name lists are what the project writes into its index.
+// The project tree of the open project. It owns the tree's model, turns clicks on
+// items into requests for editor windows and configuration dialogs, selects the item
+// of the window that became active and answers the name lists the project index keeps.
 class ProjectTreeView : public QTreeView
 {
     Q_OBJECT
 public:
     explicit ProjectTreeView(QWidget *parent = nullptr);
+    ~ProjectTreeView() override;
 
-    // Fills the tree from the open project (project::instance) under the name.
-    void loadProject(const QString &name);
-    void closeProject();
+    // Builds a new model from the open project (project::instance) under the name.
+    void loadProject(const QString &projectName);
+    void clearModel();
+    ProjectTreeModel *getModel() const { return m_model; }
+
     void setProjectTitle(const QString &name);
-    QString projectTitle() const { return m_title; }
+    QString projectTitle() const;
     void retranslate();
 
+    QList<QStandardItem *> getSubroutineItems() const;
+    QList<QStandardItem *> getFunctionBlockItems() const;
+    bool isMainLastProgram() const;
+    bool isLastExtension(const QString &name) const;
+    void resetProgramItems(const QStringList &blocks);
+    void removeAllExtensionItems();
+    void removeAllSubroutineItems();
+    void removeAllInterruptItems();
+    void removeAllFunctionBlockItems();
+    void removeAllSfcBlocks();
+    void removeAllCamTableItems();
+    void renameCamTableItem(const QString &newName, const QString &oldName);
+    void syncProgramItems(const QStringList &names);
+    void addProgramItem(const QString &name);
+
+    // Name lists, appended to names.
     void getProgramNames(QStringList &names) const;
-    void getProgramFileNames(QStringList &names) const { names = m_programs; }
-    void getMainChildNames(QStringList &names) const { names = m_sfcBlocks; }
-    void getMonitorTableNames(QStringList &names) const { names = m_monitorTables; }
-    void getSymbolTableNames(QStringList &names) const { names = m_symbolTables; }
-    void getCamTableNames(QStringList &names) const { names = m_camTables; }
-    void getAxisNames(QStringList &names) const { names = m_axes; }
+    // With the markers the project index keeps for function blocks and extension programs.
+    void getProgramFileNames(QStringList &names) const;
+    void getMainChildNames(QStringList &names) const;
+    void getMonitorTableNames(QStringList &names) const;
+    void getSymbolTableNames(QStringList &names) const;
+    void getCamTableNames(QStringList &names) const;
+    void getAxisNames(QStringList &names) const;
+
+signals:
+    void showMiddleWnd(QString title, int wndType, int programType = 0);
+    void showSystemParameterDlg();
+    void showNewFeaturesDlg();
+    void showAxisConfigDlg(QString title, int index);
+    void showCommunicateConfigDlg(QString title);
+    void showModuleConfigDlg();
+    void showEtherCatConfigDlg();
+    void extensionModuleModified(int type, int slot, QString name);
+
+public slots:
+    void onClick(QModelIndex index);
+    void onDoubleClick(QModelIndex index);
+    // type is a window kind: 0 program, 8 function-block program, 6 SFC block, 2 monitor table.
+    void setItemSeled(int type, int value, QString title);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void clearNames();
-    void rebuild();
-    QStandardItem *addGroup(QStandardItem *root, const QString &text, const QStringList &names);
+    void collectPrograms(QStringList &names, bool withMarkers) const;
 
-    QStandardItemModel *m_model;
-    QString m_title;
-    QStringList m_programs;
-    QStringList m_sfcBlocks;
-    QStringList m_monitorTables;
-    QStringList m_symbolTables;
-    QStringList m_camTables;
-    QStringList m_axes;
+    ProjectTreeModel *m_model = nullptr;
 };

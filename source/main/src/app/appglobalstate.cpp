@@ -138,6 +138,18 @@ void AppGlobalState::getProgramNames(QStringList &names) const
         shell->getProgramNames(names);
 }
 
+void AppGlobalState::getSubroutineNames(QStringList &names) const
+{
+    if (AppShell *shell = theApp::shell())
+        shell->getSubroutineNames(names);
+}
+
+void AppGlobalState::getFunctionBlockNames(QStringList &names) const
+{
+    if (AppShell *shell = theApp::shell())
+        shell->getFunctionBlockNames(names);
+}
+
 #define TV_FORWARD_NAMES(fn)                                                                       \
     void AppGlobalState::fn(QStringList &names) const                                              \
     {                                                                                              \

@@ -31,6 +31,8 @@ public:
     bool compileCurrentWindow(const QString &path) override;
     bool saveSectionFiles(const QString &folder) override;
     void getProgramNames(QStringList &names) const override;
+    void getSubroutineNames(QStringList &names) const override;
+    void getFunctionBlockNames(QStringList &names) const override;
     void getProgramFileNames(QStringList &names) const override;
     void getMainChildNames(QStringList &names) const override;
     void getMonitorTableNames(QStringList &names) const override;

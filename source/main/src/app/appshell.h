@@ -28,5 +28,8 @@ public:
     virtual void showEditPosition(int, int, int, int) {}
     virtual void showEditPositionBytes(int, int, int, int, int) {}
     virtual void getProgramNames(QStringList &) {}
+    // The subroutine and function-block names of the project tree, in tree order.
+    virtual void getSubroutineNames(QStringList &) {}
+    virtual void getFunctionBlockNames(QStringList &) {}
     virtual int getCurrentWndType() const { return 0; }
 };

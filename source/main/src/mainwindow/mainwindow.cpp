@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStandardItem>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
@@ -128,6 +129,7 @@ MainWindow::MainWindow(QWidget *parent)
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
     connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
+    connectProjectTree();
 
     m_menuFile = new MenuFile(&m_actionFile, this);
     menuBar()->setStyleSheet(menuBarStyle());
@@ -491,11 +493,35 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
                     QMessageBox::Ok);
 }
 
+// The tree's requests go to the MDI area; the dialogs they ask for come with their windows.
+void MainWindow::connectProjectTree()
+{
+    ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
+            qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
+    connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,
+            [view](WND_TYPE type, int mode, const QString &name) { view->setItemSeled(type, mode, name); });
+    connect(m_middleWin, &MiddleWin::extensionModuleModified, view,
+            &ProjectTreeView::extensionModuleModified);
+}
+
 // ---- the services the project save uses
 
 void MainWindow::getProgramNames(QStringList &names)
 {
     m_projectTreeDock->getTreeView()->getProgramNames(names);
+}
+
+void MainWindow::getSubroutineNames(QStringList &names)
+{
+    for (QStandardItem *item : m_projectTreeDock->getTreeView()->getSubroutineItems())
+        names << item->text();
+}
+
+void MainWindow::getFunctionBlockNames(QStringList &names)
+{
+    for (QStandardItem *item : m_projectTreeDock->getTreeView()->getFunctionBlockItems())
+        names << item->text();
 }
 
 void MainWindow::getProgramFileNames(QStringList &names)

@@ -82,6 +82,8 @@ public:
 
     // ProjectHost: what the project save needs of the windows and the project tree.
     void getProgramNames(QStringList &names) override;
+    void getSubroutineNames(QStringList &names) override;
+    void getFunctionBlockNames(QStringList &names) override;
     void getProgramFileNames(QStringList &names) override;
     void getMainChildNames(QStringList &names) override;
     void getMonitorTableNames(QStringList &names) override;
@@ -122,6 +124,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void connectProjectTree();
     void buildStatusBar();
     // Stores and shows an editor's cursor report.
     void showCursor(int row, int column, int step, int stepTotal, const QString &stepText,

@@ -50,6 +50,9 @@ QString interruptName(const QString &name)
 // under the bare name.
 QString bareProgramName(const QString &name)
 {
+    // The project saves a function block under its bare name too.
+    if (name.endsWith(QLatin1String("####FunctionBlock###")))
+        return name.chopped(20);
     for (const char *m : {"###EXT_1###", "###EXT_2###", "###EXT_3###"})
         if (name.endsWith(QLatin1String(m)))
             return name.chopped(11);
