@@ -140,6 +140,7 @@ void Controller::reset(const ControllerConfig &config)
     m_faults.clear();
     m_refusedWords.clear(); // -- online monitor
     m_refusedBits.clear();
+    m_loggedIn = false; // -- passwords
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -355,6 +356,7 @@ void Controller::installCommands()
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
+    installPasswordCommands(); // -- passwords
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

@@ -120,6 +120,13 @@ public:
     QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
     int writeCompleteCount() const;       // write-complete frames received
     // -- end download
+    // -- passwords, passwordcommands.cpp: the password is held as the hex text the
+    // program sends, under PasswordKey of passwords(); ShieldKey holds the two shield
+    // counts of the main program as four hex digits.
+    static const QString PasswordKey;
+    static const QString ShieldKey;
+    bool loggedIn() const;
+    // -- end passwords
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -161,6 +168,12 @@ private:
     int m_writeCompletes = 0;
     bool m_stoppedByForce = false; // running before the stop relay was forced
     // -- end download
+    // -- passwords, passwordcommands.cpp
+    void installPasswordCommands();
+    bool oldPasswordProtocol() const;
+    bool passwordMatches(const QByteArray &password) const;
+    bool m_loggedIn = false;
+    // -- end passwords
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;
