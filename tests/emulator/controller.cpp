@@ -141,6 +141,8 @@ void Controller::reset(const ControllerConfig &config)
     m_refusedWords.clear(); // -- online monitor
     m_refusedBits.clear();
     m_loggedIn = false; // -- passwords
+    m_moduleRecords.clear(); // -- single exchanges
+    m_warmStarts = 0;
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -357,6 +359,7 @@ void Controller::installCommands()
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
     installPasswordCommands(); // -- passwords
+    installExchangeCommands(); // -- single exchanges
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

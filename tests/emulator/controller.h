@@ -127,6 +127,11 @@ public:
     static const QString ShieldKey;
     bool loggedIn() const;
     // -- end passwords
+    // -- single exchanges, exchangecommands.cpp: four-character records of the expansion
+    // modules answered to the module-data frame; warm starts received.
+    void setModuleRecords(const QStringList &records);
+    int warmStartCount() const;
+    // -- end single exchanges
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -174,6 +179,11 @@ private:
     bool passwordMatches(const QByteArray &password) const;
     bool m_loggedIn = false;
     // -- end passwords
+    // -- single exchanges, exchangecommands.cpp
+    void installExchangeCommands();
+    QStringList m_moduleRecords;
+    int m_warmStarts = 0;
+    // -- end single exchanges
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

@@ -15,6 +15,7 @@
 #include "signalreadwrite.h"
 // --
 #include "plcpasswordsetup.h" // -- passwords
+#include "singlesendreceive.h" // -- single exchanges, forced clearance
 
 #include <spdlog/spdlog.h>
 
@@ -37,8 +38,7 @@ struct Operation
 // The module of each operation number. Operations whose module is not part of this
 // build have no entry and select nothing:
 //   2 upload (readProgram), 9 online modification (modificationRun),
-//   18/19 forced clearance (recover), 22 firmware update (updateRomNew), 23 single
-//   exchange (singleSendReceive, the only one that sets lengthUnknown),
+//   22 firmware update (updateRomNew),
 //   29 extension-block query (no frame exists for it), 32 EtherCAT configuration
 //   (ethConfigWrite), 33 PDO monitor (MonitorPDO).
 Operation operationFor(int selector)
@@ -100,6 +100,15 @@ Operation operationFor(int selector)
                 },
                 plcPasswordSetup_dealRcvFrame};
     // -- end passwords
+    // -- single exchanges (23) and forced clearance (18 listens, 19 sends the answer)
+    case COMM_SINGLE_EXCHANGE:
+        return {[](int, char *b, int &l, bool &unknown) { return singleSendReceive_getSendFrame(b, l, unknown); },
+                singleSendReceive_dealRcvFrame};
+    case COMM_RECOVER:
+        return {[](int, char *b, int &l, bool &) { return recover_getInitSendData(b, l); }, recover_dealRcvFrame};
+    case COMM_RECOVER_NEXT:
+        return {[](int, char *b, int &l, bool &) { return recover_getSendData(b, l); }, recover_dealRcvFrame};
+    // -- end single exchanges
     default:
         return {};
     }
@@ -198,7 +207,7 @@ void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
         signalReadWrite_initSignalWrite(list);
 }
 void intf_setUpdateRomDataNew(const QString &) {}
-void intf_singleSendReceive_setActionType(const QString &) {}
+void intf_singleSendReceive_setActionType(const QString &action) { singleSendReceive_setActionType(action); }
 void intf_monitorOnLine_setDiagnosis(bool on) { monitorOnLine_setDiagnosis(on); }
 void intf_monitorOnLine_refreshAddr() { monitorOnLine_refreshAddr(); }
 void intf_PDOMonitorData(bool, PDOWriteData &) {}
