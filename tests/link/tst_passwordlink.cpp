@@ -225,6 +225,40 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(m_failures.size(), 1, 2000);
         }
     }
+
+    // Module data and warm start (operation 23) through the same link.
+    void moduleDataAndWarmStart()
+    {
+        FastTimings fast;
+        m_controller.reset(controllerOf("RZ30", "v1.35"));
+        m_controller.setModuleRecords({"0001", "A0B2"});
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope, "RZ30");
+        QStringList modules;
+        QMutex mutex;
+        QObject context;
+        QObject::connect(scope.plc(), &specificPLC::moduleOfflineData, &context, [&](const QStringList &l) {
+            QMutexLocker lock(&mutex);
+            modules = l;
+        }, Qt::DirectConnection);
+        QVERIFY(link->testConnection());
+        link->singleSendReceive(QStringLiteral("MODULE"));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        QCOMPARE(link->lastResult(), COMM_OK);
+        {
+            QMutexLocker lock(&mutex);
+            QCOMPARE(modules, QStringList({"0001", "A0B2"}));
+        }
+        link->singleSendReceive(QStringLiteral("WARM_START"));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        QCOMPARE(m_controller.warmStartCount(), 1);
+        QCOMPARE(link->lastResult(), COMM_OK);
+        // A NAK storm ends the module read with its failure.
+        m_controller.addFault(Fault(Fault::Nak, "8", -1));
+        link->singleSendReceive(QStringLiteral("MODULE"));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        QCOMPARE(link->lastResult(), READ_ERROR);
+    }
 };
 TV_TEST_CLASS(TestPasswordLink)
 
