@@ -142,6 +142,9 @@ void Controller::reset(const ControllerConfig &config)
     m_faults.clear();
     m_refusedWords.clear(); // -- online monitor
     m_refusedBits.clear();
+    m_loggedIn = false; // -- passwords
+    m_moduleRecords.clear(); // -- single exchanges
+    m_warmStarts = 0;
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -358,6 +361,8 @@ void Controller::installCommands()
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
     installUploadCommands(); // upload (operation 2)
+    installPasswordCommands(); // -- passwords
+    installExchangeCommands(); // -- single exchanges
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

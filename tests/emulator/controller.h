@@ -128,6 +128,18 @@ public:
     enum UploadBlock { ComProtocol, Rs2Settings, ModbusRtu, EthConnections, EthModbus, CamProperties };
     void setUploadBlock(UploadBlock block, int index, const QByteArray &bytes);
     // -- end upload
+    // -- passwords, passwordcommands.cpp: the password is held as the hex text the
+    // program sends, under PasswordKey of passwords(); ShieldKey holds the two shield
+    // counts of the main program as four hex digits.
+    static const QString PasswordKey;
+    static const QString ShieldKey;
+    bool loggedIn() const;
+    // -- end passwords
+    // -- single exchanges, exchangecommands.cpp: four-character records of the expansion
+    // modules answered to the module-data frame; warm starts received.
+    void setModuleRecords(const QStringList &records);
+    int warmStartCount() const;
+    // -- end single exchanges
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -174,6 +186,17 @@ private:
     void installUploadCommands();
     QHash<int, QByteArray> m_uploadBlocks;
     // -- end upload
+    // -- passwords, passwordcommands.cpp
+    void installPasswordCommands();
+    bool oldPasswordProtocol() const;
+    bool passwordMatches(const QByteArray &password) const;
+    bool m_loggedIn = false;
+    // -- end passwords
+    // -- single exchanges, exchangecommands.cpp
+    void installExchangeCommands();
+    QStringList m_moduleRecords;
+    int m_warmStarts = 0;
+    // -- end single exchanges
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

@@ -54,8 +54,8 @@ private slots:
         QTest::addColumn<int>("selector");
         QTest::newRow("none") << 0;
         QTest::newRow("upload") << 2;
-        QTest::newRow("password check") << 12;
-        QTest::newRow("single exchange") << 23;
+        QTest::newRow("extension-block query") << 29;
+        QTest::newRow("firmware update") << 22;
         QTest::newRow("gap 28") << 28;
         QTest::newRow("PDO monitor") << 33;
         QTest::newRow("beyond") << 34;

@@ -14,6 +14,8 @@
 #include "plcdiagnosis.h"
 #include "signalreadwrite.h"
 // --
+#include "plcpasswordsetup.h" // -- passwords
+#include "singlesendreceive.h" // -- single exchanges, forced clearance
 
 #include <spdlog/spdlog.h>
 
@@ -35,13 +37,10 @@ struct Operation
 
 // The module of each operation number. Operations whose module is not part of this
 // build have no entry and select nothing:
-//   2 upload (readProgram), 3 download (writeProgram), 9 online modification (modificationRun),
-//   12-17 passwords (plcPasswordSetupOld when commtest_isOldPlc(), else plcPasswordSetup,
-//   SendType = operation - 12), 18/19 forced clearance (recover),
-//   22 firmware update (updateRomNew), 23 single exchange
-//   (singleSendReceive, the only one that sets lengthUnknown), 24-27, 30, 31 passwords
-//   of the current protocol (plcPasswordSetup, SendType 6-9, 11, 12),
-//   32 EtherCAT configuration (ethConfigWrite), 33 PDO monitor (MonitorPDO).
+//   2 upload (readProgram), 9 online modification (modificationRun),
+//   22 firmware update (updateRomNew),
+//   29 extension-block query (no frame exists for it), 32 EtherCAT configuration
+//   (ethConfigWrite), 33 PDO monitor (MonitorPDO).
 Operation operationFor(int selector)
 {
     switch (selector) {
@@ -76,6 +75,40 @@ Operation operationFor(int selector)
         return {[](int, char *b, int &l, bool &) { return writeProgram_getSendFrame(b, l); },
                 writeProgram_dealRcvFrame};
     // -- end download
+    // -- passwords: the old protocol takes 12 to 17 when the connection test found an
+    // old controller
+    case COMM_PASSWORD_CHECK:
+    case COMM_PASSWORD_CHECKZEROLEN:
+    case COMM_PASSWORD_LOGIN:
+    case COMM_PASSWORD_CHANGE:
+    case COMM_PASSWORD_READWRITE:
+    case COMM_PASSWORD_REMOVE:
+        if (commtest_isOldPlc())
+            return {[](int op, char *b, int &l, bool &) {
+                        return plcPasswordSetupOld_getSendData(b, l, plcPasswordSetup_sendTypeOf(op));
+                    },
+                    plcPasswordSetupOld_dealRcvFrame};
+        [[fallthrough]];
+    case COMM_PASSWORD_SHIELDSBR:
+    case COMM_PASSWORD_SHIELDMAIN:
+    case COMM_PASSWORD_DEBLOCK:
+    case COMM_PASSWORD_TAKES_EFFECT:
+    case COMM_PASSWORD_CHECKOLD:
+    case COMM_PASSWORD_CLEAR:
+        return {[](int op, char *b, int &l, bool &) {
+                    return plcPasswordSetup_getSendData(b, l, plcPasswordSetup_sendTypeOf(op));
+                },
+                plcPasswordSetup_dealRcvFrame};
+    // -- end passwords
+    // -- single exchanges (23) and forced clearance (18 listens, 19 sends the answer)
+    case COMM_SINGLE_EXCHANGE:
+        return {[](int, char *b, int &l, bool &unknown) { return singleSendReceive_getSendFrame(b, l, unknown); },
+                singleSendReceive_dealRcvFrame};
+    case COMM_RECOVER:
+        return {[](int, char *b, int &l, bool &) { return recover_getInitSendData(b, l); }, recover_dealRcvFrame};
+    case COMM_RECOVER_NEXT:
+        return {[](int, char *b, int &l, bool &) { return recover_getSendData(b, l); }, recover_dealRcvFrame};
+    // -- end single exchanges
     default:
         return {};
     }
@@ -159,9 +192,13 @@ void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
 
 void intf_informationReading(QStringList &out) { infoRead(out); }
 
-// The old password and upload modules take the password too once they are part of the build.
-void intf_setPasswordToWrite(const QString &password) { writeProgram_setPasswordToWrite(password); }
-void intf_setTypePassword(int, const QString &) {}
+// The upload module takes the password too once it is part of the build.
+void intf_setPasswordToWrite(const QString &password)
+{
+    writeProgram_setPasswordToWrite(password);
+    plcPasswordSetupOld_setPasswordToWrite(password);
+}
+void intf_setTypePassword(int kind, const QString &password) { plcPasswordSetup_setTypePassword(kind, password); }
 void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
 {
     if (read)
@@ -170,7 +207,7 @@ void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
         signalReadWrite_initSignalWrite(list);
 }
 void intf_setUpdateRomDataNew(const QString &) {}
-void intf_singleSendReceive_setActionType(const QString &) {}
+void intf_singleSendReceive_setActionType(const QString &action) { singleSendReceive_setActionType(action); }
 void intf_monitorOnLine_setDiagnosis(bool on) { monitorOnLine_setDiagnosis(on); }
 void intf_monitorOnLine_refreshAddr() { monitorOnLine_refreshAddr(); }
 void intf_PDOMonitorData(bool, PDOWriteData &) {}

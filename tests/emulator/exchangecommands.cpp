@@ -1,0 +1,36 @@
+// The controller's side of the single exchanges: the offline data of the expansion
+// modules and the warm start, after which the controller restarts without answering.
+#include "controller.h"
+
+#include <QMutexLocker>
+
+namespace tvemu {
+
+void Controller::setModuleRecords(const QStringList &records)
+{
+    QMutexLocker lock(&m_mutex);
+    m_moduleRecords = records;
+}
+
+int Controller::warmStartCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_warmStarts;
+}
+
+void Controller::installExchangeCommands()
+{
+    // Module data: each record four characters, a shorter one padded with zero bytes.
+    addCommand("8", 1, [this](const QByteArray &) {
+        QByteArray data;
+        for (const QString &r : qAsConst(m_moduleRecords))
+            data += r.toLatin1().left(4).leftJustified(4, '\0');
+        return textFrame(data);
+    });
+    addCommand("!04", 3, [this](const QByteArray &) {
+        ++m_warmStarts;
+        return QByteArray();
+    });
+}
+
+} // namespace tvemu
