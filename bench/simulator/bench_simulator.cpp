@@ -113,6 +113,14 @@ void Conversion(benchmark::State &state)
 }
 BENCHMARK(Conversion)->Arg(8000);
 
+// The completion relay is cleared before each sort so that every sort line runs.
+void AlternateAndSort(benchmark::State &state)
+{
+    familyLines(state, {"ALT M400", "RST SM8029", "SORT D0 K4 K2 D120 K1", "RST SM8029",
+                        "SORT2 D0 K4 K2 D130 K2"});
+}
+BENCHMARK(AlternateAndSort)->Arg(6000);
+
 // --- instruction families: blocks, per element ------------------------------------------------
 
 void perElement(benchmark::State &state, const QString &line, int elements)
@@ -157,6 +165,18 @@ void BitShiftRegister(benchmark::State &state)
     perElement(state, QStringLiteral("SFTL M0 M1000 K4000 K1"), 4000);
 }
 BENCHMARK(BitShiftRegister);
+
+void BlockAdd(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("BK+ D0 D1000 D3000 K512"), 512);
+}
+BENCHMARK(BlockAdd);
+
+void BlockCompare(benchmark::State &state)
+{
+    perElement(state, QStringLiteral("DBKCMP<= D0 D1000 M0 K512"), 512);
+}
+BENCHMARK(BlockCompare);
 
 } // namespace
 

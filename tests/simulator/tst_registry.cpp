@@ -115,7 +115,10 @@ private slots:
                                    "word logic",
                                    "comparison",
                                    "conversion",
-                                   "rotate and shift"};
+                                   "rotate and shift",
+                                   "alternate and sort",
+                                   "block",
+                                   "data table"};
         QStringList pending;
         for (const QString &m : instructionRegistrationOrder()) {
             if (!instructionHandler(m) && !pending.contains(m))
@@ -125,7 +128,7 @@ private slots:
             QVERIFY2(!complete.contains(instructionFamily(m)), qPrintable(m));
         qInfo("%d of 372 mnemonics have no handler yet: %s", int(pending.size()),
               qPrintable(pending.join(' ')));
-        QCOMPARE(pending.size() + 27 + 194, 372);
+        QCOMPARE(pending.size() + 27 + 254, 372);
         // A registered mnemonic without a handler is ignored at dispatch.
         ModelScope model;
         logicAccumulator = 1;
