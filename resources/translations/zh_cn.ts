@@ -930,4 +930,19 @@ columns allowed in the network !</source>
         <translation>轴配置读取成功！</translation>
     </message>
 </context>
+<context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
 </TS>
