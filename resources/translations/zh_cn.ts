@@ -283,6 +283,22 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>------------ Tolvex : Project(%1) Convert message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 转换信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start conversion...</source>
+        <translation>开始转换...</translation>
+    </message>
+    <message>
+        <source>Convert succeed .</source>
+        <translation>转换成功 .</translation>
+    </message>
+    <message>
+        <source>Convert failed .</source>
+        <translation>转换失败 .</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -1054,6 +1070,28 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
+    </message>
+</context>
+<context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
+<context>
+    <name>programWnd</name>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+#include "listtoladder.h"
+
+class EditMenuHooks;
+class programTextEdit;
+
+// Checks one instruction-list line and rewrites it in canonical form. Comment and empty
+// lines pass; with reformat the separators become tabs. False leaves the line's text as
+// the check left it.
+bool normalizeIlLine(QString &line, bool reformat);
+// A comment line starts with "//".
+inline bool isIlCommentLine(const QString &line)
+{
+    return line.startsWith(QLatin1String("//"));
+}
+
+// The line-number strip on the editor's left.
+class LabelArea : public QWidget
+{
+public:
+    explicit LabelArea(programTextEdit *editor);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    programTextEdit *m_editor;
+};
+
+// The instruction-list editor: one line is one instruction, block word, comment or
+// empty line. A line is checked and rewritten when the cursor leaves it; invalid lines
+// keep their text and turn red.
+class programTextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int LabelAreaWidth = 50;
+
+    explicit programTextEdit(const QString &programName, QWidget *parent = nullptr);
+    ~programTextEdit() override;
+
+    // Where build messages go (the output dock); isError marks error lines. Without a
+    // sink they are dropped.
+    using OutputSink = std::function<void(const QString &text, bool isError)>;
+    static void setOutputSink(OutputSink sink);
+
+    void setEditMenu(EditMenuHooks *menu) { m_editMenu = menu; }
+    void setComment(const QString &comment) { m_comment = comment; }
+    QString comment() const { return m_comment; }
+    QList<ladderBlock *> *convertedNetworks() { return &m_networks; }
+    void clearConvertedRows();
+
+    void deleteCurrentLine();
+    void gotoPos(int line, int column);
+    void gotoLine(int line, int column);
+    void showErrorPos(int line);
+    void setLastFindText(const QString &text) { m_lastFind = text; }
+    QString lastFindText() const { return m_lastFind; }
+
+    void labelAreaPaintEvent(QPaintEvent *event);
+    LabelArea *labelArea() const { return m_labelArea; }
+
+    // Parsing and conversion.
+    QString collectStlLines(QStringList &out) const;
+    bool buildStlList(bool skipCrossReference, QStringList &out);
+    void setStlText(const QStringList &lines);
+    bool loadStl(const QStringList &lines);
+    void copyFrom(programTextEdit *other);
+    bool exportText(QStringList &out) const;
+    void collectInstructionUses(const QString &text, QStringList &out) const;
+    void replaceOperand(const QString &oldText, const QString &newText);
+    void findTextLine(const QString &text, int &line, int &column) const;
+    int getStepCount() const;
+    void gotoStep(int step);
+    // Program steps of one line; 0 for empty, comment and non-instruction lines.
+    static int lineSteps(const QString &line);
+
+    static QColor commentColor();
+
+public slots:
+    void onTextChange();
+    void onCanUndoSlot(bool canUndo);
+    void onCanRedoSlot(bool canRedo);
+    void onScroll(int value);
+    void cursorPosChanged();
+    void updateLabelAreaWidth();
+    void updateLabelArea(const QRect &rect, int dy);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void colourLine(int block, const QColor &colour, int restorePosition);
+    void setTypingColour(const QColor &colour);
+    QString lineText(int block) const;
+    void emitOutput(const QString &text, bool isError) const;
+
+    LabelArea *m_labelArea;
+    QList<ladderBlock *> m_networks;
+    EditMenuHooks *m_editMenu = nullptr;
+    QString m_lastFind;
+    QString m_comment;
+};

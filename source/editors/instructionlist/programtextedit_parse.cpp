@@ -1,0 +1,239 @@
+#include "programtextedit.h"
+
+#include "commonfunctions.h"
+#include "globalstate.h"
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "networkconversion.h"
+#include "plc.h"
+
+#include <QTextBlock>
+#include <QTextCharFormat>
+
+namespace {
+
+// Number after a one-letter prefix ("P256" -> 256), -1 when the token has another prefix.
+int numberAfter(const QString &token, QChar prefix)
+{
+    if (!token.startsWith(prefix))
+        return -1;
+    bool ok = false;
+    const int n = token.mid(1).toInt(&ok, 10);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+QString programTextEdit::collectStlLines(QStringList &out) const
+{
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        QString s = b.text();
+        if (!normalizeIlLine(s, false))
+            return tr("Invalid ins: Line [%1] %2").arg(b.blockNumber() + 1).arg(s);
+        if (!s.isEmpty() && s != QLatin1String("FEND"))
+            out.append(s);
+    }
+    return QString();
+}
+
+bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
+{
+    m_networks.clear();
+    QString name = windowTitle();
+    if (!isRZ50Series() && name.startsWith(QLatin1String("INT_"))
+        && !name.contains(QLatin1Char('('))) {
+        const int number = name.mid(4).toInt();
+        name = QStringLiteral("%1(I%2)").arg(name).arg(number, 3, 10, QLatin1Char('0'));
+    }
+    setWindowTitle(name);
+    emitOutput(name + QStringLiteral(".pgm"), false);
+    if (document()->isEmpty())
+        return true;
+    const QString error = collectStlLines(out);
+    if (!error.isEmpty()) {
+        emitOutput(error, true);
+        return false;
+    }
+    ladderNetwork converter(&m_networks);
+    QStringList errors;
+    if (!converter.listToNetworks(out, errors)) {
+        for (const QString &e : errors)
+            emitOutput(e, true);
+        return false;
+    }
+    // The cross-reference window joins with the MDI area; the uses stay with the caller.
+    Q_UNUSED(skipCrossReference);
+    return true;
+}
+
+void programTextEdit::setStlText(const QStringList &lines)
+{
+    clear();
+    for (const QString &line : lines) {
+        setTypingColour(line.length() > 1 && isIlCommentLine(line) ? commentColor()
+                                                                 : QColor(Qt::black));
+        appendPlainText(line);
+    }
+}
+
+bool programTextEdit::loadStl(const QStringList &lines)
+{
+    clear();
+    setTypingColour(Qt::black);
+    for (QString line : lines) {
+        if (line.contains(QLatin1Char('"')))
+            tabifyLine(line);
+        else
+            line.replace(QLatin1Char(' '), QLatin1Char('\t'));
+        appendPlainText(line);
+    }
+    QStringList errors;
+    insModule *ins = insModule::instance();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const int row = i + 1;
+        if (line.startsWith(QLatin1String("Unrecognized"))) {
+            QString e = line;
+            e.replace(QLatin1String("Unrecognized"),
+                      tr("Unrecognized ins code, row[%1]").arg(row));
+            errors.append(e);
+            continue;
+        }
+        const QString word = line.simplified().section(QLatin1Char(' '), 0, 0);
+        const instructionDefinition *d = ins ? ins->definitionByName(word) : nullptr;
+        if (d && d->typeCode() > 200 && !d->isAvailable())
+            errors.append(tr("PLC does not support this ins, row[%1] ").arg(row) + line);
+    }
+    if (errors.isEmpty())
+        return true;
+    emitOutput(windowTitle() + QStringLiteral(".pgm"), false);
+    for (const QString &e : errors)
+        emitOutput(e, true);
+    return false;
+}
+
+void programTextEdit::copyFrom(programTextEdit *other)
+{
+    m_comment = other->comment();
+    const QStringList parts = other->toPlainText().split(QLatin1Char('\n'));
+    for (QString part : parts) {
+        if (part.length() > 1 && isIlCommentLine(part)) {
+            setTypingColour(commentColor());
+        } else {
+            setTypingColour(Qt::black);
+            if (part.startsWith(QLatin1String("ASC"))
+                && part.simplified().split(QLatin1Char(' ')).size() == 2)
+                part.insert(3, QLatin1Char('\t'));
+        }
+        appendPlainText(part);
+    }
+}
+
+bool programTextEdit::exportText(QStringList &out) const
+{
+    out << QStringLiteral("Program Title");
+    out << (m_comment.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral("||") + m_comment);
+    out << QStringLiteral("ModeType:1");
+    out << QStringLiteral("rowCount:%1").arg(document()->blockCount());
+    out << QStringLiteral("Network Stl Start");
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        out << b.text();
+    out << QStringLiteral("Program Stl End");
+    return true;
+}
+
+void programTextEdit::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QString line = b.text();
+        if (!isIlCommentLine(line) && line.contains(text, Qt::CaseInsensitive))
+            out.append(line);
+    }
+}
+
+void programTextEdit::replaceOperand(const QString &oldText, const QString &newText)
+{
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        QStringList tokens = b.text().simplified().split(QLatin1Char(' '));
+        if (tokens.size() < 2)
+            continue;
+        bool replaced = false;
+        for (int i = 1; i < tokens.size(); ++i) {
+            if (tokens.at(i).compare(oldText, Qt::CaseInsensitive) == 0) {
+                tokens[i] = newText;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            continue;
+        QTextCursor c(b);
+        c.select(QTextCursor::LineUnderCursor);
+        c.removeSelectedText();
+        c.insertText(tokens.join(QLatin1Char('\t')));
+        setTextCursor(c);
+    }
+}
+
+void programTextEdit::findTextLine(const QString &text, int &line, int &column) const
+{
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QString s = b.text();
+        const int at = s.indexOf(text, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const int comment = s.indexOf(QLatin1String("//"));
+        if (comment >= 0 && comment < at)
+            continue;
+        line = b.blockNumber();
+        column = at;
+        return;
+    }
+}
+
+int programTextEdit::lineSteps(const QString &text)
+{
+    const QString s = text.simplified().toUpper();
+    if (s.isEmpty() || isIlCommentLine(s))
+        return 0;
+    const QStringList tokens = s.split(QLatin1Char(' '));
+    insModule *ins = insModule::instance();
+    const instructionDefinition *d = ins ? ins->definitionByName(tokens.at(0)) : nullptr;
+    if (!d)
+        return 0;
+    const int n = tokens.size();
+    switch (d->typeCode()) {
+    case 106:
+        return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('P')) >= 256 ? 2 : 1;
+    case 113:
+        return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('S')) >= 1022 ? 2 : 1;
+    default:
+        return d->stepCount();
+    }
+}
+
+int programTextEdit::getStepCount() const
+{
+    int total = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        total += lineSteps(b.text());
+    return total;
+}
+
+void programTextEdit::gotoStep(int step)
+{
+    int total = 0;
+    insModule *ins = insModule::instance();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QString s = b.text().simplified().toUpper();
+        total += lineSteps(s);
+        if (s.isEmpty() || isIlCommentLine(s) || !ins
+            || !ins->definitionByName(s.section(QLatin1Char(' '), 0, 0)))
+            continue;
+        if (step < total) {
+            QTextCursor c(b);
+            c.select(QTextCursor::LineUnderCursor);
+            setTextCursor(c);
+            return;
+        }
+    }
+}

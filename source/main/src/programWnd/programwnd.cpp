@@ -1,0 +1,367 @@
+#include "programwnd.h"
+
+#include "editmenuhooks.h"
+#include "ladderdata.h"
+#include "middlewin.h"
+#include "networkconversion.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programtextedit.h"
+#include "project.h"
+#include "wscrollbar.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QUndoStack>
+
+namespace {
+
+EditMenuHooks *g_editMenu = nullptr;
+
+// The text of a line in the editor: comments green, the rest black; "ASC" with one
+// operand gets its tab after the mnemonic.
+QString editorLine(QString line)
+{
+    if (line.startsWith(QLatin1String("ASC"))
+        && line.simplified().split(QLatin1Char(' ')).size() == 2)
+        line.insert(3, QLatin1Char('\t'));
+    return line;
+}
+
+// The grid rows of converted networks: a header per network and a connection row
+// below every element row. The rows leave the blocks; number is the last network.
+QList<ladderRow *> takeConvertedRows(QList<ladderBlock *> &blocks, int &number)
+{
+    QList<ladderRow *> rows;
+    for (ladderBlock *b : qAsConst(blocks)) {
+        if (b->networkNumber == 0)
+            continue;
+        if (b->networkNumber != number) {
+            number = b->networkNumber;
+            auto *h = new ladderRow(ladderRow::Header);
+            h->setNote(b->note);
+            h->setNetworkNumber(number);
+            rows << h;
+        }
+        if (b->rows.isEmpty())
+            rows << new ladderRow(ladderRow::Grid) << new ladderRow(ladderRow::Grid);
+        for (ladderRow *r : qAsConst(b->rows))
+            rows << r << new ladderRow(ladderRow::Grid);
+        b->rows.clear();
+    }
+    return rows;
+}
+
+} // namespace
+
+void programWnd::setDefaultEditMenu(EditMenuHooks *menu)
+{
+    g_editMenu = menu;
+}
+
+int programWnd::programTypeOf(const QString &name, bool extensionSuffix, QString *shortName)
+{
+    if (name.startsWith(QLatin1String("MAIN"), Qt::CaseInsensitive))
+        return MainProgram;
+    if (name.startsWith(QLatin1String("Extension_"), Qt::CaseInsensitive))
+        return ExtensionProgram;
+    if (extensionSuffix) {
+        for (const char *suffix : {"###EXT_1###", "###EXT_2###", "###EXT_3###"}) {
+            if (name.endsWith(QLatin1String(suffix))) {
+                if (shortName)
+                    *shortName = name.left(name.length() - 11);
+                return ExtensionProgram;
+            }
+        }
+    }
+    if (name.startsWith(QLatin1String("INT_"), Qt::CaseInsensitive))
+        return InterruptProgram;
+    return Subroutine;
+}
+
+programWnd::programWnd(const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+{
+    if (const project *p = project::instance())
+        m_codeMode = p->codeMode();
+    QString shortName;
+    m_programType = programTypeOf(name, true, &shortName);
+    if (!shortName.isEmpty())
+        setWndName(shortName);
+}
+
+programWnd::~programWnd()
+{
+    if (m_textEdit)
+        m_textEdit->clearConvertedRows();
+    delete m_tableView;
+    delete m_textEdit;
+    delete m_ladderPane;
+}
+
+void programWnd::buildWidgets(const QString &programName)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->hide();
+    m_ladderPane = new QWidget(splitter);
+    auto *layout = new QHBoxLayout(m_ladderPane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new WScrollBar(m_ladderPane);
+    m_tableView = new programTableView(bar, programName, m_ladderPane);
+    layout->addWidget(m_tableView);
+    layout->addWidget(bar);
+    m_ladderPane->setWindowTitle(m_tableView->windowTitle());
+    m_textEdit = new programTextEdit(getWndName(), splitter);
+    m_tableView->setEditMenu(g_editMenu);
+    m_textEdit->setEditMenu(g_editMenu);
+}
+
+void programWnd::showLadder()
+{
+    setWidget(m_ladderPane);
+    m_ladderPane->show();
+}
+
+void programWnd::showInstructionList()
+{
+    setWidget(m_textEdit);
+    m_textEdit->show();
+}
+
+void programWnd::initWnd()
+{
+    buildWidgets(getWndName());
+    QString note;
+    if (m_tableView->getNetworkData()->readProgramFile(getWndName(), note)) {
+        m_tableView->setProgramComment(note);
+        m_tableView->refreshRows();
+        m_codeMode = CODE_LD;
+        showLadder();
+        return;
+    }
+    m_tableView->getNetworkData()->reset();
+    m_tableView->refreshRows();
+    if (m_codeMode == CODE_IL)
+        showInstructionList();
+    else
+        showLadder();
+}
+
+void programWnd::initNewWnd()
+{
+    buildWidgets(getWndName());
+    m_tableView->getNetworkData()->reset();
+    m_tableView->refreshRows();
+    if (m_codeMode == CODE_IL) {
+        QStringList lines;
+        for (int i = 0; i < 15; ++i)
+            lines << QStringLiteral("//") + tr("Network Note");
+        m_textEdit->setStlText(lines);
+        showInstructionList();
+    } else {
+        showLadder();
+    }
+}
+
+bool programWnd::saveWnd(const QString &dir)
+{
+    if (m_codeMode == CODE_LD)
+        return m_tableView->getNetworkData()->writeProgramFile(
+            getWndName(), m_tableView->programComment(), dir);
+    if (m_codeMode != CODE_IL)
+        return false;
+    // The list is kept as a ladder program until the list's own file form joins; a list
+    // that does not convert is refused rather than saved half.
+    QStringList lines;
+    if (!m_textEdit->buildStlList(true, lines))
+        return false;
+    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
+    ladderData grid;
+    int number = 0;
+    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
+    m_textEdit->clearConvertedRows();
+    grid.loadRows(rows, number);
+    return grid.writeProgramFile(getWndName(), m_textEdit->comment(), dir);
+}
+
+void programWnd::undo()
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->undo();
+    else
+        m_tableView->undo();
+}
+
+void programWnd::redo()
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->redo();
+    else
+        m_tableView->redo();
+}
+
+void programWnd::gotoPos(int row, int column)
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->gotoPos(row, column);
+    else
+        m_tableView->gotoPos(row, column);
+}
+
+void programWnd::toStartPosRow()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->toStartPosRow();
+}
+
+void programWnd::toEndPosRow()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->toEndPosRow();
+}
+
+void programWnd::toStartPosAll()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->toStartPosAll();
+}
+
+void programWnd::toEndPosAll()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->toEndPosAll();
+}
+
+int programWnd::getStepCount()
+{
+    return m_codeMode == CODE_LD ? m_tableView->getNetworkData()->totalSteps()
+                                 : m_textEdit->getStepCount();
+}
+
+void programWnd::getProgramStl(QStringList &lines, int &count)
+{
+    lines << m_stlList;
+    count += m_stlList.size();
+}
+
+void programWnd::gotoStep(int step)
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->gotoStep(step);
+    else
+        m_tableView->gotoStep(step);
+}
+
+void programWnd::gotoErrorPos(int, int row, int column)
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->showErrorPos(row);
+    else
+        m_tableView->gotoPos(row, column);
+}
+
+void programWnd::gotoNetworkPos(int, int row, int column)
+{
+    gotoPos(row, column);
+}
+
+void programWnd::replaceOperand(const QString &oldText, const QString &newText)
+{
+    if (m_codeMode != CODE_LD)
+        m_textEdit->replaceOperand(oldText, newText);
+}
+
+void programWnd::writeRegister()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->writeRegOfCurrentElement();
+}
+
+void programWnd::setEditorTitles(const QString &name)
+{
+    m_tableView->setWindowTitle(name);
+    m_textEdit->setWindowTitle(name);
+    m_ladderPane->setWindowTitle(name);
+}
+
+bool programWnd::ladderToLines(QStringList &out) const
+{
+    ladderNetwork net;
+    net.initLists();
+    if (!net.networksToList(m_tableView->getNetworkData()->rows(), true))
+        return false;
+    return net.takeLines(out);
+}
+
+void programWnd::ladderFromConverted()
+{
+    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
+    int number = 0;
+    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
+    m_textEdit->clearConvertedRows();
+    m_tableView->getNetworkData()->loadRows(rows, number);
+    m_tableView->undoStack()->clear();
+    m_tableView->refreshRows();
+}
+
+bool programWnd::switchCodeMode(int mode)
+{
+    if (mode == CODE_LD) {
+        QStringList lines;
+        if (!m_textEdit->buildStlList(true, lines)) {
+            m_textEdit->clearConvertedRows();
+            return false;
+        }
+        ladderFromConverted();
+        showLadder();
+    } else if (mode == CODE_IL) {
+        QStringList lines;
+        if (!ladderToLines(lines))
+            return false;
+        m_textEdit->clear();
+        QStringList shown;
+        for (const QString &line : qAsConst(lines))
+            shown << editorLine(line);
+        m_textEdit->setStlText(shown);
+        m_textEdit->document()->clearUndoRedoStacks();
+        showInstructionList();
+    }
+    m_codeMode = mode;
+    return true;
+}
+
+bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
+                           const QString &projectName)
+{
+    auto *program = qobject_cast<programWnd *>(window);
+    if (!program)
+        return false;
+    if (dock)
+        dock->showMessages(
+            true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
+                       .arg(projectName),
+                   QObject::tr("Start conversion...")});
+    // The converter's error lines go to the same dock.
+    if (dock)
+        programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
+            if (isError)
+                dock->appendError(text);
+            else
+                dock->appendMessage(text);
+        });
+    const bool ok = program->switchCodeMode(mode);
+    if (dock)
+        programTextEdit::setOutputSink({});
+    if (dock)
+        dock->appendMessage(ok ? QObject::tr("Convert succeed .") : QObject::tr("Convert failed ."));
+    return ok;
+}
+
+void registerProgramWindow()
+{
+    MiddleWin::setWndFactory(WND_PROGRAM, [](const WndRequest &r) -> MdiWindowBase * {
+        return new programWnd(r.name, nullptr);
+    });
+}

@@ -1,0 +1,312 @@
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "modelfixture.h"
+#include "programtextedit.h"
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+QColor colourAt(programTextEdit &e, int line, int column = 0)
+{
+    const QTextBlock b = e.document()->findBlockByNumber(line);
+    QTextCursor c(b);
+    c.setPosition(b.position() + column + 1);
+    return c.charFormat().foreground().color();
+}
+
+void typeText(programTextEdit &e, const QString &text)
+{
+    QTest::keyClicks(&e, text);
+}
+
+// The first mnemonic of the catalogue with that type code.
+QString mnemonicOf(int typeCode)
+{
+    const instructionDefinition *d = insModule::instance()->definitionByType(typeCode);
+    return d ? d->mnemonic() : QString();
+}
+
+} // namespace
+
+// Typing, colouring and the line check of the instruction-list editor.
+class TestIlEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30")));
+    }
+    void cleanup()
+    {
+        programTextEdit::setOutputSink({});
+        tvtest::unloadModel();
+    }
+
+    void normalizeLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("reformat");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty") << "   " << true << true << "";
+        QTest::newRow("comment kept") << "//  a  b" << true << true << "//  a  b";
+        QTest::newRow("tran") << " tran " << true << false << " tran ";
+        QTest::newRow("block word") << "  mps" << false << true << "MPS";
+        QTest::newRow("instruction spaces") << "ld   m0" << false << true << "LD M0";
+        QTest::newRow("instruction tabs") << "ld   m0" << true << true << "LD\tM0";
+        QTest::newRow("unknown") << "foo m0" << true << false << "foo m0";
+    }
+    void normalizeLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, reformat);
+        QFETCH(bool, ok);
+        QFETCH(QString, result);
+        QCOMPARE(normalizeIlLine(line, reformat), ok);
+        QCOMPARE(line, result);
+    }
+
+    void typedLineIsRewrittenInBlack()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        typeText(e, QStringLiteral("ld m0"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.document()->findBlockByNumber(0).text(), QStringLiteral("LD\tM0"));
+        QCOMPARE(colourAt(e, 0), QColor(Qt::black));
+        QCOMPARE(e.textCursor().blockNumber(), 1);
+        QCOMPARE(e.textCursor().positionInBlock(), 0);
+    }
+
+    void invalidLinesTurnRed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tran") << "tran";
+        QTest::newRow("unknown mnemonic") << "qwerty m0";
+    }
+    void invalidLinesTurnRed()
+    {
+        QFETCH(QString, text);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        typeText(e, text);
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.document()->findBlockByNumber(0).text(), text);
+        QCOMPARE(colourAt(e, 0), QColor(Qt::red));
+        // The next line typed is black again.
+        typeText(e, QStringLiteral("ld x1"));
+        QTest::keyClick(&e, Qt::Key_Up);
+        QCOMPARE(e.document()->findBlockByNumber(1).text(), QStringLiteral("LD\tX1"));
+        QCOMPARE(colourAt(e, 1), QColor(Qt::black));
+    }
+
+    void commentsAreGreen()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        typeText(e, QStringLiteral("//note"));
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.document()->findBlockByNumber(0).text(), QStringLiteral("//note"));
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        // Removing the slash makes it an instruction line again.
+        QTest::keyClick(&e, Qt::Key_Up);
+        QTest::keyClick(&e, Qt::Key_Home);
+        QTest::keyClick(&e, Qt::Key_Delete);
+        QCOMPARE(colourAt(e, 0), QColor(Qt::black));
+    }
+
+    void pasteColoursEachLine()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        QMimeData data;
+        data.setText(QStringLiteral("ld m0\n//c\ntran\nfoo"));
+        e.setFocus();
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        QApplication::clipboard()->setText(data.text());
+        e.paste();
+        QCOMPARE(e.toPlainText(), QStringLiteral("ld m0\n//c\ntran\nfoo"));
+        QCOMPARE(colourAt(e, 0), QColor(Qt::black));
+        QCOMPARE(colourAt(e, 1), programTextEdit::commentColor());
+        QCOMPARE(colourAt(e, 2), QColor(Qt::red));
+        QCOMPARE(colourAt(e, 3), QColor(Qt::black));
+    }
+
+    void deleteAndGoto()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tY0\nEND"));
+        QTextCursor c = e.textCursor();
+        c.setPosition(e.document()->findBlockByNumber(1).position() + 1);
+        e.setTextCursor(c);
+        e.deleteCurrentLine();
+        QCOMPARE(e.toPlainText(), QStringLiteral("LD\tX0\nEND"));
+        e.gotoLine(1, 0);
+        e.deleteCurrentLine();
+        QCOMPARE(e.toPlainText(), QStringLiteral("END"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tY0\nLD\tM10"));
+        e.setLastFindText(QStringLiteral("M1"));
+        e.gotoPos(2, 3);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("M1"));
+        e.gotoLine(9, 0); // beyond the end: unchanged
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("M1"));
+        e.gotoLine(2, 40);
+        QCOMPARE(e.textCursor().blockNumber(), 1);
+        QCOMPARE(e.textCursor().positionInBlock(), 0);
+    }
+
+    void collectAndBuild()
+    {
+        QStringList output;
+        programTextEdit::setOutputSink([&output](const QString &t, bool error) {
+            output << (error ? QStringLiteral("E:") : QString()) + t;
+        });
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("//c\nld x0\n\n  \nFEND\nout y0"));
+        QStringList lines;
+        QVERIFY(e.buildStlList(true, lines));
+        QCOMPARE(lines, QStringList({"//c", "LD X0", "OUT Y0"}));
+        QVERIFY(!e.convertedNetworks()->isEmpty());
+        e.clearConvertedRows();
+        QVERIFY(e.convertedNetworks()->isEmpty());
+        QCOMPARE(output, QStringList{"MAIN.pgm"});
+
+        output.clear();
+        lines.clear();
+        e.setPlainText(QStringLiteral("ld x0\nout y0\nbad y1\nout y2"));
+        QVERIFY(!e.buildStlList(true, lines));
+        QCOMPARE(output, QStringList({"MAIN.pgm", "E:Invalid ins: Line [3] bad y1"}));
+        QCOMPARE(lines.size(), 2);
+
+        output.clear();
+        lines.clear();
+        programTextEdit empty(QStringLiteral("INT_12"));
+        QVERIFY(empty.buildStlList(true, lines));
+        QCOMPARE(empty.windowTitle(), QStringLiteral("INT_12(I012)"));
+        QVERIFY(empty.buildStlList(true, lines));
+        QCOMPARE(empty.windowTitle(), QStringLiteral("INT_12(I012)"));
+        QVERIFY(lines.isEmpty());
+        QCOMPARE(output, QStringList({"INT_12(I012).pgm", "INT_12(I012).pgm"}));
+    }
+
+    void exportFindAndReplace()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("//use m5\nLD\tM5\nOUT\tm5\nLD\tX0"));
+        QStringList out;
+        e.exportText(out);
+        QCOMPARE(out, QStringList({"Program Title", "MAIN", "ModeType:1", "rowCount:4",
+                                   "Network Stl Start", "//use m5", "LD\tM5", "OUT\tm5",
+                                   "LD\tX0", "Program Stl End"}));
+        e.setComment(QStringLiteral("main loop"));
+        out.clear();
+        e.exportText(out);
+        QCOMPARE(out.at(1), QStringLiteral("MAIN||main loop"));
+
+        int line = -1, column = -1;
+        e.findTextLine(QStringLiteral("M5"), line, column);
+        QCOMPARE(line, 1);
+        QCOMPARE(column, 3);
+        line = column = -1;
+        e.findTextLine(QStringLiteral("use"), line, column);
+        QCOMPARE(line, -1);
+
+        QStringList uses;
+        e.collectInstructionUses(QStringLiteral("M5"), uses);
+        QCOMPARE(uses, QStringList({"LD\tM5", "OUT\tm5"}));
+
+        e.replaceOperand(QStringLiteral("M5"), QStringLiteral("M6"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
+        e.replaceOperand(QStringLiteral("LD"), QStringLiteral("AND"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
+    }
+
+    void stepCounts_data()
+    {
+        QTest::addColumn<int>("typeCode");
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("P255") << 106 << "P255" << 1;
+        QTest::newRow("P256") << 106 << "P256" << 2;
+        QTest::newRow("S1021") << 113 << "S1021" << 1;
+        QTest::newRow("S1022") << 113 << "S1022" << 2;
+    }
+    void stepCounts()
+    {
+        QFETCH(int, typeCode);
+        QFETCH(QString, operand);
+        QFETCH(int, steps);
+        const QString mnemonic = mnemonicOf(typeCode);
+        QVERIFY2(!mnemonic.isEmpty(), "type code missing from the catalogue");
+        QCOMPARE(programTextEdit::lineSteps(mnemonic + QLatin1Char('\t') + operand), steps);
+    }
+
+    void stepTotalAndGotoStep()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("//x\nLD\tX0\n\nOUT\tY0\nEND"));
+        const int ld = programTextEdit::lineSteps(QStringLiteral("LD X0"));
+        const int out = programTextEdit::lineSteps(QStringLiteral("OUT Y0"));
+        const int end = programTextEdit::lineSteps(QStringLiteral("END"));
+        QVERIFY(ld > 0 && out > 0 && end > 0);
+        QCOMPARE(programTextEdit::lineSteps(QStringLiteral("//LD X0")), 0);
+        QCOMPARE(programTextEdit::lineSteps(QStringLiteral("nothing")), 0);
+        QCOMPARE(e.getStepCount(), ld + out + end);
+        e.gotoStep(ld);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("OUT\tY0"));
+        e.gotoStep(0);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("LD\tX0"));
+        e.gotoStep(e.getStepCount()); // one past the end: nothing changes
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("LD\tX0"));
+    }
+
+    void loadStlReportsUnrecognised()
+    {
+        QStringList output;
+        programTextEdit::setOutputSink([&output](const QString &t, bool error) {
+            output << (error ? QStringLiteral("E:") : QString()) + t;
+        });
+        programTextEdit e(QStringLiteral("MAIN"));
+        QVERIFY(e.loadStl({"LD X0", "OUT Y0"}));
+        QCOMPARE(e.toPlainText(), QStringLiteral("LD\tX0\nOUT\tY0"));
+        QVERIFY(!e.loadStl({"LD X0", "Unrecognized 0x1234"}));
+        QCOMPARE(output, QStringList({"MAIN.pgm", "E:Unrecognized ins code, row[2] 0x1234"}));
+        QCOMPARE(e.document()->blockCount(), 2);
+    }
+
+    // Artefact for review: line numbers, a green comment and a red line.
+    void screenshot()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.resize(420, 220);
+        e.show();
+        typeText(e, QStringLiteral("// start conveyor"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        typeText(e, QStringLiteral("ld x0"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        typeText(e, QStringLiteral("tran"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        typeText(e, QStringLiteral("out y0"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        typeText(e, QStringLiteral("end"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        QCOMPARE(colourAt(e, 2), QColor(Qt::red));
+        QCOMPARE(e.labelArea()->width(), programTextEdit::LabelAreaWidth);
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(
+            QStringLiteral("program-il.png"));
+        QVERIFY(e.grab().save(path));
+    }
+};
+
+TV_TEST_CLASS(TestIlEditor)
+#include "tst_ileditor.moc"

@@ -1,0 +1,141 @@
+#include "ladderdata.h"
+#include "modelfixture.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "testregistry.h"
+
+#include <QMainWindow>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+// The instruction lines of the editor, without comments, blank lines and tabs.
+QStringList instructionLines(programTextEdit *e)
+{
+    QStringList out;
+    for (QString line : e->toPlainText().split(QLatin1Char('\n'))) {
+        line = line.simplified();
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("//")))
+            out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+// The program window: program types, the two editors and the switch between them.
+class TestProgramWnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30"))); }
+    void cleanup() { tvtest::unloadModel(); }
+
+    void programTypes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("main") << "main" << int(programWnd::MainProgram) << "main";
+        QTest::newRow("extension prefix") << "Extension_2" << int(programWnd::ExtensionProgram)
+                                          << "Extension_2";
+        QTest::newRow("extension suffix") << "SBR_1###EXT_2###"
+                                          << int(programWnd::ExtensionProgram) << "SBR_1";
+        QTest::newRow("interrupt") << "int_3" << int(programWnd::InterruptProgram) << "int_3";
+        QTest::newRow("subroutine") << "SBR_1" << int(programWnd::Subroutine) << "SBR_1";
+    }
+    void programTypes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QString, shownName);
+        programWnd w(name, nullptr);
+        QCOMPARE(w.programType(), type);
+        QCOMPARE(w.getWndName(), shownName);
+        QCOMPARE(int(w.getWndType()), 0);
+    }
+
+    void newWindowShowsLadder()
+    {
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        QCOMPARE(w.getCodeMode(), 0);
+        QCOMPARE(w.widget(), w.ladderPane());
+        QCOMPARE(w.getTableView()->getNetworkData()->networkCount(), 15);
+    }
+
+    void roundTripKeepsTheList_data()
+    {
+        QTest::addColumn<QStringList>("program");
+        QTest::newRow("contact and coil") << QStringList{"LD X0", "OUT Y0"};
+        QTest::newRow("series and parallel")
+            << QStringList{"LD X0", "OR Y0", "ANI X1", "OUT Y0", "LD M0", "AND M1", "OUT Y1"};
+        QTest::newRow("block words")
+            << QStringList{"LD X0", "LD X1", "OR X2", "ANB", "OUT Y0"};
+        QTest::newRow("stack") << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP",
+                                              "AND X2", "OUT Y1"};
+        QTest::newRow("timer") << QStringList{"LD X0", "OUT T0 K10", "LD T0", "OUT Y0"};
+        QTest::newRow("set and reset")
+            << QStringList{"LD X0", "SET M0", "LD X1", "RST M0", "LD M0", "OUT Y0"};
+    }
+    void roundTripKeepsTheList()
+    {
+        QFETCH(QStringList, program);
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        QVERIFY(w.switchCodeMode(1));
+        QCOMPARE(w.widget(), w.getTextEdit());
+        QVERIFY(!w.getTextEdit()->document()->isUndoAvailable());
+        w.getTextEdit()->setPlainText(program.join(QLatin1Char('\n')));
+        QVERIFY(w.switchCodeMode(0));
+        QCOMPARE(w.getCodeMode(), 0);
+        QCOMPARE(w.widget(), w.ladderPane());
+        QVERIFY(w.getTextEdit()->convertedNetworks()->isEmpty());
+        QVERIFY(w.switchCodeMode(1));
+        QCOMPARE(instructionLines(w.getTextEdit()), program);
+    }
+
+    void failedSwitchKeepsTheEditor()
+    {
+        QMainWindow main;
+        OutputDock dock(&main);
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        QVERIFY(switchProgramCodeMode(&w, 1, &dock, QStringLiteral("demo")));
+        QCOMPARE(dock.messages().last(), QStringLiteral("Convert succeed ."));
+        w.getTextEdit()->setPlainText(QStringLiteral("LD X0\nTRAN\nOUT Y0"));
+        QVERIFY(!switchProgramCodeMode(&w, 0, &dock, QStringLiteral("demo")));
+        QCOMPARE(w.getCodeMode(), 1);
+        QCOMPARE(w.widget(), w.getTextEdit());
+        QCOMPARE(w.getTextEdit()->toPlainText(), QStringLiteral("LD X0\nTRAN\nOUT Y0"));
+        const QStringList shown = dock.messages();
+        QCOMPARE(shown.first(),
+                 QStringLiteral("------------ Tolvex : Project(demo) Convert message ------------"));
+        QVERIFY(shown.contains(QStringLiteral("Invalid ins: Line [2] TRAN")));
+        QCOMPARE(shown.last(), QStringLiteral("Convert failed ."));
+        // A list that converts line by line but not into a network fails the same way.
+        w.getTextEdit()->setPlainText(QStringLiteral("OUT Y0\nANB"));
+        QVERIFY(!switchProgramCodeMode(&w, 0, &dock, QStringLiteral("demo")));
+        QCOMPARE(w.widget(), w.getTextEdit());
+        QCOMPARE(dock.messages().last(), QStringLiteral("Convert failed ."));
+    }
+
+    void undoRoutesToTheShownEditor()
+    {
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        QVERIFY(w.switchCodeMode(1));
+        w.getTextEdit()->selectAll();
+        w.getTextEdit()->insertPlainText(QStringLiteral("LD X0"));
+        w.undo();
+        QVERIFY(w.getTextEdit()->toPlainText() != QStringLiteral("LD X0"));
+        w.redo();
+        QCOMPARE(w.getTextEdit()->toPlainText(), QStringLiteral("LD X0"));
+    }
+};
+
+TV_TEST_CLASS(TestProgramWnd)
+#include "tst_programwnd.moc"
