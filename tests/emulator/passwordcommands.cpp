@@ -129,6 +129,11 @@ void Controller::installPasswordCommands()
     });
     // Old verification (also sent by uploads and downloads of old controllers).
     addCommand("@06", -1, [this, nak](const QByteArray &o) {
+        // A controller set up with a read password (tests of the upload) answers the
+        // upload's alternation: ACK when it matches, NAK otherwise.
+        const QString upload = m_config.passwords.value(QStringLiteral("upload"));
+        if (!upload.isEmpty())
+            return upload == QString::fromLatin1(o.mid(4)) ? QByteArray(1, ACK) : nak;
         const QByteArray password = passwordAfterCount(o, true);
         if (password.isNull())
             return nak;

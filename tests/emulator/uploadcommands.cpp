@@ -182,13 +182,8 @@ void Controller::installUploadCommands()
         return textFrame(hexBytes(data));
     });
 
-    // The read password of older controllers: accepted when it is the upload password
-    // set, or when none is set.
-    addCommand("@06", -1, [this, nak](const QByteArray &o) {
-        const QString set = m_config.passwords.value(QStringLiteral("upload"));
-        const QString sent = QString::fromLatin1(o.mid(4));
-        return set.isEmpty() || set == sent ? QByteArray(1, ACK) : nak;
-    });
+    // The read password of older controllers is answered with the old password protocol
+    // (passwordcommands.cpp).
 }
 
 } // namespace tvemu
