@@ -15,6 +15,8 @@ case "$mode" in
     exec build/release/bin/tolvex "$@"
     ;;
   test)
+    # The sources keep the house style (.clang-format); --fix rewrites them.
+    scripts/check-format
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
           -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON >/dev/null
     cmake --build build/test -j "$jobs"
