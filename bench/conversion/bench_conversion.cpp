@@ -15,23 +15,32 @@ QStringList network(int n)
     QStringList l{QStringLiteral("//Network %1").arg(n)};
     switch (n % 6) {
     case 0: // start/stop latch
-        l << "LD X" + a << "OR M" + a << "ANI X" + b << "ANI M1000" << "OUT M" + a;
+        l << "LD X" + a << "OR M" + a << "ANI X" + b << "ANI M1000"
+          << "OUT M" + a;
         break;
     case 1: // stacked outputs
-        l << "LD M" + a << "MPS" << "AND X" + b << "OUT Y" + a << "MRD" << "ANI X" + a
-          << "OUT T" + a + " K50" << "MPP" << "AND T" + a << "SET M" + b;
+        l << "LD M" + a << "MPS"
+          << "AND X" + b << "OUT Y" + a << "MRD"
+          << "ANI X" + a << "OUT T" + a + " K50"
+          << "MPP"
+          << "AND T" + a << "SET M" + b;
         break;
     case 2: // comparison and move
-        l << "LD= D" + a + " K10" << "AND> D" + b + " K0" << "MOV K1 D" + b;
+        l << "LD= D" + a + " K10"
+          << "AND> D" + b + " K0"
+          << "MOV K1 D" + b;
         break;
     case 3: // block logic
-        l << "LD X" + a << "OR X" + b << "LD M" + a << "ORI M" + b << "ANB" << "OUT Y" + b;
+        l << "LD X" + a << "OR X" + b << "LD M" + a << "ORI M" + b << "ANB"
+          << "OUT Y" + b;
         break;
     case 4: // pulse forms and counter
-        l << "LDP X" + a << "ORF X" + b << "OUT C" + a + " K10" << "LD C" + a << "RST C" + a;
+        l << "LDP X" + a << "ORF X" + b << "OUT C" + a + " K10"
+          << "LD C" + a << "RST C" + a;
         break;
     default: // arithmetic with a branch after the coil
-        l << "LD M8000" << "ADD D" + a + " K1 D" + a << "AND M" + b << "OUT Y" + a;
+        l << "LD M8000"
+          << "ADD D" + a + " K1 D" + a << "AND M" + b << "OUT Y" + a;
         break;
     }
     return l;
@@ -116,8 +125,18 @@ void BM_ListToLadder(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LadderToList)->Arg(50)->Arg(100)->Arg(200)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListToLadder)->Arg(50)->Arg(100)->Arg(200)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderToList)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListToLadder)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

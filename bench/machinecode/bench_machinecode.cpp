@@ -17,7 +17,8 @@ QStringList classicProgram(int steps)
     QStringList lines;
     int counted = 0;
     for (int i = 0; counted < steps; ++i) {
-        lines << QStringLiteral("LD M%1").arg(i % 1500) << QStringLiteral("AND X%1").arg(QString::number(i % 64, 8))
+        lines << QStringLiteral("LD M%1").arg(i % 1500)
+              << QStringLiteral("AND X%1").arg(QString::number(i % 64, 8))
               << QStringLiteral("MOV K%1 D%2").arg(i % 1000).arg(i % 7000)
               << QStringLiteral("OUT Y%1").arg(QString::number(i % 64, 8));
         counted += 1 + 1 + 5 + 1;
@@ -30,7 +31,8 @@ QStringList rz50Program(int steps)
     QStringList lines;
     int counted = 0;
     for (int i = 0; counted < steps; ++i) {
-        lines << QStringLiteral("LD M%1").arg(i % 1500) << QStringLiteral("MOV K%1 D%2").arg(i).arg(i % 7000)
+        lines << QStringLiteral("LD M%1").arg(i % 1500)
+              << QStringLiteral("MOV K%1 D%2").arg(i).arg(i % 7000)
               << QStringLiteral("$MOV \"T%1\" D%2").arg(i).arg(i % 7000)
               << QStringLiteral("OUT Y%1 //out %2").arg(QString::number(i % 64, 8)).arg(i);
         counted += 6 + 10 + 10 + 6;

@@ -26,6 +26,11 @@ static void BM_Rz60ProgramFrames(benchmark::State &state)
     }
     state.SetComplexityN(bytes);
 }
-BENCHMARK(BM_Rz60ProgramFrames)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Rz60ProgramFrames)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

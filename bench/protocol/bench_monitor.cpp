@@ -50,7 +50,8 @@ void PlanRegistration(benchmark::State &state)
     }
     state.counters["frames"] = frames;
     state.counters["per_frame"] =
-        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 BENCHMARK(PlanRegistration)->Unit(benchmark::kMicrosecond);
 

@@ -30,17 +30,17 @@ void runScans(benchmark::State &state, const QStringList &lines)
     state.SetItemsProcessed(state.iterations() * program.size());
     // Instructions per second, inverted: the time per instruction.
     state.counters["per_instruction"] =
-        benchmark::Counter(double(program.size()),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(program.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 // Contacts, block operations, coils, set and reset: the common rung forms.
 void BasicInstructions(benchmark::State &state)
 {
-    const QStringList block{"LD X0",  "AND M1",  "OR M2",   "ANI X3",  "OUT Y0", "LDI M4",
-                            "ORI M5", "AND X7",  "SET M10", "LD M10",  "LD X1",  "ORB",
-                            "ANB",    "RST M11", "LD S0",   "OUT M12", "MPS",    "AND M3",
-                            "OUT Y1", "MPP",     "OUT Y2",  "LD SM8000", "INV",  "OUT M20"};
+    const QStringList block{"LD X0",  "AND M1",  "OR M2",   "ANI X3",    "OUT Y0", "LDI M4",
+                            "ORI M5", "AND X7",  "SET M10", "LD M10",    "LD X1",  "ORB",
+                            "ANB",    "RST M11", "LD S0",   "OUT M12",   "MPS",    "AND M3",
+                            "OUT Y1", "MPP",     "OUT Y2",  "LD SM8000", "INV",    "OUT M20"};
     runScans(state, repeated(block, int(state.range(0))));
 }
 BENCHMARK(BasicInstructions)->Arg(10000);
@@ -66,9 +66,9 @@ void familyLines(benchmark::State &state, const QStringList &block)
 
 void Comparison(benchmark::State &state)
 {
-    familyLines(state, {"LD= D0 K5", "AND> D1 K-3", "OR<> D2 D3", "LDD< D4 K70000", "ANB",
-                        "LD SM8000", "CMP D0 K5 M100", "DZCP K0 K100 D4 M200",
-                        "DECMP D10 E1.5 M300"});
+    familyLines(state,
+                {"LD= D0 K5", "AND> D1 K-3", "OR<> D2 D3", "LDD< D4 K70000", "ANB", "LD SM8000",
+                 "CMP D0 K5 M100", "DZCP K0 K100 D4 M200", "DECMP D10 E1.5 M300"});
 }
 BENCHMARK(Comparison)->Arg(9000);
 
@@ -94,22 +94,22 @@ BENCHMARK(DataMove)->Arg(7000);
 
 void WordLogic(benchmark::State &state)
 {
-    familyLines(state, {"WAND D0 H0FF D70", "WOR D0 D1 D71", "DXOR D4 D6 D72", "NEG D74",
-                        "DNEG D76"});
+    familyLines(state,
+                {"WAND D0 H0FF D70", "WOR D0 D1 D71", "DXOR D4 D6 D72", "NEG D74", "DNEG D76"});
 }
 BENCHMARK(WordLogic)->Arg(10000);
 
 void RotationAndShift(benchmark::State &state)
 {
-    familyLines(state, {"ROR D80 K3", "DROL D82 K5", "RCR D84 K1", "DRCL D86 K2",
-                        "SFR D88 K2", "SFL D89 K1"});
+    familyLines(state, {"ROR D80 K3", "DROL D82 K5", "RCR D84 K1", "DRCL D86 K2", "SFR D88 K2",
+                        "SFL D89 K1"});
 }
 BENCHMARK(RotationAndShift)->Arg(6000);
 
 void Conversion(benchmark::State &state)
 {
-    familyLines(state, {"BCD D0 D90", "BIN D91 D92", "FLT D0 D94", "DINT D10 D96",
-                        "DEBCD D10 D98", "DEBIN D100 D102", "BINDA D0 D104", "DABIN D104 D110"});
+    familyLines(state, {"BCD D0 D90", "BIN D91 D92", "FLT D0 D94", "DINT D10 D96", "DEBCD D10 D98",
+                        "DEBIN D100 D102", "BINDA D0 D104", "DABIN D104 D110"});
 }
 BENCHMARK(Conversion)->Arg(8000);
 
@@ -131,8 +131,9 @@ void perElement(benchmark::State &state, const QString &line, int elements)
         executeProgram(program, 0, QStringLiteral("MAIN"));
         benchmark::ClobberMemory();
     }
-    state.counters["per_element"] = benchmark::Counter(
-        double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_element"] =
+        benchmark::Counter(double(elements), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
 void BlockMove(benchmark::State &state)

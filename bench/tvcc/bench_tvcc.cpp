@@ -103,7 +103,8 @@ const char* const kCompileProject = R"(<StructProject>
 </StructProject>)";
 
 // A project folder of its own per benchmark, with Main.st as given.
-class CompileFixture {
+class CompileFixture
+{
 public:
     explicit CompileFixture(const std::string& mainSource)
     {

@@ -13,8 +13,8 @@ std::string addToAddress(int offset, const std::string& address)
     std::string moved = addressWithOffset(address, offset);
     // Timer and counter values are written with their family letter (T5, C210);
     // they move like the TN and CN words they stand for.
-    if (moved.empty() && address.size() > 1 && (address[0] == 'T' || address[0] == 'C') &&
-        address[1] >= '0' && address[1] <= '9') {
+    if (moved.empty() && address.size() > 1 && (address[0] == 'T' || address[0] == 'C') && address[1] >= '0' &&
+        address[1] <= '9') {
         moved = addressWithOffset(address.substr(0, 1) + "N" + address.substr(1), offset);
         if (!moved.empty())
             moved.erase(1, 1);
@@ -167,7 +167,8 @@ int expandConversion(const std::vector<std::string>& line, std::string& out)
 
 namespace {
 
-struct LabelAddress {
+struct LabelAddress
+{
     std::string address;
     int structSize = 0;
     bool found = false;

@@ -6,7 +6,8 @@
 
 namespace tvcc {
 
-CallFrame::CallFrame(PouInfo* callee_) : callee(callee_)
+CallFrame::CallFrame(PouInfo* callee_)
+    : callee(callee_)
 {
     if (callee && callee->kind == PouKind::FB)
         for (const Label& l : callee->labels)

@@ -17,7 +17,8 @@ struct FunctionInfo;
 struct PouInfo;
 class ProjectModel;
 
-struct CallFrame {
+struct CallFrame
+{
     explicit CallFrame(PouInfo* callee = nullptr);
 
     PouInfo* callee;
@@ -32,9 +33,13 @@ struct CallFrame {
     bool hasEnable() const;
 };
 
-class CallStack {
+class CallStack
+{
 public:
-    CallStack(const FunctionTable* functions, ProjectModel* project) : functions_(functions), project_(project) {}
+    CallStack(const FunctionTable* functions, ProjectModel* project)
+        : functions_(functions)
+        , project_(project)
+    {}
 
     CallFrame* push(const std::string& name);
     void pop();

@@ -139,8 +139,8 @@ int tvccCreateAnalyzer(const char* projectDir)
     LibraryState& state = libraryState();
     if (!state.instance)
         return -2;
-    state.analyzer = std::make_unique<CompileContext>(projectDir ? projectDir : "", state.baseDir,
-                                                      &state.instance->functions);
+    state.analyzer =
+        std::make_unique<CompileContext>(projectDir ? projectDir : "", state.baseDir, &state.instance->functions);
     return 0;
 }
 

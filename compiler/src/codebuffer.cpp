@@ -7,9 +7,9 @@
 namespace tvcc {
 
 CodeBuffer::CodeBuffer(CompileContext& context, const FunctionTable* functions)
-    : context_(context), functions_(functions)
-{
-}
+    : context_(context)
+    , functions_(functions)
+{}
 
 int CodeBuffer::appendLine(const std::string& text)
 {
@@ -117,8 +117,7 @@ void CodeBuffer::beginBlock(int cls, int previous)
                 lines_[static_cast<std::size_t>(previous)][0] = "//";
         } catch (const ErrorDesc&) {
             // An operand the symbols do not know cannot be the condition TRUE.
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
@@ -143,7 +142,8 @@ bool CodeBuffer::needsNoCode(const std::string& index)
 
 namespace {
 
-struct IndexedOperand {
+struct IndexedOperand
+{
     std::vector<std::string> components;
     std::string lastBase, lastIndex, secondBase, secondIndex;
     bool hasLast = false, hasSecond = false;

@@ -22,7 +22,8 @@ inline bool isCommentLine(const CodeLine& line)
     return !line.empty() && line[0].compare(0, 2, "//") == 0;
 }
 
-class CodeBuffer {
+class CodeBuffer
+{
 public:
     CodeBuffer(CompileContext& context, const FunctionTable* functions);
 

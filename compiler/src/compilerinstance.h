@@ -10,11 +10,13 @@
 
 namespace tvcc {
 
-struct CompilerInstance {
+struct CompilerInstance
+{
     FunctionTable functions;
 };
 
-struct LibraryState {
+struct LibraryState
+{
     std::unique_ptr<CompilerInstance> instance;
     std::string baseDir;
     std::unique_ptr<CompileContext> analyzer;

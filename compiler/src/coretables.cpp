@@ -8,10 +8,10 @@ namespace tvcc {
 
 const std::string registerPrefix = "$";
 const std::string temporaryPrefix = "%%";
-const std::array<std::string, 15> fixedRegisterNames = {
-    "$0", "$1", "$2", "$3", "$4", "$5", "$6", "$7", "$8", "$9", "$10", "$11", "$12", "$13", "$14"};
-const std::array<std::string, 15> fixedRegisterValues = {
-    "K0", "K1", "K2", "K-1", "E0", "SM8000", "SM8001", "Z0", "Z1", "Z2", "Z3", "Z4", "Z5", "Z6", "Z7"};
+const std::array<std::string, 15> fixedRegisterNames = {"$0", "$1", "$2",  "$3",  "$4",  "$5",  "$6", "$7",
+                                                        "$8", "$9", "$10", "$11", "$12", "$13", "$14"};
+const std::array<std::string, 15> fixedRegisterValues = {"K0", "K1", "K2", "K-1", "E0", "SM8000", "SM8001", "Z0",
+                                                         "Z1", "Z2", "Z3", "Z4",  "Z5", "Z6",     "Z7"};
 
 const std::vector<DeviceArea>& deviceAreas()
 {
@@ -85,9 +85,12 @@ std::string addressWithOffset(const std::string& address, int offset)
 }
 
 TypeDesc::TypeDesc(int typeClass, int type, int arraySize, std::string typeName, int flags)
-    : typeName(std::move(typeName)), type(type), typeClass(typeClass), arraySize(arraySize), flags(flags)
-{
-}
+    : typeName(std::move(typeName))
+    , type(type)
+    , typeClass(typeClass)
+    , arraySize(arraySize)
+    , flags(flags)
+{}
 
 std::string TypeDesc::toString() const
 {
@@ -157,14 +160,14 @@ bool TypeDesc::accepts(const TypeDesc& source, bool compareFlags) const
 
 bool TypeDesc::operator==(const TypeDesc& o) const
 {
-    return typeName == o.typeName && type == o.type && typeClass == o.typeClass &&
-           arraySize == o.arraySize && flags == o.flags && checked == o.checked;
+    return typeName == o.typeName && type == o.type && typeClass == o.typeClass && arraySize == o.arraySize &&
+           flags == o.flags && checked == o.checked;
 }
 
 int instructionClass(const std::string& mnemonic)
 {
-    static const char* const structural[] = {"LBL", "EI", "DI", "FEND", "END", "FOR", "NEXT", "IRET",
-                                             "SRET", "STL", "RET", "MC", "MCR", "NET_DIV", "BLOCK_JMP"};
+    static const char* const structural[] = {"LBL",  "EI",  "DI",  "FEND", "END", "FOR",     "NEXT",     "IRET",
+                                             "SRET", "STL", "RET", "MC",   "MCR", "NET_DIV", "BLOCK_JMP"};
     for (const char* s : structural)
         if (mnemonic == s)
             return InstructionStructural;

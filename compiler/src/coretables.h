@@ -40,11 +40,12 @@ enum TypeClass : int {
     ClassEnum = 3,
 };
 
-struct DeviceArea {
+struct DeviceArea
+{
     std::string name;
-    int width;   // 0 bit, 2 word, 4 double word
+    int width;  // 0 bit, 2 word, 4 double word
     int first;
-    int end;     // one past the last device number
+    int end;  // one past the last device number
     int radix;
     int flags;
     std::string family;  // "T"/"C" for timer and counter rows, written in place of the name
@@ -59,12 +60,13 @@ const DeviceArea* findDeviceArea(const std::string& text, int& number);
 std::string addressWithOffset(const std::string& address, int offset);
 
 // Operand names of the register table and the temporaries.
-extern const std::string registerPrefix;                  // "$"
-extern const std::string temporaryPrefix;                 // "%%"
+extern const std::string registerPrefix;                       // "$"
+extern const std::string temporaryPrefix;                      // "%%"
 extern const std::array<std::string, 15> fixedRegisterNames;   // "$0" .. "$14"
 extern const std::array<std::string, 15> fixedRegisterValues;  // K0, K1, K2, K-1, E0, SM8000, SM8001, Z0..Z7
 
-struct TypeDesc {
+struct TypeDesc
+{
     std::string typeName;
     int type = ValueNone;
     int typeClass = ClassElementary;

@@ -15,12 +15,18 @@ int errors = 0;
 int warnings = 0;
 }  // namespace
 
-ErrorDesc::ErrorDesc(int code, std::string message) : code(code), message(std::move(message)) {}
+ErrorDesc::ErrorDesc(int code, std::string message)
+    : code(code)
+    , message(std::move(message))
+{}
 
 ErrorDesc::ErrorDesc(int code, int line, int column, std::string message, std::string file)
-    : code(code), line(line), column(column), message(std::move(message)), file(std::move(file))
-{
-}
+    : code(code)
+    , line(line)
+    , column(column)
+    , message(std::move(message))
+    , file(std::move(file))
+{}
 
 bool ErrorDesc::setPosition(int newLine, int newColumn)
 {
@@ -31,8 +37,14 @@ bool ErrorDesc::setPosition(int newLine, int newColumn)
     return true;
 }
 
-bool isWarningCode(int code) { return code >= 10000 && code <= 19999; }
-bool isErrorCode(int code) { return code >= 20000 && code <= 29999; }
+bool isWarningCode(int code)
+{
+    return code >= 10000 && code <= 19999;
+}
+bool isErrorCode(int code)
+{
+    return code >= 20000 && code <= 29999;
+}
 
 const char* severityWord(int code)
 {
@@ -46,8 +58,8 @@ const char* severityWord(int code)
 std::string ErrorDesc::formatted() const
 {
     char buffer[4096];
-    std::snprintf(buffer, sizeof buffer, "%s(%d:%d): %s#%d: %s", file.c_str(), line, column,
-                  severityWord(code), code, message.c_str());
+    std::snprintf(buffer, sizeof buffer, "%s(%d:%d): %s#%d: %s", file.c_str(), line, column, severityWord(code), code,
+                  message.c_str());
     return buffer;
 }
 
@@ -76,11 +88,23 @@ void resetDiagnostics(std::ostream& stream)
     }
 }
 
-void redirectDiagnostics(std::ostream& stream) { diagnosticsStream = &stream; }
+void redirectDiagnostics(std::ostream& stream)
+{
+    diagnosticsStream = &stream;
+}
 
-int errorCount() { return errors; }
-int warningCount() { return warnings; }
-std::ostream& logStream() { return std::cout; }
+int errorCount()
+{
+    return errors;
+}
+int warningCount()
+{
+    return warnings;
+}
+std::ostream& logStream()
+{
+    return std::cout;
+}
 
 bool takeDiagnostic(ErrorDesc& out)
 {

@@ -16,7 +16,8 @@ enum DiagnosticCode : int {
 
 // Also the exception type of the compiler: thrown without a position, given
 // one by the innermost handler that knows it, then reported.
-class ErrorDesc {
+class ErrorDesc
+{
 public:
     int code = 0;
     int line = -1;

@@ -45,9 +45,12 @@ std::string crlf(const std::string& text)
 }
 
 // err.tlog: lines as they are reported, with CR LF ends.
-class CrlfBuf : public std::streambuf {
+class CrlfBuf : public std::streambuf
+{
 public:
-    explicit CrlfBuf(std::streambuf* target) : target_(target) {}
+    explicit CrlfBuf(std::streambuf* target)
+        : target_(target)
+    {}
 
 protected:
     int_type overflow(int_type c) override
@@ -65,10 +68,13 @@ private:
 };
 
 // One run's diagnostics file, the diagnostics stream while it is open.
-class RunLog {
+class RunLog
+{
 public:
-    explicit RunLog(const fs::path& path) : file_(path, std::ios::binary | std::ios::trunc), buf_(file_.rdbuf()),
-                                            stream_(&buf_)
+    explicit RunLog(const fs::path& path)
+        : file_(path, std::ios::binary | std::ios::trunc)
+        , buf_(file_.rdbuf())
+        , stream_(&buf_)
     {
         if (!file_)
             logStream() << "cannot open " << path.string() << std::endl;
@@ -275,7 +281,8 @@ bool analyzeInstruction(CompileContext& context, const std::string& pouName, con
     CodeBuffer buffer(context, context.functions);
     bool ok = false;
     if (pou->language == PouLanguage::PIL && lineAnalyzer())
-        ok = runReported(pou->sourcePath, [&] { return lineAnalyzer()(context, buffer, *pou, context.projectPath, instruction); });
+        ok = runReported(pou->sourcePath,
+                         [&] { return lineAnalyzer()(context, buffer, *pou, context.projectPath, instruction); });
     logStream() << (ok ? "Analysis instruct ok!" : "Analysis instruct failed!") << std::endl;
     return ok;
 }

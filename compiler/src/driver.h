@@ -14,7 +14,8 @@
 namespace tvcc {
 
 // A code generator for one POU; it fills the code buffer it was made with.
-class Generator {
+class Generator
+{
 public:
     virtual ~Generator() = default;
     virtual bool compilePou(PouInfo& pou, const std::string& projectPath) = 0;

@@ -7,9 +7,12 @@
 
 namespace tvcc {
 
-class ErrorListener : public antlr4::BaseErrorListener {
+class ErrorListener : public antlr4::BaseErrorListener
+{
 public:
-    explicit ErrorListener(std::string file) : file(std::move(file)) {}
+    explicit ErrorListener(std::string file)
+        : file(std::move(file))
+    {}
 
     void syntaxError(antlr4::Recognizer* recognizer, antlr4::Token* offendingSymbol, size_t line,
                      size_t charPositionInLine, const std::string& msg, std::exception_ptr e) override;

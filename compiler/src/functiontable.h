@@ -12,7 +12,8 @@
 
 namespace tvcc {
 
-struct FunctionParam {
+struct FunctionParam
+{
     std::string name;
     int type = 0;
     std::int16_t arraySize = 0;
@@ -20,7 +21,8 @@ struct FunctionParam {
     int replace = -1;
 };
 
-struct FunctionInfo {
+struct FunctionInfo
+{
     std::string name;
     std::string realName;
     std::vector<FunctionParam> parameters;
@@ -32,7 +34,8 @@ struct FunctionInfo {
     std::size_t operandCount() const { return parameters.size() - (en && !parameters.empty() ? 1 : 0); }
 };
 
-class FunctionTable {
+class FunctionTable
+{
 public:
     const FunctionInfo* find(const std::string& name) const;
     void insert(FunctionInfo info);  // replaces an entry with the same key
@@ -44,7 +47,8 @@ private:
     std::unordered_map<std::string, FunctionInfo> entries_;
 };
 
-class FunctionTableError : public std::runtime_error {
+class FunctionTableError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

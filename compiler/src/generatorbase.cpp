@@ -21,7 +21,10 @@ bool hasResultLabel(const PouInfo& pou)
 }
 
 GeneratorBase::GeneratorBase(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
-    : code(code_), context(context_), calls(calls_), registers(&context_->registers)
+    : code(code_)
+    , context(context_)
+    , calls(calls_)
+    , registers(&context_->registers)
 {
     // More than eight indexed operands in one line go through temporaries.
     code->assign = [this](const std::string& s, const std::string& t) { emitAssignment(s, t); };
@@ -126,8 +129,8 @@ std::string GeneratorBase::emitRelational(const std::string& relation, const std
     return t;
 }
 
-std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::string& left,
-                                          const std::string& right, const std::string& destination)
+std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::string& left, const std::string& right,
+                                          const std::string& destination)
 {
     const TypeDesc l = context->typeOf(left);
     const TypeDesc r = context->typeOf(right);
@@ -241,8 +244,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
     // A value just computed into the newest temporary goes straight to the target.
     auto& temps = context->temporaries;
     const int last = code->lastInstruction();
-    if (!temps.entries().empty() && source == temps.tempName() && last >= 0 &&
-        code->token(last, -1) == source) {
+    if (!temps.entries().empty() && source == temps.tempName() && last >= 0 && code->token(last, -1) == source) {
         const std::string mnemonic = code->token(last, 0);
         const bool conversion =
             mnemonic == "DWORD_TO_WORD" || mnemonic == "WORD_TO_DWORD" || mnemonic == "WORD_TO_DWORD2";
@@ -318,8 +320,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
                 code->append({"BMOV", s0, registers->intConstantOf(2 * n), d0});
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     code->appendLine("// assignment end.");

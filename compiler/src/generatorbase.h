@@ -25,15 +25,16 @@ enum GeneratorCode : int {
     CodeUndefinedConstant = 21205,
     CodeUndefinedFunction = 21206,
     CodeNoReturnValue = 21208,
-    CodeSelfExpansion = 21209,      // a function block whose body calls itself
-    CodeSourceUnreadable = 21110,   // a POU whose source file cannot be read
-    CodeNoTranslator = 21111,       // a POU kind its language has no translation for
+    CodeSelfExpansion = 21209,     // a function block whose body calls itself
+    CodeSourceUnreadable = 21110,  // a POU whose source file cannot be read
+    CodeNoTranslator = 21111,      // a POU kind its language has no translation for
 };
 
 // Nested function-block expansions deeper than this are refused.
 constexpr std::size_t maxCallDepth = 32;
 
-class GeneratorBase {
+class GeneratorBase
+{
 public:
     GeneratorBase(CompileContext* context, CallStack* calls, CodeBuffer* code);
 

@@ -11,9 +11,12 @@ namespace tvcc {
 namespace {
 
 template <class Impl>
-class UnitGenerator : public Generator {
+class UnitGenerator : public Generator
+{
 public:
-    UnitGenerator(CompileContext& context, CodeBuffer& buffer) : impl_(&context, &context.calls, &buffer) {}
+    UnitGenerator(CompileContext& context, CodeBuffer& buffer)
+        : impl_(&context, &context.calls, &buffer)
+    {}
 
     bool compilePou(PouInfo& pou, const std::string& projectPath) override
     {

@@ -41,16 +41,21 @@ inline size_t lastCommentClose(const std::string& text)
 // that token is given here without the scan. The loop is the runtime's own token
 // loop, so skipped tokens (white space) pass the same check.
 template <class Base>
-class LinearLexer : public Base {
+class LinearLexer : public Base
+{
 public:
-    LinearLexer(antlr4::CharStream* input, size_t lastClose) : Base(input), lastClose_(lastClose) {}
+    LinearLexer(antlr4::CharStream* input, size_t lastClose)
+        : Base(input)
+        , lastClose_(lastClose)
+    {}
 
     std::unique_ptr<antlr4::Token> nextToken() override
     {
         antlr4::CharStream* in = this->_input;
         auto* simulator = this->template getInterpreter<antlr4::atn::LexerATNSimulator>();
         const ssize_t marker = in->mark();
-        struct Release {
+        struct Release
+        {
             antlr4::CharStream* in;
             ssize_t marker;
             ~Release() { in->release(marker); }
@@ -106,12 +111,16 @@ private:
 };
 
 template <class Lexer, class Parser>
-class ParsedSource {
+class ParsedSource
+{
 public:
     // Throws when the text is not valid UTF-8; callers report that themselves.
     ParsedSource(const std::string& text, const std::string& file)
-        : listener_(file), input_(text), lexer_(&input_, lastCommentClose(text)), tokens_(&lexer_),
-          parser_(&tokens_)
+        : listener_(file)
+        , input_(text)
+        , lexer_(&input_, lastCommentClose(text))
+        , tokens_(&lexer_)
+        , parser_(&tokens_)
     {
         lexer_.removeErrorListeners();
         lexer_.addErrorListener(&listener_);
@@ -138,8 +147,7 @@ public:
         parser_.removeErrorListeners();
         try {
             return (parser_.*rule)();
-        } catch (const antlr4::ParseCancellationException&) {
-        }
+        } catch (const antlr4::ParseCancellationException&) {}
         tokens_.seek(0);
         parser_.reset();
         parser_.addErrorListener(&listener_);
@@ -167,8 +175,7 @@ private:
             if (step > 0 && depth > maxNestingDepth)
                 throw ErrorDesc(CodeSyntaxError, static_cast<int>(t->getLine()),
                                 static_cast<int>(t->getCharPositionInLine()),
-                                "nesting deeper than " + std::to_string(maxNestingDepth) + " levels",
-                                listener_.file);
+                                "nesting deeper than " + std::to_string(maxNestingDepth) + " levels", listener_.file);
         }
     }
 
@@ -185,8 +192,7 @@ private:
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (word == "IF" || word == "CASE" || word == "FOR" || word == "WHILE" || word == "REPEAT")
             return 1;
-        if (word == "END_IF" || word == "END_CASE" || word == "END_FOR" || word == "END_WHILE" ||
-            word == "END_REPEAT")
+        if (word == "END_IF" || word == "END_CASE" || word == "END_FOR" || word == "END_WHILE" || word == "END_REPEAT")
             return -1;
         return 0;
     }

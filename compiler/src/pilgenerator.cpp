@@ -20,9 +20,6 @@ using PilSource = ParsedSource<PilLexer, PilParser>;
 
 const char* const pilLineEnd = "\r\n";
 
-
-
-
 std::string pilText(const antlrcpp::Any& value)
 {
     return value.isNotNull() && value.is<std::string>() ? value.as<std::string>() : noneOperand;
@@ -37,7 +34,6 @@ std::vector<const Label*> inputsOf(const PouInfo& pou)
     return out;
 }
 
-
 bool isNumeric(int t)
 {
     return t == ValueWord || t == ValueDWord || t == ValueReal;
@@ -49,8 +45,7 @@ constexpr int pilCoilFlags = FlagCntCoil | FlagCnt32Coil | FlagTmrCoil;
 
 PilGenerator::PilGenerator(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
     : GeneratorBase(context_, calls_, code_)
-{
-}
+{}
 
 void PilGenerator::report(int code_, const std::string& message, antlr4::Token* at)
 {
@@ -160,8 +155,14 @@ antlrcpp::Any PilGenerator::visitInstruct(PilParser::InstructContext* ctx)
     return antlrcpp::Any();
 }
 
-antlrcpp::Any PilGenerator::visitSep(PilParser::SepContext*) { return antlrcpp::Any(); }
-antlrcpp::Any PilGenerator::visitNewline(PilParser::NewlineContext*) { return antlrcpp::Any(); }
+antlrcpp::Any PilGenerator::visitSep(PilParser::SepContext*)
+{
+    return antlrcpp::Any();
+}
+antlrcpp::Any PilGenerator::visitNewline(PilParser::NewlineContext*)
+{
+    return antlrcpp::Any();
+}
 
 antlrcpp::Any PilGenerator::visitIdentifier(PilParser::IdentifierContext* ctx)
 {
@@ -308,8 +309,7 @@ bool PilGenerator::argumentFits(const std::string& argument, const TypeDesc& inp
             if (input.type != ValueDWord)
                 return false;
             break;
-        default:
-            return false;
+        default: return false;
         }
         type.arraySize = input.arraySize;
         return true;
@@ -338,7 +338,8 @@ void PilGenerator::functionCall(PilParser::InstructContext* ctx)
         return;
     const std::string name = textOf(ctx->identifier());
     CallFrame* f = calls->push(name);
-    struct Pop {
+    struct Pop
+    {
         CallStack* calls;
         bool pushed;
         ~Pop()
@@ -399,7 +400,8 @@ void PilGenerator::blockCall(PilParser::InstructContext* ctx)
         return;
     const std::string name = textOf(ctx->identifier());
     CallFrame* f = calls->push(name);
-    struct Pop {
+    struct Pop
+    {
         CallStack* calls;
         bool pushed;
         ~Pop()
@@ -421,8 +423,7 @@ void PilGenerator::blockCall(PilParser::InstructContext* ctx)
         bool alwaysOn = false;
         try {
             alwaysOn = (context->typeOf(code->token(last, 1)).flags & FlagAlwaysTrue) != 0;
-        } catch (const ErrorDesc&) {
-        }
+        } catch (const ErrorDesc&) {}
         if (alwaysOn) {
             expandFbCall();
             return;

@@ -11,7 +11,8 @@
 
 namespace tvcc {
 
-class PilGenerator : public PilBaseVisitor, public GeneratorBase {
+class PilGenerator : public PilBaseVisitor, public GeneratorBase
+{
 public:
     PilGenerator(CompileContext* context, CallStack* calls, CodeBuffer* code);
     ~PilGenerator() override = default;
@@ -55,13 +56,15 @@ private:
     CodeLine operands_;
 };
 
-class PilProgramGenerator : public PilGenerator {
+class PilProgramGenerator : public PilGenerator
+{
 public:
     using PilGenerator::PilGenerator;
     antlrcpp::Any visitProgram(PilParser::ProgramContext* ctx) override;
 };
 
-class PilSubProgramGenerator : public PilGenerator {
+class PilSubProgramGenerator : public PilGenerator
+{
 public:
     using PilGenerator::PilGenerator;
     antlrcpp::Any visitProgram(PilParser::ProgramContext* ctx) override;

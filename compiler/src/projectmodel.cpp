@@ -36,8 +36,8 @@ int typeCodeOf(const std::string& typeName)
 
 int declClassOf(const std::string& text)
 {
-    static const char* const names[] = {"VAR_GLOBAL", "VAR_GLOBAL_CONSTANT", "VAR", "VAR_CONSTANT",
-                                        "VAR_INPUT", "VAR_OUTPUT", "VAR_IN_OUT", "RESULT"};
+    static const char* const names[] = {"VAR_GLOBAL", "VAR_GLOBAL_CONSTANT", "VAR",        "VAR_CONSTANT",
+                                        "VAR_INPUT",  "VAR_OUTPUT",          "VAR_IN_OUT", "RESULT"};
     for (int i = 0; i < 8; ++i)
         if (text == names[i])
             return i + 1;
@@ -165,9 +165,9 @@ std::vector<Label> readLabels(const ProjectModel& model, const ptree& labelList,
         const ptree& e = child.second;
         const std::string typeClass = attr(e, "TypeClass");
         const std::string type = attr(e, "Type");
-        Label label = buildLabel(attr(e, "Class"), attr(e, "Name"), type, attr(e, "ArraySize", "0"), typeClass,
-                                 number(attr(e, "Mode", "0")) & 0xFF, attr(e, "Off"),
-                                 enumerationCode(model, typeClass, type));
+        Label label =
+            buildLabel(attr(e, "Class"), attr(e, "Name"), type, attr(e, "ArraySize", "0"), typeClass,
+                       number(attr(e, "Mode", "0")) & 0xFF, attr(e, "Off"), enumerationCode(model, typeClass, type));
         if (withInitialValues)
             readInitialValue(e, label);
         labels.push_back(std::move(label));

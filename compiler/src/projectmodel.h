@@ -33,7 +33,8 @@ enum class PouLanguage : int { PIL = 0, ST = 1 };
 // addresses of a structure whose members carry their own.
 using InitialValue = std::variant<std::string, std::pair<std::string, std::string>, std::map<std::string, std::string>>;
 
-class Label {
+class Label
+{
 public:
     virtual ~Label() = default;
 
@@ -48,7 +49,8 @@ public:
     const std::string& initialText() const;  // empty unless the value is a text
 };
 
-struct PouInfo {
+struct PouInfo
+{
     std::vector<Label> labels;
     std::string name;
     PouKind kind = PouKind::Program;
@@ -58,12 +60,14 @@ struct PouInfo {
     std::shared_ptr<int> labelCounter;  // the model's shared counter
 };
 
-struct StructMember {
+struct StructMember
+{
     TypeDesc type;
     int offset = 0;
 };
 
-struct StructInfo {
+struct StructInfo
+{
     std::string name;
     std::unordered_map<std::string, StructMember> members;
     std::vector<std::string> memberOrder;  // member names as the description lists them
@@ -72,16 +76,20 @@ struct StructInfo {
     int align = 1;
 };
 
-struct LabelGroup {
+struct LabelGroup
+{
     std::string name;
     std::string owner;
     int code = 0;
     std::vector<Label> labels;
 };
 
-class ProjectModel {
+class ProjectModel
+{
 public:
-    ProjectModel() : labelCounter(std::make_shared<int>(1024)) {}
+    ProjectModel()
+        : labelCounter(std::make_shared<int>(1024))
+    {}
 
     std::vector<PouInfo> pous;
     std::unordered_map<std::string, StructInfo> structs;

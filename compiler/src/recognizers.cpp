@@ -97,7 +97,8 @@ const antlr4::Recognizer& lexerOf(Grammar g);
 const antlr4::Recognizer& parserOf(Grammar g);
 
 // Recognizer objects for the vocabulary queries only; their tables are shared.
-struct Probes {
+struct Probes
+{
     antlr4::ANTLRInputStream input{std::string()};
     StLexer stLexer{&input};
     PilLexer pilLexer{&input};
@@ -134,8 +135,8 @@ std::vector<TokenInfo> lexSource(Grammar grammar, const std::string& source, con
     return grammar == Grammar::St ? lexWith<StSource>(source, file) : lexWith<PilSource>(source, file);
 }
 
-std::string parseTreeText(Grammar grammar, const std::string& source, const std::string& file,
-                          TreeForm form, bool singleInstruction)
+std::string parseTreeText(Grammar grammar, const std::string& source, const std::string& file, TreeForm form,
+                          bool singleInstruction)
 {
     std::string out;
     guarded(file, [&] {
@@ -144,9 +145,9 @@ std::string parseTreeText(Grammar grammar, const std::string& source, const std:
             out = treeText(parsed.parse(&StParser::program), parsed.parser(), form);
         } else {
             PilSource parsed(source, file);
-            antlr4::ParserRuleContext* tree = singleInstruction
-                ? static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::instruct))
-                : static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::program));
+            antlr4::ParserRuleContext* tree =
+                singleInstruction ? static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::instruct))
+                                  : static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::program));
             out = treeText(tree, parsed.parser(), form);
         }
     });

@@ -10,7 +10,8 @@ namespace tvcc {
 
 enum class Grammar { St, Pil };
 
-struct TokenInfo {
+struct TokenInfo
+{
     int type;
     std::string text;
     int line;
@@ -38,7 +39,7 @@ std::vector<std::string> parserRuleNames(Grammar grammar);
 std::vector<std::string> lexerRuleNames(Grammar grammar);
 std::string tokenDisplayName(Grammar grammar, int type);  // literal, else symbolic, else "<INVALID>"
 std::string grammarFileName(Grammar grammar);
-std::size_t lexerAtnSize(Grammar grammar);  // length of the serialized lexer automaton
+std::size_t lexerAtnSize(Grammar grammar);    // length of the serialized lexer automaton
 std::size_t tokenTypeCount(Grammar grammar);  // highest token type
 
 }  // namespace tvcc

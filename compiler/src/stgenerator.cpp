@@ -20,24 +20,24 @@ namespace {
 
 using StSource = ParsedSource<StLexer, StParser>;
 
-
 std::string textOf(const antlrcpp::Any& value)
 {
     return value.isNotNull() && value.is<std::string>() ? value.as<std::string>() : noneOperand;
 }
-
-
 
 void placeAt(ErrorDesc& e, antlr4::Token* t)
 {
     e.setPosition(lineOf(t), columnOf(t));
 }
 
-
 // Pops the frames a call pushed, also when its compilation throws.
-class FrameGuard {
+class FrameGuard
+{
 public:
-    explicit FrameGuard(CallStack* calls) : calls_(calls), depth_(calls->size() - 1) {}
+    explicit FrameGuard(CallStack* calls)
+        : calls_(calls)
+        , depth_(calls->size() - 1)
+    {}
     ~FrameGuard()
     {
         while (calls_->size() > depth_)
@@ -59,7 +59,6 @@ const Label* inputLabel(const PouInfo& pou, std::size_t n)
             return &l;
     return nullptr;
 }
-
 
 }  // namespace
 
@@ -88,7 +87,8 @@ void GeneratorBase::expandFbCall()
     CodeBuffer body(*context, code->functions());
     {
         ProjectModel& project = context->project;
-        struct Restore {
+        struct Restore
+        {
             ProjectModel& p;
             std::string name;
             PouInfo* pou;
@@ -137,8 +137,7 @@ void GeneratorBase::expandFbCall()
 
 StGenerator::StGenerator(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
     : GeneratorBase(context_, calls_, code_)
-{
-}
+{}
 
 bool StGenerator::compileSource(PouInfo* p, const std::string& dir)
 {
@@ -646,14 +645,13 @@ antlrcpp::Any StGenerator::visitAddExpression(StParser::AddExpressionContext* ct
 
 antlrcpp::Any StGenerator::visitTerm(StParser::TermContext* ctx)
 {
-    return binaryLevel(ctx, &StParser::TermContext::term,
-                       [this](StParser::TermContext* c, const std::string* left) {
-                           const std::string r = operandOf(c->powerExpression());
-                           if (!left)
-                               return r;
-                           const std::string op = c->termOp() ? c->termOp()->getText() : "*";
-                           return emitArithmetic(op, *left, r, std::string());
-                       });
+    return binaryLevel(ctx, &StParser::TermContext::term, [this](StParser::TermContext* c, const std::string* left) {
+        const std::string r = operandOf(c->powerExpression());
+        if (!left)
+            return r;
+        const std::string op = c->termOp() ? c->termOp()->getText() : "*";
+        return emitArithmetic(op, *left, r, std::string());
+    });
 }
 
 antlrcpp::Any StGenerator::visitPowerExpression(StParser::PowerExpressionContext* ctx)
@@ -665,12 +663,30 @@ antlrcpp::Any StGenerator::visitPowerExpression(StParser::PowerExpressionContext
                        });
 }
 
-antlrcpp::Any StGenerator::visitComparisonOp(StParser::ComparisonOpContext* ctx) { return ctx->getText(); }
-antlrcpp::Any StGenerator::visitEquExpressionOp(StParser::EquExpressionOpContext* ctx) { return ctx->getText(); }
-antlrcpp::Any StGenerator::visitAddExpressionOp(StParser::AddExpressionOpContext* ctx) { return ctx->getText(); }
-antlrcpp::Any StGenerator::visitTermOp(StParser::TermOpContext* ctx) { return ctx->getText(); }
-antlrcpp::Any StGenerator::visitUnsignedInteger(StParser::UnsignedIntegerContext* ctx) { return ctx->getText(); }
-antlrcpp::Any StGenerator::visitUnsignedReal(StParser::UnsignedRealContext* ctx) { return ctx->getText(); }
+antlrcpp::Any StGenerator::visitComparisonOp(StParser::ComparisonOpContext* ctx)
+{
+    return ctx->getText();
+}
+antlrcpp::Any StGenerator::visitEquExpressionOp(StParser::EquExpressionOpContext* ctx)
+{
+    return ctx->getText();
+}
+antlrcpp::Any StGenerator::visitAddExpressionOp(StParser::AddExpressionOpContext* ctx)
+{
+    return ctx->getText();
+}
+antlrcpp::Any StGenerator::visitTermOp(StParser::TermOpContext* ctx)
+{
+    return ctx->getText();
+}
+antlrcpp::Any StGenerator::visitUnsignedInteger(StParser::UnsignedIntegerContext* ctx)
+{
+    return ctx->getText();
+}
+antlrcpp::Any StGenerator::visitUnsignedReal(StParser::UnsignedRealContext* ctx)
+{
+    return ctx->getText();
+}
 
 antlrcpp::Any StGenerator::visitUnaryExpression(StParser::UnaryExpressionContext* ctx)
 {
@@ -870,8 +886,8 @@ antlrcpp::Any StGenerator::visitFunctionInvocation(StParser::FunctionInvocationC
                         std::string());
     }
     FrameGuard guard(calls);
-    const bool yields = f->callee ? f->callee->kind == PouKind::Function && hasResultLabel(*f->callee)
-                                  : f->entry && f->entry->ret != 0;
+    const bool yields =
+        f->callee ? f->callee->kind == PouKind::Function && hasResultLabel(*f->callee) : f->entry && f->entry->ret != 0;
     if (!yields) {
         code->append({"//", name});
         throw ErrorDesc(CodeNoReturnValue, lineOf(first), columnOf(first),
@@ -903,8 +919,8 @@ antlrcpp::Any StGenerator::visitParameterList(StParser::ParameterListContext* ct
         bool fits = false;
         if (f->entry) {
             const FunctionParam& p = f->entry->parameters[i];
-            const bool kindFits = p.kind != 0 ? type.flags == p.kind
-                                              : (type.flags & (FlagCntCoil | FlagCnt32Coil | FlagTmrCoil)) == 0;
+            const bool kindFits =
+                p.kind != 0 ? type.flags == p.kind : (type.flags & (FlagCntCoil | FlagCnt32Coil | FlagTmrCoil)) == 0;
             fits = p.type == type.type && kindFits;
         } else if (const Label* input = f->callee ? inputLabel(*f->callee, i) : nullptr) {
             fits = input->type.accepts(type, false);

@@ -13,7 +13,8 @@
 
 namespace tvcc {
 
-class StGenerator : public StBaseVisitor, public GeneratorBase {
+class StGenerator : public StBaseVisitor, public GeneratorBase
+{
 public:
     StGenerator(CompileContext* context, CallStack* calls, CodeBuffer* code);
     ~StGenerator() override = default;
@@ -98,13 +99,15 @@ private:
     std::string binaryLevel(Ctx* ctx, Ctx* (Ctx::*self)(), Fold fold);
 };
 
-class StProgramGenerator : public StGenerator {
+class StProgramGenerator : public StGenerator
+{
 public:
     using StGenerator::StGenerator;
     antlrcpp::Any visitProgram(StParser::ProgramContext* ctx) override;
 };
 
-class StFunctionGenerator : public StGenerator {
+class StFunctionGenerator : public StGenerator
+{
 public:
     using StGenerator::StGenerator;
     ~StFunctionGenerator() override = default;
@@ -114,7 +117,8 @@ private:
     PouInfo* function_ = nullptr;
 };
 
-class StFBGenerator : public StGenerator {
+class StFBGenerator : public StGenerator
+{
 public:
     using StGenerator::StGenerator;
     antlrcpp::Any visitProgram(StParser::ProgramContext* ctx) override;

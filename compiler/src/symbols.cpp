@@ -111,8 +111,7 @@ void RegisterTable::reset()
     fixedNames_ = true;
 }
 
-std::string RegisterTable::append(const std::string& name, const std::string& value, int type, int flags,
-                                  bool checked)
+std::string RegisterTable::append(const std::string& name, const std::string& value, int type, int flags, bool checked)
 {
     Label entry;
     entry.declClass = RegisterClass;
@@ -407,8 +406,10 @@ const StructInfo* findStruct(const ProjectModel& model, const std::string& typeN
 // ---- compile context ---------------------------------------------------------
 
 CompileContext::CompileContext(std::string projectPath_, std::string baseDir_, const FunctionTable* functions_)
-    : projectPath(std::move(projectPath_)), baseDir(std::move(baseDir_)), functions(functions_),
-      calls(functions_, &project)
+    : projectPath(std::move(projectPath_))
+    , baseDir(std::move(baseDir_))
+    , functions(functions_)
+    , calls(functions_, &project)
 {
     outputFolder = std::filesystem::path(projectPath) / "out";
 }
@@ -480,8 +481,7 @@ bool CompileContext::constantValue(const std::string& name, int& value)
         return false;
     std::size_t consumed = 0;
     Label* label = findLabel(splitText(name, "."), consumed);
-    if (!label || !(label->type.flags & FlagConst) ||
-        (label->type.type != ValueWord && label->type.type != ValueDWord))
+    if (!label || !(label->type.flags & FlagConst) || (label->type.type != ValueWord && label->type.type != ValueDWord))
         return false;
     const std::string& text = std::get<std::string>(label->initialValue);
     if (text.empty())

@@ -28,7 +28,8 @@ std::string registerName(int index);
 
 // Constants and device addresses of one compilation, named "$" + index. The
 // first 15 entries are fixed; every other request appends a new entry.
-class RegisterTable {
+class RegisterTable
+{
 public:
     static constexpr int RegisterClass = 9;
 
@@ -49,18 +50,20 @@ private:
 };
 using LiteralPool = RegisterTable;
 
-struct TempEntry {
+struct TempEntry
+{
     TypeDesc type;
-    int slot = -1;       // first occupied slot of its window; -1 while unplaced
-    int useCount = 0;    // operands that named it when lines were added
-    int usesSeen = 0;    // operands met while the instruction list is written
+    int slot = -1;     // first occupied slot of its window; -1 while unplaced
+    int useCount = 0;  // operands that named it when lines were added
+    int usesSeen = 0;  // operands met while the instruction list is written
     int slotsTaken = 0;
     bool rangeReported = false;  // its address left the device range once already
 };
 
 // The temporaries of the POU being compiled and their two 256-slot windows
 // in the bit area B and the word area W.
-class TempTable {
+class TempTable
+{
 public:
     static constexpr int WindowSlots = 256;
 
@@ -94,7 +97,8 @@ int slotSize(int valueType);
 
 // One run's context: the project, the register table, the temporaries and
 // the counters shared by every POU compiled in the run.
-class CompileContext {
+class CompileContext
+{
 public:
     CompileContext(std::string projectPath, std::string baseDir, const FunctionTable* functions);
     CompileContext(const CompileContext&) = delete;

@@ -8,8 +8,14 @@
 
 namespace tvcc {
 
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-static bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+static bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+static bool isHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string toUpperCopy(const std::string& text)
 {

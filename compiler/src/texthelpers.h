@@ -9,7 +9,10 @@
 namespace tvcc {
 
 std::string toUpperCopy(const std::string& text);
-inline std::string toUpper(const std::string& text) { return toUpperCopy(text); }
+inline std::string toUpper(const std::string& text)
+{
+    return toUpperCopy(text);
+}
 
 // Pieces between every occurrence of `delimiter` (never empty); empty pieces count.
 void splitText(const std::string& text, const std::string& delimiter, std::vector<std::string>& out);
@@ -18,12 +21,21 @@ std::vector<std::string> splitText(const std::string& text, const std::string& d
 bool isDecimalDigits(const std::string& text);
 bool isIntegerLiteral(const std::string& text);  // optional leading "-"; "-" alone counts
 bool isHexDigits(const std::string& text);
-bool isRealLiteral(const std::string& text);     // hex digits around exactly one inner "."
+bool isRealLiteral(const std::string& text);  // hex digits around exactly one inner "."
 
 // The core's names for the same tests.
-inline bool isAllDigits(const std::string& text) { return isDecimalDigits(text); }
-inline bool isIntegerText(const std::string& text) { return isIntegerLiteral(text); }
-inline bool isHexText(const std::string& text) { return isHexDigits(text); }
+inline bool isAllDigits(const std::string& text)
+{
+    return isDecimalDigits(text);
+}
+inline bool isIntegerText(const std::string& text)
+{
+    return isIntegerLiteral(text);
+}
+inline bool isHexText(const std::string& text)
+{
+    return isHexDigits(text);
+}
 // Like isRealLiteral, but a negative whole number (the mantissa of E-5) counts as real too.
 bool isRealText(const std::string& text);
 

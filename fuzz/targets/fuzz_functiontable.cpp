@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tvcc::FunctionTable table;
     try {
         tvcc::loadFunctionTable(table, path.string());
-    } catch (const tvcc::FunctionTableError&) {
+    } catch (const tvcc::FunctionTableError &) {
         // The refusal a damaged table gets; anything else escaping is a finding.
     }
     return 0;

@@ -13,7 +13,9 @@ using wbcell::integer;
 using wbcell::integer64;
 using wbcell::text;
 
-configHelper::configHelper(QObject *parent) : QObject(parent) {}
+configHelper::configHelper(QObject *parent)
+    : QObject(parent)
+{}
 
 configHelper::~configHelper()
 {
@@ -104,8 +106,8 @@ void configHelper::readRegisterSheet(const tv::XlsSheet &sheet)
         return;
 
     const project *prj = project::instance();
-    const bool narrowSystemDevices = prj && prj->plcType() == QLatin1String("RZ50")
-                                     && prj->pointCount() == QLatin1String("32TD");
+    const bool narrowSystemDevices = prj && prj->plcType() == QLatin1String("RZ50") &&
+                                     prj->pointCount() == QLatin1String("32TD");
 
     // Row 1 holds the column titles.
     for (int row = 2; row < sheet.rowCount(); ++row) {
@@ -121,9 +123,9 @@ void configHelper::readRegisterSheet(const tv::XlsSheet &sheet)
         }
         auto *reg = new registerOfPLC(line.join(QLatin1Char(',')));
         // The 32-point TD variant of the RZ50 has fewer system devices.
-        if (narrowSystemDevices
-            && (reg->name() == QLatin1String("SM") || reg->name() == QLatin1String("SD"))
-            && reg->last() == 1359)
+        if (narrowSystemDevices &&
+            (reg->name() == QLatin1String("SM") || reg->name() == QLatin1String("SD")) &&
+            reg->last() == 1359)
             reg->setRange(1023, 1024);
         m_registers.append(reg);
     }
@@ -181,9 +183,10 @@ void configHelper::readInstructionCodeSheet(const tv::XlsSheet &sheet)
 void configHelper::readInstructionTypeSheet(const tv::XlsSheet &sheet)
 {
     // Cells read like "1#": the kind is the leading digit.
-    readMnemonicTable(sheet, m_instructionTypeTable, [](InstructionTypeEntry &e, const QString &cell) {
-        e.kind = (!cell.isEmpty() && cell.at(0).isDigit()) ? cell.at(0).digitValue() : 0;
-    });
+    readMnemonicTable(
+        sheet, m_instructionTypeTable, [](InstructionTypeEntry &e, const QString &cell) {
+            e.kind = (!cell.isEmpty() && cell.at(0).isDigit()) ? cell.at(0).digitValue() : 0;
+        });
 }
 
 void configHelper::readDoubleWordSheet(const tv::XlsSheet &sheet)

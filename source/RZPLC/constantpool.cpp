@@ -3,9 +3,10 @@
 #include <cstring>
 
 ConstantPool::ConstantPool(qint32 capacity, qint32 alignment)
-    : m_capacity(qMax(0, capacity)), m_alignment(qMax(1, alignment)),
-      m_data(new quint8[size_t(qMax(4, m_capacity))]),
-      m_map(new quint32[size_t((m_capacity + 31) / 32 + 1)])
+    : m_capacity(qMax(0, capacity))
+    , m_alignment(qMax(1, alignment))
+    , m_data(new quint8[size_t(qMax(4, m_capacity))])
+    , m_map(new quint32[size_t((m_capacity + 31) / 32 + 1)])
 {
     reset();
 }
@@ -53,7 +54,8 @@ namespace {
 // Calls f(word index, mask of the run's bits in that word) for each map word the run
 // touches, in order, until f returns true; returns the word offset where it stopped
 // (-1 when it never did).
-template <typename F> qint32 forEachMapWord(qint32 offset, qint32 length, F f)
+template <typename F>
+qint32 forEachMapWord(qint32 offset, qint32 length, F f)
 {
     qint32 o = offset;
     const qint32 end = offset + length;
@@ -138,20 +140,33 @@ qint32 ConstantPool::allocate(const void *bytes, qint32 length, qint32 slotSize)
     return -1;
 }
 
-qint32 ConstantPool::allocateByte(qint8 value) { return allocate(&value, 1, 1); }
-qint32 ConstantPool::allocateByte(quint8 value) { return allocate(&value, 1, 1); }
+qint32 ConstantPool::allocateByte(qint8 value)
+{
+    return allocate(&value, 1, 1);
+}
+qint32 ConstantPool::allocateByte(quint8 value)
+{
+    return allocate(&value, 1, 1);
+}
 
-qint32 ConstantPool::allocateWord(qint16 value) { return allocateWord(quint16(value)); }
+qint32 ConstantPool::allocateWord(qint16 value)
+{
+    return allocateWord(quint16(value));
+}
 qint32 ConstantPool::allocateWord(quint16 value)
 {
     const quint8 b[2] = {quint8(value), quint8(value >> 8)};
     return allocate(b, 2, 2);
 }
 
-qint32 ConstantPool::allocateDword(qint32 value) { return allocateDword(quint32(value)); }
+qint32 ConstantPool::allocateDword(qint32 value)
+{
+    return allocateDword(quint32(value));
+}
 qint32 ConstantPool::allocateDword(quint32 value)
 {
-    const quint8 b[4] = {quint8(value), quint8(value >> 8), quint8(value >> 16), quint8(value >> 24)};
+    const quint8 b[4] = {quint8(value), quint8(value >> 8), quint8(value >> 16),
+                         quint8(value >> 24)};
     return allocate(b, 4, 4);
 }
 qint32 ConstantPool::allocateDword(float value)

@@ -12,7 +12,9 @@ specificPLC *g_plc = nullptr;
 } // namespace
 
 PLC::PLC(const QString &model)
-    : QObject(nullptr), m_model(model), m_constantPool(new ConstantPool(262144, 4))
+    : QObject(nullptr)
+    , m_model(model)
+    , m_constantPool(new ConstantPool(262144, 4))
 {
     initDefaultParameters();
     loadLibrary();
@@ -28,10 +30,9 @@ void specificPLC::setMachineCodeMaker(const MachineCodeMaker *maker)
 }
 
 specificPLC::specificPLC(const QString &model)
-    : PLC(model),
-      m_machineCode(g_machineCodeMaker ? g_machineCodeMaker->create() : nullptr)
-{
-}
+    : PLC(model)
+    , m_machineCode(g_machineCodeMaker ? g_machineCodeMaker->create() : nullptr)
+{}
 
 specificPLC::~specificPLC()
 {
@@ -87,8 +88,8 @@ void specificPLC::loadConfigWorkbook()
     m_configError = helper.errorString();
     if (!m_configLoaded)
         SPDLOG_WARN("Controller model {}: no configuration could be read, its device and "
-                     "code tables are empty ({})",
-                     m_model.toStdString(), m_configError.toStdString());
+                    "code tables are empty ({})",
+                    m_model.toStdString(), m_configError.toStdString());
 
     // Without a workbook the model still offers both kinds of link.
     m_linkTypes = m_configLoaded ? helper.tableValue() : 5;
@@ -203,8 +204,8 @@ void specificPLC::registerRange(const QString &name, int &lowest, int &highest) 
 {
     // Ranges beyond 32 bits (the constant H) are clipped to what an int can tell.
     const auto clip = [](qint64 v) {
-        return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), v,
-                                               std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
     };
     for (const registerOfPLC *r : m_registers) {
         if (r->name() != name)
@@ -289,16 +290,35 @@ bool specificPLC::isNewPLCFirmware() const
     return c.isCurrentQv() || !c.hasOldFirmware();
 }
 
-bool specificPLC::isRZ15() const { return tv::ControllerModel(m_model).is("RZ15"); }
-bool specificPLC::isRZ10Series() const { return tv::ControllerModel(m_model).isRZ10Series(); }
-bool specificPLC::isRZ30Class() const { return tv::ControllerModel(m_model).isRZ30Class(); }
-bool specificPLC::isRZ50Series() const { return tv::ControllerModel(m_model).isRZ50Series(); }
-bool specificPLC::isRZ50OrRZ60() const { return isRZ60() || tv::ControllerModel(m_model).is("RZ50"); }
-bool specificPLC::isRZ60() const { return tv::ControllerModel(m_model).is("RZ60"); }
+bool specificPLC::isRZ15() const
+{
+    return tv::ControllerModel(m_model).is("RZ15");
+}
+bool specificPLC::isRZ10Series() const
+{
+    return tv::ControllerModel(m_model).isRZ10Series();
+}
+bool specificPLC::isRZ30Class() const
+{
+    return tv::ControllerModel(m_model).isRZ30Class();
+}
+bool specificPLC::isRZ50Series() const
+{
+    return tv::ControllerModel(m_model).isRZ50Series();
+}
+bool specificPLC::isRZ50OrRZ60() const
+{
+    return isRZ60() || tv::ControllerModel(m_model).is("RZ50");
+}
+bool specificPLC::isRZ60() const
+{
+    return tv::ControllerModel(m_model).is("RZ60");
+}
 
 bool specificPLC::isNewRZ60Series() const
 {
-    return tv::ControllerModel(m_model, tv::FirmwareVersion::fromText(connectedVersion())).isNewRZ60();
+    return tv::ControllerModel(m_model, tv::FirmwareVersion::fromText(connectedVersion()))
+        .isNewRZ60();
 }
 
 bool specificPLC::isQVSeries() const
@@ -311,19 +331,40 @@ tv::ControllerModel specificPLC::uidController() const
     return tv::ControllerModel::fromQvUid(m_plcUID);
 }
 
-bool specificPLC::isQVSeries_35_16() const { return uidController().isQV35_16(); }
-bool specificPLC::isQVSeries_35() const { return uidController().isQV35(); }
-bool specificPLC::isQVSeries_30() const { return uidController().isQV30(); }
-bool specificPLC::isQVSeries_20() const { return uidController().isQV20(); }
-bool specificPLC::isQV20OrQV35_16() const { return uidController().isQV20Class(); }
-bool specificPLC::isQVSeries_20_32() const { return isQVSeries_20() && uidController().points() == 32; }
-bool specificPLC::isQVSeries_20_60() const { return isQVSeries_20() && uidController().points() == 60; }
+bool specificPLC::isQVSeries_35_16() const
+{
+    return uidController().isQV35_16();
+}
+bool specificPLC::isQVSeries_35() const
+{
+    return uidController().isQV35();
+}
+bool specificPLC::isQVSeries_30() const
+{
+    return uidController().isQV30();
+}
+bool specificPLC::isQVSeries_20() const
+{
+    return uidController().isQV20();
+}
+bool specificPLC::isQV20OrQV35_16() const
+{
+    return uidController().isQV20Class();
+}
+bool specificPLC::isQVSeries_20_32() const
+{
+    return isQVSeries_20() && uidController().points() == 32;
+}
+bool specificPLC::isQVSeries_20_60() const
+{
+    return isQVSeries_20() && uidController().points() == 60;
+}
 
-#define TV_FREE_MODEL_TEST(name)                                                            \
-    bool name()                                                                             \
-    {                                                                                       \
-        const specificPLC *plc = specificPLC::instance();                                   \
-        return plc && plc->name();                                                          \
+#define TV_FREE_MODEL_TEST(name)                                                                   \
+    bool name()                                                                                    \
+    {                                                                                              \
+        const specificPLC *plc = specificPLC::instance();                                          \
+        return plc && plc->name();                                                                 \
     }
 TV_FREE_MODEL_TEST(isRZ15)
 TV_FREE_MODEL_TEST(isRZ10Series)

@@ -158,8 +158,7 @@ public:
     bool loadProjectSystemParameters();
     bool loadSystemParameterFile();
     bool saveCommConfig(const QString &folder, const QString &password);
-    bool loadCommConfig(const QString &folder, const QString &password,
-                        const QString &fileVersion);
+    bool loadCommConfig(const QString &folder, const QString &password, const QString &fileVersion);
     bool loadEthernetConfig(const QString &folder, const QString &password);
 
     // The fault table as the last setDiagnosis built it.
@@ -251,8 +250,7 @@ public:
     void supportedBaudRates(QStringList &out) const override { out.append(m_baudRates); }
     registerOfPLC *findRegister(const QString &name, int kind) const override;
     void latchRegisters(QList<registerOfPLC *> &out) const override;
-    registerOfPLC *findRegisterInRange(const QString &name, int kinds,
-                                       int address) const override;
+    registerOfPLC *findRegisterInRange(const QString &name, int kinds, int address) const override;
     registerOfPLC *findRegisterAt(const QString &name, int address) const override;
     void commentableRegisters(QList<registerOfPLC *> &out) const override;
     void registerRange(const QString &name, int &lowest, int &highest) const override;
@@ -277,8 +275,8 @@ public:
     QString connectedVersion() const;
     QString connectedTypeName() const;
     QString connectedPoints() const;
-    void setConnectedIdentity(const QString &model, const QString &version,
-                              const QString &typeName, const QString &points);
+    void setConnectedIdentity(const QString &model, const QString &version, const QString &typeName,
+                              const QString &points);
     int pwdFlag() const { return m_pwdFlag.load(); }
     bool restartRequested() const { return m_restartRequested.load(); }
     bool isNewPLCFirmware() const;

@@ -11,19 +11,27 @@ namespace {
 
 const char *resultName(int result)
 {
-    static const char *const names[] = {"SEND_ERROR", "CONTINUT_READ", "READ_OK", "READ_RETRY",
-                                        "READ_ERROR", "TIME_OUT", "COMM_OK",
-                                        "ETHERNET_RE_CONNECT_IP", "ETHERNET_RE_CONNECT_MODBUS_END",
-                                        "WAIT_1S", "PLC_NOT_MATCH", "PROHIBIT_READ_WRITE_REG"};
+    static const char *const names[] = {"SEND_ERROR",
+                                        "CONTINUT_READ",
+                                        "READ_OK",
+                                        "READ_RETRY",
+                                        "READ_ERROR",
+                                        "TIME_OUT",
+                                        "COMM_OK",
+                                        "ETHERNET_RE_CONNECT_IP",
+                                        "ETHERNET_RE_CONNECT_MODBUS_END",
+                                        "WAIT_1S",
+                                        "PLC_NOT_MATCH",
+                                        "PROHIBIT_READ_WRITE_REG"};
     return result >= 0 && result <= 11 ? names[result] : "unknown";
 }
 
 // Operations whose report lines may carry a controller password.
 bool isPasswordOperation(int type)
 {
-    return (type >= COMM_PASSWORD_CHECK && type <= COMM_PASSWORD_REMOVE)
-           || (type >= COMM_PASSWORD_SHIELDSBR && type <= COMM_PASSWORD_TAKES_EFFECT)
-           || type == COMM_PASSWORD_CHECKOLD || type == COMM_PASSWORD_CLEAR;
+    return (type >= COMM_PASSWORD_CHECK && type <= COMM_PASSWORD_REMOVE) ||
+           (type >= COMM_PASSWORD_SHIELDSBR && type <= COMM_PASSWORD_TAKES_EFFECT) ||
+           type == COMM_PASSWORD_CHECKOLD || type == COMM_PASSWORD_CLEAR;
 }
 
 // The fault table carries both languages as data; the row's text in the current one.
@@ -37,7 +45,8 @@ QString localText(const QString &english, const QString &chinese)
 int PLC::dealRcvData(char *reply, int length)
 {
     QStringList report;
-    const int result = m_lib->dealRcvFrame ? m_lib->dealRcvFrame(reply, length, &report) : SEND_ERROR;
+    const int result =
+        m_lib->dealRcvFrame ? m_lib->dealRcvFrame(reply, length, &report) : SEND_ERROR;
     const QString shown = isPasswordOperation(m_communicateType.load())
                               ? QStringLiteral("<%1 lines hidden>").arg(report.size())
                               : report.join(QLatin1Char(','));
@@ -64,7 +73,8 @@ int PLC::dealRcvData(char *reply, int length)
     } else if (first == QLatin1String("Signal Read")) {
         emit signalReadData(report);
     } else if (first == QLatin1String("Update Rom")) {
-        m_restartRequested = report.size() >= 2 && report.at(1) == QLatin1String("Restart PLC or not ?");
+        m_restartRequested =
+            report.size() >= 2 && report.at(1) == QLatin1String("Restart PLC or not ?");
         emit updateRom(report);
     } else if (first == QLatin1String("Module offline data")) {
         if (report.size() > 2)
@@ -79,7 +89,8 @@ int PLC::dealRcvData(char *reply, int length)
             emit faultDiagnosisData(rest);
         }
     } else if (first == QLatin1String("MonitorData")) {
-        if (report.size() > 2 || (report.size() == 2 && rest.first().startsWith(QLatin1String("Flag:"))))
+        if (report.size() > 2 ||
+            (report.size() == 2 && rest.first().startsWith(QLatin1String("Flag:"))))
             emit monitorPdoData(rest);
     } else if (first == QLatin1String("Rcv Data Length Unknow")) {
         m_replyLengthUnknown = true;
@@ -118,8 +129,10 @@ void PLC::rebuildFaultTable()
         {"8067", 3, "Operation error", "运算出错"},
         {"8068", 3, "Operation error latch", "运算出错(锁存)"},
         {"8069", 3, "I/O bus check", "I/O 总线检查"},
-        {"8070", 3, "The step number (latch) where the operation error occurred", "发生运算出错的步编号(锁存)"},
-        {"8071", 3, "The step number (latch) where the operation error occurred", "发生运算出错的步编号(锁存)"},
+        {"8070", 3, "The step number (latch) where the operation error occurred",
+         "发生运算出错的步编号(锁存)"},
+        {"8071", 3, "The step number (latch) where the operation error occurred",
+         "发生运算出错的步编号(锁存)"},
         {"8301", 3, "[COM0]Serial communication error", "[COM0]串行通信错误"},
         {"8321", 3, "[COM1]Serial communication error", "[COM1]串行通信错误"},
         {"8341", 3, "[COM2]Serial communication error", "[COM2]串行通信错误"},
@@ -172,8 +185,14 @@ void PLC::condenseFaultReport(const QStringList &values)
                 take(r);
             break;
         }
-        case 2: case 3: case 5: case 6: case 7: case 9: case 10: case 11:
-            break;
+        case 2:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+        case 11: break;
         case 16: {
             const FaultCodeEntry &e = table.at(16);
             level = e.level;
@@ -192,9 +211,7 @@ void PLC::condenseFaultReport(const QStringList &values)
                 describe = localText(e.english, e.chinese);
             break;
         }
-        default:
-            take(k);
-            break;
+        default: take(k); break;
         }
     }
     emit faultCode(level, number, describe);

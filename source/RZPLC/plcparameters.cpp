@@ -27,7 +27,9 @@ RS2ComConfig defaultRS2(int port)
 class SectionReader
 {
 public:
-    explicit SectionReader(QDataStream &in) : m_in(in) {}
+    explicit SectionReader(QDataStream &in)
+        : m_in(in)
+    {}
 
     bool ok() const { return m_in.status() == QDataStream::Ok; }
     bool tag(const char *expected)
@@ -51,17 +53,14 @@ public:
         if (!integer(kind))
             return false;
         if (kind < 2)
-            return integer(modbus.format) && integer(modbus.station) && integer(modbus.timeoutMs)
-                   && integer(modbus.frameDelayMs) && integer(modbus.retries);
+            return integer(modbus.format) && integer(modbus.station) && integer(modbus.timeoutMs) &&
+                   integer(modbus.frameDelayMs) && integer(modbus.retries);
         if (kind == 2)
-            return integer(rs2.format) && integer(rs2.timeout10ms) && integer(rs2.header12)
-                   && integer(rs2.header34) && integer(rs2.tail12) && integer(rs2.tail34);
+            return integer(rs2.format) && integer(rs2.timeout10ms) && integer(rs2.header12) &&
+                   integer(rs2.header34) && integer(rs2.tail12) && integer(rs2.tail34);
         return true;
     }
-    bool count(qint32 &n)
-    {
-        return integer(n) && n >= 0 && n <= kMaxTableRows;
-    }
+    bool count(qint32 &n) { return integer(n) && n >= 0 && n <= kMaxTableRows; }
     // A row count, then that many rows of texts (Modbus RTU or Modbus TCP rows).
     template <typename Row>
     bool table(QList<Row> &rows)
@@ -136,7 +135,7 @@ bool openSection(elementfile::Reader &reader, const QString &path, const QString
     if (result != elementfile::Reader::Ok) {
         if (result != elementfile::Reader::CannotOpen)
             SPDLOG_WARN("{}: {}", QDir::toNativeSeparators(path).toStdString(),
-                         reader.errorString().toStdString());
+                        reader.errorString().toStdString());
         return false;
     }
     return true;
@@ -243,8 +242,10 @@ bool PLC::saveCommConfig(const QString &folder, const QString &password)
     const bool ok = elementfile::writeFile(
         path, elementfile::Kind::ParameterSection, password,
         [&](QDataStream &out) {
-            static const char *const protocolTags[] = {"COM0 Protocol", "COM1 Protocol", "COM2 Protocol"};
-            static const char *const rtuTags[] = {"COM0 ModbusRTU", "COM1 ModbusRTU", "COM2 ModbusRTU"};
+            static const char *const protocolTags[] = {"COM0 Protocol", "COM1 Protocol",
+                                                       "COM2 Protocol"};
+            static const char *const rtuTags[] = {"COM0 ModbusRTU", "COM1 ModbusRTU",
+                                                  "COM2 ModbusRTU"};
             for (int port = 0; port < 3; ++port) {
                 out << QString::fromLatin1(protocolTags[port]);
                 writeProtocol(out, m_comProtocol[port], m_comModbus[port], m_comRS2[port]);
@@ -258,7 +259,8 @@ bool PLC::saveCommConfig(const QString &folder, const QString &password)
                 out << prefix + QStringLiteral("ModbusTcp Config");
                 writeTable(out, m_netTables[port]);
                 out << prefix + QStringLiteral("Number of protocol");
-                out << m_netCounts[port].master << m_netCounts[port].slave << m_netCounts[port].monitor;
+                out << m_netCounts[port].master << m_netCounts[port].slave
+                    << m_netCounts[port].monitor;
             }
             out << QStringLiteral("PLC download password") << qint32(m_downloadMode)
                 << m_downloadPassword << m_downloadSecond;
@@ -269,7 +271,7 @@ bool PLC::saveCommConfig(const QString &folder, const QString &password)
         &error);
     if (!ok)
         SPDLOG_WARN("Cannot write {}: {}", QDir::toNativeSeparators(path).toStdString(),
-                     error.toStdString());
+                    error.toStdString());
     return ok;
 }
 
@@ -282,7 +284,8 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
     QDataStream &in = reader.stream();
     SectionReader r(in);
     const auto fail = [&path](const char *where) {
-        SPDLOG_WARN("{}: reading stopped at \"{}\"", QDir::toNativeSeparators(path).toStdString(), where);
+        SPDLOG_WARN("{}: reading stopped at \"{}\"", QDir::toNativeSeparators(path).toStdString(),
+                    where);
         return false;
     };
 
@@ -347,8 +350,8 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         if (!rowsOk)
             return fail(tableTag.constData());
         ProtocolConnections c = m_netCounts[port];
-        if (!r.tag(countTag.constData()) || !r.integer(c.master) || !r.integer(c.slave)
-            || !r.integer(c.monitor))
+        if (!r.tag(countTag.constData()) || !r.integer(c.master) || !r.integer(c.slave) ||
+            !r.integer(c.monitor))
             return fail(countTag.constData());
         m_netCounts[port] = c;
     }
@@ -394,8 +397,8 @@ bool PLC::loadEthernetConfig(const QString &folder, const QString &password)
     if (!rowsOk)
         return false;
     ProtocolConnections c = m_netCounts[0];
-    if (!r.tag("Number of protocol") || !r.integer(c.master) || !r.integer(c.slave)
-        || !r.integer(c.monitor))
+    if (!r.tag("Number of protocol") || !r.integer(c.master) || !r.integer(c.slave) ||
+        !r.integer(c.monitor))
         return false;
     m_netCounts[0] = c;
     return true;

@@ -18,8 +18,8 @@ struct ModbusComConfig
 
     bool operator==(const ModbusComConfig &o) const
     {
-        return format == o.format && station == o.station && timeoutMs == o.timeoutMs
-               && frameDelayMs == o.frameDelayMs && retries == o.retries;
+        return format == o.format && station == o.station && timeoutMs == o.timeoutMs &&
+               frameDelayMs == o.frameDelayMs && retries == o.retries;
     }
 };
 
@@ -36,8 +36,8 @@ struct RS2ComConfig
 
     bool operator==(const RS2ComConfig &o) const
     {
-        return format == o.format && timeout10ms == o.timeout10ms && header12 == o.header12
-               && header34 == o.header34 && tail12 == o.tail12 && tail34 == o.tail34;
+        return format == o.format && timeout10ms == o.timeout10ms && header12 == o.header12 &&
+               header34 == o.header34 && tail12 == o.tail12 && tail34 == o.tail34;
     }
 };
 
@@ -84,12 +84,12 @@ struct ModbusInfo
     // The fields in column order, for readers and writers of the row.
     std::array<QString *, FieldCount> fieldRefs()
     {
-        return {&deviceName, &protocol, &slaveIp, &mode, &function, &trigger,
+        return {&deviceName,    &protocol,   &slaveIp,    &mode, &function, &trigger,
                 &slaveRegister, &dataLength, &hostBuffer, &port, &station};
     }
     std::array<const QString *, FieldCount> fieldRefs() const
     {
-        return {&deviceName, &protocol, &slaveIp, &mode, &function, &trigger,
+        return {&deviceName,    &protocol,   &slaveIp,    &mode, &function, &trigger,
                 &slaveRegister, &dataLength, &hostBuffer, &port, &station};
     }
     bool operator==(const ModbusInfo &o) const
@@ -114,8 +114,8 @@ struct ProtocolConnections
 
     bool operator==(const ProtocolConnections &o) const
     {
-        return master == o.master && slave == o.slave && monitor == o.monitor
-               && freeport == o.freeport;
+        return master == o.master && slave == o.slave && monitor == o.monitor &&
+               freeport == o.freeport;
     }
 };
 

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-registerOfPLC::registerOfPLC(const QString &line, QObject *parent) : QObject(parent)
+registerOfPLC::registerOfPLC(const QString &line, QObject *parent)
+    : QObject(parent)
 {
     const QStringList parts = line.split(QLatin1Char(','));
     // A short line reads its missing parts as 0.

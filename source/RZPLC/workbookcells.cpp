@@ -41,8 +41,7 @@ qint64 integer64(const tv::XlsSheet &sheet, int row, int col)
 {
     const QVariant v = sheet.value(row, col);
     switch (v.type()) {
-    case QVariant::LongLong:
-        return v.toLongLong();
+    case QVariant::LongLong: return v.toLongLong();
     case QVariant::Double: {
         const double d = v.toDouble();
         // Beyond 2^62 is no device number of ours; read it as not a number.
@@ -50,10 +49,8 @@ qint64 integer64(const tv::XlsSheet &sheet, int row, int col)
             return 0;
         return static_cast<qint64>(d);
     }
-    case QVariant::String:
-        return v.toString().trimmed().toLongLong();
-    default:
-        return 0;
+    case QVariant::String: return v.toString().trimmed().toLongLong();
+    default: return 0;
     }
 }
 

@@ -18,14 +18,18 @@ class FirmwareVersion
 {
 public:
     constexpr FirmwareVersion() = default;
-    constexpr FirmwareVersion(int major, int minor) : m_major(major), m_minor(minor) {}
+    constexpr FirmwareVersion(int major, int minor)
+        : m_major(major)
+        , m_minor(minor)
+    {}
 
     // "v1.35", "V1.35" or "1.35", surrounding blanks ignored; at most five digits per
     // number. Anything else (empty, "v1", "v1.3a", "v-1.2", "v1.35.2") is invalid.
     static FirmwareVersion fromText(const QString &whole)
     {
         QStringView text = QStringView(whole).trimmed();
-        if (!text.isEmpty() && (text.front() == QLatin1Char('v') || text.front() == QLatin1Char('V')))
+        if (!text.isEmpty() &&
+            (text.front() == QLatin1Char('v') || text.front() == QLatin1Char('V')))
             text = text.mid(1);
         const int dot = int(text.indexOf(QLatin1Char('.')));
         if (dot < 0)
@@ -98,11 +102,13 @@ class ControllerModel
 {
 public:
     ControllerModel() = default;
-    ControllerModel(const QString &model, FirmwareVersion firmware = {}, const QString &series = QString(),
-                    int points = 0)
-        : m_model(model), m_series(series.isEmpty() ? model : series), m_points(points), m_firmware(firmware)
-    {
-    }
+    ControllerModel(const QString &model, FirmwareVersion firmware = {},
+                    const QString &series = QString(), int points = 0)
+        : m_model(model)
+        , m_series(series.isEmpty() ? model : series)
+        , m_points(points)
+        , m_firmware(firmware)
+    {}
 
     // The first series code ("RZ30", "QV35-16", "QV20") found in text, such as a stored
     // identity "QV35-16" or a controller UID "QV series/QV35-16": its series, and its
@@ -147,15 +153,25 @@ public:
     bool isQV() const { return isQV20() || isQV30() || m_series == QLatin1String("QV35"); }
 
     // Firmware rules.
-    bool firmwareBefore(int major, int minor) const { return m_firmware < FirmwareVersion(major, minor); }
-    bool firmwareAfter(int major, int minor) const { return m_firmware > FirmwareVersion(major, minor); }
+    bool firmwareBefore(int major, int minor) const
+    {
+        return m_firmware < FirmwareVersion(major, minor);
+    }
+    bool firmwareAfter(int major, int minor) const
+    {
+        return m_firmware > FirmwareVersion(major, minor);
+    }
     // RZ10 before v1.07, RZ20 and RZ30 before v1.35: the old password protocol.
     bool hasOldFirmware() const
     {
-        return (is("RZ10") && firmwareBefore(1, 7)) || ((is("RZ20") || is("RZ30")) && firmwareBefore(1, 35));
+        return (is("RZ10") && firmwareBefore(1, 7)) ||
+               ((is("RZ20") || is("RZ30")) && firmwareBefore(1, 35));
     }
     // A QV20, QV30 or QV35 with 16, 32 or 60 points: always the current protocol.
-    bool isCurrentQv() const { return isQV() && (m_points == 16 || m_points == 32 || m_points == 60); }
+    bool isCurrentQv() const
+    {
+        return isQV() && (m_points == 16 || m_points == 32 || m_points == 60);
+    }
     // RZ50 and RZ52 after v1.09, and every RZ60: the RZ50-class memory layout.
     bool usesRZ50Layout() const { return is("RZ60") || (isRZ50Family() && firmwareAfter(1, 9)); }
     // RZ60 from v1.08 on.

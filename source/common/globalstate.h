@@ -80,13 +80,11 @@ public:
     virtual void switchLanguage(int language) {}
     virtual void applyProgramDisplay(int &width, int &height, QString &registerFont,
                                      int &registerSize, QString &noteFont, int &noteSize)
-    {
-    }
+    {}
     virtual void showEditPosition(int row, int column, int step, int stepTotal) {}
     virtual void showEditPositionBytes(int network, int row, int column, int byteValue,
                                        int byteTotal)
-    {
-    }
+    {}
 
     virtual bool saveElementWindow(int windowKind, const QString &name, const QString &folder)
     {

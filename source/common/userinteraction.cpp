@@ -23,8 +23,8 @@ void unanswered(const char *call, const QString &title, const QString &text)
 
 UserInteraction::~UserInteraction() = default;
 
-int UserInteraction::message(QWidget *, MessageKind, const QString &title, const QString &text,
-                             int, int)
+int UserInteraction::message(QWidget *, MessageKind, const QString &title, const QString &text, int,
+                             int)
 {
     unanswered("message", title, text);
     return NoButton;
@@ -39,8 +39,8 @@ QString UserInteraction::getText(QWidget *, const QString &title, const QString 
     return QString();
 }
 
-int UserInteraction::getInt(QWidget *, const QString &title, const QString &label, int value,
-                            int, int, int, bool *ok)
+int UserInteraction::getInt(QWidget *, const QString &title, const QString &label, int value, int,
+                            int, int, bool *ok)
 {
     unanswered("getInt", title, label);
     if (ok)
@@ -64,8 +64,8 @@ QString UserInteraction::getOpenFileName(QWidget *, const QString &caption, cons
     return QString();
 }
 
-QStringList UserInteraction::getOpenFileNames(QWidget *, const QString &caption,
-                                              const QString &dir, const QString &, QString *)
+QStringList UserInteraction::getOpenFileNames(QWidget *, const QString &caption, const QString &dir,
+                                              const QString &, QString *)
 {
     unanswered("getOpenFileNames", caption, dir);
     return QStringList();
@@ -78,8 +78,7 @@ QString UserInteraction::getSaveFileName(QWidget *, const QString &caption, cons
     return QString();
 }
 
-QString UserInteraction::getExistingDirectory(QWidget *, const QString &caption,
-                                              const QString &dir)
+QString UserInteraction::getExistingDirectory(QWidget *, const QString &caption, const QString &dir)
 {
     unanswered("getExistingDirectory", caption, dir);
     return QString();

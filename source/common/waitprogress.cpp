@@ -34,7 +34,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !watched->isWidgetType() || watched->inherits("QDialog"))
+        if (event->type() != QEvent::Close || !watched->isWidgetType() ||
+            watched->inherits("QDialog"))
             return false;
         event->ignore();
         if (!m_deferred.contains(watched))
@@ -70,11 +71,13 @@ ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &option
     if (!thread || thread->isFinished() || !thread->isRunning())
         return ThreadWaitOutcome::Finished;
     // Without an application (or off its thread) there is no event loop to keep.
-    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    if (!QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
         if (options.limitMs < 0)
             return thread->wait() ? ThreadWaitOutcome::Finished : ThreadWaitOutcome::TimedOut;
-        return thread->wait(static_cast<unsigned long>(options.limitMs)) ? ThreadWaitOutcome::Finished
-                                                                          : ThreadWaitOutcome::TimedOut;
+        return thread->wait(static_cast<unsigned long>(options.limitMs))
+                   ? ThreadWaitOutcome::Finished
+                   : ThreadWaitOutcome::TimedOut;
     }
 
     QElapsedTimer elapsed;
@@ -106,14 +109,16 @@ ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &option
             outcome = ThreadWaitOutcome::Cancelled;
             break;
         }
-        if (!shown && options.progressDelayMs >= 0 && elapsed.elapsed() >= options.progressDelayMs) {
+        if (!shown && options.progressDelayMs >= 0 &&
+            elapsed.elapsed() >= options.progressDelayMs) {
             shown = WaitProgress::current();
             if (shown)
                 shown->begin(options.text);
         }
         // Anything but our own wake-up means the application is leaving its event loop
         // (a loop started now would return at once).
-        const int why = loop.exec(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        const int why =
+            loop.exec(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         if (why != kWake && !finished) {
             outcome = ThreadWaitOutcome::Interrupted;
             break;

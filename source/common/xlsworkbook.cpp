@@ -40,18 +40,15 @@ QString XlsSheet::text(int row, int col) const
 {
     const QVariant v = value(row, col);
     switch (v.type()) {
-    case QVariant::Invalid:
-        return {};
-    case QVariant::LongLong:
-        return QString::number(v.toLongLong());
+    case QVariant::Invalid: return {};
+    case QVariant::LongLong: return QString::number(v.toLongLong());
     case QVariant::Double: {
         const double d = v.toDouble();
         if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
-    default:
-        return v.toString();
+    default: return v.toString();
     }
 }
 
@@ -59,18 +56,15 @@ int XlsSheet::integer(int row, int col) const
 {
     const QVariant v = value(row, col);
     switch (v.type()) {
-    case QVariant::LongLong:
-        return static_cast<int>(v.toLongLong());
+    case QVariant::LongLong: return static_cast<int>(v.toLongLong());
     case QVariant::Double: {
         const double d = v.toDouble();
         if (!std::isfinite(d) || std::fabs(d) > 2147483647.0)
             return 0;
         return static_cast<int>(d);
     }
-    case QVariant::String:
-        return v.toString().trimmed().toInt();
-    default:
-        return 0;
+    case QVariant::String: return v.toString().trimmed().toInt();
+    default: return 0;
     }
 }
 
@@ -124,23 +118,22 @@ bool XlsWorkbook::readFile(const QString &localPath)
         return false;
     }
     unsigned sheetCount = 0;
-    if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK
-        || sheetCount > 1024) {
+    if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK ||
+        sheetCount > 1024) {
         m_error = QStringLiteral("Damaged workbook: %1").arg(localPath);
         return false;
     }
     for (unsigned s = 0; s < sheetCount; ++s) {
         const char *name = nullptr;
-        if (freexl_get_worksheet_name(xls.h, static_cast<unsigned short>(s), &name) != FREEXL_OK
-            || freexl_select_active_worksheet(xls.h, static_cast<unsigned short>(s))
-                   != FREEXL_OK) {
+        if (freexl_get_worksheet_name(xls.h, static_cast<unsigned short>(s), &name) != FREEXL_OK ||
+            freexl_select_active_worksheet(xls.h, static_cast<unsigned short>(s)) != FREEXL_OK) {
             m_error = QStringLiteral("Damaged worksheet %1 in %2").arg(s).arg(localPath);
             return false;
         }
         unsigned rows = 0;
         unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK || rows > kMaxRows
-            || cols > kMaxCols) {
+        if (freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK || rows > kMaxRows ||
+            cols > kMaxCols) {
             m_error = QStringLiteral("Damaged worksheet %1 in %2").arg(s).arg(localPath);
             return false;
         }
@@ -159,19 +152,16 @@ bool XlsWorkbook::readFile(const QString &localPath)
                 case FREEXL_CELL_INT:
                     v = QVariant(static_cast<qint64>(cell.value.int_value));
                     break;
-                case FREEXL_CELL_DOUBLE:
-                    v = QVariant(cell.value.double_value);
-                    break;
+                case FREEXL_CELL_DOUBLE: v = QVariant(cell.value.double_value); break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    v = QVariant(QString::fromUtf8(cell.value.text_value ? cell.value.text_value
-                                                                         : ""));
+                    v = QVariant(
+                        QString::fromUtf8(cell.value.text_value ? cell.value.text_value : ""));
                     break;
-                default:
-                    break;
+                default: break;
                 }
                 sheet.m_cells[static_cast<int>(r) * sheet.m_cols + c] = v;
             }

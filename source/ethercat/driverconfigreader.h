@@ -17,8 +17,8 @@ struct DriverSlaveInfo
     QString revisionNo;
 };
 
-extern QList<DriverSlaveInfo> driverSlaves;   // replaced by each successful root check
-extern QString driverSlaveCount;              // Config/Master/SlaveCount text
+extern QList<DriverSlaveInfo> driverSlaves; // replaced by each successful root check
+extern QString driverSlaveCount;            // Config/Master/SlaveCount text
 
 class DriverConfigReader : public QXmlStreamReader
 {

@@ -17,8 +17,9 @@ bool isDigitsOnly(const QString &text)
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
 }
 
 bool fileExists(const QString &path)
@@ -29,7 +30,8 @@ bool fileExists(const QString &path)
 QString projectEtherCatIniPath()
 {
     const QString name = ecatproject::name();
-    return name.isEmpty() ? QString() : tv::appDataPath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
+    return name.isEmpty() ? QString()
+                          : tv::appDataPath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
 }
 
 namespace {
@@ -52,7 +54,8 @@ QString ecatproject::name()
     if (name.isEmpty())
         return QString();
     if (!isPlainFileName(name)) {
-        SPDLOG_WARN("project name '{}' is not a plain file name; no EtherCAT files for it", name.toStdString());
+        SPDLOG_WARN("project name '{}' is not a plain file name; no EtherCAT files for it",
+                    name.toStdString());
         return QString();
     }
     return name;

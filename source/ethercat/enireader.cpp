@@ -17,7 +17,8 @@ bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        SPDLOG_DEBUG("Cannot read file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot read file {}({}).", fileName.toStdString(),
+                     file.errorString().toStdString());
         return false;
     }
     // The content is handed over whole so that the reader, which outlives this
@@ -40,7 +41,8 @@ bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
         }
     }
     if (hasError()) {
-        SPDLOG_DEBUG("Parse error in file {}({}).", fileName.toStdString(), errorString().toStdString());
+        SPDLOG_DEBUG("Parse error in file {}({}).", fileName.toStdString(),
+                     errorString().toStdString());
         return false;
     }
     return true;
@@ -172,13 +174,12 @@ void EniReader::readPdo(pdo_eni_t &pdo, bool withComments)
             return true;
         entry_eni_t entry;
         // Comments survive only for PDOs directly below ProcessData.
-        xmlReadFields(*this,
-                      {{"Index", &entry.index},
-                       {"SubIndex", &entry.subIndex},
-                       {"BitLen", &entry.bitLen},
-                       {"Name", &entry.name},
-                       {"DataType", &entry.dataType},
-                       {withComments ? "Comment" : "", &entry.comment}});
+        xmlReadFields(*this, {{"Index", &entry.index},
+                              {"SubIndex", &entry.subIndex},
+                              {"BitLen", &entry.bitLen},
+                              {"Name", &entry.name},
+                              {"DataType", &entry.dataType},
+                              {withComments ? "Comment" : "", &entry.comment}});
         pdo.entries.append(entry);
         return true;
     });

@@ -23,7 +23,7 @@ struct pdo_eni_t
     QString sm;
     QString index;
     QString name;
-    QList<entry_eni_t> entries;   // all PDOs of one direction, merged
+    QList<entry_eni_t> entries; // all PDOs of one direction, merged
 };
 
 struct module_eni_t
@@ -65,7 +65,7 @@ struct slave_eni_t
 
 struct EtherCATInfo_RENI
 {
-    qint32 count = 0;   // Count as the file says; may differ from slaves.size()
+    qint32 count = 0; // Count as the file says; may differ from slaves.size()
     QString uid;
     QList<slave_eni_t> slaves;
     QString cycleTime;

@@ -55,7 +55,8 @@ QString eniXmlSafe(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             out += c;
             out += text.at(++i);
-        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD)) {
+        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
+                   (u >= 0xE000 && u <= 0xFFFD)) {
             out += c;
         }
     }
@@ -74,7 +75,8 @@ void eniCdata(QXmlStreamWriter &xml, const char *name, const QString &value)
     xml.writeEndElement();
 }
 
-template <typename Pdo> void eniPdo(QXmlStreamWriter &xml, const char *element, const char *sm, const Pdo &pdo, bool full)
+template <typename Pdo>
+void eniPdo(QXmlStreamWriter &xml, const char *element, const char *sm, const Pdo &pdo, bool full)
 {
     xml.writeStartElement(QLatin1String(element));
     xml.writeAttribute(QStringLiteral("Sm"), QLatin1String(sm));
@@ -102,7 +104,9 @@ template <typename Pdo> void eniPdo(QXmlStreamWriter &xml, const char *element, 
 }
 
 // Every PDO from position 1 whose sync manager is the direction's own.
-template <typename Pdo> void eniPdosOfSm(QXmlStreamWriter &xml, const char *element, const char *sm, const QList<Pdo> &pdos, bool full)
+template <typename Pdo>
+void eniPdosOfSm(QXmlStreamWriter &xml, const char *element, const char *sm, const QList<Pdo> &pdos,
+                 bool full)
 {
     for (int p = 1; p < pdos.size(); ++p) {
         if (pdos.at(p).sm == QLatin1String(sm))
@@ -112,7 +116,8 @@ template <typename Pdo> void eniPdosOfSm(QXmlStreamWriter &xml, const char *elem
 
 // Normal mode writes the last PDO of a direction; a description without any PDO
 // of that direction gives the same empty element as a lone placeholder.
-template <typename Pdo> void eniLastPdo(QXmlStreamWriter &xml, const char *element, const char *sm, const QList<Pdo> &pdos)
+template <typename Pdo>
+void eniLastPdo(QXmlStreamWriter &xml, const char *element, const char *sm, const QList<Pdo> &pdos)
 {
     eniPdo(xml, element, sm, pdos.isEmpty() ? Pdo() : pdos.last(), true);
 }
@@ -184,7 +189,8 @@ void eniDc(QXmlStreamWriter &xml, const EtherCATInfo &slave, int position)
         const int value = activate.toInt(&ok, 10);
         eniText(xml, "PotentialReferenceClock", QStringLiteral("0"));
         if (ok && (value == 300 || value == 330)) {
-            eniText(xml, "ReferenceClock", QLatin1String(ecatReferSlave == position + 1 ? "1" : "0"));
+            eniText(xml, "ReferenceClock",
+                    QLatin1String(ecatReferSlave == position + 1 ? "1" : "0"));
             eniText(xml, "CycleTime0", eniNanoseconds(mode.cycleTimeSync0));
             eniText(xml, "CycleTime1", QStringLiteral("0"));
             eniText(xml, "ShiftTime", eniNanoseconds(mode.shiftTimeSync0));
@@ -235,7 +241,8 @@ bool EniWriter::writeAll(const QString &fileName)
 bool EniWriter::writeSlave(const QString &fileName, int slave)
 {
     if (slave < 0 || slave >= ecatSlaveList.size()) {
-        SPDLOG_DEBUG("Cannot write file {}(no slave at position {}).", fileName.toStdString(), slave);
+        SPDLOG_DEBUG("Cannot write file {}(no slave at position {}).", fileName.toStdString(),
+                     slave);
         return false;
     }
     return write(fileName, slave, slave + 1);
@@ -245,15 +252,18 @@ bool EniWriter::write(const QString &fileName, int first, int last)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
+                     file.errorString().toStdString());
         return false;
     }
     QXmlStreamWriter xml(&file);
     xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("EtherCATConfig"));
-    xml.writeAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"), QStringLiteral("EtherCATConfig.xsd"));
+    xml.writeAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"),
+                       QStringLiteral("EtherCATConfig.xsd"));
     xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.3"));
-    xml.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    xml.writeAttribute(QStringLiteral("xmlns:xsi"),
+                       QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     xml.writeStartElement(QStringLiteral("Config"));
 
     xml.writeStartElement(QStringLiteral("Master"));
@@ -281,7 +291,8 @@ bool EniWriter::write(const QString &fileName, int first, int last)
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit()) {
-        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(), file.errorString().toStdString());
+        SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
+                     file.errorString().toStdString());
         return false;
     }
     return true;

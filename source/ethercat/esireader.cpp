@@ -70,12 +70,14 @@ void EsiReader::readName(QString &name, QString *lcIdMember)
         *lcIdMember = lcId;
 }
 
-template <typename L> bool EsiReader::room(L &list)
+template <typename L>
+bool EsiReader::room(L &list)
 {
     return xmlRoom(m_xml, list.size());
 }
 
-template <typename L> void EsiReader::placeholder(L &list)
+template <typename L>
+void EsiReader::placeholder(L &list)
 {
     if (list.isEmpty())
         list.append(typename L::value_type());
@@ -162,7 +164,8 @@ void EsiReader::readGroup()
     while (m_xml.readNextStartElement()) {
         if (isElement(m_xml, "Type")) {
             group.type = text();
-            if (group.type.contains(QLatin1String("Servo")) || group.type.contains(QLatin1String("Drive")))
+            if (group.type.contains(QLatin1String("Servo")) ||
+                group.type.contains(QLatin1String("Drive")))
                 m_info->slaveType = 1;
             else
                 m_info->slaveType = 2;
@@ -201,9 +204,9 @@ bool EsiReader::readDevices()
             devices.append(device);
             continue;
         }
-        const bool match = device.type == m_identity.type && device.productCode == m_identity.productCode
-                           && device.revisionNo == m_identity.revisionNo
-                           && m_info->vendorId == m_identity.vendorId;
+        const bool match =
+            device.type == m_identity.type && device.productCode == m_identity.productCode &&
+            device.revisionNo == m_identity.revisionNo && m_info->vendorId == m_identity.vendorId;
         if (!match)
             continue;
         devices.append(device);
@@ -238,7 +241,8 @@ void EsiReader::readDevice(EsiDevice &device)
         } else if (isElement(m_xml, "Dc")) {
             readDc(device);
         } else if (isElement(m_xml, "Eeprom")) {
-            xmlReadFields(m_xml, {{"ByteSize", &device.eepromByteSize}, {"ConfigData", &device.eepromConfigData}});
+            xmlReadFields(m_xml, {{"ByteSize", &device.eepromByteSize},
+                                  {"ConfigData", &device.eepromConfigData}});
         } else if (isElement(m_xml, "Image16x14") || isElement(m_xml, "ImageData16x14")) {
             device.image = text();
         } else if (isElement(m_xml, "Slots")) {
@@ -335,28 +339,29 @@ void EsiReader::readModules(bool inDescriptions)
 
 void EsiReader::readModule(EsiModule &module)
 {
-    xmlReadFields(m_xml, {{"ProductCode", &module.productCode}, {"RevisionNo", &module.revisionNo}}, [&] {
-        if (isElement(m_xml, "Type")) {
-            takeAttribute(m_xml.attributes(), "ModuleIdent", module.moduleIdent);
-            module.type = text();
-        } else if (isElement(m_xml, "Name")) {
-            // Modules have no operation modes; each name still brings an empty one.
-            module.name = text();
-            if (room(module.opModes))
-                module.opModes.append(EsiOpMode());
-        } else if (isElement(m_xml, "TxPdo")) {
-            readPdo(module.txPdos);
-        } else if (isElement(m_xml, "RxPdo")) {
-            readPdo(module.rxPdos);
-        } else if (isElement(m_xml, "Profile")) {
-            readProfile(module.profile, true);
-        } else if (isElement(m_xml, "Mailbox")) {
-            readMailbox(module);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    xmlReadFields(m_xml, {{"ProductCode", &module.productCode}, {"RevisionNo", &module.revisionNo}},
+                  [&] {
+                      if (isElement(m_xml, "Type")) {
+                          takeAttribute(m_xml.attributes(), "ModuleIdent", module.moduleIdent);
+                          module.type = text();
+                      } else if (isElement(m_xml, "Name")) {
+                          // Modules have no operation modes; each name still brings an empty one.
+                          module.name = text();
+                          if (room(module.opModes))
+                              module.opModes.append(EsiOpMode());
+                      } else if (isElement(m_xml, "TxPdo")) {
+                          readPdo(module.txPdos);
+                      } else if (isElement(m_xml, "RxPdo")) {
+                          readPdo(module.rxPdos);
+                      } else if (isElement(m_xml, "Profile")) {
+                          readProfile(module.profile, true);
+                      } else if (isElement(m_xml, "Mailbox")) {
+                          readMailbox(module);
+                      } else {
+                          return false;
+                      }
+                      return true;
+                  });
 }
 
 // "e803" becomes "03e8": the init command data is stored with its two low bytes swapped.
@@ -379,12 +384,14 @@ void EsiReader::readMailbox(EsiModule &module)
                 m_xml.skipCurrentElement();
                 continue;
             }
-            xmlReadFields(m_xml, {{"Index", &module.initCmdIndex}, {"SubIndex", &module.initCmdSubIndex}}, [&] {
-                if (!isElement(m_xml, "Data"))
-                    return false;
-                module.initCmdData = swapInitCmdData(text());
-                return true;
-            });
+            xmlReadFields(m_xml,
+                          {{"Index", &module.initCmdIndex}, {"SubIndex", &module.initCmdSubIndex}},
+                          [&] {
+                              if (!isElement(m_xml, "Data"))
+                                  return false;
+                              module.initCmdData = swapInitCmdData(text());
+                              return true;
+                          });
         }
     }
 }
@@ -434,10 +441,14 @@ void EsiReader::readProfile(EsiProfile &profile, bool withProfileNo)
 
 void EsiReader::readDataType(EsiDataType &dataType)
 {
-    xmlReadFields(m_xml, {{"Name", &dataType.name}, {"BitSize", &dataType.bitSize}, {"BaseType", &dataType.baseType}},
+    xmlReadFields(m_xml,
+                  {{"Name", &dataType.name},
+                   {"BitSize", &dataType.bitSize},
+                   {"BaseType", &dataType.baseType}},
                   [&] {
                       if (isElement(m_xml, "ArrayInfo")) {
-                          xmlReadFields(m_xml, {{"LBound", &dataType.lBound}, {"Elements", &dataType.elements}});
+                          xmlReadFields(m_xml, {{"LBound", &dataType.lBound},
+                                                {"Elements", &dataType.elements}});
                           return true;
                       }
                       if (!isElement(m_xml, "SubItem"))
@@ -468,18 +479,21 @@ bool EsiReader::readFlags(QString &access, QString &pdoMapping)
 
 void EsiReader::readObject(EsiObject &object)
 {
-    xmlReadFields(m_xml, {{"Index", &object.index}, {"Type", &object.type}, {"BitSize", &object.bitSize}}, [&] {
-        if (isElement(m_xml, "Name"))
-            readName(object.name);
-        else if (isElement(m_xml, "Info"))
-            xmlReadFields(m_xml, {{"DefaultData", &object.defaultData}});
-        else
-            return readFlags(object.access, object.pdoMapping);
-        return true;
-    });
+    xmlReadFields(m_xml,
+                  {{"Index", &object.index}, {"Type", &object.type}, {"BitSize", &object.bitSize}},
+                  [&] {
+                      if (isElement(m_xml, "Name"))
+                          readName(object.name);
+                      else if (isElement(m_xml, "Info"))
+                          xmlReadFields(m_xml, {{"DefaultData", &object.defaultData}});
+                      else
+                          return readFlags(object.access, object.pdoMapping);
+                      return true;
+                  });
 }
 
-template <typename Pdo> void EsiReader::readPdo(QList<Pdo> &list)
+template <typename Pdo>
+void EsiReader::readPdo(QList<Pdo> &list)
 {
     placeholder(list);
     Pdo pdo;

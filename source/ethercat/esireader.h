@@ -23,7 +23,7 @@ private:
     void readDescriptions();
     void readGroups();
     void readGroup();
-    bool readDevices();   // false: left early after the wanted device (mode 1)
+    bool readDevices(); // false: left early after the wanted device (mode 1)
     void readDevice(EsiDevice &device);
     void readDc(EsiDevice &device);
     void readSlots(EsiDevice &device);
@@ -33,14 +33,17 @@ private:
     void readProfile(EsiProfile &profile, bool withProfileNo);
     void readDataType(EsiDataType &dataType);
     void readObject(EsiObject &object);
-    template <typename Pdo> void readPdo(QList<Pdo> &list);
+    template <typename Pdo>
+    void readPdo(QList<Pdo> &list);
 
     QString text();
     bool keepName(QString *lcId);
     void readName(QString &name, QString *lcIdMember = nullptr);
     bool readFlags(QString &access, QString &pdoMapping);
-    template <typename L> bool room(L &list);
-    template <typename L> void placeholder(L &list);
+    template <typename L>
+    bool room(L &list);
+    template <typename L>
+    void placeholder(L &list);
 
     QXmlStreamReader m_xml;
     EtherCATInfo *m_info = nullptr;

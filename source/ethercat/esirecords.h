@@ -36,7 +36,7 @@ struct EsiEntry
     QString name;
     QString comment;
     QString dataType;
-    QString plcAddress;   // process-image address, set by the address pass
+    QString plcAddress; // process-image address, set by the address pass
 };
 
 // RxPdo and TxPdo are distinct types with the same members.
@@ -47,17 +47,15 @@ struct EsiPdoMembers
     QString index;
     QString name;
     QString exclude[3];
-    QString plcAddress;   // address of the first entry, set by the address pass
+    QString plcAddress; // address of the first entry, set by the address pass
     QList<EsiEntry> entries;
 };
 
 struct EsiRxPdo : EsiPdoMembers
-{
-};
+{};
 
 struct EsiTxPdo : EsiPdoMembers
-{
-};
+{};
 
 // Sub-items of data types and of dictionary objects: distinct types, same members.
 struct EsiItemMembers
@@ -72,12 +70,10 @@ struct EsiItemMembers
 };
 
 struct EsiSubItem : EsiItemMembers
-{
-};
+{};
 
 struct EsiObjectItem : EsiItemMembers
-{
-};
+{};
 
 struct EsiDataType
 {
@@ -98,7 +94,7 @@ struct EsiObject
     QString defaultData;
     QString access;
     QString pdoMapping;
-    QList<EsiObjectItem> subItems;   // left empty by the reader
+    QList<EsiObjectItem> subItems; // left empty by the reader
 };
 
 struct EsiProfile
@@ -153,7 +149,7 @@ struct EsiDevice
     QString image;
     QString slotPdoIncrement;
     QString slotIndexIncrement;
-    QList<EsiSlot> slotList;   // "slots" is a Qt keyword macro
+    QList<EsiSlot> slotList; // "slots" is a Qt keyword macro
 };
 
 struct EsiModule
@@ -193,7 +189,7 @@ struct EtherCATInfo
     QList<EsiName> vendorNames;
     QString vendorImage;
     EsiGroup group;
-    qint32 slaveType = 0;   // 1 servo/drive, 2 other, 3 modular, 4 module node selected
+    qint32 slaveType = 0; // 1 servo/drive, 2 other, 3 modular, 4 module node selected
     QList<EsiDevice> devices;
     QList<EsiModule> modules;
     QString deviceName;

@@ -24,8 +24,8 @@ void appendPdoEntries(QList<SlavePdoEntry> &to, const QList<entry_eni_t> &from)
 
 // The first entry whose prefixed index is the variable (and, when given, whose
 // subindex matches), transmitted entries first unless rxOnly.
-const SlavePdoEntry *findPdoEntry(const SlavePdoNames &slave, const QString &variable, const QString *subIndex,
-                                  bool rxOnly)
+const SlavePdoEntry *findPdoEntry(const SlavePdoNames &slave, const QString &variable,
+                                  const QString *subIndex, bool rxOnly)
 {
     if (!rxOnly) {
         for (const SlavePdoEntry &e : slave.txEntries) {
@@ -87,8 +87,8 @@ void EtherCatPdoList::loadFromProject()
     }
 }
 
-void EtherCatPdoList::pdoVariableNames(const QString &kind, const QString &slave, const QString &variable,
-                                       QStringList &out, bool rxOnly)
+void EtherCatPdoList::pdoVariableNames(const QString &kind, const QString &slave,
+                                       const QString &variable, QStringList &out, bool rxOnly)
 {
     if (kind == QLatin1String("SlaveId")) {
         for (const SlavePdoNames &s : qAsConst(completionSlaves))
@@ -191,7 +191,8 @@ bool EtherCatPdoList::hasPdoVariable(const QString &slave, const QString &variab
     return false;
 }
 
-bool EtherCatPdoList::hasPdoSubIndex(const QString &slave, const QString &variable, const QString &subIndex)
+bool EtherCatPdoList::hasPdoSubIndex(const QString &slave, const QString &variable,
+                                     const QString &subIndex)
 {
     for (const SlavePdoNames &s : qAsConst(completionSlaves)) {
         if (s.name == slave && findPdoEntry(s, variable, &subIndex, false))

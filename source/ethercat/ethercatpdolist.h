@@ -37,8 +37,8 @@ public:
     void setLists(QList<SlavePdoNames> completion, QList<SlavePdoNames> addresses);
 
     // Appends the completions of one operand kind ("SlaveId", "Index", "SubIndex").
-    void pdoVariableNames(const QString &kind, const QString &slave, const QString &variable, QStringList &out,
-                          bool rxOnly);
+    void pdoVariableNames(const QString &kind, const QString &slave, const QString &variable,
+                          QStringList &out, bool rxOnly);
     // Empty when the operands resolve; else the operand that does not; "Slave_null"
     // without slaves.
     QString unresolvedPdoOperand(const QStringList &operands);

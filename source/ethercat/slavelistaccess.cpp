@@ -4,7 +4,8 @@
 
 namespace {
 
-template <typename L> auto *slaAt(L &list, int i)
+template <typename L>
+auto *slaAt(L &list, int i)
 {
     return i >= 0 && i < list.size() ? &list[i] : nullptr;
 }
@@ -74,18 +75,21 @@ EsiTxPdo *slaTxPdo(int s, int i)
     return d ? slaAt(d->txPdos, i) : nullptr;
 }
 
-template <typename Pdo> EsiEntry *slaEntry(Pdo *pdo, int j)
+template <typename Pdo>
+EsiEntry *slaEntry(Pdo *pdo, int j)
 {
     return pdo ? slaAt(pdo->entries, j) : nullptr;
 }
 
-template <typename Pdo> QString *slaExclude(Pdo *pdo, int k)
+template <typename Pdo>
+QString *slaExclude(Pdo *pdo, int k)
 {
     return pdo && k >= 0 && k < 3 ? &pdo->exclude[k] : nullptr;
 }
 
 // Size of one list of a record; 0 when the record is out of reach.
-template <typename R, typename L> int slaSize(R *record, L R::*list)
+template <typename R, typename L>
+int slaSize(R *record, L R::*list)
 {
     return record ? (record->*list).size() : 0;
 }
@@ -100,16 +104,16 @@ EsiOpMode *slaOpMode(int s, int i)
 
 // One getter and one setter per member, over a record reached by REC (null when
 // an index is out of range); the trailing arguments are the index parameters.
-#define TV_SLA(Name, REC, member, ...) \
-    QString SlaveListAccess::get##Name(__VA_ARGS__) \
-    { \
-        auto *r = REC; \
-        return r ? r->member : QString(); \
-    } \
-    void SlaveListAccess::set##Name(__VA_ARGS__, const QString &value) \
-    { \
-        if (auto *r = REC) \
-            r->member = value; \
+#define TV_SLA(Name, REC, member, ...)                                                             \
+    QString SlaveListAccess::get##Name(__VA_ARGS__)                                                \
+    {                                                                                              \
+        auto *r = REC;                                                                             \
+        return r ? r->member : QString();                                                          \
+    }                                                                                              \
+    void SlaveListAccess::set##Name(__VA_ARGS__, const QString &value)                             \
+    {                                                                                              \
+        if (auto *r = REC)                                                                         \
+            r->member = value;                                                                     \
     }
 #define TV_SLA0(Name, REC, member) TV_SLA(Name, REC, member, int s)
 #define TV_SLA1(Name, REC, member) TV_SLA(Name, REC, member, int s, int i)
@@ -143,13 +147,13 @@ TV_SLA1(DataTypeLBound, slaDataType(s, i), lBound)
 TV_SLA1(DataTypeElements, slaDataType(s, i), elements)
 
 // Data-type and object sub-items share their seven members.
-#define TV_SLA_ITEM(Level, REC) \
-    TV_SLA2(Level##SubIdx, REC, subIdx) \
-    TV_SLA2(Level##Name, REC, name) \
-    TV_SLA2(Level##Type, REC, type) \
-    TV_SLA2(Level##BitSize, REC, bitSize) \
-    TV_SLA2(Level##BitOffs, REC, bitOffs) \
-    TV_SLA2(Level##Access, REC, access) \
+#define TV_SLA_ITEM(Level, REC)                                                                    \
+    TV_SLA2(Level##SubIdx, REC, subIdx)                                                            \
+    TV_SLA2(Level##Name, REC, name)                                                                \
+    TV_SLA2(Level##Type, REC, type)                                                                \
+    TV_SLA2(Level##BitSize, REC, bitSize)                                                          \
+    TV_SLA2(Level##BitOffs, REC, bitOffs)                                                          \
+    TV_SLA2(Level##Access, REC, access)                                                            \
     TV_SLA2(Level##PdoMapping, REC, pdoMapping)
 
 TV_SLA_ITEM(DataTypeSubItem, slaDataTypeSubItem(s, i, j))
@@ -164,26 +168,26 @@ TV_SLA1(ObjectAccess, slaObject(s, i), access)
 TV_SLA1(ObjectPdoMapping, slaObject(s, i), pdoMapping)
 
 // RxPdos and TxPdos have the same members, entries and exclude texts.
-#define TV_SLA_PDO(Dir) \
-    TV_SLA1(Dir##PdoFixed, sla##Dir##Pdo(s, i), fixed) \
-    TV_SLA1(Dir##PdoSm, sla##Dir##Pdo(s, i), sm) \
-    TV_SLA1(Dir##PdoIndex, sla##Dir##Pdo(s, i), index) \
-    TV_SLA1(Dir##PdoName, sla##Dir##Pdo(s, i), name) \
-    TV_SLA2(Dir##PdoEntryIndex, slaEntry(sla##Dir##Pdo(s, i), j), index) \
-    TV_SLA2(Dir##PdoEntrySubIndex, slaEntry(sla##Dir##Pdo(s, i), j), subIndex) \
-    TV_SLA2(Dir##PdoEntryBitLen, slaEntry(sla##Dir##Pdo(s, i), j), bitLen) \
-    TV_SLA2(Dir##PdoEntryName, slaEntry(sla##Dir##Pdo(s, i), j), name) \
-    TV_SLA2(Dir##PdoEntryComment, slaEntry(sla##Dir##Pdo(s, i), j), comment) \
-    TV_SLA2(Dir##PdoEntryDataType, slaEntry(sla##Dir##Pdo(s, i), j), dataType) \
-    QString SlaveListAccess::get##Dir##PdoExclude(int s, int i, int k) \
-    { \
-        QString *x = slaExclude(sla##Dir##Pdo(s, i), k); \
-        return x ? *x : QString(); \
-    } \
-    void SlaveListAccess::set##Dir##PdoExclude(int s, int i, int k, const QString &value) \
-    { \
-        if (QString *x = slaExclude(sla##Dir##Pdo(s, i), k)) \
-            *x = value; \
+#define TV_SLA_PDO(Dir)                                                                            \
+    TV_SLA1(Dir##PdoFixed, sla##Dir##Pdo(s, i), fixed)                                             \
+    TV_SLA1(Dir##PdoSm, sla##Dir##Pdo(s, i), sm)                                                   \
+    TV_SLA1(Dir##PdoIndex, sla##Dir##Pdo(s, i), index)                                             \
+    TV_SLA1(Dir##PdoName, sla##Dir##Pdo(s, i), name)                                               \
+    TV_SLA2(Dir##PdoEntryIndex, slaEntry(sla##Dir##Pdo(s, i), j), index)                           \
+    TV_SLA2(Dir##PdoEntrySubIndex, slaEntry(sla##Dir##Pdo(s, i), j), subIndex)                     \
+    TV_SLA2(Dir##PdoEntryBitLen, slaEntry(sla##Dir##Pdo(s, i), j), bitLen)                         \
+    TV_SLA2(Dir##PdoEntryName, slaEntry(sla##Dir##Pdo(s, i), j), name)                             \
+    TV_SLA2(Dir##PdoEntryComment, slaEntry(sla##Dir##Pdo(s, i), j), comment)                       \
+    TV_SLA2(Dir##PdoEntryDataType, slaEntry(sla##Dir##Pdo(s, i), j), dataType)                     \
+    QString SlaveListAccess::get##Dir##PdoExclude(int s, int i, int k)                             \
+    {                                                                                              \
+        QString *x = slaExclude(sla##Dir##Pdo(s, i), k);                                           \
+        return x ? *x : QString();                                                                 \
+    }                                                                                              \
+    void SlaveListAccess::set##Dir##PdoExclude(int s, int i, int k, const QString &value)          \
+    {                                                                                              \
+        if (QString *x = slaExclude(sla##Dir##Pdo(s, i), k))                                       \
+            *x = value;                                                                            \
     }
 
 TV_SLA1(OpModeName, slaOpMode(s, i), name)

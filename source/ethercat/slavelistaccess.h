@@ -8,34 +8,34 @@
 
 #include <QString>
 
-#define TV_SLA_FIELD0(Name) \
-    static QString get##Name(int slave); \
+#define TV_SLA_FIELD0(Name)                                                                        \
+    static QString get##Name(int slave);                                                           \
     static void set##Name(int slave, const QString &value);
-#define TV_SLA_FIELD1(Name) \
-    static QString get##Name(int slave, int i); \
+#define TV_SLA_FIELD1(Name)                                                                        \
+    static QString get##Name(int slave, int i);                                                    \
     static void set##Name(int slave, int i, const QString &value);
-#define TV_SLA_FIELD2(Name) \
-    static QString get##Name(int slave, int i, int j); \
+#define TV_SLA_FIELD2(Name)                                                                        \
+    static QString get##Name(int slave, int i, int j);                                             \
     static void set##Name(int slave, int i, int j, const QString &value);
-#define TV_SLA_ITEM_FIELDS(Level) \
-    TV_SLA_FIELD2(Level##SubIdx) \
-    TV_SLA_FIELD2(Level##Name) \
-    TV_SLA_FIELD2(Level##Type) \
-    TV_SLA_FIELD2(Level##BitSize) \
-    TV_SLA_FIELD2(Level##BitOffs) \
-    TV_SLA_FIELD2(Level##Access) \
+#define TV_SLA_ITEM_FIELDS(Level)                                                                  \
+    TV_SLA_FIELD2(Level##SubIdx)                                                                   \
+    TV_SLA_FIELD2(Level##Name)                                                                     \
+    TV_SLA_FIELD2(Level##Type)                                                                     \
+    TV_SLA_FIELD2(Level##BitSize)                                                                  \
+    TV_SLA_FIELD2(Level##BitOffs)                                                                  \
+    TV_SLA_FIELD2(Level##Access)                                                                   \
     TV_SLA_FIELD2(Level##PdoMapping)
-#define TV_SLA_PDO_FIELDS(Dir) \
-    TV_SLA_FIELD1(Dir##PdoFixed) \
-    TV_SLA_FIELD1(Dir##PdoSm) \
-    TV_SLA_FIELD1(Dir##PdoIndex) \
-    TV_SLA_FIELD1(Dir##PdoName) \
-    TV_SLA_FIELD2(Dir##PdoExclude) \
-    TV_SLA_FIELD2(Dir##PdoEntryIndex) \
-    TV_SLA_FIELD2(Dir##PdoEntrySubIndex) \
-    TV_SLA_FIELD2(Dir##PdoEntryBitLen) \
-    TV_SLA_FIELD2(Dir##PdoEntryName) \
-    TV_SLA_FIELD2(Dir##PdoEntryComment) \
+#define TV_SLA_PDO_FIELDS(Dir)                                                                     \
+    TV_SLA_FIELD1(Dir##PdoFixed)                                                                   \
+    TV_SLA_FIELD1(Dir##PdoSm)                                                                      \
+    TV_SLA_FIELD1(Dir##PdoIndex)                                                                   \
+    TV_SLA_FIELD1(Dir##PdoName)                                                                    \
+    TV_SLA_FIELD2(Dir##PdoExclude)                                                                 \
+    TV_SLA_FIELD2(Dir##PdoEntryIndex)                                                              \
+    TV_SLA_FIELD2(Dir##PdoEntrySubIndex)                                                           \
+    TV_SLA_FIELD2(Dir##PdoEntryBitLen)                                                             \
+    TV_SLA_FIELD2(Dir##PdoEntryName)                                                               \
+    TV_SLA_FIELD2(Dir##PdoEntryComment)                                                            \
     TV_SLA_FIELD2(Dir##PdoEntryDataType)
 
 class SlaveListAccess
@@ -85,7 +85,7 @@ public:
     TV_SLA_ITEM_FIELDS(ObjectSubItem)
     static int objectSubItemCount(int slave, int i);
 
-    TV_SLA_PDO_FIELDS(Rx)   // RxPdoExclude: j is the exclude position 0..2
+    TV_SLA_PDO_FIELDS(Rx) // RxPdoExclude: j is the exclude position 0..2
     static int rxPdoCount(int slave);
 
     static int rxPdoEntryCount(int slave, int i);

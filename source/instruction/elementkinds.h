@@ -8,7 +8,9 @@
 class line : public instructionBaseClass
 {
 public:
-    explicit line(instructionDefinition *d) : instructionBaseClass(d, nullptr, true) {}
+    explicit line(instructionDefinition *d)
+        : instructionBaseClass(d, nullptr, true)
+    {}
     QString getILText() const override { return QString(); }
     QString getILTextByLink(int) const override { return QString(); }
 };
@@ -18,8 +20,7 @@ class normalOpen : public instructionBaseClass
 public:
     normalOpen(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return relationText(-1, "LD", "AND", "OR"); }
     QString getILTextByLink(int link) const override
     {
@@ -32,8 +33,7 @@ class normalClose : public instructionBaseClass
 public:
     normalClose(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return relationText(-1, "LDI", "ANI", "ORI"); }
     QString getILTextByLink(int link) const override
     {
@@ -46,8 +46,7 @@ class pulse : public instructionBaseClass
 public:
     pulse(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return relationText(-1, "LDP", "ANDP", "ORP"); }
     QString getILTextByLink(int link) const override
     {
@@ -60,8 +59,7 @@ class fall : public instructionBaseClass
 public:
     fall(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return relationText(-1, "LDF", "ANDF", "ORF"); }
     QString getILTextByLink(int link) const override
     {
@@ -85,8 +83,7 @@ class set : public instructionBaseClass
 public:
     set(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return makeILText(QStringLiteral("SET")); }
     QString getILTextByLink(int) const override { return getILText(); }
 };
@@ -96,8 +93,7 @@ class Reset : public instructionBaseClass
 public:
     Reset(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return makeILText(QStringLiteral("RST")); }
     QString getILTextByLink(int) const override { return getILText(); }
 };
@@ -110,8 +106,7 @@ class instruction : public instructionBaseClass
 public:
     instruction(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return symbolILText(-1); }
     QString getILTextByLink(int link) const override { return symbolILText(link); }
 };
@@ -121,8 +116,7 @@ class Ins_PLS : public instructionBaseClass
 public:
     Ins_PLS(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return symbolILText(-1); }
     QString getILTextByLink(int link) const override { return symbolILText(link); }
 };
@@ -132,8 +126,7 @@ class Ins_PLF : public instructionBaseClass
 public:
     Ins_PLF(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return symbolILText(-1); }
     QString getILTextByLink(int link) const override { return symbolILText(link); }
 };
@@ -143,8 +136,7 @@ class Ins_MC : public instructionBaseClass
 public:
     Ins_MC(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return symbolILText(-1); }
     QString getILTextByLink(int link) const override { return symbolILText(link); }
 };
@@ -154,8 +146,7 @@ class Ins_MCR : public instructionBaseClass
 public:
     Ins_MCR(instructionDefinition *d, const QStringList *ops, bool check)
         : instructionBaseClass(d, ops, check)
-    {
-    }
+    {}
     QString getILText() const override { return symbolILText(-1); }
     QString getILTextByLink(int link) const override { return symbolILText(link); }
 };

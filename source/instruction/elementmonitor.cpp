@@ -30,8 +30,8 @@ quint32 readValue(const QString &letters, int number, int count)
     quint8 buffer[4];
     std::memset(buffer, 0, sizeof buffer);
     instructionBaseClass::readDeviceValue(letters, number, count, buffer);
-    return quint32(buffer[0]) | quint32(buffer[1]) << 8 | quint32(buffer[2]) << 16
-           | quint32(buffer[3]) << 24;
+    return quint32(buffer[0]) | quint32(buffer[1]) << 8 | quint32(buffer[2]) << 16 |
+           quint32(buffer[3]) << 24;
 }
 
 QString formatValue(quint32 value, int form)
@@ -68,7 +68,8 @@ int instructionBaseClass::edgePulseInterval()
     return pulseInterval();
 }
 
-void instructionBaseClass::readDeviceValue(const QString &letters, int number, int count, void *buffer)
+void instructionBaseClass::readDeviceValue(const QString &letters, int number, int count,
+                                           void *buffer)
 {
     if (number < 0 || !buffer)
         return;
@@ -125,7 +126,8 @@ void instructionBaseClass::getOperandDevicesAt(QList<DeviceAddr *> &out, int i) 
         out << a->index;
 }
 
-void instructionBaseClass::getMonitorDevicesAndTexts(QList<DeviceAddr *> &out, QStringList &texts) const
+void instructionBaseClass::getMonitorDevicesAndTexts(QList<DeviceAddr *> &out,
+                                                     QStringList &texts) const
 {
     for (const OperandAddr *a : m_operandAddrs) {
         if (!a->device)
@@ -140,8 +142,8 @@ void instructionBaseClass::getMonitorList(QList<VARIABLE> &out) const
     if (!m_definition)
         return;
     const bool fbCall = m_definition->mnemonic() == QLatin1String("FB_CALL");
-    const bool out32 = m_definition->mnemonic() == QLatin1String("OUT") && !m_operandAddrs.isEmpty()
-                       && isBigCounter(m_operandAddrs.first());
+    const bool out32 = m_definition->mnemonic() == QLatin1String("OUT") &&
+                       !m_operandAddrs.isEmpty() && isBigCounter(m_operandAddrs.first());
     for (int i = 0; i < m_operandAddrs.size(); ++i) {
         const int type = fbCall ? paramDataType(i) : m_definition->operandType(i);
         if (type == 0)
@@ -180,7 +182,8 @@ QString instructionBaseClass::monitorTextForState(int i, const OperandAddr &addr
     return monitorTextImpl(i, address, true);
 }
 
-QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address, bool forState) const
+QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address,
+                                              bool forState) const
 {
     if (!m_definition || !address.device)
         return QString();
@@ -191,15 +194,17 @@ QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address,
     const DeviceAddr &d = *address.device;
     qint64 offset = 0;
     if (address.index) {
-        const quint32 raw = readValue(address.index->name, address.index->number, address.indexSize);
-        offset = (type == 1 || type == 2 || type == 5) ? qint64(qint16(quint16(raw))) : qint64(qint32(raw));
+        const quint32 raw =
+            readValue(address.index->name, address.index->number, address.indexSize);
+        offset = (type == 1 || type == 2 || type == 5) ? qint64(qint16(quint16(raw)))
+                                                       : qint64(qint32(raw));
     }
     const bool isOut = m_definition->mnemonic() == QLatin1String("OUT");
     const OperandAddr *first = m_operandAddrs.value(0);
     if (d.name == QLatin1String("K") || d.name == QLatin1String("H")) {
         qint64 v = d.number + offset;
-        const bool bigPreset = isOut && first && first->text.startsWith(QLatin1Char('C')) && first->device
-                               && first->device->number >= 200;
+        const bool bigPreset = isOut && first && first->text.startsWith(QLatin1Char('C')) &&
+                               first->device && first->device->number >= 200;
         if (type == 2 && !bigPreset)
             v = qint16(quint16(v));
         return QString::number(v);
@@ -236,7 +241,8 @@ QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address,
     }
     int count = address.deviceSize;
     int form = type;
-    if (isOut && m_operandAddrs.size() == 2 && m_operandAddrs.at(1) == &address && isBigCounter(first)) {
+    if (isOut && m_operandAddrs.size() == 2 && m_operandAddrs.at(1) == &address &&
+        isBigCounter(first)) {
         count = 2;
         form = 3;
     }
@@ -266,8 +272,8 @@ bool instructionBaseClass::updateMonitorImpl(bool forState)
     const bool falling = type >= 10 && type <= 12;
     for (int d = 0; d < m_operandAddrs.size() && d < m_monitorValues.size(); ++d) {
         const OperandAddr *a = m_operandAddrs.at(d);
-        if (!a->device || a->device->name == QLatin1String("I")
-            || a->device->name.startsWith(QLatin1Char('"')))
+        if (!a->device || a->device->name == QLatin1String("I") ||
+            a->device->name.startsWith(QLatin1Char('"')))
             continue;
         QString text = forState ? monitorTextForState(d, *a) : monitorText(d, *a);
         if (rising || falling) {

@@ -87,8 +87,8 @@ void excelReader::readWorkbook(const QString &path, bool rz50Layout)
     const int countColumn = fixedColumns - 1;
     for (int s = 0; s < sheets.size(); ++s) {
         const QString &sheetName = sheets.at(s);
-        if (!sheetName.contains(QLatin1String("Group"), Qt::CaseInsensitive)
-            || sheetName.contains(QLatin1String("All_Groups"), Qt::CaseInsensitive))
+        if (!sheetName.contains(QLatin1String("Group"), Qt::CaseInsensitive) ||
+            sheetName.contains(QLatin1String("All_Groups"), Qt::CaseInsensitive))
             continue;
         const tv::XlsSheet &sheet = *book.sheetAt(s);
         if (sheet.columnCount() < 2)

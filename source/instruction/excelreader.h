@@ -33,7 +33,7 @@ public:
 private:
     void readWorkbook(const QString &path, bool rz50Layout);
 
-    QList<instructionGroup *> m_groups;             // owned
-    QList<instructionDefinition *> m_definitions;   // owned
+    QList<instructionGroup *> m_groups;           // owned
+    QList<instructionDefinition *> m_definitions; // owned
     QString m_lastError;
 };

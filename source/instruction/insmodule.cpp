@@ -7,7 +7,9 @@ namespace {
 insModule *g_insModule = nullptr;
 }
 
-insModule::insModule() : m_reader(new excelReader) {}
+insModule::insModule()
+    : m_reader(new excelReader)
+{}
 
 insModule::~insModule()
 {
@@ -91,8 +93,8 @@ void insModule::mnemonicsStartingWith(const QString &prefix, QStringList &out) c
 {
     for (const instructionDefinition *d : m_reader->definitions()) {
         // An empty prefix matches every mnemonic, the empty one of the horizontal line too.
-        if (d->isAvailable()
-            && (prefix.isEmpty() || d->mnemonic().startsWith(prefix, Qt::CaseInsensitive)))
+        if (d->isAvailable() &&
+            (prefix.isEmpty() || d->mnemonic().startsWith(prefix, Qt::CaseInsensitive)))
             out.append(d->mnemonic());
     }
 }

@@ -36,7 +36,8 @@ using opcheck::numberOr0;
 
 instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                                            const QStringList *ops, bool check)
-    : QObject(nullptr), m_definition(definition)
+    : QObject(nullptr)
+    , m_definition(definition)
 {
     const int type = typeCode();
     if (ops && definition) {
@@ -75,9 +76,8 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                 m_boxLines = 4 + std::max(m_inputCount, m_outputCount);
             }
         } else {
-            const int n = definition->mnemonic() == QLatin1String("OUT")
-                              ? 2
-                              : definition->operandCount();
+            const int n =
+                definition->mnemonic() == QLatin1String("OUT") ? 2 : definition->operandCount();
             const int count = std::min(n, ops->size());
             for (int k = 0; k < count; ++k) {
                 m_operands << ops->at(k);
@@ -202,8 +202,8 @@ void instructionBaseClass::setOperand(int i, const QString &text)
         m_operandValid[i] = ok;
 
     if (type == 20 && i == 0 && m_definition) {
-        const bool timerOrCounter = text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive)
-                                    || text.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+        const bool timerOrCounter = text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
+                                    text.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
         if (timerOrCounter && m_definition->operandCount() == 1) {
             m_definition->setOperandCount(2);
             if (m_operands.size() == 1) {
@@ -469,13 +469,13 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
         return false;
     QString group;
     QString body = text;
-    const bool bitGroup = text.startsWith(QLatin1Char('K')) && text.size() >= 3
-                          && (text.contains(QLatin1Char('S')) || text.contains(QLatin1Char('M'))
-                              || text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')));
+    const bool bitGroup = text.startsWith(QLatin1Char('K')) && text.size() >= 3 &&
+                          (text.contains(QLatin1Char('S')) || text.contains(QLatin1Char('M')) ||
+                           text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')));
     if (bitGroup) {
         const int digit = text.at(1).digitValue();
-        if (digit < 1 || digit > 8 || (kindMask != 2 && kindMask != 4)
-            || (kindMask == 2 && digit > 4))
+        if (digit < 1 || digit > 8 || (kindMask != 2 && kindMask != 4) ||
+            (kindMask == 2 && digit > 4))
             return false;
         group = text.left(2);
         body = text.mid(2);
@@ -491,8 +491,8 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
             kind = numberOr0(rest, 10) > 199 ? 4 : 2;
         if (bitGroup)
             kind = 1;
-        if (letters == QLatin1String("S") || letters == QLatin1String("M")
-            || letters == QLatin1String("X") || letters == QLatin1String("Y")) {
+        if (letters == QLatin1String("S") || letters == QLatin1String("M") ||
+            letters == QLatin1String("X") || letters == QLatin1String("Y")) {
             const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
             entry = opcheck::findAt(letters, kind, numberOr0(rest, octal ? 8 : 10));
         } else {

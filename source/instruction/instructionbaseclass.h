@@ -15,11 +15,11 @@ struct VARIABLE;
 // The addressed device or constant of one operand, or its index register.
 struct DeviceAddr
 {
-    QString name;    // device letters ("M", "SD", "K", "E", "V"), or a text operand
-    int number = 0;  // in the register's radix
-    int kind = 0;    // register kind mask the operand is used with
+    QString name;     // device letters ("M", "SD", "K", "E", "V"), or a text operand
+    int number = 0;   // in the register's radix
+    int kind = 0;     // register kind mask the operand is used with
     double value = 0; // value of an E constant
-    int bit = 0;     // bit of a Dxy or SDxy operand
+    int bit = 0;      // bit of a Dxy or SDxy operand
 };
 
 // The resolved form of one operand. Copies share device and index; the owner of the

@@ -44,19 +44,32 @@ QString between(const QString &item, int from, int to)
 } // namespace
 
 instructionDefinition::instructionDefinition(const instructionDefinition &other)
-    : m_groupId(other.m_groupId), m_typeCode(other.m_typeCode), m_stepCount(other.m_stepCount),
-      m_hasVariableOpcode(other.m_hasVariableOpcode), m_is32Bit(other.m_is32Bit),
-      m_englishName(other.m_englishName), m_chineseName(other.m_chineseName),
-      m_mnemonic(other.m_mnemonic), m_opcode(other.m_opcode),
-      m_englishDescription(other.m_englishDescription),
-      m_chineseDescription(other.m_chineseDescription), m_picturePath1(other.m_picturePath1),
-      m_picturePath2(other.m_picturePath2), m_symbolText(other.m_symbolText),
-      m_displayType(other.m_displayType), m_needsLogicPrefix(other.m_needsLogicPrefix),
-      m_isAvailable(other.m_isAvailable), m_width(other.m_width),
-      m_boxLineCount(other.m_boxLineCount), m_connectsToRail(other.m_connectsToRail),
-      m_allowsPreceding(other.m_allowsPreceding), m_allowsFollowing(other.m_allowsFollowing),
-      m_hasPulseForm(other.m_hasPulseForm), m_operandCount(other.m_operandCount),
-      m_inputLineCount(other.m_inputLineCount), m_outputLineCount(other.m_outputLineCount)
+    : m_groupId(other.m_groupId)
+    , m_typeCode(other.m_typeCode)
+    , m_stepCount(other.m_stepCount)
+    , m_hasVariableOpcode(other.m_hasVariableOpcode)
+    , m_is32Bit(other.m_is32Bit)
+    , m_englishName(other.m_englishName)
+    , m_chineseName(other.m_chineseName)
+    , m_mnemonic(other.m_mnemonic)
+    , m_opcode(other.m_opcode)
+    , m_englishDescription(other.m_englishDescription)
+    , m_chineseDescription(other.m_chineseDescription)
+    , m_picturePath1(other.m_picturePath1)
+    , m_picturePath2(other.m_picturePath2)
+    , m_symbolText(other.m_symbolText)
+    , m_displayType(other.m_displayType)
+    , m_needsLogicPrefix(other.m_needsLogicPrefix)
+    , m_isAvailable(other.m_isAvailable)
+    , m_width(other.m_width)
+    , m_boxLineCount(other.m_boxLineCount)
+    , m_connectsToRail(other.m_connectsToRail)
+    , m_allowsPreceding(other.m_allowsPreceding)
+    , m_allowsFollowing(other.m_allowsFollowing)
+    , m_hasPulseForm(other.m_hasPulseForm)
+    , m_operandCount(other.m_operandCount)
+    , m_inputLineCount(other.m_inputLineCount)
+    , m_outputLineCount(other.m_outputLineCount)
 {
     for (const operandDefinition *op : other.m_operands)
         m_operands.append(new operandDefinition(*op));
@@ -237,18 +250,12 @@ QString instructionDefinition::operandTypeName(int i) const
     if (!op)
         return QString();
     switch (op->dataType()) {
-    case 1:
-        return QStringLiteral("BIT");
-    case 2:
-        return QStringLiteral("WORD");
-    case 3:
-        return QStringLiteral("DWORD");
-    case 4:
-        return QStringLiteral("FLOAT");
-    case 5:
-        return QStringLiteral("STRING");
-    case 6:
-        return QStringLiteral("FLOAT ARR");
+    case 1: return QStringLiteral("BIT");
+    case 2: return QStringLiteral("WORD");
+    case 3: return QStringLiteral("DWORD");
+    case 4: return QStringLiteral("FLOAT");
+    case 5: return QStringLiteral("STRING");
+    case 6: return QStringLiteral("FLOAT ARR");
     default:
         if (i == 0 && (m_typeCode == 100 || m_typeCode == 101))
             return QStringLiteral("SBR name");
@@ -296,10 +303,8 @@ bool instructionDefinition::isBasicInstruction() const
     case 106:
     case 107:
     case 108:
-    case 109:
-        return false;
-    default:
-        return m_typeCode <= 115;
+    case 109: return false;
+    default: return m_typeCode <= 115;
     }
 }
 

@@ -14,16 +14,18 @@ public:
     operandDefinition() = default;
     operandDefinition(int kind, const QString &devices, int dataType, bool indexable,
                       const QString &hint)
-        : m_kind(kind), m_devices(devices), m_dataType(dataType), m_indexable(indexable),
-          m_hint(hint)
-    {
-    }
+        : m_kind(kind)
+        , m_devices(devices)
+        , m_dataType(dataType)
+        , m_indexable(indexable)
+        , m_hint(hint)
+    {}
 
-    int kind() const { return m_kind; }             // register kind mask
-    QString devices() const { return m_devices; }   // accepted letters, "/"-separated
-    int dataType() const { return m_dataType; }     // 0 none ... 6 FLOAT ARR
+    int kind() const { return m_kind; }           // register kind mask
+    QString devices() const { return m_devices; } // accepted letters, "/"-separated
+    int dataType() const { return m_dataType; }   // 0 none ... 6 FLOAT ARR
     bool indexable() const { return m_indexable; }
-    QString hint() const { return m_hint; }         // pin label (23-column layout)
+    QString hint() const { return m_hint; } // pin label (23-column layout)
 
 private:
     int m_kind = 0;
@@ -155,9 +157,11 @@ class instructionGroup
 public:
     instructionGroup(int id, const QString &englishName, const QString &chineseName,
                      const QString &iconPath)
-        : m_id(id), m_englishName(englishName), m_chineseName(chineseName), m_iconPath(iconPath)
-    {
-    }
+        : m_id(id)
+        , m_englishName(englishName)
+        , m_chineseName(chineseName)
+        , m_iconPath(iconPath)
+    {}
 
     int id() const { return m_id; }
     QString name() const; // in the user's language

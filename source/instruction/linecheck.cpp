@@ -69,9 +69,11 @@ bool insModule::checkPrunLine(QString &line, const QStringList &tokens, int *err
         const QString op = tokens.at(pos + 1);
         const int n = op.size() > 1 ? op.at(1).digitValue() : -1;
         const QString third = op.mid(2, 1);
-        const bool deviceOk = pos == 0 ? (third == QLatin1String("X") || third == QLatin1String("M"))
-                                       : (third == QLatin1String("Y") || third == QLatin1String("M"));
-        if (!op.startsWith(QLatin1Char('K')) || n < 1 || n > maxDigit || op.size() <= 3 || !deviceOk)
+        const bool deviceOk = pos == 0
+                                  ? (third == QLatin1String("X") || third == QLatin1String("M"))
+                                  : (third == QLatin1String("Y") || third == QLatin1String("M"));
+        if (!op.startsWith(QLatin1Char('K')) || n < 1 || n > maxDigit || op.size() <= 3 ||
+            !deviceOk)
             return setCode(errorCode, 7, errorPos, pos);
     }
     QStringList normal;
@@ -222,7 +224,8 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
             return setCode(errorCode, 6);
         const QString address = symbolToAddress(tokens.at(1));
         const QString a = (address.isEmpty() ? tokens.at(1) : address).toUpper();
-        const bool timerOrCounter = a.startsWith(QLatin1Char('C')) || a.startsWith(QLatin1Char('T'));
+        const bool timerOrCounter =
+            a.startsWith(QLatin1Char('C')) || a.startsWith(QLatin1Char('T'));
         if (timerOrCounter != (given == 2))
             return setCode(errorCode, 6, errorPos, 0);
         if (a.startsWith(QLatin1Char('C')) && opcheck::indexStart(a) < 0) {
@@ -231,7 +234,8 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
             if (!ok)
                 return setCode(errorCode, 10, errorPos, 0);
             const QString preset = tokens.at(2).toUpper();
-            if (number > 199 && (preset.contains(QLatin1Char('V')) || preset.contains(QLatin1Char('Z'))))
+            if (number > 199 &&
+                (preset.contains(QLatin1Char('V')) || preset.contains(QLatin1Char('Z'))))
                 return setCode(errorCode, 12, errorPos, 1);
         }
     } else if (given != n) {
@@ -273,9 +277,9 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
                 return report(c, errorCode, errorPos);
             m += symbol ? addressToSymbol(address, QString()) : op;
         } else {
-            const bool bitsOfWord = (c.kind == 1 || c.kind == 5)
-                                    && !c.mnemonic.startsWith(QLatin1String("PLS"))
-                                    && !c.mnemonic.startsWith(QLatin1String("PLF"));
+            const bool bitsOfWord = (c.kind == 1 || c.kind == 5) &&
+                                    !c.mnemonic.startsWith(QLatin1String("PLS")) &&
+                                    !c.mnemonic.startsWith(QLatin1String("PLF"));
             opcheck::Form form;
             if (!opcheck::plainRule(c, op, bitsOfWord, form))
                 return report(c, errorCode, errorPos);

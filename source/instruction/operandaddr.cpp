@@ -103,8 +103,8 @@ bool resolve(const QString &text, int k, int typeCode, int operandIndex, Operand
     }();
 
     if (text.startsWith(QLatin1Char('K'))) {
-        const bool bitGroup = text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y'))
-                              || text.contains(QLatin1Char('M')) || text.contains(QLatin1Char('S'));
+        const bool bitGroup = text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')) ||
+                              text.contains(QLatin1Char('M')) || text.contains(QLatin1Char('S'));
         if (bitGroup) {
             if (names.size() < 2 || numbers.size() < 2)
                 return false;
@@ -158,8 +158,8 @@ bool resolve(const QString &text, int k, int typeCode, int operandIndex, Operand
     }
 
     const int dot = text.lastIndexOf(QLatin1Char('.'));
-    if ((k == 1 || k == 5) && text.size() >= 3 && dot == text.size() - 2
-        && (text.startsWith(QLatin1String("SD")) || text.startsWith(QLatin1Char('D')))) {
+    if ((k == 1 || k == 5) && text.size() >= 3 && dot == text.size() - 2 &&
+        (text.startsWith(QLatin1String("SD")) || text.startsWith(QLatin1Char('D')))) {
         const bool sd = text.startsWith(QLatin1String("SD"));
         bool nOk = false, bOk = false;
         const int n = text.mid(sd ? 2 : 1, dot - (sd ? 2 : 1)).toInt(&nOk, 10);

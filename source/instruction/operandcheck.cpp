@@ -31,8 +31,7 @@ void instructionDefinition::operandTooltips(QStringList &out) const
         for (int i = m_inputLineCount; i < m_inputLineCount + m_outputLineCount; ++i)
             out << operandHelp(i) + QStringLiteral("(OUT): ") + operandTypeName(i);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -80,8 +79,8 @@ bool instructionDefinition::checkOperands(const QStringList &operands, int index
 
     // Instructions with rules of their own.
     const QString m = m_mnemonic;
-    if ((m == QLatin1String("ZRST") || m == QLatin1String("ZRSTP"))
-        && t.startsWith(QLatin1Char('K')))
+    if ((m == QLatin1String("ZRST") || m == QLatin1String("ZRSTP")) &&
+        t.startsWith(QLatin1Char('K')))
         return false;
     if (m == QLatin1String("CALL") || m == QLatin1String("CALLP")) {
         if (!checkCallOperand(index, t))

@@ -19,8 +19,8 @@ qint64 numberOr0(const QString &text, int radix)
 registerOfPLC *findAt(const QString &name, int kind, qint64 number)
 {
     specificPLC *plc = specificPLC::instance();
-    const int n = static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), number,
-                                                  std::numeric_limits<int>::max()));
+    const int n = static_cast<int>(
+        qBound<qint64>(std::numeric_limits<int>::min(), number, std::numeric_limits<int>::max()));
     return plc ? plc->findRegisterInRange(name, kind, n) : nullptr;
 }
 
@@ -109,11 +109,11 @@ registerOfPLC *deviceEntry(Context &c, const QString &d, bool indexed, QString &
     int kind = c.kind;
     name = d.left(2);
     number = d.mid(2);
-    registerOfPLC *entry = isOneOf(name, {"SM", "SD"}) ? findAt(name, kind, numberOr0(number, 10))
-                                                       : find(name, kind);
+    registerOfPLC *entry =
+        isOneOf(name, {"SM", "SD"}) ? findAt(name, kind, numberOr0(number, 10)) : find(name, kind);
     if (entry && indexed) {
-        if ((name == QLatin1String("SM") && type <= 199)
-            || (name == QLatin1String("SD") && type == 22)) {
+        if ((name == QLatin1String("SM") && type <= 199) ||
+            (name == QLatin1String("SD") && type == 22)) {
             c.fail(12, false);
             return nullptr;
         }
@@ -123,8 +123,8 @@ registerOfPLC *deviceEntry(Context &c, const QString &d, bool indexed, QString &
         number = d.mid(1);
         const qint64 n = numberOr0(number, 10);
         if (indexed) {
-            if ((name == QLatin1String("S") && type <= 199)
-                || (isOneOf(name, {"D", "R"}) && type == 22)) {
+            if ((name == QLatin1String("S") && type <= 199) ||
+                (isOneOf(name, {"D", "R"}) && type == 22)) {
                 c.fail(12, false);
                 return nullptr;
             }
@@ -232,8 +232,11 @@ bool motionEven(const Context &c, qint64 value)
 } // namespace
 
 Context::Context(const instructionDefinition *d, int position, Style s)
-    : def(d), k(position), kind(d ? d->operandKind(position) : 0), style(s),
-      mnemonic(d ? d->mnemonic() : QString())
+    : def(d)
+    , k(position)
+    , kind(d ? d->operandKind(position) : 0)
+    , style(s)
+    , mnemonic(d ? d->mnemonic() : QString())
 {
     if (d)
         d->operandRangeList(position, devices);
@@ -283,8 +286,8 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
     const int dataType = c.def ? c.def->operandType(c.k) : 0;
     if ((dataType == 4 || dataType == 5) && n != 4 && n != 8)
         return c.fail(20);
-    if (!c.line() && c.def && c.def->operandHelp(c.k).startsWith(QLatin1Char('D'))
-        && text.contains(QLatin1Char('X')))
+    if (!c.line() && c.def && c.def->operandHelp(c.k).startsWith(QLatin1Char('D')) &&
+        text.contains(QLatin1Char('X')))
         return c.fail(0); // input relays cannot be a destination
     QString body = text.mid(2);
     QString normal = text.left(2);
@@ -294,8 +297,8 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
     const QString device = p >= 0 ? body.left(p) : body;
     QString name = device.left(2);
     QString number = device.mid(2);
-    registerOfPLC *entry = name == QLatin1String("SM") ? findAt(name, 1, numberOr0(number, 10))
-                                                       : find(name, 1);
+    registerOfPLC *entry =
+        name == QLatin1String("SM") ? findAt(name, 1, numberOr0(number, 10)) : find(name, 1);
     if (!entry) {
         name = device.left(1);
         number = device.mid(1);

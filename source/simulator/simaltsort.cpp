@@ -60,8 +60,7 @@ void sortTable(const QStringList &operands, int key, bool mayDescend)
     for (int c = 0; c < m2; ++c) {
         for (int r = 0; r < m1; ++r) {
             unsigned char b[4] = {0, 0, 0, 0};
-            if (readArea(s.area, position(std::int64_t(s.number) + std::int64_t(c) * m1 + r), 1,
-                         b))
+            if (readArea(s.area, position(std::int64_t(s.number) + std::int64_t(c) * m1 + r), 1, b))
                 last = std::int16_t(std::uint16_t(b[0] | (b[1] << 8)));
             rows[std::size_t(r * m2 + c)] = last;
         }

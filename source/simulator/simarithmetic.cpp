@@ -107,10 +107,22 @@ void executeFloatArithmetic(int operation, SimLineOperands &o)
     }
     o.write(2, SlotMode::DoubleWord, floatBits(r));
 }
-void addFloat(SimLineOperands &o) { executeFloatArithmetic(0, o); }
-void subFloat(SimLineOperands &o) { executeFloatArithmetic(1, o); }
-void mulFloat(SimLineOperands &o) { executeFloatArithmetic(2, o); }
-void divFloat(SimLineOperands &o) { executeFloatArithmetic(3, o); }
+void addFloat(SimLineOperands &o)
+{
+    executeFloatArithmetic(0, o);
+}
+void subFloat(SimLineOperands &o)
+{
+    executeFloatArithmetic(1, o);
+}
+void mulFloat(SimLineOperands &o)
+{
+    executeFloatArithmetic(2, o);
+}
+void divFloat(SimLineOperands &o)
+{
+    executeFloatArithmetic(3, o);
+}
 
 void inc16(SimLineOperands &o)
 {

@@ -58,18 +58,17 @@ std::int32_t areaValue(SimArea area, int n, int words)
 {
     unsigned char b[4] = {0, 0, 0, 0};
     readArea(area, n, words, b);
-    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                            | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                            (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
     return words == 2 ? std::int32_t(v) : std::int16_t(std::uint16_t(v));
 }
 
 void setAreaValue(SimArea area, int n, int words, std::int32_t value)
 {
     const auto u = std::uint32_t(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(u & 0xFF),
-                                static_cast<unsigned char>((u >> 8) & 0xFF),
-                                static_cast<unsigned char>((u >> 16) & 0xFF),
-                                static_cast<unsigned char>((u >> 24) & 0xFF)};
+    const unsigned char b[4] = {
+        static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>((u >> 8) & 0xFF),
+        static_cast<unsigned char>((u >> 16) & 0xFF), static_cast<unsigned char>((u >> 24) & 0xFF)};
     writeArea(area, n, words, b);
 }
 
@@ -82,8 +81,8 @@ std::int32_t setValue(const QString &operand, bool wide)
         op = operand;
         readOperandValue(op, wide ? 4 : 2, wide ? 2 : 1, b);
     }
-    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                            | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                            (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
     return wide ? std::int32_t(v) : std::int16_t(std::uint16_t(v));
 }
 
@@ -160,7 +159,8 @@ void outTimerOrCounter(const QStringList &operands, int key)
     const std::int32_t cur = areaValue(SimArea::CV32, n, 2);
     // C200-C234 count down while their direction relay SM8200-SM8234 is on.
     const bool down = n <= 234 && areaBit(SimArea::M, 8000 + n);
-    const std::int32_t next = std::int32_t(down ? std::uint32_t(cur) - 1u : std::uint32_t(cur) + 1u);
+    const std::int32_t next =
+        std::int32_t(down ? std::uint32_t(cur) - 1u : std::uint32_t(cur) + 1u);
     if (next == sv)
         setAreaBit(SimArea::C, n, true);
     setAreaValue(SimArea::CV32, n, 2, next);
@@ -480,8 +480,8 @@ BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
         return BasicFastOp::None;
     QString text = operands.at(0);
     SimOperand r;
-    if (!resolveOperandValue(text, 1, 1, r) || r.indexed || r.kind != SimOperand::Kind::Area
-        || r.count != 1)
+    if (!resolveOperandValue(text, 1, 1, r) || r.indexed || r.kind != SimOperand::Kind::Area ||
+        r.count != 1)
         return BasicFastOp::None;
     // Writing T or C contacts also clears values: those stay with the handler.
     if (entry->writes && (r.area == SimArea::T || r.area == SimArea::C))

@@ -101,14 +101,15 @@ std::int32_t signedValue(std::uint32_t bits, bool wide, bool constant)
     return asInt16(bits);
 }
 
-template <bool Wide, bool Subtract> void blockArithmetic(SimLineOperands &o)
+template <bool Wide, bool Subtract>
+void blockArithmetic(SimLineOperands &o)
 {
     const std::int64_t n = count(o, Wide);
     if (n == 0)
         return;
     Block s1, s2, d, nb;
-    if (!splitOperand(o, 0, Wide, s1) || !splitOperand(o, 1, Wide, s2)
-        || !splitOperand(o, 2, Wide, d) || !splitOperand(o, 3, Wide, nb))
+    if (!splitOperand(o, 0, Wide, s1) || !splitOperand(o, 1, Wide, s2) ||
+        !splitOperand(o, 2, Wide, d) || !splitOperand(o, 3, Wide, nb))
         return;
     const std::int64_t w = Wide ? 2 * n : n;
     // Both ends count: a source directly before or behind D is refused too.
@@ -154,18 +155,19 @@ bool holds(int relation, std::int32_t a, std::int32_t b)
 bool isWideCounter(SimLineOperands &o, int i, const Block &b)
 {
     const QString &t = o.text(i);
-    return !b.constant && t.size() > 1 && t.at(0) == QLatin1Char('C') && t.at(1).isDigit()
-           && b.at.number > kLastSixteenBitCounter;
+    return !b.constant && t.size() > 1 && t.at(0) == QLatin1Char('C') && t.at(1).isDigit() &&
+           b.at.number > kLastSixteenBitCounter;
 }
 
-template <bool Wide, int Relation> void blockCompare(SimLineOperands &o)
+template <bool Wide, int Relation>
+void blockCompare(SimLineOperands &o)
 {
     const std::int64_t n = count(o, Wide);
     if (n == 0)
         return;
     Block s1, s2, d, nb;
-    if (!splitOperand(o, 0, Wide, s1) || !splitOperand(o, 1, Wide, s2)
-        || !splitOperand(o, 2, Wide, d) || !splitOperand(o, 3, Wide, nb))
+    if (!splitOperand(o, 0, Wide, s1) || !splitOperand(o, 1, Wide, s2) ||
+        !splitOperand(o, 2, Wide, d) || !splitOperand(o, 3, Wide, nb))
         return;
     // The bit destination is measured with the span of the compared values.
     const std::int64_t w = Wide ? 2 * n : n;
@@ -182,7 +184,8 @@ template <bool Wide, int Relation> void blockCompare(SimLineOperands &o)
         std::uint32_t a = 0, b = 0;
         if (!readElement(s1, i, Wide, a) || !readElement(s2, i, Wide, b))
             return;
-        const bool bit = holds(Relation, signedValue(a, Wide, s1.constant), signedValue(b, Wide, false));
+        const bool bit =
+            holds(Relation, signedValue(a, Wide, s1.constant), signedValue(b, Wide, false));
         all = all && bit;
         const unsigned char buf[4] = {static_cast<unsigned char>(bit ? 1 : 0), 0, 0, 0};
         if (!writeArea(d.at.area, position(d.at.number + i), 1, buf))

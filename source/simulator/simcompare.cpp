@@ -14,7 +14,8 @@ PulseMemory g_pulse;
 
 enum Code { Equal = 0, Greater = 1, Less = 2, NotEqual = 3, GreaterEqual = 4, LessEqual = 5 };
 
-template <typename T> bool relation(T a, T b, int code)
+template <typename T>
+bool relation(T a, T b, int code)
 {
     switch (code) {
     case Equal: return a == b;
@@ -64,7 +65,8 @@ using CompareRoutine = bool (*)(SimLineOperands &, int, int, int);
 
 // --- contacts -------------------------------------------------------------------------------
 
-template <CompareRoutine Compare, int Code> void loadContact(const QStringList &ops, int key)
+template <CompareRoutine Compare, int Code>
+void loadContact(const QStringList &ops, int key)
 {
     if (!mcConditionOn())
         return;
@@ -74,7 +76,8 @@ template <CompareRoutine Compare, int Code> void loadContact(const QStringList &
         logicAccumulator |= 1;
 }
 
-template <CompareRoutine Compare, int Code> void andContact(const QStringList &ops, int key)
+template <CompareRoutine Compare, int Code>
+void andContact(const QStringList &ops, int key)
 {
     if (!mcConditionOn() || !simacc::bit0())
         return;
@@ -83,7 +86,8 @@ template <CompareRoutine Compare, int Code> void andContact(const QStringList &o
         logicAccumulator &= 0xFE;
 }
 
-template <CompareRoutine Compare, int Code> void orContact(const QStringList &ops, int key)
+template <CompareRoutine Compare, int Code>
+void orContact(const QStringList &ops, int key)
 {
     if (!mcConditionOn() || simacc::bit0())
         return;
@@ -105,7 +109,8 @@ void writeResult(const SimAddress &d, int which)
     }
 }
 
-template <CompareRoutine Compare> void compareBody(SimLineOperands &o)
+template <CompareRoutine Compare>
+void compareBody(SimLineOperands &o)
 {
     const SimAddress d = o.address(2, SlotMode::Address1);
     if (!d.ok)
@@ -118,7 +123,8 @@ template <CompareRoutine Compare> void compareBody(SimLineOperands &o)
         writeResult(d, 2);
 }
 
-template <CompareRoutine Compare> void zoneBody(SimLineOperands &o)
+template <CompareRoutine Compare>
+void zoneBody(SimLineOperands &o)
 {
     const SimAddress d = o.address(3, SlotMode::Address1);
     if (!d.ok)
@@ -136,10 +142,10 @@ template <CompareRoutine Compare> void zoneBody(SimLineOperands &o)
 } // namespace
 } // namespace simcompare
 
-#define TV_SIM_CONTACT(Name, Kind, Compare, Code)                                         \
-    void sim_##Name(QStringList ops, int key)                                               \
-    {                                                                                       \
-        simcompare::Kind<simcompare::Compare, simcompare::Code>(ops, key);                  \
+#define TV_SIM_CONTACT(Name, Kind, Compare, Code)                                                  \
+    void sim_##Name(QStringList ops, int key)                                                      \
+    {                                                                                              \
+        simcompare::Kind<simcompare::Compare, simcompare::Code>(ops, key);                         \
     }
 TV_SIM_CONTACT(LD_EQ, loadContact, compareWordOperands, Equal)
 TV_SIM_CONTACT(LD_GT, loadContact, compareWordOperands, Greater)
@@ -179,12 +185,17 @@ TV_SIM_CONTACT(ORD_GE, orContact, compareDoubleWordOperands, GreaterEqual)
 TV_SIM_CONTACT(ORD_LE, orContact, compareDoubleWordOperands, LessEqual)
 #undef TV_SIM_CONTACT
 
-TV_SIM_HANDLER_PAIR(CMP, simcompare::compareBody<simcompare::compareWordOperands>, simcompare::g_pulse)
-TV_SIM_HANDLER_PAIR(DCMP, simcompare::compareBody<simcompare::compareDoubleWordOperands>, simcompare::g_pulse)
-TV_SIM_HANDLER_PAIR(DECMP, simcompare::compareBody<simcompare::compareFloatOperands>, simcompare::g_pulse)
+TV_SIM_HANDLER_PAIR(CMP, simcompare::compareBody<simcompare::compareWordOperands>,
+                    simcompare::g_pulse)
+TV_SIM_HANDLER_PAIR(DCMP, simcompare::compareBody<simcompare::compareDoubleWordOperands>,
+                    simcompare::g_pulse)
+TV_SIM_HANDLER_PAIR(DECMP, simcompare::compareBody<simcompare::compareFloatOperands>,
+                    simcompare::g_pulse)
 TV_SIM_HANDLER_PAIR(ZCP, simcompare::zoneBody<simcompare::compareWordOperands>, simcompare::g_pulse)
-TV_SIM_HANDLER_PAIR(DZCP, simcompare::zoneBody<simcompare::compareDoubleWordOperands>, simcompare::g_pulse)
-TV_SIM_HANDLER_PAIR(DEZCP, simcompare::zoneBody<simcompare::compareFloatOperands>, simcompare::g_pulse)
+TV_SIM_HANDLER_PAIR(DZCP, simcompare::zoneBody<simcompare::compareDoubleWordOperands>,
+                    simcompare::g_pulse)
+TV_SIM_HANDLER_PAIR(DEZCP, simcompare::zoneBody<simcompare::compareFloatOperands>,
+                    simcompare::g_pulse)
 
 void clearComparePulseState()
 {

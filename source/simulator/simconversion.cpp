@@ -27,7 +27,8 @@ bool allNibblesDecimal(std::uint32_t v, int nibbles)
 }
 
 // Sources are device values only: a constant text is not read and counts as 0.
-template <int Width, bool ToBcd> void convertBcdBinary(SimLineOperands &o)
+template <int Width, bool ToBcd>
+void convertBcdBinary(SimLineOperands &o)
 {
     const SlotMode mode = Width == 16 ? SlotMode::Word : SlotMode::DoubleWord;
     const std::uint32_t s = o.deviceBits(0, mode);
@@ -49,7 +50,8 @@ template <int Width, bool ToBcd> void convertBcdBinary(SimLineOperands &o)
 
 // --- float and integer -------------------------------------------------------------------------
 
-template <int Width, bool ToInteger> void convertFloatInteger(SimLineOperands &o)
+template <int Width, bool ToInteger>
+void convertFloatInteger(SimLineOperands &o)
 {
     if (ToInteger) {
         const float x = bitsFloat(o.deviceBits(0, SlotMode::DoubleWord));
@@ -92,8 +94,7 @@ void setConversionFlags(int kind)
         writeRelay(kBorrowFlag, false);
         writeRelay(kCarryFlag, false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -227,8 +228,8 @@ void writeWordAt(const SimAddress &d, int offset, std::uint32_t value)
 
 std::uint32_t charPair(const char *text, int i)
 {
-    return std::uint32_t(static_cast<unsigned char>(text[2 * i]))
-           | (std::uint32_t(static_cast<unsigned char>(text[2 * i + 1])) << 8);
+    return std::uint32_t(static_cast<unsigned char>(text[2 * i])) |
+           (std::uint32_t(static_cast<unsigned char>(text[2 * i + 1])) << 8);
 }
 
 // BINDA: a value beyond five digits has no text of this form and is refused with 6706.
@@ -266,13 +267,14 @@ void binaryToText32(SimLineOperands &o)
     }
     for (int i = 0; i < 5; ++i)
         writeWordAt(d, i, charPair(text, i));
-    const std::uint32_t last = static_cast<unsigned char>(text[10])
-                               | (std::uint32_t(readRelay(kTextEnd) ? ' ' : 0) << 8);
+    const std::uint32_t last =
+        static_cast<unsigned char>(text[10]) | (std::uint32_t(readRelay(kTextEnd) ? ' ' : 0) << 8);
     writeWordAt(d, 5, last);
 }
 
 // DABIN and DDABIN: a space or "-", then digits, where a space or NUL counts as 0.
-template <int Width> void textToBinary(SimLineOperands &o)
+template <int Width>
+void textToBinary(SimLineOperands &o)
 {
     const bool wide = Width == 32;
     const SimAddress s = o.address(0, wide ? SlotMode::Address4 : SlotMode::Address2);

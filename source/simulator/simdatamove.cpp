@@ -71,8 +71,8 @@ void moveDigits(SimLineOperands &o)
 {
     std::int32_t m1 = 0, m2 = 0, n = 0;
     // Digit positions are constants; a device there leaves the instruction without effect.
-    if (!o.constant(1, SlotMode::Constant16, m1) || !o.constant(2, SlotMode::Constant16, m2)
-        || !o.constant(4, SlotMode::Constant16, n))
+    if (!o.constant(1, SlotMode::Constant16, m1) || !o.constant(2, SlotMode::Constant16, m2) ||
+        !o.constant(4, SlotMode::Constant16, n))
         return;
     if (m1 < 1 || m1 > 4 || m2 < 1 || m2 > 4 || n < 1 || n > 4 || m2 > m1 || m2 > n)
         return;
@@ -137,8 +137,14 @@ void fillBlock(int width, SimLineOperands &o)
     if (refused)
         reportOperationError(kSimOperandRefused);
 }
-void fill16(SimLineOperands &o) { fillBlock(2, o); }
-void fill32(SimLineOperands &o) { fillBlock(4, o); }
+void fill16(SimLineOperands &o)
+{
+    fillBlock(2, o);
+}
+void fill32(SimLineOperands &o)
+{
+    fillBlock(4, o);
+}
 
 } // namespace
 } // namespace simdatamove

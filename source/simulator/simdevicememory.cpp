@@ -144,7 +144,8 @@ inline bool dStraddles(int index, int count)
 }
 
 // Zeroes elements first..last of an array, both clipped to 0..size-1.
-template <typename T> void zeroSpan(T *area, int size, int first, int last)
+template <typename T>
+void zeroSpan(T *area, int size, int first, int last)
 {
     first = qMax(first, 0);
     last = qMin(last, size - 1);
@@ -183,7 +184,8 @@ void zeroAllBut(T *area, int size, int first, int last, const LatchPair &keep, i
         zeroSpan(area, size, qMax(keep.end + 1, first) - offset, last - offset);
 }
 
-template <typename T> void zeroPair(T *area, int size, const LatchPair &p, int offset = 0)
+template <typename T>
+void zeroPair(T *area, int size, const LatchPair &p, int offset = 0)
 {
     if (!p.empty())
         zeroSpan(area, size, p.start - offset, p.end - offset);
@@ -195,12 +197,12 @@ struct LatchSet
 {
     LatchPair m, s, c16, c32, d;
     explicit LatchSet(const QVector<int> &r)
-        : m(latchPair(r, LatchM, 0, simarea::M - 1)), s(latchPair(r, LatchS, 0, simarea::S - 1)),
-          c16(latchPair(r, LatchC16, 0, simarea::CV - 1)),
-          c32(latchPair(r, LatchC32, simarea::CV32First, simarea::C - 1)),
-          d(latchPair(r, LatchD, 0, simarea::D - 1))
-    {
-    }
+        : m(latchPair(r, LatchM, 0, simarea::M - 1))
+        , s(latchPair(r, LatchS, 0, simarea::S - 1))
+        , c16(latchPair(r, LatchC16, 0, simarea::CV - 1))
+        , c32(latchPair(r, LatchC32, simarea::CV32First, simarea::C - 1))
+        , d(latchPair(r, LatchD, 0, simarea::D - 1))
+    {}
 };
 
 // The non-latched clears; keepSystem keeps SM8000-SM8511 and SD8000-SD8511.
@@ -237,23 +239,23 @@ void clearNonLatched(const QVector<int> &ranges, bool keepSystem)
 // --- the per-area family ------------------------------------------------------------
 
 // Each area's reader and writer are the shared bit or word transfer on its array.
-#define TV_SIM_BIT_AREA(Name, array, size, effect)                                          \
-    bool read##Name##Area(int index, int count, void *buffer)                               \
-    {                                                                                       \
-        return readBits(array, size, index, count, buffer);                                 \
-    }                                                                                       \
-    bool write##Name##Area(int index, int count, const void *buffer)                        \
-    {                                                                                       \
-        return writeBits(array, size, index, count, buffer, effect);                        \
+#define TV_SIM_BIT_AREA(Name, array, size, effect)                                                 \
+    bool read##Name##Area(int index, int count, void *buffer)                                      \
+    {                                                                                              \
+        return readBits(array, size, index, count, buffer);                                        \
+    }                                                                                              \
+    bool write##Name##Area(int index, int count, const void *buffer)                               \
+    {                                                                                              \
+        return writeBits(array, size, index, count, buffer, effect);                               \
     }
-#define TV_SIM_WORD_AREA(Name, array, size)                                                 \
-    bool read##Name##Area(int index, int count, void *buffer)                               \
-    {                                                                                       \
-        return readWords(array, size, index, count, buffer);                                \
-    }                                                                                       \
-    bool write##Name##Area(int index, int count, const void *buffer)                        \
-    {                                                                                       \
-        return writeWords(array, size, index, count, buffer);                               \
+#define TV_SIM_WORD_AREA(Name, array, size)                                                        \
+    bool read##Name##Area(int index, int count, void *buffer)                                      \
+    {                                                                                              \
+        return readWords(array, size, index, count, buffer);                                       \
+    }                                                                                              \
+    bool write##Name##Area(int index, int count, const void *buffer)                               \
+    {                                                                                              \
+        return writeWords(array, size, index, count, buffer);                                      \
     }
 
 TV_SIM_BIT_AREA(X, g_x, simarea::X, BitSideEffect::None)
@@ -297,8 +299,8 @@ bool write32CVArea(int index, int count, const void *buffer)
         return true;
     const auto *b = static_cast<const unsigned char *>(buffer);
     g_cv32[index - simarea::CV32First] =
-        std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-                     | (std::uint32_t(b[3]) << 24));
+        std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                     (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
     return true;
 }
 
@@ -358,10 +360,10 @@ SimArea areaOfLetter(const QString &letter)
         SimArea area;
     };
     static const Entry kOrder[] = {
-        {"X", SimArea::X},   {"Y", SimArea::Y},   {"C", SimArea::C},       {"CO", SimArea::CO},
-        {"CV", SimArea::CV}, {"32CV", SimArea::CV32}, {"T", SimArea::T},   {"TO", SimArea::TO},
-        {"TV", SimArea::TV}, {"S", SimArea::S},   {"M", SimArea::M},       {"SM", SimArea::M},
-        {"D", SimArea::D},   {"SD", SimArea::D},  {"R", SimArea::R},       {"V", SimArea::IndexV},
+        {"X", SimArea::X},      {"Y", SimArea::Y},       {"C", SimArea::C}, {"CO", SimArea::CO},
+        {"CV", SimArea::CV},    {"32CV", SimArea::CV32}, {"T", SimArea::T}, {"TO", SimArea::TO},
+        {"TV", SimArea::TV},    {"S", SimArea::S},       {"M", SimArea::M}, {"SM", SimArea::M},
+        {"D", SimArea::D},      {"SD", SimArea::D},      {"R", SimArea::R}, {"V", SimArea::IndexV},
         {"Z", SimArea::IndexZ},
     };
     for (const Entry &e : kOrder) {
@@ -482,9 +484,11 @@ bool isSoftComponentRangeValid(const QString &letter, int start, int count)
     if (start < 0)
         return false;
     const qint64 end = qint64(start) + count;
-    if (letter == QLatin1String("S") || letter == QLatin1String("T") || letter == QLatin1String("TV"))
+    if (letter == QLatin1String("S") || letter == QLatin1String("T") ||
+        letter == QLatin1String("TV"))
         return end <= softComponentAreaSize(letter);
-    if (letter == QLatin1String("C") || letter == QLatin1String("CV") || letter == QLatin1String("32CV"))
+    if (letter == QLatin1String("C") || letter == QLatin1String("CV") ||
+        letter == QLatin1String("32CV"))
         return end <= (start < simarea::CV32First ? simarea::CV : simarea::C);
     if (letter == QLatin1String("D") || letter == QLatin1String("SD"))
         return end <= (start <= 7999 ? 8000 : simarea::D);
@@ -613,12 +617,13 @@ DeviceMemoryGuard::~DeviceMemoryGuard()
         g_deviceMutex.unlock();
 }
 
-ScanMemoryHold::ScanMemoryHold() : m_outer(t_scanHoldDepth == 0)
+ScanMemoryHold::ScanMemoryHold()
+    : m_outer(t_scanHoldDepth == 0)
 {
     if (m_outer) {
         // Scans follow each other without pause: let announced waiters in first.
-        for (int i = 0; i < 1000 && simdetail::deviceMemoryWaiters.load(std::memory_order_acquire) != 0;
-             ++i)
+        for (int i = 0;
+             i < 1000 && simdetail::deviceMemoryWaiters.load(std::memory_order_acquire) != 0; ++i)
             QThread::yieldCurrentThread();
         g_deviceMutex.lock();
     }

@@ -22,8 +22,8 @@
 
 // Area sizes (elements).
 namespace simarea {
-constexpr int X = 256, Y = 256, C = 256, T = 512, S = 4096, M = 8512, CV = 200, CV32 = 56,
-              D = 8512, R = 32768;
+constexpr int X = 256, Y = 256, C = 256, T = 512, S = 4096, M = 8512, CV = 200, CV32 = 56, D = 8512,
+              R = 32768;
 constexpr int CV32First = 200; // 32-bit counters are addressed by their number 200-255
 } // namespace simarea
 
@@ -84,7 +84,24 @@ void setInterpreterRunFlag(bool on);
 bool interpreterRunFlag();
 
 // The device areas as the fast paths of the interpreter address them.
-enum class SimArea : std::uint8_t { None, X, Y, C, CO, CV, CV32, T, TO, TV, S, M, D, R, IndexZ, IndexV };
+enum class SimArea : std::uint8_t {
+    None,
+    X,
+    Y,
+    C,
+    CO,
+    CV,
+    CV32,
+    T,
+    TO,
+    TV,
+    S,
+    M,
+    D,
+    R,
+    IndexZ,
+    IndexV
+};
 bool readArea(SimArea area, int index, int count, void *buffer);
 bool writeArea(SimArea area, int index, int count, const void *buffer);
 SimArea areaOfLetter(const QString &letter);

@@ -98,8 +98,7 @@ int elementStepCount(const instructionDefinition *d, const QStringList &operands
     insModule *ins = insModule::instance();
     if (d->typeCode() > 24 || operands.isEmpty() || !ins)
         return d->stepCount();
-    instructionBaseClass *e =
-        ins->createElement(const_cast<instructionDefinition *>(d), operands);
+    instructionBaseClass *e = ins->createElement(const_cast<instructionDefinition *>(d), operands);
     if (!e)
         return d->stepCount();
     const int steps = e->stepCount();

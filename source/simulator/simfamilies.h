@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-#define TV_SIM_DECLARE_PAIR(Name)                                                           \
-    void sim_##Name(QStringList operands, int key);                                         \
+#define TV_SIM_DECLARE_PAIR(Name)                                                                  \
+    void sim_##Name(QStringList operands, int key);                                                \
     void sim_##Name##P(QStringList operands, int key);
 
 // arithmetic
@@ -65,18 +65,42 @@ TV_SIM_DECLARE_PAIR(DNEG)
 
 // comparison
 void clearComparePulseState();
-void sim_LD_EQ(QStringList operands, int key); void sim_LD_GT(QStringList operands, int key); void sim_LD_LT(QStringList operands, int key);
-void sim_LD_NE(QStringList operands, int key); void sim_LD_GE(QStringList operands, int key); void sim_LD_LE(QStringList operands, int key);
-void sim_LDD_EQ(QStringList operands, int key); void sim_LDD_GT(QStringList operands, int key); void sim_LDD_LT(QStringList operands, int key);
-void sim_LDD_NE(QStringList operands, int key); void sim_LDD_GE(QStringList operands, int key); void sim_LDD_LE(QStringList operands, int key);
-void sim_AND_EQ(QStringList operands, int key); void sim_AND_GT(QStringList operands, int key); void sim_AND_LT(QStringList operands, int key);
-void sim_AND_NE(QStringList operands, int key); void sim_AND_GE(QStringList operands, int key); void sim_AND_LE(QStringList operands, int key);
-void sim_ANDD_EQ(QStringList operands, int key); void sim_ANDD_GT(QStringList operands, int key); void sim_ANDD_LT(QStringList operands, int key);
-void sim_ANDD_NE(QStringList operands, int key); void sim_ANDD_GE(QStringList operands, int key); void sim_ANDD_LE(QStringList operands, int key);
-void sim_OR_EQ(QStringList operands, int key); void sim_OR_GT(QStringList operands, int key); void sim_OR_LT(QStringList operands, int key);
-void sim_OR_NE(QStringList operands, int key); void sim_OR_GE(QStringList operands, int key); void sim_OR_LE(QStringList operands, int key);
-void sim_ORD_EQ(QStringList operands, int key); void sim_ORD_GT(QStringList operands, int key); void sim_ORD_LT(QStringList operands, int key);
-void sim_ORD_NE(QStringList operands, int key); void sim_ORD_GE(QStringList operands, int key); void sim_ORD_LE(QStringList operands, int key);
+void sim_LD_EQ(QStringList operands, int key);
+void sim_LD_GT(QStringList operands, int key);
+void sim_LD_LT(QStringList operands, int key);
+void sim_LD_NE(QStringList operands, int key);
+void sim_LD_GE(QStringList operands, int key);
+void sim_LD_LE(QStringList operands, int key);
+void sim_LDD_EQ(QStringList operands, int key);
+void sim_LDD_GT(QStringList operands, int key);
+void sim_LDD_LT(QStringList operands, int key);
+void sim_LDD_NE(QStringList operands, int key);
+void sim_LDD_GE(QStringList operands, int key);
+void sim_LDD_LE(QStringList operands, int key);
+void sim_AND_EQ(QStringList operands, int key);
+void sim_AND_GT(QStringList operands, int key);
+void sim_AND_LT(QStringList operands, int key);
+void sim_AND_NE(QStringList operands, int key);
+void sim_AND_GE(QStringList operands, int key);
+void sim_AND_LE(QStringList operands, int key);
+void sim_ANDD_EQ(QStringList operands, int key);
+void sim_ANDD_GT(QStringList operands, int key);
+void sim_ANDD_LT(QStringList operands, int key);
+void sim_ANDD_NE(QStringList operands, int key);
+void sim_ANDD_GE(QStringList operands, int key);
+void sim_ANDD_LE(QStringList operands, int key);
+void sim_OR_EQ(QStringList operands, int key);
+void sim_OR_GT(QStringList operands, int key);
+void sim_OR_LT(QStringList operands, int key);
+void sim_OR_NE(QStringList operands, int key);
+void sim_OR_GE(QStringList operands, int key);
+void sim_OR_LE(QStringList operands, int key);
+void sim_ORD_EQ(QStringList operands, int key);
+void sim_ORD_GT(QStringList operands, int key);
+void sim_ORD_LT(QStringList operands, int key);
+void sim_ORD_NE(QStringList operands, int key);
+void sim_ORD_GE(QStringList operands, int key);
+void sim_ORD_LE(QStringList operands, int key);
 TV_SIM_DECLARE_PAIR(CMP)
 TV_SIM_DECLARE_PAIR(DCMP)
 TV_SIM_DECLARE_PAIR(DECMP)

@@ -31,9 +31,18 @@ void executeTrigonometricFunction(int function, SimLineOperands &o)
     const double s = source(o);
     store(o, function == 0 ? std::tan(s) : function == 1 ? std::sin(s) : std::cos(s));
 }
-void tanBody(SimLineOperands &o) { executeTrigonometricFunction(0, o); }
-void sinBody(SimLineOperands &o) { executeTrigonometricFunction(1, o); }
-void cosBody(SimLineOperands &o) { executeTrigonometricFunction(2, o); }
+void tanBody(SimLineOperands &o)
+{
+    executeTrigonometricFunction(0, o);
+}
+void sinBody(SimLineOperands &o)
+{
+    executeTrigonometricFunction(1, o);
+}
+void cosBody(SimLineOperands &o)
+{
+    executeTrigonometricFunction(2, o);
+}
 
 void asinBody(SimLineOperands &o)
 {

@@ -118,10 +118,14 @@ bool isDigitGroup(const QString &text)
         return false;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case 'X': case 'Y': case 'S': case 'M': case 'D': case 'C': case 'T':
-            return true;
-        default:
-            break;
+        case 'X':
+        case 'Y':
+        case 'S':
+        case 'M':
+        case 'D':
+        case 'C':
+        case 'T': return true;
+        default: break;
         }
     }
     return false;
@@ -153,12 +157,13 @@ std::int32_t indexRegisterValue(const IndexRef &r)
 int widthOf(SlotMode mode)
 {
     switch (mode) {
-    case SlotMode::Source16: case SlotMode::Word: case SlotMode::Constant16: case SlotMode::Address2:
-        return 2;
-    case SlotMode::Bit: case SlotMode::Address1:
-        return 1;
-    default:
-        return 4;
+    case SlotMode::Source16:
+    case SlotMode::Word:
+    case SlotMode::Constant16:
+    case SlotMode::Address2: return 2;
+    case SlotMode::Bit:
+    case SlotMode::Address1: return 1;
+    default: return 4;
     }
 }
 
@@ -307,23 +312,18 @@ void SimLineOperands::Slot::resolve(const QString &text, int i, SlotMode m)
     }
     case SlotMode::Bit:
     case SlotMode::Word:
-    case SlotMode::DoubleWord:
-        resolveDevice(text, width);
-        break;
+    case SlotMode::DoubleWord: resolveDevice(text, width); break;
     case SlotMode::Constant16:
-    case SlotMode::Constant32:
-        resolveConstant(text, width);
-        break;
+    case SlotMode::Constant32: resolveConstant(text, width); break;
     case SlotMode::Address1:
     case SlotMode::Address2:
-    case SlotMode::Address4:
-        resolveAddress(text, width);
-        break;
+    case SlotMode::Address4: resolveAddress(text, width); break;
     }
 }
 
 SimLineOperands::SimLineOperands(const QStringList &operands, int key, const void *tag)
-    : m_ops(operands), m_entry(nullptr)
+    : m_ops(operands)
+    , m_entry(nullptr)
 {
     std::unique_ptr<Entry> *holder = nullptr;
     if (key >= 0 && key < kFlatKeys) {
@@ -398,8 +398,7 @@ SimValue SimLineOperands::read(int i, SlotMode mode)
         break;
     }
     case Slot::Kind::Nothing:
-    case Slot::Kind::Address:
-        break;
+    case Slot::Kind::Address: break;
     }
     return v;
 }
@@ -485,16 +484,23 @@ void areaElementBounds(SimArea area, int &first, int &end)
     switch (area) {
     case SimArea::X: end = simarea::X; break;
     case SimArea::Y: end = simarea::Y; break;
-    case SimArea::C: case SimArea::CO: end = simarea::C; break;
-    case SimArea::T: case SimArea::TO: case SimArea::TV: end = simarea::T; break;
+    case SimArea::C:
+    case SimArea::CO: end = simarea::C; break;
+    case SimArea::T:
+    case SimArea::TO:
+    case SimArea::TV: end = simarea::T; break;
     case SimArea::S: end = simarea::S; break;
     case SimArea::M: end = simarea::M; break;
     case SimArea::CV: end = simarea::CV; break;
-    case SimArea::CV32: first = simarea::CV32First; end = simarea::C; break;
+    case SimArea::CV32:
+        first = simarea::CV32First;
+        end = simarea::C;
+        break;
     case SimArea::D: end = simarea::D; break;
     case SimArea::R: end = simarea::R; break;
     // Index registers live in the SD area: from V166 and Z166 on none is there.
-    case SimArea::IndexZ: case SimArea::IndexV: end = 166; break;
+    case SimArea::IndexZ:
+    case SimArea::IndexV: end = 166; break;
     case SimArea::None: end = 0; break;
     }
 }

@@ -65,8 +65,8 @@ const QString &operandAt(const QStringList &operands, int i);
 
 inline std::uint32_t bufferU32(const unsigned char *b)
 {
-    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-           | (std::uint32_t(b[3]) << 24);
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+           (std::uint32_t(b[3]) << 24);
 }
 inline void setBufferU32(unsigned char *b, std::uint32_t v)
 {
@@ -158,18 +158,18 @@ constexpr int kCarryFlag = 8022;
 
 // How a slot turns its operand text into something to read or write.
 enum class SlotMode : std::uint8_t {
-    Source16,      // K/H constant (full value) at width 2, else a device word
-    Source32,      // K/H constant at width 4, else a device double word
-    SourceFloat,   // K/H constant as a number, else an E constant, else a device float
-    SourceFloatE,  // E constant, else a device float (K and H are read as devices)
-    Bit,           // device bit (width 1, count 1)
-    Word,          // device word (width 2, count 1)
-    DoubleWord,    // device double word (width 4, count 2)
-    Constant16,    // K/H constant only, at width 2
-    Constant32,    // K/H constant only, at width 4
-    Address1,      // area, element and element size, at width 1
-    Address2,      // ... at width 2
-    Address4,      // ... at width 4
+    Source16,     // K/H constant (full value) at width 2, else a device word
+    Source32,     // K/H constant at width 4, else a device double word
+    SourceFloat,  // K/H constant as a number, else an E constant, else a device float
+    SourceFloatE, // E constant, else a device float (K and H are read as devices)
+    Bit,          // device bit (width 1, count 1)
+    Word,         // device word (width 2, count 1)
+    DoubleWord,   // device double word (width 4, count 2)
+    Constant16,   // K/H constant only, at width 2
+    Constant32,   // K/H constant only, at width 4
+    Address1,     // area, element and element size, at width 1
+    Address2,     // ... at width 2
+    Address4,     // ... at width 4
 };
 
 // A value read from a source slot.
@@ -208,10 +208,10 @@ public:
 
     SimValue read(int i, SlotMode mode);
     // Convenience views of read().
-    std::int32_t int16Full(int i);   // Source16: a constant's full value, a device word signed
-    std::int16_t int16Low(int i);    // Source16: the low 16 bits, signed
-    std::int32_t int32(int i);       // Source32
-    float floatValue(int i, SlotMode mode); // SourceFloat or SourceFloatE
+    std::int32_t int16Full(int i); // Source16: a constant's full value, a device word signed
+    std::int16_t int16Low(int i);  // Source16: the low 16 bits, signed
+    std::int32_t int32(int i);     // Source32
+    float floatValue(int i, SlotMode mode);         // SourceFloat or SourceFloatE
     std::uint32_t deviceBits(int i, SlotMode mode); // Bit, Word or DoubleWord: the buffer
     // A K/H constant only (Constant16/32); false (and 0) for any other text.
     bool constant(int i, SlotMode mode, std::int32_t &value);
@@ -241,7 +241,8 @@ void invalidateResolvedOperands();
 using SimBody = void (*)(SimLineOperands &);
 
 // An output or application instruction: its body runs while the gate is open.
-template <SimBody Body> void runBase(const QStringList &operands, int key)
+template <SimBody Body>
+void runBase(const QStringList &operands, int key)
 {
     if (!gateOpen())
         return;
@@ -250,7 +251,8 @@ template <SimBody Body> void runBase(const QStringList &operands, int key)
 }
 
 // Its pulse form: the same body once per rising edge of the condition.
-template <SimBody Body> void runPulse(PulseMemory &memory, const QStringList &operands, int key)
+template <SimBody Body>
+void runPulse(PulseMemory &memory, const QStringList &operands, int key)
 {
     if (!mcConditionOn() || !risingEdge(memory, key))
         return;
@@ -259,14 +261,14 @@ template <SimBody Body> void runPulse(PulseMemory &memory, const QStringList &op
 }
 
 // Defines the handler of a base instruction and of its pulse form around one body.
-#define TV_SIM_HANDLER_PAIR(Name, Body, Memory)                                            \
-    void sim_##Name(QStringList operands, int key)                                          \
-    {                                                                                       \
-        simframe::runBase<Body>(operands, key);                                             \
-    }                                                                                       \
-    void sim_##Name##P(QStringList operands, int key)                                       \
-    {                                                                                       \
-        simframe::runPulse<Body>(Memory, operands, key);                                    \
+#define TV_SIM_HANDLER_PAIR(Name, Body, Memory)                                                    \
+    void sim_##Name(QStringList operands, int key)                                                 \
+    {                                                                                              \
+        simframe::runBase<Body>(operands, key);                                                    \
+    }                                                                                              \
+    void sim_##Name##P(QStringList operands, int key)                                              \
+    {                                                                                              \
+        simframe::runPulse<Body>(Memory, operands, key);                                           \
     }
 
 // --- runs of elements --------------------------------------------------------------------

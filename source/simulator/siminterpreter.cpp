@@ -38,11 +38,12 @@ SimLineKind kindOf(const QString &m, const QStringList &names)
         SimLineKind kind;
     };
     static const Entry kFlow[] = {
-        {"NEXT", SimLineKind::Next}, {"MPP", SimLineKind::BranchRead},
-        {"MRD", SimLineKind::BranchRead}, {"MCR", SimLineKind::Mcr}, {"FOR", SimLineKind::For},
-        {"CJ", SimLineKind::Cj},     {"CJP", SimLineKind::Cjp},   {"CALL", SimLineKind::Call},
-        {"CALLP", SimLineKind::Callp}, {"MPS", SimLineKind::Mps}, {"MC", SimLineKind::Mc},
-        {"STL", SimLineKind::Stl},
+        {"NEXT", SimLineKind::Next},      {"MPP", SimLineKind::BranchRead},
+        {"MRD", SimLineKind::BranchRead}, {"MCR", SimLineKind::Mcr},
+        {"FOR", SimLineKind::For},        {"CJ", SimLineKind::Cj},
+        {"CJP", SimLineKind::Cjp},        {"CALL", SimLineKind::Call},
+        {"CALLP", SimLineKind::Callp},    {"MPS", SimLineKind::Mps},
+        {"MC", SimLineKind::Mc},          {"STL", SimLineKind::Stl},
     };
     for (const Entry &e : kFlow) {
         if (m == QLatin1String(e.mnemonic))
@@ -144,8 +145,8 @@ void runForBlock(const SimProgram &p, int forAt, int nextAt, int base)
     unsigned char b[4] = {0, 0, 0, 0};
     int count = 0;
     if (parseConstantOperand(operand, 2, b)) {
-        count = int(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-                    | (std::uint32_t(b[3]) << 24));
+        count = int(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+                    (std::uint32_t(b[3]) << 24));
     } else {
         operand = head.operands.value(0);
         readOperandValue(operand, 2, 1, b);
@@ -273,18 +274,10 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
         setErrorStepIndex(base + i);
         int next = i + 1;
         switch (l.kind) {
-        case SimLineKind::Dispatch:
-            dispatchLine(l, base + i);
-            break;
-        case SimLineKind::Next:
-            reportProgramError(6621);
-            return false;
-        case SimLineKind::BranchRead:
-            reportProgramError(6614);
-            return false;
-        case SimLineKind::Mcr:
-            reportProgramError(6623);
-            return false;
+        case SimLineKind::Dispatch: dispatchLine(l, base + i); break;
+        case SimLineKind::Next: reportProgramError(6621); return false;
+        case SimLineKind::BranchRead: reportProgramError(6614); return false;
+        case SimLineKind::Mcr: reportProgramError(6623); return false;
         case SimLineKind::For: {
             int at = 0;
             if (!collectFor(p, first, end, i, at))
@@ -337,8 +330,7 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
             break;
         }
         case SimLineKind::SubroutineName:
-        case SimLineKind::ProgramEnd:
-            return true;
+        case SimLineKind::ProgramEnd: return true;
         }
         i = next;
         if (i >= n || stopBetweenLines())
@@ -405,7 +397,8 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
             j = at;
             continue;
         }
-        if (m == QLatin1String("IRET") || m == kMc || m == kMcr || m.startsWith(QLatin1String("INT_")))
+        if (m == QLatin1String("IRET") || m == kMc || m == kMcr ||
+            m.startsWith(QLatin1String("INT_")))
             return fail(6626);
         if (m == QLatin1String("RET")) {
             if (switchOffPending)
@@ -418,8 +411,8 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
         if (allActive) {
             dispatchLine(l, base + j);
             const QString op = l.operands.value(0);
-            if (l.operands.size() == 1 && isStepRelayOperand(op) && isStepTransfer(m)
-                && stepTransferRequested()) {
+            if (l.operands.size() == 1 && isStepRelayOperand(op) && isStepTransfer(m) &&
+                stepTransferRequested()) {
                 if (m == QLatin1String("RST"))
                     resetSeen = true;
                 const int on = readStepState(op, lastStep);
@@ -471,9 +464,9 @@ SimProgram::SimProgram(const QStringList &lines, const QStringList &subroutineNa
         l.operands = words;
         const QString &m = l.mnemonic;
         l.kind = kindOf(m, subroutineNames);
-        l.forbiddenInFor = m == QLatin1String("STL") || m == QLatin1String("RET") || m == kMc
-                           || m == kMcr || m == QLatin1String("IRET")
-                           || m.startsWith(QLatin1String("INT_"));
+        l.forbiddenInFor = m == QLatin1String("STL") || m == QLatin1String("RET") || m == kMc ||
+                           m == kMcr || m == QLatin1String("IRET") ||
+                           m.startsWith(QLatin1String("INT_"));
         l.textIsSubroutineName = subroutineNames.contains(l.simplified, Qt::CaseInsensitive);
         l.isLabel = m == QLatin1String("LBL");
         l.isSret = l.simplified == QLatin1String("SRET");
@@ -534,15 +527,15 @@ void checkProgramStructure(const QStringList &lines)
             fendSeen = fendSeen || lines.at(i).startsWith(QLatin1String("FEND"));
         },
         [&](const QString &t) {
-            return g_subroutineNames.contains(t, Qt::CaseInsensitive)
-                   || (fendSeen && t.startsWith(QLatin1String("LBL")));
+            return g_subroutineNames.contains(t, Qt::CaseInsensitive) ||
+                   (fendSeen && t.startsWith(QLatin1String("LBL")));
         },
         [](const QString &t) { return t.simplified() == QLatin1String("SRET"); });
-    const bool ok = subroutines
-                    && sectionsBalanced(
-                        lines, [](int) {},
-                        [](const QString &t) { return t.startsWith(QLatin1String("INT_")); },
-                        [](const QString &t) { return t.simplified() == QLatin1String("IRET"); });
+    const bool ok =
+        subroutines &&
+        sectionsBalanced(
+            lines, [](int) {}, [](const QString &t) { return t.startsWith(QLatin1String("INT_")); },
+            [](const QString &t) { return t.simplified() == QLatin1String("IRET"); });
     if (!ok)
         reportProgramError(6630);
 }

@@ -17,8 +17,20 @@
 
 // How the walk treats one line.
 enum class SimLineKind : std::uint8_t {
-    Dispatch, Next, BranchRead, Mcr, For, Cj, Cjp, Call, Callp, Mps, Mc, Stl,
-    SubroutineName, ProgramEnd
+    Dispatch,
+    Next,
+    BranchRead,
+    Mcr,
+    For,
+    Cj,
+    Cjp,
+    Call,
+    Callp,
+    Mps,
+    Mc,
+    Stl,
+    SubroutineName,
+    ProgramEnd
 };
 
 struct SimLine

@@ -60,8 +60,8 @@ int indexValue(bool isZ, int n, int words, bool as32)
     unsigned char b[4] = {0, 0, 0, 0};
     if (!readArea(isZ ? SimArea::IndexZ : SimArea::IndexV, n, words, b))
         return 0;
-    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                            | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                            (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
     return as32 ? std::int32_t(v) : std::int16_t(std::uint16_t(v & 0xFFFF));
 }
 
@@ -77,10 +77,14 @@ bool kDigitGroup(const QString &text)
         return false;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case 'X': case 'Y': case 'S': case 'M': case 'D': case 'C': case 'T':
-            return true;
-        default:
-            break;
+        case 'X':
+        case 'Y':
+        case 'S':
+        case 'M':
+        case 'D':
+        case 'C':
+        case 'T': return true;
+        default: break;
         }
     }
     return false;
@@ -132,9 +136,10 @@ bool parseOperandAddressCount(QString &text, int width, QString &letter, int &nu
     if (!row) {
         letter = text.left(1);
         digits = text.mid(1);
-        if (letter == QLatin1String("S") || letter == QLatin1String("M")
-            || letter == QLatin1String("X") || letter == QLatin1String("Y")) {
-            const int base = (letter == QLatin1String("X") || letter == QLatin1String("Y")) ? 8 : 10;
+        if (letter == QLatin1String("S") || letter == QLatin1String("M") ||
+            letter == QLatin1String("X") || letter == QLatin1String("Y")) {
+            const int base =
+                (letter == QLatin1String("X") || letter == QLatin1String("Y")) ? 8 : 10;
             int n = 0;
             if (!parseDigits(digits, base, n))
                 n = 0;

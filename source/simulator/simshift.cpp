@@ -44,7 +44,8 @@ SlotMode wordMode(int width)
     return width == 16 ? SlotMode::Word : SlotMode::DoubleWord;
 }
 
-template <int Width, bool Right> void rotateValue(SimLineOperands &o)
+template <int Width, bool Right>
+void rotateValue(SimLineOperands &o)
 {
     if (!destinationRotates(o, Width))
         return;
@@ -69,7 +70,8 @@ template <int Width, bool Right> void rotateValue(SimLineOperands &o)
 
 // D and the carry as one quantity of Width + 1 bits. Counts above the width rotate that
 // quantity modulo Width + 1 (a count of Width + 1 leaves both unchanged).
-template <int Width, bool Right> void rotateThroughCarry(SimLineOperands &o)
+template <int Width, bool Right>
+void rotateThroughCarry(SimLineOperands &o)
 {
     const std::uint64_t c = readRelay(kCarryFlag) ? 1 : 0;
     if (!destinationRotates(o, Width))
@@ -87,8 +89,9 @@ template <int Width, bool Right> void rotateThroughCarry(SimLineOperands &o)
         if (k == 0) {
             carry = c != 0;
         } else if (Right) {
-            result = ((d >> k) | (c << (Width - k)) | ((d & ((std::uint64_t(1) << (k - 1)) - 1)) << (Width + 1 - k)))
-                     & mask;
+            result = ((d >> k) | (c << (Width - k)) |
+                      ((d & ((std::uint64_t(1) << (k - 1)) - 1)) << (Width + 1 - k))) &
+                     mask;
             carry = (d >> (k - 1)) & 1;
         } else {
             result = ((d << k) | (c << (k - 1)) | (d >> (Width + 1 - k))) & mask;
@@ -100,7 +103,8 @@ template <int Width, bool Right> void rotateThroughCarry(SimLineOperands &o)
 }
 
 // SFR and SFL: shift by n modulo 16; the carry is only ever set, never cleared.
-template <bool Right> void shiftWord(SimLineOperands &o)
+template <bool Right>
+void shiftWord(SimLineOperands &o)
 {
     const std::uint16_t d = std::uint16_t(o.deviceBits(0, SlotMode::Word) & 0xFFFF);
     const std::int32_t n = o.int16Full(1);
@@ -152,7 +156,8 @@ void forTargets(const SimAddress &d, std::int64_t first, std::int64_t n, bool de
 }
 
 // SFTR, SFTL, WSFR, WSFL. N2 above N1 counts as N1; a count of 0 or below moves nothing.
-template <bool Bits, bool Right> void shiftBlock(SimLineOperands &o)
+template <bool Bits, bool Right>
+void shiftBlock(SimLineOperands &o)
 {
     const std::int64_t n1 = countValue(o, 2);
     std::int64_t n2 = countValue(o, 3);
@@ -174,7 +179,8 @@ template <bool Bits, bool Right> void shiftBlock(SimLineOperands &o)
 }
 
 // The shift registers refuse S equal to D on every execution, whatever the condition.
-template <bool Bits, bool Right> void shiftRegister(const QStringList &ops, int key, PulseMemory *pulse)
+template <bool Bits, bool Right>
+void shiftRegister(const QStringList &ops, int key, PulseMemory *pulse)
 {
     if (operandAt(ops, 0) == operandAt(ops, 1)) {
         reportOperationError(kSimOperandRefused);
@@ -250,14 +256,14 @@ TV_SIM_HANDLER_PAIR(SFL, simshift::shiftWord<false>, simshift::g_pulse)
 TV_SIM_HANDLER_PAIR(SFWR, simshift::fifoWrite, simshift::g_pulse)
 TV_SIM_HANDLER_PAIR(SFRD, simshift::fifoRead, simshift::g_pulse)
 
-#define TV_SIM_SHIFT_REGISTER(Name, Bits, Right)                                            \
-    void sim_##Name(QStringList ops, int key)                                               \
-    {                                                                                       \
-        simshift::shiftRegister<Bits, Right>(ops, key, nullptr);                            \
-    }                                                                                       \
-    void sim_##Name##P(QStringList ops, int key)                                            \
-    {                                                                                       \
-        simshift::shiftRegister<Bits, Right>(ops, key, &simshift::g_pulse);                 \
+#define TV_SIM_SHIFT_REGISTER(Name, Bits, Right)                                                   \
+    void sim_##Name(QStringList ops, int key)                                                      \
+    {                                                                                              \
+        simshift::shiftRegister<Bits, Right>(ops, key, nullptr);                                   \
+    }                                                                                              \
+    void sim_##Name##P(QStringList ops, int key)                                                   \
+    {                                                                                              \
+        simshift::shiftRegister<Bits, Right>(ops, key, &simshift::g_pulse);                        \
     }
 TV_SIM_SHIFT_REGISTER(SFTR, true, true)
 TV_SIM_SHIFT_REGISTER(SFTL, true, false)

@@ -111,7 +111,8 @@ void result(SimLineOperands &o, bool wide, std::int32_t v)
     o.write(3, wide ? SlotMode::DoubleWord : SlotMode::Word, std::uint32_t(v));
 }
 
-template <bool Wide> void limit(SimLineOperands &o)
+template <bool Wide>
+void limit(SimLineOperands &o)
 {
     const std::int32_t lo = source(o, 0, Wide), hi = source(o, 1, Wide), v = source(o, 2, Wide);
     if (lo > hi) {
@@ -121,7 +122,8 @@ template <bool Wide> void limit(SimLineOperands &o)
     result(o, Wide, v < lo ? lo : v >= hi ? hi : v);
 }
 
-template <bool Wide> void band(SimLineOperands &o)
+template <bool Wide>
+void band(SimLineOperands &o)
 {
     const std::int32_t lo = source(o, 0, Wide), hi = source(o, 1, Wide), v = source(o, 2, Wide);
     if (lo > hi) {
@@ -131,7 +133,8 @@ template <bool Wide> void band(SimLineOperands &o)
     result(o, Wide, v < lo ? wrapSub32(v, lo) : v > hi ? wrapSub32(v, hi) : 0);
 }
 
-template <bool Wide> void zone(SimLineOperands &o)
+template <bool Wide>
+void zone(SimLineOperands &o)
 {
     const std::int32_t neg = source(o, 0, Wide), pos = source(o, 1, Wide), v = source(o, 2, Wide);
     result(o, Wide, v < 0 ? wrapAdd32(v, neg) : v > 0 ? wrapAdd32(v, pos) : 0);
@@ -147,7 +150,8 @@ std::int32_t truncated(double r)
 
 enum class Layout { Pairs, Blocks };
 
-template <bool Wide, Layout L> void scale(SimLineOperands &o)
+template <bool Wide, Layout L>
+void scale(SimLineOperands &o)
 {
     const std::int32_t x = source(o, 0, Wide);
     const Table t = tableAt(o, 1, Wide);

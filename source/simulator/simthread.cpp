@@ -78,7 +78,8 @@ void simulaterThread::setScanEndWait(unsigned long ms)
     g_scanEndWaitMs = ms;
 }
 
-simulaterThread::simulaterThread(QObject *parent) : QThread(parent)
+simulaterThread::simulaterThread(QObject *parent)
+    : QThread(parent)
 {
     DeviceMemoryGuard guard;
     registerAllInstructionHandlers();

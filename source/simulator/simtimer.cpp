@@ -13,8 +13,8 @@ constexpr int kTickMs = 10;
 
 std::int32_t fromBytes(const unsigned char *b)
 {
-    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                        | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                        (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
 }
 
 void toBytes(std::int32_t v, unsigned char *b)
@@ -220,7 +220,8 @@ QMap<int, QStringList> *simulaterTimer::listOf(const QString &mnemonic)
     return nullptr;
 }
 
-void simulaterTimer::addTimedInstruction(const QString &mnemonic, int key, const QStringList &operands)
+void simulaterTimer::addTimedInstruction(const QString &mnemonic, int key,
+                                         const QStringList &operands)
 {
     QMap<int, QStringList> *list = listOf(mnemonic);
     if (!list)

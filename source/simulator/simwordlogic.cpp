@@ -9,13 +9,15 @@ namespace {
 
 PulseMemory g_pulse;
 
-template <int Op> void logic16(SimLineOperands &o)
+template <int Op>
+void logic16(SimLineOperands &o)
 {
     const std::uint32_t a = o.read(0, SlotMode::Source16).bits;
     const std::uint32_t b = o.read(1, SlotMode::Source16).bits;
     o.write(2, SlotMode::Word, Op == 0 ? (a & b) : Op == 1 ? (a | b) : (a ^ b));
 }
-template <int Op> void logic32(SimLineOperands &o)
+template <int Op>
+void logic32(SimLineOperands &o)
 {
     const std::uint32_t a = o.read(0, SlotMode::Source32).bits;
     const std::uint32_t b = o.read(1, SlotMode::Source32).bits;

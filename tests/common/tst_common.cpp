@@ -72,8 +72,8 @@ private slots:
         QCOMPARE(tv::ui::question(nullptr, "Q", "x"), int(tv::UserInteraction::NoButton));
         QVERIFY(tv::ui::question(nullptr, "Q", "x") != QMessageBox::Yes);
         bool ok = true;
-        QVERIFY(tv::ui::getText(nullptr, "t", "l", tv::UserInteraction::Password, {}, &ok)
-                    .isEmpty());
+        QVERIFY(
+            tv::ui::getText(nullptr, "t", "l", tv::UserInteraction::Password, {}, &ok).isEmpty());
         QVERIFY(!ok);
         ok = true;
         QCOMPARE(tv::ui::getInt(nullptr, "t", "l", 7, 0, 9, 1, &ok), 7);
@@ -137,7 +137,7 @@ private slots:
         const tv::XlsSheet *s = a.sheet("Group0 ");
         QVERIFY(s);
         QCOMPARE(s->text(0, 3), QString("3"));
-        QCOMPARE(s->text(2, 2), QString("0x2000")); // hexadecimal stays text
+        QCOMPARE(s->text(2, 2), QString("0x2000"));        // hexadecimal stays text
         QCOMPARE(s->value(2, 3).type(), QVariant::String); // forced text
         QCOMPARE(s->integer(2, 3), 12);
         QCOMPARE(s->text(3, 0), QString("7"));

@@ -61,16 +61,26 @@ private slots:
     {
         QTest::addColumn<QString>("older");
         QTest::addColumn<QString>("newer");
-        QTest::newRow("v1.06 < v1.07") << "v1.06" << "v1.07";
-        QTest::newRow("v1.07 < v1.08") << "v1.07" << "v1.08";
-        QTest::newRow("v1.09 < v1.10") << "v1.09" << "v1.10";
-        QTest::newRow("v1.34 < v1.35") << "v1.34" << "v1.35";
-        QTest::newRow("v1.35 < v1.100 (numbers, not texts)") << "v1.35" << "v1.100";
-        QTest::newRow("v1.9 < v1.10 (numbers, not texts)") << "v1.9" << "v1.10";
-        QTest::newRow("v1.99 < v2.00") << "v1.99" << "v2.00";
-        QTest::newRow("v2.18 < v10.00") << "v2.18" << "v10.00";
-        QTest::newRow("empty < v0.00") << "" << "v0.00";
-        QTest::newRow("malformed < v1.07") << "v1.07x" << "v1.07";
+        QTest::newRow("v1.06 < v1.07") << "v1.06"
+                                       << "v1.07";
+        QTest::newRow("v1.07 < v1.08") << "v1.07"
+                                       << "v1.08";
+        QTest::newRow("v1.09 < v1.10") << "v1.09"
+                                       << "v1.10";
+        QTest::newRow("v1.34 < v1.35") << "v1.34"
+                                       << "v1.35";
+        QTest::newRow("v1.35 < v1.100 (numbers, not texts)") << "v1.35"
+                                                             << "v1.100";
+        QTest::newRow("v1.9 < v1.10 (numbers, not texts)") << "v1.9"
+                                                           << "v1.10";
+        QTest::newRow("v1.99 < v2.00") << "v1.99"
+                                       << "v2.00";
+        QTest::newRow("v2.18 < v10.00") << "v2.18"
+                                        << "v10.00";
+        QTest::newRow("empty < v0.00") << ""
+                                       << "v0.00";
+        QTest::newRow("malformed < v1.07") << "v1.07x"
+                                           << "v1.07";
     }
     void order()
     {
@@ -107,27 +117,48 @@ private slots:
         QTest::addColumn<bool>("oldFirmware");
         QTest::addColumn<bool>("rz50Layout");
         QTest::addColumn<bool>("newRZ60");
-        QTest::newRow("RZ10 v1.06") << "RZ10" << "v1.06" << true << false << false;
-        QTest::newRow("RZ10 v1.07") << "RZ10" << "v1.07" << false << false << false;
-        QTest::newRow("RZ10 no version") << "RZ10" << "" << true << false << false;
-        QTest::newRow("RZ20 v1.34") << "RZ20" << "v1.34" << true << false << false;
-        QTest::newRow("RZ20 v1.35") << "RZ20" << "v1.35" << false << false << false;
-        QTest::newRow("RZ30 v1.20") << "RZ30" << "v1.20" << true << false << false;
-        QTest::newRow("RZ30 v1.35") << "RZ30" << "v1.35" << false << false << false;
-        QTest::newRow("RZ30 v1.100") << "RZ30" << "v1.100" << false << false << false;
-        QTest::newRow("RZ30 v2.18") << "RZ30" << "v2.18" << false << false << false;
-        QTest::newRow("RZ15 v1.00") << "RZ15" << "v1.00" << false << false << false;
-        QTest::newRow("RZ50 v1.08") << "RZ50" << "v1.08" << false << false << false;
-        QTest::newRow("RZ50 v1.09") << "RZ50" << "v1.09" << false << false << false;
-        QTest::newRow("RZ50 v1.10") << "RZ50" << "v1.10" << false << true << false;
-        QTest::newRow("RZ52 v1.09") << "RZ52" << "v1.09" << false << false << false;
-        QTest::newRow("RZ52 v2.00") << "RZ52" << "v2.00" << false << true << false;
-        QTest::newRow("RZ52 v1.100") << "RZ52" << "v1.100" << false << true << false;
-        QTest::newRow("RZ52 malformed") << "RZ52" << "v1.1x" << false << false << false;
-        QTest::newRow("RZ60 v1.07") << "RZ60" << "v1.07" << false << true << false;
-        QTest::newRow("RZ60 v1.08") << "RZ60" << "v1.08" << false << true << true;
-        QTest::newRow("RZ60 v1.09") << "RZ60" << "v1.09" << false << true << true;
-        QTest::newRow("RZ60 no version") << "RZ60" << "" << false << true << false;
+        QTest::newRow("RZ10 v1.06") << "RZ10"
+                                    << "v1.06" << true << false << false;
+        QTest::newRow("RZ10 v1.07") << "RZ10"
+                                    << "v1.07" << false << false << false;
+        QTest::newRow("RZ10 no version") << "RZ10"
+                                         << "" << true << false << false;
+        QTest::newRow("RZ20 v1.34") << "RZ20"
+                                    << "v1.34" << true << false << false;
+        QTest::newRow("RZ20 v1.35") << "RZ20"
+                                    << "v1.35" << false << false << false;
+        QTest::newRow("RZ30 v1.20") << "RZ30"
+                                    << "v1.20" << true << false << false;
+        QTest::newRow("RZ30 v1.35") << "RZ30"
+                                    << "v1.35" << false << false << false;
+        QTest::newRow("RZ30 v1.100") << "RZ30"
+                                     << "v1.100" << false << false << false;
+        QTest::newRow("RZ30 v2.18") << "RZ30"
+                                    << "v2.18" << false << false << false;
+        QTest::newRow("RZ15 v1.00") << "RZ15"
+                                    << "v1.00" << false << false << false;
+        QTest::newRow("RZ50 v1.08") << "RZ50"
+                                    << "v1.08" << false << false << false;
+        QTest::newRow("RZ50 v1.09") << "RZ50"
+                                    << "v1.09" << false << false << false;
+        QTest::newRow("RZ50 v1.10") << "RZ50"
+                                    << "v1.10" << false << true << false;
+        QTest::newRow("RZ52 v1.09") << "RZ52"
+                                    << "v1.09" << false << false << false;
+        QTest::newRow("RZ52 v2.00") << "RZ52"
+                                    << "v2.00" << false << true << false;
+        QTest::newRow("RZ52 v1.100") << "RZ52"
+                                     << "v1.100" << false << true << false;
+        QTest::newRow("RZ52 malformed") << "RZ52"
+                                        << "v1.1x" << false << false << false;
+        QTest::newRow("RZ60 v1.07") << "RZ60"
+                                    << "v1.07" << false << true << false;
+        QTest::newRow("RZ60 v1.08") << "RZ60"
+                                    << "v1.08" << false << true << true;
+        QTest::newRow("RZ60 v1.09") << "RZ60"
+                                    << "v1.09" << false << true << true;
+        QTest::newRow("RZ60 no version") << "RZ60"
+                                         << "" << false << true << false;
     }
     void firmwareRules()
     {
@@ -147,19 +178,32 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("series");
         QTest::addColumn<int>("points");
-        QTest::addColumn<QString>("flags"); // 2 = QV20, 3 = QV30, 5 = QV35, 6 = QV35-16, q = any QV, c = current QV
-        QTest::newRow("QV35-16") << "QV35-16" << "QV35" << 16 << "6qc";
-        QTest::newRow("QV35-32") << "QV35-32" << "QV35" << 32 << "5qc";
-        QTest::newRow("QV35 no points") << "QV35" << "QV35" << 0 << "5q";
-        QTest::newRow("QV30-32") << "QV30-32" << "QV30" << 32 << "3qc";
-        QTest::newRow("QV30-24") << "QV30-24" << "QV30" << 24 << "3q";
-        QTest::newRow("QV20-60") << "QV20-60" << "QV20" << 60 << "2qc";
-        QTest::newRow("QV35-116 is not a QV35-16") << "QV35-116" << "QV35" << 116 << "5q";
-        QTest::newRow("uid") << "QV series/QV20-32" << "QV20" << 32 << "2qc";
-        QTest::newRow("first code wins") << "QV series QV35-32 QV30" << "QV35" << 32 << "5qc";
-        QTest::newRow("RZ30") << "RZ series/RZ30" << "RZ30" << 0 << "";
-        QTest::newRow("no code") << "QV series/" << "" << 0 << "";
-        QTest::newRow("lower case") << "qv35-16" << "" << 0 << "";
+        QTest::addColumn<QString>(
+            "flags"); // 2 = QV20, 3 = QV30, 5 = QV35, 6 = QV35-16, q = any QV, c = current QV
+        QTest::newRow("QV35-16") << "QV35-16"
+                                 << "QV35" << 16 << "6qc";
+        QTest::newRow("QV35-32") << "QV35-32"
+                                 << "QV35" << 32 << "5qc";
+        QTest::newRow("QV35 no points") << "QV35"
+                                        << "QV35" << 0 << "5q";
+        QTest::newRow("QV30-32") << "QV30-32"
+                                 << "QV30" << 32 << "3qc";
+        QTest::newRow("QV30-24") << "QV30-24"
+                                 << "QV30" << 24 << "3q";
+        QTest::newRow("QV20-60") << "QV20-60"
+                                 << "QV20" << 60 << "2qc";
+        QTest::newRow("QV35-116 is not a QV35-16") << "QV35-116"
+                                                   << "QV35" << 116 << "5q";
+        QTest::newRow("uid") << "QV series/QV20-32"
+                             << "QV20" << 32 << "2qc";
+        QTest::newRow("first code wins") << "QV series QV35-32 QV30"
+                                         << "QV35" << 32 << "5qc";
+        QTest::newRow("RZ30") << "RZ series/RZ30"
+                              << "RZ30" << 0 << "";
+        QTest::newRow("no code") << "QV series/"
+                                 << "" << 0 << "";
+        QTest::newRow("lower case") << "qv35-16"
+                                    << "" << 0 << "";
     }
     void series()
     {
@@ -199,7 +243,8 @@ private slots:
         // A QV controller keeps the RZ model it reports and the series it is.
         const ControllerModel qv("RZ30", FirmwareVersion::fromText("v1.00"), "QV35", 16);
         QVERIFY(qv.is("RZ30") && qv.isQV35_16() && qv.isCurrentQv());
-        QVERIFY(qv.hasOldFirmware()); // the model rule alone; callers let the QV rule take precedence
+        QVERIFY(
+            qv.hasOldFirmware()); // the model rule alone; callers let the QV rule take precedence
     }
 };
 

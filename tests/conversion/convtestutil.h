@@ -133,8 +133,8 @@ QString rowText(Row *row, CellAt cellAt, int columns)
         if (cell->element()) {
             const instructionBaseClass *e = cell->element();
             t += e->typeCode() == 0 ? QStringLiteral("-")
-                                    : (e->definition()->mnemonic() + QLatin1Char(' ')
-                                       + e->operands().join(QLatin1Char(' ')))
+                                    : (e->definition()->mnemonic() + QLatin1Char(' ') +
+                                       e->operands().join(QLatin1Char(' ')))
                                           .trimmed();
         }
         if (cell->links())
@@ -150,7 +150,8 @@ inline QStringList blockText(const ladderBlock *b)
 {
     QStringList out;
     for (ladderRow *r : b->rows)
-        out << rowText(r, [](ladderRow *row, int c) { return row->cellAt(c); }, 32);
+        out << rowText(
+            r, [](ladderRow *row, int c) { return row->cellAt(c); }, 32);
     return out;
 }
 
@@ -158,8 +159,8 @@ inline QStringList blockText(const codeAreaBlock *b)
 {
     QStringList out;
     for (codeAreaCells *r : b->rows)
-        out << rowText(r, [](codeAreaCells *row, int c) { return codeAreaRow::cellAt(*row, c); },
-                       32);
+        out << rowText(
+            r, [](codeAreaCells *row, int c) { return codeAreaRow::cellAt(*row, c); }, 32);
     return out;
 }
 

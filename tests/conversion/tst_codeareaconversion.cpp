@@ -22,14 +22,14 @@ struct Area
     {
         QStringList out;
         for (codeAreaCells *r : rows)
-            out << rowText(r, [](codeAreaCells *row, int c) { return codeAreaRow::cellAt(*row, c); },
-                           32);
+            out << rowText(
+                r, [](codeAreaCells *row, int c) { return codeAreaRow::cellAt(*row, c); }, 32);
         return out;
     }
 };
 
 QList<QStringList> convertArea(const QStringList &lines, QStringList &errors,
-                           QList<int> *steps = nullptr)
+                               QList<int> *steps = nullptr)
 {
     QList<QStringList> out;
     listToCodeArea conv(lines, false);
@@ -56,10 +56,7 @@ class TestCodeAreaConversion : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void rows_data()
@@ -71,12 +68,12 @@ private slots:
         QTest::newRow("box behind its line")
             << QStringList{"LD X0", "MOV K1 D0"}
             << QList<QStringList>{{"0:LD X0 | 1:- | 2:MOV K1 D0", "2:#"}};
-        QTest::newRow("parallel")
-            << QStringList{"LD X0", "OR X1", "OUT Y0"}
-            << QList<QStringList>{{"0:LD X0 | 1:OUT Y0^2", "0:OR X1 | 1:^1"}};
-        QTest::newRow("stack")
-            << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1", "MPP", "AND M2", "OUT Y2"}
-            << QList<QStringList>{{"0:LD X0 | 1:AND M1^2 | 2:OUT Y1", "1:AND M2^1 | 2:OUT Y2"}};
+        QTest::newRow("parallel") << QStringList{"LD X0", "OR X1", "OUT Y0"}
+                                  << QList<QStringList>{{"0:LD X0 | 1:OUT Y0^2", "0:OR X1 | 1:^1"}};
+        QTest::newRow("stack") << QStringList{"LD X0", "MPS",    "AND M1", "OUT Y1",
+                                              "MPP",   "AND M2", "OUT Y2"}
+                               << QList<QStringList>{
+                                      {"0:LD X0 | 1:AND M1^2 | 2:OUT Y1", "1:AND M2^1 | 2:OUT Y2"}};
     }
     void rows()
     {
@@ -110,7 +107,8 @@ private slots:
         QStringList errors;
         QVERIFY(conv.takeErrors(errors));
         std::vector<codeAreaBlock *> *blocks = conv.result();
-        const instructionBaseClass *e = codeAreaRow::cellAt(*blocks->front()->rows.first(), 0)->element();
+        const instructionBaseClass *e =
+            codeAreaRow::cellAt(*blocks->front()->rows.first(), 0)->element();
         QCOMPARE(e->operands(), QStringList{"M0"});
         QCOMPARE(e->comment, QStringLiteral(" start"));
         conv.freeBlocks();
@@ -118,7 +116,8 @@ private slots:
         listToCodeArea list({"LD X0", "MOV [1 , 2] D0"}, false);
         QVERIFY(list.takeErrors(errors));
         blocks = list.result();
-        const instructionBaseClass *mov = codeAreaRow::cellAt(*blocks->front()->rows.first(), 2)->element();
+        const instructionBaseClass *mov =
+            codeAreaRow::cellAt(*blocks->front()->rows.first(), 2)->element();
         QCOMPARE(mov->operands(), (QStringList{"1, 2", "D0"}));
         list.freeBlocks();
     }
@@ -127,7 +126,8 @@ private slots:
     {
         QStringList errors;
         QList<int> steps;
-        convertArea({"LD X0", "OUT Y0", "LD X1", "LD X2", "ANB", "OUT T0 K10", "LD X3"}, errors, &steps);
+        convertArea({"LD X0", "OUT Y0", "LD X1", "LD X2", "ANB", "OUT T0 K10", "LD X3"}, errors,
+                    &steps);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         // 12 per contact or coil, 4 for ANB, 8 more for a second OUT operand
         QCOMPARE(steps, (QList<int>{0, 12, 24, 36, 52, 72}));
@@ -140,12 +140,11 @@ private slots:
         QCOMPARE(convertArea({"LD X0", "MOV K1 D0"}, errors).first(),
                  (QStringList{"0:LD X0 | 1:- | 2:MOV K1 D0", "2:#"}));
         // under an occupied cell a row is inserted with the box column covered
-        const QList<QStringList> b =
-            convertArea({"LD X0", "MPS", "AND X1", "MOV K1 D0", "MPP", "AND X2", "AND X3", "OUT Y0"},
-                    errors);
+        const QList<QStringList> b = convertArea(
+            {"LD X0", "MPS", "AND X1", "MOV K1 D0", "MPP", "AND X2", "AND X3", "OUT Y0"}, errors);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QCOMPARE(b.first(), (QStringList{"0:LD X0 | 1:AND X1^2 | 2:- | 3:MOV K1 D0",
-                                         "1:^3 | 3:#", "1:AND X2^1 | 2:AND X3 | 3:OUT Y0"}));
+        QCOMPARE(b.first(), (QStringList{"0:LD X0 | 1:AND X1^2 | 2:- | 3:MOV K1 D0", "1:^3 | 3:#",
+                                         "1:AND X2^1 | 2:AND X3 | 3:OUT Y0"}));
     }
 
     void emptyArea()
@@ -160,8 +159,8 @@ private slots:
         Area area;
         codeAreaGrid in(&area.rows);
         QStringList errors;
-        const QStringList list = {"LD\tX0", "OR\tX1", "MPS", "AND\tM1", "MOV\tK1\tD0", "MPP",
-                                  "AND\tM2\t//stop", "OUT\tY0"};
+        const QStringList list = {"LD\tX0", "OR\tX1",          "MPS",    "AND\tM1", "MOV\tK1\tD0",
+                                  "MPP",    "AND\tM2\t//stop", "OUT\tY0"};
         QVERIFY2(in.listToNetwork(list, errors), qPrintable(errors.join('\n')));
         QVERIFY(!area.rows.isEmpty());
         codeAreaGrid out;
@@ -187,21 +186,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QStringList>("written");
-        const QStringList full = andChain(30) << "OUT Y0" << "OUT Y1";
+        const QStringList full = andChain(30) << "OUT Y0"
+                                              << "OUT Y1";
         QTest::newRow("coils below each other in column 31") << full << full;
-        const QStringList inner = {"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7",
-                                   "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+        const QStringList inner = {"LD M1",  "OUT Y0", "AND X2", "MPS",     "AND X4", "OUT M7",
+                                   "LD M11", "OR M4",  "ANB",    "OUT M13", "MPP",    "OUT Y1"};
         QTest::newRow("block after a coil inside a stack level") << inner << inner;
         QTest::newRow("inner stack level of one coil")
-            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "MPS", "OUT M7",
-                           "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4",  "MPS", "OUT M7",
+                           "MPP",   "LD M11", "OR M4",  "ANB", "OUT M13", "MPP", "OUT Y1"}
             << inner;
         QTest::newRow("block after a coil inside a read branch")
-            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
-                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
-            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
-                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
-                           "OUT Y4"};
+            << QStringList{"LD X0",  "OUT Y0", "AND X1", "MPS",    "AND X2",
+                           "OUT Y1", "MRD",    "OUT Y2", "LD M2",  "OR M3",
+                           "ANB",    "OUT Y3", "MPP",    "AND X3", "OUT Y4"}
+            << QStringList{"LD X0",  "OUT Y0", "AND X1", "MPS",   "AND X2", "OUT Y1",
+                           "MRD",    "OUT Y2", "MRD",    "LD M2", "OR M3",  "ANB",
+                           "OUT Y3", "MPP",    "AND X3", "OUT Y4"};
     }
     void roundTrips()
     {
@@ -233,7 +234,9 @@ private slots:
         QVERIFY(!grid.networkToList(area.rows));
         QStringList out;
         QVERIFY(!grid.takeLines(out));
-        QCOMPARE(out, QStringList{"Row [2] column [0] error: instruction OUT cannot be linked With Generatrix"});
+        QCOMPARE(out,
+                 QStringList{
+                     "Row [2] column [0] error: instruction OUT cannot be linked With Generatrix"});
     }
 
     void commaFormatting()
@@ -241,8 +244,8 @@ private slots:
         Area area;
         area.rows << codeAreaGridKind::newRow();
         codeAreaRow::cellAt(*area.rows.at(0), 0)->setElement(element("LD X0"));
-        codeAreaRow::cellAt(*area.rows.at(0), 1)->setElement(
-            insModule::instance()->createElementUnchecked(
+        codeAreaRow::cellAt(*area.rows.at(0), 1)
+            ->setElement(insModule::instance()->createElementUnchecked(
                 insModule::instance()->definitionByName("MOV"), {"1, 2", "D0"}));
         codeAreaGrid grid;
         QVERIFY(grid.networkToList(area.rows));

@@ -232,9 +232,9 @@ class Generator
 {
 public:
     explicit Generator(quint32 seed, const Layout &layout = Layout())
-        : m_random(seed), m_layout(layout)
-    {
-    }
+        : m_random(seed)
+        , m_layout(layout)
+    {}
 
     // One network of one to three rungs.
     QStringList network()
@@ -297,10 +297,10 @@ private:
         if (maxWidth >= m_layout.comparison && chance(20)) {
             e->columns = m_layout.comparison;
             static const QStringList ops = {"=", "<>", ">", "<", ">=", "<="};
-            e->operands = ops.at(m_random.bounded(ops.size()))
-                          + QStringLiteral(" D%1 ").arg(m_random.bounded(3))
-                          + (chance(50) ? QStringLiteral("K%1").arg(m_random.bounded(3))
-                                        : QStringLiteral("D%1").arg(m_random.bounded(3)));
+            e->operands = ops.at(m_random.bounded(ops.size())) +
+                          QStringLiteral(" D%1 ").arg(m_random.bounded(3)) +
+                          (chance(50) ? QStringLiteral("K%1").arg(m_random.bounded(3))
+                                      : QStringLiteral("D%1").arg(m_random.bounded(3)));
         } else {
             e->operands = chance(60) ? QStringLiteral("X%1").arg(m_random.bounded(8))
                                      : QStringLiteral("M%1").arg(m_random.bounded(12));
@@ -330,13 +330,11 @@ private:
         case 1:
             width = qMax(width, m_layout.setReset);
             return QStringLiteral("RST M%1").arg(100 + n);
-        case 2:
-            return QStringLiteral("OUT T%1 K10").arg(n);
+        case 2: return QStringLiteral("OUT T%1 K10").arg(n);
         case 3:
             width = qMax(width, m_layout.box);
             return QStringLiteral("MOV K%1 D%2").arg(m_random.bounded(100)).arg(100 + n);
-        default:
-            return QStringLiteral("OUT Y%1").arg(n);
+        default: return QStringLiteral("OUT Y%1").arg(n);
         }
     }
 
@@ -506,11 +504,11 @@ QString checkProperty(const Trip &trip, const Layout &layout, quint32 firstSeed,
         if (!trip(original, &once, errors))
             return fail(QStringLiteral("first conversion: ") + errors.join(" / "));
         if (!trip(once, &twice, errors))
-            return fail(QStringLiteral("second conversion of ") + once.join(", ") + ": "
-                        + errors.join(" / "));
+            return fail(QStringLiteral("second conversion of ") + once.join(", ") + ": " +
+                        errors.join(" / "));
         if (!trip(twice, nullptr, errors))
-            return fail(QStringLiteral("third conversion of ") + twice.join(", ") + ": "
-                        + errors.join(" / "));
+            return fail(QStringLiteral("third conversion of ") + twice.join(", ") + ": " +
+                        errors.join(" / "));
         QRandomGenerator random(seed);
         for (int scan = 0; scan < 8; ++scan) {
             const Inputs in = randomInputs(random);
@@ -520,8 +518,8 @@ QString checkProperty(const Trip &trip, const Layout &layout, quint32 firstSeed,
                 return fail(QStringLiteral("generated list does not run: ") + why);
             for (const QStringList *written : {&once, &twice}) {
                 if (!evaluate(*written, in, got, why))
-                    return fail(QStringLiteral("written list does not run: ") + why + "\nwritten: "
-                                + written->join(", "));
+                    return fail(QStringLiteral("written list does not run: ") + why +
+                                "\nwritten: " + written->join(", "));
                 if (got != want) {
                     QStringList differ;
                     for (auto it = want.cbegin(); it != want.cend(); ++it)
@@ -565,19 +563,19 @@ private slots:
         QTest::newRow("series and parallel")
             << QStringList{"LD X0", "ANI X1", "OUT Y0", "LDI X0", "OR X1", "OUT Y1"}
             << "OUT Y0=1 OUT Y1=0";
-        QTest::newRow("blocks") << QStringList{"LD X1", "OR M0", "LD X1", "ORI X0", "ANB", "OUT Y0",
-                                               "LD X1", "LD X0", "ORB", "SET M100"}
+        QTest::newRow("blocks") << QStringList{"LD X1",  "OR M0", "LD X1", "ORI X0", "ANB",
+                                               "OUT Y0", "LD X1", "LD X0", "ORB",    "SET M100"}
                                 << "OUT Y0=0 SET M100=1";
         QTest::newRow("stack levels")
-            << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MRD", "OUT Y1", "MPP", "ANI X1",
-                           "MPS", "AND M0", "OUT Y2", "MPP", "AND X1", "OUT Y3"}
+            << QStringList{"LD X0",  "MPS", "AND X1", "OUT Y0", "MRD", "OUT Y1", "MPP",
+                           "ANI X1", "MPS", "AND M0", "OUT Y2", "MPP", "AND X1", "OUT Y3"}
             << "OUT Y0=0 OUT Y1=1 OUT Y2=1 OUT Y3=0";
         QTest::newRow("comparisons")
             << QStringList{"LD= D0 K2", "OUT Y0", "LD> D0 K2", "OR<= D0 D0", "MOV K1 D100"}
             << "MOV K1 D100=1 OUT Y0=1";
-        QTest::newRow("after a coil") << QStringList{"LD X0", "OUT Y0", "AND X1", "OUT Y1", "LD M0",
-                                                     "ORB", "OUT Y2"}
-                                      << "OUT Y0=1 OUT Y1=0 OUT Y2=1";
+        QTest::newRow("after a coil")
+            << QStringList{"LD X0", "OUT Y0", "AND X1", "OUT Y1", "LD M0", "ORB", "OUT Y2"}
+            << "OUT Y0=1 OUT Y1=0 OUT Y2=1";
     }
     void evaluator()
     {

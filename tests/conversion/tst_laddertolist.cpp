@@ -68,63 +68,57 @@ class TestLadderToList : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void circuits_data()
     {
         QTest::addColumn<QString>("spec");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("contact and coil") << "0,1,LD M0;0,2,OUT Y0"
-                                          << QStringList{"LD M0", "OUT Y0"};
-        QTest::newRow("two coils") << "0,1,LD M0;0,2,OUT Y0;0,2,|;1,2,OUT Y1"
-                                   << QStringList{"LD M0", "OUT Y0", "OUT Y1"};
+        QTest::newRow("contact and coil")
+            << "0,1,LD M0;0,2,OUT Y0" << QStringList{"LD M0", "OUT Y0"};
+        QTest::newRow("two coils")
+            << "0,1,LD M0;0,2,OUT Y0;0,2,|;1,2,OUT Y1" << QStringList{"LD M0", "OUT Y0", "OUT Y1"};
         QTest::newRow("push and pop")
             << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;1,2,LD M2;1,3,OUT Y1"
             << QStringList{"LD M0", "MPS", "AND M1", "OUT Y0", "MPP", "AND M2", "OUT Y1"};
         QTest::newRow("push, read and pop")
-            << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;1,2,LD M2;1,2,|;1,3,OUT Y1;2,2,LD M3;2,3,OUT Y2"
-            << QStringList{"LD M0", "MPS", "AND M1", "OUT Y0", "MRD", "AND M2",
-                           "OUT Y1", "MPP", "AND M3", "OUT Y2"};
-        QTest::newRow("branch after a coil")
-            << "0,1,LD M0;0,2,OUT Y0;0,2,|;1,2,LD M2;1,3,OUT Y1"
-            << QStringList{"LD M0", "OUT Y0", "AND M2", "OUT Y1"};
+            << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;1,2,LD M2;1,2,|;1,3,OUT Y1;2,2,LD M3;2,3,OUT "
+               "Y2"
+            << QStringList{"LD M0",  "MPS",    "AND M1", "OUT Y0", "MRD",
+                           "AND M2", "OUT Y1", "MPP",    "AND M3", "OUT Y2"};
+        QTest::newRow("branch after a coil") << "0,1,LD M0;0,2,OUT Y0;0,2,|;1,2,LD M2;1,3,OUT Y1"
+                                             << QStringList{"LD M0", "OUT Y0", "AND M2", "OUT Y1"};
         QTest::newRow("parallel contact") << "0,1,LD M0;0,2,LD M2;0,2,|;0,3,OUT Y0;1,1,LD M1"
                                           << QStringList{"LD M0", "OR M1", "AND M2", "OUT Y0"};
-        QTest::newRow("block series")
-            << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,LD M2"
-            << QStringList{"LD M0", "LD M1", "OR M2", "ANB", "OUT Y0"};
-        QTest::newRow("pulse forms") << "0,1,LDP X0;0,2,LDF X1;0,3,OUT Y0"
-                                     << QStringList{"LDP X0", "ANDF X1", "OUT Y0"};
-        QTest::newRow("negated contacts") << "0,1,LDI X0;0,2,LDI X1;0,3,SET M0"
-                                          << QStringList{"LDI X0", "ANI X1", "SET M0"};
+        QTest::newRow("block series") << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,LD M2"
+                                      << QStringList{"LD M0", "LD M1", "OR M2", "ANB", "OUT Y0"};
+        QTest::newRow("pulse forms")
+            << "0,1,LDP X0;0,2,LDF X1;0,3,OUT Y0" << QStringList{"LDP X0", "ANDF X1", "OUT Y0"};
+        QTest::newRow("negated contacts")
+            << "0,1,LDI X0;0,2,LDI X1;0,3,SET M0" << QStringList{"LDI X0", "ANI X1", "SET M0"};
         QTest::newRow("comparison contact three cells wide")
             << "0,1,LD= D0 K5;0,4,OUT Y0" << QStringList{"LD= D0 K5", "OUT Y0"};
-        QTest::newRow("coils below a wide contact")
-            << "0,1,LD= D0 K5;0,4,OUT Y0;0,4,|;1,4,OUT Y1"
-            << QStringList{"LD= D0 K5", "OUT Y0", "OUT Y1"};
+        QTest::newRow("coils below a wide contact") << "0,1,LD= D0 K5;0,4,OUT Y0;0,4,|;1,4,OUT Y1"
+                                                    << QStringList{"LD= D0 K5", "OUT Y0", "OUT Y1"};
         QTest::newRow("comparison in series")
-            << "0,1,LD X0;0,2,LD> D0 K1;0,5,OUT Y0"
-            << QStringList{"LD X0", "AND> D0 K1", "OUT Y0"};
-        QTest::newRow("timer coil") << "0,1,LD X0;0,2,OUT T0 K10"
-                                    << QStringList{"LD X0", "OUT T0 K10"};
-        QTest::newRow("master control") << "0,1,LD X0;0,2,MC N0 M100"
-                                        << QStringList{"LD X0", "MC N0 M100"};
+            << "0,1,LD X0;0,2,LD> D0 K1;0,5,OUT Y0" << QStringList{"LD X0", "AND> D0 K1", "OUT Y0"};
+        QTest::newRow("timer coil")
+            << "0,1,LD X0;0,2,OUT T0 K10" << QStringList{"LD X0", "OUT T0 K10"};
+        QTest::newRow("master control")
+            << "0,1,LD X0;0,2,MC N0 M100" << QStringList{"LD X0", "MC N0 M100"};
         QTest::newRow("box") << "0,1,LD X0;0,2,MOV K1 D0" << QStringList{"LD X0", "MOV K1 D0"};
         QTest::newRow("rail instruction") << "0,1,MCR N0" << QStringList{"MCR N0"};
-        QTest::newRow("lines between") << "0,1,LD X0;0,2,-;0,3,-;0,4,OUT Y0"
-                                       << QStringList{"LD X0", "OUT Y0"};
+        QTest::newRow("lines between")
+            << "0,1,LD X0;0,2,-;0,3,-;0,4,OUT Y0" << QStringList{"LD X0", "OUT Y0"};
         // the lower coil in the last column has nothing right of it, not a link to the rail
         QString full = QStringLiteral("0,1,LD= D0 K5");
         for (int c = 4; c <= 28; c += 3)
             full += QStringLiteral(";0,%1,AND= D0 K5").arg(c);
         QTest::newRow("coils below each other in column 31")
             << full + ";0,31,OUT Y0;0,31,|;1,31,OUT Y1"
-            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9)
-                + QStringList{"OUT Y0", "OUT Y1"});
+            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9) +
+                QStringList{"OUT Y0", "OUT Y1"});
         QString wired = QStringLiteral("0,1,LD X0");
         for (int c = 2; c <= 29; ++c)
             wired += QStringLiteral(";0,%1,-").arg(c);
@@ -153,7 +147,8 @@ private slots:
             << "0,1,LD M0;0,2,OUT Y0;0,5,|" << QStringList{"Row [1] column [5] error:"};
         QTest::newRow("B coil at the rail")
             << "0,1,OUT Y0"
-            << QStringList{"Row [1] column [1] error: instruction OUT cannot be linked With Generatrix"};
+            << QStringList{
+                   "Row [1] column [1] error: instruction OUT cannot be linked With Generatrix"};
         QTest::newRow("C nothing at the rail")
             << "0,2,LD M0;0,3,OUT Y0"
             << QStringList{"Row [1] column [2] error: Link Without Generatrix"};
@@ -169,10 +164,12 @@ private slots:
                            "Row [1] column [3] error: Ladder diagram switch failure"};
         QTest::newRow("I branch of INV only")
             << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,INV"
-            << QStringList{"Row [1] cloumn [2] error:INV instruction can not be multipled with others"};
+            << QStringList{
+                   "Row [1] cloumn [2] error:INV instruction can not be multipled with others"};
         QTest::newRow("I branch of MEF only")
             << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,MEF"
-            << QStringList{"Row [1] cloumn [2] error:MEF instruction can not be multipled with others"};
+            << QStringList{
+                   "Row [1] cloumn [2] error:MEF instruction can not be multipled with others"};
         QTest::newRow("L branches at the rail")
             << "0,1,LD M1;0,1,|;0,2,OUT Y0;1,1,LD M2;1,2,OUT Y1"
             << QStringList{"Row [1] column [1] error: Ladder diagram switch failure"};
@@ -211,7 +208,9 @@ private slots:
         QCOMPARE(lines, QStringList{"OUT\tY0"});
         ladderToList plain(1, rows, false);
         QVERIFY(!plain.takeMessages(messages));
-        QCOMPARE(messages, QStringList{"Row [1] column [1] error: instruction OUT cannot be linked With Generatrix"});
+        QCOMPARE(messages,
+                 QStringList{
+                     "Row [1] column [1] error: instruction OUT cannot be linked With Generatrix"});
     }
 
     void groupsAndNotes()
@@ -229,8 +228,8 @@ private slots:
         g.header("end"); // a header at the very end: no line
         QStringList out;
         QVERIFY(toList(g.rows, out));
-        QCOMPARE(untabbed(out), (QStringList{"//Network Note", "LD X0", "OUT Y0", "LD X1",
-                                             "OUT Y1", "//only empty lines"}));
+        QCOMPARE(untabbed(out), (QStringList{"//Network Note", "LD X0", "OUT Y0", "LD X1", "OUT Y1",
+                                             "//only empty lines"}));
         // back: the note "Network Note" becomes an empty note again
         QList<ladderBlock *> blocks;
         ladderNetwork back(&blocks);
@@ -380,20 +379,18 @@ private slots:
             << QStringList{"LD X0", "OR X1", "LD X2", "OR X3", "ANB", "OUT Y0"};
         QTest::newRow("block parallel")
             << QStringList{"LD X0", "AND X1", "LD X2", "AND X3", "ORB", "OUT Y0"};
-        QTest::newRow("stack")
-            << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1", "MRD", "AND M2", "OUT Y2",
-                           "MPP", "AND M3", "OUT Y3"};
+        QTest::newRow("stack") << QStringList{"LD X0",  "MPS",    "AND M1", "OUT Y1", "MRD",
+                                              "AND M2", "OUT Y2", "MPP",    "AND M3", "OUT Y3"};
         QTest::newRow("nested stack")
-            << QStringList{"LD X0", "MPS", "AND X1", "MPS", "AND X2", "OUT Y0", "MPP", "AND X3",
-                           "OUT Y1", "MPP", "AND X4", "OUT Y2"};
+            << QStringList{"LD X0", "MPS",    "AND X1", "MPS", "AND X2", "OUT Y0",
+                           "MPP",   "AND X3", "OUT Y1", "MPP", "AND X4", "OUT Y2"};
         QTest::newRow("branch after coil") << QStringList{"LD X0", "OUT Y0", "AND M1", "OUT Y1"};
         QTest::newRow("negated branch after coil")
             << QStringList{"LD X0", "OUT Y0", "ANI M1", "OUT Y1", "ANDP M2", "OUT Y2"};
         QTest::newRow("two coils") << QStringList{"LD X0", "OUT Y0", "OUT Y1", "SET M0"};
         QTest::newRow("master control")
             << QStringList{"LD X0", "MC N0 M100", "LD X1", "OUT Y0", "MCR N0"};
-        QTest::newRow("boxes")
-            << QStringList{"LD X0", "MOV K1 D0", "LD M8000", "ADD D0 D1 D2"};
+        QTest::newRow("boxes") << QStringList{"LD X0", "MOV K1 D0", "LD M8000", "ADD D0 D1 D2"};
         QTest::newRow("comparison contacts")
             << QStringList{"LD= D0 K5", "AND> D1 K0", "OR<> D2 D3", "OUT Y0"};
         QTest::newRow("pulse forms")
@@ -403,13 +400,13 @@ private slots:
         QTest::newRow("nested branches")
             << QStringList{"LD X0", "LD X1", "AND X2", "OR X3", "ANB", "OR X4", "OUT Y0"};
         QTest::newRow("coils below each other in column 31")
-            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9)
-                + QStringList{"OUT Y0", "OUT Y1"});
+            << (QStringList{"LD= D0 K5"} + repeated("AND= D0 K5", 9) +
+                QStringList{"OUT Y0", "OUT Y1"});
         // the block after the inner coil belongs to the open stack level, not to the
         // branch that follows the first coil
         QTest::newRow("block after a coil inside a stack level")
-            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7", "LD M11",
-                           "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+            << QStringList{"LD M1",  "OUT Y0", "AND X2", "MPS",     "AND X4", "OUT M7",
+                           "LD M11", "OR M4",  "ANB",    "OUT M13", "MPP",    "OUT Y1"};
     }
     void roundTrips()
     {
@@ -429,17 +426,18 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QStringList>("written");
         QTest::newRow("inner stack level of one coil")
-            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "MPS", "OUT M7",
-                           "MPP", "LD M11", "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"}
-            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4", "OUT M7", "LD M11",
-                           "OR M4", "ANB", "OUT M13", "MPP", "OUT Y1"};
+            << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4",  "MPS", "OUT M7",
+                           "MPP",   "LD M11", "OR M4",  "ANB", "OUT M13", "MPP", "OUT Y1"}
+            << QStringList{"LD M1",  "OUT Y0", "AND X2", "MPS",     "AND X4", "OUT M7",
+                           "LD M11", "OR M4",  "ANB",    "OUT M13", "MPP",    "OUT Y1"};
         // read as it stands, the block joins the read branch, not the push branch
         QTest::newRow("block after a coil inside a read branch")
-            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
-                           "OUT Y2", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3", "OUT Y4"}
-            << QStringList{"LD X0", "OUT Y0", "AND X1", "MPS", "AND X2", "OUT Y1", "MRD",
-                           "OUT Y2", "MRD", "LD M2", "OR M3", "ANB", "OUT Y3", "MPP", "AND X3",
-                           "OUT Y4"};
+            << QStringList{"LD X0",  "OUT Y0", "AND X1", "MPS",    "AND X2",
+                           "OUT Y1", "MRD",    "OUT Y2", "LD M2",  "OR M3",
+                           "ANB",    "OUT Y3", "MPP",    "AND X3", "OUT Y4"}
+            << QStringList{"LD X0",  "OUT Y0", "AND X1", "MPS",   "AND X2", "OUT Y1",
+                           "MRD",    "OUT Y2", "MRD",    "LD M2", "OR M3",  "ANB",
+                           "OUT Y3", "MPP",    "AND X3", "OUT Y4"};
     }
     void rewrites()
     {
@@ -457,12 +455,12 @@ private slots:
     // and a failed list conversion leaves no block behind.
     void arbitraryInput()
     {
-        const QStringList vocabulary = {"LD X0", "LDI X1", "AND M0", "ANI M1", "OR X2",
-                                        "ORF X3", "ANB", "ORB", "MPS", "MRD", "MPP", "OUT Y0",
-                                        "SET M2", "MOV K1 D0", "MCR N0", "NEXT", "INV", "END",
-                                        "NOP", "LD= D0 K1", "MC N0 M5", "//x", "FOO", "ld X0"};
-        const QStringList cells = {"LD M0", "LDI M1", "OUT Y0", "-", "LD= D0 K1", "INV",
-                                   "SET M3", "MOV K1 D0", "MCR N0"};
+        const QStringList vocabulary = {
+            "LD X0", "LDI X1", "AND M0", "ANI M1",    "OR X2",    "ORF X3",    "ANB",    "ORB",
+            "MPS",   "MRD",    "MPP",    "OUT Y0",    "SET M2",   "MOV K1 D0", "MCR N0", "NEXT",
+            "INV",   "END",    "NOP",    "LD= D0 K1", "MC N0 M5", "//x",       "FOO",    "ld X0"};
+        const QStringList cells = {"LD M0", "LDI M1", "OUT Y0",    "-",     "LD= D0 K1",
+                                   "INV",   "SET M3", "MOV K1 D0", "MCR N0"};
         QRandomGenerator random(20261214);
         int converted = 0, refused = 0;
         for (int round = 0; round < 400; ++round) {
@@ -493,8 +491,10 @@ private slots:
                 if (random.bounded(3) == 0)
                     spec += QStringLiteral("%1,%2,|;").arg(qMin(line, lines - 1)).arg(col);
                 else
-                    spec += QStringLiteral("%1,%2,%3;").arg(line).arg(col).arg(
-                        cells.at(random.bounded(cells.size())));
+                    spec += QStringLiteral("%1,%2,%3;")
+                                .arg(line)
+                                .arg(col)
+                                .arg(cells.at(random.bounded(cells.size())));
             }
             build(g, spec);
             ladderNetwork grid;

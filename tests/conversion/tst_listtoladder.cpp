@@ -49,10 +49,7 @@ class TestListToLadder : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void workedNetworks_data()
@@ -68,14 +65,13 @@ private slots:
         QTest::newRow("negated branch after coil")
             << QStringList{"LD X0", "OUT Y0", "ANI M1", "OUT Y1"}
             << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:ANI M1^1 | 3:OUT Y1"}};
-        QTest::newRow("two coils")
-            << QStringList{"LD X0", "OUT Y0", "OUT Y1"}
-            << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:OUT Y1^1"}};
-        QTest::newRow("stack")
-            << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1", "MRD", "AND M2", "OUT Y2",
-                           "MPP", "AND M3", "OUT Y3"}
-            << QList<QStringList>{{"1:LD X0 | 2:AND M1^2 | 3:OUT Y1",
-                                   "2:AND M2^3 | 3:OUT Y2", "2:AND M3^1 | 3:OUT Y3"}};
+        QTest::newRow("two coils") << QStringList{"LD X0", "OUT Y0", "OUT Y1"}
+                                   << QList<QStringList>{{"1:LD X0 | 2:OUT Y0^2", "2:OUT Y1^1"}};
+        QTest::newRow("stack") << QStringList{"LD X0",  "MPS",    "AND M1", "OUT Y1", "MRD",
+                                              "AND M2", "OUT Y2", "MPP",    "AND M3", "OUT Y3"}
+                               << QList<QStringList>{{"1:LD X0 | 2:AND M1^2 | 3:OUT Y1",
+                                                      "2:AND M2^3 | 3:OUT Y2",
+                                                      "2:AND M3^1 | 3:OUT Y3"}};
         QTest::newRow("two rungs")
             << QStringList{"LD X0", "OUT Y0", "LD M1", "OUT Y1"}
             << QList<QStringList>{{"1:LD X0 | 2:OUT Y0"}, {"1:LD M1 | 2:OUT Y1"}};
@@ -88,8 +84,8 @@ private slots:
         QTest::newRow("wide contact with lines")
             << QStringList{"LD= D0 K5", "OUT Y0"}
             << QList<QStringList>{{"1:LD= D0 K5 | 2:- | 3:- | 4:OUT Y0"}};
-        QTest::newRow("rail instruction") << QStringList{"MCR N0"}
-                                          << QList<QStringList>{{"1:MCR N0 | 2:-"}};
+        QTest::newRow("rail instruction")
+            << QStringList{"MCR N0"} << QList<QStringList>{{"1:MCR N0 | 2:-"}};
         // the step ladder opens its rung at the rail; what follows starts from column 2
         QTest::newRow("after a step ladder")
             << QStringList{"STL S0", "OUT Y0"}
@@ -125,35 +121,38 @@ private slots:
         QTest::newRow("MPS on empty stack")
             << QStringList{"MPS"} << QStringList{"convert Error, The ins MPS is error"};
         QTest::newRow("MPP without MPS")
-            << QStringList{"LD X0", "MPP"} << QStringList{"convert Error, The ins MPP is mismatching"};
+            << QStringList{"LD X0", "MPP"}
+            << QStringList{"convert Error, The ins MPP is mismatching"};
         QTest::newRow("MRD without MPS")
-            << QStringList{"LD X0", "MRD"} << QStringList{"convert Error, The ins MRD is mismatching"};
-        QTest::newRow("MPS without MPP")
-            << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1"}
-            << QStringList{"The ins MPP/MPS is mismatching"};
+            << QStringList{"LD X0", "MRD"}
+            << QStringList{"convert Error, The ins MRD is mismatching"};
+        QTest::newRow("MPS without MPP") << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1"}
+                                         << QStringList{"The ins MPP/MPS is mismatching"};
         QTest::newRow("no catalogue entry")
             << QStringList{"LDX X0"} << QStringList{"convert Error, createInstruction ins failed"};
         QTest::newRow("too many series contacts")
             << andChain(31)
             << QStringList{"Convert Error, too many AND type instructions, ladder diagram "
                            "supports 32 columns at most, AND M31."};
-        QTest::newRow("series first") << QStringList{"AND X0", "OUT Y0"}
-                                      << QStringList{logical, logical};
-        QTest::newRow("ANB without blocks") << QStringList{"LD X0", "ANB", "OUT Y0"}
-                                            << QStringList{logical};
-        QTest::newRow("ORB without blocks") << QStringList{"LD X0", "ORB", "OUT Y0"}
-                                            << QStringList{logical};
+        QTest::newRow("series first")
+            << QStringList{"AND X0", "OUT Y0"} << QStringList{logical, logical};
+        QTest::newRow("ANB without blocks")
+            << QStringList{"LD X0", "ANB", "OUT Y0"} << QStringList{logical};
+        QTest::newRow("ORB without blocks")
+            << QStringList{"LD X0", "ORB", "OUT Y0"} << QStringList{logical};
         QTest::newRow("OR with no place beside")
             << QStringList{"NEXT", "OR M0"} << QStringList{logical};
         QTest::newRow("read branch without the push branch")
-            << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MRD", "AND X2", "LD X3",
-                           "OUT Y1", "MPP", "AND X4", "OUT Y2"}
+            << QStringList{"LD X0", "MPS",    "AND X1", "OUT Y0", "MRD",   "AND X2",
+                           "LD X3", "OUT Y1", "MPP",    "AND X4", "OUT Y2"}
             << QStringList{logical, "The ins MPP/MPS is mismatching"};
         QTest::newRow("pop level merged away")
             << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "LD X2", "ORB", "OUT Y1"}
             << QStringList{logical, logical, "The ins MPP/MPS is mismatching"};
         QTest::newRow("series join beyond column 31")
-            << (andChain(29) << "LD X9" << "ANB" << "OUT Y1")
+            << (andChain(29) << "LD X9"
+                             << "ANB"
+                             << "OUT Y1")
             << QStringList{logical, "Convert Error, too many AND type instructions, ladder "
                                     "diagram supports 32 columns at most, OUT Y1."};
     }
@@ -196,7 +195,8 @@ private slots:
         const Converted c = convert({"LD X0", "NOP", "LD X1", "ANB", "OUT Y0"}, false, 10);
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
         QCOMPARE(c.nextStep, 14);
-        const Converted s = convert({"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "AND X2", "OUT Y1"});
+        const Converted s =
+            convert({"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "AND X2", "OUT Y1"});
         QCOMPARE(s.nextStep, 7);
         // a rejected element still counts its steps
         listToLadder conv(andChain(31), 0, false);

@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(DataCenterInterface::instanceHashString.size(), 25);
         QVERIFY(!QFileInfo::exists(home.path("data/db/" + first)));
         QVERIFY(!QFileInfo::exists(home.path("langc/wks/" + first)));
-        QCOMPARE(entriesOf(home.path("data/db")), QStringList{DataCenterInterface::instanceHashString});
+        QCOMPARE(entriesOf(home.path("data/db")),
+                 QStringList{DataCenterInterface::instanceHashString});
 
         const QString key = DataCenterInterface::instanceHashString;
         DataCenterInterface::onDBEvent(compiled::UninitApp, {});

@@ -52,22 +52,23 @@ private slots:
             compiled::AxisConfigDomain axis(dir);
             QCOMPARE(axis.connectionName(), QString("axis_config"));
             QVERIFY(QFileInfo::exists(dir + "/files/axis_config.db"));
-            QCOMPARE(schema("axis_config"),
-                     QStringList({
-                         "CREATE TABLE \"axis_register\" (\"id\" INTEGER, \"name\" TEXT NOT NULL "
-                         "UNIQUE, \"type\" TEXT NOT NULL, PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                         "CREATE TABLE \"axis_set\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, "
-                         "\"axisNum\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                         "CREATE TABLE \"axis_config\" (\"id\" INTEGER, \"axisId\" INTEGER, "
-                         "\"key\" TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                         "CREATE TABLE \"axis_msg\" (\"id\" INTEGER, \"axisId\" INTEGER, "
-                         "\"axisNum\" INTEGER, \"PLS\" TEXT NOT NULL, \"DIR\" TEXT NOT NULL, "
-                         "PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                         "CREATE TABLE \"axesGroup_set\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, "
-                         "\"groupNum\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                         "CREATE TABLE \"axesGroup_config\" (\"id\" INTEGER, \"groupId\" INTEGER, "
-                         "\"key\" TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))",
-                     }));
+            QCOMPARE(
+                schema("axis_config"),
+                QStringList({
+                    "CREATE TABLE \"axis_register\" (\"id\" INTEGER, \"name\" TEXT NOT NULL "
+                    "UNIQUE, \"type\" TEXT NOT NULL, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                    "CREATE TABLE \"axis_set\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, "
+                    "\"axisNum\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                    "CREATE TABLE \"axis_config\" (\"id\" INTEGER, \"axisId\" INTEGER, "
+                    "\"key\" TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                    "CREATE TABLE \"axis_msg\" (\"id\" INTEGER, \"axisId\" INTEGER, "
+                    "\"axisNum\" INTEGER, \"PLS\" TEXT NOT NULL, \"DIR\" TEXT NOT NULL, "
+                    "PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                    "CREATE TABLE \"axesGroup_set\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, "
+                    "\"groupNum\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                    "CREATE TABLE \"axesGroup_config\" (\"id\" INTEGER, \"groupId\" INTEGER, "
+                    "\"key\" TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+                }));
             QCOMPARE(column("axis_config", "SELECT id, name, type FROM axis_register ORDER BY id"),
                      QStringList({"1|HSC0|HSC", "2|HSC1|HSC", "3|HSC2|HSC", "4|HSC3|HSC", "5|Y0|Y",
                                   "6|Y1|Y", "7|Y2|Y", "8|Y3|Y", "9|Y4|Y", "10|Y5|Y", "11|Y6|Y",

@@ -46,10 +46,14 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("scrambled");
-        QTest::newRow("digits") << "1234" << "E873996F";
-        QTest::newRow("letters") << "abcdefgh" << "B823C93FF1F34ACB";
-        QTest::newRow("sixteen") << "Pa$$w0rd16chars!" << "89208E7FE3A55FC7D2C388DD754ADFE6";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("digits") << "1234"
+                                << "E873996F";
+        QTest::newRow("letters") << "abcdefgh"
+                                 << "B823C93FF1F34ACB";
+        QTest::newRow("sixteen") << "Pa$$w0rd16chars!"
+                                 << "89208E7FE3A55FC7D2C388DD754ADFE6";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void passwordVectors()
     {
@@ -87,7 +91,7 @@ private slots:
     void inPlaceIsItsOwnInverseAndDetaches()
     {
         const QByteArray original = repeatedRange();
-        QByteArray copy = original;   // shares the data
+        QByteArray copy = original; // shares the data
         rc4InPlace(copy);
         QVERIFY(copy != original);
         QCOMPARE(original, repeatedRange());
@@ -153,8 +157,9 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QCOMPARE(bytes, headerBytes(elementfile::kMagic, "###Wkellabi###", "E873996F",
-                                    "GlobalSymbol").left(bytes.size()));
+        QCOMPARE(bytes,
+                 headerBytes(elementfile::kMagic, "###Wkellabi###", "E873996F", "GlobalSymbol")
+                     .left(bytes.size()));
         QCOMPARE(bytes.left(4), QByteArray::fromHex("ACA12385"));
 
         // Kinds without a password block never write one.
@@ -201,15 +206,18 @@ private slots:
         using R = elementfile::Reader;
         const QString none; // null: no password block in the file
         QTest::newRow("block, project without password")
-            << int(K::MonitorTable) << elementfile::kMagic << "###Wkellabi###" << "" << int(R::WrongPassword);
+            << int(K::MonitorTable) << elementfile::kMagic << "###Wkellabi###"
+            << "" << int(R::WrongPassword);
         QTest::newRow("no block, project with password")
             << int(K::MonitorTable) << elementfile::kMagic << none << "ABCD" << int(R::Ok);
         QTest::newRow("block matches")
-            << int(K::DataBlock) << elementfile::kOldMagic << "###Wkellabi###" << "ABCD" << int(R::Ok);
+            << int(K::DataBlock) << elementfile::kOldMagic << "###Wkellabi###"
+            << "ABCD" << int(R::Ok);
         QTest::newRow("symbol table refuses old magic")
             << int(K::SymbolTable) << elementfile::kOldMagic << none << "" << int(R::BadMagic);
         QTest::newRow("function block refuses current magic")
-            << int(K::FunctionBlockProgram) << elementfile::kMagic << none << "" << int(R::BadMagic);
+            << int(K::FunctionBlockProgram) << elementfile::kMagic << none << ""
+            << int(R::BadMagic);
         QTest::newRow("unknown magic")
             << int(K::CamTable) << qint32(0x12345678) << none << "" << int(R::BadMagic);
     }

@@ -19,9 +19,9 @@ constexpr char ETX = 0x03;
 struct ModelInfo
 {
     const char *model;
-    int index;       // type index of the identification answer
-    int generation;  // high byte of the model-and-version word
-    int subModel;    // RZ10 family: 16 RZ15, 1 RZ12
+    int index;      // type index of the identification answer
+    int generation; // high byte of the model-and-version word
+    int subModel;   // RZ10 family: 16 RZ15, 1 RZ12
 };
 
 const ModelInfo Models[] = {
@@ -56,7 +56,10 @@ bool isHex(const QByteArray &text)
     return !text.isEmpty();
 }
 
-quint32 hexValue(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+quint32 hexValue(const QByteArray &text)
+{
+    return text.toUInt(nullptr, 16);
+}
 
 QByteArray le16(int value)
 {
@@ -102,9 +105,11 @@ QString dotted(const QByteArray &bytes)
 bool parseFault(const QString &text, Fault &fault)
 {
     static const QMap<QString, Fault::Kind> kinds{
-        {"silence", Fault::Silence},   {"nak", Fault::Nak},             {"checksum", Fault::BadChecksum},
-        {"short", Fault::Short},       {"truncated", Fault::Truncated}, {"oversized", Fault::Oversized},
-        {"garbage", Fault::Garbage},   {"drop", Fault::Drop},           {"split", Fault::Split},
+        {"silence", Fault::Silence},      {"nak", Fault::Nak},
+        {"checksum", Fault::BadChecksum}, {"short", Fault::Short},
+        {"truncated", Fault::Truncated},  {"oversized", Fault::Oversized},
+        {"garbage", Fault::Garbage},      {"drop", Fault::Drop},
+        {"split", Fault::Split},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -142,27 +147,31 @@ void Controller::reset(const ControllerConfig &config)
     m_faults.clear();
     m_refusedWords.clear(); // -- online monitor
     m_refusedBits.clear();
-    m_loggedIn = false; // -- passwords
+    m_loggedIn = false;      // -- passwords
     m_moduleRecords.clear(); // -- single exchanges
     m_warmStarts = 0;
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
-    const int generation = config.generationWord >= 0 ? config.generationWord
-                                                      : ((info ? info->generation : 0x60) << 8) | 0x10;
+    const int generation = config.generationWord >= 0
+                               ? config.generationWord
+                               : ((info ? info->generation : 0x60) << 8) | 0x10;
     writeMemory(Data, ModelWordAddress, le16(generation));
     writeMemory(Data, SequencerAddress, le16(0x0100));
 
     const int major = config.firmware.mid(1, 1).toInt();
     const int minor = config.firmware.mid(3, 2).toInt();
-    const int identity = config.identityWord >= 0 ? config.identityWord : index * 1000 + major * 100 + minor;
+    const int identity =
+        config.identityWord >= 0 ? config.identityWord : index * 1000 + major * 100 + minor;
     const int points = qBound(0, config.points, 510);
     const int pointWord = (points / 2) | ((points - points / 2) << 8);
-    const bool rz50Generation = (generation >> 8) != 0x5D && (generation >> 8) != 0x5E && (generation >> 8) != 0x5F;
+    const bool rz50Generation =
+        (generation >> 8) != 0x5D && (generation >> 8) != 0x5E && (generation >> 8) != 0x5F;
     if (rz50Generation)
         writeMemory(Data, IdentityAddressRz50, le16(identity) + le16(0) + le16(pointWord));
     else
-        writeMemory(Data, IdentityAddress, le16(identity) + le16(pointWord) + le16(info ? info->subModel : 0));
+        writeMemory(Data, IdentityAddress,
+                    le16(identity) + le16(pointWord) + le16(info ? info->subModel : 0));
 
     QVector<int> words(ParameterBytes / 2, 0);
     words[0] = config.capacitySteps / 1000;
@@ -217,7 +226,10 @@ QByteArray Controller::textFrame(const QByteArray &text)
     return STX + text + ETX + checksum(text);
 }
 
-QByteArray Controller::hexBytes(const QByteArray &bytes) { return bytes.toHex().toUpper(); }
+QByteArray Controller::hexBytes(const QByteArray &bytes)
+{
+    return bytes.toHex().toUpper();
+}
 
 quint8 Controller::byteAt(Space space, quint32 address) const
 {
@@ -278,7 +290,8 @@ Controller::Handler Controller::writeHandler(Space space, int addressDigits, int
         const int head = addressDigits + countDigits;
         const int count = int(hexValue(o.mid(addressDigits, countDigits)));
         const QByteArray data = o.mid(head);
-        if (o.size() < head || !isHex(o.left(head)) || data.size() != 2 * count || (count > 0 && !isHex(data)))
+        if (o.size() < head || !isHex(o.left(head)) || data.size() != 2 * count ||
+            (count > 0 && !isHex(data)))
             return QByteArray(1, NAK);
         writeMemory(space, hexValue(o.left(addressDigits)), QByteArray::fromHex(data));
         return QByteArray(1, ACK);
@@ -296,7 +309,9 @@ void Controller::installCommands()
     const QByteArray ack(1, ACK), nak(1, NAK);
     // Memory reads: short form, plain form, banked form of the RZ10 to RZ40 class and the
     // QV controllers, banked form of the RZ50 class, and the RZ60 form.
-    addCommand("0", 7, [this](const QByteArray &o) { return dataReply(Data, hexValue(o.left(4)), o.mid(4, 2)); });
+    addCommand("0", 7, [this](const QByteArray &o) {
+        return dataReply(Data, hexValue(o.left(4)), o.mid(4, 2));
+    });
     addCommand("E0", 9, [this, nak](const QByteArray &o) {
         if (!isHex(o))
             return nak;
@@ -314,7 +329,8 @@ void Controller::installCommands()
             return QByteArray(1, NAK);
         const quint32 address = hexValue(o.left(8));
         const int count = int(hexValue(o.mid(8, 4)));
-        const QByteArray echo = QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+        const QByteArray echo =
+            QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
         // -- online monitor: the result area follows the registration
         if (address >= 0x00710000 && address < 0x00720000)
             return resultArea60(address, count);
@@ -360,7 +376,7 @@ void Controller::installCommands()
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
-    installUploadCommands(); // upload (operation 2)
+    installUploadCommands();   // upload (operation 2)
     installPasswordCommands(); // -- passwords
     installExchangeCommands(); // -- single exchanges
 }
@@ -381,8 +397,8 @@ QByteArray Controller::answer(const QByteArray &frame)
     // more specific one ("E16"); among equals the one added last wins.
     const Command *best = nullptr;
     for (const Command &c : qAsConst(m_commands)) {
-        if (text.startsWith(c.prefix) && (c.textLength < 0 || text.size() == c.textLength)
-            && (!best || c.prefix.size() > best->prefix.size()))
+        if (text.startsWith(c.prefix) && (c.textLength < 0 || text.size() == c.textLength) &&
+            (!best || c.prefix.size() > best->prefix.size()))
             best = &c;
     }
     return best ? best->handler(text.mid(best->prefix.size())) : QByteArray(1, NAK);
@@ -395,9 +411,11 @@ Controller::Reply Controller::respond(const QByteArray &frame)
     const QByteArray text = isText ? frame.mid(1, frame.size() - 4) : frame;
     // Password frames never reach a log or the frame record in the clear.
     const bool secret = text.startsWith('@');
-    const QString logged = secret ? QStringLiteral("@<hidden>") : QString::fromLatin1(text.toHex(' ')).toUpper();
-    m_received.append(secret ? QStringLiteral("@<hidden>")
-                             : text == QByteArray(1, ENQ) ? QStringLiteral("ENQ") : QString::fromLatin1(text));
+    const QString logged =
+        secret ? QStringLiteral("@<hidden>") : QString::fromLatin1(text.toHex(' ')).toUpper();
+    m_received.append(secret                       ? QStringLiteral("@<hidden>")
+                      : text == QByteArray(1, ENQ) ? QStringLiteral("ENQ")
+                                                   : QString::fromLatin1(text));
     spdlog::debug("emulator: frame {}", logged.toStdString());
 
     Reply reply;
@@ -449,23 +467,19 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
     switch (kind) {
     case Fault::Silence:
     case Fault::Drop:
-    case Fault::Split:
-        return {};
-    case Fault::Nak:
-        return QByteArray(1, NAK);
+    case Fault::Split: return {};
+    case Fault::Nak: return QByteArray(1, NAK);
     case Fault::BadChecksum: {
         const QByteArray body = isText ? data : QByteArray("00");
         const quint32 wrong = (hexValue(checksum(body)) + 1) & 0xFF;
         return STX + body + ETX + QByteArray::number(wrong, 16).toUpper().rightJustified(2, '0');
     }
-    case Fault::Short:
-        return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
-    case Fault::Truncated:
-        return reply.left(reply.size() / 2);
+    case Fault::Short: return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
+    case Fault::Truncated: return reply.left(reply.size() / 2);
     case Fault::Oversized:
-        return isText ? textFrame(data + QByteArray(2400, '0')) : reply + textFrame(QByteArray(2400, '0'));
-    case Fault::Garbage:
-        return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
+        return isText ? textFrame(data + QByteArray(2400, '0'))
+                      : reply + textFrame(QByteArray(2400, '0'));
+    case Fault::Garbage: return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
     }
     return reply;
 }

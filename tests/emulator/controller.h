@@ -19,7 +19,8 @@ namespace tvemu {
 
 struct ControllerConfig
 {
-    QString model = QStringLiteral("RZ30"); // RZ10 RZ12 RZ15 RZ20 RZ30 RZ50 RZ52 RZ60 QV35 QV30 QV20
+    QString model =
+        QStringLiteral("RZ30"); // RZ10 RZ12 RZ15 RZ20 RZ30 RZ50 RZ52 RZ60 QV35 QV30 QV20
     QString firmware = QStringLiteral("v1.35");
     int points = 32;
     bool running = false;
@@ -30,8 +31,10 @@ struct ControllerConfig
     quint16 boardType = 0x1234;
     quint16 boardVersion = 0x0105;
     // Network settings of Ethernet port 1 and 2: address, mask, gateway.
-    QStringList network1{QStringLiteral("192.168.1.10"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1")};
-    QStringList network2{QStringLiteral("192.168.2.10"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.2.1")};
+    QStringList network1{QStringLiteral("192.168.1.10"), QStringLiteral("255.255.255.0"),
+                         QStringLiteral("192.168.1.1")};
+    QStringList network2{QStringLiteral("192.168.2.10"), QStringLiteral("255.255.255.0"),
+                         QStringLiteral("192.168.2.1")};
     QMap<QString, QString> passwords; // by kind, for the password operations
 };
 
@@ -49,7 +52,12 @@ struct Fault
         Split,       // the reply in two parts, the second a moment later
     };
     Fault() = default;
-    Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0) : kind(k), match(m), skip(s), count(n) {}
+    Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0)
+        : kind(k)
+        , match(m)
+        , skip(s)
+        , count(n)
+    {}
 
     Kind kind = Nak;
     QByteArray match; // the frame's text (or its single byte) must start with this; empty: any
@@ -63,8 +71,15 @@ bool parseFault(const QString &text, Fault &fault);
 class Controller
 {
 public:
-    enum Space { Data, Code, Rz50, Rz60, Files, Motion }; // Files: file registers R, byte address 2n;
-                                                         // Motion: the "#" reads (axis parameters)
+    enum Space {
+        Data,
+        Code,
+        Rz50,
+        Rz60,
+        Files,
+        Motion
+    }; // Files: file registers R, byte address 2n;
+       // Motion: the "#" reads (axis parameters)
 
     struct Reply
     {
@@ -93,11 +108,11 @@ public:
 
     bool running() const;
     void setRunning(bool on);
-    QList<int> forcedRelays() const;        // special relays forced on
-    QVector<quint16> clockWords() const;    // SD8013 to SD8019
-    QString clearedAreas() const;           // digits of the clear frames, in order
-    QStringList network(int port) const;    // address, mask, gateway of port 1 or 2
-    QStringList receivedFrames() const;     // frame texts in order; passwords hidden
+    QList<int> forcedRelays() const;     // special relays forced on
+    QVector<quint16> clockWords() const; // SD8013 to SD8019
+    QString clearedAreas() const;        // digits of the clear frames, in order
+    QStringList network(int port) const; // address, mask, gateway of port 1 or 2
+    QStringList receivedFrames() const;  // frame texts in order; passwords hidden
     void clearReceivedFrames();
     QMap<QString, QString> passwords() const;
     void setPassword(const QString &kind, const QString &value);
@@ -117,15 +132,22 @@ public:
     QList<quint32> registeredAddresses() const;
     // --
     // -- download (operation 3)
-    QString programArea() const;          // operands of the last program-area frame
-    QStringList extensionFrames() const;  // extension-area, block start and end frames, in order
-    int writeCompleteCount() const;       // write-complete frames received
-    QString moduleConfig() const;         // records of the last module frame, as sent
+    QString programArea() const;         // operands of the last program-area frame
+    QStringList extensionFrames() const; // extension-area, block start and end frames, in order
+    int writeCompleteCount() const;      // write-complete frames received
+    QString moduleConfig() const;        // records of the last module frame, as sent
     // -- end download
     // -- upload (operation 2), uploadcommands.cpp
     // Settings blocks the upload reads, as the controller's bytes. Index: port 0 to 2 for
     // the serial blocks, connection 0 to 7 for EthModbus. An empty block is absent.
-    enum UploadBlock { ComProtocol, Rs2Settings, ModbusRtu, EthConnections, EthModbus, CamProperties };
+    enum UploadBlock {
+        ComProtocol,
+        Rs2Settings,
+        ModbusRtu,
+        EthConnections,
+        EthModbus,
+        CamProperties
+    };
     void setUploadBlock(UploadBlock block, int index, const QByteArray &bytes);
     // -- end upload
     // -- passwords, passwordcommands.cpp: the password is held as the hex text the

@@ -6,7 +6,8 @@ MemoryFamily memoryFamily(const QString &model, const QString &firmware)
 {
     if (model == QLatin1String("RZ60") && QString::compare(firmware, QLatin1String("v1.08")) >= 0)
         return MemoryFamily::Rz60;
-    if (model == QLatin1String("RZ50") || model == QLatin1String("RZ52") || model == QLatin1String("RZ60"))
+    if (model == QLatin1String("RZ50") || model == QLatin1String("RZ52") ||
+        model == QLatin1String("RZ60"))
         return MemoryFamily::Rz50;
     return MemoryFamily::Classic;
 }
@@ -86,9 +87,11 @@ DeviceLocation sixteen(bool rz50, const QString &d, int n)
     if (d == QLatin1String("32CV"))
         return word(0x0C00 + 4 * quint32(n - 200), 4);
     if (d == QLatin1String("Z"))
-        return word(rz50 ? 0x80A0 + 4 * quint32(n) : (n == 0 ? 0x8038 : 0x816C + 4 * quint32(n - 1)));
+        return word(rz50 ? 0x80A0 + 4 * quint32(n)
+                         : (n == 0 ? 0x8038 : 0x816C + 4 * quint32(n - 1)));
     if (d == QLatin1String("V"))
-        return word(rz50 ? 0x80A2 + 4 * quint32(n) : (n == 0 ? 0x803A : 0x816E + 4 * quint32(n - 1)));
+        return word(rz50 ? 0x80A2 + 4 * quint32(n)
+                         : (n == 0 ? 0x803A : 0x816E + 4 * quint32(n - 1)));
     if (d == QLatin1String("R")) {
         DeviceLocation l = word(2 * quint32(n));
         l.fileRegister = true;

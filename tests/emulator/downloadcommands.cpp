@@ -23,7 +23,10 @@ bool hexOnly(const QByteArray &text)
     return true;
 }
 
-quint32 hexOf(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+quint32 hexOf(const QByteArray &text)
+{
+    return text.toUInt(nullptr, 16);
+}
 
 QByteArray sumOf(const QByteArray &bytes)
 {
@@ -34,7 +37,8 @@ QByteArray sumOf(const QByteArray &bytes)
 }
 
 // address digits, count digits, data: the data must be exactly count bytes of hex.
-bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address, QByteArray &data)
+bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address,
+                QByteArray &data)
 {
     const int head = addressDigits + countDigits;
     if (o.size() < head || !hexOnly(o.left(head)))
@@ -50,9 +54,9 @@ bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32
 
 QString blockDevice(const QByteArray &type)
 {
-    static const QHash<QByteArray, QString> devices{{"02", QStringLiteral("M")}, {"03", QStringLiteral("S")},
-                                                    {"06", QStringLiteral("T")}, {"07", QStringLiteral("C")},
-                                                    {"09", QStringLiteral("D")}, {"11", QStringLiteral("R")}};
+    static const QHash<QByteArray, QString> devices{
+        {"02", QStringLiteral("M")}, {"03", QStringLiteral("S")}, {"06", QStringLiteral("T")},
+        {"07", QStringLiteral("C")}, {"09", QStringLiteral("D")}, {"11", QStringLiteral("R")}};
     return devices.value(type);
 }
 
@@ -61,8 +65,9 @@ QString blockDevice(const QByteArray &type)
 bool Controller::usesRz50Banks() const
 {
     const QString &m = m_config.model;
-    return m == QLatin1String("RZ60")
-        || ((m == QLatin1String("RZ50") || m == QLatin1String("RZ52")) && m_config.firmware > QLatin1String("v1.09"));
+    return m == QLatin1String("RZ60") ||
+           ((m == QLatin1String("RZ50") || m == QLatin1String("RZ52")) &&
+            m_config.firmware > QLatin1String("v1.09"));
 }
 
 void Controller::installDownloadCommands()
@@ -83,7 +88,8 @@ void Controller::installDownloadCommands()
             return ack;
         }
         if (usesRz50Banks()) {
-            if (o.at(0) != '1' || !splitWrite(o.mid(3), 4, 2, address, data) || !hexOnly(o.mid(1, 2)))
+            if (o.at(0) != '1' || !splitWrite(o.mid(3), 4, 2, address, data) ||
+                !hexOnly(o.mid(1, 2)))
                 return nak;
             writeMemory(Rz50, (hexOf(o.mid(1, 2)) << 16) | address, data);
             return ack;
@@ -135,7 +141,8 @@ void Controller::installDownloadCommands()
             const int width = device == QLatin1String("M") || device == QLatin1String("S") ? 2 : 4;
             if (device.isEmpty() || i + 6 + width > o.size())
                 return nak;
-            entries.append({device, {int(hexOf(o.mid(i + 2, 4))), int(hexOf(o.mid(i + 6, width)))}});
+            entries.append(
+                {device, {int(hexOf(o.mid(i + 2, 4))), int(hexOf(o.mid(i + 6, width)))}});
             i += 6 + width;
         }
         for (const auto &e : entries)
@@ -144,7 +151,8 @@ void Controller::installDownloadCommands()
     });
     addCommand("E18", -1, [this, ack, nak](const QByteArray &o) {
         const QString device = blockDevice(o.left(2));
-        if (o.size() < 10 || !hexOnly(o) || device.isEmpty() || int(hexOf(o.mid(6, 4))) * 2 != o.size() - 10)
+        if (o.size() < 10 || !hexOnly(o) || device.isEmpty() ||
+            int(hexOf(o.mid(6, 4))) * 2 != o.size() - 10)
             return nak;
         const int width = device == QLatin1String("M") || device == QLatin1String("S") ? 2 : 4;
         const int first = int(hexOf(o.mid(2, 4)));

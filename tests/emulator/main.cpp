@@ -15,18 +15,23 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tolvex-emulator"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Controller emulator for the Tolvex controller link."));
+    parser.setApplicationDescription(
+        QStringLiteral("Controller emulator for the Tolvex controller link."));
     parser.addHelpOption();
-    const QCommandLineOption modelOpt("model", "Controller model (RZ10 ... RZ60, QV20, QV30, QV35).", "model", "RZ30");
-    const QCommandLineOption firmwareOpt("firmware", "Firmware version, for example v1.35.", "version", "v1.35");
+    const QCommandLineOption modelOpt(
+        "model", "Controller model (RZ10 ... RZ60, QV20, QV30, QV35).", "model", "RZ30");
+    const QCommandLineOption firmwareOpt("firmware", "Firmware version, for example v1.35.",
+                                         "version", "v1.35");
     const QCommandLineOption pointsOpt("points", "Number of I/O points.", "points", "32");
     const QCommandLineOption runOpt("run", "Start in RUN.");
     const QCommandLineOption portOpt("port", "TCP port (0 picks a free one).", "port", "0");
-    const QCommandLineOption faultOpt("fault", "Fault kind[:match[:skip[:count]]]; kinds: silence, nak, checksum, "
-                                               "short, truncated, oversized, garbage, drop, split. Repeatable.",
-                                      "fault");
-    const QCommandLineOption serialOpt("serial", "Serve this pty device (one end of a socat pair) instead of TCP.",
-                                       "device");
+    const QCommandLineOption faultOpt(
+        "fault",
+        "Fault kind[:match[:skip[:count]]]; kinds: silence, nak, checksum, "
+        "short, truncated, oversized, garbage, drop, split. Repeatable.",
+        "fault");
+    const QCommandLineOption serialOpt(
+        "serial", "Serve this pty device (one end of a socat pair) instead of TCP.", "device");
     parser.addOptions({modelOpt, firmwareOpt, pointsOpt, runOpt, portOpt, faultOpt, serialOpt});
     parser.process(app);
 
@@ -48,22 +53,26 @@ int main(int argc, char *argv[])
     if (parser.isSet(serialOpt)) {
         tvemu::SerialEmulator line(&controller);
         if (!line.start(parser.value(serialOpt))) {
-            std::fprintf(stderr, "tolvex-emulator: cannot open %s\n", qPrintable(parser.value(serialOpt)));
+            std::fprintf(stderr, "tolvex-emulator: cannot open %s\n",
+                         qPrintable(parser.value(serialOpt)));
             return 1;
         }
         std::printf("tolvex-emulator: %s %s, %d points, serving %s\n", qPrintable(config.model),
-                    qPrintable(config.firmware), config.points, qPrintable(parser.value(serialOpt)));
+                    qPrintable(config.firmware), config.points,
+                    qPrintable(parser.value(serialOpt)));
         std::fflush(stdout);
         return app.exec();
     }
 
     tvemu::TcpEmulator server(&controller);
     if (!server.start(quint16(parser.value(portOpt).toUInt()))) {
-        std::fprintf(stderr, "tolvex-emulator: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOpt)));
+        std::fprintf(stderr, "tolvex-emulator: cannot listen on 127.0.0.1:%s\n",
+                     qPrintable(parser.value(portOpt)));
         return 1;
     }
-    std::printf("tolvex-emulator: %s %s, %d points, listening on 127.0.0.1:%u\n", qPrintable(config.model),
-                qPrintable(config.firmware), config.points, unsigned(server.port()));
+    std::printf("tolvex-emulator: %s %s, %d points, listening on 127.0.0.1:%u\n",
+                qPrintable(config.model), qPrintable(config.firmware), config.points,
+                unsigned(server.port()));
     std::fflush(stdout);
     return app.exec();
 }

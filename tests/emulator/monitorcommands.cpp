@@ -26,7 +26,10 @@ bool hexText(const QByteArray &text)
     return !text.isEmpty();
 }
 
-quint32 hexOf(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+quint32 hexOf(const QByteArray &text)
+{
+    return text.toUInt(nullptr, 16);
+}
 
 quint32 le(const QByteArray &bytes)
 {
@@ -38,10 +41,19 @@ quint32 le(const QByteArray &bytes)
 
 } // namespace
 
-QByteArray Controller::refusal() { return textFrame("@21"); }
+QByteArray Controller::refusal()
+{
+    return textFrame("@21");
+}
 
-bool Controller::refusedWord(quint32 address) const { return m_refusedWords.contains(address); }
-bool Controller::refusedBit(quint32 address) const { return m_refusedBits.contains(address); }
+bool Controller::refusedWord(quint32 address) const
+{
+    return m_refusedWords.contains(address);
+}
+bool Controller::refusedBit(quint32 address) const
+{
+    return m_refusedBits.contains(address);
+}
 
 void Controller::installMonitorCommands()
 {
@@ -156,7 +168,8 @@ QByteArray Controller::resultArea60(quint32 address, int count)
             data += readMemory(Rz60, a, 4);
         }
     }
-    const QByteArray echo = QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+    const QByteArray echo =
+        QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
     return textFrame(echo + hexBytes(data));
 }
 
@@ -173,14 +186,18 @@ void Controller::setDevice(const QString &name, int number, qint64 value)
             return;
         }
         quint8 byte = quint8(readMemory(Data, bitImageByte(l.address), 1).at(0));
-        byte = value ? quint8(byte | (1u << (l.address % 8))) : quint8(byte & ~(1u << (l.address % 8)));
+        byte = value ? quint8(byte | (1u << (l.address % 8)))
+                     : quint8(byte & ~(1u << (l.address % 8)));
         writeMemory(Data, bitImageByte(l.address), QByteArray(1, char(byte)));
         return;
     }
     QByteArray bytes;
     for (int i = 0; i < l.width; ++i)
         bytes.append(char((quint64(value) >> (8 * i)) & 0xFF));
-    writeMemory(l.fileRegister ? Files : family == MemoryFamily::Rz60 ? Rz60 : Data, l.address, bytes);
+    writeMemory(l.fileRegister                 ? Files
+                : family == MemoryFamily::Rz60 ? Rz60
+                                               : Data,
+                l.address, bytes);
 }
 
 qint64 Controller::device(const QString &name, int number) const
@@ -195,15 +212,18 @@ qint64 Controller::device(const QString &name, int number) const
             return quint8(readMemory(Rz60, rz60BitByte(l.address), 1).at(0)) & 1;
         return (quint8(readMemory(Data, bitImageByte(l.address), 1).at(0)) >> (l.address % 8)) & 1;
     }
-    const QByteArray bytes =
-        readMemory(l.fileRegister ? Files : family == MemoryFamily::Rz60 ? Rz60 : Data, l.address, l.width);
+    const QByteArray bytes = readMemory(l.fileRegister                 ? Files
+                                        : family == MemoryFamily::Rz60 ? Rz60
+                                                                       : Data,
+                                        l.address, l.width);
     return l.width == 4 ? qint64(le(bytes)) : qint64(le(bytes) & 0xFFFF);
 }
 
 void Controller::refuseDevice(const QString &name, int number)
 {
     QMutexLocker lock(&m_mutex);
-    const DeviceLocation l = locateDevice(memoryFamily(m_config.model, m_config.firmware), name, number);
+    const DeviceLocation l =
+        locateDevice(memoryFamily(m_config.model, m_config.firmware), name, number);
     if (!l.valid)
         return;
     if (l.bit)

@@ -19,9 +19,18 @@ constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
 
 // A refusal carrying one data byte, and the reply without data of the old form.
-QByteArray refused() { return Controller::textFrame("@01"); }
-QByteArray oldRefused() { return Controller::textFrame("@1"); }
-QByteArray oldEmpty() { return Controller::textFrame("@"); }
+QByteArray refused()
+{
+    return Controller::textFrame("@01");
+}
+QByteArray oldRefused()
+{
+    return Controller::textFrame("@1");
+}
+QByteArray oldEmpty()
+{
+    return Controller::textFrame("@");
+}
 
 // The password after a byte count (and the old form's "03" field); null when the count
 // is not two hex digits or the field is missing.
@@ -48,7 +57,8 @@ bool Controller::loggedIn() const
 
 bool Controller::oldPasswordProtocol() const
 {
-    return tv::ControllerModel(m_config.model, tv::FirmwareVersion::fromText(m_config.firmware)).hasOldFirmware();
+    return tv::ControllerModel(m_config.model, tv::FirmwareVersion::fromText(m_config.firmware))
+        .hasOldFirmware();
 }
 
 bool Controller::passwordMatches(const QByteArray &password) const
@@ -154,7 +164,8 @@ void Controller::installPasswordCommands()
     // Length of the password held, in bytes.
     addCommand("@06", 3, [this](const QByteArray &) {
         const int bytes = m_config.passwords.value(PasswordKey).size() / 2;
-        return textFrame("@" + QByteArray::number(bytes & 0xFF, 16).toUpper().rightJustified(2, '0'));
+        return textFrame("@" +
+                         QByteArray::number(bytes & 0xFF, 16).toUpper().rightJustified(2, '0'));
     });
     // The old-form check of current controllers: empty data without a password.
     addCommand("@010003", 7, [this](const QByteArray &) {

@@ -63,9 +63,14 @@ void writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-SerialEmulator::SerialEmulator(Controller *controller) : m_controller(controller) {}
+SerialEmulator::SerialEmulator(Controller *controller)
+    : m_controller(controller)
+{}
 
-SerialEmulator::~SerialEmulator() { stop(); }
+SerialEmulator::~SerialEmulator()
+{
+    stop();
+}
 
 bool SerialEmulator::start(const QString &device, const QString &peerDevice)
 {
@@ -146,7 +151,8 @@ void SerialEmulator::serve()
                 writeAll(m_fd, reply.bytes);
             if (!reply.later.isEmpty()) {
                 later = reply.later;
-                laterAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(SplitPauseMs);
+                laterAt =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(SplitPauseMs);
             }
             // The baud-rate command takes effect once it has been acknowledged.
             const bool baudCommand = frame.size() == 6 && frame.at(0) == 0x02 && frame.at(1) == 'A';

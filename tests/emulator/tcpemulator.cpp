@@ -17,7 +17,7 @@ namespace tvemu {
 namespace {
 constexpr int MaxPendingInput = 64 * 1024;
 constexpr int SplitPauseMs = 40;
-}
+} // namespace
 
 QList<QByteArray> takeFrames(QByteArray &buffer)
 {
@@ -30,8 +30,8 @@ QList<QByteArray> takeFrames(QByteArray &buffer)
         } else if (first == 0x02) {
             // The RZ60 annotation write starts STX, "B", ETX and carries its text after
             // that ETX; the write-complete frame is those three bytes and checksum "45".
-            const bool noteWrite = buffer.size() >= 5 && buffer.at(1) == 'B' && buffer.at(2) == 0x03
-                && buffer.mid(3, 2) != "45";
+            const bool noteWrite = buffer.size() >= 5 && buffer.at(1) == 'B' &&
+                                   buffer.at(2) == 0x03 && buffer.mid(3, 2) != "45";
             const int etx = buffer.indexOf(char(0x03), noteWrite ? 3 : 0);
             if (etx < 0 || buffer.size() < etx + 3) {
                 if (buffer.size() > MaxPendingInput)
@@ -51,7 +51,9 @@ class TcpServerWorker : public QObject
 {
     Q_OBJECT
 public:
-    explicit TcpServerWorker(Controller *controller) : m_controller(controller) {}
+    explicit TcpServerWorker(Controller *controller)
+        : m_controller(controller)
+    {}
 
     QAtomicInt connections;
 
@@ -79,7 +81,8 @@ private:
             connections.ref();
             socket->setParent(this);
             auto pending = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending] { serve(socket, *pending); });
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [this, socket, pending] { serve(socket, *pending); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
@@ -111,9 +114,14 @@ private:
     QTcpServer *m_server = nullptr;
 };
 
-TcpEmulator::TcpEmulator(Controller *controller) : m_controller(controller) {}
+TcpEmulator::TcpEmulator(Controller *controller)
+    : m_controller(controller)
+{}
 
-TcpEmulator::~TcpEmulator() { stop(); }
+TcpEmulator::~TcpEmulator()
+{
+    stop();
+}
 
 bool TcpEmulator::start(quint16 port)
 {
@@ -123,8 +131,8 @@ bool TcpEmulator::start(quint16 port)
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
     quint16 listening = 0;
-    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(quint16, listening),
-                              Q_ARG(quint16, port));
+    QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection,
+                              Q_RETURN_ARG(quint16, listening), Q_ARG(quint16, port));
     m_port = listening;
     if (!listening)
         stop();
@@ -142,7 +150,10 @@ void TcpEmulator::stop()
     m_port = 0;
 }
 
-int TcpEmulator::connectionCount() const { return m_worker ? m_worker->connections.loadAcquire() : 0; }
+int TcpEmulator::connectionCount() const
+{
+    return m_worker ? m_worker->connections.loadAcquire() : 0;
+}
 
 } // namespace tvemu
 

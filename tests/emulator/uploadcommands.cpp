@@ -23,14 +23,20 @@ bool hexText(const QByteArray &text)
     return true;
 }
 
-quint32 hexOf(const QByteArray &text) { return text.toUInt(nullptr, 16); }
+quint32 hexOf(const QByteArray &text)
+{
+    return text.toUInt(nullptr, 16);
+}
 
 QByteArray hex(quint32 value, int digits)
 {
     return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
 }
 
-int blockKey(Controller::UploadBlock block, int index) { return int(block) * 256 + (index & 0xFF); }
+int blockKey(Controller::UploadBlock block, int index)
+{
+    return int(block) * 256 + (index & 0xFF);
+}
 
 // A block's bytes cut or padded with zero bytes to size.
 QByteArray sized(QByteArray bytes, int size)
@@ -92,33 +98,43 @@ void Controller::installUploadCommands()
 
     // Serial ports: MODBUS settings (8 bytes), RS2 settings (12 bytes), Modbus RTU table
     // (12 bytes an entry): count, then entries by first entry and count.
-    addCommand("\x19" "0", 3, [this, nak, absent](const QByteArray &o) {
-        if (o.at(0) < '0' || o.at(0) > '2')
-            return nak;
-        const QByteArray b = m_uploadBlocks.value(blockKey(ComProtocol, o.at(0) - '0'));
-        return b.isEmpty() ? absent : textFrame(hexBytes(sized(b, 8)));
-    });
-    addCommand("\x18" "020", 5, [this, nak, absent](const QByteArray &o) {
-        if (o.at(0) < '0' || o.at(0) > '2')
-            return nak;
-        const QByteArray b = m_uploadBlocks.value(blockKey(Rs2Settings, o.at(0) - '0'));
-        return b.isEmpty() ? absent : textFrame(hexBytes(sized(b, 12)));
-    });
-    addCommand("\x20" "010", 5, [this, nak](const QByteArray &o) {
-        if (o.at(0) < '0' || o.at(0) > '2')
-            return nak;
-        const int count = m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0')).size() / 12;
-        return textFrame(hex(quint32(qMin(count, 255)), 2));
-    });
-    addCommand("\x20" "020", 9, [this, nak](const QByteArray &o) {
-        if (o.at(0) < '0' || o.at(0) > '2' || !hexText(o.mid(1)))
-            return nak;
-        const QByteArray table = m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0'));
-        const int first = int(hexOf(o.mid(1, 2))), count = int(hexOf(o.mid(3, 2)));
-        if (count == 0 || 12 * (first + count) > table.size())
-            return nak;
-        return textFrame(hexBytes(table.mid(12 * first, 12 * count)));
-    });
+    addCommand("\x19"
+               "0",
+               3, [this, nak, absent](const QByteArray &o) {
+                   if (o.at(0) < '0' || o.at(0) > '2')
+                       return nak;
+                   const QByteArray b = m_uploadBlocks.value(blockKey(ComProtocol, o.at(0) - '0'));
+                   return b.isEmpty() ? absent : textFrame(hexBytes(sized(b, 8)));
+               });
+    addCommand("\x18"
+               "020",
+               5, [this, nak, absent](const QByteArray &o) {
+                   if (o.at(0) < '0' || o.at(0) > '2')
+                       return nak;
+                   const QByteArray b = m_uploadBlocks.value(blockKey(Rs2Settings, o.at(0) - '0'));
+                   return b.isEmpty() ? absent : textFrame(hexBytes(sized(b, 12)));
+               });
+    addCommand("\x20"
+               "010",
+               5, [this, nak](const QByteArray &o) {
+                   if (o.at(0) < '0' || o.at(0) > '2')
+                       return nak;
+                   const int count =
+                       m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0')).size() / 12;
+                   return textFrame(hex(quint32(qMin(count, 255)), 2));
+               });
+    addCommand("\x20"
+               "020",
+               9, [this, nak](const QByteArray &o) {
+                   if (o.at(0) < '0' || o.at(0) > '2' || !hexText(o.mid(1)))
+                       return nak;
+                   const QByteArray table =
+                       m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0'));
+                   const int first = int(hexOf(o.mid(1, 2))), count = int(hexOf(o.mid(3, 2)));
+                   if (count == 0 || 12 * (first + count) > table.size())
+                       return nak;
+                   return textFrame(hexBytes(table.mid(12 * first, 12 * count)));
+               });
 
     // Ethernet port 1 of the models other than the RZ60: protocol connections (3 bytes)
     // and Modbus TCP connections 0 to 7 (address, entry count, eight 12-byte entries).
@@ -143,7 +159,8 @@ void Controller::installUploadCommands()
             return nak;
         const quint32 address = hexOf(o.left(8));
         const int count = int(hexOf(o.mid(8, 4)));
-        return textFrame(hex(address + quint32(count), 8) + hexBytes(readMemory(Motion, address, count)));
+        return textFrame(hex(address + quint32(count), 8) +
+                         hexBytes(readMemory(Motion, address, count)));
     });
 
     // Data blocks: device values, low byte first, one byte a bit device, two a word.

@@ -18,7 +18,8 @@ QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
-bool readEsi(const QByteArray &xml, EtherCATInfo &info, int mode, const esiInfo_s &identity, QString *error)
+bool readEsi(const QByteArray &xml, EtherCATInfo &info, int mode, const esiInfo_s &identity,
+             QString *error)
 {
     QByteArray data = xml;
     QBuffer buffer(&data);

@@ -33,12 +33,15 @@ private slots:
     void slavesAndCount()
     {
         const QByteArray doc =
-            "<DriverConfig><Note><Config><Master><SlaveCount>9</SlaveCount></Master></Config></Note>"
+            "<DriverConfig><Note><Config><Master><SlaveCount>9</SlaveCount></Master></Config></"
+            "Note>"
             "<Config><Master><SlaveCount>3</SlaveCount><Other/></Master>"
             "<Slave><Info><Name>A</Name><PhysAddr>1001</PhysAddr><AutoIncAddr>0</AutoIncAddr>"
-            "<VendorId>#x1</VendorId><ProductCode>#x2</ProductCode><RevisionNo>#x3</RevisionNo></Info></Slave>"
+            "<VendorId>#x1</VendorId><ProductCode>#x2</ProductCode><RevisionNo>#x3</RevisionNo></"
+            "Info></Slave>"
             "<Slave><Other/></Slave>"
-            "<Slave><Info><Name>B</Name><PhysAddr>1002</PhysAddr></Info><Info><Name>C</Name></Info></Slave>"
+            "<Slave><Info><Name>B</Name><PhysAddr>1002</PhysAddr></Info><Info><Name>C</Name></"
+            "Info></Slave>"
             "</Config><Config><Slave><Info><Name>D</Name></Info></Slave></Config></DriverConfig>";
         QVERIFY(readDriver(doc));
         QCOMPARE(driverSlaveCount, QString("3"));
@@ -68,14 +71,16 @@ private slots:
 
     void failures()
     {
-        QVERIFY(readDriver("<DriverConfig><Config><Slave><Info><Name>A</Name></Info></Slave></Config></DriverConfig>"));
+        QVERIFY(readDriver("<DriverConfig><Config><Slave><Info><Name>A</Name></Info></Slave></"
+                           "Config></DriverConfig>"));
         QString error;
         QVERIFY(!readDriver("<EtherCATConfig/>", &error));
         QVERIFY(error.startsWith("Error:XML file format error.  Line:1"));
-        QCOMPARE(driverSlaves.size(), 1);   // untouched by a wrong root
-        QVERIFY(!readDriver("<DriverConfig><Config><Slave><Info><Name>B</Name></Info></Slave>"
-                            "<Slave><Info><Name>C<i/></Name></Info></Slave></Config></DriverConfig>",
-                            &error));
+        QCOMPARE(driverSlaves.size(), 1); // untouched by a wrong root
+        QVERIFY(
+            !readDriver("<DriverConfig><Config><Slave><Info><Name>B</Name></Info></Slave>"
+                        "<Slave><Info><Name>C<i/></Name></Info></Slave></Config></DriverConfig>",
+                        &error));
         QCOMPARE(driverSlaves.size(), 1);
         QCOMPARE(driverSlaves.at(0).name, QString("B"));
         QVERIFY(!readDriver(QByteArray()));

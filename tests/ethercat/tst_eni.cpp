@@ -54,8 +54,9 @@ private slots:
         QVERIFY(EniWriter().writeAll(path));
         const QByteArray raw = readAllOf(path);
         QVERIFY(raw.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-        QVERIFY(raw.contains("<EtherCATConfig xsi:noNamespaceSchemaLocation=\"EtherCATConfig.xsd\" Version=\"1.3\" "
-                             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Config><Master>"));
+        QVERIFY(raw.contains(
+            "<EtherCATConfig xsi:noNamespaceSchemaLocation=\"EtherCATConfig.xsd\" Version=\"1.3\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Config><Master>"));
         QVERIFY(raw.contains("<Name><![CDATA[SD-100]]></Name>"));
         QVERIFY(raw.contains("<Exclude>#x1A03</Exclude>"));
         QVERIFY(!raw.contains("#x1A04"));
@@ -166,11 +167,16 @@ private slots:
     {
         QTest::addColumn<QString>("vendor");
         QTest::addColumn<QString>("written");
-        QTest::newRow("hex") << "#xFF" << "255";
-        QTest::newRow("decimal") << "255" << "255";
-        QTest::newRow("bad hex") << "#xZZ" << "0";
-        QTest::newRow("over 32 bits") << "#x100000000" << "0";
-        QTest::newRow("max") << "#xFFFFFFFF" << "4294967295";
+        QTest::newRow("hex") << "#xFF"
+                             << "255";
+        QTest::newRow("decimal") << "255"
+                                 << "255";
+        QTest::newRow("bad hex") << "#xZZ"
+                                 << "0";
+        QTest::newRow("over 32 bits") << "#x100000000"
+                                      << "0";
+        QTest::newRow("max") << "#xFFFFFFFF"
+                             << "4294967295";
     }
     void identityNumbers()
     {
@@ -190,13 +196,13 @@ private slots:
         tvtest::TempHome home;
         tv::ecat::resetEditingState();
         EtherCATInfo drive = ecattest::slaveFromFixture("simple_drive.xml", "SD-100", 1);
-        drive.devices[1].txPdos.last().sm = "2";               // Sm comes from the element name
+        drive.devices[1].txPdos.last().sm = "2";                // Sm comes from the element name
         drive.devices[1].opModes[1].cycleTimeSync0 = "5000000"; // wraps in 32 bits
         ecatSlaveList.append(drive);
-        EtherCATInfo io = ecattest::slaveFromFixture("arrays.xml", "AIO-8", 2);   // no PDOs at all
+        EtherCATInfo io = ecattest::slaveFromFixture("arrays.xml", "AIO-8", 2); // no PDOs at all
         io.slaveType = 4;
         ecatSlaveList.append(io);
-        EtherCATInfo bare;   // expert drive whose device has no operation mode
+        EtherCATInfo bare; // expert drive whose device has no operation mode
         bare.slaveType = 1;
         bare.expertMode = 1;
         bare.devices = {EsiDevice(), EsiDevice()};
@@ -212,7 +218,8 @@ private slots:
         QCOMPARE(eni.slaves.at(1).txPdo.sm, QString("3"));
         QVERIFY(eni.slaves.at(1).txPdo.entries.isEmpty());
         QVERIFY(eni.slaves.at(2).referenceClock.isEmpty());
-        QVERIFY(readAllOf(path).contains("<DC><PotentialReferenceClock>0</PotentialReferenceClock></DC>"));
+        QVERIFY(readAllOf(path).contains(
+            "<DC><PotentialReferenceClock>0</PotentialReferenceClock></DC>"));
     }
 
     void normalModeSyncTimes_data()
@@ -249,7 +256,7 @@ private slots:
         makeNetwork();
         ecatSlaveList[0].devices[1].type = QString("Axis\x01 1") + QChar(0xD800) + "]]>";
         ecatSlaveList[0].devices[1].txPdos.last().entries[1].comment = QString("a\x1b b");
-        ecatConfigUid = QString::fromUtf8("\xF0\x9F\x98\x80uid");   // a pair stays
+        ecatConfigUid = QString::fromUtf8("\xF0\x9F\x98\x80uid"); // a pair stays
         const QString path = home.path("chars.xml");
         QVERIFY(EniWriter().writeAll(path));
         EtherCATInfo_RENI eni;
@@ -264,7 +271,7 @@ private slots:
         tvtest::TempHome home;
         makeNetwork();
         QVERIFY(!EniWriter().writeAll(home.path("no/such/folder/net.xml")));
-        QVERIFY(!EniWriter().writeAll(home.root()));   // a folder is no file
+        QVERIFY(!EniWriter().writeAll(home.root())); // a folder is no file
         QVERIFY(QFileInfo(home.root()).isDir());
     }
 };
@@ -294,14 +301,16 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("error");
         QTest::newRow("no child") << QByteArray("<EtherCATConfig/>") << true << "";
-        QTest::newRow("comment first") << QByteArray("<EtherCATConfig><Comment/><Config/></EtherCATConfig>") << false
-                                       << "XML file format error.";
+        QTest::newRow("comment first")
+            << QByteArray("<EtherCATConfig><Comment/><Config/></EtherCATConfig>") << false
+            << "XML file format error.";
         QTest::newRow("other root") << QByteArray("<EtherCATInfo><Config/></EtherCATInfo>") << false
                                     << "XML file format error.";
         QTest::newRow("empty file") << QByteArray() << false << "";
-        QTest::newRow("text in index") << QByteArray("<EtherCATConfig><Config><Slave><ProcessData><TxPdo><Index>1<b/>"
-                                                     "</Index></TxPdo></ProcessData></Slave></Config></EtherCATConfig>")
-                                       << false << "";
+        QTest::newRow("text in index")
+            << QByteArray("<EtherCATConfig><Config><Slave><ProcessData><TxPdo><Index>1<b/>"
+                          "</Index></TxPdo></ProcessData></Slave></Config></EtherCATConfig>")
+            << false << "";
     }
     void rootAndConfigChecks()
     {
@@ -331,8 +340,8 @@ private slots:
     {
         QFETCH(QString, text);
         EtherCATInfo_RENI eni;
-        QVERIFY(readDoc("<EtherCATConfig><Config><Master><MailboxStates><Count>" + text.toUtf8()
-                            + "</Count></MailboxStates></Master></Config></EtherCATConfig>",
+        QVERIFY(readDoc("<EtherCATConfig><Config><Master><MailboxStates><Count>" + text.toUtf8() +
+                            "</Count></MailboxStates></Master></Config></EtherCATConfig>",
                         eni));
         QTEST(eni.count, "count");
     }
@@ -345,11 +354,14 @@ private slots:
             "<Slave><Info><Name><![CDATA[Drive A]]></Name><Vendor>x</Vendor></Info>"
             "<ProcessData><Device><TxPdo Sm=\"3\"><Index>#x1A00</Index><Entry><Index>#x6041</Index>"
             "<Comment>lost</Comment></Entry></TxPdo></Device>"
-            "<TxPdo><Index>#x1A01</Index><Name>B</Name><Exclude>#x1A00</Exclude><Entry><Index>#x6064</Index>"
+            "<TxPdo><Index>#x1A01</Index><Name>B</Name><Exclude>#x1A00</"
+            "Exclude><Entry><Index>#x6064</Index>"
             "<Comment>kept</Comment><Unknown/></Entry></TxPdo>"
-            "<Module><Name>M</Name><RxPdo Sm=\"2\"><Entry><Comment>lost</Comment><BitLen>8</BitLen></Entry></RxPdo>"
+            "<Module><Name>M</Name><RxPdo "
+            "Sm=\"2\"><Entry><Comment>lost</Comment><BitLen>8</BitLen></Entry></RxPdo>"
             "</Module></ProcessData>"
-            "<DC><PotentialReferenceClock>1</PotentialReferenceClock><ReferenceClock>0</ReferenceClock></DC></Slave>"
+            "<DC><PotentialReferenceClock>1</PotentialReferenceClock><ReferenceClock>0</"
+            "ReferenceClock></DC></Slave>"
             "<Cyclic><CycleTime>1</CycleTime><CycleOffset>2</CycleOffset><CycleTime>3</CycleTime>"
             "<Frame><Cmd><State>x</State><Cmd>1</Cmd></Cmd><Cmd><Cmd>2</Cmd></Cmd></Frame></Cyclic>"
             "</Config><Config><Slave/></Config></EtherCATConfig>";
@@ -359,7 +371,7 @@ private slots:
         QVERIFY(eni.slaves.at(0).info.name.isEmpty());
         const slave_eni_t &s = eni.slaves.at(1);
         QCOMPARE(s.info.name, QString("Drive A"));
-        QCOMPARE(s.txPdo.sm, QString("3"));   // kept from the first PDO, the second has none
+        QCOMPARE(s.txPdo.sm, QString("3")); // kept from the first PDO, the second has none
         QCOMPARE(s.txPdo.index, QString("#x1A01"));
         QCOMPARE(s.txPdo.entries.size(), 2);
         QVERIFY(s.txPdo.entries.at(0).comment.isEmpty());
@@ -375,9 +387,10 @@ private slots:
 
     void partialContentStays()
     {
-        const QByteArray doc = "<EtherCATConfig><Config><Master><MailboxStates><Count>2</Count></MailboxStates>"
-                               "</Master><Slave><Info><Name>A</Name></Info></Slave>"
-                               "<Slave><Info><Name>B</Name><PhysAddr>7<x/></PhysAddr></Info></Slave>";
+        const QByteArray doc =
+            "<EtherCATConfig><Config><Master><MailboxStates><Count>2</Count></MailboxStates>"
+            "</Master><Slave><Info><Name>A</Name></Info></Slave>"
+            "<Slave><Info><Name>B</Name><PhysAddr>7<x/></PhysAddr></Info></Slave>";
         EtherCATInfo_RENI eni;
         QVERIFY(!readDoc(doc, eni));
         QCOMPARE(eni.count, 2);

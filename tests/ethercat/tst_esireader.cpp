@@ -11,10 +11,11 @@ using ecattest::readEsi;
 
 namespace {
 
-QByteArray esiDoc(const QByteArray &descriptions, const QByteArray &vendor = "<Vendor><Id>#x1</Id></Vendor>")
+QByteArray esiDoc(const QByteArray &descriptions,
+                  const QByteArray &vendor = "<Vendor><Id>#x1</Id></Vendor>")
 {
-    return "<?xml version=\"1.0\"?><EtherCATInfo>" + vendor + "<Descriptions>" + descriptions
-           + "</Descriptions></EtherCATInfo>";
+    return "<?xml version=\"1.0\"?><EtherCATInfo>" + vendor + "<Descriptions>" + descriptions +
+           "</Descriptions></EtherCATInfo>";
 }
 
 QByteArray groupOf(const QByteArray &type)
@@ -24,7 +25,8 @@ QByteArray groupOf(const QByteArray &type)
 
 QByteArray deviceOf(const QByteArray &type, const QByteArray &body = QByteArray())
 {
-    return "<Device><Type ProductCode=\"#x10\" RevisionNo=\"#x2\">" + type + "</Type>" + body + "</Device>";
+    return "<Device><Type ProductCode=\"#x10\" RevisionNo=\"#x2\">" + type + "</Type>" + body +
+           "</Device>";
 }
 
 } // namespace
@@ -155,8 +157,8 @@ private slots:
         QVERIFY(readEsi(fixture("arrays.xml"), info));
         QCOMPARE(info.slaveType, 2);
         const EsiProfile &profile = info.devices.at(1).profile;
-        QVERIFY(profile.profileNo.isEmpty());   // not read for devices
-        QCOMPARE(profile.dataTypes.size(), 4);  // placeholder + three; the Comment is skipped
+        QVERIFY(profile.profileNo.isEmpty());  // not read for devices
+        QCOMPARE(profile.dataTypes.size(), 4); // placeholder + three; the Comment is skipped
         const EsiDataType &arr = profile.dataTypes.at(2);
         QCOMPARE(arr.name, QString("DT1C12ARR"));
         QCOMPARE(arr.baseType, QString("UINT"));
@@ -217,19 +219,23 @@ private slots:
     {
         const QByteArray slotXml = "<Slots><Slot><Name>S</Name></Slot></Slots>";
         EtherCATInfo io;
-        QVERIFY(readEsi(esiDoc(groupOf("IO") + "<Devices>" + deviceOf("D", slotXml) + "</Devices>"), io));
+        QVERIFY(readEsi(esiDoc(groupOf("IO") + "<Devices>" + deviceOf("D", slotXml) + "</Devices>"),
+                        io));
         QCOMPARE(io.slaveType, 3);
         EtherCATInfo servo;
-        QVERIFY(readEsi(esiDoc(groupOf("Servo") + "<Devices>" + deviceOf("D", slotXml) + "</Devices>"), servo));
+        QVERIFY(readEsi(
+            esiDoc(groupOf("Servo") + "<Devices>" + deviceOf("D", slotXml) + "</Devices>"), servo));
         QCOMPARE(servo.slaveType, 1);
     }
 
     void namesByLanguage()
     {
-        const QByteArray vendor = "<Vendor><Id>1</Id><Name LcId=\"1031\">de</Name><Name>plain</Name>"
-                                  "<Name LcId=\"1033\">en</Name><Name LcId=\"2052\">zh</Name></Vendor>";
-        const QByteArray device = deviceOf("D", "<Name LcId=\"1033\">en name</Name><Name>plain name</Name>"
-                                                "<Name LcId=\"1036\">fr</Name>");
+        const QByteArray vendor =
+            "<Vendor><Id>1</Id><Name LcId=\"1031\">de</Name><Name>plain</Name>"
+            "<Name LcId=\"1033\">en</Name><Name LcId=\"2052\">zh</Name></Vendor>";
+        const QByteArray device =
+            deviceOf("D", "<Name LcId=\"1033\">en name</Name><Name>plain name</Name>"
+                          "<Name LcId=\"1036\">fr</Name>");
         EtherCATInfo info;
         QVERIFY(readEsi(esiDoc("<Devices>" + device + "</Devices>", vendor), info));
         QCOMPARE(info.vendorNames.size(), 3);
@@ -244,17 +250,23 @@ private slots:
     {
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("two bytes") << "e803" << "03e8";
-        QTest::newRow("one digit") << "1" << "0100";
-        QTest::newRow("three digits") << "abc" << "bc0a";
-        QTest::newRow("empty") << "" << "0000";
-        QTest::newRow("longer") << "11223344" << "2211";
+        QTest::newRow("two bytes") << "e803"
+                                   << "03e8";
+        QTest::newRow("one digit") << "1"
+                                   << "0100";
+        QTest::newRow("three digits") << "abc"
+                                      << "bc0a";
+        QTest::newRow("empty") << ""
+                               << "0000";
+        QTest::newRow("longer") << "11223344"
+                                << "2211";
     }
     void initCmdDataSwap()
     {
         QFETCH(QString, data);
-        const QByteArray modules = "<Modules><Module><Type>M</Type><Mailbox><CoE><InitCmd><Data>" + data.toUtf8()
-                                   + "</Data></InitCmd></CoE></Mailbox></Module></Modules>";
+        const QByteArray modules = "<Modules><Module><Type>M</Type><Mailbox><CoE><InitCmd><Data>" +
+                                   data.toUtf8() +
+                                   "</Data></InitCmd></CoE></Mailbox></Module></Modules>";
         EtherCATInfo info;
         QVERIFY(readEsi(esiDoc(modules), info));
         QCOMPARE(info.modules.size(), 2);
@@ -265,13 +277,13 @@ private slots:
     {
         // A non-Device child of Devices (and a non-Module child of Modules) yields an empty record.
         const QByteArray doc =
-            esiDoc(groupOf("IO") + "<Devices><Comment>x</Comment>" + deviceOf("D")
-                   + "</Devices><Modules><Module><Type>M</Type></Module><Note/></Modules>");
+            esiDoc(groupOf("IO") + "<Devices><Comment>x</Comment>" + deviceOf("D") +
+                   "</Devices><Modules><Module><Type>M</Type></Module><Note/></Modules>");
         EtherCATInfo info;
         QVERIFY(readEsi(doc, info));
         QCOMPARE(info.devices.size(), 2);
         QVERIFY(info.devices.at(0).type.isEmpty());
-        QCOMPARE(info.devices.at(0).productCode, QString("#x10"));   // the head receives the identity
+        QCOMPARE(info.devices.at(0).productCode, QString("#x10")); // the head receives the identity
         QCOMPARE(info.devices.at(0).opModes.size(), 2);
         QCOMPARE(info.devices.at(1).type, QString("D"));
         QCOMPARE(info.modules.size(), 3);
@@ -281,8 +293,9 @@ private slots:
 
     void oneDeviceMode()
     {
-        const QByteArray doc = esiDoc(groupOf("Servo") + "<Devices>" + deviceOf("A") + deviceOf("B")
-                                      + deviceOf("C") + "</Devices><Modules><Module><Type>M</Type></Module></Modules>");
+        const QByteArray doc =
+            esiDoc(groupOf("Servo") + "<Devices>" + deviceOf("A") + deviceOf("B") + deviceOf("C") +
+                   "</Devices><Modules><Module><Type>M</Type></Module></Modules>");
         esiInfo_s id{"f.xml", "B", "#x10", "#x1", "#x2", ""};
         EtherCATInfo info;
         QVERIFY(readEsi(doc, info, 1, id));
@@ -306,10 +319,22 @@ private slots:
         QTest::addColumn<QString>("product");
         QTest::addColumn<QString>("vendor");
         QTest::addColumn<QString>("revision");
-        QTest::newRow("type") << "X" << "#x10" << "#x1" << "#x2";
-        QTest::newRow("product") << "A" << "#x11" << "#x1" << "#x2";
-        QTest::newRow("vendor") << "A" << "#x10" << "#x01" << "#x2";
-        QTest::newRow("revision case") << "A" << "#x10" << "#x1" << "#X2";
+        QTest::newRow("type") << "X"
+                              << "#x10"
+                              << "#x1"
+                              << "#x2";
+        QTest::newRow("product") << "A"
+                                 << "#x11"
+                                 << "#x1"
+                                 << "#x2";
+        QTest::newRow("vendor") << "A"
+                                << "#x10"
+                                << "#x01"
+                                << "#x2";
+        QTest::newRow("revision case") << "A"
+                                       << "#x10"
+                                       << "#x1"
+                                       << "#X2";
     }
     void oneDeviceModeMismatch()
     {
@@ -330,15 +355,17 @@ private slots:
         const EsiDevice &dev = whole.devices.at(1);
         EtherCATInfo one;
         QVERIFY(readEsi(fixture("modular.xml"), one, 1,
-                        esiInfo_s{"modular.xml", dev.type, dev.productCode, whole.vendorId, dev.revisionNo, ""}));
+                        esiInfo_s{"modular.xml", dev.type, dev.productCode, whole.vendorId,
+                                  dev.revisionNo, ""}));
         QCOMPARE(one.devices.size(), 2);
-        QCOMPARE(one.modules.size(), 3);   // read inside Descriptions, with placeholder
+        QCOMPARE(one.modules.size(), 3); // read inside Descriptions, with placeholder
         QCOMPARE(one.slaveType, 3);
     }
 
     void wrongRoot()
     {
-        const QByteArray doc = "<?xml version=\"1.0\"?>\n<EtherCATConfig Version=\"1.3\"><Config/></EtherCATConfig>";
+        const QByteArray doc =
+            "<?xml version=\"1.0\"?>\n<EtherCATConfig Version=\"1.3\"><Config/></EtherCATConfig>";
         EtherCATInfo info;
         QString error;
         QVERIFY(!readEsi(doc, info, 0, esiInfo_s(), &error));
@@ -349,7 +376,8 @@ private slots:
     void malformedKeepsWhatWasRead_data()
     {
         QTest::addColumn<QByteArray>("doc");
-        QTest::newRow("child in text") << esiDoc(deviceOf("A") + "<Devices>" + deviceOf("B<x/>") + "</Devices>");
+        QTest::newRow("child in text")
+            << esiDoc(deviceOf("A") + "<Devices>" + deviceOf("B<x/>") + "</Devices>");
         QTest::newRow("truncated") << esiDoc("<Devices>" + deviceOf("B")).left(200);
         QTest::newRow("mismatched tag") << esiDoc("<Devices><Device></Devic></Devices>");
         QTest::newRow("empty") << QByteArray();
@@ -390,8 +418,9 @@ private slots:
             entries += "<Entry></Entry>";
         EtherCATInfo info;
         QString error;
-        QVERIFY(!readEsi(esiDoc("<Devices>" + deviceOf("A", "<TxPdo>" + entries + "</TxPdo>") + "</Devices>"), info,
-                         0, esiInfo_s(), &error));
+        QVERIFY(!readEsi(
+            esiDoc("<Devices>" + deviceOf("A", "<TxPdo>" + entries + "</TxPdo>") + "</Devices>"),
+            info, 0, esiInfo_s(), &error));
         QVERIFY2(error.contains("Too many elements."), qPrintable(error));
     }
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-SlavePdoNames slaveWith(const QString &name, int txCount, int txBits, int rxCount = 0, int rxBits = 8)
+SlavePdoNames slaveWith(const QString &name, int txCount, int txBits, int rxCount = 0,
+                        int rxBits = 8)
 {
     SlavePdoNames s;
     s.name = name;
@@ -50,10 +51,14 @@ const QByteArray kProjectEni =
     "<RxPdo><Entry><Index>#x6040</Index><SubIndex>0</SubIndex><BitLen>16</BitLen></Entry></RxPdo>"
     "</ProcessData></Slave>"
     "<Slave><Info><Name>Slave_1002</Name><SlaveType>3</SlaveType></Info><ProcessData>"
-    "<Device><TxPdo><Entry><Index>#x6000</Index><SubIndex>1</SubIndex><BitLen>8</BitLen></Entry></TxPdo></Device>"
-    "<Module><TxPdo><Entry><Index>#x6010</Index><SubIndex>1</SubIndex><BitLen>16</BitLen></Entry></TxPdo></Module>"
-    "<Module><TxPdo><Entry><Index>#x6020</Index><SubIndex>1</SubIndex><BitLen>x</BitLen></Entry></TxPdo>"
-    "<RxPdo><Entry><Index>#x7020</Index><SubIndex>1</SubIndex><BitLen>8</BitLen></Entry></RxPdo></Module>"
+    "<Device><TxPdo><Entry><Index>#x6000</Index><SubIndex>1</SubIndex><BitLen>8</BitLen></Entry></"
+    "TxPdo></Device>"
+    "<Module><TxPdo><Entry><Index>#x6010</Index><SubIndex>1</SubIndex><BitLen>16</BitLen></Entry></"
+    "TxPdo></Module>"
+    "<Module><TxPdo><Entry><Index>#x6020</Index><SubIndex>1</SubIndex><BitLen>x</BitLen></Entry></"
+    "TxPdo>"
+    "<RxPdo><Entry><Index>#x7020</Index><SubIndex>1</SubIndex><BitLen>8</BitLen></Entry></RxPdo></"
+    "Module>"
     "</ProcessData></Slave>"
     "<Slave><Info><Name>Drive</Name><SlaveType>two</SlaveType></Info><ProcessData>"
     "<TxPdo><Entry><Index>#x6041</Index><SubIndex>0</SubIndex><BitLen>16</BitLen></Entry></TxPdo>"
@@ -81,7 +86,8 @@ private slots:
         QVERIFY(store.pdoVariableAddress({"Slave_1", "TX_#x6041", "0"}).isEmpty());
         QVERIFY(!store.hasSlave("Slave_1"));
 
-        QVERIFY(ecattest::writeFile(home.path("project/absent.xml"), "<EtherCATConfig><Config/></EtherCATConfig>"));
+        QVERIFY(ecattest::writeFile(home.path("project/absent.xml"),
+                                    "<EtherCATConfig><Config/></EtherCATConfig>"));
         store.loadFromProject();
         QCOMPARE(store.unresolvedPdoOperand({"a", "b", "c"}), QString("Slave_null"));
     }
@@ -91,12 +97,12 @@ private slots:
         tvtest::TempHome home;
         OpenProject project("line1");
         QVERIFY(ecattest::writeFile(home.path("project/line1.xml"), kProjectEni));
-        setLists();   // replaced wholesale by the load
+        setLists(); // replaced wholesale by the load
         EtherCatPdoList store;
         store.loadFromProject();
         QCOMPARE(completionSlaves.size(), 2);
         QCOMPARE(completionSlaves.at(0).name, QString("Slave_1001"));
-        QCOMPARE(completionSlaves.at(1).name, QString("Drive"));   // SlaveType "two" counts as 0
+        QCOMPARE(completionSlaves.at(1).name, QString("Drive")); // SlaveType "two" counts as 0
         QCOMPARE(addressSlaves.size(), 3);
         const SlavePdoNames &modular = addressSlaves.at(1);
         QCOMPARE(modular.name, QString("Slave_1002"));
@@ -106,9 +112,11 @@ private slots:
         QCOMPARE(modular.txEntries.at(2).bitLength, 0);
         QCOMPARE(modular.rxEntries.size(), 1);
         QVERIFY(!store.hasSlave("Slave_1002"));
-        QCOMPARE(store.unresolvedPdoOperand({"Slave_1002", "TX_#x6000", "1"}), QString("Slave_1002"));
+        QCOMPARE(store.unresolvedPdoOperand({"Slave_1002", "TX_#x6000", "1"}),
+                 QString("Slave_1002"));
         // The modular slave's entries still take their place in the process image.
-        QCOMPARE(store.pdoVariableAddress({"Drive", "TX_#x6041", "0"}), address(16, (16 + 32 + 8 + 16) / 8));
+        QCOMPARE(store.pdoVariableAddress({"Drive", "TX_#x6041", "0"}),
+                 address(16, (16 + 32 + 8 + 16) / 8));
         QCOMPARE(store.pdoVariableAddress({"Slave_1002", "TX_#x6010", "1"}), address(16, 7));
 
         // A damaged file leaves both lists empty.
@@ -138,18 +146,24 @@ private slots:
         QCOMPARE(completionSlaves.at(1).name, QString("Slave_1002"));
         // The first slave sends #x6064 (32 bits) and #x603F (16 bits): 6 bytes before.
         QCOMPARE(store.pdoVariableAddress({"Slave_1002", "TX_#x6064", "0"}), address(32, 6));
-        QCOMPARE(store.pdoVariableAddress({"Slave_1002", "RX_#x607A", "0"}), address(32, (16 + 32 + 16) / 8));
+        QCOMPARE(store.pdoVariableAddress({"Slave_1002", "RX_#x607A", "0"}),
+                 address(32, (16 + 32 + 16) / 8));
     }
 
     void addressRule_data()
     {
         QTest::addColumn<QStringList>("operands");
         QTest::addColumn<QString>("result");
-        QTest::newRow("second slave first tx") << QStringList{"S2", "TX_#x6000", "0"} << address(16, 16);
-        QTest::newRow("second slave third tx") << QStringList{"S2", "TX_#x6002", "0"} << address(16, 20);
-        QTest::newRow("first rx ignores tx") << QStringList{"S2", "RX_#x7000", "0"} << address(8, 0);
-        QTest::newRow("partial byte dropped") << QStringList{"Bits", "TX_#x6003", "0"} << address(1, 32);
-        QTest::newRow("wide entry negative") << QStringList{"Wide", "TX_#x6000", "0"} << address(128, 32);
+        QTest::newRow("second slave first tx")
+            << QStringList{"S2", "TX_#x6000", "0"} << address(16, 16);
+        QTest::newRow("second slave third tx")
+            << QStringList{"S2", "TX_#x6002", "0"} << address(16, 20);
+        QTest::newRow("first rx ignores tx")
+            << QStringList{"S2", "RX_#x7000", "0"} << address(8, 0);
+        QTest::newRow("partial byte dropped")
+            << QStringList{"Bits", "TX_#x6003", "0"} << address(1, 32);
+        QTest::newRow("wide entry negative")
+            << QStringList{"Wide", "TX_#x6000", "0"} << address(128, 32);
         QTest::newRow("lower-case prefix") << QStringList{"S2", "tx_#x6000", "0"} << QString();
         QTest::newRow("wrong subindex") << QStringList{"S2", "TX_#x6000", "1"} << QString();
         QTest::newRow("unknown slave") << QStringList{"S9", "TX_#x6000", "0"} << QString();
@@ -159,8 +173,8 @@ private slots:
         QFETCH(QStringList, operands);
         QFETCH(QString, result);
         EtherCatPdoList store;
-        store.setLists({}, {slaveWith("S1", 8, 16), slaveWith("S2", 8, 16, 2), slaveWith("Bits", 4, 1),
-                            slaveWith("Wide", 1, 128)});
+        store.setLists({}, {slaveWith("S1", 8, 16), slaveWith("S2", 8, 16, 2),
+                            slaveWith("Bits", 4, 1), slaveWith("Wide", 1, 128)});
         QCOMPARE(store.pdoVariableAddress(operands), result);
         if (operands.at(0) == "Wide")
             QVERIFY(result.startsWith('-'));
@@ -250,14 +264,14 @@ private slots:
     void projectPaths()
     {
         tvtest::TempHome home;
-        QVERIFY(projectEtherCatIniPath().isEmpty());   // no project open
+        QVERIFY(projectEtherCatIniPath().isEmpty()); // no project open
         QVERIFY(fileExists(home.root()));
         QVERIFY(!fileExists(home.path("ini")));
         {
             OpenProject project("Line 3");
             QCOMPARE(projectEtherCatIniPath(), home.root() + "/ini/Line 3.ini");
             QCOMPARE(ecatproject::appProjectPath(), home.root() + "/project/Line 3");
-            QVERIFY(!fileExists(home.path("ini")));   // neither created nor checked
+            QVERIFY(!fileExists(home.path("ini"))); // neither created nor checked
         }
     }
 

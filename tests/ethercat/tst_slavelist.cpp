@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(ecatSlaveList.at(1).devices.at(1).type, QString("SD-100"));
 
         SlaveListAccess::setRxPdoEntryBitLen(1, 1, 2, "64");
-        QCOMPARE(ecatSlaveList.at(1).devices.at(1).rxPdos.at(1).entries.at(2).bitLen, QString("64"));
+        QCOMPARE(ecatSlaveList.at(1).devices.at(1).rxPdos.at(1).entries.at(2).bitLen,
+                 QString("64"));
         SlaveListAccess::setRxPdoExclude(1, 1, 0, "#x1601");
         QCOMPARE(ecatSlaveList.at(1).devices.at(1).rxPdos.at(1).exclude[0], QString("#x1601"));
         SlaveListAccess::setVendorName(0, "Other");

@@ -16,10 +16,11 @@ namespace {
 
 enum class Reader { Esi, EsiOneDevice, Eni, Driver };
 
-const QByteArray kDriverDoc = "<?xml version=\"1.0\"?><DriverConfig><Config><Master><SlaveCount>2</SlaveCount>"
-                              "</Master><Slave><Info><Name>A</Name><PhysAddr>1</PhysAddr></Info></Slave>"
-                              "<Slave><Info><Name>B</Name><VendorId>#x2</VendorId></Info></Slave></Config>"
-                              "</DriverConfig>";
+const QByteArray kDriverDoc =
+    "<?xml version=\"1.0\"?><DriverConfig><Config><Master><SlaveCount>2</SlaveCount>"
+    "</Master><Slave><Info><Name>A</Name><PhysAddr>1</PhysAddr></Info></Slave>"
+    "<Slave><Info><Name>B</Name><VendorId>#x2</VendorId></Info></Slave></Config>"
+    "</DriverConfig>";
 
 bool runReader(Reader kind, const QByteArray &doc, const QString &scratch)
 {
@@ -30,7 +31,8 @@ bool runReader(Reader kind, const QByteArray &doc, const QString &scratch)
     }
     case Reader::EsiOneDevice: {
         EtherCATInfo info;
-        return ecattest::readEsi(doc, info, 1, esiInfo_s{"", "SD-100", "#x00001234", "#x00000A1B", "#x00010002", ""});
+        return ecattest::readEsi(
+            doc, info, 1, esiInfo_s{"", "SD-100", "#x00001234", "#x00000A1B", "#x00010002", ""});
     }
     case Reader::Eni: {
         if (!ecattest::writeFile(scratch, doc))
@@ -50,22 +52,28 @@ bool runReader(Reader kind, const QByteArray &doc, const QString &scratch)
 
 QByteArray mutate(QByteArray doc, QRandomGenerator &rng)
 {
-    static const QByteArray pieces[] = {"<",        "</Device>", "<Entry>",     "&#0;",    "]]>", "<![CDATA[",
-                                        QByteArray(1, '\0'), "&undefined;", "<Slave>", "\"",   "<Name LcId=\"1033\">",
-                                        "</",       "<?x?>",     "\xff\xfe",    "<a b='1' b='2'/>"};
+    static const QByteArray pieces[] = {"<",
+                                        "</Device>",
+                                        "<Entry>",
+                                        "&#0;",
+                                        "]]>",
+                                        "<![CDATA[",
+                                        QByteArray(1, '\0'),
+                                        "&undefined;",
+                                        "<Slave>",
+                                        "\"",
+                                        "<Name LcId=\"1033\">",
+                                        "</",
+                                        "<?x?>",
+                                        "\xff\xfe",
+                                        "<a b='1' b='2'/>"};
     const int edits = 1 + int(rng.bounded(4));
     for (int e = 0; e < edits && !doc.isEmpty(); ++e) {
         const int at = int(rng.bounded(doc.size()));
         switch (rng.bounded(4)) {
-        case 0:
-            doc[at] = char(rng.bounded(256));
-            break;
-        case 1:
-            doc.insert(at, pieces[rng.bounded(int(sizeof pieces / sizeof pieces[0]))]);
-            break;
-        case 2:
-            doc.remove(at, 1 + int(rng.bounded(40)));
-            break;
+        case 0: doc[at] = char(rng.bounded(256)); break;
+        case 1: doc.insert(at, pieces[rng.bounded(int(sizeof pieces / sizeof pieces[0]))]); break;
+        case 2: doc.remove(at, 1 + int(rng.bounded(40))); break;
         default: {
             const int len = 1 + int(rng.bounded(qMin(200, doc.size() - at)));
             doc.insert(int(rng.bounded(doc.size())), doc.mid(at, len));
@@ -80,7 +88,7 @@ struct Sample
 {
     Reader kind;
     QByteArray doc;
-    QByteArray closing;   // the end tag where reading stops: a cut before it must fail
+    QByteArray closing; // the end tag where reading stops: a cut before it must fail
 };
 
 QByteArray writtenEni(const QString &path)
@@ -142,7 +150,8 @@ private slots:
             QVERIFY(end > 0);
             for (int i = 0; i < 120; ++i) {
                 const int cut = i < 20 ? i : int(rng.bounded(end));
-                QVERIFY2(!runReader(s.kind, s.doc.left(cut), scratch()), qPrintable(QString::number(cut)));
+                QVERIFY2(!runReader(s.kind, s.doc.left(cut), scratch()),
+                         qPrintable(QString::number(cut)));
             }
         }
     }
@@ -159,7 +168,8 @@ private slots:
             }
         }
         // Most edits break the document; the readers must have noticed.
-        QVERIFY2(failures > runs / 3, qPrintable(QString("%1 of %2 failed").arg(failures).arg(runs)));
+        QVERIFY2(failures > runs / 3,
+                 qPrintable(QString("%1 of %2 failed").arg(failures).arg(runs)));
     }
 
     void randomBytes()
@@ -184,9 +194,12 @@ private slots:
         for (int i = 0; i < 50000; ++i)
             deep += "<a>";
         const QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">"
-                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                                "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-                                "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>";
+                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c "
+                                "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                                "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e "
+                                "\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                                "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g "
+                                "\"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>";
         QByteArray modes;
         QByteArray slaves;
         for (int i = 0; i < 66000; ++i) {
@@ -196,17 +209,31 @@ private slots:
         const int esi = int(Reader::Esi);
         const int eni = int(Reader::Eni);
         const int driver = int(Reader::Driver);
-        QTest::newRow("esi deep nesting") << esi << QByteArray("<EtherCATInfo><Descriptions><Devices><Device>" + deep);
-        QTest::newRow("esi entity expansion") << esi << QByteArray(bomb + "<EtherCATInfo><Vendor><Id>&g;</Id></Vendor></EtherCATInfo>");
+        QTest::newRow("esi deep nesting")
+            << esi << QByteArray("<EtherCATInfo><Descriptions><Devices><Device>" + deep);
+        QTest::newRow("esi entity expansion")
+            << esi
+            << QByteArray(bomb + "<EtherCATInfo><Vendor><Id>&g;</Id></Vendor></EtherCATInfo>");
         QTest::newRow("esi too many operation modes")
-            << esi << QByteArray("<EtherCATInfo><Descriptions><Devices><Device><Type>D</Type><Dc>" + modes
-                                 + "</Dc></Device></Devices></Descriptions></EtherCATInfo>");
-        QTest::newRow("eni deep nesting") << eni << QByteArray("<EtherCATConfig><Config><Slave><Info>" + deep);
-        QTest::newRow("eni entity expansion") << eni << QByteArray(bomb + "<EtherCATConfig><Config><Master><MailboxStates><UID>&g;</UID></MailboxStates></Master></Config></EtherCATConfig>");
-        QTest::newRow("eni too many slaves") << eni << QByteArray("<EtherCATConfig><Config>" + slaves + "</Config></EtherCATConfig>");
-        QTest::newRow("driver deep nesting") << driver << QByteArray("<DriverConfig><Config>" + deep);
+            << esi
+            << QByteArray("<EtherCATInfo><Descriptions><Devices><Device><Type>D</Type><Dc>" +
+                          modes + "</Dc></Device></Devices></Descriptions></EtherCATInfo>");
+        QTest::newRow("eni deep nesting")
+            << eni << QByteArray("<EtherCATConfig><Config><Slave><Info>" + deep);
+        QTest::newRow("eni entity expansion")
+            << eni
+            << QByteArray(bomb + "<EtherCATConfig><Config><Master><MailboxStates><UID>&g;</UID></"
+                                 "MailboxStates></Master></Config></EtherCATConfig>");
+        QTest::newRow("eni too many slaves")
+            << eni
+            << QByteArray("<EtherCATConfig><Config>" + slaves + "</Config></EtherCATConfig>");
+        QTest::newRow("driver deep nesting")
+            << driver << QByteArray("<DriverConfig><Config>" + deep);
         QTest::newRow("driver too many slaves")
-            << driver << QByteArray("<DriverConfig><Config>" + slaves.replace("<Slave/>", "<Slave><Info/></Slave>") + "</Config></DriverConfig>");
+            << driver
+            << QByteArray("<DriverConfig><Config>" +
+                          slaves.replace("<Slave/>", "<Slave><Info/></Slave>") +
+                          "</Config></DriverConfig>");
     }
     void hostileStructures()
     {

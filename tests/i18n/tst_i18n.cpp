@@ -39,7 +39,10 @@ struct TsMessage
     bool numerus = false;
 
     QString key() const { return context + QChar(0x1f) + source + QChar(0x1f) + comment; }
-    bool isLive() const { return type != QLatin1String("vanished") && type != QLatin1String("obsolete"); }
+    bool isLive() const
+    {
+        return type != QLatin1String("vanished") && type != QLatin1String("obsolete");
+    }
     bool isFinished() const
     {
         if (!type.isEmpty())
@@ -56,7 +59,8 @@ struct TsMessage
     QString describe() const
     {
         return QStringLiteral("[%1] \"%2\"%3")
-            .arg(context, source, comment.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(comment));
+            .arg(context, source,
+                 comment.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(comment));
     }
 };
 
@@ -84,7 +88,8 @@ QVector<TsMessage> readTs(const QString &path, QString *error)
             } else if (name == QLatin1String("message")) {
                 m = TsMessage();
                 m.context = context;
-                m.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+                m.numerus =
+                    xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
                 inMessage = true;
             } else if (inMessage && name == QLatin1String("source")) {
                 m.source = xml.readElementText();
@@ -158,8 +163,8 @@ private slots:
         for (const TsMessage &m : all)
             if (m.isLive() && !m.isFinished())
                 failures << m.describe();
-        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("untranslated entries:\n") +
-                                                failureList(failures)));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("untranslated entries:\n") + failureList(failures)));
     }
 
     // Placeholders, accelerators and line breaks carry over into the translation;
@@ -217,9 +222,8 @@ private slots:
             else if (!it->isFinished())
                 failures << m.describe() + QStringLiteral(": not translated");
         }
-        QVERIFY2(failures.isEmpty(),
-                 qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(kRefreshHint),
-                                                          failureList(failures))));
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1:\n%2").arg(
+                                         QLatin1String(kRefreshHint), failureList(failures))));
     }
 };
 TV_TEST_CLASS(TestTranslationSource)
@@ -250,9 +254,9 @@ private slots:
             if (!m.isLive() || m.numerus || !m.isFinished())
                 continue;
             const QByteArray comment = m.comment.toUtf8();
-            const QString got = t.translate(m.context.toUtf8().constData(),
-                                            m.source.toUtf8().constData(),
-                                            comment.isEmpty() ? nullptr : comment.constData());
+            const QString got =
+                t.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData(),
+                            comment.isEmpty() ? nullptr : comment.constData());
             if (got != m.translation)
                 failures << m.describe() + QStringLiteral(": gives \"%1\"").arg(got);
             ++checked;
@@ -267,14 +271,22 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("warning title") << "MainWindow" << "Warning" << QStringLiteral("警告");
-        QTest::newRow("warning title, dialog") << "newProjectDlg" << "Warning" << QStringLiteral("警告");
-        QTest::newRow("cancel button") << "newProjectDlg" << "Cancel" << QStringLiteral("取消");
-        QTest::newRow("confirm button") << "newProjectDlg" << "Confirm" << QStringLiteral("确定");
-        QTest::newRow("ladder") << "newProjectDlg" << "Ladder Diagram" << QStringLiteral("梯形图");
-        QTest::newRow("instruction list") << "newProjectDlg" << "Instruction List" << QStringLiteral("指令表");
-        QTest::newRow("axis") << "QObject" << "Axis config" << QStringLiteral("轴配置");
-        QTest::newRow("step count") << "MainWindow" << "%1/%2 Step" << QStringLiteral("%1/%2 步");
+        QTest::newRow("warning title") << "MainWindow"
+                                       << "Warning" << QStringLiteral("警告");
+        QTest::newRow("warning title, dialog") << "newProjectDlg"
+                                               << "Warning" << QStringLiteral("警告");
+        QTest::newRow("cancel button") << "newProjectDlg"
+                                       << "Cancel" << QStringLiteral("取消");
+        QTest::newRow("confirm button") << "newProjectDlg"
+                                        << "Confirm" << QStringLiteral("确定");
+        QTest::newRow("ladder") << "newProjectDlg"
+                                << "Ladder Diagram" << QStringLiteral("梯形图");
+        QTest::newRow("instruction list") << "newProjectDlg"
+                                          << "Instruction List" << QStringLiteral("指令表");
+        QTest::newRow("axis") << "QObject"
+                              << "Axis config" << QStringLiteral("轴配置");
+        QTest::newRow("step count") << "MainWindow"
+                                    << "%1/%2 Step" << QStringLiteral("%1/%2 步");
     }
     void knownTexts()
     {

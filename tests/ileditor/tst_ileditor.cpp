@@ -41,10 +41,7 @@ class TestIlEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30")));
-    }
+    void init() { QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30"))); }
     void cleanup()
     {
         programTextEdit::setOutputSink({});
@@ -205,8 +202,8 @@ private slots:
         QStringList out;
         e.exportText(out);
         QCOMPARE(out, QStringList({"Program Title", "MAIN", "ModeType:1", "rowCount:4",
-                                   "Network Stl Start", "//use m5", "LD\tM5", "OUT\tm5",
-                                   "LD\tX0", "Program Stl End"}));
+                                   "Network Stl Start", "//use m5", "LD\tM5", "OUT\tm5", "LD\tX0",
+                                   "Program Stl End"}));
         e.setComment(QStringLiteral("main loop"));
         out.clear();
         e.exportText(out);
@@ -302,8 +299,8 @@ private slots:
         QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
         QCOMPARE(colourAt(e, 2), QColor(Qt::red));
         QCOMPARE(e.labelArea()->width(), programTextEdit::LabelAreaWidth);
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(
-            QStringLiteral("program-il.png"));
+        const QString path =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("program-il.png"));
         QVERIFY(e.grab().save(path));
     }
 };

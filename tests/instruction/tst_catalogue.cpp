@@ -17,9 +17,20 @@ namespace {
 QStringList row22(int type, const QString &mnemonic, const QString &opcode, int count)
 {
     QStringList c;
-    c << "0" << QString::number(type) << "1" << "0" << "0" << "Name" << "名" << mnemonic << opcode
-      << "English help" << "中文帮助" << ":/a.png" << ":/b.png :/c.png" << mnemonic << "0" << "1"
-      << "2" << "1" << "0" << "1" << "0" << QString::number(count);
+    c << "0" << QString::number(type) << "1"
+      << "0"
+      << "0"
+      << "Name"
+      << "名" << mnemonic << opcode << "English help"
+      << "中文帮助"
+      << ":/a.png"
+      << ":/b.png :/c.png" << mnemonic << "0"
+      << "1"
+      << "2"
+      << "1"
+      << "0"
+      << "1"
+      << "0" << QString::number(count);
     return c;
 }
 
@@ -248,8 +259,10 @@ private slots:
         instructionDefinition lib;
         lib.parseDefinitionRow(row22(116, "LIB", "0x0000", 1), "16|P$0#0");
         QVERIFY(!lib.isLibraryOperand(0, "LIB_PUMP")); // no library known
-        instructionDefinition::setProgramLibraryNamesSource(
-            [](QStringList &names) { names << "LIB_PUMP" << "lib_fan"; });
+        instructionDefinition::setProgramLibraryNamesSource([](QStringList &names) {
+            names << "LIB_PUMP"
+                  << "lib_fan";
+        });
         QVERIFY(lib.isLibraryOperand(0, "LIB_PUMP"));
         QVERIFY(!lib.isLibraryOperand(1, "LIB_PUMP"));
         QVERIFY(!lib.isLibraryOperand(0, "lib_fan")); // prefix is case-sensitive
@@ -375,9 +388,9 @@ private slots:
         QStringList mnemonics;
         for (const instructionDefinition *d : reader.definitions())
             mnemonics << d->mnemonic();
-        QCOMPARE(mnemonics, (QStringList{"", "LD", "LDI", "LDP", "OUT", "PLS", "MC", "CALL", "LBL",
-                                         "CJ", "NOP", "MOV", "DMOV", "LD=", "BADOP", "LDX",
-                                         "MANY"}));
+        QCOMPARE(mnemonics,
+                 (QStringList{"", "LD", "LDI", "LDP", "OUT", "PLS", "MC", "CALL", "LBL", "CJ",
+                              "NOP", "MOV", "DMOV", "LD=", "BADOP", "LDX", "MANY"}));
         for (const instructionDefinition *d : reader.definitions())
             QVERIFY(d->englishName() != "English name");
 
@@ -404,7 +417,8 @@ private slots:
         QVERIFY(out->isOutputInstruction());
         QStringList pictures;
         out->picturePaths(pictures);
-        QCOMPARE(pictures, (QStringList{":/images/out.png", ":/images/out_t.png :/images/out_c.png"}));
+        QCOMPARE(pictures,
+                 (QStringList{":/images/out.png", ":/images/out_t.png :/images/out_c.png"}));
         const instructionDefinition *ld = reader.definitions().at(1);
         QCOMPARE(ld->englishDescription(), QString("Load normally open"));
         QCOMPARE(ld->operand(0)->devices(), QString("X/M/SM/S/T/C/Y"));
@@ -446,8 +460,8 @@ private slots:
         QStringList mnemonics;
         for (const instructionDefinition *d : reader.definitions())
             mnemonics << d->mnemonic();
-        QCOMPARE(mnemonics, (QStringList{"", "LD", "ANB", "OUT", "MC", "LIB", "TRAN", "FB_CALL", "MOV",
-                                         "ODD"}));
+        QCOMPARE(mnemonics, (QStringList{"", "LD", "ANB", "OUT", "MC", "LIB", "TRAN", "FB_CALL",
+                                         "MOV", "ODD"}));
         const instructionDefinition *line = reader.definitions().at(0);
         QCOMPARE(line->opcode(), 0); // empty opcode cell
         QCOMPARE(line->boxLineCount(), 4);
@@ -529,8 +543,8 @@ private slots:
 
         QStringList all{"kept"};
         m->mnemonicsStartingWith("", all);
-        QCOMPARE(all, (QStringList{"kept", "", "LD", "LDI", "LDP", "OUT", "PLS", "MC", "CALL", "LBL",
-                                   "CJ", "NOP", "MOV", "DMOV", "LD=", "BADOP", "MANY"}));
+        QCOMPARE(all, (QStringList{"kept", "", "LD", "LDI", "LDP", "OUT", "PLS", "MC", "CALL",
+                                   "LBL", "CJ", "NOP", "MOV", "DMOV", "LD=", "BADOP", "MANY"}));
         QStringList ld;
         m->mnemonicsStartingWith("ld", ld);
         QCOMPARE(ld, (QStringList{"LD", "LDI", "LDP", "LD="})); // LDX is not offered

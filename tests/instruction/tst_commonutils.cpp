@@ -27,25 +27,24 @@ private slots:
         QTest::newRow("tabs") << "OUT\tT0\tK10" << true << QStringList{"OUT", "T0", "K10"};
         QTest::newRow("empty") << "" << true << QStringList{""};
         QTest::newRow("only blanks") << "   \t " << true << QStringList{""};
-        QTest::newRow("surrounding white space") << "  \tMOV K1 D0 \n" << true
-                                                 << QStringList{"MOV", "K1", "D0"};
+        QTest::newRow("surrounding white space") << "  \tMOV K1 D0 \n"
+                                                 << true << QStringList{"MOV", "K1", "D0"};
         QTest::newRow("quoted with inner blanks")
             << "ASC  \"AB  C\"  D0" << true << QStringList{"ASC", "\"AB  C\"", "D0"};
         QTest::newRow("quoted with tab inside")
             << "ASC \"A\tB\" D0" << true << QStringList{"ASC", "\"A\tB\"", "D0"};
-        QTest::newRow("two quoted texts")
-            << "$MOV  \"a  b\"\t\"c d  e\" D0" << true
-            << QStringList{"$MOV", "\"a  b\"", "\"c d  e\"", "D0"};
+        QTest::newRow("two quoted texts") << "$MOV  \"a  b\"\t\"c d  e\" D0" << true
+                                          << QStringList{"$MOV", "\"a  b\"", "\"c d  e\"", "D0"};
         QTest::newRow("quote inside tokens starts no merge")
             << "X A\"B C\"" << true << QStringList{"X", "A\"B", "C\""};
-        QTest::newRow("quoted without blanks") << "MOV \"AB\" D0" << true
-                                               << QStringList{"MOV", "\"AB\"", "D0"};
-        QTest::newRow("closing quote at the end") << "ASC D0 \"A B\"" << true
-                                                  << QStringList{"ASC", "D0", "\"A B\""};
+        QTest::newRow("quoted without blanks")
+            << "MOV \"AB\" D0" << true << QStringList{"MOV", "\"AB\"", "D0"};
+        QTest::newRow("closing quote at the end")
+            << "ASC D0 \"A B\"" << true << QStringList{"ASC", "D0", "\"A B\""};
         QTest::newRow("text glued after closing quote")
             << "MOV \"AB\"D0" << false << QStringList{"MOV", "\"AB\"D0"};
-        QTest::newRow("unclosed quote") << "MOV \"AB D0" << false
-                                        << QStringList{"MOV", "\"AB", "D0"};
+        QTest::newRow("unclosed quote")
+            << "MOV \"AB D0" << false << QStringList{"MOV", "\"AB", "D0"};
         QTest::newRow("lone quote opens a text")
             << "ASC \" X \" D0" << true << QStringList{"ASC", "\" X \"", "D0"};
     }
@@ -63,10 +62,14 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "LD X0" << "LD\tX0";
-        QTest::newRow("quoted blanks stay") << "ASC \"A B\" D0" << "ASC\t\"A B\"\tD0";
-        QTest::newRow("two quoted texts") << "X \"a b\" \"c d\"" << "X\t\"a b\"\t\"c d\"";
-        QTest::newRow("no blanks") << "END" << "END";
+        QTest::newRow("plain") << "LD X0"
+                               << "LD\tX0";
+        QTest::newRow("quoted blanks stay") << "ASC \"A B\" D0"
+                                            << "ASC\t\"A B\"\tD0";
+        QTest::newRow("two quoted texts") << "X \"a b\" \"c d\""
+                                          << "X\t\"a b\"\t\"c d\"";
+        QTest::newRow("no blanks") << "END"
+                                   << "END";
     }
     void tabify()
     {
@@ -114,7 +117,8 @@ private slots:
         QVERIFY(ensurePath(deep));
         QVERIFY(ensurePath(deep)); // existing folder
         QVERIFY(isDir(deep));
-        QVERIFY(isDir(QString(deep).replace('/', '\\').replace(0, home.temp().size(), home.temp())));
+        QVERIFY(
+            isDir(QString(deep).replace('/', '\\').replace(0, home.temp().size(), home.temp())));
         QFile f(deep + "/x.txt");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();

@@ -18,7 +18,9 @@ namespace {
 struct ElementGuard
 {
     instructionBaseClass *e = nullptr;
-    explicit ElementGuard(instructionBaseClass *element) : e(element) {}
+    explicit ElementGuard(instructionBaseClass *element)
+        : e(element)
+    {}
     ~ElementGuard()
     {
         if (insModule::instance())
@@ -48,10 +50,7 @@ class TestElements : public QObject
 {
     Q_OBJECT
 private:
-    bool use(const char *model)
-    {
-        return tvtest::loadShippedModel(QString::fromLatin1(model));
-    }
+    bool use(const char *model) { return tvtest::loadShippedModel(QString::fromLatin1(model)); }
 
 private slots:
     void cleanup() { tvtest::unloadModel(); }
@@ -123,26 +122,39 @@ private slots:
         QTest::addColumn<QStringList>("operands");
         QTest::addColumn<QStringList>("texts"); // load, link 0, link 1, link 2
         const QStringList x0{"X0"};
-        QTest::newRow("LD") << "RZ30" << "LD" << x0
-                            << QStringList{"LD X0", "AND X0", "OR X0", "LD X0"};
+        QTest::newRow("LD") << "RZ30"
+                            << "LD" << x0 << QStringList{"LD X0", "AND X0", "OR X0", "LD X0"};
         QTest::newRow("ANI is a normally closed contact")
-            << "RZ30" << "ANI" << x0 << QStringList{"LDI X0", "ANI X0", "ORI X0", "LDI X0"};
-        QTest::newRow("rising edge") << "RZ30" << "ORP" << x0
-                                     << QStringList{"LDP X0", "ANDP X0", "ORP X0", "LDP X0"};
-        QTest::newRow("falling edge") << "RZ50" << "LDF" << x0
-                                      << QStringList{"LDF X0", "ANDF X0", "ORF X0", "LDF X0"};
-        QTest::newRow("timer coil") << "RZ30" << "OUT" << QStringList{"T0", "K10"}
-                                    << QStringList({"OUT T0 K10", "OUT T0 K10", "OUT T0 K10", "OUT T0 K10"});
-        QTest::newRow("SET") << "RZ30" << "SET" << QStringList{"Y0"} << QStringList({"SET Y0", "SET Y0", "SET Y0", "SET Y0"});
-        QTest::newRow("RST") << "RZ50" << "RST" << QStringList{"M0"} << QStringList({"RST M0", "RST M0", "RST M0", "RST M0"});
-        QTest::newRow("compare contact") << "RZ30" << "LD=" << QStringList{"D0", "K10"}
-                                         << QStringList{"LD= D0 K10", "AND= D0 K10",
-                                                        "OR= D0 K10", "LD= D0 K10"};
-        QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"}
+            << "RZ30"
+            << "ANI" << x0 << QStringList{"LDI X0", "ANI X0", "ORI X0", "LDI X0"};
+        QTest::newRow("rising edge")
+            << "RZ30"
+            << "ORP" << x0 << QStringList{"LDP X0", "ANDP X0", "ORP X0", "LDP X0"};
+        QTest::newRow("falling edge")
+            << "RZ50"
+            << "LDF" << x0 << QStringList{"LDF X0", "ANDF X0", "ORF X0", "LDF X0"};
+        QTest::newRow("timer coil")
+            << "RZ30"
+            << "OUT" << QStringList{"T0", "K10"}
+            << QStringList({"OUT T0 K10", "OUT T0 K10", "OUT T0 K10", "OUT T0 K10"});
+        QTest::newRow("SET") << "RZ30"
+                             << "SET" << QStringList{"Y0"}
+                             << QStringList({"SET Y0", "SET Y0", "SET Y0", "SET Y0"});
+        QTest::newRow("RST") << "RZ50"
+                             << "RST" << QStringList{"M0"}
+                             << QStringList({"RST M0", "RST M0", "RST M0", "RST M0"});
+        QTest::newRow("compare contact")
+            << "RZ30"
+            << "LD=" << QStringList{"D0", "K10"}
+            << QStringList{"LD= D0 K10", "AND= D0 K10", "OR= D0 K10", "LD= D0 K10"};
+        QTest::newRow("MOV") << "RZ50"
+                             << "MOV" << QStringList{"D0", "D1"}
                              << QStringList({"MOV D0 D1", "MOV D0 D1", "MOV D0 D1", "MOV D0 D1"});
-        QTest::newRow("INV without operands") << "RZ30" << "INV" << QStringList()
-                                              << QStringList({"INV", "INV", "INV", "INV"});
-        QTest::newRow("horizontal line") << "RZ30" << "" << QStringList() << QStringList({"", "", "", ""});
+        QTest::newRow("INV without operands")
+            << "RZ30"
+            << "INV" << QStringList() << QStringList({"INV", "INV", "INV", "INV"});
+        QTest::newRow("horizontal line") << "RZ30"
+                                         << "" << QStringList() << QStringList({"", "", "", ""});
     }
     void instructionListText()
     {
@@ -151,8 +163,8 @@ private slots:
         QFETCH(QStringList, operands);
         QFETCH(QStringList, texts);
         QVERIFY2(use(model.toLatin1()), "shipped workbooks not built in");
-        instructionDefinition *d = mnemonic.isEmpty() ? ins()->definitionByType(0)
-                                                      : ins()->definitionByName(mnemonic);
+        instructionDefinition *d =
+            mnemonic.isEmpty() ? ins()->definitionByType(0) : ins()->definitionByName(mnemonic);
         QVERIFY(d);
         ElementGuard e(ins()->createElement(d, operands));
         QCOMPARE(e->getILText(), texts.at(0));
@@ -233,7 +245,7 @@ private slots:
         mov->revalidateOperands();
         QCOMPARE(flagTexts(mov.e), QStringList({"1", "1"}));
         QCOMPARE(mov->operands(), QStringList({"d0", "D5"})); // texts are not rewritten
-        mov->resetOperands(QStringList({"d0", "D5"}));         // same list: no change
+        mov->resetOperands(QStringList({"d0", "D5"}));        // same list: no change
         QCOMPARE(flagTexts(mov.e), QStringList({"1", "1"}));
         mov->resetOperands(QStringList({"D0", "D9000"}));
         QCOMPARE(flagTexts(mov.e), QStringList({"0", "0"}));
@@ -257,12 +269,24 @@ private slots:
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QString>("suggested");
-        QTest::newRow("word after word") << "MOV" << "D100" << "D101";
-        QTest::newRow("octal") << "ZRST" << "Y7" << "Y10";
-        QTest::newRow("double word") << "DMOV" << "D10" << "D12";
-        QTest::newRow("two letters") << "ZRST" << "SM8000" << "SM8001";
-        QTest::newRow("constant") << "MOV" << "K10" << "????";
-        QTest::newRow("bit after word") << "MC" << "N3" << "M3";
+        QTest::newRow("word after word") << "MOV"
+                                         << "D100"
+                                         << "D101";
+        QTest::newRow("octal") << "ZRST"
+                               << "Y7"
+                               << "Y10";
+        QTest::newRow("double word") << "DMOV"
+                                     << "D10"
+                                     << "D12";
+        QTest::newRow("two letters") << "ZRST"
+                                     << "SM8000"
+                                     << "SM8001";
+        QTest::newRow("constant") << "MOV"
+                                  << "K10"
+                                  << "????";
+        QTest::newRow("bit after word") << "MC"
+                                        << "N3"
+                                        << "M3";
     }
     void suggestedOperand()
     {
@@ -311,8 +335,8 @@ private slots:
         QVERIFY(!unknown->isOperandValid(0));
 
         QString line;
-        QVERIFY(instructionBaseClass::checkFbCallOperands(
-            line, {"fb_call", "motor", "x0", "d5", "m7"}));
+        QVERIFY(instructionBaseClass::checkFbCallOperands(line,
+                                                          {"fb_call", "motor", "x0", "d5", "m7"}));
         QCOMPARE(line, QString("FB_CALL Motor X0 D5 M7"));
         QVERIFY(!instructionBaseClass::checkFbCallOperands(line, {"FB_CALL", "Motor", "X0"}));
         QVERIFY(!instructionBaseClass::checkFbCallOperands(line, {"FB_CALL", "Valve"}));
@@ -366,17 +390,28 @@ private slots:
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<QStringList>("operands");
         QTest::addColumn<int>("steps");
-        QTest::newRow("LBL P255") << "RZ30" << "LBL" << QStringList{"P255"} << 1;
-        QTest::newRow("LBL P256") << "RZ30" << "LBL" << QStringList{"P256"} << 2;
-        QTest::newRow("STL S1021") << "RZ30" << "STL" << QStringList{"S1021"} << 1;
-        QTest::newRow("STL S1022") << "RZ30" << "STL" << QStringList{"S1022"} << 2;
-        QTest::newRow("string of 7") << "RZ30" << "$MOV" << QStringList{"\"abcde\"", "D0"} << 9;
-        QTest::newRow("string of 4") << "RZ30" << "$MOV" << QStringList{"\"ab\"", "D0"} << 5;
-        QTest::newRow("empty string") << "RZ30" << "$MOV" << QStringList{"\"\"", "D0"} << 3;
-        QTest::newRow("MOV") << "RZ50" << "MOV" << QStringList{"D0", "D1"} << 10;
-        QTest::newRow("OUT C200 from the rule") << "RZ30" << "OUT" << QStringList{"C200", "K10"} << 5;
-        QTest::newRow("MC M3584 from the rule") << "RZ30" << "MC" << QStringList{"N0", "M3584"} << 4;
-        QTest::newRow("placeholder falls back") << "RZ30" << "LD" << QStringList{"????"} << 1;
+        QTest::newRow("LBL P255") << "RZ30"
+                                  << "LBL" << QStringList{"P255"} << 1;
+        QTest::newRow("LBL P256") << "RZ30"
+                                  << "LBL" << QStringList{"P256"} << 2;
+        QTest::newRow("STL S1021") << "RZ30"
+                                   << "STL" << QStringList{"S1021"} << 1;
+        QTest::newRow("STL S1022") << "RZ30"
+                                   << "STL" << QStringList{"S1022"} << 2;
+        QTest::newRow("string of 7") << "RZ30"
+                                     << "$MOV" << QStringList{"\"abcde\"", "D0"} << 9;
+        QTest::newRow("string of 4") << "RZ30"
+                                     << "$MOV" << QStringList{"\"ab\"", "D0"} << 5;
+        QTest::newRow("empty string") << "RZ30"
+                                      << "$MOV" << QStringList{"\"\"", "D0"} << 3;
+        QTest::newRow("MOV") << "RZ50"
+                             << "MOV" << QStringList{"D0", "D1"} << 10;
+        QTest::newRow("OUT C200 from the rule") << "RZ30"
+                                                << "OUT" << QStringList{"C200", "K10"} << 5;
+        QTest::newRow("MC M3584 from the rule") << "RZ30"
+                                                << "MC" << QStringList{"N0", "M3584"} << 4;
+        QTest::newRow("placeholder falls back") << "RZ30"
+                                                << "LD" << QStringList{"????"} << 1;
     }
     void stepCount()
     {

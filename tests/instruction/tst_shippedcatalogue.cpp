@@ -24,44 +24,60 @@ struct TellingRow
 // Type code, steps, opcode, width or box lines, display type and operand specification
 // of telling instructions; -1 for the type code of the layout that lacks the row.
 const TellingRow kTellingRows[] = {
-        {"", 0, 0, 0, 0, "0x0", "", 1, 4, 0, "", ""},
-        {"LD", 1, 1, 1, 6, "0x2000", "0x400", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
-        {"AND", 2, 2, 1, 6, "0x4000", "0x404", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
-        {"OR", 3, 3, 1, 6, "0x6000", "0x408", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
-        {"LDI", 4, 4, 1, 6, "0x3000", "0x401", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
-        {"LDP", 7, 7, 1, 6, "0x01CA", "0x402", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#0", "1|X/M/SM/S/T/C/Y$1#0"},
-        {"LDF", 10, 10, 1, 6, "0x01CB", "0x403", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#0", "1|X/M/SM/S/T/C/Y$1#0"},
-        {"ANB", 13, 13, 1, 2, "0xFFF8", "0x416", 0, 0, -1, "", ""},
-        {"MPS", 15, 15, 1, 2, "0xFFFA", "0x418", 0, 0, -1, "", ""},
-        {"INV", 18, 18, 1, 2, "0xFFFD", "0x41b", 1, 4, 0, "", ""},
-        {"NOP", 19, 19, 1, 2, "0xFFFF", "0x445", 0, 0, 4, "", ""},
-        {"OUT", 20, 20, 1, 6, "0xC000", "0x40c", 1, 4, 2, "1|Y/M/SM/S/T/C$1#1&6|K/D/SD/R$2#1", "1|Y/M/SM/S/T/C$1#1&6|K/D/SD/R$2#1"},
-        {"SET", 21, 21, 1, 6, "0xD000", "0x40d", 2, 4, 2, "1|Y/M/SM/S$1#1", "1|Y/M/SM/S$1#1"},
-        {"RST", 22, 22, 1, 6, "0xE000", "0x40e", 2, 4, 2, "5|D/SD/R/Y/M/SM/S/T/C/V/Z$0#1", "5|D/SD/R/Y/M/SM/S/T/C/V/Z$0#1"},
-        {"PLS", 23, 23, 1, 6, "0X0008", "0x40f", 2, 4, 2, "1|M/Y$1#1", "1|M/Y$1#1"},
-        {"PLF", 24, 24, 1, 6, "0X0009", "0x410", 2, 4, 2, "1|M/Y$1#1", "1|M/Y$1#1"},
-        {"MC", 25, 25, 3, 10, "0X000A", "0x446", 3, 5, 3, "8|N$0#0&1|M/Y$0#0", "8|N$0#0<n&1|M/Y$1#0>D"},
-        {"MCR", 26, 26, 2, 6, "0X000B", "0x447", 2, 4, 4, "8|N$0#0", "8|N$0#0<n"},
-        {"WDT", 27, 123, 1, 2, "0x001E", "0x450", 1, 4, 2, "", ""},
-        {"CALL", 100, 100, 3, 6, "0x0012", "0x454", 2, 4, 4, "18|P$0#1", "18|P$0#1"},
-        {"LBL", 106, 106, 1, 6, "0x0000", "0x451", 2, 4, 4, "16|P$0#0", "16|P$0#0"},
-        {"CJ", 107, 107, 3, 6, "0x0010", "0x453", 2, 4, 4, "18|P$0#1", "18|P$0#1"},
-        {"FOR", 109, 109, 3, 6, "0x0020", "0x44c", 2, 4, 4, "2|D/SD/R/C/T/V/Z/K/H$2#1", "2|D/SD/R/C/T/V/Z/K/H$2#1"},
-        {"NEXT", 110, 110, 1, 2, "0x0022", "0x44d", 1, 4, 2, "", ""},
-        {"FEND", 112, 112, 1, 2, "0x001C", "0x44e", 1, 1, 2, "", ""},
-        {"STL", 113, 113, 1, 6, "0xF000", "0x448", 2, 4, 4, "1|S$1#0", "1|S$1#0"},
-        {"RET", 114, 114, 1, 2, "0xF7FF", "0x449", 1, 4, 2, "", ""},
-        {"END", 115, 115, 1, 2, "0x000F", "0x44f", 0, 0, 2, "", ""},
-        {"LIB", 116, 116, 0, 0, "0x0000", "0x0000", 2, 4, 4, "16|P$0#0", "16|P$0#0"},
-        {"TRAN", 117, 117, 1, 0, "0x000F", "0x0000", 1, 4, 2, "", ""},
-        {"MOV", 600, 308, 5, 10, "0x0028", "0x482", 3, 5, 3, "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z$2#1", "2|D/SD/R/C/T/V/Z/K/H$2#1<S&2|D/SD/R/C/T/V/Z$2#1>D"},
-        {"DMOV", 602, 310, 9, 10, "0X0029", "0x682", 3, 5, 3, "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z$3#1", "4|D/SD/R/C/T/Z/K/H$3#1<S&4|D/SD/R/C/T/Z$3#1>D"},
-        {"LD=", 200, 200, 5, 10, "0x01D0", "0x4ef", 3, 4, 1, "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z/K/H$2#1", "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z/K/H$2#1"},
-        {"LDD=", 201, 201, 9, 10, "0x01D1", "0x6ef", 3, 4, 1, "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z/K/H$3#1", "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z/K/H$3#1"},
-        {"ZRST", 908, 800, 5, 10, "0x0060", "0x49e", 3, 6, 3, "3|D/SD/R/C/T/Y/M/S/SM$2#1&3|D/SD/R/C/T/Y/M/S/SM$2#1", "3|D/SD/R/C/T/Y/M/S/SM$2#1>D1&3|D/SD/R/C/T/Y/M/S/SM$2#1>D2"},
-        {"PID", 1300, 1304, 9, 18, "0x00C0", "0x4b7", 5, 7, 3, "2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1", "2|D/SD/R$2#1<IN1&2|D/SD/R$2#1<IN2&2|D/SD/R$2#1<IN3&2|D/SD/R$2#1>OUT"},
-        {"TRD", 1008, 1016, 3, 6, "0x015C", "0x4e0", 2, 5, 3, "2|D/SD/R/C/T$2#1", "2|D/SD/R/C/T$2#1>D"},
-        {"$MOV", 1522, 1622, 5, 10, "0x01B2", "0x50a", 3, 5, 3, "2|D/SD/R/T/C/Str$5#1&2|D/SD/R/C/T$5#1", "2|D/SD/R/T/C/Str$5#1<S&2|D/SD/R/C/T$5#1>D"},
+    {"", 0, 0, 0, 0, "0x0", "", 1, 4, 0, "", ""},
+    {"LD", 1, 1, 1, 6, "0x2000", "0x400", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
+    {"AND", 2, 2, 1, 6, "0x4000", "0x404", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
+    {"OR", 3, 3, 1, 6, "0x6000", "0x408", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
+    {"LDI", 4, 4, 1, 6, "0x3000", "0x401", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#1", "1|X/M/SM/S/T/C/Y$1#1"},
+    {"LDP", 7, 7, 1, 6, "0x01CA", "0x402", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#0", "1|X/M/SM/S/T/C/Y$1#0"},
+    {"LDF", 10, 10, 1, 6, "0x01CB", "0x403", 1, 4, 1, "1|X/M/SM/S/T/C/Y$1#0",
+     "1|X/M/SM/S/T/C/Y$1#0"},
+    {"ANB", 13, 13, 1, 2, "0xFFF8", "0x416", 0, 0, -1, "", ""},
+    {"MPS", 15, 15, 1, 2, "0xFFFA", "0x418", 0, 0, -1, "", ""},
+    {"INV", 18, 18, 1, 2, "0xFFFD", "0x41b", 1, 4, 0, "", ""},
+    {"NOP", 19, 19, 1, 2, "0xFFFF", "0x445", 0, 0, 4, "", ""},
+    {"OUT", 20, 20, 1, 6, "0xC000", "0x40c", 1, 4, 2, "1|Y/M/SM/S/T/C$1#1&6|K/D/SD/R$2#1",
+     "1|Y/M/SM/S/T/C$1#1&6|K/D/SD/R$2#1"},
+    {"SET", 21, 21, 1, 6, "0xD000", "0x40d", 2, 4, 2, "1|Y/M/SM/S$1#1", "1|Y/M/SM/S$1#1"},
+    {"RST", 22, 22, 1, 6, "0xE000", "0x40e", 2, 4, 2, "5|D/SD/R/Y/M/SM/S/T/C/V/Z$0#1",
+     "5|D/SD/R/Y/M/SM/S/T/C/V/Z$0#1"},
+    {"PLS", 23, 23, 1, 6, "0X0008", "0x40f", 2, 4, 2, "1|M/Y$1#1", "1|M/Y$1#1"},
+    {"PLF", 24, 24, 1, 6, "0X0009", "0x410", 2, 4, 2, "1|M/Y$1#1", "1|M/Y$1#1"},
+    {"MC", 25, 25, 3, 10, "0X000A", "0x446", 3, 5, 3, "8|N$0#0&1|M/Y$0#0", "8|N$0#0<n&1|M/Y$1#0>D"},
+    {"MCR", 26, 26, 2, 6, "0X000B", "0x447", 2, 4, 4, "8|N$0#0", "8|N$0#0<n"},
+    {"WDT", 27, 123, 1, 2, "0x001E", "0x450", 1, 4, 2, "", ""},
+    {"CALL", 100, 100, 3, 6, "0x0012", "0x454", 2, 4, 4, "18|P$0#1", "18|P$0#1"},
+    {"LBL", 106, 106, 1, 6, "0x0000", "0x451", 2, 4, 4, "16|P$0#0", "16|P$0#0"},
+    {"CJ", 107, 107, 3, 6, "0x0010", "0x453", 2, 4, 4, "18|P$0#1", "18|P$0#1"},
+    {"FOR", 109, 109, 3, 6, "0x0020", "0x44c", 2, 4, 4, "2|D/SD/R/C/T/V/Z/K/H$2#1",
+     "2|D/SD/R/C/T/V/Z/K/H$2#1"},
+    {"NEXT", 110, 110, 1, 2, "0x0022", "0x44d", 1, 4, 2, "", ""},
+    {"FEND", 112, 112, 1, 2, "0x001C", "0x44e", 1, 1, 2, "", ""},
+    {"STL", 113, 113, 1, 6, "0xF000", "0x448", 2, 4, 4, "1|S$1#0", "1|S$1#0"},
+    {"RET", 114, 114, 1, 2, "0xF7FF", "0x449", 1, 4, 2, "", ""},
+    {"END", 115, 115, 1, 2, "0x000F", "0x44f", 0, 0, 2, "", ""},
+    {"LIB", 116, 116, 0, 0, "0x0000", "0x0000", 2, 4, 4, "16|P$0#0", "16|P$0#0"},
+    {"TRAN", 117, 117, 1, 0, "0x000F", "0x0000", 1, 4, 2, "", ""},
+    {"MOV", 600, 308, 5, 10, "0x0028", "0x482", 3, 5, 3,
+     "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z$2#1",
+     "2|D/SD/R/C/T/V/Z/K/H$2#1<S&2|D/SD/R/C/T/V/Z$2#1>D"},
+    {"DMOV", 602, 310, 9, 10, "0X0029", "0x682", 3, 5, 3,
+     "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z$3#1", "4|D/SD/R/C/T/Z/K/H$3#1<S&4|D/SD/R/C/T/Z$3#1>D"},
+    {"LD=", 200, 200, 5, 10, "0x01D0", "0x4ef", 3, 4, 1,
+     "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z/K/H$2#1",
+     "2|D/SD/R/C/T/V/Z/K/H$2#1&2|D/SD/R/C/T/V/Z/K/H$2#1"},
+    {"LDD=", 201, 201, 9, 10, "0x01D1", "0x6ef", 3, 4, 1,
+     "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z/K/H$3#1",
+     "4|D/SD/R/C/T/Z/K/H$3#1&4|D/SD/R/C/T/Z/K/H$3#1"},
+    {"ZRST", 908, 800, 5, 10, "0x0060", "0x49e", 3, 6, 3,
+     "3|D/SD/R/C/T/Y/M/S/SM$2#1&3|D/SD/R/C/T/Y/M/S/SM$2#1",
+     "3|D/SD/R/C/T/Y/M/S/SM$2#1>D1&3|D/SD/R/C/T/Y/M/S/SM$2#1>D2"},
+    {"PID", 1300, 1304, 9, 18, "0x00C0", "0x4b7", 5, 7, 3,
+     "2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1",
+     "2|D/SD/R$2#1<IN1&2|D/SD/R$2#1<IN2&2|D/SD/R$2#1<IN3&2|D/SD/R$2#1>OUT"},
+    {"TRD", 1008, 1016, 3, 6, "0x015C", "0x4e0", 2, 5, 3, "2|D/SD/R/C/T$2#1", "2|D/SD/R/C/T$2#1>D"},
+    {"$MOV", 1522, 1622, 5, 10, "0x01B2", "0x50a", 3, 5, 3, "2|D/SD/R/T/C/Str$5#1&2|D/SD/R/C/T$5#1",
+     "2|D/SD/R/T/C/Str$5#1<S&2|D/SD/R/C/T$5#1>D"},
     {"ENO", -1, 118, 0, 2, "", "0x47E", 0, 0, 2, "", ""},
     {"NET_DIV", -1, 119, 0, 2, "", "0x47F", 0, 0, 2, "", ""},
     {"FB_CALL", -1, 120, 0, 6, "", "0x459", 0, 4, 5, "", "16|FB$0#0"},
@@ -98,16 +114,11 @@ struct ModelCase
 };
 
 const ModelCase kModels[] = {
-    {"RZ10", "RZ10", "RZ series/RZ10", 516, 18},
-    {"RZ12", "RZ12", "RZ series/RZ12", 516, 18},
-    {"RZ15", "RZ15", "RZ series/RZ15", 516, 18},
-    {"RZ20", "RZ20", "RZ series/RZ20", 537, 19},
-    {"RZ30", "RZ30", "RZ series/RZ30", 537, 19},
-    {"QV20", "RZ30", "QV series/QV20-32", 525, 18},
-    {"QV30", "RZ30", "QV series/QV30-32", 537, 19},
-    {"QV35", "RZ10", "QV series/QV35-32", 516, 18},
-    {"RZ50", "RZ50", "RZ series/RZ50", 584, 21},
-    {"RZ52", "RZ52", "RZ series/RZ52", 584, 21},
+    {"RZ10", "RZ10", "RZ series/RZ10", 516, 18},    {"RZ12", "RZ12", "RZ series/RZ12", 516, 18},
+    {"RZ15", "RZ15", "RZ series/RZ15", 516, 18},    {"RZ20", "RZ20", "RZ series/RZ20", 537, 19},
+    {"RZ30", "RZ30", "RZ series/RZ30", 537, 19},    {"QV20", "RZ30", "QV series/QV20-32", 525, 18},
+    {"QV30", "RZ30", "QV series/QV30-32", 537, 19}, {"QV35", "RZ10", "QV series/QV35-32", 516, 18},
+    {"RZ50", "RZ50", "RZ series/RZ50", 584, 21},    {"RZ52", "RZ52", "RZ series/RZ52", 584, 21},
     {"RZ60", "RZ60", "RZ series/RZ60", 597, 22},
 };
 
@@ -279,7 +290,9 @@ private slots:
             QCOMPARE(d->outputLineCount(), qint16(rz50 ? spec.count('>') : 0));
             spec.replace('<', '?').replace('>', '?');
             QCOMPARE(rebuiltSpec(d), spec);
-            QCOMPARE(d->operandCount(), r.type22 == 20 ? 1 : spec.isEmpty() ? 0 : spec.count('&') + 1);
+            QCOMPARE(d->operandCount(), r.type22 == 20   ? 1
+                                        : spec.isEmpty() ? 0
+                                                         : spec.count('&') + 1);
         }
         // Lookups whose answers the real data settles.
         QCOMPARE(ins->definitionByName("mov"), ins->definitionByName("MOV"));
@@ -312,7 +325,8 @@ private slots:
         QFETCH(QString, model);
         insModule *ins = load(*modelCase(model));
         QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
-        for (const char *m : {"LBL", "FOR", "NEXT", "FEND", "STL", "RET", "SRET", "IRET", "END", "LIB"}) {
+        for (const char *m :
+             {"LBL", "FOR", "NEXT", "FEND", "STL", "RET", "SRET", "IRET", "END", "LIB"}) {
             const instructionDefinition *d = ins->definitionByName(m);
             QVERIFY2(d, m);
             QVERIFY2(d->connectsToRail() && !d->allowsPreceding() && d->isOutputInstruction(), m);
@@ -334,7 +348,8 @@ private slots:
                               << QStringList{"QVC_CFG", "FB_CALL"} << QStringList{};
         QTest::newRow("QV35") << "QV35" << QStringList{"TDCON"} << QStringList{"ZRN2", "QVC_CFG"}
                               << QStringList{"SPD", "G91G03"};
-        QTest::newRow("RZ50") << "RZ50" << QStringList{"FB_CALL", "LDE=", "MC_Home", "MC_NumericalControl"}
+        QTest::newRow("RZ50") << "RZ50"
+                              << QStringList{"FB_CALL", "LDE=", "MC_Home", "MC_NumericalControl"}
                               << QStringList{"EMC_Home", "ZRN_OLD", "TCON"} << QStringList{};
         QTest::newRow("RZ60") << "RZ60" << QStringList{"EMC_Home", "EC_WritePDO", "MC_Power"}
                               << QStringList{"QVC_CFG", "BDASCR"} << QStringList{};

@@ -23,8 +23,11 @@ inline QStringList dump(const ladderData &grid)
             const ladderCell *cell = row->cellAt(c);
             if (!cell->element() && !cell->links() && !cell->isCovered() && cell->width() == 1)
                 continue;
-            line += QStringLiteral(" |%1:l%2%3w%4").arg(c).arg(cell->links())
-                        .arg(cell->isCovered() ? "c" : "").arg(cell->width());
+            line += QStringLiteral(" |%1:l%2%3w%4")
+                        .arg(c)
+                        .arg(cell->links())
+                        .arg(cell->isCovered() ? "c" : "")
+                        .arg(cell->width());
             if (const instructionBaseClass *e = cell->element())
                 line += QStringLiteral(" t%1 %2").arg(e->typeCode()).arg(e->operands().join(','));
         }

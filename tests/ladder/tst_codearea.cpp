@@ -46,10 +46,7 @@ class TestCodeArea : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void emptyRowBytes()
@@ -73,12 +70,23 @@ private slots:
         e->comment = "go";
         row.at(2)->setElement(e);
         QByteArray expected = QByteArray::fromHex("00000020");
-        expected += QByteArray::fromHex("00000003" "00" "00");
-        expected += QByteArray::fromHex("00000000" "01" "00");
-        expected += QByteArray::fromHex("00000000" "00" "01" "00000001"
-                                        "00000001" "00000004" "00580030" // ["X0"]
-                                        "00000001" "01"                  // [true]
-                                        "00000004" "0067006f");          // "go"
+        expected += QByteArray::fromHex("00000003"
+                                        "00"
+                                        "00");
+        expected += QByteArray::fromHex("00000000"
+                                        "01"
+                                        "00");
+        expected += QByteArray::fromHex("00000000"
+                                        "00"
+                                        "01"
+                                        "00000001"
+                                        "00000001"
+                                        "00000004"
+                                        "00580030" // ["X0"]
+                                        "00000001"
+                                        "01" // [true]
+                                        "00000004"
+                                        "0067006f"); // "go"
         for (int c = 3; c < 32; ++c)
             expected += QByteArray::fromHex("000000000000");
         QCOMPARE(written(row.cells), expected);
@@ -107,7 +115,9 @@ private slots:
         QByteArray bytes = written(row.cells);
         if (!flagsStored) {
             // The record of an older project: no flag list.
-            const QByteArray flags = QByteArray::fromHex("00000002" "01" "01");
+            const QByteArray flags = QByteArray::fromHex("00000002"
+                                                         "01"
+                                                         "01");
             const int at = bytes.indexOf(flags);
             QVERIFY(at > 0);
             bytes.remove(at, flags.size());
@@ -205,7 +215,12 @@ private slots:
         // A count that cannot fit, and an operand list claiming billions of texts.
         Row back;
         QVERIFY(!readInto(back.cells, QByteArray::fromHex("7FFFFFFF00000000"), "1.53"));
-        QByteArray huge = QByteArray::fromHex("00000001" "00000000" "00" "01" "00000001" "FFFFFFF0");
+        QByteArray huge = QByteArray::fromHex("00000001"
+                                              "00000000"
+                                              "00"
+                                              "01"
+                                              "00000001"
+                                              "FFFFFFF0");
         QVERIFY(!readInto(back.cells, huge, "1.53"));
         // Surplus cell records are read and dropped.
         Row wide;

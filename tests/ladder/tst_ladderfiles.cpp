@@ -92,10 +92,7 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void storedLayoutOfOneNetwork()
@@ -127,8 +124,9 @@ private slots:
         QVERIFY(!first.contains("Main"));
         ladderData loaded;
         QString readNote = "unchanged";
-        QCOMPARE(loaded.readProgramFrom(path("Main.pgm"), "Main", readNote, "pw", kScrambledVersion),
-                 ladderData::ReadOk);
+        QCOMPARE(
+            loaded.readProgramFrom(path("Main.pgm"), "Main", readNote, "pw", kScrambledVersion),
+            ladderData::ReadOk);
         QCOMPARE(readNote, note);
         QCOMPARE(loaded.networkCount(), 15);
         QCOMPARE(loaded.networkCounter(), 15);
@@ -148,8 +146,9 @@ private slots:
         QCOMPARE(elementfile::unscramble(readAll(path("Again.pgm"))),
                  elementfile::unscramble(first));
         ladderData again;
-        QCOMPARE(again.readProgramFrom(path("Again.pgm"), "Main", readNote, "pw", kScrambledVersion),
-                 ladderData::ReadOk);
+        QCOMPARE(
+            again.readProgramFrom(path("Again.pgm"), "Main", readNote, "pw", kScrambledVersion),
+            ladderData::ReadOk);
         QCOMPARE(dump(again), dump(loaded));
     }
 
@@ -175,8 +174,10 @@ private slots:
         ladderData a, b;
         a.reset();
         b.reset();
-        const ladderData::ReadResult plain = a.readProgramFrom(path("Old.pgm"), "P", note, "", version);
-        const ladderData::ReadResult current = b.readProgramFrom(path("P.pgm"), "P", note, "", version);
+        const ladderData::ReadResult plain =
+            a.readProgramFrom(path("Old.pgm"), "P", note, "", version);
+        const ladderData::ReadResult current =
+            b.readProgramFrom(path("P.pgm"), "P", note, "", version);
         QCOMPARE(plain == ladderData::ReadOk, !scrambled);
         QCOMPARE(current == ladderData::ReadOk, scrambled);
         ladderData &read = scrambled ? b : a;
@@ -205,8 +206,9 @@ private slots:
         QCOMPARE(r.rowCount(), 0);
         QCOMPARE(r.readProgramFrom(path("With.pgm"), "With", note, "secret", kScrambledVersion),
                  ladderData::ReadOk);
-        QCOMPARE(r.readProgramFrom(path("Without.pgm"), "Without", note, "secret", kScrambledVersion),
-                 ladderData::ReadOk);
+        QCOMPARE(
+            r.readProgramFrom(path("Without.pgm"), "Without", note, "secret", kScrambledVersion),
+            ladderData::ReadOk);
         QCOMPARE(r.readProgramFrom(path("Without.pgm"), "Renamed", note, "", kScrambledVersion),
                  ladderData::NameMismatch);
         QCOMPARE(r.readProgramFrom(path("Missing.pgm"), "Missing", note, "", kScrambledVersion),
@@ -255,8 +257,8 @@ private slots:
         b.i(1).i(7).s("n");
         b.i(2).zeros(1);
         b.i(1).i(0).i(1).i(1117).i(4).s("K1").s("K2").s("X0").s("Y0"); // ZRN of 4 operands
-        b.i(1).i(0).i(1).i(112).i(0);                                   // FEND: dropped
-        b.i(1).i(0).i(1).i(99999).i(1).s("X0");                         // unknown: dropped
+        b.i(1).i(0).i(1).i(112).i(0);                                  // FEND: dropped
+        b.i(1).i(0).i(1).i(99999).i(1).s("X0");                        // unknown: dropped
         b.zeros(16);
         b.i(1).i(0).i(1).i(1).i(1).s("X3"); // column 20, clear of the wide ZRN_OLD box
         b.zeros(11);
@@ -324,8 +326,8 @@ private slots:
         QString note;
         for (int n = 0; n < pgm.size(); n += 5) {
             writeAll(path("Cut.pgm"), pgm.left(n));
-            QVERIFY(target.readProgramFrom(path("Cut.pgm"), "Good", note, "pw", kScrambledVersion)
-                    != ladderData::ReadOk);
+            QVERIFY(target.readProgramFrom(path("Cut.pgm"), "Good", note, "pw",
+                                           kScrambledVersion) != ladderData::ReadOk);
         }
         QCOMPARE(dump(target), before);
         // Changed bytes: refused or read, never a crash.

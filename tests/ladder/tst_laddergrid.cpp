@@ -14,10 +14,7 @@ class TestLadderGrid : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in");
-    }
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ30"), "shipped workbooks not built in"); }
     void cleanup() { tvtest::unloadModel(); }
 
     void resetMonitorValuesPreparesEveryElement()
@@ -122,11 +119,16 @@ private slots:
         QTest::addColumn<QString>("left");  // "e" element, "c" covered, "" empty
         QTest::addColumn<QString>("right"); // "e" element, "l" links only, "" empty
         QTest::addColumn<bool>("bridged");
-        QTest::newRow("element|element") << "e" << "e" << true;
-        QTest::newRow("element|link") << "e" << "l" << true;
-        QTest::newRow("covered|element") << "c" << "e" << true;
-        QTest::newRow("empty|element") << "" << "e" << false;
-        QTest::newRow("element|empty") << "e" << "" << false;
+        QTest::newRow("element|element") << "e"
+                                         << "e" << true;
+        QTest::newRow("element|link") << "e"
+                                      << "l" << true;
+        QTest::newRow("covered|element") << "c"
+                                         << "e" << true;
+        QTest::newRow("empty|element") << ""
+                                       << "e" << false;
+        QTest::newRow("element|empty") << "e"
+                                       << "" << false;
     }
     void insertCell()
     {

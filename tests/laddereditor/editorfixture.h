@@ -51,7 +51,10 @@ struct Editor
     {
         return view->tableModel()->index(view->viewRowOfDataRow(row), column);
     }
-    QPoint centre(int row, int column) const { return view->visualRect(index(row, column)).center(); }
+    QPoint centre(int row, int column) const
+    {
+        return view->visualRect(index(row, column)).center();
+    }
     void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier,
                Qt::MouseButton button = Qt::LeftButton) const
     {
@@ -94,17 +97,26 @@ struct Editor
             const bool header = row->kind() == ladderRow::Header;
             offset = header ? 0 : offset + 1;
             QString line = QStringLiteral("%1 n%2 v%3 f%4 [%5]")
-                               .arg(row->kind()).arg(row->networkNumber())
-                               .arg(row->isVisible()).arg(row->isCollapsed()).arg(row->note());
+                               .arg(row->kind())
+                               .arg(row->networkNumber())
+                               .arg(row->isVisible())
+                               .arg(row->isCollapsed())
+                               .arg(row->note());
             if (!header && offset % 2 == 1) {
                 for (int c = 1; c < ladderRow::kColumns; ++c) {
                     const ladderCell *cell = row->cellAt(c);
-                    if (!cell->element() && !cell->links() && !cell->isCovered() && cell->width() == 1)
+                    if (!cell->element() && !cell->links() && !cell->isCovered() &&
+                        cell->width() == 1)
                         continue;
-                    line += QStringLiteral(" |%1:l%2%3w%4").arg(c).arg(cell->links())
-                                .arg(cell->isCovered() ? "c" : "").arg(cell->width());
+                    line += QStringLiteral(" |%1:l%2%3w%4")
+                                .arg(c)
+                                .arg(cell->links())
+                                .arg(cell->isCovered() ? "c" : "")
+                                .arg(cell->width());
                     if (const instructionBaseClass *e = cell->element())
-                        line += QStringLiteral(" t%1 %2").arg(e->typeCode()).arg(e->operands().join(','));
+                        line += QStringLiteral(" t%1 %2")
+                                    .arg(e->typeCode())
+                                    .arg(e->operands().join(','));
                 }
             }
             out << line;
@@ -166,8 +178,8 @@ public:
     void applyProgramDisplay(int &, int &, QString &, int &, QString &, int &) override {}
     bool isOnlineActionChecked(OnlineAction a) const override
     {
-        return (a == OnlineAction::Monitoring && monitoring)
-               || (a == OnlineAction::Simulation && simulating);
+        return (a == OnlineAction::Monitoring && monitoring) ||
+               (a == OnlineAction::Simulation && simulating);
     }
     void showEditPosition(int row, int column, int step, int steps) override
     {

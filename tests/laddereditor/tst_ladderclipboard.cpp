@@ -27,7 +27,8 @@ QByteArray clipboardBytes()
 }
 
 // A stream of ints and strings as another program might write it.
-template <typename... T> QByteArray stream(const T &...values)
+template <typename... T>
+QByteArray stream(const T &...values)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -92,7 +93,8 @@ private slots:
         // Copy two cells one line apart, paste them into network 2.
         QTest::mousePress(e.view->viewport(), Qt::LeftButton, Qt::NoModifier, e.centre(1, 2));
         e.dragTo(e.centre(1, 3));
-        QMouseEvent move(QEvent::MouseMove, e.centre(3, 3), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, e.centre(3, 3), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(e.view->viewport(), &move);
         QTest::mouseRelease(e.view->viewport(), Qt::LeftButton);
         e.view->copy();
@@ -124,7 +126,9 @@ private slots:
         Editor b(QStringLiteral("SUB1"));
         for (int n = 3; n <= 5; ++n)
             a.grid().rowAt(a.grid().headerRowOf(n))->setNote(QStringLiteral("net %1").arg(n));
-        a.grid().cellAt(a.grid().headerRowOf(4) + 1, 1)->setElement(laddertest::make(typeOf("LD"), {"M4"}));
+        a.grid()
+            .cellAt(a.grid().headerRowOf(4) + 1, 1)
+            ->setElement(laddertest::make(typeOf("LD"), {"M4"}));
         a.view->refreshRows();
         a.click(a.grid().headerRowOf(3), 0);
         a.click(a.grid().headerRowOf(5), 0, Qt::ShiftModifier);
@@ -191,12 +195,13 @@ private slots:
         QTest::newRow("negative count") << stream(cells, qint32(-5));
         QTest::newRow("huge operand count")
             << stream(cells, qint32(1), qint32(1), qint32(0x7fffffff));
-        QTest::newRow("column 40") << stream(cells, qint32(1), qint32(1), qint32(1), QStringLiteral("X0"),
-                                            qint32(0), qint32(1), qint32(40));
+        QTest::newRow("column 40")
+            << stream(cells, qint32(1), qint32(1), qint32(1), QStringLiteral("X0"), qint32(0),
+                      qint32(1), qint32(40));
         QTest::newRow("unknown instruction")
             << stream(cells, qint32(1), qint32(99999), qint32(0), qint32(0), qint32(1), qint32(1));
-        QTest::newRow("trailing bytes")
-            << stream(cells, qint32(1), qint32(0), qint32(0), qint32(0), qint32(1), qint32(1), qint32(7));
+        QTest::newRow("trailing bytes") << stream(cells, qint32(1), qint32(0), qint32(0), qint32(0),
+                                                  qint32(1), qint32(1), qint32(7));
         QTest::newRow("string longer than the data")
             << stream(qint32(0x7ffffff0)) + QByteArray(16, 'A');
         QTest::newRow("even network row count")

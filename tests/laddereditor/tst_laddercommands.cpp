@@ -24,7 +24,7 @@ void buildProgram(Editor &e)
         g.cellAt(row, column)->addLinks(2);
         g.cellAt(row + 2, column)->addLinks(1);
     };
-    g.insertLineAfter(1);            // network 1: lines 1, 3
+    g.insertLineAfter(1); // network 1: lines 1, 3
     put(1, 1, "LD X0");
     put(1, 2, "AND X1");
     put(1, 3, "OUT Y0");
@@ -50,9 +50,26 @@ void buildProgram(Editor &e)
 }
 
 enum Cmd {
-    AddShift, AddOverwrite, AddOverLinks, Del, Cut, Paste, PasteAtEnd, AddRow, DelRowThrough,
-    DelTwoRows, AddCol, DelCol, AddNet, DelNet, DelNets, PasteNets, Note, AddVLine,
-    AddVLineNewRow, DelVLine
+    AddShift,
+    AddOverwrite,
+    AddOverLinks,
+    Del,
+    Cut,
+    Paste,
+    PasteAtEnd,
+    AddRow,
+    DelRowThrough,
+    DelTwoRows,
+    AddCol,
+    DelCol,
+    AddNet,
+    DelNet,
+    DelNets,
+    PasteNets,
+    Note,
+    AddVLine,
+    AddVLineNewRow,
+    DelVLine
 };
 
 } // namespace
@@ -114,7 +131,9 @@ private slots:
         switch (cmd) {
         case AddShift: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, false); break;
         case AddOverwrite: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, true); break;
-        case AddOverLinks: c = new AddCommand(h2 + 1, 2, v, typeOf("LD="), {"D1", "K2"}, true); break;
+        case AddOverLinks:
+            c = new AddCommand(h2 + 1, 2, v, typeOf("LD="), {"D1", "K2"}, true);
+            break;
         case Del: {
             QList<ladderCellRecord> pos;
             v->appendCellRecord(1, 2, pos);

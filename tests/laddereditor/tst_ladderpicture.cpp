@@ -47,7 +47,8 @@ private slots:
             e.grid().cellAt(h4 + 1, 1)->setElement(laddertest::make(typeOf("LD"), {"X9"}));
             e.click(h4, 1); // network 4 collapsed
             QVERIFY(e.grid().rowAt(h4)->isCollapsed());
-            QTest::mousePress(e.view->viewport(), Qt::LeftButton, Qt::NoModifier, e.centre(h2 + 1, 1));
+            QTest::mousePress(e.view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              e.centre(h2 + 1, 1));
             QMouseEvent move(QEvent::MouseMove, e.centre(h2 + 1, 2), Qt::NoButton, Qt::LeftButton,
                              Qt::NoModifier);
             QApplication::sendEvent(e.view->viewport(), &move);
@@ -69,8 +70,8 @@ private slots:
             e.view->viewport()->update();
             const QImage picture = e.view->grab().toImage();
             QVERIFY(!picture.isNull());
-            const QString path =
-                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ladder-view.png"));
+            const QString path = QDir(QCoreApplication::applicationDirPath())
+                                     .filePath(QStringLiteral("ladder-view.png"));
             QVERIFY(picture.save(path));
             QVERIFY(QFileInfo(path).size() > 0);
             instructionBaseClass::setSimulatorDeviceReader(nullptr);

@@ -78,11 +78,15 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
-        QTest::newRow("up from the first line to its header") << 4 << 15 << int(Qt::Key_Up) << 3 << 15;
-        QTest::newRow("up from a header to the line above") << 3 << 15 << int(Qt::Key_Up) << 1 << 15;
-        QTest::newRow("a header's note area takes the cursor to column 2") << 4 << 7 << int(Qt::Key_Up) << 3 << 2;
+        QTest::newRow("up from the first line to its header")
+            << 4 << 15 << int(Qt::Key_Up) << 3 << 15;
+        QTest::newRow("up from a header to the line above")
+            << 3 << 15 << int(Qt::Key_Up) << 1 << 15;
+        QTest::newRow("a header's note area takes the cursor to column 2")
+            << 4 << 7 << int(Qt::Key_Up) << 3 << 2;
         QTest::newRow("down from a header") << 3 << 2 << int(Qt::Key_Down) << 4 << 2;
-        QTest::newRow("down from a line to the next header") << 1 << 15 << int(Qt::Key_Down) << 3 << 15;
+        QTest::newRow("down from a line to the next header")
+            << 1 << 15 << int(Qt::Key_Down) << 3 << 15;
         QTest::newRow("down on the last line stays") << 43 << 5 << int(Qt::Key_Down) << 43 << 5;
         QTest::newRow("left stops at column 1") << 1 << 1 << int(Qt::Key_Left) << 1 << 1;
         QTest::newRow("right stops at column 31") << 1 << 31 << int(Qt::Key_Right) << 1 << 31;
@@ -269,7 +273,8 @@ private slots:
         QTest::mousePress(e.view->viewport(), Qt::LeftButton, Qt::NoModifier, e.centre(1, 2));
         e.dragTo(e.centre(1, 3));
         const int before = e.bar.value();
-        QMouseEvent below(QEvent::MouseMove, QPoint(e.centre(1, 3).x(), e.view->viewport()->height() + 60),
+        QMouseEvent below(QEvent::MouseMove,
+                          QPoint(e.centre(1, 3).x(), e.view->viewport()->height() + 60),
                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e.view->viewport(), &below);
         QCOMPARE(e.bar.value(), before + 1);
@@ -325,7 +330,7 @@ private slots:
 
     void insertionRules_data()
     {
-        QTest::addColumn<QStringList>("setup");  // "column:line" typed first
+        QTest::addColumn<QStringList>("setup"); // "column:line" typed first
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
@@ -335,10 +340,11 @@ private slots:
         QTest::newRow("coil before a contact")
             << QStringList{"5:LD X0"} << 3 << "OUT Y0"
             << "out/application instruction can not be insterted before other instruction";
-        QTest::newRow("three wide in column 30")
-            << QStringList{} << 30 << "LD= D0 K5"
-            << "This position cannot be inserted into this instruction, and it is beyond the boundary.";
-        QTest::newRow("three wide in column 29") << QStringList{} << 29 << "LD= D0 K5" << "";
+        QTest::newRow("three wide in column 30") << QStringList{} << 30 << "LD= D0 K5"
+                                                 << "This position cannot be inserted into this "
+                                                    "instruction, and it is beyond the boundary.";
+        QTest::newRow("three wide in column 29") << QStringList{} << 29 << "LD= D0 K5"
+                                                 << "";
     }
     void insertionRules()
     {
@@ -371,8 +377,8 @@ private slots:
         // Outputs that may not follow anything (placement flag off) stand at the rail.
         const instructionDefinition *railOnly = nullptr;
         for (const instructionDefinition *d : insModule::instance()->definitions()) {
-            if (d->isAvailable() && !d->allowsFollowing() && !d->allowsPreceding()
-                && d->operandCount() == 0) {
+            if (d->isAvailable() && !d->allowsFollowing() && !d->allowsPreceding() &&
+                d->operandCount() == 0) {
                 railOnly = d;
                 break;
             }

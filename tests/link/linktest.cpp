@@ -7,8 +7,14 @@
 
 namespace linktest {
 
-QString realLibraryFolder() { return QStringLiteral(VL408_DIR); }
-QString fakeLibraryFolder() { return QStringLiteral(FAKE_VL408_DIR); }
+QString realLibraryFolder()
+{
+    return QStringLiteral(VL408_DIR);
+}
+QString fakeLibraryFolder()
+{
+    return QStringLiteral(FAKE_VL408_DIR);
+}
 
 PlcScope::PlcScope(const QString &libraryFolder, const QString &model)
 {
@@ -26,9 +32,13 @@ PlcScope::~PlcScope()
     communication::setConnectFailHandler({});
 }
 
-specificPLC *PlcScope::plc() const { return specificPLC::instance(); }
+specificPLC *PlcScope::plc() const
+{
+    return specificPLC::instance();
+}
 
-FastTimings::FastTimings() : m_saved(tvlink::timings())
+FastTimings::FastTimings()
+    : m_saved(tvlink::timings())
 {
     tvlink::LinkTimings &t = tvlink::timings();
     t.tcpWaitMs = 150;
@@ -39,9 +49,13 @@ FastTimings::FastTimings() : m_saved(tvlink::timings())
     t.exchangeWaitMs = 10000;
 }
 
-FastTimings::~FastTimings() { tvlink::timings() = m_saved; }
+FastTimings::~FastTimings()
+{
+    tvlink::timings() = m_saved;
+}
 
-FakeLibrary::FakeLibrary() : m_lib(QDir(fakeLibraryFolder()).filePath(QStringLiteral("VL408")))
+FakeLibrary::FakeLibrary()
+    : m_lib(QDir(fakeLibraryFolder()).filePath(QStringLiteral("VL408")))
 {
     m_lib.load();
 }

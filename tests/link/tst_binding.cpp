@@ -29,7 +29,8 @@ private slots:
         QStringList info{QStringLiteral("kept")};
         QCOMPARE(plc->informationReading(&info), 0);
         QCOMPARE(info, QStringList{QStringLiteral("kept")});
-        plc->setPLCIP({QStringLiteral("10.0.0.1"), QStringLiteral("255.0.0.0"), QStringLiteral("10.0.0.254")});
+        plc->setPLCIP({QStringLiteral("10.0.0.1"), QStringLiteral("255.0.0.0"),
+                       QStringLiteral("10.0.0.254")});
         char frame[vl408::FrameBufferSize] = {};
         int length = 0;
         QCOMPARE(plc->getSendFrame(frame, length), 0);
@@ -53,9 +54,10 @@ private slots:
         plc->setClockRequest(QStringLiteral("CLEAR:1"));
         plc->setModificationFile(QStringLiteral("/tmp/m.tmp"));
         QCOMPARE(plc->communicateType(), int(COMM_TEST));
-        QCOMPARE(m_fake.calls(), QStringList({"setCommunicateType 3", "setMachineCodeFile 4 /tmp/MachineCode.tmp",
-                                              "setCommunicateType 8", "setPLCClock CLEAR:1",
-                                              "setCommunicateType 9", "setMachineCodeFile 0 /tmp/m.tmp"}));
+        QCOMPARE(m_fake.calls(),
+                 QStringList({"setCommunicateType 3", "setMachineCodeFile 4 /tmp/MachineCode.tmp",
+                              "setCommunicateType 8", "setPLCClock CLEAR:1", "setCommunicateType 9",
+                              "setMachineCodeFile 0 /tmp/m.tmp"}));
     }
 
     void runStateFollowsMonitoredValues()
@@ -83,22 +85,35 @@ private slots:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QStringList>("emitted");
         const QStringList none;
-        QTest::newRow("ip info") << QStringList{"Read IP Info", "1.2.3.4"} << "readIpInfo" << QStringList{"Read IP Info", "1.2.3.4"};
-        QTest::newRow("signal read") << QStringList{"Signal Read", "D0=1"} << "signalReadData" << QStringList{"Signal Read", "D0=1"};
-        QTest::newRow("update rom") << QStringList{"Update Rom", "50%"} << "updateRom" << QStringList{"Update Rom", "50%"};
-        QTest::newRow("module data") << QStringList{"Module offline data", "a", "b"} << "moduleOfflineData" << QStringList{"a", "b"};
-        QTest::newRow("module data too short") << QStringList{"Module offline data", "a"} << "" << none;
-        QTest::newRow("old plc") << QStringList{"Old PLC", "pw"} << "passwordInfo" << QStringList{"pw"};
+        QTest::newRow("ip info") << QStringList{"Read IP Info", "1.2.3.4"} << "readIpInfo"
+                                 << QStringList{"Read IP Info", "1.2.3.4"};
+        QTest::newRow("signal read") << QStringList{"Signal Read", "D0=1"} << "signalReadData"
+                                     << QStringList{"Signal Read", "D0=1"};
+        QTest::newRow("update rom")
+            << QStringList{"Update Rom", "50%"} << "updateRom" << QStringList{"Update Rom", "50%"};
+        QTest::newRow("module data") << QStringList{"Module offline data", "a", "b"}
+                                     << "moduleOfflineData" << QStringList{"a", "b"};
+        QTest::newRow("module data too short")
+            << QStringList{"Module offline data", "a"} << "" << none;
+        QTest::newRow("old plc") << QStringList{"Old PLC", "pw"} << "passwordInfo"
+                                 << QStringList{"pw"};
         QTest::newRow("old plc alone") << QStringList{"Old PLC"} << "" << none;
-        QTest::newRow("fault diagnosis") << QStringList{"Fault Diagnosis", "0", "0"} << "faultDiagnosisData" << QStringList{"0", "0"};
-        QTest::newRow("monitor data") << QStringList{"MonitorData", "1", "2"} << "monitorPdoData" << QStringList{"1", "2"};
-        QTest::newRow("monitor flag") << QStringList{"MonitorData", "Flag:3"} << "monitorPdoData" << QStringList{"Flag:3"};
+        QTest::newRow("fault diagnosis") << QStringList{"Fault Diagnosis", "0", "0"}
+                                         << "faultDiagnosisData" << QStringList{"0", "0"};
+        QTest::newRow("monitor data")
+            << QStringList{"MonitorData", "1", "2"} << "monitorPdoData" << QStringList{"1", "2"};
+        QTest::newRow("monitor flag")
+            << QStringList{"MonitorData", "Flag:3"} << "monitorPdoData" << QStringList{"Flag:3"};
         QTest::newRow("monitor no flag") << QStringList{"MonitorData", "3"} << "" << none;
         QTest::newRow("monitor alone") << QStringList{"MonitorData"} << "" << none;
-        QTest::newRow("length unknown alone") << QStringList{"Rcv Data Length Unknow"} << "" << none;
-        QTest::newRow("length unknown and text") << QStringList{"Rcv Data Length Unknow", "x"} << "currentStatus" << QStringList{"x"};
-        QTest::newRow("progress") << QStringList{"Begin to write!"} << "currentStatus" << QStringList{"Begin to write!"};
-        QTest::newRow("identity") << QStringList{"PLC Version", "RZ30", "v1.35", "T", "32"} << "" << none;
+        QTest::newRow("length unknown alone")
+            << QStringList{"Rcv Data Length Unknow"} << "" << none;
+        QTest::newRow("length unknown and text")
+            << QStringList{"Rcv Data Length Unknow", "x"} << "currentStatus" << QStringList{"x"};
+        QTest::newRow("progress") << QStringList{"Begin to write!"} << "currentStatus"
+                                  << QStringList{"Begin to write!"};
+        QTest::newRow("identity") << QStringList{"PLC Version", "RZ30", "v1.35", "T", "32"} << ""
+                                  << none;
     }
     void dispatch()
     {
@@ -107,10 +122,11 @@ private slots:
         QFETCH(QStringList, emitted);
         PlcScope scope(linktest::fakeLibraryFolder(), QStringLiteral("RZ30"));
         specificPLC *plc = scope.plc();
-        const char *sigs[] = {SIGNAL(currentStatus(QStringList)), SIGNAL(readIpInfo(QStringList)),
-                                 SIGNAL(signalReadData(QStringList)), SIGNAL(updateRom(QStringList)),
-                                 SIGNAL(moduleOfflineData(QStringList)), SIGNAL(passwordInfo(QString)),
-                                 SIGNAL(faultDiagnosisData(QStringList)), SIGNAL(monitorPdoData(QStringList))};
+        const char *sigs[] = {
+            SIGNAL(currentStatus(QStringList)),      SIGNAL(readIpInfo(QStringList)),
+            SIGNAL(signalReadData(QStringList)),     SIGNAL(updateRom(QStringList)),
+            SIGNAL(moduleOfflineData(QStringList)),  SIGNAL(passwordInfo(QString)),
+            SIGNAL(faultDiagnosisData(QStringList)), SIGNAL(monitorPdoData(QStringList))};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const char *s : sigs)
             spies.push_back(std::make_unique<QSignalSpy>(plc, s));
@@ -126,10 +142,13 @@ private slots:
                 continue;
             QCOMPARE(spy.count(), 1);
             const QVariant arg = spy.first().first();
-            QCOMPARE(arg.type() == QVariant::String ? QStringList{arg.toString()} : arg.toStringList(), emitted);
+            QCOMPARE(arg.type() == QVariant::String ? QStringList{arg.toString()}
+                                                    : arg.toStringList(),
+                     emitted);
         }
         QCOMPARE(total, signal.isEmpty() ? 0 : 1);
-        QCOMPARE(plc->replyLengthUnknown(), report.first() == QLatin1String("Rcv Data Length Unknow"));
+        QCOMPARE(plc->replyLengthUnknown(),
+                 report.first() == QLatin1String("Rcv Data Length Unknow"));
     }
 
     void identityAndFlags()
@@ -141,8 +160,8 @@ private slots:
         QCOMPARE(plc->dealRcvData(reply, 1), int(COMM_OK));
         m_fake.script({"PLC Version", "RZ10", "v1.00", "RZ10"}, COMM_OK); // too short: ignored
         plc->dealRcvData(reply, 1);
-        QCOMPARE(QStringList({plc->connectedModel(), plc->connectedVersion(), plc->connectedTypeName(),
-                              plc->connectedPoints()}),
+        QCOMPARE(QStringList({plc->connectedModel(), plc->connectedVersion(),
+                              plc->connectedTypeName(), plc->connectedPoints()}),
                  QStringList({"RZ30", "v1.35", "RZ30", "32"}));
 
         m_fake.script({"PWD  32 "}, READ_OK);
@@ -192,20 +211,32 @@ private slots:
             return v;
         };
         QTest::newRow("all zero") << "RZ50" << report({}) << 0 << 0 << "";
-        QTest::newRow("ladder via entry 0") << "RZ50" << report({{0, "8066"}, {6, "120"}}) << 2 << 120 << "Ladder diagram error";
-        QTest::newRow("entry 0 other code") << "RZ50" << report({{0, "8062"}, {2, "5"}}) << 0 << 0 << "";
+        QTest::newRow("ladder via entry 0")
+            << "RZ50" << report({{0, "8066"}, {6, "120"}}) << 2 << 120 << "Ladder diagram error";
+        QTest::newRow("entry 0 other code")
+            << "RZ50" << report({{0, "8062"}, {2, "5"}}) << 0 << 0 << "";
         QTest::newRow("latch") << "RZ52" << report({{8, "7"}}) << 3 << 7 << "Operation error latch";
         QTest::newRow("hardware") << "RZ60" << report({{1, "4"}}) << 1 << 4 << "PLC hardware error";
-        QTest::newRow("COM1") << "RZ50" << report({{13, "9"}}) << 3 << 9 << "[COM1]Serial communication error";
-        QTest::newRow("vendor") << "RZ50" << report({{16, "301"}}) << 3 << 301 << "Slave 3 vendor ID mismatch";
-        QTest::newRow("slave 12 product") << "RZ50" << report({{16, "1202"}}) << 3 << 1202 << "Slave 12 product code mismatch";
-        QTest::newRow("detail 5") << "RZ50" << report({{16, "305"}}) << 3 << 305 << "EtherCAT error";
-        QTest::newRow("product") << "RZ50" << report({{16, "302"}}) << 3 << 302 << "Slave 3 product code mismatch";
-        QTest::newRow("fewer slaves") << "RZ50" << report({{16, "1"}}) << 3 << 1 << "current slaves are less than configured slaves";
-        QTest::newRow("more slaves") << "RZ50" << report({{16, "2"}}) << 3 << 2 << "current slaves are more than configured slaves";
-        QTest::newRow("other EtherCAT") << "RZ50" << report({{16, "307"}}) << 3 << 307 << "EtherCAT error";
-        QTest::newRow("later row wins") << "RZ50" << report({{1, "4"}, {16, "1"}}) << 3 << 1 << "current slaves are less than configured slaves";
-        QTest::newRow("short report") << "RZ50" << QStringList{"0", "6"} << 1 << 6 << "PLC hardware error";
+        QTest::newRow("COM1") << "RZ50" << report({{13, "9"}}) << 3 << 9
+                              << "[COM1]Serial communication error";
+        QTest::newRow("vendor") << "RZ50" << report({{16, "301"}}) << 3 << 301
+                                << "Slave 3 vendor ID mismatch";
+        QTest::newRow("slave 12 product")
+            << "RZ50" << report({{16, "1202"}}) << 3 << 1202 << "Slave 12 product code mismatch";
+        QTest::newRow("detail 5") << "RZ50" << report({{16, "305"}}) << 3 << 305
+                                  << "EtherCAT error";
+        QTest::newRow("product") << "RZ50" << report({{16, "302"}}) << 3 << 302
+                                 << "Slave 3 product code mismatch";
+        QTest::newRow("fewer slaves") << "RZ50" << report({{16, "1"}}) << 3 << 1
+                                      << "current slaves are less than configured slaves";
+        QTest::newRow("more slaves") << "RZ50" << report({{16, "2"}}) << 3 << 2
+                                     << "current slaves are more than configured slaves";
+        QTest::newRow("other EtherCAT")
+            << "RZ50" << report({{16, "307"}}) << 3 << 307 << "EtherCAT error";
+        QTest::newRow("later row wins") << "RZ50" << report({{1, "4"}, {16, "1"}}) << 3 << 1
+                                        << "current slaves are less than configured slaves";
+        QTest::newRow("short report")
+            << "RZ50" << QStringList{"0", "6"} << 1 << 6 << "PLC hardware error";
         QTest::newRow("not a number") << "RZ50" << report({{1, "x"}}) << 0 << 0 << "";
     }
     void faultCondensing()
@@ -253,12 +284,12 @@ private slots:
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral(":/translations/zh_cn.qm")));
         QCoreApplication::installTranslator(&chinese);
-        m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                       "0", "0", "302"},
+        m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                       "0", "0", "0", "0", "0", "302"},
                       READ_OK);
         plc->dealRcvData(reply, 1);
-        m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                       "0", "0", "305"},
+        m_fake.script({"Fault Diagnosis", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                       "0", "0", "0", "0", "0", "305"},
                       READ_OK);
         plc->dealRcvData(reply, 1);
         QCoreApplication::removeTranslator(&chinese);

@@ -42,7 +42,10 @@ QStringList words(int bytes)
     return out;
 }
 
-QByteArray bytesOf(const QStringList &hexWords) { return QByteArray::fromHex(hexWords.join(QString()).toLatin1()); }
+QByteArray bytesOf(const QStringList &hexWords)
+{
+    return QByteArray::fromHex(hexWords.join(QString()).toLatin1());
+}
 
 bool writeImage(const QString &path, const QStringList &texts)
 {
@@ -74,11 +77,14 @@ bool writeProject(const QTemporaryDir &dir, bool rz50Layout)
 {
     QStringList program{QStringLiteral("StartProgram"), QStringLiteral("150")};
     program += words(300);
-    program += QStringList{rz50Layout ? QStringLiteral("4E04") : QStringLiteral("1C00"), QStringLiteral("3333")};
+    program += QStringList{rz50Layout ? QStringLiteral("4E04") : QStringLiteral("1C00"),
+                           QStringLiteral("3333")};
     return writeImage(dir.filePath(QStringLiteral("ParamCode.tmp")),
-                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} + parameterWords())
-           && writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")), program)
-           && writeImage(dir.filePath(QStringLiteral("NoteCode.tmp")), QStringList{QStringLiteral("Annotation"), NoteHex});
+                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
+                          parameterWords()) &&
+           writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")), program) &&
+           writeImage(dir.filePath(QStringLiteral("NoteCode.tmp")),
+                      QStringList{QStringLiteral("Annotation"), NoteHex});
 }
 
 // Module records (first value 1, values 3 and 4) and data blocks M100 = 1, D200 = 1234.
@@ -106,8 +112,9 @@ public:
     {
         if (!m_dir.isValid())
             return false;
-        m_socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
-                                                QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
         if (!m_socat.waitForStarted(3000))
             return false;
         for (int i = 0; i < 300; ++i) {
@@ -173,14 +180,18 @@ class TestDownloadLink : public QObject
             if (!m_line->start(m_pty->controller(), m_pty->client()))
                 return nullptr;
             link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"), QStringLiteral("7"),
-                                             QStringLiteral("EVEN"), QStringLiteral("1"), false);
+            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
+                                             QStringLiteral("7"), QStringLiteral("EVEN"),
+                                             QStringLiteral("1"), false);
         }
         // Lines are taken on the communication thread, in the order the library gave them.
-        QObject::connect(plc, &specificPLC::currentStatus, plc, [this](const QStringList &report) {
-            QMutexLocker lock(&m_linesMutex);
-            m_lines += report;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            plc, &specificPLC::currentStatus, plc,
+            [this](const QStringList &report) {
+                QMutexLocker lock(&m_linesMutex);
+                m_lines += report;
+            },
+            Qt::DirectConnection);
         return link->testConnection() ? link : nullptr;
     }
 
@@ -231,10 +242,14 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("firmware");
         QTest::addColumn<bool>("serial");
-        QTest::newRow("RZ30 tcp") << "RZ30" << "v1.35" << false;
-        QTest::newRow("RZ30 pty") << "RZ30" << "v1.35" << true;
-        QTest::newRow("RZ60 tcp") << "RZ60" << "v1.10" << false;
-        QTest::newRow("RZ50 v1.10 pty") << "RZ50" << "v1.10" << true;
+        QTest::newRow("RZ30 tcp") << "RZ30"
+                                  << "v1.35" << false;
+        QTest::newRow("RZ30 pty") << "RZ30"
+                                  << "v1.35" << true;
+        QTest::newRow("RZ60 tcp") << "RZ60"
+                                  << "v1.10" << false;
+        QTest::newRow("RZ50 v1.10 pty") << "RZ50"
+                                        << "v1.10" << true;
     }
     void projectLands()
     {
@@ -273,21 +288,25 @@ private slots:
         if (model == QLatin1String("RZ30")) {
             QCOMPARE(m_controller.readMemory(Controller::Code, 0x8000, 92), params);
             QCOMPARE(m_controller.readMemory(Controller::Code, 0x805C, 300), code);
-            QCOMPARE(m_controller.readMemory(Controller::Code, 0x805C + 300, 6), QByteArray::fromHex("1C0033330F00"));
+            QCOMPARE(m_controller.readMemory(Controller::Code, 0x805C + 300, 6),
+                     QByteArray::fromHex("1C0033330F00"));
             // One block of 500 figures below the end of 16000 steps: (16000 - 500 + 48) x 2
             // bytes above the parameter start.
             const quint32 notes = 0x8000 + (16000 - 500 + 48) * 2;
-            QCOMPARE(m_controller.readMemory(Controller::Code, notes, note.size() + 2), note + QByteArray(2, '\0'));
+            QCOMPARE(m_controller.readMemory(Controller::Code, notes, note.size() + 2),
+                     note + QByteArray(2, '\0'));
         } else if (model == QLatin1String("RZ60")) {
             QCOMPARE(m_controller.readMemory(Controller::Rz50, 0, 92), params);
-            const QByteArray program = m_controller.readMemory(Controller::Rz60, 0x70000000, 64 + 304);
+            const QByteArray program =
+                m_controller.readMemory(Controller::Rz60, 0x70000000, 64 + 304);
             QCOMPARE(program.left(8), QByteArray::fromHex("FFFF020096000000"));
             QCOMPARE(program.mid(64, 300), code);
             QCOMPARE(program.mid(364), QByteArray::fromHex("4E043333"));
             QCOMPARE(m_controller.readMemory(Controller::Rz60, 0x78000000, note.size()), note);
         } else {
             QCOMPARE(m_controller.readMemory(Controller::Rz50, 0, 92), params);
-            const QByteArray program = m_controller.readMemory(Controller::Rz50, 0x200000, 64 + 304);
+            const QByteArray program =
+                m_controller.readMemory(Controller::Rz50, 0x200000, 64 + 304);
             QCOMPARE(program.left(8), QByteArray::fromHex("FFFF020096000000"));
             QCOMPARE(program.mid(64, 300), code);
             QCOMPARE(program.mid(364), QByteArray::fromHex("4E043333"));
@@ -319,25 +338,28 @@ private slots:
         QStringList questions;
         QList<int> results;
         QList<bool> runningAtQuestion;
-        QObject::connect(scope.plc(), &specificPLC::currentStatus, this, [&](const QStringList &report) {
-            for (const QString &line : report) {
-                if (line != QLatin1String("PLC run to stop") && line != QLatin1String("PLC stop to run"))
-                    continue;
-                QElapsedTimer t;
-                t.start();
-                while (link->lastResult() != WAIT_1S && t.elapsed() < 500)
-                    QThread::msleep(1);
-                questions << line;
-                results << link->lastResult();
-                runningAtQuestion << m_controller.running();
-            }
-        });
+        QObject::connect(scope.plc(), &specificPLC::currentStatus, this,
+                         [&](const QStringList &report) {
+                             for (const QString &line : report) {
+                                 if (line != QLatin1String("PLC run to stop") &&
+                                     line != QLatin1String("PLC stop to run"))
+                                     continue;
+                                 QElapsedTimer t;
+                                 t.start();
+                                 while (link->lastResult() != WAIT_1S && t.elapsed() < 500)
+                                     QThread::msleep(1);
+                                 questions << line;
+                                 results << link->lastResult();
+                                 runningAtQuestion << m_controller.running();
+                             }
+                         });
         QVERIFY(download(link, dir, 0x2 | 0x1000 | 0x2000));
         QTRY_COMPARE(questions.size(), 2);
         QCOMPARE(questions, QStringList({"PLC run to stop", "PLC stop to run"}));
         QCOMPARE(results, QList<int>({int(WAIT_1S), int(WAIT_1S)}));
         QCOMPARE(runningAtQuestion, QList<bool>({true, false}));
-        QCOMPARE(m_controller.readMemory(Controller::Code, 0x805C, 6), QByteArray::fromHex("000000010F00"));
+        QCOMPARE(m_controller.readMemory(Controller::Code, 0x805C, 6),
+                 QByteArray::fromHex("000000010F00"));
         QVERIFY(m_controller.running());
         QCOMPARE(lines().last(), QString("OVER"));
         QCOMPARE(m_failures, QList<int>());
@@ -350,13 +372,15 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("match");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("failure"); // -1: any
+        QTest::addColumn<int>("failure");   // -1: any
         QTest::addColumn<int>("completed"); // items written before the fault
         // The parameters are written before the program's first code frame meets the fault.
         QTest::newRow("four NAKs") << int(Fault::Nak) << QByteArray("E11805C") << 4 << 4 << 1;
-        QTest::newRow("bad checksum") << int(Fault::BadChecksum) << QByteArray("E008C") << 1 << 4 << 0;
+        QTest::newRow("bad checksum")
+            << int(Fault::BadChecksum) << QByteArray("E008C") << 1 << 4 << 0;
         QTest::newRow("silence") << int(Fault::Silence) << QByteArray("E11805C") << 1 << 3 << 1;
-        QTest::newRow("drop mid-download") << int(Fault::Drop) << QByteArray("E11805C") << 1 << -1 << 1;
+        QTest::newRow("drop mid-download")
+            << int(Fault::Drop) << QByteArray("E11805C") << 1 << -1 << 1;
     }
     void faultsEndDownload()
     {

@@ -25,7 +25,8 @@ using tvemu::Fault;
 
 namespace {
 
-ControllerConfig controllerOf(const QString &model, const QString &firmware = QStringLiteral("v1.35"))
+ControllerConfig controllerOf(const QString &model,
+                              const QString &firmware = QStringLiteral("v1.35"))
 {
     ControllerConfig cfg;
     cfg.model = model;
@@ -85,7 +86,8 @@ class TestLinkEndToEnd : public QObject
     communication *makeLink(PlcScope &scope)
     {
         // The connection test checks the controller against the project's UID.
-        scope.plc()->setModel(scope.plc()->getModel(), scope.plc()->getModel() + QStringLiteral(" controller"));
+        scope.plc()->setModel(scope.plc()->getModel(),
+                              scope.plc()->getModel() + QStringLiteral(" controller"));
         communication *link = communication::createInstance();
         communication::setConnectFailHandler([this](int code) { m_failures << code; });
         const quint16 port = m_server.port();
@@ -213,7 +215,9 @@ private slots:
         communication *link = makeLink(scope);
         QVERIFY(link->testConnection());
         m_controller.clearReceivedFrames();
-        const QByteArray request = Controller::textFrame("E00" "80DC" "06"); // the model-and-version read
+        const QByteArray request = Controller::textFrame("E00"
+                                                         "80DC"
+                                                         "06"); // the model-and-version read
         QList<QByteArray> replies;
         int produced = 0;
         link->exchangeWithFunctions(
@@ -245,7 +249,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         // A producer that never has a frame keeps the exchange waiting for one.
-        link->exchangeWithFunctions([](char *, int &) { return false; }, [](char *, int) { return false; });
+        link->exchangeWithFunctions([](char *, int &) { return false; },
+                                    [](char *, int) { return false; });
         QVERIFY(timer.elapsed() >= 200);
         QVERIFY(timer.elapsed() < 5000);
         QVERIFY(!link->isRunning());
@@ -270,8 +275,8 @@ private slots:
         // The controller listens at 9600: the probe at 19200 goes unanswered, and the
         // controller is moved to 19200 with its baud-rate command.
         m_controller.clearReceivedFrames();
-        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
-                          QStringLiteral("1"), true);
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"),
+                          QStringLiteral("EVEN"), QStringLiteral("1"), true);
         QCOMPARE(line.lineRate(), 19200);
         QVERIFY(line.lostFrames() >= 1);
         QCOMPARE(m_controller.receivedFrames().count(QStringLiteral("A1")), 1);
@@ -285,22 +290,22 @@ private slots:
         QCOMPARE(scope.plc()->connectedModel(), QStringLiteral("RZ30"));
 
         // Already at the rate: the probe is answered and no command is sent.
-        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
-                          QStringLiteral("1"), true);
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"),
+                          QStringLiteral("EVEN"), QStringLiteral("1"), true);
         QCOMPARE(m_controller.receivedFrames().count(QStringLiteral("A1")), 1);
 
         // Without the switch the port is set and nothing is sent.
         m_controller.clearReceivedFrames();
-        serial->configure(pty.client(), QStringLiteral("38400"), QStringLiteral("7"), QStringLiteral("EVEN"),
-                          QStringLiteral("1"), false);
+        serial->configure(pty.client(), QStringLiteral("38400"), QStringLiteral("7"),
+                          QStringLiteral("EVEN"), QStringLiteral("1"), false);
         QCOMPARE(m_controller.receivedFrames(), QStringList());
         QCOMPARE(serial->portBaudRate(), 38400);
         QVERIFY(!link->testConnection()); // the controller still listens at 19200
         QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
 
         // A silent controller at the right rate times out as well.
-        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("EVEN"),
-                          QStringLiteral("1"), false);
+        serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"),
+                          QStringLiteral("EVEN"), QStringLiteral("1"), false);
         m_failures.clear();
         m_controller.addFault(Fault(Fault::Silence, QByteArray(), -1));
         QVERIFY(!link->testConnection());
@@ -313,11 +318,31 @@ private slots:
     {
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("19200") << "19200" << QByteArray("\x02" "A1" "\x03" "75");
-        QTest::newRow("38400") << "38400" << QByteArray("\x02" "A2" "\x03" "76");
-        QTest::newRow("57600") << "57600" << QByteArray("\x02" "A3" "\x03" "77");
-        QTest::newRow("4800") << "4800" << QByteArray("\x02" "A5" "\x03" "79");
-        QTest::newRow("187500") << "187500" << QByteArray("\x02" "A5" "\x03" "79");
+        QTest::newRow("19200") << "19200"
+                               << QByteArray("\x02"
+                                             "A1"
+                                             "\x03"
+                                             "75");
+        QTest::newRow("38400") << "38400"
+                               << QByteArray("\x02"
+                                             "A2"
+                                             "\x03"
+                                             "76");
+        QTest::newRow("57600") << "57600"
+                               << QByteArray("\x02"
+                                             "A3"
+                                             "\x03"
+                                             "77");
+        QTest::newRow("4800") << "4800"
+                              << QByteArray("\x02"
+                                            "A5"
+                                            "\x03"
+                                            "79");
+        QTest::newRow("187500") << "187500"
+                                << QByteArray("\x02"
+                                              "A5"
+                                              "\x03"
+                                              "79");
         QTest::newRow("9600") << "9600" << QByteArray();
     }
     void baudCommands()

@@ -28,7 +28,8 @@ using tvemu::Fault;
 
 namespace {
 
-VARIABLE var(const QString &name, int number, int count = 1, const QString &index = QString(), int indexNumber = -1)
+VARIABLE var(const QString &name, int number, int count = 1, const QString &index = QString(),
+             int indexNumber = -1)
 {
     VARIABLE v;
     v.name = name;
@@ -63,8 +64,9 @@ public:
     {
         if (!m_dir.isValid())
             return false;
-        m_socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
-                                                QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
         if (!m_socat.waitForStarted(3000))
             return false;
         for (int i = 0; i < 300; ++i) {
@@ -105,7 +107,8 @@ class TestMonitorLink : public QObject
     // The facade on TCP, or on the pty pair when serial is set; the connection test passed.
     communication *connect(PlcScope &scope, bool serial)
     {
-        scope.plc()->setModel(scope.plc()->getModel(), scope.plc()->getModel() + QStringLiteral(" controller"));
+        scope.plc()->setModel(scope.plc()->getModel(),
+                              scope.plc()->getModel() + QStringLiteral(" controller"));
         communication *link = communication::createInstance();
         communication::setConnectFailHandler([this](int code) { m_failures << code; });
         const quint16 port = m_server.port();
@@ -122,8 +125,9 @@ class TestMonitorLink : public QObject
             if (!m_line->start(m_pty->controller(), m_pty->client()))
                 return nullptr;
             link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"), QStringLiteral("7"),
-                                             QStringLiteral("EVEN"), QStringLiteral("1"), false);
+            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
+                                             QStringLiteral("7"), QStringLiteral("EVEN"),
+                                             QStringLiteral("1"), false);
         }
         return link->testConnection() ? link : nullptr;
     }
@@ -174,8 +178,8 @@ private slots:
         unsigned char bits[3] = {1, 0, 1};
         m_controller.setDevice("M", 11, 1);
         plc->setData("M", 10, 3, bits);
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("M", 10) + 2 * m_controller.device("M", 11)
-                                      + 4 * m_controller.device("M", 12),
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("M", 10) + 2 * m_controller.device("M", 11) +
+                                      4 * m_controller.device("M", 12),
                                   qint64(5), 5000);
         unsigned char on[4] = {1, 0, 0, 0};
         plc->setData("Dxy", 100 * 16 + 5, 1, on);
@@ -276,15 +280,18 @@ private slots:
         m_controller.setDevice("CV", 201, -1);
         m_controller.setDevice("M", 3, 1);
         QSignalSpy reads(plc, SIGNAL(signalReadData(QStringList)));
-        plc->initSignalRead({operand("SD8013"), operand("32CV201"), operand("M3", "BIT"), operand("M4", "BIT")});
+        plc->initSignalRead(
+            {operand("SD8013"), operand("32CV201"), operand("M3", "BIT"), operand("M4", "BIT")});
         link->signalReadWrite();
         QVERIFY(link->wait());
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(reads.count(), 1);
-        QCOMPARE(reads.first().first().toStringList(), QStringList({"Signal Read", "30", "-1", "1", "0"}));
+        QCOMPARE(reads.first().first().toStringList(),
+                 QStringList({"Signal Read", "30", "-1", "1", "0"}));
 
         QVERIFY(link->testConnection());
-        plc->initSignalWrite({operand("M20", "BIT", 1), operand("D300", "WORD", 42), operand("Y2", "BIT", 1)});
+        plc->initSignalWrite(
+            {operand("M20", "BIT", 1), operand("D300", "WORD", 42), operand("Y2", "BIT", 1)});
         link->signalReadWrite();
         QVERIFY(link->wait());
         QCOMPARE(link->lastResult(), int(COMM_OK));

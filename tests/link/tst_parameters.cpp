@@ -56,10 +56,21 @@ QStringList snapshot(const PLC *plc)
 {
     QStringList s;
     const auto modbus = [](const ModbusComConfig &c) {
-        return QStringLiteral("%1/%2/%3/%4/%5").arg(c.format).arg(c.station).arg(c.timeoutMs).arg(c.frameDelayMs).arg(c.retries);
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(c.format)
+            .arg(c.station)
+            .arg(c.timeoutMs)
+            .arg(c.frameDelayMs)
+            .arg(c.retries);
     };
     const auto rs2 = [](const RS2ComConfig &c) {
-        return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(c.format).arg(c.timeout10ms).arg(c.header12).arg(c.header34).arg(c.tail12).arg(c.tail34);
+        return QStringLiteral("%1/%2/%3/%4/%5/%6")
+            .arg(c.format)
+            .arg(c.timeout10ms)
+            .arg(c.header12)
+            .arg(c.header34)
+            .arg(c.tail12)
+            .arg(c.tail34);
     };
     const auto rtu = [](const QList<ModbusRtuItem> &rows) {
         QStringList t;
@@ -69,20 +80,27 @@ QStringList snapshot(const PLC *plc)
         return t.join('|');
     };
     const auto tcp = [](const ProtocolConnections &c, const QList<ModbusInfo> &rows) {
-        QStringList t{QStringLiteral("%1/%2/%3/%4").arg(c.master).arg(c.slave).arg(c.monitor).arg(c.freeport)};
+        QStringList t{QStringLiteral("%1/%2/%3/%4")
+                          .arg(c.master)
+                          .arg(c.slave)
+                          .arg(c.monitor)
+                          .arg(c.freeport)};
         for (const ModbusInfo &r : rows)
             for (const QString *f : r.fieldRefs())
                 t << *f;
         return t.join('|');
     };
     QList<ModbusRtuItem> rows;
-    s << QString::number(plc->getCom0ProtocolType()) << modbus(plc->getCom0ModbusConfig()) << rs2(plc->getCom0RS2Config());
+    s << QString::number(plc->getCom0ProtocolType()) << modbus(plc->getCom0ModbusConfig())
+      << rs2(plc->getCom0RS2Config());
     plc->getCom0ModbusRtuList(rows);
     s << rtu(rows);
-    s << QString::number(plc->getCom1ProtocolType()) << modbus(plc->getCom1ModbusConfig()) << rs2(plc->getCom1RS2Config());
+    s << QString::number(plc->getCom1ProtocolType()) << modbus(plc->getCom1ModbusConfig())
+      << rs2(plc->getCom1RS2Config());
     plc->getCom1ModbusRtuList(rows);
     s << rtu(rows);
-    s << QString::number(plc->getCom2ProtocolType()) << modbus(plc->getCom2ModbusConfig()) << rs2(plc->getCom2RS2Config());
+    s << QString::number(plc->getCom2ProtocolType()) << modbus(plc->getCom2ModbusConfig())
+      << rs2(plc->getCom2RS2Config());
     plc->getCom2ModbusRtuList(rows);
     s << rtu(rows);
     QStringList ip;
@@ -103,7 +121,10 @@ QStringList snapshot(const PLC *plc)
     return s;
 }
 
-QString comConfigPath(const QString &folder) { return QDir(folder).filePath(QStringLiteral("COM Config.syc")); }
+QString comConfigPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("COM Config.syc"));
+}
 
 // Saves the object's settings, then edits the saved file's bytes.
 bool saveAndEdit(PLC *plc, const QString &folder, const std::function<void(QByteArray &)> &edit)
@@ -185,9 +206,12 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("password");
-        QTest::newRow("RZ30") << "RZ30" << "";
-        QTest::newRow("RZ30 with project password") << "RZ30" << "scrambled-pw";
-        QTest::newRow("RZ60 two ports") << "RZ60" << "";
+        QTest::newRow("RZ30") << "RZ30"
+                              << "";
+        QTest::newRow("RZ30 with project password") << "RZ30"
+                                                    << "scrambled-pw";
+        QTest::newRow("RZ60 two ports") << "RZ60"
+                                        << "";
     }
     void roundTrip()
     {
@@ -226,8 +250,10 @@ private slots:
         QVERIFY(plc->saveCommConfig(home.root(), QStringLiteral("pw-a")));
         plc->initDefaultParameters();
         const QStringList before = snapshot(plc);
-        QVERIFY(!plc->loadCommConfig(home.root(), QStringLiteral("pw-b"), QStringLiteral("1.0.6000")));
-        QVERIFY(!plc->loadCommConfig(home.root() + QStringLiteral("/missing"), QString(), QStringLiteral("1.0.6000")));
+        QVERIFY(
+            !plc->loadCommConfig(home.root(), QStringLiteral("pw-b"), QStringLiteral("1.0.6000")));
+        QVERIFY(!plc->loadCommConfig(home.root() + QStringLiteral("/missing"), QString(),
+                                     QStringLiteral("1.0.6000")));
         QCOMPARE(snapshot(plc), before);
     }
 
@@ -236,14 +262,22 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("fromEthernetConfig");
-        QTest::newRow("1.53") << "RZ30" << "1.53" << true;
-        QTest::newRow("1.4") << "RZ30" << "1.4" << true;
-        QTest::newRow("1.53_special") << "RZ30" << "1.53_special" << true;
-        QTest::newRow("1.0.5000") << "RZ30" << "1.0.5000" << true;
-        QTest::newRow("1.6") << "RZ30" << "1.6" << false;
-        QTest::newRow("1.0.5216") << "RZ30" << "1.0.5216" << false;
-        QTest::newRow("2.0") << "RZ30" << "2.0" << false;
-        QTest::newRow("RZ60 ignores the version") << "RZ60" << "1.53" << false;
+        QTest::newRow("1.53") << "RZ30"
+                              << "1.53" << true;
+        QTest::newRow("1.4") << "RZ30"
+                             << "1.4" << true;
+        QTest::newRow("1.53_special") << "RZ30"
+                                      << "1.53_special" << true;
+        QTest::newRow("1.0.5000") << "RZ30"
+                                  << "1.0.5000" << true;
+        QTest::newRow("1.6") << "RZ30"
+                             << "1.6" << false;
+        QTest::newRow("1.0.5216") << "RZ30"
+                                  << "1.0.5216" << false;
+        QTest::newRow("2.0") << "RZ30"
+                             << "2.0" << false;
+        QTest::newRow("RZ60 ignores the version") << "RZ60"
+                                                  << "1.53" << false;
     }
     void versionRules()
     {
@@ -257,10 +291,11 @@ private slots:
         QVERIFY(plc->saveCommConfig(home.root(), QString()));
         // The older file holds other port 1 settings.
         QVERIFY(elementfile::writeFile(
-            QDir(home.root()).filePath(QStringLiteral("EthernetConfig.syc")), elementfile::Kind::ParameterSection,
-            QString(), [](QDataStream &out) {
-                out << QStringLiteral("Ip Address") << QStringLiteral("172.16.0.9") << QStringLiteral("255.255.0.0")
-                    << QStringLiteral("172.16.0.1") << QStringLiteral("ModbusTcp Config") << qint32(1);
+            QDir(home.root()).filePath(QStringLiteral("EthernetConfig.syc")),
+            elementfile::Kind::ParameterSection, QString(), [](QDataStream &out) {
+                out << QStringLiteral("Ip Address") << QStringLiteral("172.16.0.9")
+                    << QStringLiteral("255.255.0.0") << QStringLiteral("172.16.0.1")
+                    << QStringLiteral("ModbusTcp Config") << qint32(1);
                 const ModbusInfo row = tcpRow("old");
                 for (const QString *f : row.fieldRefs())
                     out << *f;
@@ -323,8 +358,9 @@ private slots:
         QByteArray block;
         {
             QDataStream b(&block, QIODevice::WriteOnly);
-            b << QStringLiteral("COM3 Protocol") << qint32(2) << qint32(1) << qint32(2) << qint32(3) << qint32(4)
-              << qint32(5) << qint32(6) << QStringLiteral("COM3 ModbusRTU") << qint32(1);
+            b << QStringLiteral("COM3 Protocol") << qint32(2) << qint32(1) << qint32(2) << qint32(3)
+              << qint32(4) << qint32(5) << qint32(6) << QStringLiteral("COM3 ModbusRTU")
+              << qint32(1);
             for (const QString &f : rtuRow("com3").fields)
                 b << f;
         }
@@ -354,8 +390,9 @@ private slots:
         PlcScope scope(QStringLiteral("/nonexistent"), QStringLiteral("RZ30"));
         PLC *plc = scope.plc();
         fillAll(plc);
-        QVERIFY(saveAndEdit(plc, home.root(),
-                            [keep](QByteArray &bytes) { bytes.truncate(keep > 0 ? keep : bytes.size() + keep); }));
+        QVERIFY(saveAndEdit(plc, home.root(), [keep](QByteArray &bytes) {
+            bytes.truncate(keep > 0 ? keep : bytes.size() + keep);
+        }));
         plc->initDefaultParameters();
         QVERIFY(!plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
         // No table is left half read.

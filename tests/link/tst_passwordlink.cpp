@@ -40,14 +40,20 @@ class StatusLog
 public:
     explicit StatusLog(specificPLC *plc)
     {
-        QObject::connect(plc, &specificPLC::currentStatus, &m_context, [this](const QStringList &words) {
-            QMutexLocker lock(&m_mutex);
-            m_words += words;
-        }, Qt::DirectConnection);
-        QObject::connect(plc, &specificPLC::passwordInfo, &m_context, [this](const QString &word) {
-            QMutexLocker lock(&m_mutex);
-            m_words << QStringLiteral("Old PLC:") + word;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            plc, &specificPLC::currentStatus, &m_context,
+            [this](const QStringList &words) {
+                QMutexLocker lock(&m_mutex);
+                m_words += words;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            plc, &specificPLC::passwordInfo, &m_context,
+            [this](const QString &word) {
+                QMutexLocker lock(&m_mutex);
+                m_words << QStringLiteral("Old PLC:") + word;
+            },
+            Qt::DirectConnection);
     }
     QStringList take()
     {
@@ -87,13 +93,16 @@ class TestPasswordLink : public QObject
     }
 
     // One operation: its status words and the thread's result.
-    QStringList run(communication *link, StatusLog &log, void (communication::*op)(), int expectedResult = COMM_OK)
+    QStringList run(communication *link, StatusLog &log, void (communication::*op)(),
+                    int expectedResult = COMM_OK)
     {
         (link->*op)();
         const QStringList words = log.take();
         if (link->lastResult() != expectedResult)
             qWarning("result %d, expected %d", link->lastResult(), expectedResult);
-        return link->lastResult() == expectedResult ? words : QStringList{QStringLiteral("result %1").arg(link->lastResult())};
+        return link->lastResult() == expectedResult
+                   ? words
+                   : QStringList{QStringLiteral("result %1").arg(link->lastResult())};
     }
 
 private slots:
@@ -128,32 +137,41 @@ private slots:
 
         plc->setTypePassword(1, QString());
         QCOMPARE(run(link, log, &communication::passwordCheck), QStringList{"PLC_HAS_NO_PASSWORD"});
-        QCOMPARE(run(link, log, &communication::passwordCheckZeroLen), QStringList{"PLC_HAS_NO_PASSWORD"});
-        QCOMPARE(run(link, log, &communication::passwordCheckOld), QStringList{"Old PLC:PLC_HAS_NO_PASSWORD"});
+        QCOMPARE(run(link, log, &communication::passwordCheckZeroLen),
+                 QStringList{"PLC_HAS_NO_PASSWORD"});
+        QCOMPARE(run(link, log, &communication::passwordCheckOld),
+                 QStringList{"Old PLC:PLC_HAS_NO_PASSWORD"});
         plc->setTypePassword(0, "31323334");
-        QCOMPARE(run(link, log, &communication::passwordChange), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
-        QCOMPARE(run(link, log, &communication::passwordTakesEffect), QStringList{"PLC_PASSWORD_TAKES_EFFECT"});
+        QCOMPARE(run(link, log, &communication::passwordChange),
+                 QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordTakesEffect),
+                 QStringList{"PLC_PASSWORD_TAKES_EFFECT"});
         QCOMPARE(run(link, log, &communication::passwordCheckZeroLen), QStringList{"PWD4"});
         plc->setTypePassword(1, "3939");
         QCOMPARE(run(link, log, &communication::passwordCheck), QStringList{"PLC_URV_VIIXXUMO"});
         plc->setTypePassword(8, "3939");
         QCOMPARE(run(link, log, &communication::passwordLogin), QStringList{"PLC_URV_VIIXXUMO"});
         plc->setTypePassword(8, "31323334");
-        QCOMPARE(run(link, log, &communication::passwordLogin), QStringList{"PLC_LOGIN_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordLogin),
+                 QStringList{"PLC_LOGIN_PASSWORD_SUCCESS"});
         plc->setTypePassword(0, "31323334");
-        QCOMPARE(run(link, log, &communication::passwordDeblock), QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordDeblock),
+                 QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"});
         QCOMPARE(run(link, log, &communication::passwordShieldSbr), QStringList{"SHIELD_SUCCESS"});
         m_controller.setPassword(Controller::ShieldKey, "0102");
         QCOMPARE(run(link, log, &communication::passwordShieldMain), QStringList{"SHIELD1/2"});
         // Operation 16 has no frame in this protocol: the resting ENQ, no status word.
         QCOMPARE(run(link, log, &communication::passwordReadWrite), QStringList());
         plc->setTypePassword(0, "3939");
-        QCOMPARE(run(link, log, &communication::passwordRemove), QStringList{"PLC_CLEAR_PASSWORD_FAILED"});
+        QCOMPARE(run(link, log, &communication::passwordRemove),
+                 QStringList{"PLC_CLEAR_PASSWORD_FAILED"});
         plc->setTypePassword(0, "31323334");
-        QCOMPARE(run(link, log, &communication::passwordRemove), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordRemove),
+                 QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
         m_controller.setPassword(Controller::PasswordKey, "4142");
         plc->setTypePassword(0, "4142");
-        QCOMPARE(run(link, log, &communication::passwordClear), QStringList{"Old PLC:CLEAR_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordClear),
+                 QStringList{"Old PLC:CLEAR_PASSWORD_SUCCESS"});
         QCOMPARE(m_controller.passwords().value(Controller::PasswordKey), QString());
         QCOMPARE(m_failures, QList<int>());
     }
@@ -169,21 +187,26 @@ private slots:
         QVERIFY(link->testConnection());
         log.take();
 
-        QCOMPARE(run(link, log, &communication::passwordCheckZeroLen), QStringList{"PLC_HAS_NO_PASSWORD"});
+        QCOMPARE(run(link, log, &communication::passwordCheckZeroLen),
+                 QStringList{"PLC_HAS_NO_PASSWORD"});
         plc->setPasswordToWrite("3132");
-        QCOMPARE(run(link, log, &communication::passwordChange), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordChange),
+                 QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
         plc->setPasswordToWrite("3939");
         QCOMPARE(run(link, log, &communication::passwordCheck), QStringList{"PLC_URV_VIIXXUMO"});
         plc->setPasswordToWrite("3132");
         QCOMPARE(run(link, log, &communication::passwordCheck), QStringList{"PLC_HAS_NO_PASSWORD"});
         plc->setPasswordToWrite("3132");
-        QCOMPARE(run(link, log, &communication::passwordLogin), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordLogin),
+                 QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
         plc->setPasswordToWrite("3132");
-        QCOMPARE(run(link, log, &communication::passwordReadWrite), QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordReadWrite),
+                 QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"});
         plc->setPasswordToWrite("3939");
         QCOMPARE(run(link, log, &communication::passwordLogin, READ_ERROR), QStringList());
         plc->setPasswordToWrite("3132");
-        QCOMPARE(run(link, log, &communication::passwordRemove), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
+        QCOMPARE(run(link, log, &communication::passwordRemove),
+                 QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
         QCOMPARE(m_controller.passwords().value(Controller::PasswordKey), QString());
         for (const QString &f : m_controller.receivedFrames())
             QVERIFY2(!f.startsWith('@') || f == "@<hidden>", qPrintable(f));
@@ -237,10 +260,13 @@ private slots:
         QStringList modules;
         QMutex mutex;
         QObject context;
-        QObject::connect(scope.plc(), &specificPLC::moduleOfflineData, &context, [&](const QStringList &l) {
-            QMutexLocker lock(&mutex);
-            modules = l;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            scope.plc(), &specificPLC::moduleOfflineData, &context,
+            [&](const QStringList &l) {
+                QMutexLocker lock(&mutex);
+                modules = l;
+            },
+            Qt::DirectConnection);
         QVERIFY(link->testConnection());
         link->singleSendReceive(QStringLiteral("MODULE"));
         QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);

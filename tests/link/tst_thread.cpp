@@ -30,8 +30,9 @@ public:
     std::atomic<int> emptyReads{0};
     QList<QByteArray> replyChunks; // handed out after every written frame
 
-    void configure(const QString &, const QString &, const QString &, const QString &, const QString &,
-                   bool) override {}
+    void configure(const QString &, const QString &, const QString &, const QString &,
+                   const QString &, bool) override
+    {}
     void settings(QString &, QString &, QString &, QString &, QString &) override {}
     bool openConnect() override { return openOk; }
     void close() override {}
@@ -69,7 +70,11 @@ private:
     QList<QByteArray> m_pending;
 };
 
-const QByteArray kFrame("\x02" "E00" "\x03" "C8", 6);
+const QByteArray kFrame("\x02"
+                        "E00"
+                        "\x03"
+                        "C8",
+                        6);
 
 } // namespace
 
@@ -111,9 +116,18 @@ private slots:
         QTest::newRow("ACK") << QByteArray("\x06") << true;
         QTest::newRow("NAK") << QByteArray("\x15") << true;
         QTest::newRow("two ACKs") << QByteArray("\x06\x06") << false;
-        QTest::newRow("ETX and checksum") << QByteArray("\x02" "12" "\x03" "AB") << true;
-        QTest::newRow("three bytes from ETX") << QByteArray("\x03" "AB") << false;
-        QTest::newRow("ETX without checksum") << QByteArray("\x02" "1234" "\x03") << false;
+        QTest::newRow("ETX and checksum") << QByteArray("\x02"
+                                                        "12"
+                                                        "\x03"
+                                                        "AB")
+                                          << true;
+        QTest::newRow("three bytes from ETX") << QByteArray("\x03"
+                                                            "AB")
+                                              << false;
+        QTest::newRow("ETX without checksum") << QByteArray("\x02"
+                                                            "1234"
+                                                            "\x03")
+                                              << false;
         QTest::newRow("other byte") << QByteArray("\x05") << false;
     }
     void replyEnds()
@@ -167,14 +181,24 @@ private slots:
         communicationThread thread;
         ScriptedLink link;
         // The reply arrives in parts; the first part alone is not a whole reply.
-        link.replyChunks = {QByteArray("\x02" "AB" "\x03"), QByteArray("12"), QByteArray(), QByteArray("\x06")};
+        link.replyChunks = {QByteArray("\x02"
+                                       "AB"
+                                       "\x03"),
+                            QByteArray("12"), QByteArray(), QByteArray("\x06")};
         Run run;
         int calls = 0;
         runFunctions(thread, link, run, [&calls](const QByteArray &) { return ++calls < 2; });
         QCOMPARE(run.producerCalls, 1);
         QCOMPARE(link.written(), QList<QByteArray>{kFrame});
-        QCOMPARE(run.handed, QList<QByteArray>({QByteArray("\x02" "AB" "\x03" "12"),
-                                                QByteArray("\x02" "AB" "\x03" "12" "\x06")}));
+        QCOMPARE(run.handed, QList<QByteArray>({QByteArray("\x02"
+                                                           "AB"
+                                                           "\x03"
+                                                           "12"),
+                                                QByteArray("\x02"
+                                                           "AB"
+                                                           "\x03"
+                                                           "12"
+                                                           "\x06")}));
         QCOMPARE(thread.lastResult(), 6);
     }
 
@@ -226,8 +250,10 @@ private slots:
         QTest::addColumn<QList<bool>>("down");
         using L = QList<int>;
         const QList<bool> noDown;
-        QTest::newRow("monitor skips four bad replies") << 1 << 4 << L{4, 4, 4, 4, 6} << L{} << 6 << L{1, 1, 1, 1, 1} << noDown;
-        QTest::newRow("fifth bad reply ends monitoring") << 1 << 4 << L{4, 4, 4, 4, 4} << L{4} << 4 << L{1, 1, 1, 1, 1} << noDown;
+        QTest::newRow("monitor skips four bad replies")
+            << 1 << 4 << L{4, 4, 4, 4, 6} << L{} << 6 << L{1, 1, 1, 1, 1} << noDown;
+        QTest::newRow("fifth bad reply ends monitoring")
+            << 1 << 4 << L{4, 4, 4, 4, 4} << L{4} << 4 << L{1, 1, 1, 1, 1} << noDown;
         QTest::newRow("bad reply ends the test") << 1 << 1 << L{4} << L{4} << 4 << L{1} << noDown;
         QTest::newRow("not matching") << 4 << 1 << L{2, 10} << L{1} << 10 << L{1, 1} << noDown;
         QTest::newRow("prohibited registers") << 1 << 21 << L{11} << L{5} << 11 << L{1} << noDown;
@@ -235,12 +261,17 @@ private slots:
         QTest::newRow("library send error") << 1 << 1 << L{0} << L{2} << 0 << L{1} << noDown;
         QTest::newRow("unknown result ends") << 1 << 1 << L{12} << L{} << 12 << L{1} << noDown;
         QTest::newRow("Modbus end over Ethernet") << 4 << 10 << L{8} << L{} << 8 << L{1} << noDown;
-        QTest::newRow("Modbus end over serial goes on") << 1 << 10 << L{8, 6} << L{} << 6 << L{1, 1} << noDown;
-        QTest::newRow("new IP over Ethernet reopens") << 4 << 10 << L{7, 6} << L{} << 6 << L{1, 1} << noDown;
+        QTest::newRow("Modbus end over serial goes on")
+            << 1 << 10 << L{8, 6} << L{} << 6 << L{1, 1} << noDown;
+        QTest::newRow("new IP over Ethernet reopens")
+            << 4 << 10 << L{7, 6} << L{} << 6 << L{1, 1} << noDown;
         QTest::newRow("wait") << 1 << 22 << L{9, 6} << L{} << 6 << L{1, 1} << noDown;
-        QTest::newRow("continued reply is handed over whole") << 1 << 2 << L{1, 6} << L{} << 6 << L{1, 2} << noDown;
-        QTest::newRow("retry keeps the reply") << 1 << 2 << L{3, 6} << L{} << 6 << L{1, 2} << noDown;
-        QTest::newRow("clock written") << 1 << 8 << L{2, 6} << L{} << 6 << L{1, 1} << QList<bool>{true};
+        QTest::newRow("continued reply is handed over whole")
+            << 1 << 2 << L{1, 6} << L{} << 6 << L{1, 2} << noDown;
+        QTest::newRow("retry keeps the reply")
+            << 1 << 2 << L{3, 6} << L{} << 6 << L{1, 2} << noDown;
+        QTest::newRow("clock written")
+            << 1 << 8 << L{2, 6} << L{} << 6 << L{1, 1} << QList<bool>{true};
         QTest::newRow("clock failed") << 4 << 8 << L{4} << L{4} << 4 << L{1} << QList<bool>{false};
     }
     void libraryResults()
@@ -277,7 +308,8 @@ private slots:
         QCOMPARE(thread.lastResult(), last);
         QCOMPARE(m_fake.replyLengths(), lengths);
         QCOMPARE(downs, down);
-        QCOMPARE(link.written().size(), lengths.size() - (results.contains(1) || results.contains(3) ? 1 : 0));
+        QCOMPARE(link.written().size(),
+                 lengths.size() - (results.contains(1) || results.contains(3) ? 1 : 0));
     }
 
     void monitorPacing_data()
@@ -319,8 +351,14 @@ private slots:
         spdlog::default_logger()->sinks().push_back(sink);
         communicationThread thread;
         ScriptedLink link;
-        link.replyChunks = {QByteArray("\x02" "@0" "\x03" "73")};
-        const QByteArray frame("\x02" "@1S3cr3t" "\x03" "00");
+        link.replyChunks = {QByteArray("\x02"
+                                       "@0"
+                                       "\x03"
+                                       "73")};
+        const QByteArray frame("\x02"
+                               "@1S3cr3t"
+                               "\x03"
+                               "00");
         thread.startWithFunctions(
             &link,
             [&frame](char *buffer, int &length) {
@@ -335,7 +373,8 @@ private slots:
         const std::vector<std::string> lines = sink->last_formatted();
         bool sawSend = false;
         for (const std::string &line : lines) {
-            QVERIFY2(line.find(frame.mid(1, 8).toHex().toStdString()) == std::string::npos, line.c_str());
+            QVERIFY2(line.find(frame.mid(1, 8).toHex().toStdString()) == std::string::npos,
+                     line.c_str());
             QVERIFY2(line.find("S3cr3t") == std::string::npos, line.c_str());
             sawSend = sawSend || line.find("communicationThread::sendData: <") != std::string::npos;
         }
@@ -361,7 +400,8 @@ private slots:
             },
             [](char *, int) { return true; });
         // A second start while the exchange runs is ignored.
-        thread.startWithFunctions(&link, [](char *, int &) { return false; }, [](char *, int) { return false; });
+        thread.startWithFunctions(
+            &link, [](char *, int &) { return false; }, [](char *, int) { return false; });
         QTest::qWait(60);
         QCOMPARE(produced.load(), 0);
         QVERIFY(thread.isRunning());

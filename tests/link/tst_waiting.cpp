@@ -29,7 +29,8 @@ class TestLinkWaiting : public QObject
 
     communication *makeLink(PlcScope &scope)
     {
-        scope.plc()->setModel(scope.plc()->getModel(), scope.plc()->getModel() + QStringLiteral(" controller"));
+        scope.plc()->setModel(scope.plc()->getModel(),
+                              scope.plc()->getModel() + QStringLiteral(" controller"));
         communication *link = communication::createInstance();
         communication::setConnectFailHandler([this](int code) { m_failures << code; });
         const quint16 port = m_server.port();
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(progress.begins, QStringList{waitText()});
         QVERIFY2(shownAt >= 450 && shownAt < 1500, qPrintable(QString::number(shownAt)));
         QCOMPARE(progress.ends, 1);
-        QCOMPARE(progress.messages, QStringList{QStringLiteral("The communication with the PLC was cancelled.")});
+        QCOMPARE(progress.messages,
+                 QStringList{QStringLiteral("The communication with the PLC was cancelled.")});
         // The exchange is over and counts as failed; no connection-failure dialog follows.
         QVERIFY(!link->isRunning());
         QVERIFY(!link->isWaiting());
@@ -156,7 +158,8 @@ private slots:
             nestedTest = link->testConnection();
             link->runPLC();
             link->readIPInfo(QStringLiteral("IP1"));
-            link->exchangeWithFunctions([](char *, int &) { return false; }, [](char *, int) { return false; });
+            link->exchangeWithFunctions([](char *, int &) { return false; },
+                                        [](char *, int) { return false; });
             operationAfterNested = scope.plc()->communicateType();
         });
         QVERIFY(!link->testConnection());

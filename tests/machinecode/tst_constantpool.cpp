@@ -20,7 +20,9 @@ QStringList texts(const ConstantPool &pool)
 // whose bytes are all free and which ends before the last byte.
 struct NaivePool
 {
-    explicit NaivePool(int capacity) : taken(size_t(capacity), false), cap(capacity)
+    explicit NaivePool(int capacity)
+        : taken(size_t(capacity), false)
+        , cap(capacity)
     {
         for (int i = 0; i < 4; ++i)
             taken[size_t(i)] = true;
@@ -135,7 +137,8 @@ private slots:
                     got = pool.allocateDword(qint32(i));
                     break;
                 default: {
-                    const int length = rng.bounded(8) == 0 ? 60 + int(rng.bounded(20)) : int(rng.bounded(6));
+                    const int length =
+                        rng.bounded(8) == 0 ? 60 + int(rng.bounded(20)) : int(rng.bounded(6));
                     const QByteArray s(length, 'x');
                     expected = naive.allocate(s.size() + 1, 1, naive.next1, s.isEmpty());
                     got = pool.allocateString(s.constData());

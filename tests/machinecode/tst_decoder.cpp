@@ -13,7 +13,8 @@ QStringList operand(quint32 a, quint32 t = 0)
     return {QString::number(v & 0xFFFF, 16).toUpper(), QString::number(v >> 16, 16).toUpper()};
 }
 
-QStringList decode(const QStringList &words, const QString &pool = QString(), QString notes = QString())
+QStringList decode(const QStringList &words, const QString &pool = QString(),
+                   QString notes = QString())
 {
     QStringList lines;
     decodeMachineCode(words, lines, pool, notes);
@@ -48,20 +49,31 @@ private slots:
         QTest::newRow("X7") << (QStringList{"0400"} + operand(7)) << "LD X7";
         QTest::newRow("Y7") << (QStringList{"0400"} + operand(4103)) << "LD Y7";
         QTest::newRow("Y10 octal") << (QStringList{"0400"} + operand(4104)) << "LD Y10";
-        QTest::newRow("bit group") << (QStringList{"0482"} + operand(8192, 4) + operand(0x30000)) << "MOV K4M0 D0";
-        QTest::newRow("Z1 suffix") << (QStringList{"0482"} + operand(0x30014, 27) + operand(0x30000)) << "MOV D10Z1 D0";
-        QTest::newRow("V1 suffix") << (QStringList{"0482"} + operand(0x30014, 36) + operand(0x30000)) << "MOV D10V1 D0";
-        QTest::newRow("C199") << (QStringList{"0482"} + operand(143758) + operand(0x30000)) << "MOV C199 D0";
-        QTest::newRow("C200 at the last 16-bit address") << (QStringList{"0482"} + operand(143760) + operand(0x30000)) << "MOV C200 D0";
-        QTest::newRow("C201") << (QStringList{"0482"} + operand(143764) + operand(0x30000)) << "MOV C201 D0";
-        QTest::newRow("index registers as SD words") << (QStringList{"0482"} + operand(0x260A6) + operand(0x260A8)) << "MOV V1 Z2";
-        QTest::newRow("SD8010") << (QStringList{"0482"} + operand(0x26014) + operand(0x14002)) << "MOV SD8010 SD1";
-        QTest::newRow("nesting level") << (QStringList{"0446"} + operand(0x800000) + operand(8292)) << "MC N0 M100";
-        QTest::newRow("bit of a word") << (QStringList{"0434"} + operand(0x300C8, 45)) << "LD D100.5";
+        QTest::newRow("bit group")
+            << (QStringList{"0482"} + operand(8192, 4) + operand(0x30000)) << "MOV K4M0 D0";
+        QTest::newRow("Z1 suffix")
+            << (QStringList{"0482"} + operand(0x30014, 27) + operand(0x30000)) << "MOV D10Z1 D0";
+        QTest::newRow("V1 suffix")
+            << (QStringList{"0482"} + operand(0x30014, 36) + operand(0x30000)) << "MOV D10V1 D0";
+        QTest::newRow("C199") << (QStringList{"0482"} + operand(143758) + operand(0x30000))
+                              << "MOV C199 D0";
+        QTest::newRow("C200 at the last 16-bit address")
+            << (QStringList{"0482"} + operand(143760) + operand(0x30000)) << "MOV C200 D0";
+        QTest::newRow("C201") << (QStringList{"0482"} + operand(143764) + operand(0x30000))
+                              << "MOV C201 D0";
+        QTest::newRow("index registers as SD words")
+            << (QStringList{"0482"} + operand(0x260A6) + operand(0x260A8)) << "MOV V1 Z2";
+        QTest::newRow("SD8010") << (QStringList{"0482"} + operand(0x26014) + operand(0x14002))
+                                << "MOV SD8010 SD1";
+        QTest::newRow("nesting level")
+            << (QStringList{"0446"} + operand(0x800000) + operand(8292)) << "MC N0 M100";
+        QTest::newRow("bit of a word")
+            << (QStringList{"0434"} + operand(0x300C8, 45)) << "LD D100.5";
         QTest::newRow("timer coil takes its set value")
             << (QStringList{"040C"} + operand(0xC000) + operand(0x30000)) << "OUT T0 D0";
         QTest::newRow("function-block call")
-            << (QStringList{"0459"} + operand(0x7A0003, 2) + operand(0x30014) + operand(8292)) << "FB_CALL FB3 D10 M100";
+            << (QStringList{"0459"} + operand(0x7A0003, 2) + operand(0x30014) + operand(8292))
+            << "FB_CALL FB3 D10 M100";
     }
     void operandTexts()
     {
@@ -81,14 +93,16 @@ private slots:
         QCOMPARE(decode(QStringList{"0400"} + operand(8292) + QStringList{"0482", "0014"}),
                  QStringList({"LD M100", "Machine code missing"}));
         // The set value of a timer coil is not covered by the catalogue's count.
-        QCOMPARE(decode(QStringList{"040C"} + operand(0xC000)), QStringList({"Machine code missing"}));
+        QCOMPARE(decode(QStringList{"040C"} + operand(0xC000)),
+                 QStringList({"Machine code missing"}));
     }
 
     void notesFollowFlaggedInstructions()
     {
-        const QStringList words = QStringList{"4400"} + operand(8292) + QStringList{"0400"} + operand(8293)
-                                  + QStringList{"4400"} + operand(8294);
-        QString notes = QStringLiteral("first") + QChar(0) + QStringLiteral("second") + QChar(0) + QStringLiteral("rest");
+        const QStringList words = QStringList{"4400"} + operand(8292) + QStringList{"0400"} +
+                                  operand(8293) + QStringList{"4400"} + operand(8294);
+        QString notes = QStringLiteral("first") + QChar(0) + QStringLiteral("second") + QChar(0) +
+                        QStringLiteral("rest");
         QStringList lines;
         decodeMachineCode(words, lines, QString(), notes);
         QCOMPARE(lines, QStringList({"LD M100 //first", "LD M101", "LD M102 //second"}));
@@ -104,10 +118,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("word") << "MOV" << 0 << false << poolWith(0xFFFFFFFB) << "K-5";
         QTest::newRow("word hexadecimal") << "MOV" << 0 << true << poolWith(0x1F) << "H1F";
-        QTest::newRow("double word") << "DMOV" << 0 << false << poolWith(quint32(-100000)) << "K-100000";
-        QTest::newRow("double word hexadecimal") << "DMOV" << 0 << true << poolWith(0xABCDEF01) << "HABCDEF01";
-        QTest::newRow("string") << "$MOV" << 0 << false << QStringLiteral("0800000041420000") << "\"AB\"";
-        QTest::newRow("offset beyond the pool") << "MOV" << 0 << false << QStringLiteral("04000000") << "K0";
+        QTest::newRow("double word")
+            << "DMOV" << 0 << false << poolWith(quint32(-100000)) << "K-100000";
+        QTest::newRow("double word hexadecimal")
+            << "DMOV" << 0 << true << poolWith(0xABCDEF01) << "HABCDEF01";
+        QTest::newRow("string") << "$MOV" << 0 << false << QStringLiteral("0800000041420000")
+                                << "\"AB\"";
+        QTest::newRow("offset beyond the pool")
+            << "MOV" << 0 << false << QStringLiteral("04000000") << "K0";
     }
     void constants()
     {

@@ -36,8 +36,23 @@ private slots:
         QStringList expected{"0008", "0000", "0000", "0000"};
         for (int i = 0; i < 20; ++i)
             expected << "2020";
-        expected << "9f4" << "bff" << "1f4" << "3e7" << "e64" << "ec7" << "edc" << "eff" << "190" << "3fe";
-        expected << "0000" << "0000" << "0000" << "0000" << "32c8" << "2" << "87";
+        expected << "9f4"
+                 << "bff"
+                 << "1f4"
+                 << "3e7"
+                 << "e64"
+                 << "ec7"
+                 << "edc"
+                 << "eff"
+                 << "190"
+                 << "3fe";
+        expected << "0000"
+                 << "0000"
+                 << "0000"
+                 << "0000"
+                 << "32c8"
+                 << "2"
+                 << "87";
         for (int i = 0; i < 5; ++i)
             expected << "0000";
         QCOMPARE(words, expected);
@@ -53,9 +68,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("remaining");
         QTest::addColumn<QString>("runWord");
-        QTest::newRow("64000 steps") << 64000 << 3 << "X17" << "0040" << 46 << "7d" << "8f";
-        QTest::newRow("RZ60 capacity") << 4096000 << 0 << "      " << "0080" << 46 << "0000" << "0000";
-        QTest::newRow("capacity outside the table") << 5000 << 1 << "      " << "0000" << 45 << "0" << "0000";
+        QTest::newRow("64000 steps") << 64000 << 3 << "X17"
+                                     << "0040" << 46 << "7d"
+                                     << "8f";
+        QTest::newRow("RZ60 capacity") << 4096000 << 0 << "      "
+                                       << "0080" << 46 << "0000"
+                                       << "0000";
+        QTest::newRow("capacity outside the table") << 5000 << 1 << "      "
+                                                    << "0000" << 45 << "0"
+                                                    << "0000";
     }
     void parameterEdges()
     {
@@ -79,15 +100,34 @@ private slots:
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("text");
         const QString blanks = QString("20").repeated(16);
-        QTest::newRow("Y17 octal") << "Y17" << "" << "590f00" + blanks;
-        QTest::newRow("X7") << "X7" << "" << "580700" + blanks;
-        QTest::newRow("M100") << "M100" << "" << "4D6400" + blanks;
-        QTest::newRow("D1000") << "D1000" << "" << "44e803" + blanks;
-        QTest::newRow("SM8000") << "SM8000" << "" << "4d401f" + blanks;
-        QTest::newRow("sixteen bytes whole") << "R1" << "ABCDEFGHIJKLMNOP" << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
-        QTest::newRow("seventeen lose one") << "R1" << "ABCDEFGHIJKLMNOPQ" << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
-        QTest::newRow("unknown device") << "Q5" << "a" << "61" + QString("20").repeated(15);
-        QTest::newRow("no letters") << "100" << "" << blanks;
+        QTest::newRow("Y17 octal") << "Y17"
+                                   << ""
+                                   << "590f00" + blanks;
+        QTest::newRow("X7") << "X7"
+                            << ""
+                            << "580700" + blanks;
+        QTest::newRow("M100") << "M100"
+                              << ""
+                              << "4D6400" + blanks;
+        QTest::newRow("D1000") << "D1000"
+                               << ""
+                               << "44e803" + blanks;
+        QTest::newRow("SM8000") << "SM8000"
+                                << ""
+                                << "4d401f" + blanks;
+        QTest::newRow("sixteen bytes whole")
+            << "R1"
+            << "ABCDEFGHIJKLMNOP"
+            << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
+        QTest::newRow("seventeen lose one")
+            << "R1"
+            << "ABCDEFGHIJKLMNOPQ"
+            << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
+        QTest::newRow("unknown device") << "Q5"
+                                        << "a"
+                                        << "61" + QString("20").repeated(15);
+        QTest::newRow("no letters") << "100"
+                                    << "" << blanks;
     }
     void annotationTexts()
     {

@@ -19,19 +19,19 @@ struct FakeMemory
 
     FakeMemory()
     {
-        instructionBaseClass::setSimulatorDeviceReader([this](const QString &area, int number, int count,
-                                                              void *buffer) {
-            static const QStringList bitAreas{"X", "Y", "M", "SM", "S", "CO", "TO"};
-            quint32 v = 0;
-            if (bitAreas.contains(area)) {
-                for (int i = 0; i < count && i < 32; ++i)
-                    v |= quint32(values.value(area + QString::number(number + i)) & 1) << i;
-            } else {
-                v = quint32(values.value(area + QString::number(number)));
-            }
-            std::memcpy(buffer, &v, 4);
-            return true;
-        });
+        instructionBaseClass::setSimulatorDeviceReader(
+            [this](const QString &area, int number, int count, void *buffer) {
+                static const QStringList bitAreas{"X", "Y", "M", "SM", "S", "CO", "TO"};
+                quint32 v = 0;
+                if (bitAreas.contains(area)) {
+                    for (int i = 0; i < count && i < 32; ++i)
+                        v |= quint32(values.value(area + QString::number(number + i)) & 1) << i;
+                } else {
+                    v = quint32(values.value(area + QString::number(number)));
+                }
+                std::memcpy(buffer, &v, 4);
+                return true;
+            });
     }
     ~FakeMemory() { instructionBaseClass::setSimulatorDeviceReader({}); }
 };
@@ -214,9 +214,11 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("variables");
-        QTest::newRow("indexed word") << "MOV D100Z0 D0" << QStringList({"D100/1 Z0/1", "Z0/1 -1/0", "D0/1 -1/0"});
+        QTest::newRow("indexed word")
+            << "MOV D100Z0 D0" << QStringList({"D100/1 Z0/1", "Z0/1 -1/0", "D0/1 -1/0"});
         QTest::newRow("constants are not read") << "MOV K5 D0" << QStringList({"D0/1 -1/0"});
-        QTest::newRow("32-bit counter preset") << "OUT C200 D10" << QStringList({"C200/1 -1/0", "D10/2 -1/0"});
+        QTest::newRow("32-bit counter preset")
+            << "OUT C200 D10" << QStringList({"C200/1 -1/0", "D10/2 -1/0"});
         QTest::newRow("bit group") << "MOV K2M100 D0" << QStringList({"M100/8 -1/0", "D0/1 -1/0"});
     }
     void polledVariables()

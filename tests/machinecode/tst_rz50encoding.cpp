@@ -54,9 +54,9 @@ QStringList samples(const QString &device, const instructionDefinition *def, int
     if (device == QLatin1String("Str"))
         return {QStringLiteral("\"AB\""), QStringLiteral("\"ABC\"")};
     static const QHash<QString, QString> plain{
-        {"X", "X17"}, {"Y", "Y10"}, {"M", "M100"}, {"SM", "SM8000"}, {"S", "S10"},
-        {"T", "T10"}, {"C", "C10"}, {"D", "D10"}, {"SD", "SD8010"}, {"R", "R10"},
-        {"V", "V1"}, {"Z", "Z2"}, {"P", "P10"}, {"N", "N0"}, {"L", "L5"}, {"I", "I101"}};
+        {"X", "X17"}, {"Y", "Y10"}, {"M", "M100"},    {"SM", "SM8000"}, {"S", "S10"}, {"T", "T10"},
+        {"C", "C10"}, {"D", "D10"}, {"SD", "SD8010"}, {"R", "R10"},     {"V", "V1"},  {"Z", "Z2"},
+        {"P", "P10"}, {"N", "N0"},  {"L", "L5"},      {"I", "I101"}};
     QString s = plain.value(device);
     if (s.isEmpty())
         return out;
@@ -84,15 +84,24 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("words");
         QTest::addColumn<int>("steps");
-        QTest::newRow("M100") << "LD M100" << "0400 2064 0000" << 6;
-        QTest::newRow("D10 and D20") << "MOV D10 D20" << "0482 0014 0003 0028 0003" << 10;
-        QTest::newRow("bit group and V index") << "MOV K2M100 D10V1" << "0482 2064 0200 0014 2403" << 10;
-        QTest::newRow("first constant and Z7") << "MOV K5 D10Z7" << "0482 0004 0080 0014 8703" << 10;
-        QTest::newRow("timer coil adds four steps") << "OUT T0 K100" << "040C C000 0000 0004 0080" << 10;
-        QTest::newRow("bit of a word") << "LD D100.5" << "0434 00C8 2D03" << 6;
-        QTest::newRow("nesting level") << "MC N0 M100" << "0446 0000 0080 2064 0000" << 10;
-        QTest::newRow("hexadecimal constant, index register") << "MOV H1F V1" << "0482 0004 0180 60A6 0002" << 10;
-        QTest::newRow("tabs and blanks around commas") << "MOV\tK5\t\tD10" << "0482 0004 0080 0014 0003" << 10;
+        QTest::newRow("M100") << "LD M100"
+                              << "0400 2064 0000" << 6;
+        QTest::newRow("D10 and D20") << "MOV D10 D20"
+                                     << "0482 0014 0003 0028 0003" << 10;
+        QTest::newRow("bit group and V index") << "MOV K2M100 D10V1"
+                                               << "0482 2064 0200 0014 2403" << 10;
+        QTest::newRow("first constant and Z7") << "MOV K5 D10Z7"
+                                               << "0482 0004 0080 0014 8703" << 10;
+        QTest::newRow("timer coil adds four steps") << "OUT T0 K100"
+                                                    << "040C C000 0000 0004 0080" << 10;
+        QTest::newRow("bit of a word") << "LD D100.5"
+                                       << "0434 00C8 2D03" << 6;
+        QTest::newRow("nesting level") << "MC N0 M100"
+                                       << "0446 0000 0080 2064 0000" << 10;
+        QTest::newRow("hexadecimal constant, index register") << "MOV H1F V1"
+                                                              << "0482 0004 0180 60A6 0002" << 10;
+        QTest::newRow("tabs and blanks around commas") << "MOV\tK5\t\tD10"
+                                                       << "0482 0004 0080 0014 0003" << 10;
     }
     void knownWords()
     {
@@ -122,7 +131,8 @@ private slots:
         QCOMPARE(mctest::rz50Words("MOV K2 D0"), QString("0482 0008 0080 0000 0003"));
         QStringList bytes;
         pool()->toByteTexts(bytes);
-        QCOMPARE(bytes, QStringList({"0C", "00", "00", "00", "01", "00", "00", "00", "02", "00", "00", "00"}));
+        QCOMPARE(bytes, QStringList({"0C", "00", "00", "00", "01", "00", "00", "00", "02", "00",
+                                     "00", "00"}));
         // A list takes one dword per element and is addressed by its first.
         QCOMPARE(mctest::rz50Words("MOV [K3, E1.5] D0"), QString("0482 000C 0080 0000 0003"));
         bytes.clear();
@@ -132,8 +142,7 @@ private slots:
 
     void fullPoolIsACompileError()
     {
-        for (int i = 0; pool()->allocateDword(qint32(i)) >= 0; ++i) {
-        }
+        for (int i = 0; pool()->allocateDword(qint32(i)) >= 0; ++i) {}
         QStringList words, notes;
         int steps = 0;
         QString error;
@@ -179,8 +188,12 @@ private slots:
         QFETCH(QString, model);
         QVERIFY(tvtest::loadShippedModel(model));
         EtherCatPdoList pdo;
-        pdo.setLists({{QStringLiteral("Slave_1"), {{QStringLiteral("#x6041"), QStringLiteral("0"), 16}}, {}}},
-                     {{QStringLiteral("Slave_1"), {{QStringLiteral("#x6041"), QStringLiteral("0"), 16}}, {}}});
+        pdo.setLists({{QStringLiteral("Slave_1"),
+                       {{QStringLiteral("#x6041"), QStringLiteral("0"), 16}},
+                       {}}},
+                     {{QStringLiteral("Slave_1"),
+                       {{QStringLiteral("#x6041"), QStringLiteral("0"), 16}},
+                       {}}});
         machineCode *mc = mctest::generator();
         int checked = 0;
         QSet<QString> instructions;
@@ -231,7 +244,8 @@ private slots:
             instructions.insert(mnemonic);
             if (lineOperands.isEmpty()) {
                 for (int vary = 0; vary < qMax(1, candidates.size()); ++vary) {
-                    for (int k = 0; k < (candidates.isEmpty() ? 1 : candidates.at(vary).size()); ++k) {
+                    for (int k = 0; k < (candidates.isEmpty() ? 1 : candidates.at(vary).size());
+                         ++k) {
                         QStringList ops;
                         for (int i = 0; i < candidates.size(); ++i)
                             ops << (i == vary ? candidates.at(i).at(k) : candidates.at(i).first());
@@ -254,11 +268,14 @@ private slots:
                     decodeMachineCode(words, lines, poolText(), noteText);
                     ++checked;
                     if (lines != QStringList{line})
-                        failures << line + QStringLiteral(" -> ") + lines.join(QStringLiteral(" | "));
+                        failures << line + QStringLiteral(" -> ") +
+                                        lines.join(QStringLiteral(" | "));
                 }
             }
         }
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 40).join('\n') + QStringLiteral("\n(%1 failures)").arg(failures.size())));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(failures.mid(0, 40).join('\n') +
+                            QStringLiteral("\n(%1 failures)").arg(failures.size())));
         QVERIFY(instructions.size() > 100);
         QVERIFY(checked > instructions.size());
         pdo.clear();

@@ -43,7 +43,9 @@ QString decodeBack(const QString &words, Form form, const QString &mnemonic, int
         break;
     }
     if (r.m_wordIndex != r.m_programWords.size())
-        return text + QStringLiteral(" (consumed %1 of %2 words)").arg(r.m_wordIndex).arg(r.m_programWords.size());
+        return text + QStringLiteral(" (consumed %1 of %2 words)")
+                          .arg(r.m_wordIndex)
+                          .arg(r.m_programWords.size());
     return text;
 }
 
@@ -62,16 +64,27 @@ private slots:
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<int>("operands");
         // The QV controllers are handled as the RZ model given with their UID.
-        const struct { const char *model; const char *uid; } models[] = {
-            {"RZ10", ""}, {"RZ20", ""}, {"RZ30", ""},
-            {"RZ10", "QV series/QV35-32"}, {"RZ30", "QV series/QV35-16"},
-            {"RZ30", "QV series/QV30-60"}, {"RZ30", "QV series/QV20-32"},
+        const struct
+        {
+            const char *model;
+            const char *uid;
+        } models[] = {
+            {"RZ10", ""},
+            {"RZ20", ""},
+            {"RZ30", ""},
+            {"RZ10", "QV series/QV35-32"},
+            {"RZ30", "QV series/QV35-16"},
+            {"RZ30", "QV series/QV30-60"},
+            {"RZ30", "QV series/QV20-32"},
         };
         for (const auto &m : models) {
-            const QString name = *m.uid ? QString::fromLatin1(m.uid).section('/', 1) : QString::fromLatin1(m.model);
-            const auto row = [&](const char *line, int form, const char *mnemonic = "", int operands = 0) {
+            const QString name =
+                *m.uid ? QString::fromLatin1(m.uid).section('/', 1) : QString::fromLatin1(m.model);
+            const auto row = [&](const char *line, int form, const char *mnemonic = "",
+                                 int operands = 0) {
                 QTest::addRow("%s %s", qPrintable(name), line)
-                    << m.model << QString::fromLatin1(m.uid) << line << form << mnemonic << operands;
+                    << m.model << QString::fromLatin1(m.uid) << line << form << mnemonic
+                    << operands;
             };
             row("LD X7", OneWord);
             row("LDI T18", OneWord);

@@ -40,10 +40,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("shownName");
         QTest::newRow("main") << "main" << int(programWnd::MainProgram) << "main";
-        QTest::newRow("extension prefix") << "Extension_2" << int(programWnd::ExtensionProgram)
-                                          << "Extension_2";
-        QTest::newRow("extension suffix") << "SBR_1###EXT_2###"
-                                          << int(programWnd::ExtensionProgram) << "SBR_1";
+        QTest::newRow("extension prefix")
+            << "Extension_2" << int(programWnd::ExtensionProgram) << "Extension_2";
+        QTest::newRow("extension suffix")
+            << "SBR_1###EXT_2###" << int(programWnd::ExtensionProgram) << "SBR_1";
         QTest::newRow("interrupt") << "int_3" << int(programWnd::InterruptProgram) << "int_3";
         QTest::newRow("subroutine") << "SBR_1" << int(programWnd::Subroutine) << "SBR_1";
     }
@@ -73,10 +73,9 @@ private slots:
         QTest::newRow("contact and coil") << QStringList{"LD X0", "OUT Y0"};
         QTest::newRow("series and parallel")
             << QStringList{"LD X0", "OR Y0", "ANI X1", "OUT Y0", "LD M0", "AND M1", "OUT Y1"};
-        QTest::newRow("block words")
-            << QStringList{"LD X0", "LD X1", "OR X2", "ANB", "OUT Y0"};
-        QTest::newRow("stack") << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP",
-                                              "AND X2", "OUT Y1"};
+        QTest::newRow("block words") << QStringList{"LD X0", "LD X1", "OR X2", "ANB", "OUT Y0"};
+        QTest::newRow("stack") << QStringList{"LD X0", "MPS",    "AND X1", "OUT Y0",
+                                              "MPP",   "AND X2", "OUT Y1"};
         QTest::newRow("timer") << QStringList{"LD X0", "OUT T0 K10", "LD T0", "OUT Y0"};
         QTest::newRow("set and reset")
             << QStringList{"LD X0", "SET M0", "LD X1", "RST M0", "LD M0", "OUT Y0"};
@@ -112,8 +111,9 @@ private slots:
         QCOMPARE(w.widget(), w.getTextEdit());
         QCOMPARE(w.getTextEdit()->toPlainText(), QStringLiteral("LD X0\nTRAN\nOUT Y0"));
         const QStringList shown = dock.messages();
-        QCOMPARE(shown.first(),
-                 QStringLiteral("------------ Tolvex : Project(demo) Convert message ------------"));
+        QCOMPARE(
+            shown.first(),
+            QStringLiteral("------------ Tolvex : Project(demo) Convert message ------------"));
         QVERIFY(shown.contains(QStringLiteral("Invalid ins: Line [2] TRAN")));
         QCOMPARE(shown.last(), QStringLiteral("Convert failed ."));
         // A list that converts line by line but not into a network fails the same way.

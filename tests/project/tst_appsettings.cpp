@@ -100,7 +100,8 @@ private slots:
         QCOMPARE(style, QString("Sans"));
         QCOMPARE(s.serverAddress(), QString("example:1"));
         QCOMPARE(QSettings(home.path("language.ini"), QSettings::IniFormat)
-                     .value("Languages/languages").toString(),
+                     .value("Languages/languages")
+                     .toString(),
                  language ? QString("Chinese") : QString("English"));
     }
 
@@ -186,13 +187,13 @@ private slots:
         QVERIFY(last->recentFiles().isEmpty());
         for (const char *p : {"/p/1.tvp", "/p/2.tvp", "/p/3.tvp"})
             last->addRecentFile(p);
-        last->addRecentFile("/p/1.tvp");   // third moves to the front
+        last->addRecentFile("/p/1.tvp"); // third moves to the front
         QCOMPARE(last->recentFiles(), QStringList({"/p/1.tvp", "/p/3.tvp", "/p/2.tvp"}));
         for (const char *p : {"/p/4.tvp", "/p/5.tvp", "/p/6.tvp"})
             last->addRecentFile(p);
         QCOMPARE(last->recentFiles(),
                  QStringList({"/p/6.tvp", "/p/5.tvp", "/p/4.tvp", "/p/1.tvp", "/p/3.tvp"}));
-        last->addRecentFile("/P/6.tvp");   // another entry: case counts
+        last->addRecentFile("/P/6.tvp"); // another entry: case counts
         QCOMPARE(last->recentFiles().size(), 5);
         last->removeRecentFile("/P/6.tvp");
         last->setLastProject("RZ50", 2);

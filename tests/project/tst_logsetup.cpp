@@ -31,7 +31,8 @@ private slots:
         setupLog("app");
         SPDLOG_INFO("LOG inited");
         const QString after = QDateTime::currentDateTime().toString("yyyyMMdd");
-        const QStringList days = QDir(m_dir.path() + "/tolvex/log").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList days =
+            QDir(m_dir.path() + "/tolvex/log").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(days.size(), 1);
         QVERIFY(days.first() == before || days.first() == after);
         const QString folder = m_dir.path() + "/tolvex/log/" + days.first();
@@ -44,10 +45,12 @@ private slots:
         QFile f(folder + "/" + files.first());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY2(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\]\\[default\\]\\[-I-\\]"
-                                    "\\[thread \\d+\\]\\[tst_logsetup\\.cpp:\\d+\\] LOG inited\r\n$")
-                     .match(text).hasMatch(),
-                 qPrintable(text));
+        QVERIFY2(
+            QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\]\\[default\\]\\[-I-\\]"
+                               "\\[thread \\d+\\]\\[tst_logsetup\\.cpp:\\d+\\] LOG inited\r\n$")
+                .match(text)
+                .hasMatch(),
+            qPrintable(text));
     }
 
     void rotation()
@@ -69,7 +72,8 @@ private slots:
         for (int i = 0; i < 10600; ++i)
             spdlog::info("{}", line);
         QVERIFY(QFileInfo(m_dir.path() + "/rot_log.1.txt").size() > 10000000);
-        QVERIFY(QFileInfo(m_dir.path() + "/rot_log.1.txt").size() <= qint64(logsetup::kMaxFileBytes));
+        QVERIFY(QFileInfo(m_dir.path() + "/rot_log.1.txt").size() <=
+                qint64(logsetup::kMaxFileBytes));
         QVERIFY(QFileInfo(path).size() < 1000000);
         QVERIFY(!QFileInfo::exists(m_dir.path() + "/rot_log.2.txt")); // one rotated file kept
     }
@@ -81,8 +85,8 @@ private slots:
         QFile blocker(m_dir.path() + "/blocked");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!logsetup::installDefaultLogger((m_dir.path() + "/blocked/app.txt").toStdString(), 1,
-                                                false));
+        QVERIFY(!logsetup::installDefaultLogger((m_dir.path() + "/blocked/app.txt").toStdString(),
+                                                1, false));
         QCOMPARE(spdlog::default_logger(), before);
     }
 

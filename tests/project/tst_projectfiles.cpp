@@ -55,7 +55,8 @@ public:
     {
         for (int i = 0; i < bigFiles; ++i) {
             QFile big(folder + QString("/Big%1.syc").arg(i));
-            if (!big.open(QIODevice::WriteOnly) || big.write(QByteArray(300 * 1024, 'b')) != 300 * 1024)
+            if (!big.open(QIODevice::WriteOnly) ||
+                big.write(QByteArray(300 * 1024, 'b')) != 300 * 1024)
                 return false;
         }
         QFile f(folder + "/SystemParameter.syc");
@@ -78,7 +79,11 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct Member { QString name; QByteArray data; };
+struct Member
+{
+    QString name;
+    QByteArray data;
+};
 
 QList<Member> members(const QString &container)
 {
@@ -158,16 +163,16 @@ private slots:
     {
         const QString path = m_home->path("p/a.tvm");
         writeFile(path, indexBytes([](QDataStream &o) {
-            o << QString("RZ30###") << qint32(0) << QString("Tolvex Version") << QString("1.60")
-              << QString("Program") << qint32(5) << QString("MAIN$$$2") << QString("AB$$$9")
-              << QString("ABCD") << QString("X$$$x") << QString("SUB###EXT_1###$$$3")
-              << QString("Monitor") << qint32(1) << QString("m1")
-              << QString("Symbol") << qint32(1) << QString("GlobalSymbol")
-              << QString("CAMTable") << qint32(1) << QString("ignoredForRZ30")
-              << QString("AxisConfig") << qint32(1) << QString("Axis1")
-              << QString("EXTENSION") << QString("e1") << QString("") << QString("e3")
-              << QString("r1") << QString("r2") << QString("r3");
-        }));
+                      o << QString("RZ30###") << qint32(0) << QString("Tolvex Version")
+                        << QString("1.60") << QString("Program") << qint32(5) << QString("MAIN$$$2")
+                        << QString("AB$$$9") << QString("ABCD") << QString("X$$$x")
+                        << QString("SUB###EXT_1###$$$3") << QString("Monitor") << qint32(1)
+                        << QString("m1") << QString("Symbol") << qint32(1)
+                        << QString("GlobalSymbol") << QString("CAMTable") << qint32(1)
+                        << QString("ignoredForRZ30") << QString("AxisConfig") << qint32(1)
+                        << QString("Axis1") << QString("EXTENSION") << QString("e1") << QString("")
+                        << QString("e3") << QString("r1") << QString("r2") << QString("r3");
+                  }));
         project *p = project::instance();
         QVERIFY(p->open(path));
         QCOMPARE(p->plcType(), QString("RZ30"));
@@ -191,16 +196,18 @@ private slots:
     {
         const QString path = m_home->path("p/b.tvm");
         writeFile(path, indexBytes([](QDataStream &o) {
-            o << QString("RZ50") << qint32(2) << QString("Tolvex UID") << QString("QV series/QV20-16")
-              << QString("Program") << qint32(1) << QString("Block1") << QString("Monitor")
-              << qint32(0) << QString("Symbol") << qint32(0);
-        }));
+                      o << QString("RZ50") << qint32(2) << QString("Tolvex UID")
+                        << QString("QV series/QV20-16") << QString("Program") << qint32(1)
+                        << QString("Block1") << QString("Monitor") << qint32(0) << QString("Symbol")
+                        << qint32(0);
+                  }));
         project *p = project::instance();
         QVERIFY(p->open(path));
         QCOMPARE(p->plcType(), QString("RZ50"));
         QCOMPARE(p->plcUID(), QString("QV series/QV35-16"));
         QCOMPARE(listOf(&project::sfcBlockNames), QStringList{"Block1"});
-        QCOMPARE(listOf(&project::symbolTableNames), QStringList({"SymbolTable_1", "GlobalSymbol"}));
+        QCOMPARE(listOf(&project::symbolTableNames),
+                 QStringList({"SymbolTable_1", "GlobalSymbol"}));
     }
 
     void damagedIndexesAreRefused_data()
@@ -242,10 +249,10 @@ private slots:
         const QString stored = scramblePassword("secret");
         const QString path = m_home->path("p/pw.tvm");
         writeFile(path, indexBytes([&](QDataStream &o) {
-            o << QString("RZ10###") << qint32(0) << QString("Tolvex Version") << QString("1.60")
-              << QString("###Wkellabi###") << stored << QString("Program") << qint32(1)
-              << QString("MAIN$$$2");
-        }));
+                      o << QString("RZ10###") << qint32(0) << QString("Tolvex Version")
+                        << QString("1.60") << QString("###Wkellabi###") << stored
+                        << QString("Program") << qint32(1) << QString("MAIN$$$2");
+                  }));
         // Everything logged while the project opens, to check no password shows.
         std::ostringstream logged;
         auto previous = spdlog::default_logger();
@@ -253,9 +260,9 @@ private slots:
             "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(logged)));
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerText("");       // empty: warned, asked again
+            ui.answerText(""); // empty: warned, asked again
             ui.answerButton(QMessageBox::Ok);
-            ui.answerText("wrong");  // wrong: warned, asked again
+            ui.answerText("wrong"); // wrong: warned, asked again
             ui.answerButton(QMessageBox::Ok);
             ui.answerText("secret");
             QVERIFY(project::instance()->open(path));
@@ -317,11 +324,12 @@ private slots:
         QStringList names;
         for (const Member &m : members(dir + "/pump.tvp"))
             names << m.name;
-        QCOMPARE(names, QStringList({"Cam1.el", "Data Block.el", "EtherCat.7z", "FB1.el",
-                                     "GlobalSymbol.el", "MAIN.el", "pump.ini", "pump.tvm",
-                                     "pump.xml", "SymbolTable_1.el", "SystemParameter.syc",
-                                     "Watch.el"}));
-        const QStringList work = QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QCOMPARE(names,
+                 QStringList({"Cam1.el", "Data Block.el", "EtherCat.7z", "FB1.el",
+                              "GlobalSymbol.el", "MAIN.el", "pump.ini", "pump.tvm", "pump.xml",
+                              "SymbolTable_1.el", "SystemParameter.syc", "Watch.el"}));
+        const QStringList work =
+            QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         QVERIFY2(work.isEmpty(), qPrintable(work.join(','))); // staging removed
 
         // Open again in a fresh process state: the side files come back from the container.
@@ -349,8 +357,9 @@ private slots:
         QVERIFY(p->workDir().startsWith(workFolder()));
         QCOMPARE(readFile(p->workDir() + "/EtherCat/drive.xml"), QByteArray("<EtherCATInfo/>"));
         QVERIFY(!QFileInfo::exists(p->workDir() + "/EtherCat.7z"));
-        QCOMPARE(QDir(p->workDir() + "/EtherCat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{"drive.xml"}); // the group ".." was ignored
+        QCOMPARE(
+            QDir(p->workDir() + "/EtherCat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"drive.xml"}); // the group ".." was ignored
         QCOMPARE(readFile(m_home->path("xml/drive.xml")), QByteArray("<EtherCATInfo/>"));
         QCOMPARE(readFile(m_home->path("project/pump.xml")), QByteArray("<network/>"));
 
@@ -376,9 +385,9 @@ private slots:
             QSKIP("7za is not installed");
         const QString path = m_home->path("p/a.tvm");
         writeFile(path, indexBytes([](QDataStream &o) {
-            o << QString("RZ10###") << qint32(0) << QString("Program") << qint32(1)
-              << QString("MAIN$$$0");
-        }));
+                      o << QString("RZ10###") << qint32(0) << QString("Program") << qint32(1)
+                        << QString("MAIN$$$0");
+                  }));
         project *p = project::instance();
         QVERIFY(p->open(path));
         QVERIFY2(p->save(), qPrintable(p->errorString()));
@@ -399,11 +408,11 @@ private slots:
         // An RZ52 index with a CAMTable section is read, but RZ52 is written without it.
         const QString path = m_home->path("c/r.tvm");
         writeFile(path, indexBytes([](QDataStream &o) {
-            o << QString("RZ52###60") << qint32(0) << QString("Program") << qint32(0)
-              << QString("Monitor") << qint32(0) << QString("Symbol") << qint32(0)
-              << QString("CAMTable") << qint32(1) << QString("Cam1")
-              << QString("AxisConfig") << qint32(1) << QString("Axis1");
-        }));
+                      o << QString("RZ52###60") << qint32(0) << QString("Program") << qint32(0)
+                        << QString("Monitor") << qint32(0) << QString("Symbol") << qint32(0)
+                        << QString("CAMTable") << qint32(1) << QString("Cam1")
+                        << QString("AxisConfig") << qint32(1) << QString("Axis1");
+                  }));
         project *p = project::instance();
         QVERIFY(p->open(path));
         QCOMPARE(listOf(&project::camTableNames), QStringList{"Cam1"});
@@ -454,7 +463,9 @@ private slots:
         QVERIFY(project::instance()->errorString().contains("unsafe"));
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + "/evil.tvm"));
         QVERIFY(!QFileInfo::exists("/tmp/evil.tvm"));
-        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
     }
 
     void hostileEtherCatArchivesAreRefused_data()
@@ -484,21 +495,22 @@ private slots:
         else if (kind == "sibling") {
             writeFile(src + "/EtherCatX/x.xml", "evil");
             QVERIFY(make7z(archive, src, {"EtherCat", "EtherCatX"}));
-        }
-        else {
+        } else {
             QVERIFY(QFile::link("/etc/hostname", src + "/EtherCat/link.xml"));
             QVERIFY(make7z(archive, src, {"EtherCat"}));
         }
         const QString path = m_home->path("p/e.tvp");
         QDir().mkpath(m_home->path("p"));
-        writeContainer(path, {{"e.tvm", indexBytes([](QDataStream &o) {
-                                   o << QString("RZ10###") << qint32(0);
-                               })},
-                              {"EtherCat.7z", readFile(archive)}});
+        writeContainer(
+            path,
+            {{"e.tvm", indexBytes([](QDataStream &o) { o << QString("RZ10###") << qint32(0); })},
+             {"EtherCat.7z", readFile(archive)}});
         QVERIFY(!project::instance()->open(path));
         QVERIFY2(project::instance()->errorString().contains("EtherCAT"),
                  qPrintable(project::instance()->errorString()));
-        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
     }
 
     // An archive that would unpack far beyond any project: the bounds are lowered so a
@@ -527,15 +539,16 @@ private slots:
         QVERIFY(QFileInfo(archive).size() < 64 * 1024);
         QDir().mkpath(m_home->path("p"));
         const QString path = m_home->path("p/bomb.tvp");
-        writeContainer(path, {{"bomb.tvm", indexBytes([](QDataStream &o) {
-                                   o << QString("RZ10###") << qint32(0);
-                               })},
-                              {"EtherCat.7z", readFile(archive)}});
+        writeContainer(
+            path,
+            {{"bomb.tvm", indexBytes([](QDataStream &o) { o << QString("RZ10###") << qint32(0); })},
+             {"EtherCat.7z", readFile(archive)}});
         QDir(src).removeRecursively();
 
         auto allFiles = [&]() {
             QStringList l;
-            QDirIterator it(m_home->root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            QDirIterator it(m_home->root(), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 // Opening any project takes the data center's instance lock.
                 const QString f = it.next();
@@ -553,7 +566,9 @@ private slots:
                      error.contains("not unpacked"),
                  qPrintable(error));
         QCOMPARE(allFiles().join("\n"), before.join("\n"));
-        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
 
         // Under the real bounds the archive unpacks; the bare index is what stops it then.
         compiled::SevenZip::setLimits(compiled::SevenZip::defaultLimits());
@@ -591,7 +606,9 @@ private slots:
         QVERIFY(!p->save());
         QCOMPARE(readFile(dir + "/k.tvp"), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"k.tvp"});
-        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
     }
 
     // The file-size limit stands in for a full disk: every staged file fits, the
@@ -627,7 +644,9 @@ private slots:
         QVERIFY(!p->errorString().contains("Unknown error"));
         QCOMPARE(readFile(dir + "/k.tvp"), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"k.tvp"});
-        QVERIFY(QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
     }
 
 private:

@@ -17,15 +17,42 @@ private slots:
         QTest::addColumn<QString>("plcType");
         QTest::addColumn<QString>("pointCount");
         QTest::addColumn<QString>("plcUID");
-        QTest::newRow("hardware code") << "RZC5" << "" << "" << "RZ10" << "" << "RZ series/RZ10";
-        QTest::newRow("protocol code") << "VL409" << "" << "" << "RZ30" << "" << "RZ series/RZ30";
-        QTest::newRow("type code stays") << "RZ52" << "60" << "" << "RZ52" << "60" << "RZ series/RZ52";
-        QTest::newRow("model name as type") << "QV30-32" << "16" << "QV series/QV30-32"
-                                            << "QV30-32" << "32" << "QV series/QV30-32";
-        QTest::newRow("16-point QV20") << "RZ30" << "16" << "QV series/QV20-16"
-                                       << "RZ30" << "16" << "QV series/QV35-16";
-        QTest::newRow("QV20-32 kept") << "RZ30" << "32" << "QV series/QV20-32"
-                                      << "RZ30" << "32" << "QV series/QV20-32";
+        QTest::newRow("hardware code") << "RZC5"
+                                       << ""
+                                       << ""
+                                       << "RZ10"
+                                       << ""
+                                       << "RZ series/RZ10";
+        QTest::newRow("protocol code") << "VL409"
+                                       << ""
+                                       << ""
+                                       << "RZ30"
+                                       << ""
+                                       << "RZ series/RZ30";
+        QTest::newRow("type code stays") << "RZ52"
+                                         << "60"
+                                         << ""
+                                         << "RZ52"
+                                         << "60"
+                                         << "RZ series/RZ52";
+        QTest::newRow("model name as type") << "QV30-32"
+                                            << "16"
+                                            << "QV series/QV30-32"
+                                            << "QV30-32"
+                                            << "32"
+                                            << "QV series/QV30-32";
+        QTest::newRow("16-point QV20") << "RZ30"
+                                       << "16"
+                                       << "QV series/QV20-16"
+                                       << "RZ30"
+                                       << "16"
+                                       << "QV series/QV35-16";
+        QTest::newRow("QV20-32 kept") << "RZ30"
+                                      << "32"
+                                      << "QV series/QV20-32"
+                                      << "RZ30"
+                                      << "32"
+                                      << "QV series/QV20-32";
     }
     void initProjectMapsModels()
     {
@@ -50,10 +77,26 @@ private slots:
         QTest::addColumn<QString>("plcType");
         QTest::addColumn<QString>("pointCount");
         QTest::addColumn<QString>("plcUID");
-        QTest::newRow("QV35-32") << "QV35-32" << "" << "RZ10" << "32" << "QV series/QV35-32";
-        QTest::newRow("QV35-16") << "QV35-16" << "" << "RZ30" << "16" << "QV series/QV35-16";
-        QTest::newRow("RZ52 drops points") << "RZ52" << "60" << "RZ52" << "" << "RZ series/RZ52";
-        QTest::newRow("RZ50 60TD") << "RZ50" << "60TD" << "RZ50" << "60TD" << "RZ series/RZ50";
+        QTest::newRow("QV35-32") << "QV35-32"
+                                 << ""
+                                 << "RZ10"
+                                 << "32"
+                                 << "QV series/QV35-32";
+        QTest::newRow("QV35-16") << "QV35-16"
+                                 << ""
+                                 << "RZ30"
+                                 << "16"
+                                 << "QV series/QV35-16";
+        QTest::newRow("RZ52 drops points") << "RZ52"
+                                           << "60"
+                                           << "RZ52"
+                                           << ""
+                                           << "RZ series/RZ52";
+        QTest::newRow("RZ50 60TD") << "RZ50"
+                                   << "60TD"
+                                   << "RZ50"
+                                   << "60TD"
+                                   << "RZ series/RZ50";
     }
     void setPLCModel()
     {

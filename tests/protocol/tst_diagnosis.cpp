@@ -22,7 +22,10 @@ ControllerConfig running(const QString &model)
     return c;
 }
 
-QByteArray body(const QByteArray &frame) { return frame.mid(1, frame.size() - 4); }
+QByteArray body(const QByteArray &frame)
+{
+    return frame.mid(1, frame.size() - 4);
+}
 
 QStringList bodies(const Exchange &ex)
 {
@@ -70,9 +73,21 @@ private slots:
         QTest::addColumn<QByteArray>("requestChecksum");
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<int>("replyLength");
-        QTest::newRow("RZ50") << "RZ50" << 97 << QByteArray("B0") << QByteArray("\x02" "E00179043\x03" "E0") << 138;
-        QTest::newRow("RZ60") << "RZ60" << 97 << QByteArray("B0") << QByteArray("\x02" "E00179043\x03" "E0") << 138;
-        QTest::newRow("RZ30") << "RZ30" << 105 << QByteArray("25") << QByteArray("\x02" "E00179036\x03" "E2") << 112;
+        QTest::newRow("RZ50") << "RZ50" << 97 << QByteArray("B0")
+                              << QByteArray("\x02"
+                                            "E00179043\x03"
+                                            "E0")
+                              << 138;
+        QTest::newRow("RZ60") << "RZ60" << 97 << QByteArray("B0")
+                              << QByteArray("\x02"
+                                            "E00179043\x03"
+                                            "E0")
+                              << 138;
+        QTest::newRow("RZ30") << "RZ30" << 105 << QByteArray("25")
+                              << QByteArray("\x02"
+                                            "E00179036\x03"
+                                            "E2")
+                              << 112;
     }
     void frames()
     {
@@ -102,12 +117,40 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QStringList>("lines");
         // Other models: SM8060 and SM8062 set (flags 05h) - values 0 and 2 are shown.
-        QTest::newRow("RZ40") << "RZ40"
-                              << QStringList{"Fault Diagnosis", "11", "0", "13", "0", "0", "0", "0", "0", "19", "20",
-                                             "1", "0"};
+        QTest::newRow("RZ40") << "RZ40" << QStringList{"Fault Diagnosis",
+                                                       "11",
+                                                       "0",
+                                                       "13",
+                                                       "0",
+                                                       "0",
+                                                       "0",
+                                                       "0",
+                                                       "0",
+                                                       "19",
+                                                       "20",
+                                                       "1",
+                                                       "0"};
         QTest::newRow("RZ52") << "RZ52"
-                              << QStringList{"Fault Diagnosis", "11", "12", "13", "14", "15", "16", "17", "18", "19",
-                                             "20", "0", "0", "5", "0", "0", "0", "65535", "1", "0"};
+                              << QStringList{"Fault Diagnosis",
+                                             "11",
+                                             "12",
+                                             "13",
+                                             "14",
+                                             "15",
+                                             "16",
+                                             "17",
+                                             "18",
+                                             "19",
+                                             "20",
+                                             "0",
+                                             "0",
+                                             "5",
+                                             "0",
+                                             "0",
+                                             "0",
+                                             "65535",
+                                             "1",
+                                             "0"};
     }
     void reports()
     {
@@ -186,16 +229,33 @@ private slots:
     void readFrames()
     {
         signalReadWrite s;
-        s.initSignalRead({operand("SD8013"), operand("D7507"), operand("M5", "BIT"), operand("32CV201", "DWORD"),
-                          operand("R3")});
-        QCOMPARE(body(s.frame()), QByteArray("E10" "1400" "10" "04" "C1" "0100" "1A80" "A67A" "040C" "C0FF" "0300"
+        s.initSignalRead({operand("SD8013"), operand("D7507"), operand("M5", "BIT"),
+                          operand("32CV201", "DWORD"), operand("R3")});
+        QCOMPARE(body(s.frame()), QByteArray("E10"
+                                             "1400"
+                                             "10"
+                                             "04"
+                                             "C1"
+                                             "0100"
+                                             "1A80"
+                                             "A67A"
+                                             "040C"
+                                             "C0FF"
+                                             "0300"
                                              "0540"));
         QCOMPARE(s.frame().size(), 4 * 6 + 21);
         QCOMPARE(s.resultFrame(), programCommunication::textFrame("E0017902B"));
         QCOMPARE(s.resultReplyLength(), 90);
 
         s.initSignalRead({operand("X7", "BIT"), operand("Y10", "BIT")});
-        QCOMPARE(body(s.frame()), QByteArray("E10" "1400" "08" "00" "C1" "0200" "0765" "085E"));
+        QCOMPARE(body(s.frame()), QByteArray("E10"
+                                             "1400"
+                                             "08"
+                                             "00"
+                                             "C1"
+                                             "0200"
+                                             "0765"
+                                             "085E"));
         QCOMPARE(body(s.resultFrame()), QByteArray("E00179021"));
     }
 
@@ -224,7 +284,8 @@ private slots:
         QString prefix;
         int number = -1;
         signalReadWrite::splitOperand(name, word, false, prefix, number);
-        QCOMPARE(int(word ? signalReadWrite::wordAddress(prefix, number) : signalReadWrite::bitAddress(prefix, number)),
+        QCOMPARE(int(word ? signalReadWrite::wordAddress(prefix, number)
+                          : signalReadWrite::bitAddress(prefix, number)),
                  address);
     }
 
@@ -238,8 +299,9 @@ private slots:
         c.setDevice("R", 3, 9);
         c.setDevice("X", 7, 1);
         signalReadWrite s;
-        s.initSignalRead({operand("SD8013"), operand("D7507"), operand("M5", "BIT"), operand("32CV201", "FLOAT"),
-                          operand("R3"), operand("X7", "BIT"), operand("M6", "BIT")});
+        s.initSignalRead({operand("SD8013"), operand("D7507"), operand("M5", "BIT"),
+                          operand("32CV201", "FLOAT"), operand("R3"), operand("X7", "BIT"),
+                          operand("M6", "BIT")});
         const Exchange ex = runModule(c, s);
         QCOMPARE(ex.result, int(COMM_OK));
         QCOMPARE(ex.lines, QStringList({"Signal Read", "5", "-2", "-1", "9", "1", "1", "0"}));
@@ -255,7 +317,8 @@ private slots:
         Exchange ex = runModule(c, s);
         QCOMPARE(ex.result, int(COMM_OK));
         QCOMPARE(bodies(ex).count("E00179024"), 4);
-        QCOMPARE(bodies(ex).count(QString::fromLatin1(body(s.frame()))), 4); // the list goes again each time
+        QCOMPARE(bodies(ex).count(QString::fromLatin1(body(s.frame()))),
+                 4); // the list goes again each time
         c.addFault(Fault(Fault::Nak, QByteArray(), 4));
         ex = runModule(c, s);
         QCOMPARE(ex.result, int(READ_ERROR));
@@ -288,12 +351,24 @@ private slots:
         Controller c(running("RZ30"));
         c.setDevice("M", 11, 1);
         signalReadWrite s;
-        QVERIFY(s.initSignalWrite({operand("M10", "BIT", 257), operand("M11", "BIT", 2), operand("D100", "WORD", 1234),
-                                   operand("D200", "DWORD", 0x12345678), operand("R7", "WORD", 5)}));
+        QVERIFY(s.initSignalWrite(
+            {operand("M10", "BIT", 257), operand("M11", "BIT", 2), operand("D100", "WORD", 1234),
+             operand("D200", "DWORD", 0x12345678), operand("R7", "WORD", 5)}));
         const Exchange ex = runModule(c, s);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(bodies(ex), QStringList({"E70A40", "E80B40", "E10" "40C8" "02" "D204", "E10" "4190" "04" "78563412",
-                                          "E16" "000E" "02" "0500"}));
+        QCOMPARE(bodies(ex), QStringList({"E70A40", "E80B40",
+                                          "E10"
+                                          "40C8"
+                                          "02"
+                                          "D204",
+                                          "E10"
+                                          "4190"
+                                          "04"
+                                          "78563412",
+                                          "E16"
+                                          "000E"
+                                          "02"
+                                          "0500"}));
         QCOMPARE(c.device("M", 10), qint64(1));
         QCOMPARE(c.device("M", 11), qint64(0));
         QCOMPARE(c.device("D", 100), qint64(1234));
@@ -306,14 +381,17 @@ private slots:
     {
         Vl408Library lib;
         QVERIFY(lib.isLoaded());
-        auto init = reinterpret_cast<vl408::InitSignalReadWriteFn>(lib.resolve("intf_initSignalReadWrite"));
+        auto init =
+            reinterpret_cast<vl408::InitSignalReadWriteFn>(lib.resolve("intf_initSignalReadWrite"));
         init({operand("D0")}, true);
         lib.setCommunicateType(COMM_SIGNAL_READ_WRITE);
         char buffer[vl408::FrameBufferSize];
         int length = 0;
         bool unknown = false;
         QCOMPARE(lib.getSendFrame(buffer, length, unknown), 1);
-        QCOMPARE(body(QByteArray(buffer, length)), QByteArray("E10140006" "01C10000" "0040"));
+        QCOMPARE(body(QByteArray(buffer, length)), QByteArray("E10140006"
+                                                              "01C10000"
+                                                              "0040"));
         QCOMPARE(lib.getSendFrame(buffer, length, unknown), 2 * 34 + 4);
         lib.setCommunicateType(0);
     }

@@ -19,7 +19,8 @@ namespace {
 
 QString body(const QByteArray &frame)
 {
-    return frame.size() == 1 ? frameText(frame) : QString::fromLatin1(frame.mid(1, frame.size() - 4));
+    return frame.size() == 1 ? frameText(frame)
+                             : QString::fromLatin1(frame.mid(1, frame.size() - 4));
 }
 
 QStringList bodies(const QList<QByteArray> &frames)
@@ -30,9 +31,15 @@ QStringList bodies(const QList<QByteArray> &frames)
     return out;
 }
 
-QByteArray frameOf(const FRAME_FUN &f) { return QByteArray(f.buf, f.frameLen); }
+QByteArray frameOf(const FRAME_FUN &f)
+{
+    return QByteArray(f.buf, f.frameLen);
+}
 
-qint64 hexNumberOf(const QString &text) { return text.toLongLong(nullptr, 16); }
+qint64 hexNumberOf(const QString &text)
+{
+    return text.toLongLong(nullptr, 16);
+}
 
 // Words of n bytes: 0001, 0203, ... as the image carries them.
 QStringList words(int bytes)
@@ -60,7 +67,8 @@ QStringList parameterWords(int annotationPieces)
     for (int i = 0; i < 46; ++i)
         w.append(QStringLiteral("0000"));
     w[0] = QStringLiteral("1000");
-    w[39] = QString::number(annotationPieces, 16).toUpper().rightJustified(2, '0') + QStringLiteral("00");
+    w[39] = QString::number(annotationPieces, 16).toUpper().rightJustified(2, '0') +
+            QStringLiteral("00");
     return w;
 }
 
@@ -131,17 +139,32 @@ private slots:
         QTest::addColumn<QString>("head");
         QTest::addColumn<int>("dataChars");
         QTest::addColumn<bool>("last");
-        QTest::newRow("RZ30 first of 256") << "RZ30" << "v1.35" << 256 << 0 << "E11805CFE" << 508 << false;
-        QTest::newRow("RZ30 second of 256") << "RZ30" << "v1.35" << 256 << 1 << "E11815A02" << 4 << true;
-        QTest::newRow("RZ30 exactly 254") << "RZ30" << "v1.35" << 254 << 0 << "E11805CFE" << 508 << true;
-        QTest::newRow("RZ30 second bank") << "RZ30" << "v1.35" << 70000 << 200 << "E12" + QString::number(
-                                                      (0x805C + 200 * 254) & 0xFFFF, 16).toUpper().rightJustified(4, '0') + "FE"
+        QTest::newRow("RZ30 first of 256") << "RZ30"
+                                           << "v1.35" << 256 << 0 << "E11805CFE" << 508 << false;
+        QTest::newRow("RZ30 second of 256") << "RZ30"
+                                            << "v1.35" << 256 << 1 << "E11815A02" << 4 << true;
+        QTest::newRow("RZ30 exactly 254") << "RZ30"
+                                          << "v1.35" << 254 << 0 << "E11805CFE" << 508 << true;
+        QTest::newRow("RZ30 second bank") << "RZ30"
+                                          << "v1.35" << 70000 << 200
+                                          << "E12" +
+                                                 QString::number((0x805C + 200 * 254) & 0xFFFF, 16)
+                                                     .toUpper()
+                                                     .rightJustified(4, '0') +
+                                                 "FE"
                                           << 508 << false;
-        QTest::newRow("RZ50 v1.10 first") << "RZ50" << "v1.10" << 300 << 0 << "E11200000FE" << 508 << false;
-        QTest::newRow("RZ52 v2.00 bank 21") << "RZ52" << "v2.00" << 70000 << 259 << "E112100FAFE" << 508 << false;
-        QTest::newRow("RZ50 v1.09 classic") << "RZ50" << "v1.09" << 300 << 0 << "E11805CFE" << 508 << false;
-        QTest::newRow("RZ60 first of 300") << "RZ60" << "v1.00" << 300 << 0 << "d7000000000FE" << 508 << false;
-        QTest::newRow("RZ60 last of 300") << "RZ60" << "v1.00" << 300 << 1 << "d700000FE002E" << 92 << true;
+        QTest::newRow("RZ50 v1.10 first") << "RZ50"
+                                          << "v1.10" << 300 << 0 << "E11200000FE" << 508 << false;
+        QTest::newRow("RZ52 v2.00 bank 21")
+            << "RZ52"
+            << "v2.00" << 70000 << 259 << "E112100FAFE" << 508 << false;
+        QTest::newRow("RZ50 v1.09 classic") << "RZ50"
+                                            << "v1.09" << 300 << 0 << "E11805CFE" << 508 << false;
+        QTest::newRow("RZ60 first of 300")
+            << "RZ60"
+            << "v1.00" << 300 << 0 << "d7000000000FE" << 508 << false;
+        QTest::newRow("RZ60 last of 300") << "RZ60"
+                                          << "v1.00" << 300 << 1 << "d700000FE002E" << 92 << true;
     }
     void programFrames()
     {
@@ -181,7 +204,8 @@ private slots:
         w.m_programCode = QStringList{"ABCD"};
         w.madeProgramHeadRZ50();
         QCOMPARE(w.m_programCode.size(), 17);
-        QCOMPARE(w.m_programCode.mid(0, 4), QStringList({"FFFF0200", "34120000", "08000000", "03020100"}));
+        QCOMPARE(w.m_programCode.mid(0, 4),
+                 QStringList({"FFFF0200", "34120000", "08000000", "03020100"}));
         QCOMPARE(w.m_programCode.at(15), QString("00000000"));
         QCOMPARE(w.m_programCode.at(16), QString("ABCD"));
     }
@@ -202,9 +226,13 @@ private slots:
         QCOMPARE(body(frameOf(f)), QString("F71805C1FD5C0FF"));
         QCOMPARE(f.frameLen, 19);
         w.getExtSendEnd(f);
-        QCOMPARE(frameOf(f), QByteArray("\x02@0E\x03" "B8"));
+        QCOMPARE(frameOf(f), QByteArray("\x02@0E\x03"
+                                        "B8"));
         w.getExtStartSend(f, 2);
-        QCOMPARE(body(frameOf(f)), QString("@0A2D02" "00000006" "0000006F" "00000074"));
+        QCOMPARE(body(frameOf(f)), QString("@0A2D02"
+                                           "00000006"
+                                           "0000006F"
+                                           "00000074"));
         QCOMPARE(f.frameLen, 35);
         QCOMPARE(int(f.replyLen), 7);
         w.getExtEndSend(f, 2);
@@ -215,7 +243,9 @@ private slots:
         QCOMPARE(w.getEndFrameSend(f), 0);
         QCOMPARE(body(frameOf(f)), QString("E1180D4020F00"));
         w.getWriteComplete(f);
-        QCOMPARE(frameOf(f), QByteArray("\x02" "B\x03" "45"));
+        QCOMPARE(frameOf(f), QByteArray("\x02"
+                                        "B\x03"
+                                        "45"));
     }
 
     // The end marker takes its bank from its own address, not from the last code frame.
@@ -239,12 +269,24 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("head");
-        QTest::newRow("RZ30") << "RZ30" << "v1.35" << "E1180005C";
-        QTest::newRow("RZ50 v1.10") << "RZ50" << "v1.10" << "E110000005C";
-        QTest::newRow("RZ50 v1.09") << "RZ50" << "v1.09" << "E1180005C";
-        QTest::newRow("RZ60") << "RZ60" << "v0.01" << "E110000005C";
-        QTest::newRow("RZ52 v2.00 as text") << "RZ52" << "v2.00" << "E110000005C";
-        QTest::newRow("RZ52 upper-case V") << "RZ52" << "V2.00" << "E1180005C";
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.35"
+                              << "E1180005C";
+        QTest::newRow("RZ50 v1.10") << "RZ50"
+                                    << "v1.10"
+                                    << "E110000005C";
+        QTest::newRow("RZ50 v1.09") << "RZ50"
+                                    << "v1.09"
+                                    << "E1180005C";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "v0.01"
+                              << "E110000005C";
+        QTest::newRow("RZ52 v2.00 as text") << "RZ52"
+                                            << "v2.00"
+                                            << "E110000005C";
+        QTest::newRow("RZ52 upper-case V") << "RZ52"
+                                           << "V2.00"
+                                           << "E1180005C";
     }
     void parameterFrame()
     {
@@ -298,7 +340,9 @@ private slots:
         s.setPlcType("RZ60");
         s.m_annotationCode = QStringList{QString(600, QLatin1Char('C'))};
         QVERIFY(s.getAnnotation(f) != 0);
-        QCOMPARE(frameOf(f).left(15), QByteArray("\x02" "B\x03" "7800000000FE"));
+        QCOMPARE(frameOf(f).left(15), QByteArray("\x02"
+                                                 "B\x03"
+                                                 "7800000000FE"));
         QCOMPARE(s.getAnnotation(f), 0);
         const QByteArray last = frameOf(f);
         QCOMPARE(last.mid(3, 12), QByteArray("780000FE002E"));
@@ -325,18 +369,27 @@ private slots:
         const QStringList start{"00E0202", "E0", "E008C0001", "E72560", "E77660"};
         const QStringList end{"E87660", "B", "E82560"};
         QTest::newRow("RZ30 old firmware")
-            << "RZ30" << "v1.20"
+            << "RZ30"
+            << "v1.20"
             << start + QStringList{"E1180005C", "B", "F71805C", "E11805C", "E11", "E1", "E1"} + end;
         QTest::newRow("RZ30 new firmware")
-            << "RZ30" << "v1.40"
-            << start + QStringList{"E1180005C", "B", "F71805C", "E11805C", "E11", "@0E", "@0A2D01", "E1", "@0B01", "E1", "E1"}
-                + end;
-        QTest::newRow("RZ50 v1.09") << "RZ50" << "v1.09"
-                                    << start + QStringList{"E1180005C", "B", "@0E", "E11805C", "E11"} + end;
-        QTest::newRow("RZ50 v1.10") << "RZ50" << "v1.10"
-                                    << start + QStringList{"E110000005C", "B", "@0E", "E11200000", "E11200"} + end;
-        QTest::newRow("RZ60") << "RZ60" << "v1.10"
-                              << start + QStringList{"E110000005C", "B", "@0E", "d70000000", "d70"} + end;
+            << "RZ30"
+            << "v1.40"
+            << start + QStringList{"E1180005C", "B",  "F71805C", "E11805C", "E11", "@0E",
+                                   "@0A2D01",   "E1", "@0B01",   "E1",      "E1"} +
+                   end;
+        QTest::newRow("RZ50 v1.09")
+            << "RZ50"
+            << "v1.09" << start + QStringList{"E1180005C", "B", "@0E", "E11805C", "E11"} + end;
+        QTest::newRow("RZ50 v1.10")
+            << "RZ50"
+            << "v1.10"
+            << start + QStringList{"E110000005C", "B", "@0E", "E11200000", "E11200"} + end;
+        QTest::newRow("RZ60") << "RZ60"
+                              << "v1.10"
+                              << start +
+                                     QStringList{"E110000005C", "B", "@0E", "d70000000", "d70"} +
+                                     end;
     }
     void frameOrder()
     {
@@ -345,7 +398,8 @@ private slots:
         QFETCH(QStringList, prefixes);
         Download d(model, version);
         writeImage(d.dir.filePath("ParamCode.tmp"),
-                   QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} + parameterWords(0));
+                   QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
+                       parameterWords(0));
         const bool rz50 = model != "RZ30";
         // Main code of 300 bytes (two frames), a 4-byte extension block, a subroutine.
         QStringList program{"StartProgram", "150"};
@@ -376,8 +430,10 @@ private slots:
             QCOMPARE(code.mid(64, 300), QByteArray::fromHex(words(300).join(QString()).toLatin1()));
             QCOMPARE(code.mid(364), QByteArray::fromHex("4E043333"));
         } else if (version == "v1.10") {
-            QCOMPARE(d.controller.readMemory(Controller::Rz50, 0x200000, 4), QByteArray::fromHex("FFFF0200"));
-            QCOMPARE(d.controller.readMemory(Controller::Rz50, 0x000000, 2), QByteArray::fromHex("1000"));
+            QCOMPARE(d.controller.readMemory(Controller::Rz50, 0x200000, 4),
+                     QByteArray::fromHex("FFFF0200"));
+            QCOMPARE(d.controller.readMemory(Controller::Rz50, 0x000000, 2),
+                     QByteArray::fromHex("1000"));
         }
     }
 
@@ -398,7 +454,8 @@ private slots:
         QCOMPARE(ex.result, int(WAIT_1S));
         QCOMPARE(ex.lines.last(), QString("PLC stop to run"));
         QVERIFY(!d.controller.running());
-        QCOMPARE(d.controller.readMemory(Controller::Code, 0x805C, 6), QByteArray::fromHex("000000010F00"));
+        QCOMPARE(d.controller.readMemory(Controller::Code, 0x805C, 6),
+                 QByteArray::fromHex("000000010F00"));
         ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
         QVERIFY(d.controller.running());
@@ -423,9 +480,12 @@ private slots:
         QTest::addColumn<QStringList>("image");
         QTest::addColumn<QString>("file");
         QTest::newRow("missing program") << 0x2 << QStringList() << "";
-        QTest::newRow("wrong program key") << 0x2 << QStringList{"StartProgam", "1", "0100"} << "MachineCode.tmp";
+        QTest::newRow("wrong program key")
+            << 0x2 << QStringList{"StartProgam", "1", "0100"} << "MachineCode.tmp";
         QTest::newRow("45 parameter words")
-            << 0x1 << QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} + parameterWords(0).mid(1)
+            << 0x1
+            << QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
+                   parameterWords(0).mid(1)
             << "ParamCode.tmp";
         QTest::newRow("missing annotations") << 0x4 << QStringList() << "";
         QTest::newRow("cam tables not built") << 0x40 << QStringList() << "";
@@ -548,7 +608,8 @@ private slots:
         QTest::newRow("two records, n 2 and 0")
             << QList<QList<qint32>>{{1, 2, 3, 4}, {5, 0}} << "5000C000100020003000400050000";
         QTest::newRow("empty table") << QList<QList<qint32>>{} << "50000";
-        QTest::newRow("low 16 bits") << QList<QList<qint32>>{{0x12345, 1, -1}} << "5000623450001FFFF";
+        QTest::newRow("low 16 bits")
+            << QList<QList<qint32>>{{0x12345, 1, -1}} << "5000623450001FFFF";
     }
     void moduleFrame()
     {
@@ -586,23 +647,24 @@ private slots:
         QTest::addColumn<QList<Block>>("blocks");
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<QStringList>("skipped");
-        QTest::newRow("singles M100 and D200")
-            << QList<Block>{{"M", 100, {1}}, {"D", 200, {1234}}} << QStringList{"E17000902006401" "0900C804D2"}
-            << QStringList();
+        QTest::newRow("singles M100 and D200") << QList<Block>{{"M", 100, {1}}, {"D", 200, {1234}}}
+                                               << QStringList{"E17000902006401"
+                                                              "0900C804D2"}
+                                               << QStringList();
         QTest::newRow("R0 of 300 words")
             << QList<Block>{{"R", 0, counting(300)}}
             << QStringList{"E181100000100", "E181100800100", "E181101000058"} << QStringList();
         QTest::newRow("M0 of 300 bits")
-            << QList<Block>{{"M", 0, counting(300)}} << QStringList{"E180200000100", "E18020100002C"}
-            << QStringList();
-        QTest::newRow("only SD singles") << QList<Block>{{"SD", 8000, {1}}} << QStringList{"E170000"}
-                                         << QStringList{"SD8000"};
+            << QList<Block>{{"M", 0, counting(300)}}
+            << QStringList{"E180200000100", "E18020100002C"} << QStringList();
+        QTest::newRow("only SD singles")
+            << QList<Block>{{"SD", 8000, {1}}} << QStringList{"E170000"} << QStringList{"SD8000"};
         QTest::newRow("SD range at the end")
-            << QList<Block>{{"D", 10, {1, 2}}, {"SD", 0, {3, 4}}} << QStringList{"E1809000A000400010002"}
-            << QStringList{"SD0"};
+            << QList<Block>{{"D", 10, {1, 2}}, {"SD", 0, {3, 4}}}
+            << QStringList{"E1809000A000400010002"} << QStringList{"SD0"};
         QTest::newRow("SD range first")
-            << QList<Block>{{"SD", 0, {3, 4}}, {"T", 5, {7, 8}}} << QStringList{"E18060005000400070008"}
-            << QStringList{"SD0"};
+            << QList<Block>{{"SD", 0, {3, 4}}, {"T", 5, {7, 8}}}
+            << QStringList{"E18060005000400070008"} << QStringList{"SD0"};
     }
     void dataBlockFrames()
     {
@@ -664,13 +726,15 @@ private slots:
     {
         Download d("RZ30", "v1.35");
         writeModules(d.dir.filePath("ModuleConfig.tmp"), {{1, 2, 3, 4}});
-        writeBlocks(d.dir.filePath("DataBlock.tmp"), {{"M", 100, {1}}, {"D", 200, {1234}}, {"D", 300, counting(130)}});
+        writeBlocks(d.dir.filePath("DataBlock.tmp"),
+                    {{"M", 100, {1}}, {"D", 200, {1234}}, {"D", 300, counting(130)}});
         d.start(0x100 | 0x200);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames), QStringList{"00E0202", "E0", "E008C0001", "E72560", "5000800010002",
-                                                             "B", "E170009020064010900C804D2", "E1809012C0100",
-                                                             "E180901AC0004", "B", "E82560"}));
+        QVERIFY(startsInOrder(bodies(ex.frames),
+                              QStringList{"00E0202", "E0", "E008C0001", "E72560", "5000800010002",
+                                          "B", "E170009020064010900C804D2", "E1809012C0100",
+                                          "E180901AC0004", "B", "E82560"}));
         QVERIFY(ex.lines.contains(" Module config write successful!"));
         QVERIFY(ex.lines.contains(" Data block write successful!"));
         QCOMPARE(d.controller.moduleConfig(), QString("0001000200030004"));

@@ -31,7 +31,8 @@ private:
         m_controller.reset(cfg);
     }
     // Every controller action starts with the connection test.
-    Exchange action(int operation, const QString &model = "RZ30", const QMap<QString, QString> &mapping = {})
+    Exchange action(int operation, const QString &model = "RZ30",
+                    const QMap<QString, QString> &mapping = {})
     {
         LinkRunner link(m_lib, m_server.port());
         m_lib.setPLCType(model, mapping);
@@ -66,7 +67,8 @@ private slots:
         QCOMPARE(ex.result, result);
         QFETCH(QString, reportedModel);
         QFETCH(QString, info);
-        QCOMPARE(ex.lines, QStringList({"PLC Version", project, firmware, reportedModel, info.section('-', 1)}));
+        QCOMPARE(ex.lines, QStringList({"PLC Version", project, firmware, reportedModel,
+                                        info.section('-', 1)}));
     }
 
     void remappedModel()
@@ -118,7 +120,8 @@ private slots:
         Exchange ex = action(COMM_CLOCK);
         QCOMPARE(ex.result, int(COMM_OK));
         QCOMPARE(ex.lines.last(), QString("OVER"));
-        QCOMPARE(m_controller.clockWords(), QVector<quint16>({0x3B, 0x3B, 0x17, 0x1F, 0x0C, 0x26, 0x04}));
+        QCOMPARE(m_controller.clockWords(),
+                 QVector<quint16>({0x3B, 0x3B, 0x17, 0x1F, 0x0C, 0x26, 0x04}));
 
         m_lib.setPLCClock("STORAGE:BYTEWORDNET");
         ex = action(COMM_CLOCK);
@@ -131,11 +134,13 @@ private slots:
         m_lib.setPLCIPReadIPInfo("1");
         Exchange ex = action(COMM_IP_READ);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(ex.lines, QStringList({"Read IP Info", "192.168.1.10", "255.255.255.0", "192.168.1.1"}));
+        QCOMPARE(ex.lines,
+                 QStringList({"Read IP Info", "192.168.1.10", "255.255.255.0", "192.168.1.1"}));
 
         m_lib.setPLCIP({"172.16.0.20", "255.255.0.0", "172.16.0.1"});
         QCOMPARE(action(COMM_IP_WRITE).result, int(COMM_OK));
-        QCOMPARE(m_controller.network(1), QStringList({"172.16.0.20", "255.255.0.0", "172.16.0.1"}));
+        QCOMPARE(m_controller.network(1),
+                 QStringList({"172.16.0.20", "255.255.0.0", "172.16.0.1"}));
 
         m_lib.setPLCIPReadIPInfo("1");
         ex = action(COMM_IP_READ);
@@ -166,29 +171,52 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("skip");
-        QTest::newRow("test: silence") << int(COMM_TEST) << int(Fault::Silence) << QByteArray("00E0202") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("test: four NAKs") << int(COMM_TEST) << int(Fault::Nak) << QByteArray("\x05") << 4 << int(READ_ERROR) << 0;
-        QTest::newRow("test: checksum") << int(COMM_TEST) << int(Fault::BadChecksum) << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("test: short") << int(COMM_TEST) << int(Fault::Short) << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("test: truncated") << int(COMM_TEST) << int(Fault::Truncated) << QByteArray("00E0202") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("test: oversized") << int(COMM_TEST) << int(Fault::Oversized) << QByteArray("E0180005C") << 1 << int(COMM_OK) << 0;
-        QTest::newRow("test: garbage") << int(COMM_TEST) << int(Fault::Garbage) << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("test: dropped") << int(COMM_TEST) << int(Fault::Drop) << QByteArray("E008C0001") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("stop: four NAKs") << int(COMM_STOP) << int(Fault::Nak) << QByteArray("E72560") << 4 << int(READ_ERROR) << 0;
-        QTest::newRow("run: silence") << int(COMM_RUN) << int(Fault::Silence) << QByteArray("E72360") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("run: short status") << int(COMM_RUN) << int(Fault::Short) << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 1;
-        QTest::newRow("run: dropped") << int(COMM_RUN) << int(Fault::Drop) << QByteArray("E82560") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("clock: four NAKs") << int(COMM_CLOCK) << int(Fault::Nak) << QByteArray("E10801A0E") << 4 << int(READ_ERROR) << 0;
-        QTest::newRow("clock: garbage") << int(COMM_CLOCK) << int(Fault::Garbage) << QByteArray("E70F60") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("ip read: short") << int(COMM_IP_READ) << int(Fault::Short) << QByteArray("C02") << -1 << int(READ_ERROR) << 0;
-        QTest::newRow("ip read: oversized") << int(COMM_IP_READ) << int(Fault::Oversized) << QByteArray("C02") << -1 << int(READ_ERROR) << 0;
-        QTest::newRow("ip read: silence") << int(COMM_IP_READ) << int(Fault::Silence) << QByteArray("C02") << 1 << int(TIME_OUT) << 0;
-        QTest::newRow("ip write: NAKs") << int(COMM_IP_WRITE) << int(Fault::Nak) << QByteArray("F00") << -1 << int(READ_ERROR) << 0;
-        QTest::newRow("info: checksum") << int(COMM_INFO_READ) << int(Fault::BadChecksum) << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("info: short") << int(COMM_INFO_READ) << int(Fault::Short) << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
-        QTest::newRow("info: in two parts") << int(COMM_INFO_READ) << int(Fault::Split) << QByteArray("V0000") << 1 << int(COMM_OK) << 0;
-        QTest::newRow("test: in two parts") << int(COMM_TEST) << int(Fault::Split) << QByteArray("E0080DC06") << 1 << int(COMM_OK) << 0;
-        QTest::newRow("info: dropped") << int(COMM_INFO_READ) << int(Fault::Drop) << QByteArray("V0000") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("test: silence") << int(COMM_TEST) << int(Fault::Silence)
+                                       << QByteArray("00E0202") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("test: four NAKs")
+            << int(COMM_TEST) << int(Fault::Nak) << QByteArray("\x05") << 4 << int(READ_ERROR) << 0;
+        QTest::newRow("test: checksum") << int(COMM_TEST) << int(Fault::BadChecksum)
+                                        << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("test: short") << int(COMM_TEST) << int(Fault::Short)
+                                     << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("test: truncated") << int(COMM_TEST) << int(Fault::Truncated)
+                                         << QByteArray("00E0202") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("test: oversized") << int(COMM_TEST) << int(Fault::Oversized)
+                                         << QByteArray("E0180005C") << 1 << int(COMM_OK) << 0;
+        QTest::newRow("test: garbage") << int(COMM_TEST) << int(Fault::Garbage)
+                                       << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("test: dropped") << int(COMM_TEST) << int(Fault::Drop)
+                                       << QByteArray("E008C0001") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("stop: four NAKs") << int(COMM_STOP) << int(Fault::Nak)
+                                         << QByteArray("E72560") << 4 << int(READ_ERROR) << 0;
+        QTest::newRow("run: silence") << int(COMM_RUN) << int(Fault::Silence)
+                                      << QByteArray("E72360") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("run: short status") << int(COMM_RUN) << int(Fault::Short)
+                                           << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 1;
+        QTest::newRow("run: dropped")
+            << int(COMM_RUN) << int(Fault::Drop) << QByteArray("E82560") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("clock: four NAKs") << int(COMM_CLOCK) << int(Fault::Nak)
+                                          << QByteArray("E10801A0E") << 4 << int(READ_ERROR) << 0;
+        QTest::newRow("clock: garbage") << int(COMM_CLOCK) << int(Fault::Garbage)
+                                        << QByteArray("E70F60") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("ip read: short") << int(COMM_IP_READ) << int(Fault::Short)
+                                        << QByteArray("C02") << -1 << int(READ_ERROR) << 0;
+        QTest::newRow("ip read: oversized") << int(COMM_IP_READ) << int(Fault::Oversized)
+                                            << QByteArray("C02") << -1 << int(READ_ERROR) << 0;
+        QTest::newRow("ip read: silence") << int(COMM_IP_READ) << int(Fault::Silence)
+                                          << QByteArray("C02") << 1 << int(TIME_OUT) << 0;
+        QTest::newRow("ip write: NAKs") << int(COMM_IP_WRITE) << int(Fault::Nak)
+                                        << QByteArray("F00") << -1 << int(READ_ERROR) << 0;
+        QTest::newRow("info: checksum") << int(COMM_INFO_READ) << int(Fault::BadChecksum)
+                                        << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("info: short") << int(COMM_INFO_READ) << int(Fault::Short)
+                                     << QByteArray("V0000") << 1 << int(READ_ERROR) << 0;
+        QTest::newRow("info: in two parts") << int(COMM_INFO_READ) << int(Fault::Split)
+                                            << QByteArray("V0000") << 1 << int(COMM_OK) << 0;
+        QTest::newRow("test: in two parts") << int(COMM_TEST) << int(Fault::Split)
+                                            << QByteArray("E0080DC06") << 1 << int(COMM_OK) << 0;
+        QTest::newRow("info: dropped") << int(COMM_INFO_READ) << int(Fault::Drop)
+                                       << QByteArray("V0000") << 1 << int(TIME_OUT) << 0;
     }
     void faults()
     {
@@ -226,9 +254,11 @@ private slots:
 
     void emulatorProgram()
     {
-        const QString program = QFileInfo(Vl408Library::path()).dir().absoluteFilePath("../tolvex-emulator");
+        const QString program =
+            QFileInfo(Vl408Library::path()).dir().absoluteFilePath("../tolvex-emulator");
         QProcess process;
-        process.start(program, {"--model", "RZ52", "--firmware", "v1.20", "--points", "32", "--fault", "nak:E72560::4"});
+        process.start(program, {"--model", "RZ52", "--firmware", "v1.20", "--points", "32",
+                                "--fault", "nak:E72560::4"});
         QVERIFY2(process.waitForStarted(3000), qPrintable(process.errorString()));
         QByteArray banner;
         QElapsedTimer timer;

@@ -7,7 +7,10 @@
 
 namespace {
 
-QByteArray frameOf(const FRAME_FUN &f) { return QByteArray(f.buf, f.frameLen); }
+QByteArray frameOf(const FRAME_FUN &f)
+{
+    return QByteArray(f.buf, f.frameLen);
+}
 
 QByteArray stxEtx(const char *body, const char *checksum)
 {
@@ -45,7 +48,8 @@ private slots:
         QTest::addColumn<int>("dataLen");
         QTest::addColumn<int>("replyKind");
         QTest::newRow("ENQ") << "enq" << QByteArray(1, vl408::ENQ) << 1 << 0 << 0 << 1;
-        QTest::newRow("model and version") << "model" << stxEtx("00E0202", "6C") << 8 << 1 << 4 << 2;
+        QTest::newRow("model and version")
+            << "model" << stxEtx("00E0202", "6C") << 8 << 1 << 4 << 2;
         QTest::newRow("sequencer") << "sequencer" << stxEtx("00ECA02", "8E") << 8 << 1 << 4 << 2;
         QTest::newRow("run state") << "run" << stxEtx("E008C0001", "E4") << 6 << 2 << 1 << 7;
         QTest::newRow("force on SM8015") << "set" << stxEtx("E70F60", "5B") << 1 << 0 << 0 << 0;
@@ -102,13 +106,27 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("short address") << "read" << "8000" << "5C" << QByteArray("E0180005C");
-        QTest::newRow("long address") << "read" << "18000" << "10" << QByteArray("E02800010");
-        QTest::newRow("letter first") << "read" << "A8000" << "10" << QByteArray("E01800010");
-        QTest::newRow("RZ50 parameter") << "param" << "0000" << "5C" << QByteArray("E010000005C");
-        QTest::newRow("RZ50 program") << "program" << "1234" << "20" << QByteArray("E0120123420");
-        QTest::newRow("RZ50 annotation") << "annotation" << "0010" << "FE" << QByteArray("E01C00010FE");
-        QTest::newRow("RZ50 long address") << "program" << "2F1234" << "20" << QByteArray("E012F123420");
+        QTest::newRow("short address") << "read"
+                                       << "8000"
+                                       << "5C" << QByteArray("E0180005C");
+        QTest::newRow("long address") << "read"
+                                      << "18000"
+                                      << "10" << QByteArray("E02800010");
+        QTest::newRow("letter first") << "read"
+                                      << "A8000"
+                                      << "10" << QByteArray("E01800010");
+        QTest::newRow("RZ50 parameter") << "param"
+                                        << "0000"
+                                        << "5C" << QByteArray("E010000005C");
+        QTest::newRow("RZ50 program") << "program"
+                                      << "1234"
+                                      << "20" << QByteArray("E0120123420");
+        QTest::newRow("RZ50 annotation") << "annotation"
+                                         << "0010"
+                                         << "FE" << QByteArray("E01C00010FE");
+        QTest::newRow("RZ50 long address") << "program"
+                                           << "2F1234"
+                                           << "20" << QByteArray("E012F123420");
     }
     void readFrames()
     {
@@ -137,13 +155,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray rz30 = stxEtx("E0180005C", "E9");
         const QByteArray rz50 = stxEtx("E010000005C", "41");
-        QTest::newRow("RZ30") << "RZ30" << "v1.35" << rz30;
-        QTest::newRow("RZ52 v1.09") << "RZ52" << "v1.09" << rz30;
-        QTest::newRow("RZ52 v1.10") << "RZ52" << "v1.10" << rz50;
-        QTest::newRow("RZ50 v1.08") << "RZ50" << "v1.08" << rz30;
-        QTest::newRow("RZ50 v1.20") << "RZ50" << "v1.20" << rz50;
-        QTest::newRow("RZ60 any version") << "RZ60" << "v0.01" << rz50;
-        QTest::newRow("unknown model") << "XYZ" << "v9.99" << rz30;
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.35" << rz30;
+        QTest::newRow("RZ52 v1.09") << "RZ52"
+                                    << "v1.09" << rz30;
+        QTest::newRow("RZ52 v1.10") << "RZ52"
+                                    << "v1.10" << rz50;
+        QTest::newRow("RZ50 v1.08") << "RZ50"
+                                    << "v1.08" << rz30;
+        QTest::newRow("RZ50 v1.20") << "RZ50"
+                                    << "v1.20" << rz50;
+        QTest::newRow("RZ60 any version") << "RZ60"
+                                          << "v0.01" << rz50;
+        QTest::newRow("unknown model") << "XYZ"
+                                       << "v9.99" << rz30;
     }
     void parameterRead()
     {
@@ -170,7 +195,8 @@ private slots:
         QCOMPARE(cs, QString("e4"));
         QStringList ascii;
         programCommunication::toASCII("STX00E0202ETX6C", ascii);
-        QCOMPARE(ascii, QStringList({"02", "30", "30", "45", "30", "32", "30", "32", "03", "36", "43"}));
+        QCOMPARE(ascii,
+                 QStringList({"02", "30", "30", "45", "30", "32", "30", "32", "03", "36", "43"}));
         QByteArray bytes;
         programCommunication::toByteArray(ascii.join(' '), bytes);
         QCOMPARE(bytes, stxEtx("00E0202", "6C"));
@@ -195,11 +221,22 @@ private slots:
         QTest::newRow("valid data reply") << stxEtx("3412", "CD") << true << -1;
         QTest::newRow("lower-case checksum") << stxEtx("00E0202", "6c") << false << -1;
         QTest::newRow("wrong checksum") << stxEtx("3412", "CE") << false << -1;
-        QTest::newRow("no ETX") << QByteArray("\x02" "3412CD") << false << -1;
-        QTest::newRow("no STX") << QByteArray("3412\x03" "CD") << false << -1;
+        QTest::newRow("no ETX") << QByteArray("\x02"
+                                              "3412CD")
+                                << false << -1;
+        QTest::newRow("no STX") << QByteArray("3412\x03"
+                                              "CD")
+                                << false << -1;
         QTest::newRow("one other byte") << QByteArray("A") << false << -1;
-        QTest::newRow("checksum missing") << QByteArray("\x02" "3412\x03" "C") << false << -1;
-        QTest::newRow("ETX before STX") << QByteArray("\x03\x02" "3412" "\x03" "CD") << false << -1;
+        QTest::newRow("checksum missing") << QByteArray("\x02"
+                                                        "3412\x03"
+                                                        "C")
+                                          << false << -1;
+        QTest::newRow("ETX before STX") << QByteArray("\x03\x02"
+                                                      "3412"
+                                                      "\x03"
+                                                      "CD")
+                                        << false << -1;
         QTest::newRow("empty") << QByteArray() << false << -1;
         // The bytes after the given length are sound; the length alone must refuse it.
         QTest::newRow("length ends after the first checksum character")
@@ -228,14 +265,30 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("info");
         QTest::addColumn<bool>("old");
-        QTest::newRow("RZ10 v1.06") << "RZ10" << "v1.06" << "RZ10-32" << true;
-        QTest::newRow("RZ10 v1.07") << "RZ10" << "v1.07" << "RZ10-32" << false;
-        QTest::newRow("RZ20 v1.34") << "RZ20" << "v1.34" << "RZ20-32" << true;
-        QTest::newRow("RZ30 v1.35") << "RZ30" << "v1.35" << "RZ30-32" << false;
-        QTest::newRow("RZ30 v1.20") << "RZ30" << "v1.20" << "RZ30-32" << true;
-        QTest::newRow("RZ15 never") << "RZ15" << "v0.01" << "RZ10-32" << false;
-        QTest::newRow("QV30 any model") << "RZ30" << "v0.01" << "QV30-32" << false;
-        QTest::newRow("QV35-16") << "RZ30" << "v0.01" << "QV35-16" << false;
+        QTest::newRow("RZ10 v1.06") << "RZ10"
+                                    << "v1.06"
+                                    << "RZ10-32" << true;
+        QTest::newRow("RZ10 v1.07") << "RZ10"
+                                    << "v1.07"
+                                    << "RZ10-32" << false;
+        QTest::newRow("RZ20 v1.34") << "RZ20"
+                                    << "v1.34"
+                                    << "RZ20-32" << true;
+        QTest::newRow("RZ30 v1.35") << "RZ30"
+                                    << "v1.35"
+                                    << "RZ30-32" << false;
+        QTest::newRow("RZ30 v1.20") << "RZ30"
+                                    << "v1.20"
+                                    << "RZ30-32" << true;
+        QTest::newRow("RZ15 never") << "RZ15"
+                                    << "v0.01"
+                                    << "RZ10-32" << false;
+        QTest::newRow("QV30 any model") << "RZ30"
+                                        << "v0.01"
+                                        << "QV30-32" << false;
+        QTest::newRow("QV35-16") << "RZ30"
+                                 << "v0.01"
+                                 << "QV35-16" << false;
     }
     void oldController()
     {
@@ -341,7 +394,8 @@ private slots:
     void annotationHeader()
     {
         Probe p("RZ60", "v1.00");
-        const QByteArray reply = data("ABCDEFGH000003F8" "5300");
+        const QByteArray reply = data("ABCDEFGH000003F8"
+                                      "5300");
         p.analyAnntation(reply.constData(), reply.size());
         QCOMPARE(p.m_annotationLength, 1016);
         QCOMPARE(p.m_annotationCode, QStringList({"5300"}));
@@ -372,15 +426,16 @@ private slots:
             return QString::fromLatin1(bytes.toHex().toUpper());
         };
         Probe p("RZ30");
-        const QString text = record("44", 8000, "  motor   speed ") + record("44", 999, "limit")
-                             + record("58", 8, "start") + record("41", 5, "other")
-                             + record("4D", 8002, "flag") + QString(40, '0') + record("59", 1, "after end");
+        const QString text = record("44", 8000, "  motor   speed ") + record("44", 999, "limit") +
+                             record("58", 8, "start") + record("41", 5, "other") +
+                             record("4D", 8002, "flag") + QString(40, '0') +
+                             record("59", 1, "after end");
         for (int i = 0; i < text.size(); i += 4)
             p.m_annotationCode.append(text.mid(i, 4));
         QStringList out;
         p.anntationString(out);
-        QCOMPARE(out, QStringList({"SD8000", "motor speed", "D999", "limit", "X10", "start", "other", "SM8002",
-                                   "flag"}));
+        QCOMPARE(out, QStringList({"SD8000", "motor speed", "D999", "limit", "X10", "start",
+                                   "other", "SM8002", "flag"}));
     }
 
     void annotationChineseComment()

@@ -26,14 +26,31 @@ private slots:
     void exportsTheInterface_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"intf_setCommunicateType", "intf_getSendFrame", "intf_dealRcvFrame", "intf_getData", "intf_setData",
-              "intf_addrMerge", "intf_addrUpdate", "intf_setMachineCodeFile", "intf_isPLCRun", "intf_getPLCCapacity",
-              "intf_setPLCClock", "intf_informationReading", "intf_setPasswordToWrite", "intf_setTypePassword",
-              "intf_initSignalReadWrite", "intf_setUpdateRomDataNew", "intf_singleSendReceive_setActionType",
-              "intf_monitorOnLine_setDiagnosis", "intf_monitorOnLine_refreshAddr", "intf_setPLCIP_readIPInfo",
-              "intf_PDOMonitorData", "intf_setPLCIP", "intf_setPLCType",
-              "intf_etherCatConfigData", "intf_getEtherCatData"})
+        for (const char *name : {"intf_setCommunicateType",
+                                 "intf_getSendFrame",
+                                 "intf_dealRcvFrame",
+                                 "intf_getData",
+                                 "intf_setData",
+                                 "intf_addrMerge",
+                                 "intf_addrUpdate",
+                                 "intf_setMachineCodeFile",
+                                 "intf_isPLCRun",
+                                 "intf_getPLCCapacity",
+                                 "intf_setPLCClock",
+                                 "intf_informationReading",
+                                 "intf_setPasswordToWrite",
+                                 "intf_setTypePassword",
+                                 "intf_initSignalReadWrite",
+                                 "intf_setUpdateRomDataNew",
+                                 "intf_singleSendReceive_setActionType",
+                                 "intf_monitorOnLine_setDiagnosis",
+                                 "intf_monitorOnLine_refreshAddr",
+                                 "intf_setPLCIP_readIPInfo",
+                                 "intf_PDOMonitorData",
+                                 "intf_setPLCIP",
+                                 "intf_setPLCType",
+                                 "intf_etherCatConfigData",
+                                 "intf_getEtherCatData"})
             QTest::newRow(name) << QString(name);
     }
     void exportsTheInterface()
@@ -44,8 +61,9 @@ private slots:
 
     void keepsModulesPrivate()
     {
-        for (const char *name : {"commtest_getSendFrame", "plcFuncton_dealRcvFrame", "setPLCIP_getSendFrame",
-                                 "infoRead_dealRcvFrame", "setPLCClock_setClockInfo"})
+        for (const char *name :
+             {"commtest_getSendFrame", "plcFuncton_dealRcvFrame", "setPLCIP_getSendFrame",
+              "infoRead_dealRcvFrame", "setPLCClock_setClockInfo"})
             QVERIFY2(!m_lib.resolve(name), name);
     }
 
@@ -87,26 +105,33 @@ private slots:
         bool unknown = false;
         m_lib.setCommunicateType(COMM_STOP);
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
-        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02" "E72560\x03" "4C"));
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02"
+                                                        "E72560\x03"
+                                                        "4C"));
         QByteArray ack(1, vl408::ACK);
         QCOMPARE(m_lib.dealRcvFrame(ack.data(), 1, nullptr), int(COMM_OK));
 
         m_lib.setCommunicateType(COMM_RUN);
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
-        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02" "E82560\x03" "4D"));
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02"
+                                                        "E82560\x03"
+                                                        "4D"));
         QByteArray nak(1, vl408::NAK);
         for (int i = 0; i < 4; ++i)
             m_lib.dealRcvFrame(nak.data(), 1, nullptr); // fourth refusal ends the run
 
         m_lib.setCommunicateType(COMM_INFO_READ);
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
-        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02V0000\x03" "19"));
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02V0000\x03"
+                                                        "19"));
 
         m_lib.setCommunicateType(COMM_IP_READ);
         m_lib.setPLCType("RZ30", {});
         m_lib.setPLCIPReadIPInfo("1");
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 31);
-        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02" "C02\x03" "A8"));
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02"
+                                                        "C02\x03"
+                                                        "A8"));
         QVERIFY(!unknown);
         m_lib.setCommunicateType(0);
     }
@@ -114,11 +139,12 @@ private slots:
     // Whatever arrives, every operation answers with a result code and keeps its bounds.
     void malformedRepliesNeverCrash()
     {
-        const int operations[] = {COMM_TEST,    COMM_RUN,     COMM_STOP,      COMM_CLOCK,
-                                  COMM_IP_WRITE, COMM_INFO_READ, COMM_IP_READ, COMM_MONITOR,
-                                  COMM_DIAGNOSIS, COMM_SIGNAL_READ_WRITE};
+        const int operations[] = {
+            COMM_TEST,      COMM_RUN,     COMM_STOP,    COMM_CLOCK,     COMM_IP_WRITE,
+            COMM_INFO_READ, COMM_IP_READ, COMM_MONITOR, COMM_DIAGNOSIS, COMM_SIGNAL_READ_WRITE};
         auto addrMerge = reinterpret_cast<vl408::AddrMergeFn>(m_lib.resolve("intf_addrMerge"));
-        auto initSignal = reinterpret_cast<vl408::InitSignalReadWriteFn>(m_lib.resolve("intf_initSignalReadWrite"));
+        auto initSignal = reinterpret_cast<vl408::InitSignalReadWriteFn>(
+            m_lib.resolve("intf_initSignalReadWrite"));
         quint32 seed = 12345;
         const auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -161,7 +187,8 @@ private slots:
                     reply[reply.size() - 3] = vl408::ETX;
                 QStringList lines;
                 const int result = m_lib.dealRcvFrame(reply.data(), reply.size(), &lines);
-                QVERIFY2(result >= SEND_ERROR && result <= PROHIBIT_READ_WRITE_REG, qPrintable(QString::number(result)));
+                QVERIFY2(result >= SEND_ERROR && result <= PROHIBIT_READ_WRITE_REG,
+                         qPrintable(QString::number(result)));
                 QVERIFY(lines.size() <= 5);
             }
         }

@@ -35,8 +35,8 @@ private:
     QString m_version;
 };
 
-VARIABLE var(const QString &name, int number, int count = 1, const QString &indexName = QString(), int indexNumber = -1,
-             int indexSize = 0)
+VARIABLE var(const QString &name, int number, int count = 1, const QString &indexName = QString(),
+             int indexNumber = -1, int indexSize = 0)
 {
     VARIABLE v;
     v.name = name;
@@ -61,7 +61,8 @@ QStringList names(const QList<VARIABLE> &entries)
     return out;
 }
 
-ControllerConfig controllerOf(const QString &model, const QString &firmware = QStringLiteral("v1.35"))
+ControllerConfig controllerOf(const QString &model,
+                              const QString &firmware = QStringLiteral("v1.35"))
 {
     ControllerConfig c;
     c.model = model;
@@ -73,7 +74,10 @@ ControllerConfig controllerOf(const QString &model, const QString &firmware = QS
 // One frame step of the cycle against the emulated controller.
 struct Cycle
 {
-    Cycle(onlineMonitor &m, Controller &c) : monitor(m), controller(c) {}
+    Cycle(onlineMonitor &m, Controller &c)
+        : monitor(m)
+        , controller(c)
+    {}
     onlineMonitor &monitor;
     Controller &controller;
     QList<QByteArray> sent;
@@ -99,7 +103,8 @@ struct Cycle
             if (step() != READ_OK)
                 return;
             const QByteArray last = body(sent.last());
-            if (monitor.pendingFrames().isEmpty() && (last.startsWith("E001790") || last.startsWith("u00710")))
+            if (monitor.pendingFrames().isEmpty() &&
+                (last.startsWith("E001790") || last.startsWith("u00710")))
                 return;
         }
     }
@@ -175,12 +180,18 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("firmware");
         QTest::addColumn<int>("family");
-        QTest::newRow("RZ52") << "RZ52" << "v1.35" << int(monitormap::RZ50);
-        QTest::newRow("RZ60 v1.07") << "RZ60" << "v1.07" << int(monitormap::RZ50);
-        QTest::newRow("RZ60 v1.08") << "RZ60" << "v1.08" << int(monitormap::RZ60);
-        QTest::newRow("RZ60 v1.09") << "RZ60" << "v1.09" << int(monitormap::RZ60);
-        QTest::newRow("RZ40") << "RZ40" << "v1.35" << int(monitormap::RZC8);
-        QTest::newRow("QV35") << "QV35" << "v1.35" << int(monitormap::RZC8);
+        QTest::newRow("RZ52") << "RZ52"
+                              << "v1.35" << int(monitormap::RZ50);
+        QTest::newRow("RZ60 v1.07") << "RZ60"
+                                    << "v1.07" << int(monitormap::RZ50);
+        QTest::newRow("RZ60 v1.08") << "RZ60"
+                                    << "v1.08" << int(monitormap::RZ60);
+        QTest::newRow("RZ60 v1.09") << "RZ60"
+                                    << "v1.09" << int(monitormap::RZ60);
+        QTest::newRow("RZ40") << "RZ40"
+                              << "v1.35" << int(monitormap::RZC8);
+        QTest::newRow("QV35") << "QV35"
+                              << "v1.35" << int(monitormap::RZC8);
     }
     void familyFromModelAndFirmware()
     {
@@ -198,7 +209,13 @@ private slots:
         onlineMonitor m;
         QCOMPARE(m.addrMerge({var("D", 1), var("R", 5), var("D", 2), var("D", 3), var("D", 4)}), 6);
         QCOMPARE(names(m.wordEntries()), QStringList({"D1", "D2", "D3", "D4", "R5"}));
-        QCOMPARE(m.addressText(), QByteArray("0240" "0440" "0640" "0840" "C0FF" "0500" "0060"));
+        QCOMPARE(m.addressText(), QByteArray("0240"
+                                             "0440"
+                                             "0640"
+                                             "0840"
+                                             "C0FF"
+                                             "0500"
+                                             "0060"));
         onlineMonitor r;
         r.addrMerge({var("R", 5), var("D", 1), var("D", 2), var("D", 3)});
         QCOMPARE(names(r.wordEntries()), QStringList({"R5", "D1", "D2", "D3"}));
@@ -219,9 +236,18 @@ private slots:
         QCOMPARE(m.addrMerge({var("D", 100)}), 2);
         const QList<QByteArray> frames = m.pendingFrames();
         QCOMPARE(frames.size(), 1);
-        QCOMPARE(body(frames.first()), QByteArray("E10" "1400" "08" "01" "C1" "0100" "C840" "0060"));
+        QCOMPARE(body(frames.first()), QByteArray("E10"
+                                                  "1400"
+                                                  "08"
+                                                  "01"
+                                                  "C1"
+                                                  "0100"
+                                                  "C840"
+                                                  "0060"));
         QCOMPARE(frames.first(), programCommunication::textFrame(body(frames.first())));
-        QCOMPARE(body(m.readFrame()), QByteArray("E00" "1790" "23"));
+        QCOMPARE(body(m.readFrame()), QByteArray("E00"
+                                                 "1790"
+                                                 "23"));
         QCOMPARE(m.readReplyLength(), 74);
     }
 
@@ -245,20 +271,23 @@ private slots:
         QTest::newRow("Z pair") << QList<VARIABLE>{var("Z", 2, 2)} << QStringList{"V2", "Z2"}
                                 << QStringList{"SM8000"};
         // A Z of four elements has no layout: it alone is left out.
-        QTest::newRow("Z of four skips itself") << QList<VARIABLE>{var("D", 1), var("Z", 2, 4), var("D", 0)}
-                                                << QStringList{"D0", "D1"} << QStringList{"SM8000"};
+        QTest::newRow("Z of four skips itself")
+            << QList<VARIABLE>{var("D", 1), var("Z", 2, 4), var("D", 0)} << QStringList{"D0", "D1"}
+            << QStringList{"SM8000"};
         QTest::newRow("same register twice") << QList<VARIABLE>{var("D", 100), var("D", 100)}
                                              << QStringList{"D100"} << QStringList{"SM8000"};
         QTest::newRow("indexed and plain stay apart")
-            << QList<VARIABLE>{var("D", 100, 1, "Z", 1, 1), var("D", 100)} << QStringList{"D100", "D100"}
-            << QStringList{"SM8000"};
+            << QList<VARIABLE>{var("D", 100, 1, "Z", 1, 1), var("D", 100)}
+            << QStringList{"D100", "D100"} << QStringList{"SM8000"};
         QTest::newRow("groups ascending, new devices after")
-            << QList<VARIABLE>{var("D", 9), var("M", 3), var("TV", 1), var("D", 2), var("M", 1), var("D", 5)}
+            << QList<VARIABLE>{var("D", 9), var("M", 3), var("TV", 1),
+                               var("D", 2), var("M", 1), var("D", 5)}
             << QStringList{"D2", "D5", "D9", "TV1"} << QStringList{"SM8000", "M1", "M3"};
         QTest::newRow("file registers from 32768 are skipped")
-            << QList<VARIABLE>{var("R", 32767, 2)} << QStringList{"R32767"} << QStringList{"SM8000"};
-        QTest::newRow("count 0 enters nothing") << QList<VARIABLE>{var("D", 1, 0)} << QStringList()
-                                                << QStringList{"SM8000"};
+            << QList<VARIABLE>{var("R", 32767, 2)} << QStringList{"R32767"}
+            << QStringList{"SM8000"};
+        QTest::newRow("count 0 enters nothing")
+            << QList<VARIABLE>{var("D", 1, 0)} << QStringList() << QStringList{"SM8000"};
     }
     void expansion()
     {
@@ -286,18 +315,38 @@ private slots:
         QCOMPARE(m.addrMerge({var("M", 0, 125)}), 126);
         QList<QByteArray> frames = m.pendingFrames();
         QCOMPARE(frames.size(), 2);
-        QVERIFY(body(frames.at(0)).startsWith("E10" "1400" "FE" "00" "C1" "7E00" "0060" "0040"));
+        QVERIFY(body(frames.at(0))
+                    .startsWith("E10"
+                                "1400"
+                                "FE"
+                                "00"
+                                "C1"
+                                "7E00"
+                                "0060"
+                                "0040"));
         QCOMPARE(frames.at(0).size(), 4 * 125 + 21);
-        QCOMPARE(body(frames.at(1)), QByteArray("E10" "14FE" "02" "7C40"));
+        QCOMPARE(body(frames.at(1)), QByteArray("E10"
+                                                "14FE"
+                                                "02"
+                                                "7C40"));
 
         onlineMonitor big;
-        big.addrMerge({var("M", 0, 127), var("M", 127, 127), var("M", 254, 127)}); // 381 + SM8000 slots
+        big.addrMerge(
+            {var("M", 0, 127), var("M", 127, 127), var("M", 254, 127)}); // 381 + SM8000 slots
         frames = big.pendingFrames();
         QCOMPARE(frames.size(), 4);
-        QVERIFY(body(frames.at(1)).startsWith("E10" "14FE" "FE"));
+        QVERIFY(body(frames.at(1))
+                    .startsWith("E10"
+                                "14FE"
+                                "FE"));
         QCOMPARE(frames.at(1).size(), 521);
-        QVERIFY(body(frames.at(2)).startsWith("E10" "15FC" "FE"));
-        QCOMPARE(body(frames.at(3)).left(9), QByteArray("E10" "16FA" "06"));
+        QVERIFY(body(frames.at(2))
+                    .startsWith("E10"
+                                "15FC"
+                                "FE"));
+        QCOMPARE(body(frames.at(3)).left(9), QByteArray("E10"
+                                                        "16FA"
+                                                        "06"));
     }
 
     void rz60Frames()
@@ -307,16 +356,35 @@ private slots:
         QCOMPARE(m.addrMerge({var("M", 0, 64), var("M", 64, 65)}), 130);
         const QList<QByteArray> frames = m.pendingFrames();
         QCOMPARE(frames.size(), 3);
-        QVERIFY(body(frames.at(0)).startsWith("d" "00700000" "0100" "00A00000" "00200000"));
+        QVERIFY(body(frames.at(0))
+                    .startsWith("d"
+                                "00700000"
+                                "0100"
+                                "00A00000"
+                                "00200000"));
         QCOMPARE(frames.at(0).size(), 8 * 64 + 17);
-        QVERIFY(body(frames.at(1)).startsWith("d" "00700100" "0100"));
-        QCOMPARE(body(frames.at(2)), QByteArray("d" "00700200" "0008" "7F200000" "80200000"));
+        QVERIFY(body(frames.at(1))
+                    .startsWith("d"
+                                "00700100"
+                                "0100"));
+        QCOMPARE(body(frames.at(2)), QByteArray("d"
+                                                "00700200"
+                                                "0008"
+                                                "7F200000"
+                                                "80200000"));
         const QList<RZ60_1790FRAME> reads = m.rz60ReadFrames();
         QCOMPARE(reads.size(), 3);
-        QCOMPARE(body(reads.at(0).frame), QByteArray("u" "00710000" "0100"));
-        QCOMPARE(body(reads.at(1).frame), QByteArray("u" "00710100" "0100"));
-        QCOMPARE(body(reads.at(2).frame), QByteArray("u" "00710200" "0008"));
-        QCOMPARE(QList<int>({reads.at(0).entries, reads.at(1).entries, reads.at(2).entries}), QList<int>({64, 64, 2}));
+        QCOMPARE(body(reads.at(0).frame), QByteArray("u"
+                                                     "00710000"
+                                                     "0100"));
+        QCOMPARE(body(reads.at(1).frame), QByteArray("u"
+                                                     "00710100"
+                                                     "0100"));
+        QCOMPARE(body(reads.at(2).frame), QByteArray("u"
+                                                     "00710200"
+                                                     "0008"));
+        QCOMPARE(QList<int>({reads.at(0).entries, reads.at(1).entries, reads.at(2).entries}),
+                 QList<int>({64, 64, 2}));
         // The RZ60 family has no address for timer and counter contacts: they get no entry.
         onlineMonitor t;
         t.addrMerge({var("T", 3), var("C", 5)});
@@ -326,11 +394,14 @@ private slots:
     void listsThatDoNotFitAreRefused_data()
     {
         QTest::addColumn<QList<VARIABLE>>("list");
-        QTest::newRow("256 word entries") << QList<VARIABLE>{var("D", 0, 127), var("D", 127, 127), var("D", 254, 2)};
-        QTest::newRow("224 value bytes") << QList<VARIABLE>{var("D", 0, 100), var("M", 0, 92), var("M", 92, 92)};
-        QTest::newRow("1025 slots") << QList<VARIABLE>{var("M", 0, 127), var("M", 127, 127), var("M", 254, 127),
-                                                       var("M", 381, 127), var("M", 508, 127), var("M", 635, 127),
-                                                       var("M", 762, 127), var("M", 889, 127), var("M", 1016, 8)};
+        QTest::newRow("256 word entries")
+            << QList<VARIABLE>{var("D", 0, 127), var("D", 127, 127), var("D", 254, 2)};
+        QTest::newRow("224 value bytes")
+            << QList<VARIABLE>{var("D", 0, 100), var("M", 0, 92), var("M", 92, 92)};
+        QTest::newRow("1025 slots")
+            << QList<VARIABLE>{var("M", 0, 127),   var("M", 127, 127), var("M", 254, 127),
+                               var("M", 381, 127), var("M", 508, 127), var("M", 635, 127),
+                               var("M", 762, 127), var("M", 889, 127), var("M", 1016, 8)};
     }
     void listsThatDoNotFitAreRefused()
     {
@@ -370,9 +441,12 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("firmware");
-        QTest::newRow("RZ30") << "RZ30" << "v1.35";
-        QTest::newRow("RZ50") << "RZ50" << "v1.35";
-        QTest::newRow("RZ60") << "RZ60" << "v1.09";
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.35";
+        QTest::newRow("RZ50") << "RZ50"
+                              << "v1.35";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "v1.09";
     }
     void valuesReachTheStore()
     {
@@ -397,7 +471,8 @@ private slots:
         QCOMPARE(int(run[0]), 1);
         unsigned char pair[4] = {};
         m.getData("32CV", 250, 2, pair);
-        QCOMPARE(quint32(pair[0] | pair[1] << 8 | pair[2] << 16 | quint32(pair[3]) << 24), 0x12345678u);
+        QCOMPARE(quint32(pair[0] | pair[1] << 8 | pair[2] << 16 | quint32(pair[3]) << 24),
+                 0x12345678u);
         QCOMPARE(word(m, "Z", 3), 0x0102u);
     }
 
@@ -442,7 +517,10 @@ private slots:
         for (const QString &b : cycle.bodies())
             kinds << (b.startsWith("E10") ? "write" : "read");
         QCOMPARE(kinds, QStringList({"write", "write", "write", "read", "write", "read"}));
-        QCOMPARE(cycle.bodies().first(), QString("E10" "4014" "02" "0100"));
+        QCOMPARE(cycle.bodies().first(), QString("E10"
+                                                 "4014"
+                                                 "02"
+                                                 "0100"));
         QCOMPARE(m.writeQueueSize(), 0);
         for (int n = 0; n < 4; ++n)
             QCOMPARE(c.device("D", 10 + n), qint64(n + 1));
@@ -457,30 +535,71 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("frames");
-        QTest::newRow("M10 to M12") << "RZ30" << "v1.35" << "M" << 10 << 3 << QByteArray("\x01\x00\x01", 3)
+        QTest::newRow("M10 to M12") << "RZ30"
+                                    << "v1.35"
+                                    << "M" << 10 << 3 << QByteArray("\x01\x00\x01", 3)
                                     << QStringList{"E70A40", "E80B40", "E70C40"};
-        QTest::newRow("D100 = 1234") << "RZ30" << "v1.35" << "D" << 100 << 1 << QByteArray("\xD2\x04\0\0", 4)
-                                     << QStringList{"E1040C802D204"};
-        QTest::newRow("D8100 is SD8100") << "RZ30" << "v1.35" << "D" << 8100 << 1 << QByteArray("\x01\0\0\0", 4)
-                                         << QStringList{"E10" "80C8" "02" "0100"};
-        QTest::newRow("R7") << "RZ30" << "v1.35" << "R" << 7 << 1 << QByteArray("\x05\0\0\0", 4)
-                            << QStringList{"E16" "000E" "02" "0500"};
-        QTest::newRow("32-bit counter") << "RZ30" << "v1.35" << "32CV" << 201 << 2 << QByteArray("\x01\x02\x03\x04")
-                                        << QStringList{"E10" "0C04" "04" "01020304"};
-        QTest::newRow("RZ50 Z1") << "RZ50" << "v1.35" << "Z" << 1 << 1 << QByteArray("\x09\0\0\0", 4)
-                                 << QStringList{"E10" "80A4" "02" "0900"};
-        QTest::newRow("RZ60 D0 = 1") << "RZ60" << "v1.09" << "D" << 0 << 1 << QByteArray("\x01\0\0\0", 4)
-                                     << QStringList{"d" "00030000" "0002" "0100"};
-        QTest::newRow("RZ60 M2 on") << "RZ60" << "v1.09" << "M" << 2 << 1 << QByteArray("\x01", 1)
-                                    << QStringList{"d" "01002002" "0001" "01"};
+        QTest::newRow("D100 = 1234")
+            << "RZ30"
+            << "v1.35"
+            << "D" << 100 << 1 << QByteArray("\xD2\x04\0\0", 4) << QStringList{"E1040C802D204"};
+        QTest::newRow("D8100 is SD8100") << "RZ30"
+                                         << "v1.35"
+                                         << "D" << 8100 << 1 << QByteArray("\x01\0\0\0", 4)
+                                         << QStringList{"E10"
+                                                        "80C8"
+                                                        "02"
+                                                        "0100"};
+        QTest::newRow("R7") << "RZ30"
+                            << "v1.35"
+                            << "R" << 7 << 1 << QByteArray("\x05\0\0\0", 4)
+                            << QStringList{"E16"
+                                           "000E"
+                                           "02"
+                                           "0500"};
+        QTest::newRow("32-bit counter") << "RZ30"
+                                        << "v1.35"
+                                        << "32CV" << 201 << 2 << QByteArray("\x01\x02\x03\x04")
+                                        << QStringList{"E10"
+                                                       "0C04"
+                                                       "04"
+                                                       "01020304"};
+        QTest::newRow("RZ50 Z1") << "RZ50"
+                                 << "v1.35"
+                                 << "Z" << 1 << 1 << QByteArray("\x09\0\0\0", 4)
+                                 << QStringList{"E10"
+                                                "80A4"
+                                                "02"
+                                                "0900"};
+        QTest::newRow("RZ60 D0 = 1") << "RZ60"
+                                     << "v1.09"
+                                     << "D" << 0 << 1 << QByteArray("\x01\0\0\0", 4)
+                                     << QStringList{"d"
+                                                    "00030000"
+                                                    "0002"
+                                                    "0100"};
+        QTest::newRow("RZ60 M2 on") << "RZ60"
+                                    << "v1.09"
+                                    << "M" << 2 << 1 << QByteArray("\x01", 1)
+                                    << QStringList{"d"
+                                                   "01002002"
+                                                   "0001"
+                                                   "01"};
         // Refused: no address in the 16-bit families, or more than one entry can carry.
-        QTest::newRow("B in RZ30") << "RZ30" << "v1.35" << "B" << 1 << 1 << QByteArray("\x01", 1) << QStringList();
-        QTest::newRow("W in RZ30") << "RZ30" << "v1.35" << "W" << 1 << 1 << QByteArray("\x01\0\0\0", 4)
-                                   << QStringList();
-        QTest::newRow("three words") << "RZ30" << "v1.35" << "D" << 1 << 3 << QByteArray("\x01\0\0\0", 4)
-                                     << QStringList();
-        QTest::newRow("32CV count 1") << "RZ30" << "v1.35" << "32CV" << 201 << 1 << QByteArray("\x01\0\0\0", 4)
-                                      << QStringList();
+        QTest::newRow("B in RZ30") << "RZ30"
+                                   << "v1.35"
+                                   << "B" << 1 << 1 << QByteArray("\x01", 1) << QStringList();
+        QTest::newRow("W in RZ30") << "RZ30"
+                                   << "v1.35"
+                                   << "W" << 1 << 1 << QByteArray("\x01\0\0\0", 4) << QStringList();
+        QTest::newRow("three words")
+            << "RZ30"
+            << "v1.35"
+            << "D" << 1 << 3 << QByteArray("\x01\0\0\0", 4) << QStringList();
+        QTest::newRow("32CV count 1")
+            << "RZ30"
+            << "v1.35"
+            << "32CV" << 201 << 1 << QByteArray("\x01\0\0\0", 4) << QStringList();
     }
     void writeFrames()
     {
@@ -499,7 +618,8 @@ private slots:
         cycle.settle();
         cycle.sent.clear();
         QByteArray buffer = data.leftJustified(8, '\0');
-        QCOMPARE(m.setData(area, start, count, reinterpret_cast<unsigned char *>(buffer.data())), 1);
+        QCOMPARE(m.setData(area, start, count, reinterpret_cast<unsigned char *>(buffer.data())),
+                 1);
         for (int i = 0; i < frames.size() + 1; ++i)
             QCOMPARE(cycle.step(), int(READ_OK));
         QCOMPARE(cycle.bodies().mid(0, frames.size()), frames);
@@ -534,10 +654,12 @@ private slots:
         m.setData("K4M", 3, 16, value);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(cycle.step(), int(READ_OK));
-        QCOMPARE(cycle.bodies().mid(0, 2), QStringList({"E00880003", "E10880003" "A79188"}));
+        QCOMPARE(cycle.bodies().mid(0, 2), QStringList({"E00880003", "E10880003"
+                                                                     "A79188"}));
         // Bits 0-2 and 19-23 kept, bits 3-18 hold 1234h.
         for (int n = 0; n < 24; ++n) {
-            const bool expected = n < 3 || n == 19 || n == 23 || (n >= 3 && n <= 18 && ((0x1234 >> (n - 3)) & 1));
+            const bool expected =
+                n < 3 || n == 19 || n == 23 || (n >= 3 && n <= 18 && ((0x1234 >> (n - 3)) & 1));
             QCOMPARE(c.device("M", n), qint64(expected));
         }
     }
@@ -580,9 +702,11 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<int>("after");
-        QTest::newRow("set D100.5") << 0x0010 << 5 << 1 << QStringList{"E0040C802", "E1040C8023000"} << 0x0030;
+        QTest::newRow("set D100.5")
+            << 0x0010 << 5 << 1 << QStringList{"E0040C802", "E1040C8023000"} << 0x0030;
         QTest::newRow("already set") << 0x0030 << 5 << 1 << QStringList{"E0040C802"} << 0x0030;
-        QTest::newRow("clear D100.4") << 0x0030 << 4 << 0 << QStringList{"E0040C802", "E1040C8022000"} << 0x0020;
+        QTest::newRow("clear D100.4")
+            << 0x0030 << 4 << 0 << QStringList{"E0040C802", "E1040C8022000"} << 0x0020;
     }
     void registerBitReadModifyWrite()
     {
@@ -660,7 +784,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(cycle.step(), int(READ_OK));
         QCOMPARE(cycle.step(), int(READ_ERROR));
-        QCOMPARE(QSet<QByteArray>(cycle.sent.begin(), cycle.sent.end()).size(), 1); // the same registration frame every time
+        QCOMPARE(QSet<QByteArray>(cycle.sent.begin(), cycle.sent.end()).size(),
+                 1);                          // the same registration frame every time
         QCOMPARE(cycle.step(), int(READ_OK)); // accepted at last
         QCOMPARE(m.errors(), 0);
     }
@@ -705,17 +830,19 @@ private slots:
             QCOMPARE(cycle.step(), int(READ_OK));
         QStringList kinds;
         for (const QString &b : cycle.bodies())
-            kinds << (b == "E00179023"             ? "read"
+            kinds << (b == "E00179023"           ? "read"
                       : b.startsWith("E001790")  ? "result"
                       : b.startsWith("E1014002") ? "request"
                                                  : "registration");
-        QCOMPARE(kinds.mid(0, 5), QStringList({"read", "read", "request", "result", "registration"}));
+        QCOMPARE(kinds.mid(0, 5),
+                 QStringList({"read", "read", "request", "result", "registration"}));
         QCOMPARE(kinds.mid(5, 10), QStringList(QVector<QString>(10, "read").toList()));
         QCOMPARE(kinds.at(15), QString("request"));
         QCOMPARE(cycle.lines.size(), lines);
         QCOMPARE(cycle.lines.first(), QString("Fault Diagnosis"));
-        QCOMPARE(cycle.lines.at(2), model == "RZ52" ? QString("42") : QString("0")); // flag SM8061 off
-        QCOMPARE(cycle.lines.at(lines - 2), QString("1")); // SM8000: running
+        QCOMPARE(cycle.lines.at(2),
+                 model == "RZ52" ? QString("42") : QString("0")); // flag SM8061 off
+        QCOMPARE(cycle.lines.at(lines - 2), QString("1"));        // SM8000: running
         QCOMPARE(cycle.lines.last(), QString("0"));
         m.setDiagnosis(false);
     }
@@ -733,7 +860,10 @@ private slots:
         cycle.sent.clear();
         for (int i = 0; i < 3; ++i)
             QCOMPARE(cycle.step(), int(READ_OK));
-        QCOMPARE(cycle.bodies(), QStringList({"u007100000100", "u00710100" "0090", "u007100000100"}));
+        QCOMPARE(cycle.bodies(), QStringList({"u007100000100",
+                                              "u00710100"
+                                              "0090",
+                                              "u007100000100"}));
         QCOMPARE(cycle.expected, 8 * 64 + 12);
         unsigned char b[1] = {0};
         m.getData("M", 98, 1, b);
@@ -786,7 +916,9 @@ private slots:
         QCOMPARE(m.storeSize(), 251);
         QCOMPARE(m.writeQueueSize(), 0);
         // The last bit-group write holds 59 (3Bh) in M0..M15.
-        QCOMPARE(c.device("M", 0) | c.device("M", 1) << 1 | c.device("M", 3) << 3 | c.device("M", 6) << 6, qint64(0x0B));
+        QCOMPARE(c.device("M", 0) | c.device("M", 1) << 1 | c.device("M", 3) << 3 |
+                     c.device("M", 6) << 6,
+                 qint64(0x0B));
     }
 };
 

@@ -16,7 +16,10 @@ using tvemu::Fault;
 
 namespace {
 
-QByteArray text(const char *body) { return programCommunication::textFrame(body); }
+QByteArray text(const char *body)
+{
+    return programCommunication::textFrame(body);
+}
 
 QStringList bodies(const Exchange &ex)
 {
@@ -63,7 +66,8 @@ private slots:
         t.setPlcType("RZ30", {});
         const Exchange ex = runTest(t, c);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(bodies(ex), QStringList({"<ENQ>", "00E0202", "E0080DC06", "E008C0001", "E0180005C"}));
+        QCOMPARE(bodies(ex),
+                 QStringList({"<ENQ>", "00E0202", "E0080DC06", "E008C0001", "E0180005C"}));
         QCOMPARE(ex.frames.at(2), text("E0080DC06"));
         QVERIFY(ex.frames.at(2).endsWith("FD"));
         QCOMPARE(ex.lines, QStringList({"PLC Version", "RZ30", "v1.35", "RZ30", "32"}));
@@ -210,15 +214,24 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("framesSent");
-        QTest::newRow("three NAKs absorbed") << int(Fault::Nak) << QByteArray("\x05") << 3 << int(COMM_OK) << 8;
-        QTest::newRow("fourth NAK") << int(Fault::Nak) << QByteArray("\x05") << 4 << int(READ_ERROR) << 4;
-        QTest::newRow("bad checksum") << int(Fault::BadChecksum) << QByteArray("00E0202") << 1 << int(READ_ERROR) << 2;
-        QTest::newRow("short identification") << int(Fault::Short) << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 3;
-        QTest::newRow("short parameters") << int(Fault::Short) << QByteArray("E0180005C") << 1 << int(READ_ERROR) << 5;
-        QTest::newRow("ACK for the run state") << int(Fault::Short) << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 4;
-        QTest::newRow("garbage") << int(Fault::Garbage) << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 4;
-        QTest::newRow("oversized identification") << int(Fault::Oversized) << QByteArray("E0080DC06") << 1 << int(COMM_OK) << 5;
-        QTest::newRow("oversized parameters") << int(Fault::Oversized) << QByteArray("E0180005C") << 1 << int(COMM_OK) << 5;
+        QTest::newRow("three NAKs absorbed")
+            << int(Fault::Nak) << QByteArray("\x05") << 3 << int(COMM_OK) << 8;
+        QTest::newRow("fourth NAK")
+            << int(Fault::Nak) << QByteArray("\x05") << 4 << int(READ_ERROR) << 4;
+        QTest::newRow("bad checksum")
+            << int(Fault::BadChecksum) << QByteArray("00E0202") << 1 << int(READ_ERROR) << 2;
+        QTest::newRow("short identification")
+            << int(Fault::Short) << QByteArray("E0080DC06") << 1 << int(READ_ERROR) << 3;
+        QTest::newRow("short parameters")
+            << int(Fault::Short) << QByteArray("E0180005C") << 1 << int(READ_ERROR) << 5;
+        QTest::newRow("ACK for the run state")
+            << int(Fault::Short) << QByteArray("E008C0001") << 1 << int(READ_ERROR) << 4;
+        QTest::newRow("garbage") << int(Fault::Garbage) << QByteArray("E008C0001") << 1
+                                 << int(READ_ERROR) << 4;
+        QTest::newRow("oversized identification")
+            << int(Fault::Oversized) << QByteArray("E0080DC06") << 1 << int(COMM_OK) << 5;
+        QTest::newRow("oversized parameters")
+            << int(Fault::Oversized) << QByteArray("E0180005C") << 1 << int(COMM_OK) << 5;
     }
     void refusedReplies()
     {
@@ -281,7 +294,8 @@ private slots:
         run(op, c, COMM_STOP);
         const Exchange ex = run(op, c, COMM_RUN);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(ex.frames, QList<QByteArray>({text("E82560"), text("E008C0001"), text("E72360"), text("E72460")}));
+        QCOMPARE(ex.frames, QList<QByteArray>({text("E82560"), text("E008C0001"), text("E72360"),
+                                               text("E72460")}));
         QVERIFY(ex.frames.at(0).endsWith("4D"));
         QVERIFY(ex.frames.at(2).endsWith("4A"));
         QVERIFY(ex.frames.at(3).endsWith("4B"));
@@ -307,8 +321,8 @@ private slots:
         plcFuncton op;
         const Exchange ex = run(op, c, COMM_RUN);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(ex.frames.mid(0, 4), QList<QByteArray>({text("E82560"), text("E82560"), text("E82560"),
-                                                        text("E008C0001")}));
+        QCOMPARE(ex.frames.mid(0, 4), QList<QByteArray>({text("E82560"), text("E82560"),
+                                                         text("E82560"), text("E008C0001")}));
         QVERIFY(c.running());
     }
 
@@ -319,10 +333,14 @@ private slots:
         QTest::addColumn<QByteArray>("match");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("framesSent");
-        QTest::newRow("stop, four NAKs") << int(COMM_STOP) << int(Fault::Nak) << QByteArray("E72560") << 4 << 4;
-        QTest::newRow("run, bad checksum") << int(COMM_RUN) << int(Fault::BadChecksum) << QByteArray("E008C0001") << 1 << 2;
-        QTest::newRow("run, status byte missing") << int(COMM_RUN) << int(Fault::Short) << QByteArray("E008C0001") << 1 << 2;
-        QTest::newRow("run, garbage") << int(COMM_RUN) << int(Fault::Garbage) << QByteArray("E72460") << 1 << 4;
+        QTest::newRow("stop, four NAKs")
+            << int(COMM_STOP) << int(Fault::Nak) << QByteArray("E72560") << 4 << 4;
+        QTest::newRow("run, bad checksum")
+            << int(COMM_RUN) << int(Fault::BadChecksum) << QByteArray("E008C0001") << 1 << 2;
+        QTest::newRow("run, status byte missing")
+            << int(COMM_RUN) << int(Fault::Short) << QByteArray("E008C0001") << 1 << 2;
+        QTest::newRow("run, garbage")
+            << int(COMM_RUN) << int(Fault::Garbage) << QByteArray("E72460") << 1 << 4;
     }
     void failures()
     {
@@ -384,8 +402,9 @@ private slots:
         QCOMPARE(op.clockData(), QString("2D001E0009000D000C0018000700"));
         const Exchange ex = run(op, c);
         QCOMPARE(ex.result, int(COMM_OK));
-        QCOMPARE(bodies(ex), QStringList({"00E0202", "00E0202", "00ECA02", "E0180005C", "E0001C201", "E70F60",
-                                          "E10801A0E2D001E0009000D000C0018000700", "E80F60", "E0001C201"}));
+        QCOMPARE(bodies(ex),
+                 QStringList({"00E0202", "00E0202", "00ECA02", "E0180005C", "E0001C201", "E70F60",
+                              "E10801A0E2D001E0009000D000C0018000700", "E80F60", "E0001C201"}));
         const QByteArray write = ex.frames.at(6);
         QCOMPARE(write.size(), 41);
         QVERIFY(write.endsWith("A4"));
@@ -415,9 +434,11 @@ private slots:
     {
         QTest::addColumn<QString>("request");
         QTest::addColumn<QStringList>("clears");
-        QTest::newRow("word program rs2") << "STORAGE:WORDPROGRAMRS2" << QStringList({"E63", "E69", "E60"});
+        QTest::newRow("word program rs2")
+            << "STORAGE:WORDPROGRAMRS2" << QStringList({"E63", "E69", "E60"});
         QTest::newRow("everything alone") << "STORAGE:PROGRAMPLCALL" << QStringList({"E65"});
-        QTest::newRow("all areas") << "STORAGE:NETCOMBYTEMODULE" << QStringList({"E62", "E61", "E66", "E68"});
+        QTest::newRow("all areas")
+            << "STORAGE:NETCOMBYTEMODULE" << QStringList({"E62", "E61", "E66", "E68"});
         QTest::newRow("nothing") << "STORAGE:" << QStringList();
         QTest::newRow("no prefix") << "ERASE:WORD" << QStringList();
         QTest::newRow("lower case") << "STORAGE:word" << QStringList();
@@ -441,7 +462,8 @@ private slots:
         QCOMPARE(ex.lines, QStringList({"Read the models!", "Read the SequencerNameaAndVersion!",
                                         "Read the program parameter!", "OVER"}));
         if (!clears.isEmpty())
-            QVERIFY(programCommunication::returnValueCheckSumming(ex.frames.last().constData(), ex.frames.last().size()));
+            QVERIFY(programCommunication::returnValueCheckSumming(ex.frames.last().constData(),
+                                                                  ex.frames.last().size()));
     }
 
     void malformedClockRequest_data()
@@ -501,9 +523,12 @@ private slots:
         QTest::addColumn<QStringList>("settings");
         const QStringList port1{"192.168.1.10", "255.255.255.0", "192.168.1.1"};
         const QStringList port2{"192.168.2.10", "255.255.255.0", "192.168.2.1"};
-        QTest::newRow("RZ30") << "RZ30" << "1" << text("C02") << 31 << port1;
-        QTest::newRow("RZ60 port 1") << "RZ60" << "1" << text("u60101000000C") << 36 << port1;
-        QTest::newRow("RZ60 port 2") << "RZ60" << "2" << text("u60141000000C") << 36 << port2;
+        QTest::newRow("RZ30") << "RZ30"
+                              << "1" << text("C02") << 31 << port1;
+        QTest::newRow("RZ60 port 1") << "RZ60"
+                                     << "1" << text("u60101000000C") << 36 << port1;
+        QTest::newRow("RZ60 port 2") << "RZ60"
+                                     << "2" << text("u60141000000C") << 36 << port2;
     }
     void readFrames()
     {
@@ -560,8 +585,10 @@ private slots:
     void invalidSettingsNeverSent_data()
     {
         QTest::addColumn<QStringList>("settings");
-        QTest::newRow("three numbers") << QStringList({"192.168.1", "255.255.255.0", "192.168.1.1"});
-        QTest::newRow("out of range") << QStringList({"192.168.1.256", "255.255.255.0", "192.168.1.1"});
+        QTest::newRow("three numbers")
+            << QStringList({"192.168.1", "255.255.255.0", "192.168.1.1"});
+        QTest::newRow("out of range")
+            << QStringList({"192.168.1.256", "255.255.255.0", "192.168.1.1"});
         QTest::newRow("negative") << QStringList({"192.168.1.10", "255.255.-1.0", "192.168.1.1"});
         QTest::newRow("letters") << QStringList({"192.168.1.10", "255.255.255.0", "gateway"});
         QTest::newRow("empty part") << QStringList({"192..1.10", "255.255.255.0", "192.168.1.1"});
@@ -614,7 +641,8 @@ private slots:
         setPLCIP op;
         op.setPLCType("RZ30");
         op.readIPInfo("1");
-        for (const QByteArray &body : {QByteArray("000C0A8010AFFFFFF00C0A8010"), QByteArray("000C0A8010AFFFFFF00C0A801011")}) {
+        for (const QByteArray &body : {QByteArray("000C0A8010AFFFFFF00C0A8010"),
+                                       QByteArray("000C0A8010AFFFFFF00C0A801011")}) {
             QByteArray reply = text(body);
             QVERIFY(reply.size() == 30 || reply.size() == 32);
             QStringList lines;
@@ -624,7 +652,8 @@ private slots:
         QByteArray reply = text("000C0A8010AFFFFFF00C0A80101");
         QStringList lines;
         QCOMPARE(op.dealRcvFrame(reply.data(), reply.size(), &lines), int(COMM_OK));
-        QCOMPARE(lines, QStringList({"Read IP Info", "192.168.1.10", "255.255.255.0", "192.168.1.1"}));
+        QCOMPARE(lines,
+                 QStringList({"Read IP Info", "192.168.1.10", "255.255.255.0", "192.168.1.1"}));
         // Non-hexadecimal address characters are a bad reply, not an address.
         op.readIPInfo("1");
         reply = text("000C0A8010AFFFFFF00C0A8ZZ01");

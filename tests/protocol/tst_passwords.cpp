@@ -12,7 +12,10 @@ using tvemu::Fault;
 
 namespace {
 
-QByteArray frameOf(const QByteArray &body) { return programCommunication::textFrame(body); }
+QByteArray frameOf(const QByteArray &body)
+{
+    return programCommunication::textFrame(body);
+}
 
 QByteArray bytesOf(plcPasswordSetup &p, int sendType, int *replyLen = nullptr)
 {
@@ -34,7 +37,10 @@ QByteArray bytesOf(plcPasswordSetupOld &p, int sendType, int *replyLen = nullptr
     return QByteArray(buffer, length);
 }
 
-int deal(plcPasswordSetup &p, QByteArray reply, QStringList &lines) { return p.dealData(reply.data(), reply.size(), &lines); }
+int deal(plcPasswordSetup &p, QByteArray reply, QStringList &lines)
+{
+    return p.dealData(reply.data(), reply.size(), &lines);
+}
 int deal(plcPasswordSetupOld &p, QByteArray reply, QStringList &lines)
 {
     return p.dealData(reply.data(), reply.size(), &lines);
@@ -73,13 +79,18 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("replyLen");
         const QByteArray zeros(16, '0');
-        QTest::newRow("check, 6 characters") << 0 << 1 << "313233" << QByteArray("@000103313233") << 7;
-        QTest::newRow("check, 7 characters") << 0 << 1 << "3132333" << QByteArray("@0001033132333") << 7;
+        QTest::newRow("check, 6 characters")
+            << 0 << 1 << "313233" << QByteArray("@000103313233") << 7;
+        QTest::newRow("check, 7 characters")
+            << 0 << 1 << "3132333" << QByteArray("@0001033132333") << 7;
         QTest::newRow("check, empty") << 0 << 2 << "" << QByteArray("@000200") << 7;
         QTest::newRow("password length") << 1 << 0 << "" << QByteArray("@06") << 7;
-        QTest::newRow("login kind 08h") << 2 << 8 << "313233" << "@0008" + zeros + "03313233" << 7;
-        QTest::newRow("login kind 09h") << 2 << 9 << "3132" << "@0009" + zeros + "023132" << 7;
-        QTest::newRow("login kind 0Ch") << 2 << 12 << "3132" << "@000C" + zeros + "023132" << 7;
+        QTest::newRow("login kind 08h") << 2 << 8 << "313233"
+                                        << "@0008" + zeros + "03313233" << 7;
+        QTest::newRow("login kind 09h") << 2 << 9 << "3132"
+                                        << "@0009" + zeros + "023132" << 7;
+        QTest::newRow("login kind 0Ch") << 2 << 12 << "3132"
+                                        << "@000C" + zeros + "023132" << 7;
         QTest::newRow("login kind 01h") << 2 << 1 << "3132" << QByteArray("@0001023132") << 7;
         QTest::newRow("login kind 03h") << 2 << 3 << "3132" << QByteArray("@0003023132") << 7;
         QTest::newRow("change") << 3 << 0 << "41424344" << QByteArray("@010441424344") << 7;
@@ -106,7 +117,9 @@ private slots:
         QCOMPARE(expected, replyLen);
         // The lengths follow the password's character count.
         const int n = password.size();
-        const int lengths[] = {n + 11, 7, n + 11 + ((kind & 8) ? 16 : 0), n + 9, 0, n + 9, 7, 7, n + 9, 7, 0, 11, n + 11};
+        const int lengths[] = {
+            n + 11, 7,     n + 11 + ((kind & 8) ? 16 : 0), n + 9, 0, n + 9, 7, 7, n + 9, 7, 0,
+            11,     n + 11};
         QCOMPARE(frame.size(), lengths[sendType]);
         // A resend after a NAK is the same frame.
         QCOMPARE(bytesOf(p, sendType), frame);
@@ -138,7 +151,8 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("replyLen");
-        QTest::newRow("check, 8 characters") << 0 << "31323334" << QByteArray("@01040331323334") << 6;
+        QTest::newRow("check, 8 characters")
+            << 0 << "31323334" << QByteArray("@01040331323334") << 6;
         QTest::newRow("length") << 1 << "" << QByteArray("@010003") << 6;
         QTest::newRow("login") << 2 << "3132" << QByteArray("@0402033132") << 1;
         QTest::newRow("change") << 3 << "3132" << QByteArray("@0502033132") << 6;
@@ -200,21 +214,30 @@ private slots:
         QTest::newRow("login") << 2 << Ack << QStringList{"PLC_LOGIN_PASSWORD_SUCCESS"};
         QTest::newRow("login refused") << 2 << refused << QStringList{"PLC_URV_VIIXXUMO"};
         QTest::newRow("change") << 3 << Ack << QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"};
-        QTest::newRow("change refused") << 3 << refused << QStringList{"PLC_CHANGE_PASSWORD_FAILED"};
+        QTest::newRow("change refused")
+            << 3 << refused << QStringList{"PLC_CHANGE_PASSWORD_FAILED"};
         QTest::newRow("remove") << 5 << Ack << QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"};
         QTest::newRow("remove refused") << 5 << refused << QStringList{"PLC_CLEAR_PASSWORD_FAILED"};
         QTest::newRow("shield subroutines") << 6 << Ack << QStringList{"SHIELD_SUCCESS"};
         QTest::newRow("shield subroutines refused") << 6 << refused << QStringList{"SHIELD_SBR"};
-        QTest::newRow("shield main 3/5") << 7 << frameOf("@0305000000000000") << QStringList{"SHIELD3/5"};
-        QTest::newRow("shield main, 10 bytes") << 7 << frameOf("@03050") << QStringList{"SHIELD_MAIN"};
+        QTest::newRow("shield main 3/5")
+            << 7 << frameOf("@0305000000000000") << QStringList{"SHIELD3/5"};
+        QTest::newRow("shield main, 10 bytes")
+            << 7 << frameOf("@03050") << QStringList{"SHIELD_MAIN"};
         QTest::newRow("verify") << 8 << Ack << QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"};
-        QTest::newRow("verify refused") << 8 << refused << QStringList{"PLC_VERIFY_PASSWORD_FAILED"};
+        QTest::newRow("verify refused")
+            << 8 << refused << QStringList{"PLC_VERIFY_PASSWORD_FAILED"};
         QTest::newRow("takes effect") << 9 << Ack << QStringList{"PLC_PASSWORD_TAKES_EFFECT"};
-        QTest::newRow("takes effect refused") << 9 << refused << QStringList{"PLC_PASSWORD_TAKES_FAILED"};
-        QTest::newRow("old-form check, empty") << 11 << frameOf("@") << QStringList{"Old PLC", "PLC_HAS_NO_PASSWORD"};
-        QTest::newRow("old-form check, data") << 11 << frameOf("@1") << QStringList{"Old PLC", "PLC_URV_VIIXXUMO"};
-        QTest::newRow("clear, empty") << 12 << frameOf("@") << QStringList{"Old PLC", "CLEAR_PASSWORD_SUCCESS"};
-        QTest::newRow("clear, data") << 12 << frameOf("@1") << QStringList{"Old PLC", "CLEAR_PASSWORD_FAILED"};
+        QTest::newRow("takes effect refused")
+            << 9 << refused << QStringList{"PLC_PASSWORD_TAKES_FAILED"};
+        QTest::newRow("old-form check, empty")
+            << 11 << frameOf("@") << QStringList{"Old PLC", "PLC_HAS_NO_PASSWORD"};
+        QTest::newRow("old-form check, data")
+            << 11 << frameOf("@1") << QStringList{"Old PLC", "PLC_URV_VIIXXUMO"};
+        QTest::newRow("clear, empty")
+            << 12 << frameOf("@") << QStringList{"Old PLC", "CLEAR_PASSWORD_SUCCESS"};
+        QTest::newRow("clear, data")
+            << 12 << frameOf("@1") << QStringList{"Old PLC", "CLEAR_PASSWORD_FAILED"};
     }
     void currentReplies()
     {
@@ -285,24 +308,34 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("words");
         const QByteArray empty = frameOf("@"), data = frameOf("@1");
-        QTest::newRow("check, empty") << 0 << empty << int(COMM_OK) << QStringList{"PLC_HAS_NO_PASSWORD"};
-        QTest::newRow("check, data") << 0 << data << int(COMM_OK) << QStringList{"PLC_URV_VIIXXUMO"};
-        QTest::newRow("check, 5 bytes cut") << 0 << data.left(5) << int(COMM_OK) << QStringList{"PLC_VERIFY_FAIL"};
-        QTest::newRow("check, bad checksum") << 0 << QByteArray(data).replace(4, 2, "00") << int(COMM_OK)
-                                             << QStringList{"PLC_VERIFY_FAIL"};
+        QTest::newRow("check, empty")
+            << 0 << empty << int(COMM_OK) << QStringList{"PLC_HAS_NO_PASSWORD"};
+        QTest::newRow("check, data")
+            << 0 << data << int(COMM_OK) << QStringList{"PLC_URV_VIIXXUMO"};
+        QTest::newRow("check, 5 bytes cut")
+            << 0 << data.left(5) << int(COMM_OK) << QStringList{"PLC_VERIFY_FAIL"};
+        QTest::newRow("check, bad checksum") << 0 << QByteArray(data).replace(4, 2, "00")
+                                             << int(COMM_OK) << QStringList{"PLC_VERIFY_FAIL"};
         QTest::newRow("length, NAK") << 1 << Nak << int(COMM_OK) << QStringList{"PLC_VERIFY_FAIL"};
-        QTest::newRow("login") << 2 << Ack << int(COMM_OK) << QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"};
+        QTest::newRow("login") << 2 << Ack << int(COMM_OK)
+                               << QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"};
         QTest::newRow("login, long reply") << 2 << data << int(CONTINUT_READ) << QStringList{};
-        QTest::newRow("change") << 3 << empty << int(COMM_OK) << QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"};
-        QTest::newRow("change, data") << 3 << data << int(COMM_OK) << QStringList{"PLC_CHANGE_PASSWORD_FAILED"};
+        QTest::newRow("change") << 3 << empty << int(COMM_OK)
+                                << QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"};
+        QTest::newRow("change, data")
+            << 3 << data << int(COMM_OK) << QStringList{"PLC_CHANGE_PASSWORD_FAILED"};
         QTest::newRow("change, ACK") << 3 << Ack << int(CONTINUT_READ) << QStringList{};
         QTest::newRow("change, NAK") << 3 << Nak << int(CONTINUT_READ) << QStringList{};
-        QTest::newRow("change, damaged") << 3 << QByteArray(data).replace(4, 2, "00") << int(READ_ERROR)
-                                         << QStringList{};
-        QTest::newRow("verify") << 4 << empty << int(COMM_OK) << QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"};
-        QTest::newRow("verify, data") << 4 << data << int(COMM_OK) << QStringList{"PLC_VERIFY_PASSWORD_FAILED"};
-        QTest::newRow("remove") << 5 << empty << int(COMM_OK) << QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"};
-        QTest::newRow("remove, data") << 5 << data << int(COMM_OK) << QStringList{"PLC_CLEAR_PASSWORD_FAILED"};
+        QTest::newRow("change, damaged")
+            << 3 << QByteArray(data).replace(4, 2, "00") << int(READ_ERROR) << QStringList{};
+        QTest::newRow("verify") << 4 << empty << int(COMM_OK)
+                                << QStringList{"PLC_VERIFY_PASSWORD_SUCCESS"};
+        QTest::newRow("verify, data")
+            << 4 << data << int(COMM_OK) << QStringList{"PLC_VERIFY_PASSWORD_FAILED"};
+        QTest::newRow("remove") << 5 << empty << int(COMM_OK)
+                                << QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"};
+        QTest::newRow("remove, data")
+            << 5 << data << int(COMM_OK) << QStringList{"PLC_CLEAR_PASSWORD_FAILED"};
     }
     void oldReplies()
     {

@@ -9,18 +9,33 @@
 
 namespace {
 
-QByteArray frameOf(const FRAME_FUN &f) { return QByteArray(f.buf, f.frameLen); }
+QByteArray frameOf(const FRAME_FUN &f)
+{
+    return QByteArray(f.buf, f.frameLen);
+}
 // STX, text, ETX and checksum.
 QByteArray framed(const QByteArray &text, const char *checksum)
 {
     return QByteArray("\x02") + text + "\x03" + checksum;
 }
-QByteArray reply(const QByteArray &text) { return programCommunication::textFrame(text); }
+QByteArray reply(const QByteArray &text)
+{
+    return programCommunication::textFrame(text);
+}
 
 // Hex text of bytes, two upper-case digits each.
-QByteArray hexOf(const QByteArray &bytes) { return bytes.toHex().toUpper(); }
-QByteArray le16(int v) { return hexOf(QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF))); }
-QByteArray le32(quint32 v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+QByteArray hexOf(const QByteArray &bytes)
+{
+    return bytes.toHex().toUpper();
+}
+QByteArray le16(int v)
+{
+    return hexOf(QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)));
+}
+QByteArray le32(quint32 v)
+{
+    return le16(int(v & 0xFFFF)) + le16(int(v >> 16));
+}
 
 struct Fresh
 {
@@ -40,7 +55,10 @@ struct Fresh
     FRAME_FUN f;
 };
 
-QStringList hexWords(const QString &words) { return words.split(' ', Qt::SkipEmptyParts); }
+QStringList hexWords(const QString &words)
+{
+    return words.split(' ', Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -268,15 +286,18 @@ private slots:
 
         t.r.m_programLength = 255;
         QCOMPARE(t.r.getReadProgram_RZC8(t.f), 1);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "E01805CFE"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "E01805CFE"));
         QCOMPARE(t.r.getReadProgram_RZC8(t.f), 0);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "E01815A01\x03"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "E01815A01\x03"));
         QCOMPARE(t.r.m_chunkAddress, 0x815A);
         QCOMPARE(t.r.m_chunkOffset, 0);
 
         t.r.m_programLength = 0; // no end word: one empty chunk, progress 0
         QCOMPARE(t.r.getReadProgram_RZC8(t.f), 0);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "E01805C00\x03"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "E01805C00\x03"));
         QCOMPARE(t.r.m_progress, 0.0f);
     }
 
@@ -327,10 +348,12 @@ private slots:
         {
             Fresh t("RZ50", "v1.10");
             QCOMPARE(t.r.getReadAnnotation(t.f), 1);
-            QVERIFY(frameOf(t.f).startsWith("\x02" "E01C00000FE\x03"));
+            QVERIFY(frameOf(t.f).startsWith("\x02"
+                                            "E01C00000FE\x03"));
             t.r.m_annotationLength = 600; // announced by the first answer
             QCOMPARE(t.r.getReadAnnotation(t.f), 0);
-            QVERIFY(frameOf(t.f).startsWith("\x02" "E01C000FEAD\x03"));
+            QVERIFY(frameOf(t.f).startsWith("\x02"
+                                            "E01C000FEAD\x03"));
             QCOMPARE(t.f.replyLen, 2 * 173 + 4);
             QCOMPARE(t.f.replyKind, 6);
         }
@@ -344,10 +367,12 @@ private slots:
             t.r.m_annotationOffset = 0x1000;
             t.r.m_annotationLength = 200; // 400 bytes: 254 and 146
             QCOMPARE(t.r.getReadAnnotation(t.f), 1);
-            QVERIFY(frameOf(t.f).startsWith("\x02" "E01"
+            QVERIFY(frameOf(t.f).startsWith("\x02"
+                                            "E01"
                                             "9000FE\x03"));
             QCOMPARE(t.r.getReadAnnotation(t.f), 0);
-            QVERIFY(frameOf(t.f).startsWith("\x02" "E0190FE92\x03"));
+            QVERIFY(frameOf(t.f).startsWith("\x02"
+                                            "E0190FE92\x03"));
             QCOMPARE(t.r.m_progress, 1.0f);
         }
     }
@@ -358,7 +383,8 @@ private slots:
         t.r.m_programLength = 600;
         t.r.setPasswordToWrite("_YSIUWB_");
         QCOMPARE(t.r.getReadProgram(t.f), 1);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "E01805CFE"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "E01805CFE"));
 
         t.r.m_chunkIndex = 0;
         t.r.m_chunkOffset = 0;
@@ -375,14 +401,16 @@ private slots:
         QCOMPARE(t.r.getReadAnnotation(t.f), 1);
         QVERIFY(frameOf(t.f).startsWith("\x02@06"));
         QCOMPARE(t.r.getReadAnnotation(t.f), 0);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "E01"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "E01"));
 
         // A current controller never gets the password frame.
         Fresh cur("RZ30", "v1.35");
         cur.r.m_programLength = 10;
         cur.r.setPasswordToWrite("AB12");
         QCOMPARE(cur.r.getReadProgram(cur.f), 0);
-        QVERIFY(frameOf(cur.f).startsWith("\x02" "E01805C0A"));
+        QVERIFY(frameOf(cur.f).startsWith("\x02"
+                                          "E01805C0A"));
     }
 
     void noPasswordTextIsASetting()
@@ -492,13 +520,16 @@ private slots:
             r.m_dataBlockSingles.append({"D", i, i, {}});
         QCOMPARE(r.getDataBlockSendFrame(f), 1);
         QCOMPARE(f.frameLen, 9 + 6 * 85);
-        QVERIFY(frameOf(f).startsWith("\x02" "E07FF090000090001"));
+        QVERIFY(frameOf(f).startsWith("\x02"
+                                      "E07FF090000090001"));
         QCOMPARE(f.replyLen, 344);
         QCOMPARE(f.replyKind, 52);
 
         r.m_dataBlockSingles = {{"M", 5, 5, {}}, {"Q", 1, 1, {}}, {"T", 300, 300, {}}};
         QCOMPARE(r.getDataBlockSendFrame(f), 1);
-        QCOMPARE(frameOf(f).left(18), QByteArray("\x02" "E0706020005" "06012C"));
+        QCOMPARE(frameOf(f).left(18), QByteArray("\x02"
+                                                 "E0706020005"
+                                                 "06012C"));
         QCOMPARE(f.replyLen, 2 * 3 + 4);
         r.m_dataBlockSingles = {{"Q", 1, 1, {}}};
         QCOMPARE(r.getDataBlockSendFrame(f), 0);
@@ -535,13 +566,16 @@ private slots:
         const char *count[] = {"E4", "E5", "E6"};
         for (int p = 0; p < 3; ++p) {
             t.r.getComProtocolFrame(p, t.f);
-            QCOMPARE(frameOf(t.f), framed(QByteArray("\x19") + "0" + QByteArray::number(p), protocol[p]));
+            QCOMPARE(frameOf(t.f),
+                     framed(QByteArray("\x19") + "0" + QByteArray::number(p), protocol[p]));
             QCOMPARE(t.f.replyKind, 28 + 3 * p);
             t.r.getRS2ProtocolFrame(p, t.f);
-            QCOMPARE(frameOf(t.f), framed(QByteArray("\x18") + "020" + QByteArray::number(p), rs2[p]));
+            QCOMPARE(frameOf(t.f),
+                     framed(QByteArray("\x18") + "020" + QByteArray::number(p), rs2[p]));
             QCOMPARE(t.f.replyKind, 41 + p);
             t.r.getComModbusRtuCountFrame(p, t.f);
-            QCOMPARE(frameOf(t.f), framed(QByteArray("\x20") + "010" + QByteArray::number(p), count[p]));
+            QCOMPARE(frameOf(t.f),
+                     framed(QByteArray("\x20") + "010" + QByteArray::number(p), count[p]));
         }
         // COM1 with 45 entries: 20, 20 and 5.
         t.r.m_com[1].rtuCount = 45;
@@ -554,7 +588,15 @@ private slots:
             replies << t.f.replyLen;
         }
         QCOMPARE(last, QList<bool>({false, false, true}));
-        QCOMPARE(bodies, QStringList({"\x20" "0201" "0014", "\x20" "0201" "1414", "\x20" "0201" "2805"}));
+        QCOMPARE(bodies, QStringList({"\x20"
+                                      "0201"
+                                      "0014",
+                                      "\x20"
+                                      "0201"
+                                      "1414",
+                                      "\x20"
+                                      "0201"
+                                      "2805"}));
         QCOMPARE(replies, QList<int>({484, 484, 124}));
         QCOMPARE(t.f.replyKind, 33);
     }
@@ -568,11 +610,16 @@ private slots:
         QVERIFY(!t.r.m_com[2].modbusPresent);
         QCOMPARE(t.r.m_lastComPort, QString("COM2"));
 
-        const QByteArray modbus = reply("0001" "0002" "0003" "04" "05");
+        const QByteArray modbus = reply("0001"
+                                        "0002"
+                                        "0003"
+                                        "04"
+                                        "05");
         QVERIFY(t.r.analyComProtocol(0, modbus.constData(), modbus.size()));
         QCOMPARE(t.r.m_com[0].modbus, (std::array<qint32, 5>{1, 5, 2, 3, 4}));
         QCOMPARE(t.r.m_statusText, QString("COM0 Protocol Config Read Successful !"));
-        const QByteArray shortModbus = reply("0001" "0002");
+        const QByteArray shortModbus = reply("0001"
+                                             "0002");
         t.r.m_com[0].modbus = {};
         QVERIFY(!t.r.analyComProtocol(0, shortModbus.constData(), shortModbus.size()));
         QCOMPARE(t.r.m_com[0].modbus, (std::array<qint32, 5>{}));
@@ -590,8 +637,16 @@ private slots:
 
         // Two entries: S0/R0 and M8191/D8511; a third entry beyond the count is not taken.
         t.r.m_com[0].rtuCount = 2;
-        const QByteArray e1 = "00" "07" "01" "03" + le16(8192) + le16(100) + le16(10) + le16(8512);
-        const QByteArray e2 = "00" "08" "00" "10" + le16(8191) + le16(1) + le16(2) + le16(8511);
+        const QByteArray e1 = "00"
+                              "07"
+                              "01"
+                              "03" +
+                              le16(8192) + le16(100) + le16(10) + le16(8512);
+        const QByteArray e2 = "00"
+                              "08"
+                              "00"
+                              "10" +
+                              le16(8191) + le16(1) + le16(2) + le16(8511);
         const QByteArray entries = reply(e1 + e2 + e1);
         QVERIFY(t.r.analyComModbusRtuInfo(0, entries.constData(), entries.size()));
         QCOMPARE(t.r.m_com[0].rtuList.size(), 2);
@@ -611,7 +666,8 @@ private slots:
         QCOMPARE(frameOf(t.f), framed("C08", "AE"));
         t.r.m_ethModbusIndex = 3;
         t.r.getEthernetModbusInfoFrame(t.f);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "C0703\x03"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "C0703\x03"));
         QCOMPARE(t.f.replyLen, 206);
 
         const QByteArray conn = reply("012345");
@@ -623,9 +679,19 @@ private slots:
         QCOMPARE(t.r.m_eth1Connections, (std::array<qint32, 4>{-1, -1, -1, -1}));
 
         // Header: 192.168.1.5 and two entries, one cyclic with a non-zero trigger.
-        const QByteArray cyclic = "00" "03" + le16(5) + le16(40) + le16(2) + le16(100) + "01" "00";
-        const QByteArray triggered = "01" "10" + le16(9000) + le16(1) + le16(1) + le16(9000) + "02" "00";
-        QByteArray body = "C0A80105" "02" + cyclic + triggered;
+        const QByteArray cyclic = "00"
+                                  "03" +
+                                  le16(5) + le16(40) + le16(2) + le16(100) +
+                                  "01"
+                                  "00";
+        const QByteArray triggered = "01"
+                                     "10" +
+                                     le16(9000) + le16(1) + le16(1) + le16(9000) +
+                                     "02"
+                                     "00";
+        QByteArray body = "C0A80105"
+                          "02" +
+                          cyclic + triggered;
         body = body.leftJustified(202, '0');
         const QByteArray info = reply(body);
         QCOMPARE(info.size(), 206);
@@ -641,7 +707,9 @@ private slots:
 
         // A header announcing more entries than the reply carries takes what is there.
         t.r.m_eth1ModbusList.clear();
-        const QByteArray cut = reply("C0A80105" "09" + cyclic);
+        const QByteArray cut = reply("C0A80105"
+                                     "09" +
+                                     cyclic);
         QVERIFY(t.r.analyEthernetModbusInfo(cut.constData(), cut.size()));
         QCOMPARE(t.r.m_eth1ModbusList.size(), 1);
     }
@@ -650,16 +718,24 @@ private slots:
     {
         Fresh t("RZ60");
         t.r.getEthernetProtocolConnectionsFrame2(2, t.f);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "u601420000003\x03"));
-        const QByteArray conn = reply("60142000" "010203");
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "u601420000003\x03"));
+        const QByteArray conn = reply("60142000"
+                                      "010203");
         QVERIFY(t.r.analyEthernetProtocolConnections2(conn.constData(), conn.size(), 2));
         QCOMPARE(t.r.m_eth2Connections, (std::array<qint32, 4>{3, 2, 1, 0}));
         QCOMPARE(t.r.m_ethReadAddress, 0x60143000u);
         t.r.getEthernetModbusInfoFrame2(t.f);
-        QVERIFY(frameOf(t.f).startsWith("\x02" "u601430000140\x03"));
+        QVERIFY(frameOf(t.f).startsWith("\x02"
+                                        "u601430000140\x03"));
         QCOMPARE(t.r.m_ethReadAddress, 0x60143140u);
 
-        const QByteArray entry = "C0A8010A" "01" "03" + le16(3) + le16(10) + le16(4) + le16(200) + "05" "00";
+        const QByteArray entry = "C0A8010A"
+                                 "01"
+                                 "03" +
+                                 le16(3) + le16(10) + le16(4) + le16(200) +
+                                 "05"
+                                 "00";
         const QByteArray end = QByteArray("00").leftJustified(32, '0');
         const QByteArray block = reply("60143000" + entry + end);
         QVERIFY(t.r.analyEthernetModbusInfo2(block.constData(), block.size(), 2));
@@ -667,7 +743,8 @@ private slots:
         QCOMPARE(t.r.m_eth2ModbusList.at(0).fields[4], QString("M3"));
         QVERIFY(t.r.m_ethModbusDone);
         t.r.m_ethModbusDone = false;
-        const QByteArray tiny = reply("60143000" "C0A8");
+        const QByteArray tiny = reply("60143000"
+                                      "C0A8");
         QVERIFY(t.r.analyEthernetModbusInfo2(tiny.constData(), tiny.size(), 2));
         QVERIFY(t.r.m_ethModbusDone);
     }
@@ -679,7 +756,10 @@ private slots:
         QCOMPARE(frameOf(t.f), framed("D03", "AA"));
         QByteArray body;
         for (int i = 0; i < 3; ++i)
-            body += "03" "07" + le16(10 + i) + le32(0x3F800000) + le32(0) + le32(0) + le32(0) + le32(0x40490FDB);
+            body += "03"
+                    "07" +
+                    le16(10 + i) + le32(0x3F800000) + le32(0) + le32(0) + le32(0) +
+                    le32(0x40490FDB);
         body = body.leftJustified(384, 'F');
         const QByteArray rep = reply(body);
         QCOMPARE(rep.size(), 388);
@@ -702,7 +782,9 @@ private slots:
         QCOMPARE(frameOf(x6.f), framed("u605000000180", "CC"));
         QByteArray sixteen;
         for (int i = 0; i < 16; ++i)
-            sixteen += "10" "00" + le16(1) + QByteArray(40, '0');
+            sixteen += "10"
+                       "00" +
+                       le16(1) + QByteArray(40, '0');
         const QByteArray big = reply("60500000" + sixteen);
         QCOMPARE(big.size(), 780);
         QVERIFY(x6.r.analyCamProperty(big.constData(), big.size()));
@@ -727,7 +809,13 @@ private slots:
         QByteArray data;
         for (int i = 0; i < 10; ++i)
             data += le32(quint32(i == 1 ? 0x3F800000 : 100 + i));
-        data += "10" "01" "00" "11" "00" "00" "01";
+        data += "10"
+                "01"
+                "00"
+                "11"
+                "00"
+                "00"
+                "01";
         const QByteArray block = reply("00040000" + data);
         QCOMPARE(block.size(), 106);
         QVERIFY(t.r.analyAxisData(block.constData(), block.size()));
@@ -737,7 +825,8 @@ private slots:
         QCOMPARE(a.axisNo, 2);
         QCOMPARE(a.value2, 1.0f);
         QCOMPARE(a.value10, 109);
-        QCOMPARE(QList<bool>({a.flag1, a.flag2, a.flag3, a.flag4, a.flag7}), QList<bool>({false, true, false, true, true}));
+        QCOMPARE(QList<bool>({a.flag1, a.flag2, a.flag3, a.flag4, a.flag7}),
+                 QList<bool>({false, true, false, true, true}));
         QCOMPARE(t.r.m_statusText, QString("Axis Config Read Successful !"));
         QCOMPARE(t.r.m_readPattern, 0u);
 
@@ -759,7 +848,8 @@ private slots:
             t.r.getAxisDataFrame(t.f);
         QVERIFY(frameOf(t.f).startsWith("\x02u604008000049\x03"));
         t.r.m_readPattern = programRead::ReadAxis;
-        QByteArray data = le16(3) + "01" "10";
+        QByteArray data = le16(3) + "01"
+                                    "10";
         for (int i = 4; i < 73; ++i)
             data += (i == 52 ? "07" : i == 72 ? "01" : "00");
         const QByteArray block = reply("60400400" + data);
@@ -767,7 +857,8 @@ private slots:
         QVERIFY(t.r.analyAxisDataX6(block.constData(), block.size()));
         QCOMPARE(t.r.m_axisParams.size(), 1);
         QCOMPARE(t.r.m_axisParams.at(0).axisNo, 3);
-        QVERIFY(t.r.m_axisParams.at(0).flag1 && !t.r.m_axisParams.at(0).flag2 && t.r.m_axisParams.at(0).flag8);
+        QVERIFY(t.r.m_axisParams.at(0).flag1 && !t.r.m_axisParams.at(0).flag2 &&
+                t.r.m_axisParams.at(0).flag8);
         QCOMPARE(t.r.m_axisParams.at(0).value11, 7);
         QCOMPARE(t.r.m_readPattern, quint32(programRead::ReadAxis));
         const QByteArray notAxis = reply("60400800" + le16(40) + data.mid(4));
@@ -795,28 +886,35 @@ private slots:
             d << v;
             return b;
         };
-        QTest::newRow("config and annotations") << quint32(0x1 | 0x4)
+        QTest::newRow("config and annotations")
+            << quint32(0x1 | 0x4)
             << text("Config") + i32(2) + text("8000") + text("12") + text("Anntation") + i32(0);
         QTest::newRow("COM0 without protocol, COM2 RS2")
-            << quint32(0x4000 | 0x40000) << text("COM0 protocol config") + text("NO PROTOCOL") +
-                   text("COM2 protocol config") + text("RS2") + i32(1) + i32(2) + i32(3) + i32(4) + i32(5) + i32(6);
+            << quint32(0x4000 | 0x40000)
+            << text("COM0 protocol config") + text("NO PROTOCOL") + text("COM2 protocol config") +
+                   text("RS2") + i32(1) + i32(2) + i32(3) + i32(4) + i32(5) + i32(6);
         QByteArray rtu = text("COM1 modbusRTU config") + i32(1);
         for (const char *f : {"7", "1", "3", "M5", "100", "10", "D0"})
             rtu += text(f);
         QTest::newRow("COM1 RTU") << quint32(0x20000) << rtu;
-        QByteArray tcp = text("Etherne modbus protocol connections") + i32(1) + i32(2) + i32(3) + i32(0) +
-                         text("Etherne modbus config") + i32(1);
+        QByteArray tcp = text("Etherne modbus protocol connections") + i32(1) + i32(2) + i32(3) +
+                         i32(0) + text("Etherne modbus config") + i32(1);
         for (const char *f : {"10.0.0.1", "1", "3", "M2", "5", "6", "D7", "9"})
             tcp += text(f);
         QTest::newRow("Ethernet 1") << quint32(0x20) << tcp;
-        QByteArray cam = text("ECAM Property") + i32(0) + text("ECAM Nodes") + i32(2) + text("Number: 0") + i32(3);
-        const QByteArray node = QByteArray::fromHex("0102" "0100") + QByteArray(32, '\0');
+        QByteArray cam = text("ECAM Property") + i32(0) + text("ECAM Nodes") + i32(2) +
+                         text("Number: 0") + i32(3);
+        const QByteArray node = QByteArray::fromHex("0102"
+                                                    "0100") +
+                                QByteArray(32, '\0');
         cam += node + node + node + text("Number: 1") + i32(0) + text("ECAM Tappets") + i32(0);
         QTest::newRow("cam nodes") << quint32(0x40) << cam;
-        QByteArray blocks = text("Data Block") + i32(1) + text("D") + i32(5) + i32(5) + QByteArray::fromHex("FFFE") +
-                            i32(1) + text("M") + i32(0) + i32(4) + i32(5) + QByteArray::fromHex("00010000000100000001");
+        QByteArray blocks = text("Data Block") + i32(1) + text("D") + i32(5) + i32(5) +
+                            QByteArray::fromHex("FFFE") + i32(1) + text("M") + i32(0) + i32(4) +
+                            i32(5) + QByteArray::fromHex("00010000000100000001");
         QTest::newRow("data blocks") << quint32(0x200) << blocks;
-        QByteArray axis = text("Axis Config") + i32(1) + i32(1) + i32(2) + QByteArray::fromHex("3FF0000000000000");
+        QByteArray axis = text("Axis Config") + i32(1) + i32(1) + i32(2) +
+                          QByteArray::fromHex("3FF0000000000000");
         for (int i = 3; i <= 10; ++i)
             axis += i32(i);
         axis += QByteArray::fromHex("01000000000000");
@@ -858,8 +956,9 @@ private slots:
         a.axisNo = 1;
         a.value1 = 2;
         a.value2 = 1.0f;
-        qint32 *ints[] = {&a.value3, &a.value4, &a.value5, &a.value6, &a.value7, &a.value8, &a.value9, &a.value10,
-                          &a.value11, &a.value12, &a.value13, &a.value14, &a.value15};
+        qint32 *ints[] = {&a.value3,  &a.value4,  &a.value5,  &a.value6,  &a.value7,
+                          &a.value8,  &a.value9,  &a.value10, &a.value11, &a.value12,
+                          &a.value13, &a.value14, &a.value15};
         const int values[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         for (int i = 0; i < 13; ++i)
             *ints[i] = values[i];

@@ -10,9 +10,13 @@ using tvemu::Controller;
 using tvemu::Fault;
 
 namespace {
-QByteArray frameOf(const QByteArray &body) { return programCommunication::textFrame(body); }
+QByteArray frameOf(const QByteArray &body)
+{
+    return programCommunication::textFrame(body);
+}
 
-QByteArray frameFor(singleSendReceive &s, const QString &action, int *expected = nullptr, bool *unknown = nullptr)
+QByteArray frameFor(singleSendReceive &s, const QString &action, int *expected = nullptr,
+                    bool *unknown = nullptr)
 {
     s.setActionType(action);
     char buffer[vl408::FrameBufferSize] = {};
@@ -30,7 +34,10 @@ int deal(singleSendReceive &s, QByteArray reply, QStringList &lines)
 {
     return s.dealRcvFrame(reply.data(), reply.size(), &lines);
 }
-int deal(Recover &r, QByteArray reply, QStringList &lines) { return r.dealRcvFrame(reply.data(), reply.size(), &lines); }
+int deal(Recover &r, QByteArray reply, QStringList &lines)
+{
+    return r.dealRcvFrame(reply.data(), reply.size(), &lines);
+}
 } // namespace
 
 class TestSingleExchange : public QObject
@@ -42,8 +49,15 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("expected");
-        QTest::newRow("module data") << "MODULE" << QByteArray("\x02" "8\x03" "3B") << 400;
-        QTest::newRow("warm start") << "WARM_START" << QByteArray("\x02!04\x03" "88") << 0;
+        QTest::newRow("module data") << "MODULE"
+                                     << QByteArray("\x02"
+                                                   "8\x03"
+                                                   "3B")
+                                     << 400;
+        QTest::newRow("warm start") << "WARM_START"
+                                    << QByteArray("\x02!04\x03"
+                                                  "88")
+                                    << 0;
         QTest::newRow("unknown action") << "COLD_START" << QByteArray() << 0;
     }
     void frames()
@@ -64,11 +78,14 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("two records") << frameOf("0001A0B2") << 6 << QStringList{"Module offline data", "0001", "A0B2"};
+        QTest::newRow("two records")
+            << frameOf("0001A0B2") << 6 << QStringList{"Module offline data", "0001", "A0B2"};
         QTest::newRow("five bytes") << frameOf("1") << 6 << QStringList{"Module offline data"};
         QTest::newRow("zero byte cuts a record")
-            << frameOf(QByteArray("01\0\0A0B2", 8)) << 6 << QStringList{"Module offline data", "01", "A0B2"};
-        QTest::newRow("damaged") << QByteArray(frameOf("0001A0B2")).replace(10, 2, "00") << 4 << QStringList{};
+            << frameOf(QByteArray("01\0\0A0B2", 8)) << 6
+            << QStringList{"Module offline data", "01", "A0B2"};
+        QTest::newRow("damaged") << QByteArray(frameOf("0001A0B2")).replace(10, 2, "00") << 4
+                                 << QStringList{};
     }
     void moduleReplies()
     {
@@ -88,7 +105,9 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("ACK") << QByteArray(1, vl408::ACK) << 6;
         QTest::newRow("nothing") << QByteArray() << 6;
-        QTest::newRow("damaged frame") << QByteArray("\x02!\x03" "00") << 4;
+        QTest::newRow("damaged frame") << QByteArray("\x02!\x03"
+                                                     "00")
+                                       << 4;
     }
     void warmStartReplies()
     {
@@ -123,7 +142,9 @@ private slots:
             bool unknown = false;
             s.getSendFrame(b, l, unknown);
         };
-        const auto reply = [&](char *r, int l, QStringList *lines) { return s.dealRcvFrame(r, l, lines); };
+        const auto reply = [&](char *r, int l, QStringList *lines) {
+            return s.dealRcvFrame(r, l, lines);
+        };
         Exchange ex = runInProcess(c, frame, reply);
         QCOMPARE(ex.result, int(COMM_OK));
         QCOMPARE(ex.lines, QStringList({"Module offline data", "0001", "A0B2", "7"}));

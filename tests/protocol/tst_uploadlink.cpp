@@ -47,7 +47,8 @@ Answer judge(const QByteArray &r)
     else if (r.size() == 1)
         a.status = r.at(0) == 0x06 ? Answer::Ok : Answer::Refused;
     else
-        a.status = programCommunication::textFrame(r.mid(1, r.size() - 4)) == r ? Answer::Ok : Answer::BadSum;
+        a.status = programCommunication::textFrame(r.mid(1, r.size() - 4)) == r ? Answer::Ok
+                                                                                : Answer::BadSum;
     return a;
 }
 
@@ -64,7 +65,9 @@ public:
 class TcpLink : public Link
 {
 public:
-    explicit TcpLink(Controller *c) : m_server(c) {}
+    explicit TcpLink(Controller *c)
+        : m_server(c)
+    {}
     bool open() override
     {
         if (!m_server.start())
@@ -93,7 +96,9 @@ private:
 class PtyLink : public Link
 {
 public:
-    explicit PtyLink(Controller *c) : m_serial(c) {}
+    explicit PtyLink(Controller *c)
+        : m_serial(c)
+    {}
     ~PtyLink() override
     {
         m_serial.stop();
@@ -108,12 +113,14 @@ public:
     }
     bool open() override
     {
-        const QString client = m_dir.filePath("upload-client"), controller = m_dir.filePath("upload-controller");
+        const QString client = m_dir.filePath("upload-client"),
+                      controller = m_dir.filePath("upload-controller");
         m_socat.start("socat", {QString("pty,raw,echo=0,link=%1").arg(client),
                                 QString("pty,raw,echo=0,link=%1").arg(controller)});
         if (!m_socat.waitForStarted(3000))
             return false;
-        for (int i = 0; i < 300 && !(QFileInfo::exists(client) && QFileInfo::exists(controller)); ++i)
+        for (int i = 0; i < 300 && !(QFileInfo::exists(client) && QFileInfo::exists(controller));
+             ++i)
             QTest::qWait(10);
         if (!m_serial.start(controller))
             return false;
@@ -303,9 +310,12 @@ private slots:
         QTest::addColumn<int>("space");
         QTest::addColumn<quint32>("head");
         for (const char *t : {"tcp", "pty"}) {
-            QTest::addRow("%s RZ50 v1.09", t) << t << "RZ50" << "v1.09" << int(Controller::Code) << 0x805Cu;
-            QTest::addRow("%s RZ50 v1.10", t) << t << "RZ50" << "v1.10" << int(Controller::Rz50) << 0x200000u;
-            QTest::addRow("%s RZ60", t) << t << "RZ60" << "v1.35" << int(Controller::Rz60) << 0x70000000u;
+            QTest::addRow("%s RZ50 v1.09", t) << t << "RZ50"
+                                              << "v1.09" << int(Controller::Code) << 0x805Cu;
+            QTest::addRow("%s RZ50 v1.10", t) << t << "RZ50"
+                                              << "v1.10" << int(Controller::Rz50) << 0x200000u;
+            QTest::addRow("%s RZ60", t) << t << "RZ60"
+                                        << "v1.35" << int(Controller::Rz60) << 0x70000000u;
         }
     }
     void headAndProgram()
@@ -317,8 +327,10 @@ private slots:
         QFETCH(quint32, head);
         QVERIFY(connect(transport, config(model, firmware)));
         const QByteArray body = pattern(300 + 80 + 20, 5);
-        const QByteArray headBytes = QByteArray::fromHex("FFFF0100") + le32(300) + le32(80) + le32(20);
-        m_controller.writeMemory(Controller::Space(space), head, headBytes + QByteArray(64 - headBytes.size(), '\0') + body);
+        const QByteArray headBytes =
+            QByteArray::fromHex("FFFF0100") + le32(300) + le32(80) + le32(20);
+        m_controller.writeMemory(Controller::Space(space), head,
+                                 headBytes + QByteArray(64 - headBytes.size(), '\0') + body);
 
         Model m(model, firmware);
         if (model == "RZ60")
@@ -375,11 +387,14 @@ private slots:
     {
         QFETCH(QString, transport);
         QVERIFY(connect(transport, config("RZ30")));
-        m_controller.setUploadBlock(Controller::ComProtocol, 1, QByteArray::fromHex("0001000200031405"));
-        m_controller.setUploadBlock(Controller::Rs2Settings, 2, QByteArray::fromHex("000100020003000400050006"));
+        m_controller.setUploadBlock(Controller::ComProtocol, 1,
+                                    QByteArray::fromHex("0001000200031405"));
+        m_controller.setUploadBlock(Controller::Rs2Settings, 2,
+                                    QByteArray::fromHex("000100020003000400050006"));
         QByteArray table;
         for (int k = 0; k < 45; ++k)
-            table += QByteArray::fromHex("00010203") + QByteArray("\x00\x20\x05\x00\x06\x00\x40\x21", 8);
+            table +=
+                QByteArray::fromHex("00010203") + QByteArray("\x00\x20\x05\x00\x06\x00\x40\x21", 8);
         table[12 * 44 + 4] = char(0xFF); // the last entry's bit device M8191
         table[12 * 44 + 5] = 0x1F;
         m_controller.setUploadBlock(Controller::ModbusRtu, 1, table);
@@ -433,16 +448,17 @@ private slots:
         QVERIFY(connect(transport, config("RZ30")));
         m_controller.setUploadBlock(Controller::EthConnections, 0, QByteArray::fromHex("010203"));
         m_controller.setUploadBlock(Controller::EthModbus, 0,
-                                    QByteArray::fromHex("C0A80107") + QByteArray(1, 2)
-                                        + QByteArray::fromHex("010109000A000B000100FF00")
-                                        + QByteArray::fromHex("000005000C000D000200FF00"));
+                                    QByteArray::fromHex("C0A80107") + QByteArray(1, 2) +
+                                        QByteArray::fromHex("010109000A000B000100FF00") +
+                                        QByteArray::fromHex("000005000C000D000200FF00"));
         QByteArray cams = QByteArray::fromHex("0201") + QByteArray("\x05\x00", 2);
         cams += QByteArray(20, '\0');
         cams += cams;
         m_controller.setUploadBlock(Controller::CamProperties, 0, cams);
         m_controller.writeMemory(Controller::Motion, 0x4FE00, QByteArray("\x02\x00", 2));
         m_controller.writeMemory(Controller::Motion, 0x40000, le32(1000) + QByteArray(43, '\0'));
-        m_controller.writeMemory(Controller::Motion, 0x40000 + 47, le32(2000) + QByteArray(43, '\0'));
+        m_controller.writeMemory(Controller::Motion, 0x40000 + 47,
+                                 le32(2000) + QByteArray(43, '\0'));
 
         Model m("RZ30");
         m.r.getEthernetProtocolConnectionsFrame(m.f);
@@ -510,9 +526,12 @@ private slots:
     {
         QFETCH(QString, transport);
         QVERIFY(connect(transport, config("RZ60")));
-        m_controller.writeMemory(Controller::Rz60, 0x60500000, QByteArray::fromHex("0100") + QByteArray("\x07\x00", 2));
-        m_controller.writeMemory(Controller::Rz60, 0x60400000, QByteArray::fromHex("0100") + QByteArray(2, '\0') + le32(500));
-        m_controller.writeMemory(Controller::Rz60, 0x60400200, QByteArray::fromHex("0200") + QByteArray(2, '\0') + le32(600));
+        m_controller.writeMemory(Controller::Rz60, 0x60500000,
+                                 QByteArray::fromHex("0100") + QByteArray("\x07\x00", 2));
+        m_controller.writeMemory(Controller::Rz60, 0x60400000,
+                                 QByteArray::fromHex("0100") + QByteArray(2, '\0') + le32(500));
+        m_controller.writeMemory(Controller::Rz60, 0x60400200,
+                                 QByteArray::fromHex("0200") + QByteArray(2, '\0') + le32(600));
         Model m("RZ60");
         m.r.getCamPropertyFrame(m.f);
         Answer a = m_link->exchange(m.frame());
@@ -565,11 +584,15 @@ private slots:
         QTest::addColumn<int>("status");
         for (const char *t : {"tcp", "pty"}) {
             QTest::addRow("%s nak", t) << t << int(tvemu::Fault::Nak) << int(Answer::Refused);
-            QTest::addRow("%s silence", t) << t << int(tvemu::Fault::Silence) << int(Answer::Silent);
-            QTest::addRow("%s checksum", t) << t << int(tvemu::Fault::BadChecksum) << int(Answer::BadSum);
+            QTest::addRow("%s silence", t)
+                << t << int(tvemu::Fault::Silence) << int(Answer::Silent);
+            QTest::addRow("%s checksum", t)
+                << t << int(tvemu::Fault::BadChecksum) << int(Answer::BadSum);
             QTest::addRow("%s short", t) << t << int(tvemu::Fault::Short) << int(Answer::Ok);
-            QTest::addRow("%s oversized", t) << t << int(tvemu::Fault::Oversized) << int(Answer::Ok);
-            QTest::addRow("%s truncated", t) << t << int(tvemu::Fault::Truncated) << int(Answer::Silent);
+            QTest::addRow("%s oversized", t)
+                << t << int(tvemu::Fault::Oversized) << int(Answer::Ok);
+            QTest::addRow("%s truncated", t)
+                << t << int(tvemu::Fault::Truncated) << int(Answer::Silent);
         }
     }
     void spoiledAnswers()
@@ -578,8 +601,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, status);
         QVERIFY(connect(transport, config("RZ50", "v1.10")));
-        m_controller.writeMemory(Controller::Rz50, 0x200000, QByteArray::fromHex("FFFF0100") + le32(300));
-        m_controller.setUploadBlock(Controller::ComProtocol, 0, QByteArray::fromHex("0001000200031405"));
+        m_controller.writeMemory(Controller::Rz50, 0x200000,
+                                 QByteArray::fromHex("FFFF0100") + le32(300));
+        m_controller.setUploadBlock(Controller::ComProtocol, 0,
+                                    QByteArray::fromHex("0001000200031405"));
         m_controller.writeMemory(Controller::Motion, 0x4FE00, QByteArray("\x02\x00", 2));
         m_controller.addFault(tvemu::Fault(tvemu::Fault::Kind(kind), {}, -1));
 

@@ -3,11 +3,13 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-Vl408Library::Vl408Library() : m_library(path())
+Vl408Library::Vl408Library()
+    : m_library(path())
 {
     if (!m_library.load())
         return;
-    setCommunicateType = reinterpret_cast<vl408::SetCommunicateTypeFn>(resolve("intf_setCommunicateType"));
+    setCommunicateType =
+        reinterpret_cast<vl408::SetCommunicateTypeFn>(resolve("intf_setCommunicateType"));
     getSendFrame = reinterpret_cast<vl408::GetSendFrameFn>(resolve("intf_getSendFrame"));
     dealRcvFrame = reinterpret_cast<vl408::DealRcvFrameFn>(resolve("intf_dealRcvFrame"));
     setPLCType = reinterpret_cast<vl408::SetPLCTypeFn>(resolve("intf_setPLCType"));
@@ -15,12 +17,17 @@ Vl408Library::Vl408Library() : m_library(path())
     getPLCCapacity = reinterpret_cast<vl408::GetPLCCapacityFn>(resolve("intf_getPLCCapacity"));
     setPLCClock = reinterpret_cast<vl408::SetPLCClockFn>(resolve("intf_setPLCClock"));
     setPLCIP = reinterpret_cast<vl408::SetPLCIPFn>(resolve("intf_setPLCIP"));
-    setPLCIPReadIPInfo = reinterpret_cast<vl408::SetPLCIPReadIPInfoFn>(resolve("intf_setPLCIP_readIPInfo"));
-    informationReading = reinterpret_cast<vl408::InformationReadingFn>(resolve("intf_informationReading"));
+    setPLCIPReadIPInfo =
+        reinterpret_cast<vl408::SetPLCIPReadIPInfoFn>(resolve("intf_setPLCIP_readIPInfo"));
+    informationReading =
+        reinterpret_cast<vl408::InformationReadingFn>(resolve("intf_informationReading"));
     getData = reinterpret_cast<vl408::GetDataFn>(resolve("intf_getData"));
 }
 
-QString Vl408Library::path() { return QStringLiteral(VL408_LIBRARY_PATH); }
+QString Vl408Library::path()
+{
+    return QStringLiteral(VL408_LIBRARY_PATH);
+}
 
 bool replyComplete(const QByteArray &reply)
 {
@@ -77,17 +84,11 @@ Exchange LinkRunner::run(int operation)
         const int result = m_library.dealRcvFrame(reply.data(), reply.size(), &ex.lines);
         switch (result) {
         case CONTINUT_READ:
-        case READ_RETRY:
-            needFrame = false;
-            break;
+        case READ_RETRY: needFrame = false; break;
         case READ_OK:
         case WAIT_1S:
-        case ETHERNET_RE_CONNECT_IP:
-            needFrame = true;
-            break;
-        default:
-            ex.result = result;
-            return ex;
+        case ETHERNET_RE_CONNECT_IP: needFrame = true; break;
+        default: ex.result = result; return ex;
         }
     }
     ex.result = NoFrame;

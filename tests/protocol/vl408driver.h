@@ -38,7 +38,8 @@ private:
 
 struct Exchange
 {
-    int result = -1;          // the RcvFrameResult that ended the exchange (TIME_OUT, SEND_ERROR from the link)
+    int result =
+        -1; // the RcvFrameResult that ended the exchange (TIME_OUT, SEND_ERROR from the link)
     QStringList lines;        // status lines of the library
     QList<QByteArray> frames; // frames written, in order
 };
@@ -46,7 +47,10 @@ struct Exchange
 class LinkRunner
 {
 public:
-    LinkRunner(Vl408Library &library, quint16 port) : m_library(library), m_port(port) {}
+    LinkRunner(Vl408Library &library, quint16 port)
+        : m_library(library)
+        , m_port(port)
+    {}
 
     // Runs the selected operation over a fresh connection, as one exchange of the thread.
     Exchange run(int operation);
@@ -64,7 +68,8 @@ private:
 // The same loop without a socket: replies come straight from an in-process controller.
 // frameFn(buffer, length) and replyFn(reply, length, lines) are a module's own functions.
 template <typename FrameFn, typename ReplyFn>
-Exchange runInProcess(tvemu::Controller &controller, FrameFn frameFn, ReplyFn replyFn, int maxSteps = 200)
+Exchange runInProcess(tvemu::Controller &controller, FrameFn frameFn, ReplyFn replyFn,
+                      int maxSteps = 200)
 {
     Exchange ex;
     for (int step = 0; step < maxSteps; ++step) {
@@ -103,7 +108,8 @@ Exchange runInProcess(tvemu::Controller &controller, FrameFn frameFn, ReplyFn re
     return ex;
 }
 
-// runInProcess for a module with getSendFrame(buffer, length) and dealRcvFrame(reply, length, lines).
+// runInProcess for a module with getSendFrame(buffer, length) and dealRcvFrame(reply, length,
+// lines).
 template <typename Module>
 Exchange runModule(tvemu::Controller &controller, Module &op)
 {

@@ -19,12 +19,12 @@ inline QStringList serialSettings(const specificPLC *plc)
 inline QString registerText(const registerOfPLC &r)
 {
     QStringList f{r.name()};
-    for (qint64 v : {qint64(r.radix()), r.pointCount(), r.first(), r.last(), qint64(r.commentable()),
-                     qint64(r.latchStart()), qint64(r.latchEnd()), qint64(r.latchMinStart()),
-                     qint64(r.latchMaxEnd()), qint64(r.readable()), qint64(r.writable()),
-                     qint64(r.dataType()), qint64(r.indexable()), qint64(r.isIndexRegister()),
-                     qint64(r.numberAdd()), qint64(r.numberSub()), qint64(r.numberMul()),
-                     qint64(r.access())})
+    for (qint64 v :
+         {qint64(r.radix()), r.pointCount(), r.first(), r.last(), qint64(r.commentable()),
+          qint64(r.latchStart()), qint64(r.latchEnd()), qint64(r.latchMinStart()),
+          qint64(r.latchMaxEnd()), qint64(r.readable()), qint64(r.writable()), qint64(r.dataType()),
+          qint64(r.indexable()), qint64(r.isIndexRegister()), qint64(r.numberAdd()),
+          qint64(r.numberSub()), qint64(r.numberMul()), qint64(r.access())})
         f << QString::number(v);
     return f.join(' ');
 }

@@ -18,7 +18,8 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("model"); // empty: nothing is created
-        for (const char *m : {"RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50", "RZ52", "RZ60", "NONE"})
+        for (const char *m :
+             {"RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50", "RZ52", "RZ60", "NONE"})
             QTest::newRow(m) << QString(m) << QString(m);
         for (const char *c : {"VL408", "VL409", "RZC7", "RZC8", "RZC5", "RZC6"})
             QTest::newRow(c) << QString(c) << QString("RZ30");
@@ -57,22 +58,54 @@ private slots:
         // Expected results, in this order: RZ15, RZ10Series, RZ30Class, RZ50Series,
         // RZ50OrRZ60, RZ60, QVSeries, 35_16, 35, 30, 20, 20OrQV35_16, 20_32, 20_60.
         QTest::addColumn<QString>("bits");
-        QTest::newRow("RZ10") << "RZ10" << "RZ series/RZ10" << "01100000000000";
-        QTest::newRow("RZ12") << "RZ12" << "RZ series/RZ12" << "01100000000000";
-        QTest::newRow("RZ15") << "RZ15" << "RZ series/RZ15" << "11100000000000";
-        QTest::newRow("RZ20") << "RZ20" << "RZ series/RZ20" << "00100000000000";
-        QTest::newRow("RZ30") << "RZ30" << "" << "00100000000000";
-        QTest::newRow("RZ50") << "RZ50" << "RZ series/RZ50" << "00011000000000";
-        QTest::newRow("RZ52") << "RZ52" << "RZ series/RZ52" << "00010000000000";
-        QTest::newRow("RZ60") << "RZ60" << "RZ series/RZ60" << "00011100000000";
-        QTest::newRow("NONE") << "NONE" << "" << "00000000000000";
-        QTest::newRow("QV35-16") << "RZ30" << "QV series/QV35-16" << "00100011000100";
-        QTest::newRow("QV35-32") << "RZ10" << "QV series/QV35-32" << "01100010100000";
-        QTest::newRow("QV30-60") << "RZ30" << "QV series/QV30-60" << "00100010010000";
-        QTest::newRow("QV20-32") << "RZ30" << "QV series/QV20-32" << "00100010001110";
-        QTest::newRow("QV20-60") << "RZ30" << "QV series/QV20-60" << "00100010001101";
-        QTest::newRow("QV name without the series") << "RZ30" << "QV35-16/QV series" << "00100000000000";
-        QTest::newRow("series in lower case") << "RZ30" << "qv series/QV30-32" << "00100000000000";
+        QTest::newRow("RZ10") << "RZ10"
+                              << "RZ series/RZ10"
+                              << "01100000000000";
+        QTest::newRow("RZ12") << "RZ12"
+                              << "RZ series/RZ12"
+                              << "01100000000000";
+        QTest::newRow("RZ15") << "RZ15"
+                              << "RZ series/RZ15"
+                              << "11100000000000";
+        QTest::newRow("RZ20") << "RZ20"
+                              << "RZ series/RZ20"
+                              << "00100000000000";
+        QTest::newRow("RZ30") << "RZ30"
+                              << ""
+                              << "00100000000000";
+        QTest::newRow("RZ50") << "RZ50"
+                              << "RZ series/RZ50"
+                              << "00011000000000";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "RZ series/RZ52"
+                              << "00010000000000";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "RZ series/RZ60"
+                              << "00011100000000";
+        QTest::newRow("NONE") << "NONE"
+                              << ""
+                              << "00000000000000";
+        QTest::newRow("QV35-16") << "RZ30"
+                                 << "QV series/QV35-16"
+                                 << "00100011000100";
+        QTest::newRow("QV35-32") << "RZ10"
+                                 << "QV series/QV35-32"
+                                 << "01100010100000";
+        QTest::newRow("QV30-60") << "RZ30"
+                                 << "QV series/QV30-60"
+                                 << "00100010010000";
+        QTest::newRow("QV20-32") << "RZ30"
+                                 << "QV series/QV20-32"
+                                 << "00100010001110";
+        QTest::newRow("QV20-60") << "RZ30"
+                                 << "QV series/QV20-60"
+                                 << "00100010001101";
+        QTest::newRow("QV name without the series") << "RZ30"
+                                                    << "QV35-16/QV series"
+                                                    << "00100000000000";
+        QTest::newRow("series in lower case") << "RZ30"
+                                              << "qv series/QV30-32"
+                                              << "00100000000000";
     }
     void familyTests()
     {
@@ -82,18 +115,25 @@ private slots:
         QVERIFY(specificPLC::createInstance("NONE"));
         specificPLC::instance()->setModel(model, uid);
         const bool members[] = {
-            specificPLC::instance()->isRZ15(),           specificPLC::instance()->isRZ10Series(),
-            specificPLC::instance()->isRZ30Class(),      specificPLC::instance()->isRZ50Series(),
-            specificPLC::instance()->isRZ50OrRZ60(),     specificPLC::instance()->isRZ60(),
-            specificPLC::instance()->isQVSeries(),       specificPLC::instance()->isQVSeries_35_16(),
-            specificPLC::instance()->isQVSeries_35(),    specificPLC::instance()->isQVSeries_30(),
-            specificPLC::instance()->isQVSeries_20(),    specificPLC::instance()->isQV20OrQV35_16(),
-            specificPLC::instance()->isQVSeries_20_32(), specificPLC::instance()->isQVSeries_20_60(),
+            specificPLC::instance()->isRZ15(),
+            specificPLC::instance()->isRZ10Series(),
+            specificPLC::instance()->isRZ30Class(),
+            specificPLC::instance()->isRZ50Series(),
+            specificPLC::instance()->isRZ50OrRZ60(),
+            specificPLC::instance()->isRZ60(),
+            specificPLC::instance()->isQVSeries(),
+            specificPLC::instance()->isQVSeries_35_16(),
+            specificPLC::instance()->isQVSeries_35(),
+            specificPLC::instance()->isQVSeries_30(),
+            specificPLC::instance()->isQVSeries_20(),
+            specificPLC::instance()->isQV20OrQV35_16(),
+            specificPLC::instance()->isQVSeries_20_32(),
+            specificPLC::instance()->isQVSeries_20_60(),
         };
         const bool freeForms[] = {
-            isRZ15(),        isRZ10Series(),     isRZ30Class(),    isRZ50Series(),
-            isRZ50OrRZ60(),  isRZ60(),           isQVSeries(),     isQVSeries_35_16(),
-            isQVSeries_35(), isQVSeries_30(),    isQVSeries_20(),  isQV20OrQV35_16(),
+            isRZ15(),           isRZ10Series(),     isRZ30Class(),   isRZ50Series(),
+            isRZ50OrRZ60(),     isRZ60(),           isQVSeries(),    isQVSeries_35_16(),
+            isQVSeries_35(),    isQVSeries_30(),    isQVSeries_20(), isQV20OrQV35_16(),
             isQVSeries_20_32(), isQVSeries_20_60(),
         };
         for (int i = 0; i < bits.size(); ++i) {
@@ -112,17 +152,50 @@ private slots:
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QString>("points");
         QTest::addColumn<bool>("isNew");
-        QTest::newRow("RZ10 v1.06") << "RZ10" << "v1.06" << "" << "" << false;
-        QTest::newRow("RZ10 v1.07") << "RZ10" << "v1.07" << "" << "" << true;
-        QTest::newRow("RZ10 v1.10 compares as text") << "RZ10" << "v1.10" << "" << "" << true;
-        QTest::newRow("RZ20 v1.34") << "RZ20" << "v1.34" << "" << "" << false;
-        QTest::newRow("RZ20 v1.35") << "RZ20" << "v1.35" << "" << "" << true;
-        QTest::newRow("RZ30 v1.2") << "RZ30" << "v1.2" << "" << "" << false;
-        QTest::newRow("RZ30 v1.35") << "RZ30" << "v1.35" << "" << "" << true;
-        QTest::newRow("RZ50 any") << "RZ50" << "" << "" << "" << true;
-        QTest::newRow("QV30 32 points") << "RZ10" << "v0.01" << "QV30" << "32" << true;
-        QTest::newRow("QV35 without points") << "RZ10" << "v1.00" << "QV35" << "" << false;
-        QTest::newRow("QV20 60 points") << "RZ30" << "v1.00" << "QV20-60" << "60" << true;
+        QTest::newRow("RZ10 v1.06") << "RZ10"
+                                    << "v1.06"
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("RZ10 v1.07") << "RZ10"
+                                    << "v1.07"
+                                    << ""
+                                    << "" << true;
+        QTest::newRow("RZ10 v1.10 compares as text") << "RZ10"
+                                                     << "v1.10"
+                                                     << ""
+                                                     << "" << true;
+        QTest::newRow("RZ20 v1.34") << "RZ20"
+                                    << "v1.34"
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("RZ20 v1.35") << "RZ20"
+                                    << "v1.35"
+                                    << ""
+                                    << "" << true;
+        QTest::newRow("RZ30 v1.2") << "RZ30"
+                                   << "v1.2"
+                                   << ""
+                                   << "" << false;
+        QTest::newRow("RZ30 v1.35") << "RZ30"
+                                    << "v1.35"
+                                    << ""
+                                    << "" << true;
+        QTest::newRow("RZ50 any") << "RZ50"
+                                  << ""
+                                  << ""
+                                  << "" << true;
+        QTest::newRow("QV30 32 points") << "RZ10"
+                                        << "v0.01"
+                                        << "QV30"
+                                        << "32" << true;
+        QTest::newRow("QV35 without points") << "RZ10"
+                                             << "v1.00"
+                                             << "QV35"
+                                             << "" << false;
+        QTest::newRow("QV20 60 points") << "RZ30"
+                                        << "v1.00"
+                                        << "QV20-60"
+                                        << "60" << true;
     }
     void firmware()
     {
@@ -156,15 +229,33 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("word");
-        QTest::newRow("RZ10") << "RZ10" << "RZ series/RZ10" << "RZ10";
-        QTest::newRow("RZ52") << "RZ52" << "RZ series/RZ52" << "RZ52";
-        QTest::newRow("QV35") << "RZ10" << "QV series/QV35-32" << "QV35";
-        QTest::newRow("QV35-16 on RZ30") << "RZ30" << "QV series/QV35-16" << "QV35";
-        QTest::newRow("QV30") << "RZ30" << "QV series/QV30-60" << "QV30";
-        QTest::newRow("QV20") << "RZ30" << "QV series/QV20-32" << "QV20";
-        QTest::newRow("QV series without a known model") << "RZ30" << "QV series/QV99" << "RZ30";
-        QTest::newRow("QV name outside the series") << "RZ52" << "RZ series/QV35" << "RZ52";
-        QTest::newRow("RZ40") << "RZ40" << "RZ series/RZ40" << "RZ40";
+        QTest::newRow("RZ10") << "RZ10"
+                              << "RZ series/RZ10"
+                              << "RZ10";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "RZ series/RZ52"
+                              << "RZ52";
+        QTest::newRow("QV35") << "RZ10"
+                              << "QV series/QV35-32"
+                              << "QV35";
+        QTest::newRow("QV35-16 on RZ30") << "RZ30"
+                                         << "QV series/QV35-16"
+                                         << "QV35";
+        QTest::newRow("QV30") << "RZ30"
+                              << "QV series/QV30-60"
+                              << "QV30";
+        QTest::newRow("QV20") << "RZ30"
+                              << "QV series/QV20-32"
+                              << "QV20";
+        QTest::newRow("QV series without a known model") << "RZ30"
+                                                         << "QV series/QV99"
+                                                         << "RZ30";
+        QTest::newRow("QV name outside the series") << "RZ52"
+                                                    << "RZ series/QV35"
+                                                    << "RZ52";
+        QTest::newRow("RZ40") << "RZ40"
+                              << "RZ series/RZ40"
+                              << "RZ40";
     }
     void workbookNames()
     {
@@ -203,8 +294,8 @@ private slots:
     {
         QStringList models{"kept"};
         plcModelList(models);
-        QCOMPARE(models, (QStringList{"kept", "RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50", "RZ52",
-                                      "RZ60"}));
+        QCOMPARE(models, (QStringList{"kept", "RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50",
+                                      "RZ52", "RZ60"}));
     }
 
     void signalsBySignature()
@@ -247,12 +338,36 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("pointCount");
         QTest::addColumn<QString>("uid");
-        QTest::newRow("QV35-32") << "QV35-32" << "" << "RZ10" << "32" << "QV series/QV35-32";
-        QTest::newRow("QV35-16") << "QV35-16" << "60" << "RZ30" << "16" << "QV series/QV35-16";
-        QTest::newRow("QV20-60") << "QV20-60" << "" << "RZ30" << "60" << "QV series/QV20-60";
-        QTest::newRow("RZ52 drops points") << "RZ52" << "60" << "RZ52" << "" << "RZ series/RZ52";
-        QTest::newRow("RZ50 keeps points") << "RZ50" << "60TD" << "RZ50" << "60TD" << "RZ series/RZ50";
-        QTest::newRow("RZ60 keeps points") << "RZ60" << "32" << "RZ60" << "32" << "RZ series/RZ60";
+        QTest::newRow("QV35-32") << "QV35-32"
+                                 << ""
+                                 << "RZ10"
+                                 << "32"
+                                 << "QV series/QV35-32";
+        QTest::newRow("QV35-16") << "QV35-16"
+                                 << "60"
+                                 << "RZ30"
+                                 << "16"
+                                 << "QV series/QV35-16";
+        QTest::newRow("QV20-60") << "QV20-60"
+                                 << ""
+                                 << "RZ30"
+                                 << "60"
+                                 << "QV series/QV20-60";
+        QTest::newRow("RZ52 drops points") << "RZ52"
+                                           << "60"
+                                           << "RZ52"
+                                           << ""
+                                           << "RZ series/RZ52";
+        QTest::newRow("RZ50 keeps points") << "RZ50"
+                                           << "60TD"
+                                           << "RZ50"
+                                           << "60TD"
+                                           << "RZ series/RZ50";
+        QTest::newRow("RZ60 keeps points") << "RZ60"
+                                           << "32"
+                                           << "RZ60"
+                                           << "32"
+                                           << "RZ series/RZ60";
     }
     void setPLCModel()
     {

@@ -26,7 +26,11 @@ QString describe(const registerOfPLC *r)
 {
     if (!r)
         return QStringLiteral("none");
-    return QStringLiteral("%1%2-%3/%4").arg(r->name()).arg(r->first()).arg(r->last()).arg(r->dataType());
+    return QStringLiteral("%1%2-%3/%4")
+        .arg(r->name())
+        .arg(r->first())
+        .arg(r->last())
+        .arg(r->dataType());
 }
 
 } // namespace
@@ -61,8 +65,8 @@ private slots:
         QCOMPARE(names(plc->registers()),
                  (QStringList{"X0-255", "Y0-255", "M0-3583", "M3584-7679", "SM8000-8511", "T0-511",
                               "T0-511", "C0-255", "C0-199", "C200-255", "D0-7999", "SD8000-8511",
-                              "V0-7", "Z0-7", "K-32768-32767", "K-2147483648-2147483647", "H0-65535",
-                              "H0-4294967295", "P0-4095"}));
+                              "V0-7", "Z0-7", "K-32768-32767", "K-2147483648-2147483647",
+                              "H0-65535", "H0-4294967295", "P0-4095"}));
         const registerOfPLC *m = plc->registers().at(2);
         QCOMPARE(m->radix(), 10);
         QCOMPARE(m->pointCount(), qint64(3584));
@@ -118,35 +122,63 @@ private slots:
         QTest::addColumn<int>("address");
         QTest::addColumn<QString>("expected");
         // findRegister (name, kind)
-        QTest::newRow("C kind 3 skips the bit row") << "find" << "C" << 3 << 0 << "C0-199/6";
-        QTest::newRow("T kind 3 skips the bit row") << "find" << "T" << 3 << 0 << "T0-511/6";
-        QTest::newRow("M kind 3 takes the bit row") << "find" << "M" << 3 << 0 << "M0-3583/1";
-        QTest::newRow("D kind 3 takes a word row") << "find" << "D" << 3 << 0 << "D0-7999/6";
-        QTest::newRow("V kind 3 (type 3)") << "find" << "V" << 3 << 0 << "V0-7/3";
-        QTest::newRow("V kind 5 searched as 2") << "find" << "V" << 5 << 0 << "V0-7/3";
-        QTest::newRow("Z kind 5 exact miss, shared bit") << "find" << "Z" << 5 << 0 << "Z0-7/7";
-        QTest::newRow("C kind 4 exact") << "find" << "C" << 4 << 0 << "C200-255/4";
-        QTest::newRow("C kind 1 exact") << "find" << "C" << 1 << 0 << "C0-255/1";
-        QTest::newRow("K kind 4 exact") << "find" << "K" << 4 << 0 << "K-2147483648-2147483647/4";
-        QTest::newRow("K kind 6 shared bit, first") << "find" << "K" << 6 << 0 << "K-32768-32767/2";
-        QTest::newRow("P kind 16") << "find" << "P" << 16 << 0 << "P0-4095/16";
-        QTest::newRow("names compare exactly") << "find" << "m" << 1 << 0 << "none";
-        QTest::newRow("no such kind") << "find" << "X" << 8 << 0 << "none";
+        QTest::newRow("C kind 3 skips the bit row") << "find"
+                                                    << "C" << 3 << 0 << "C0-199/6";
+        QTest::newRow("T kind 3 skips the bit row") << "find"
+                                                    << "T" << 3 << 0 << "T0-511/6";
+        QTest::newRow("M kind 3 takes the bit row") << "find"
+                                                    << "M" << 3 << 0 << "M0-3583/1";
+        QTest::newRow("D kind 3 takes a word row") << "find"
+                                                   << "D" << 3 << 0 << "D0-7999/6";
+        QTest::newRow("V kind 3 (type 3)") << "find"
+                                           << "V" << 3 << 0 << "V0-7/3";
+        QTest::newRow("V kind 5 searched as 2") << "find"
+                                                << "V" << 5 << 0 << "V0-7/3";
+        QTest::newRow("Z kind 5 exact miss, shared bit") << "find"
+                                                         << "Z" << 5 << 0 << "Z0-7/7";
+        QTest::newRow("C kind 4 exact") << "find"
+                                        << "C" << 4 << 0 << "C200-255/4";
+        QTest::newRow("C kind 1 exact") << "find"
+                                        << "C" << 1 << 0 << "C0-255/1";
+        QTest::newRow("K kind 4 exact") << "find"
+                                        << "K" << 4 << 0 << "K-2147483648-2147483647/4";
+        QTest::newRow("K kind 6 shared bit, first") << "find"
+                                                    << "K" << 6 << 0 << "K-32768-32767/2";
+        QTest::newRow("P kind 16") << "find"
+                                   << "P" << 16 << 0 << "P0-4095/16";
+        QTest::newRow("names compare exactly") << "find"
+                                               << "m" << 1 << 0 << "none";
+        QTest::newRow("no such kind") << "find"
+                                      << "X" << 8 << 0 << "none";
         // findRegisterInRange (name, kinds, address)
-        QTest::newRow("M bit in second row") << "inRange" << "M" << 1 << 4000 << "M3584-7679/1";
-        QTest::newRow("M past the end") << "inRange" << "M" << 1 << 7680 << "none";
-        QTest::newRow("T bit row ends at 511") << "inRange" << "T" << 1 << 600 << "none";
-        QTest::newRow("C word kinds") << "inRange" << "C" << 6 << 210 << "C200-255/4";
-        QTest::newRow("K negative") << "inRange" << "K" << 2 << -32768 << "K-32768-32767/2";
-        QTest::newRow("K below word range") << "inRange" << "K" << 2 << -32769 << "none";
-        QTest::newRow("K dword holds int min") << "inRange" << "K" << 4 << int(0x80000000) << "K-2147483648-2147483647/4";
-        QTest::newRow("octal X by its decimal number") << "inRange" << "X" << 1 << 255 << "X0-255/1";
-        QTest::newRow("X beyond") << "inRange" << "X" << 1 << 256 << "none";
+        QTest::newRow("M bit in second row") << "inRange"
+                                             << "M" << 1 << 4000 << "M3584-7679/1";
+        QTest::newRow("M past the end") << "inRange"
+                                        << "M" << 1 << 7680 << "none";
+        QTest::newRow("T bit row ends at 511") << "inRange"
+                                               << "T" << 1 << 600 << "none";
+        QTest::newRow("C word kinds") << "inRange"
+                                      << "C" << 6 << 210 << "C200-255/4";
+        QTest::newRow("K negative") << "inRange"
+                                    << "K" << 2 << -32768 << "K-32768-32767/2";
+        QTest::newRow("K below word range") << "inRange"
+                                            << "K" << 2 << -32769 << "none";
+        QTest::newRow("K dword holds int min")
+            << "inRange"
+            << "K" << 4 << int(0x80000000) << "K-2147483648-2147483647/4";
+        QTest::newRow("octal X by its decimal number") << "inRange"
+                                                       << "X" << 1 << 255 << "X0-255/1";
+        QTest::newRow("X beyond") << "inRange"
+                                  << "X" << 1 << 256 << "none";
         // findRegisterAt (name, address): any data type
-        QTest::newRow("C at 210") << "at" << "C" << 0 << 210 << "C0-255/1";
-        QTest::newRow("SM at 8000") << "at" << "SM" << 0 << 8000 << "SM8000-8511/1";
-        QTest::newRow("SM at 7999") << "at" << "SM" << 0 << 7999 << "none";
-        QTest::newRow("Y octal 377 is beyond") << "at" << "Y" << 0 << 377 << "none";
+        QTest::newRow("C at 210") << "at"
+                                  << "C" << 0 << 210 << "C0-255/1";
+        QTest::newRow("SM at 8000") << "at"
+                                    << "SM" << 0 << 8000 << "SM8000-8511/1";
+        QTest::newRow("SM at 7999") << "at"
+                                    << "SM" << 0 << 7999 << "none";
+        QTest::newRow("Y octal 377 is beyond") << "at"
+                                               << "Y" << 0 << 377 << "none";
     }
     void lookups()
     {
@@ -156,9 +188,10 @@ private slots:
         QFETCH(int, address);
         QFETCH(QString, expected);
         specificPLC *plc = select("RZ30");
-        const registerOfPLC *r = query == "find"      ? plc->findRegister(name, kind)
-                                 : query == "inRange" ? plc->findRegisterInRange(name, kind, address)
-                                                      : plc->findRegisterAt(name, address);
+        const registerOfPLC *r = query == "find" ? plc->findRegister(name, kind)
+                                 : query == "inRange"
+                                     ? plc->findRegisterInRange(name, kind, address)
+                                     : plc->findRegisterAt(name, address);
         QCOMPARE(describe(r), expected);
     }
 
@@ -192,9 +225,9 @@ private slots:
         QCOMPARE(names(index), (QStringList{"V0-7", "Z0-7"}));
         QList<registerOfPLC *> comment;
         plc->commentableRegisters(comment);
-        QCOMPARE(names(comment), (QStringList{"X0-255", "Y0-255", "M0-3583", "M3584-7679",
-                                              "SM8000-8511", "T0-511", "C0-255", "D0-7999",
-                                              "SD8000-8511", "P0-4095"}));
+        QCOMPARE(names(comment),
+                 (QStringList{"X0-255", "Y0-255", "M0-3583", "M3584-7679", "SM8000-8511", "T0-511",
+                              "C0-255", "D0-7999", "SD8000-8511", "P0-4095"}));
     }
 
     void communication()
@@ -258,7 +291,7 @@ private slots:
         QCOMPARE(kinds.at(5).max, 377); // octal digits read as written
         QCOMPARE(kinds.at(7).kind, int(Not_Allowed_Ins));
         QCOMPARE(kinds.at(8).kind, int(Application_Ins));
-        QCOMPARE(kinds.at(9).kind, 0); // "x"
+        QCOMPARE(kinds.at(9).kind, 0);  // "x"
         QCOMPARE(kinds.at(14).kind, 0); // empty
         QCOMPARE(kinds.at(10).kind, int(Far_Word_Ins));
 
@@ -281,7 +314,7 @@ private slots:
         QCOMPARE(app.at(1).min, 0); // empty cells
         QCOMPARE(app.at(1).typeFlag2, 0x8200);
         QCOMPARE(app.at(2).device, QString("ASCII Char"));
-        QCOMPARE(app.at(2).typeFlag2, 0); // 0x0
+        QCOMPARE(app.at(2).typeFlag2, 0);     // 0x0
         QCOMPARE(app.at(2).typeFlag3, 34304); // 0X8600
         QCOMPARE(app.at(3).typeFlag2, 0x9000);
     }

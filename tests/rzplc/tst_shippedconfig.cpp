@@ -39,11 +39,14 @@ const RegisterRow kGroupA[] = {
     {"R", 10, 32768, 0, 32767, 1, 0, 0, 0, 0, 1, 1, 6, 1, 0, 0x0000, 0, 2},
     {"V", 10, 8, 0, 7, 0, 0, 0, 0, 0, 1, 1, 3, 0, 1, 0x0000, 0, 4},
     {"Z", 10, 8, 0, 7, 0, 0, 0, 0, 0, 1, 1, 7, 0, 1, 0x0000, 0, 4},
-    {"E", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 0, 0, 0x0000, 0, 1},
+    {"E", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 0,
+     0, 0x0000, 0, 1},
     {"K", 10, 65536, -32768, 32767, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0x0000, 0, 1},
-    {"K", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 1, 0, 0x0000, 0, 1},
+    {"K", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 1,
+     0, 0x0000, 0, 1},
     {"H", 16, 65536, 0, 65535, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0x0000, 0, 1},
-    {"H", 16, Q_INT64_C(4294967296), 0, Q_INT64_C(4294967295), 0, 0, 0, 0, 0, 1, 0, 4, 1, 0, 0x0000, 0, 1},
+    {"H", 16, Q_INT64_C(4294967296), 0, Q_INT64_C(4294967295), 0, 0, 0, 0, 0, 1, 0, 4, 1, 0, 0x0000,
+     0, 1},
     {"N", 10, 7, 0, 7, 0, 0, 0, 0, 0, 1, 0, 8, 0, 0, 0x0000, 0, 1},
     {"P", 10, 4096, 0, 4095, 1, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0x0000, 0, 2},
     {"I", 10, 1000, 0, 1000, 0, 0, 0, 0, 0, 1, 0, 32, 0, 0, 0xB800, 0, 1},
@@ -71,11 +74,14 @@ const RegisterRow kRZ50[] = {
     {"R", 10, 32768, 0, 32767, 1, 0, 0, 0, 0, 1, 1, 6, 1, 0, 0x40000, 0, 2},
     {"V", 10, 8, 0, 7, 0, 0, 0, 0, 0, 1, 1, 3, 0, 1, 0x0000, 0, 2},
     {"Z", 10, 8, 0, 7, 0, 0, 0, 0, 0, 1, 1, 7, 0, 1, 0x0000, 0, 2},
-    {"E", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 0, 0, 0x800000, 0, 1},
+    {"E", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 0,
+     0, 0x800000, 0, 1},
     {"K", 10, 65536, -32768, 32767, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0x800000, 0, 1},
-    {"K", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 1, 0, 0x800000, 0, 1},
+    {"K", 10, Q_INT64_C(4294967296), -Q_INT64_C(2147483648), 2147483647, 0, 0, 0, 0, 0, 1, 0, 4, 1,
+     0, 0x800000, 0, 1},
     {"H", 16, 65536, 0, 65535, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0x800000, 0, 1},
-    {"H", 16, Q_INT64_C(4294967296), 0, Q_INT64_C(4294967295), 0, 0, 0, 0, 0, 1, 0, 4, 1, 0, 0x800000, 0, 1},
+    {"H", 16, Q_INT64_C(4294967296), 0, Q_INT64_C(4294967295), 0, 0, 0, 0, 0, 1, 0, 4, 1, 0,
+     0x800000, 0, 1},
     {"N", 10, 7, 0, 7, 0, 0, 0, 0, 0, 1, 0, 8, 0, 0, 0x800000, 0, 1},
     {"P", 10, 4096, 0, 4095, 1, 0, 0, 0, 0, 1, 0, 16, 0, 0, 0x780000, 0, 1},
     {"I", 10, 1000, 0, 1000, 0, 0, 0, 0, 0, 1, 0, 32, 0, 0, 0x790000, 0, 1},
@@ -88,11 +94,11 @@ const RegisterRow kRZ50[] = {
 QString rowText(const RegisterRow &r)
 {
     QStringList line{r.name};
-    for (qint64 v : {qint64(r.radix), r.points, r.first, r.last, qint64(r.comment),
-                     qint64(r.latchStart), qint64(r.latchEnd), qint64(r.latchMin),
-                     qint64(r.latchMax), qint64(r.read), qint64(r.write), qint64(r.type),
-                     qint64(r.index), qint64(r.indexReg), qint64(r.add), qint64(r.sub),
-                     qint64(r.mul)})
+    for (qint64 v :
+         {qint64(r.radix), r.points, r.first, r.last, qint64(r.comment), qint64(r.latchStart),
+          qint64(r.latchEnd), qint64(r.latchMin), qint64(r.latchMax), qint64(r.read),
+          qint64(r.write), qint64(r.type), qint64(r.index), qint64(r.indexReg), qint64(r.add),
+          qint64(r.sub), qint64(r.mul)})
         line << QString::number(v);
     return rzplctest::registerText(registerOfPLC(line.join(',')));
 }
@@ -135,7 +141,8 @@ private:
 private slots:
     void init()
     {
-        QVERIFY2(QFile::exists(":/configs/RZ10.xls"), "the shipped configuration workbooks are not built into this tree");
+        QVERIFY2(QFile::exists(":/configs/RZ10.xls"),
+                 "the shipped configuration workbooks are not built into this tree");
     }
     void cleanup()
     {
@@ -152,17 +159,28 @@ private slots:
         QTest::addColumn<QStringList>("ports");
         const QStringList three{"COM0", "COM1", "COM2"};
         const QStringList two{"COM0", "COM1"};
-        QTest::newRow("RZ10") << "RZ10" << "RZ10.xls" << 26 << 5 << three;
-        QTest::newRow("RZ12") << "RZ12" << "RZ12.xls" << 26 << 5 << three;
-        QTest::newRow("RZ15") << "RZ15" << "RZ15.xls" << 26 << 1 << two;
-        QTest::newRow("RZ20") << "RZ20" << "RZ20.xls" << 26 << 5 << three;
-        QTest::newRow("RZ30") << "RZ30" << "RZ30.xls" << 26 << 5 << three;
-        QTest::newRow("QV20") << "QV20-32" << "QV20.xls" << 26 << 5 << two;
-        QTest::newRow("QV30") << "QV30-60" << "QV30.xls" << 26 << 5 << three;
-        QTest::newRow("QV35") << "QV35-32" << "QV35.xls" << 26 << 5 << three;
-        QTest::newRow("RZ50") << "RZ50" << "RZ50.xls" << 30 << 5 << three;
-        QTest::newRow("RZ52") << "RZ52" << "RZ52.xls" << 30 << 5 << three;
-        QTest::newRow("RZ60") << "RZ60" << "RZ60.xls" << 32 << 5 << QStringList{"COM0"};
+        QTest::newRow("RZ10") << "RZ10"
+                              << "RZ10.xls" << 26 << 5 << three;
+        QTest::newRow("RZ12") << "RZ12"
+                              << "RZ12.xls" << 26 << 5 << three;
+        QTest::newRow("RZ15") << "RZ15"
+                              << "RZ15.xls" << 26 << 1 << two;
+        QTest::newRow("RZ20") << "RZ20"
+                              << "RZ20.xls" << 26 << 5 << three;
+        QTest::newRow("RZ30") << "RZ30"
+                              << "RZ30.xls" << 26 << 5 << three;
+        QTest::newRow("QV20") << "QV20-32"
+                              << "QV20.xls" << 26 << 5 << two;
+        QTest::newRow("QV30") << "QV30-60"
+                              << "QV30.xls" << 26 << 5 << three;
+        QTest::newRow("QV35") << "QV35-32"
+                              << "QV35.xls" << 26 << 5 << three;
+        QTest::newRow("RZ50") << "RZ50"
+                              << "RZ50.xls" << 30 << 5 << three;
+        QTest::newRow("RZ52") << "RZ52"
+                              << "RZ52.xls" << 30 << 5 << three;
+        QTest::newRow("RZ60") << "RZ60"
+                              << "RZ60.xls" << 32 << 5 << QStringList{"COM0"};
     }
     void everyModel()
     {

@@ -34,7 +34,10 @@ public:
     void getProgramFileNames(QStringList &n) override { n = QStringList{QStringLiteral("MAIN")}; }
     void getMainChildNames(QStringList &) override {}
     void getMonitorTableNames(QStringList &) override {}
-    void getSymbolTableNames(QStringList &n) override { n = QStringList{QStringLiteral("GlobalSymbol")}; }
+    void getSymbolTableNames(QStringList &n) override
+    {
+        n = QStringList{QStringLiteral("GlobalSymbol")};
+    }
     void getCamTableNames(QStringList &) override {}
     void getAxisNames(QStringList &) override {}
     void getWndLockStates(int, QStringList &s) override { s = QStringList{lockState}; }
@@ -105,8 +108,8 @@ void writeEnglishLanguageIni()
     s.setValue(QStringLiteral("Languages/languages"), QStringLiteral("English"));
 }
 
-
-Shell::Shell() : m_home(std::make_unique<tvtest::TempHome>())
+Shell::Shell()
+    : m_home(std::make_unique<tvtest::TempHome>())
 {
     writeEnglishLanguageIni();
     m_settings = std::make_unique<AppSettings>();

@@ -94,7 +94,8 @@ int main(int argc, char **argv)
         // A download image left in this process's work folder.
         work = workFolder();
         QFile image(work + QStringLiteral("MachineCode.tmp"));
-        say("workfolder-written", yesNo(image.open(QIODevice::WriteOnly) && image.write("x", 1) == 1));
+        say("workfolder-written",
+            yesNo(image.open(QIODevice::WriteOnly) && image.write("x", 1) == 1));
         image.close();
         say("workfolder", work);
         if (!screenshot.isEmpty()) {

@@ -182,10 +182,22 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typeCode");
         QTest::addColumn<QString>("uid");
-        QTest::newRow("RZ20") << "RZ series" << "RZ20" << "RZ20" << "RZ series/RZ20";
-        QTest::newRow("QV35-32") << "QV series" << "QV35-32" << "RZ10" << "QV series/QV35-32";
-        QTest::newRow("QV35-16") << "QV series" << "QV35-16" << "RZ30" << "QV series/QV35-16";
-        QTest::newRow("QV30-16") << "QV series" << "QV30-16" << "RZ30" << "QV series/QV30-16";
+        QTest::newRow("RZ20") << "RZ series"
+                              << "RZ20"
+                              << "RZ20"
+                              << "RZ series/RZ20";
+        QTest::newRow("QV35-32") << "QV series"
+                                 << "QV35-32"
+                                 << "RZ10"
+                                 << "QV series/QV35-32";
+        QTest::newRow("QV35-16") << "QV series"
+                                 << "QV35-16"
+                                 << "RZ30"
+                                 << "QV series/QV35-16";
+        QTest::newRow("QV30-16") << "QV series"
+                                 << "QV30-16"
+                                 << "RZ30"
+                                 << "QV series/QV30-16";
     }
     void newProject()
     {
@@ -240,10 +252,10 @@ private slots:
             auto *dlg = static_cast<newProjectDlg *>(d);
             dlg->setSaveFolder(folder);
             dlg->setProjectName("bad/name");
-            dlg->accept();                      // refused with a warning
+            dlg->accept(); // refused with a warning
             dlg->setProjectName("Plant");
-            dlg->accept();                      // asks, No keeps the dialog open
-            dlg->accept();                      // asks, Yes accepts
+            dlg->accept(); // asks, No keeps the dialog open
+            dlg->accept(); // asks, Yes accepts
             return dlg->result();
         });
         ui.answerButton(QMessageBox::Ok);
@@ -409,10 +421,18 @@ private slots:
         QTest::addColumn<QString>("origVersion");
         QTest::addColumn<QString>("point");
         QTest::addColumn<QString>("uid");
-        QTest::newRow("QV35") << "QV35" << "16" << "QV series/QV35-16";
-        QTest::newRow("QV30") << "QV30" << "32" << "QV series/QV30-32";
-        QTest::newRow("RZ30") << "RZ30" << "" << "RZ series/RZ30";
-        QTest::newRow("other QV") << "QV10" << "32" << "QV series/";
+        QTest::newRow("QV35") << "QV35"
+                              << "16"
+                              << "QV series/QV35-16";
+        QTest::newRow("QV30") << "QV30"
+                              << "32"
+                              << "QV series/QV30-32";
+        QTest::newRow("RZ30") << "RZ30"
+                              << ""
+                              << "RZ series/RZ30";
+        QTest::newRow("other QV") << "QV10"
+                                  << "32"
+                                  << "QV series/";
     }
     // A program read from a controller becomes a project without a file: nothing is
     // autosaved until it has been saved under a name, after which the title shows the

@@ -31,8 +31,8 @@ namespace {
 
 const QString kHeading =
     QStringLiteral("Unable to communicate with PLC, which may be caused by the following reasons:");
-const QString kTimeout =
-    QStringLiteral("  2.Commnucation timeout(cable bolt,the specified speed does not be supported).");
+const QString kTimeout = QStringLiteral(
+    "  2.Commnucation timeout(cable bolt,the specified speed does not be supported).");
 
 // What a connection failure box shows: the heading, then the reason lines.
 QStringList dialogLines(const QDialog *dialog)
@@ -77,22 +77,27 @@ private slots:
                                     << QStringList{kHeading, "  1.The specified IP error.",
                                                    "  2.The specified Port error."};
         QTest::newRow("0 serial") << 0 << 1
-                                  << QStringList{kHeading, "  1.The specified serial port does not exist.",
-                                                 "  2.The specified serial port has been occupied."};
-        QTest::newRow("1") << 1 << 4
-                           << QStringList{kHeading,
-                                          "  1.The model of PLC is different between the project and connection."};
+                                  << QStringList{
+                                         kHeading, "  1.The specified serial port does not exist.",
+                                         "  2.The specified serial port has been occupied."};
+        QTest::newRow("1")
+            << 1 << 4
+            << QStringList{kHeading,
+                           "  1.The model of PLC is different between the project and connection."};
         QTest::newRow("2") << 2 << 1 << QStringList{kHeading, "  1.Data sending failed."};
         QTest::newRow("3") << 3 << 1
-                           << QStringList{kHeading, "  1.No data received, or the data length is not enough.",
+                           << QStringList{kHeading,
+                                          "  1.No data received, or the data length is not enough.",
                                           kTimeout};
-        QTest::newRow("4") << 4 << 4 << QStringList{kHeading, "  1.Incorrect data received.", kTimeout};
+        QTest::newRow("4") << 4 << 4
+                           << QStringList{kHeading, "  1.Incorrect data received.", kTimeout};
         QTest::newRow("5 replaces the heading")
             << 5 << 1
-            << QStringList{"There are encrypted registers, Read and write operations are prohibited. "
-                           "The encryption software components are as follows:",
-                           "  1. SD8013 ~ SD8019", "  2. R30000 ~ R32767",
-                           "To read and write, clear the password first."};
+            << QStringList{
+                   "There are encrypted registers, Read and write operations are prohibited. "
+                   "The encryption software components are as follows:",
+                   "  1. SD8013 ~ SD8019", "  2. R30000 ~ R32767",
+                   "To read and write, clear the password first."};
         QTest::newRow("6 heading alone") << 6 << 4 << QStringList{kHeading};
         QTest::newRow("-1 heading alone") << -1 << 1 << QStringList{kHeading};
     }
@@ -119,7 +124,8 @@ private slots:
         m_shell->destroyWindow();
         QVERIFY(!communication::instance());
         connectFailDlg dialog(0, nullptr);
-        QCOMPARE(dialogLines(&dialog).value(1), QString("  1.The specified serial port does not exist."));
+        QCOMPARE(dialogLines(&dialog).value(1),
+                 QString("  1.The specified serial port does not exist."));
     }
 
     // The frame of every dialog, and the box's warning icon and single OK button.
@@ -131,7 +137,8 @@ private slots:
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
         QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
         QVERIFY(dialog.autoFillBackground());
-        QCOMPARE(dialog.palette().color(QPalette::Inactive, QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(dialog.palette().color(QPalette::Inactive, QPalette::Window),
+                 QColor(240, 240, 240));
         QCOMPARE(dialog.parentWidget(), &m_shell->window());
 
         const auto *icon = dialog.findChild<QLabel *>(QStringLiteral("iconLabel"));
@@ -150,7 +157,8 @@ private slots:
     {
         baseDlg dialog(QStringLiteral("Some Title"), nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Some Title"));
-        QCOMPARE(dialog.palette().color(QPalette::Disabled, QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(dialog.palette().color(QPalette::Disabled, QPalette::Window),
+                 QColor(240, 240, 240));
     }
 
 private:
@@ -182,7 +190,8 @@ private slots:
         communication *link = communication::instance();
         QVERIFY(link);
         bool plcAtFacadeEnd = false;
-        connect(link, &QObject::destroyed, [&] { plcAtFacadeEnd = specificPLC::instance() != nullptr; });
+        connect(link, &QObject::destroyed,
+                [&] { plcAtFacadeEnd = specificPLC::instance() != nullptr; });
         m_shell->destroyWindow();
         QVERIFY(plcAtFacadeEnd);
         QVERIFY(!communication::instance());
@@ -236,7 +245,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().first().title, QString("Connection Fail"));
-        QCOMPARE(shown, QStringList({kHeading, "  1.The specified IP error.", "  2.The specified Port error."}));
+        QCOMPARE(shown, QStringList({kHeading, "  1.The specified IP error.",
+                                     "  2.The specified Port error."}));
         QVERIFY(!monitoringWhenShown);
         QCOMPARE(toggled.size(), 1);
         QCOMPARE(toggled.first().first().toBool(), false);
@@ -298,12 +308,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("targetIp");
         const int untouched = -1;
-        QTest::newRow("nothing saved") << "" << "" << untouched << "COM1" << "192.168.1.1";
-        QTest::newRow("ethernet") << "Ethernet" << "10.0.0.7" << 4 << "10.0.0.7" << "10.0.0.7";
-        QTest::newRow("ethernet, damaged address")
-            << "Ethernet" << "10.0.0.300" << 4 << "10.0.0.300" << "192.168.1.1";
-        QTest::newRow("ethernet, not an address") << "Ethernet" << "../x" << 4 << "../x" << "192.168.1.1";
-        QTest::newRow("serial") << "COM3" << "172.16.0.9" << 1 << "" << "172.16.0.9";
+        QTest::newRow("nothing saved") << ""
+                                       << "" << untouched << "COM1"
+                                       << "192.168.1.1";
+        QTest::newRow("ethernet") << "Ethernet"
+                                  << "10.0.0.7" << 4 << "10.0.0.7"
+                                  << "10.0.0.7";
+        QTest::newRow("ethernet, damaged address") << "Ethernet"
+                                                   << "10.0.0.300" << 4 << "10.0.0.300"
+                                                   << "192.168.1.1";
+        QTest::newRow("ethernet, not an address") << "Ethernet"
+                                                  << "../x" << 4 << "../x"
+                                                  << "192.168.1.1";
+        QTest::newRow("serial") << "COM3"
+                                << "172.16.0.9" << 1 << ""
+                                << "172.16.0.9";
     }
     // The last session's choice becomes the link type, the link label and the address
     // the Ethernet link connects to, on the controller's port 2019.
@@ -316,7 +335,8 @@ private slots:
         QFETCH(QString, targetIp);
         communication *link = communication::instance();
         const int before = link->linkType();
-        theApp::lastSessionSettings()->setConnection(portText, ip, QStringLiteral("COM3_9600_7_EVEN_1"));
+        theApp::lastSessionSettings()->setConnection(portText, ip,
+                                                     QStringLiteral("COM3_9600_7_EVEN_1"));
         m_shell->window().applySavedConnection();
         QCOMPARE(link->linkType(), linkType < 0 ? before : linkType);
         if (!label.isEmpty())

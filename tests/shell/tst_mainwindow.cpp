@@ -191,8 +191,9 @@ private slots:
         ui.answerButton(QMessageBox::Ok);
         w.openDroppedFiles({QUrl::fromLocalFile(bad)});
         QVERIFY(!project::instance());
-        QCOMPARE(ui.messageTexts(),
-                 QStringList{"Unable to open this file ! \nPlease check if the file has been used"});
+        QCOMPARE(
+            ui.messageTexts(),
+            QStringList{"Unable to open this file ! \nPlease check if the file has been used"});
     }
 
     void folders()

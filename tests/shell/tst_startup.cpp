@@ -50,8 +50,12 @@ ProbeRun runProbe(const QStringList &args, const QString &password = QString())
     return run;
 }
 
-const QStringList kShutdown{"exec",         "loop ended",           "exit",
-                            "splash deleted", "mainwindow destroyed", "application destroyed",
+const QStringList kShutdown{"exec",
+                            "loop ended",
+                            "exit",
+                            "splash deleted",
+                            "mainwindow destroyed",
+                            "application destroyed",
                             "work folder removed"};
 
 } // namespace
@@ -78,7 +82,8 @@ private slots:
         const ProbeRun run = runProbe({path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.steps, QStringList({"log", "application", "init", "mainwindow", "splash",
-                                         "shown", "project"}) + kShutdown);
+                                         "shown", "project"}) +
+                                kShutdown);
         QCOMPARE(run.seen.value("maximized"), QString("yes"));
         QCOMPARE(run.seen.value("statusbar"), QString("yes"));
         QCOMPARE(run.seen.value("icon"), QString("yes"));
@@ -103,7 +108,8 @@ private slots:
         QCOMPARE(run.seen.value("app-after"), QString("no"));
 
         QCOMPARE(shelltest::memberData(path, shelltest::kCarriedName), before);
-        QVERIFY(shelltest::memberData(path, "Fixture.tvm").startsWith(QByteArray("\xAC\xA1\x23\x85", 4)));
+        QVERIFY(shelltest::memberData(path, "Fixture.tvm")
+                    .startsWith(QByteArray("\xAC\xA1\x23\x85", 4)));
         // The session remembers the project.
         QFile ini(m_home->path("filepath.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));

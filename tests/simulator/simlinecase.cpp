@@ -36,8 +36,7 @@ QChar defaultKind(const QString &operand)
     if (operand.startsWith(QLatin1Char('K')) && operand.size() > 1 && operand.at(1).isDigit())
         return QLatin1Char('g'); // digit group: the bits as one unsigned value
     for (const char *bitArea : {"SM", "X", "Y", "M", "S"}) {
-        if (operand.startsWith(QLatin1String(bitArea))
-            && !operand.startsWith(QLatin1String("SD")))
+        if (operand.startsWith(QLatin1String(bitArea)) && !operand.startsWith(QLatin1String("SD")))
             return QLatin1Char('b');
     }
     return QLatin1Char('w');
@@ -68,7 +67,9 @@ int widthOf(QChar kind)
 {
     switch (kind.unicode()) {
     case 'b': return 1;
-    case 'd': case 'H': case 'f': return 4;
+    case 'd':
+    case 'H':
+    case 'f': return 4;
     default: return 2;
     }
 }
@@ -256,9 +257,8 @@ void checkLineRow()
     applyDevices(before);
     // Every step of the error context counts 10 plus the operand count, so D8069 shows
     // which line reported.
-    setErrorStepCounter([](const instructionDefinition &, const QStringList &ops) {
-        return 10 + int(ops.size());
-    });
+    setErrorStepCounter(
+        [](const instructionDefinition &, const QStringList &ops) { return 10 + int(ops.size()); });
     const QStringList program = lines.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QStringList trimmed;
     for (const QString &l : program)
@@ -270,7 +270,8 @@ void checkLineRow()
     QMap<QString, QString> expected;
     QStringList order;
     const auto take = [&](const QString &devices) {
-        for (const QString &item : canonicalDevices(devices).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString &item :
+             canonicalDevices(devices).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString key = item.section(QLatin1Char(':'), 0, 0);
             if (!expected.contains(key))
                 order << key;

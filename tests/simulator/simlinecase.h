@@ -27,7 +27,7 @@ struct LineRow
     const char *before;
     const char *lines; // separated by ';', run with consecutive keys and the condition on
     const char *after;
-    int error;         // the operation error expected of the last line, 0 for none
+    int error; // the operation error expected of the last line, 0 for none
 };
 
 // Columns model, before, lines, after, error; each row once per model.

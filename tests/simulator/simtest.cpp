@@ -46,8 +46,8 @@ std::uint32_t bits(const QString &letter, int index, int count)
 {
     unsigned char b[4] = {0, 0, 0, 0};
     readSoftComponent(letter, index, count, b);
-    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-           | (std::uint32_t(b[3]) << 24);
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+           (std::uint32_t(b[3]) << 24);
 }
 
 int word(const QString &letter, int index)
@@ -61,8 +61,8 @@ std::int32_t dword(const QString &letter, int index)
 {
     unsigned char b[4] = {0, 0, 0, 0};
     readSoftComponent(letter, index, 2, b);
-    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                        | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                        (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
 }
 
 void setBits(const QString &letter, int index, std::uint32_t value, int count)
@@ -86,10 +86,9 @@ void setWord(const QString &letter, int index, int value)
 void setDword(const QString &letter, int index, std::int32_t value)
 {
     const auto u = std::uint32_t(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(u & 0xFF),
-                                static_cast<unsigned char>((u >> 8) & 0xFF),
-                                static_cast<unsigned char>((u >> 16) & 0xFF),
-                                static_cast<unsigned char>((u >> 24) & 0xFF)};
+    const unsigned char b[4] = {
+        static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>((u >> 8) & 0xFF),
+        static_cast<unsigned char>((u >> 16) & 0xFF), static_cast<unsigned char>((u >> 24) & 0xFF)};
     QString l = letter;
     QVERIFY(writeSoftComponent(l, index, 2, b));
 }

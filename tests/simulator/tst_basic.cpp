@@ -78,18 +78,27 @@ private slots:
         QTest::addColumn<QString>("inputs");
         QTest::addColumn<QString>("expected");
         const QStringList series{"LD X0", "AND X7", "OUT Y0"};
-        QTest::newRow("series on") << series << "X:0=1 X:7=1 Y:0=0" << "Y:0=1";
-        QTest::newRow("series off") << series << "X:0=1 X:7=0 Y:0=1" << "Y:0=0";
+        QTest::newRow("series on") << series << "X:0=1 X:7=1 Y:0=0"
+                                   << "Y:0=1";
+        QTest::newRow("series off") << series << "X:0=1 X:7=0 Y:0=1"
+                                    << "Y:0=0";
         const QStringList inverted{"LDI X0", "ANI X1", "ORI X2", "OUT Y0"};
-        QTest::newRow("LDI ANI") << inverted << "X:0=0 X:1=0 X:2=1" << "Y:0=1";
-        QTest::newRow("ORI") << inverted << "X:0=1 X:1=0 X:2=0" << "Y:0=1";
-        QTest::newRow("ORI off") << inverted << "X:0=1 X:1=0 X:2=1" << "Y:0=0";
+        QTest::newRow("LDI ANI") << inverted << "X:0=0 X:1=0 X:2=1"
+                                 << "Y:0=1";
+        QTest::newRow("ORI") << inverted << "X:0=1 X:1=0 X:2=0"
+                             << "Y:0=1";
+        QTest::newRow("ORI off") << inverted << "X:0=1 X:1=0 X:2=1"
+                                 << "Y:0=0";
         const QStringList orb{"LD X0", "LD X7", "ORB", "OUT Y0"};
-        QTest::newRow("ORB 01") << orb << "X:0=0 X:7=1" << "Y:0=1";
-        QTest::newRow("ORB 00") << orb << "X:0=0 X:7=0 Y:0=1" << "Y:0=0";
+        QTest::newRow("ORB 01") << orb << "X:0=0 X:7=1"
+                                << "Y:0=1";
+        QTest::newRow("ORB 00") << orb << "X:0=0 X:7=0 Y:0=1"
+                                << "Y:0=0";
         const QStringList anb{"LD X0", "LD X7", "ANB", "OUT Y0"};
-        QTest::newRow("ANB 11") << anb << "X:0=1 X:7=1" << "Y:0=1";
-        QTest::newRow("ANB 10") << anb << "X:0=1 X:7=0 Y:0=1" << "Y:0=0";
+        QTest::newRow("ANB 11") << anb << "X:0=1 X:7=1"
+                                << "Y:0=1";
+        QTest::newRow("ANB 10") << anb << "X:0=1 X:7=0 Y:0=1"
+                                << "Y:0=0";
         QStringList nine;
         for (int i = 0; i < 9; ++i)
             nine << "LD X0";
@@ -97,16 +106,20 @@ private slots:
             nine << "ANB";
         nine << "OUT Y0";
         // The first load was shifted out: its place holds 0.
-        QTest::newRow("nine loads") << nine << "X:0=1 Y:0=1" << "Y:0=0";
+        QTest::newRow("nine loads") << nine << "X:0=1 Y:0=1"
+                                    << "Y:0=0";
         QStringList eight = nine;
         eight.removeFirst();
         eight.removeAt(eight.indexOf("ANB"));
-        QTest::newRow("eight loads") << eight << "X:0=1" << "Y:0=1";
+        QTest::newRow("eight loads") << eight << "X:0=1"
+                                     << "Y:0=1";
         const QStringList inv{"LD X0", "LD X7", "INV", "ANB", "OUT Y0"};
-        QTest::newRow("INV drops pending") << inv << "X:0=1 X:7=0 Y:0=1" << "Y:0=0";
-        QTest::newRow("INV") << QStringList{"LD X0", "INV", "OUT Y0"} << "X:0=0" << "Y:0=1";
-        const QStringList branches{"LD X0", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2",
-                                   "OUT Y2", "MPP", "AND X3", "OUT Y3"};
+        QTest::newRow("INV drops pending") << inv << "X:0=1 X:7=0 Y:0=1"
+                                           << "Y:0=0";
+        QTest::newRow("INV") << QStringList{"LD X0", "INV", "OUT Y0"} << "X:0=0"
+                             << "Y:0=1";
+        const QStringList branches{"LD X0",  "MPS",    "AND X1", "OUT Y1", "MRD",
+                                   "AND X2", "OUT Y2", "MPP",    "AND X3", "OUT Y3"};
         QTest::newRow("branches") << branches << "X:0=1 X:1=1 X:2=0 X:3=1 Y:2=1"
                                   << "Y:1=1 Y:2=0 Y:3=1";
         QTest::newRow("branches off") << branches << "X:0=0 X:1=1 X:2=1 X:3=1"
@@ -118,29 +131,33 @@ private slots:
         QTest::newRow("SET") << QStringList{"LD X0", "SET M0", "LDI X0", "SET M1"} << "X:0=1"
                              << "M:0=1 M:1=0";
         QTest::newRow("RST") << QStringList{"LD X0", "RST M0", "LDI X0", "RST M1"}
-                             << "X:0=1 M:0=1 M:1=1" << "M:0=0 M:1=1";
+                             << "X:0=1 M:0=1 M:1=1"
+                             << "M:0=0 M:1=1";
         QTest::newRow("RST timer") << QStringList{"LD X0", "RST T3"} << "X:0=1 T:3=1 TV:3=9"
                                    << "T:3=0 TV:3=0";
-        QTest::newRow("RST counter") << QStringList{"LD X0", "RST C210"}
-                                     << "X:0=1 C:210=1 32CV:210=-4" << "C:210=0 32CV:210=0";
-        QTest::newRow("RST word") << QStringList{"LD X0", "RST D5"} << "X:0=1 D:5=77" << "D:5=0";
+        QTest::newRow("RST counter")
+            << QStringList{"LD X0", "RST C210"} << "X:0=1 C:210=1 32CV:210=-4"
+            << "C:210=0 32CV:210=0";
+        QTest::newRow("RST word") << QStringList{"LD X0", "RST D5"} << "X:0=1 D:5=77"
+                                  << "D:5=0";
         QTest::newRow("WDT") << QStringList{"LD X0", "WDT", "WDTP", "OUT Y0"} << "X:0=1"
                              << "Y:0=1";
         // Master control: the coils of a block whose MC is off are written 0.
-        const QStringList mc{"LD X1", "MC N0 M100", "LD X0", "OUT Y0", "MCR N0", "LD X0",
-                             "OUT Y1"};
-        QTest::newRow("MC on") << mc << "X:1=1 X:0=1" << "M:100=1 Y:0=1 Y:1=1";
-        QTest::newRow("MC off") << mc << "X:1=0 X:0=1 M:100=1 Y:0=1" << "M:100=0 Y:0=0 Y:1=1";
-        const QStringList nested{"LD X1", "MC N0 M100", "LD X2", "MC N1 M101", "LD X0",
-                                 "OUT Y0",  "MCR N1", "LD X0", "OUT Y1", "MCR N0"};
+        const QStringList mc{"LD X1", "MC N0 M100", "LD X0", "OUT Y0", "MCR N0", "LD X0", "OUT Y1"};
+        QTest::newRow("MC on") << mc << "X:1=1 X:0=1"
+                               << "M:100=1 Y:0=1 Y:1=1";
+        QTest::newRow("MC off") << mc << "X:1=0 X:0=1 M:100=1 Y:0=1"
+                                << "M:100=0 Y:0=0 Y:1=1";
+        const QStringList nested{"LD X1",  "MC N0 M100", "LD X2", "MC N1 M101", "LD X0",
+                                 "OUT Y0", "MCR N1",     "LD X0", "OUT Y1",     "MCR N0"};
         QTest::newRow("MC nested inner off") << nested << "X:1=1 X:2=0 X:0=1"
                                              << "M:100=1 M:101=0 Y:0=0 Y:1=1";
         QTest::newRow("MC nested outer off") << nested << "X:1=0 X:2=1 X:0=1 M:101=1"
                                              << "M:100=0 M:101=0 Y:0=0 Y:1=0";
         // SET and RST do not consult the gate.
-        QTest::newRow("SET under MC off") << QStringList{"LD X1", "MC N0 M100", "LD X0",
-                                                         "SET M5", "MCR N0"}
-                                          << "X:1=0 X:0=1" << "M:5=1";
+        QTest::newRow("SET under MC off")
+            << QStringList{"LD X1", "MC N0 M100", "LD X0", "SET M5", "MCR N0"} << "X:1=0 X:0=1"
+            << "M:5=1";
     }
     void logic()
     {
@@ -158,8 +175,8 @@ private slots:
     void edgeContacts()
     {
         ModelScope model;
-        const QStringList program{"LDP X0", "OUT Y0", "LDF X0", "OUT Y1", "LD X1", "ANDP X0",
-                                  "OUT Y2", "LD X1", "ORF X0", "OUT Y3"};
+        const QStringList program{"LDP X0",  "OUT Y0", "LDF X0", "OUT Y1", "LD X1",
+                                  "ANDP X0", "OUT Y2", "LD X1",  "ORF X0", "OUT Y3"};
         apply("X:0=1 X:1=0");
         scan(program); // already on at the first evaluation: a rising edge
         QCOMPARE(read("Y:0 Y:1 Y:2 Y:3"), QStringLiteral("Y:0=1 Y:1=0 Y:2=0 Y:3=0"));
@@ -296,14 +313,10 @@ private slots:
             bool after;
         };
         const Case cases[] = {
-            {{"LD X0", "RST S20"}, false, true},
-            {{"LDI X0", "RST S20"}, true, false},
-            {{"LD X0", "RST M0"}, false, false},
-            {{"LD X0", "SET M0"}, false, true},
-            {{"LDI X0", "SET M0"}, true, true},
-            {{"LDI X0", "SET S3"}, true, false},
-            {{"LD X0", "OUT Y0"}, false, true},
-            {{"LDI X0", "OUT Y0"}, true, true},
+            {{"LD X0", "RST S20"}, false, true}, {{"LDI X0", "RST S20"}, true, false},
+            {{"LD X0", "RST M0"}, false, false}, {{"LD X0", "SET M0"}, false, true},
+            {{"LDI X0", "SET M0"}, true, true},  {{"LDI X0", "SET S3"}, true, false},
+            {{"LD X0", "OUT Y0"}, false, true},  {{"LDI X0", "OUT Y0"}, true, true},
         };
         apply("X:0=1");
         for (const Case &c : cases) {

@@ -116,8 +116,8 @@ private slots:
     {
         useCatalogueModel(QStringLiteral("RZ50"));
         logicAccumulator = 0;
-        dispatchLines({"LD= K1 K1", "LD= K1 K2", "LD= K1 K1", "LD= K1 K2", "LD= K1 K1",
-                       "LD= K1 K2", "LD= K1 K1", "LD= K1 K2", "LD= K1 K1"});
+        dispatchLines({"LD= K1 K1", "LD= K1 K2", "LD= K1 K1", "LD= K1 K2", "LD= K1 K1", "LD= K1 K2",
+                       "LD= K1 K1", "LD= K1 K2", "LD= K1 K1"});
         // Results 1 0 1 0 1 0 1 0 1, the newest in bit 0: the first is gone.
         QCOMPARE(int(logicAccumulator), 0b01010101);
         QCOMPARE(errorState(), kNoError);

@@ -9,7 +9,6 @@
 
 using namespace simtest;
 
-
 class TestSimDeviceMemory : public QObject
 {
     Q_OBJECT
@@ -227,7 +226,8 @@ private slots:
         // Probes: M499 M500 M1023 M1024 M7999 SM8000 S499 S500 CV99 CV100 32CV219
         // 32CV220 CO99 CO100 CO220 D199 D200 D7999 SD8000 X0 T0 TV0 R0 C100
         QTest::newRow("SM8032 latched") << 0 << "1 0 0 1 1 1 1 0 1 0 1 0 1 0 0 1 0 1 1 1 1 1 1 1";
-        QTest::newRow("SM8031 non-latched") << 1 << "0 1 1 0 0 1 0 1 0 1 0 1 0 1 1 0 1 0 1 0 0 0 0 0";
+        QTest::newRow("SM8031 non-latched")
+            << 1 << "0 1 1 0 0 1 0 1 0 1 0 1 0 1 1 0 1 0 1 0 0 0 0 0";
         QTest::newRow("STOP") << 2 << "0 1 1 0 0 0 0 1 0 1 0 1 0 0 0 0 1 0 0 0 0 0 0 0";
     }
     void latchedClears()
@@ -239,12 +239,11 @@ private slots:
             const char *letter;
             int n;
         };
-        const Probe probes[] = {{"M", 499},  {"M", 500},   {"M", 1023},  {"M", 1024},
-                                {"M", 7999}, {"SM", 8000}, {"S", 499},   {"S", 500},
-                                {"CV", 99},  {"CV", 100},  {"32CV", 219}, {"32CV", 220},
-                                {"CO", 99},  {"CO", 100},  {"CO", 220},  {"D", 199},
-                                {"D", 200},  {"D", 7999},  {"SD", 8000}, {"X", 0},
-                                {"T", 0},    {"TV", 0},    {"R", 0},     {"C", 100}};
+        const Probe probes[] = {
+            {"M", 499},   {"M", 500},  {"M", 1023}, {"M", 1024}, {"M", 7999},   {"SM", 8000},
+            {"S", 499},   {"S", 500},  {"CV", 99},  {"CV", 100}, {"32CV", 219}, {"32CV", 220},
+            {"CO", 99},   {"CO", 100}, {"CO", 220}, {"D", 199},  {"D", 200},    {"D", 7999},
+            {"SD", 8000}, {"X", 0},    {"T", 0},    {"TV", 0},   {"R", 0},      {"C", 100}};
         for (const Probe &p : probes) {
             const QString l = QLatin1String(p.letter);
             if (l == "32CV")

@@ -94,9 +94,8 @@ private slots:
         // A finer counter for operand-dependent sizes replaces the catalogue's.
         setErrorStepProgram(program);
         setErrorStepIndex(1);
-        setErrorStepCounter([](const instructionDefinition &, const QStringList &ops) {
-            return 10 + ops.size();
-        });
+        setErrorStepCounter(
+            [](const instructionDefinition &, const QStringList &ops) { return 10 + ops.size(); });
         reportProgramError(6630);
         setErrorStepCounter(nullptr);
         QCOMPARE(word("D", 8069), 11 + 12);
@@ -135,8 +134,8 @@ private slots:
         QCOMPARE(int(out[1]), 0x12);
         QCOMPARE(bcdBytesToInt(std::uint32_t(out[0]) | (std::uint32_t(out[1]) << 8), 2), 1234);
         intToBcdBytes(98765432, out, 4);
-        QCOMPARE(bcdBytesToInt(std::uint32_t(out[0]) | (std::uint32_t(out[1]) << 8)
-                                   | (std::uint32_t(out[2]) << 16) | (std::uint32_t(out[3]) << 24),
+        QCOMPARE(bcdBytesToInt(std::uint32_t(out[0]) | (std::uint32_t(out[1]) << 8) |
+                                   (std::uint32_t(out[2]) << 16) | (std::uint32_t(out[3]) << 24),
                                4),
                  98765432);
         // Digits beyond the bytes are dropped; nibbles above 9 count their binary value.

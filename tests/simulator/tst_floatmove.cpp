@@ -75,21 +75,20 @@ private slots:
             {"BMOV 0", "D0=7", "BMOV D0 D1000 K0", "D1000=0", 0},
             {"BMOV negative", "D0=7", "BMOV D0 D1000 K-1", "D1000=0", 0},
             {"BMOV device -1 is 65535", "D0=7 D5=-1", "BMOV D0 D1000 D5", "D1000=0", 6706},
-            {"BMOV overlap upward", "D0=1 D1=2 D2=3 D3=4", "BMOV D0 D1 K3",
-             "D0=1 D1=1 D2=1 D3=1", 0},
-            {"BMOV overlap downward", "D0=1 D1=2 D2=3 D3=4", "BMOV D1 D0 K3",
-             "D0=2 D1=3 D2=4 D3=4", 0},
+            {"BMOV overlap upward", "D0=1 D1=2 D2=3 D3=4", "BMOV D0 D1 K3", "D0=1 D1=1 D2=1 D3=1",
+             0},
+            {"BMOV overlap downward", "D0=1 D1=2 D2=3 D3=4", "BMOV D1 D0 K3", "D0=2 D1=3 D2=4 D3=4",
+             0},
             {"BMOV reversed", "SM8024=1 D20=5 D21=6", "BMOV D10 D20 K2", "D10=5 D11=6", 0},
             {"BMOV words to digit groups", "D0=5 D1=10", "BMOV D0 K1M0 K2",
              "M0=1 M1=0 M2=1 M3=0 M4=0 M5=1 M6=0 M7=1 M8=0", 0},
-            {"BMOV octal group to words", "X0=1 X7=1 X10=1", "BMOV K1X0 D0 K3",
-             "D0=1 D1=8 D2=1", 0},
+            {"BMOV octal group to words", "X0=1 X7=1 X10=1", "BMOV K1X0 D0 K3", "D0=1 D1=8 D2=1",
+             0},
             {"BMOV past the area", "R32767=4", "BMOV R32767 D0 K2", "D0=4 D1=0", 6706},
             {"FMOV 0", "", "FMOV K7 D0 K0", "D0=0", 0},
             {"FMOV device count", "D5=3", "FMOV K7 D0 D5", "D0=0", 0},
             {"DFMOV K70000", "", "DFMOV K70000 D0 K2", "D0:d=70000 D2:d=70000 D4=0", 0},
-            {"FMOV digit groups", "", "FMOV K1 K1M0 K3",
-             "M0=1 M1=0 M4=1 M5=0 M8=1 M12=0", 0},
+            {"FMOV digit groups", "", "FMOV K1 K1M0 K3", "M0=1 M1=0 M4=1 M5=0 M8=1 M12=0", 0},
             {"FMOV past the end", "", "FMOV K5 R32766 K4", "R32765=0 R32766=5 R32767=5", 6706},
             {"FMOV count 2^31-1", "", "FMOV K9 R32760 K2147483647", "R32759=0 R32760=9 R32767=9",
              6706},
@@ -108,8 +107,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         runLinesWithCondition({"DFMOV K1 R0 K2147483647", "SFTR M0 S10 K2147483647 K2147483647",
-                               "FMOV K1 K4S0 K2147483647",
-                               "WSFL D0 R5 K2147483647 K1"});
+                               "FMOV K1 K4S0 K2147483647", "WSFL D0 R5 K2147483647 K1"});
         QVERIFY2(t.elapsed() < 5000, "a huge count must not run element by element");
         QCOMPARE(word("R", 32767), 1); // the low word of R32766's pair, shifted up by one
         QCOMPARE(bits("S", 4080, 16), 1u);

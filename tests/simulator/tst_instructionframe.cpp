@@ -85,22 +85,22 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("inside") << int(SimArea::D) << qint64(0) << 1 << qint64(10) << qint64(0)
                                 << qint64(10) << false;
-        QTest::newRow("past the end") << int(SimArea::R) << qint64(32766) << 1 << qint64(4)
-                                      << qint64(0) << qint64(2) << true;
-        QTest::newRow("pairs to the end") << int(SimArea::D) << qint64(8508) << 2 << qint64(3)
-                                          << qint64(0) << qint64(2) << true;
-        QTest::newRow("below 0") << int(SimArea::D) << qint64(-5) << 2 << qint64(10)
-                                 << qint64(3) << qint64(10) << true;
-        QTest::newRow("2^31 elements") << int(SimArea::M) << qint64(0) << 16
-                                       << qint64(2147483647) << qint64(0) << qint64(532) << true;
+        QTest::newRow("past the end")
+            << int(SimArea::R) << qint64(32766) << 1 << qint64(4) << qint64(0) << qint64(2) << true;
+        QTest::newRow("pairs to the end")
+            << int(SimArea::D) << qint64(8508) << 2 << qint64(3) << qint64(0) << qint64(2) << true;
+        QTest::newRow("below 0") << int(SimArea::D) << qint64(-5) << 2 << qint64(10) << qint64(3)
+                                 << qint64(10) << true;
+        QTest::newRow("2^31 elements") << int(SimArea::M) << qint64(0) << 16 << qint64(2147483647)
+                                       << qint64(0) << qint64(532) << true;
         QTest::newRow("32-bit counters") << int(SimArea::CV32) << qint64(250) << 2 << qint64(10)
                                          << qint64(0) << qint64(3) << true;
         QTest::newRow("index registers below 0") << int(SimArea::IndexZ) << qint64(-2) << 1
                                                  << qint64(4) << qint64(2) << qint64(4) << false;
         QTest::newRow("no area") << int(SimArea::None) << qint64(0) << 1 << qint64(4) << qint64(0)
                                  << qint64(0) << false;
-        QTest::newRow("no elements") << int(SimArea::D) << qint64(0) << 1 << qint64(-4)
-                                     << qint64(0) << qint64(0) << false;
+        QTest::newRow("no elements")
+            << int(SimArea::D) << qint64(0) << 1 << qint64(-4) << qint64(0) << qint64(0) << false;
     }
     void blockRange()
     {

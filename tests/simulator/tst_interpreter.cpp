@@ -34,7 +34,6 @@ void clearD0Handler(QStringList, int)
     setWord("D", 0, 0);
 }
 
-
 } // namespace
 
 class TestSimInterpreter : public QObject
@@ -93,26 +92,27 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("errors");
-        const QStringList forward{"LD X0", "CJ P5", "LD SM8000", "TESTCOUNT", "LBL P5", "LD X0",
-                                  "TESTCOUNT"};
+        const QStringList forward{"LD X0",  "CJ P5", "LD SM8000", "TESTCOUNT",
+                                  "LBL P5", "LD X0", "TESTCOUNT"};
         QTest::newRow("forward taken") << forward << 1 << 1 << true << "0/0";
         QTest::newRow("forward not taken") << forward << 0 << 1 << true << "0/0";
         // Back to P5 once (M0 set on the way), then forward past P9.
-        QTest::newRow("backward") << QStringList{"LBL P5", "LD SM8000", "TESTCOUNT", "LD M0",
-                                                 "CJ P9", "LD SM8000", "SET M0", "CJ P5", "LBL P9"}
+        QTest::newRow("backward") << QStringList{"LBL P5", "LD SM8000", "TESTCOUNT",
+                                                 "LD M0",  "CJ P9",     "LD SM8000",
+                                                 "SET M0", "CJ P5",     "LBL P9"}
                                   << 1 << 2 << true << "0/0";
         QTest::newRow("no label") << QStringList{"LD X0", "CJ P7", "TESTCOUNT"} << 1 << 1 << true
                                   << "0/0";
-        QTest::newRow("P63 taken") << QStringList{"LD X0", "CJ P63", "TESTCOUNT"} << 1 << 0 << false
-                                   << "0/6701";
-        QTest::newRow("P63 not taken") << QStringList{"LD X0", "CJ P63", "LD SM8000", "TESTCOUNT"}
-                                       << 0 << 1 << true << "0/0";
-        QTest::newRow("call without SRET") << QStringList{"LD X0", "CALL P3", "TESTCOUNT", "FEND",
-                                                          "LBL P3", "TESTCOUNT"}
-                                           << 1 << 1 << true << "6630/0";
-        QTest::newRow("pointer call") << QStringList{"LD X0", "CALL P3", "TESTCOUNT", "FEND",
-                                                     "LBL P3", "TESTCOUNT", "SRET"}
-                                      << 1 << 2 << true << "0/0";
+        QTest::newRow("P63 taken")
+            << QStringList{"LD X0", "CJ P63", "TESTCOUNT"} << 1 << 0 << false << "0/6701";
+        QTest::newRow("P63 not taken")
+            << QStringList{"LD X0", "CJ P63", "LD SM8000", "TESTCOUNT"} << 0 << 1 << true << "0/0";
+        QTest::newRow("call without SRET")
+            << QStringList{"LD X0", "CALL P3", "TESTCOUNT", "FEND", "LBL P3", "TESTCOUNT"} << 1 << 1
+            << true << "6630/0";
+        QTest::newRow("pointer call")
+            << QStringList{"LD X0", "CALL P3", "TESTCOUNT", "FEND", "LBL P3", "TESTCOUNT", "SRET"}
+            << 1 << 2 << true << "0/0";
         QTest::newRow("call P63") << QStringList{"LD X0", "CALL P63", "TESTCOUNT"} << 1 << 0
                                   << false << "0/6701";
     }
@@ -137,7 +137,7 @@ private slots:
         ModelScope model;
         // Counts while C0 is below 3, jumping back to the label before the jump.
         const QStringList program{"LBL P1", "LD SM8000", "TESTCOUNT", "LDI M0", "OUT M0",
-                                  "LD M0", "OUT C0 K3", "LDI C0", "CJ P1"};
+                                  "LD M0",  "OUT C0 K3", "LDI C0",    "CJ P1"};
         setBits("SM", 8000, 1);
         QVERIFY(run(program));
         QCOMPARE(g_count, 5); // M0 toggles: C0 counts every second round
@@ -173,8 +173,9 @@ private slots:
     {
         ModelScope model;
         setSimulatorSubroutineNames({"Motor", "Self"});
-        const QStringList program{"LD X0", "CALL Motor", "LD SM8000", "TESTCOUNT", "FEND",
-                                  "Motor", "LD SM8000", "TESTCOUNT", "TESTCOUNT", "LDI SM8000", "SRET"};
+        const QStringList program{"LD X0",     "CALL Motor", "LD SM8000", "TESTCOUNT",
+                                  "FEND",      "Motor",      "LD SM8000", "TESTCOUNT",
+                                  "TESTCOUNT", "LDI SM8000", "SRET"};
         setBits("SM", 8000, 1);
         setBits("X", 0, 1);
         QVERIFY(run(program));
@@ -205,12 +206,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<QString>("errors");
-        QTest::newRow("STL inside") << QStringList{"LD SM8000", "CALL Sub", "FEND", "Sub",
-                                                   "STL S0", "RET", "SRET"}
-                                    << "6618/0";
-        QTest::newRow("runs into next") << QStringList{"LD SM8000", "CALL Sub", "FEND", "Sub",
-                                                       "LD X0", "Other", "SRET"}
-                                        << "6630/0";
+        QTest::newRow("STL inside")
+            << QStringList{"LD SM8000", "CALL Sub", "FEND", "Sub", "STL S0", "RET", "SRET"}
+            << "6618/0";
+        QTest::newRow("runs into next")
+            << QStringList{"LD SM8000", "CALL Sub", "FEND", "Sub", "LD X0", "Other", "SRET"}
+            << "6630/0";
         QTest::newRow("no SRET") << QStringList{"LD SM8000", "CALL Sub", "FEND", "Sub", "LD X0"}
                                  << "6630/0";
     }
@@ -232,15 +233,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("errors");
-        QTest::newRow("K0 once") << QStringList{"LD SM8000", "FOR K0", "TESTCOUNT", "NEXT"} << 0 << 1
-                                 << true << "0/0";
+        QTest::newRow("K0 once") << QStringList{"LD SM8000", "FOR K0", "TESTCOUNT", "NEXT"} << 0
+                                 << 1 << true << "0/0";
         QTest::newRow("K-3 once") << QStringList{"FOR K-3", "TESTCOUNT", "NEXT"} << 0 << 1 << true
                                   << "0/0";
-        QTest::newRow("D0 read once") << QStringList{"FOR D0", "TESTCOUNT", "TESTCLRD0", "NEXT"} << 3
-                                      << 3 << true << "0/0";
-        QTest::newRow("nested 3x4") << QStringList{"FOR K3", "FOR K4", "TESTCOUNT", "NEXT",
-                                                   "TESTCOUNT", "NEXT"}
-                                    << 0 << 15 << true << "0/0";
+        QTest::newRow("D0 read once")
+            << QStringList{"FOR D0", "TESTCOUNT", "TESTCLRD0", "NEXT"} << 3 << 3 << true << "0/0";
+        QTest::newRow("nested 3x4")
+            << QStringList{"FOR K3", "FOR K4", "TESTCOUNT", "NEXT", "TESTCOUNT", "NEXT"} << 0 << 15
+            << true << "0/0";
         QStringList seven;
         for (int i = 0; i < 7; ++i)
             seven << "FOR K1";
@@ -252,13 +253,14 @@ private slots:
         six.removeFirst();
         six.removeLast();
         QTest::newRow("six nested") << six << 0 << 1 << true << "0/0";
-        QTest::newRow("NEXT alone") << QStringList{"TESTCOUNT", "NEXT"} << 0 << 1 << false
-                                    << "6621/0";
-        QTest::newRow("no NEXT") << QStringList{"FOR K2", "TESTCOUNT"} << 0 << 0 << false << "6622/0";
-        QTest::newRow("STL in body") << QStringList{"FOR K2", "STL S0", "NEXT"} << 0 << 0 << false
-                                     << "6619/0";
-        QTest::newRow("MC in body") << QStringList{"FOR K2", "MC N0 M0", "NEXT"} << 0 << 0 << false
-                                    << "6619/0";
+        QTest::newRow("NEXT alone")
+            << QStringList{"TESTCOUNT", "NEXT"} << 0 << 1 << false << "6621/0";
+        QTest::newRow("no NEXT") << QStringList{"FOR K2", "TESTCOUNT"} << 0 << 0 << false
+                                 << "6622/0";
+        QTest::newRow("STL in body")
+            << QStringList{"FOR K2", "STL S0", "NEXT"} << 0 << 0 << false << "6619/0";
+        QTest::newRow("MC in body")
+            << QStringList{"FOR K2", "MC N0 M0", "NEXT"} << 0 << 0 << false << "6619/0";
         // Jumps in a body are dispatched like any line: unregistered, so ignored.
         QTest::newRow("CJ in body") << QStringList{"FOR K2", "CJ P1", "TESTCOUNT", "NEXT", "LBL P1"}
                                     << 0 << 2 << true << "0/0";
@@ -285,25 +287,30 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("errors");
         QTest::addColumn<QString>("outputs"); // Y0 Y1 Y2
-        QTest::newRow("MPS block") << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "ANI X1",
-                                                  "OUT Y1"}
-                                   << true << "0/0" << "1 0 0";
+        QTest::newRow("MPS block")
+            << QStringList{"LD X0", "MPS", "AND X1", "OUT Y0", "MPP", "ANI X1", "OUT Y1"} << true
+            << "0/0"
+            << "1 0 0";
         QStringList thirteen{"LD X0"};
         for (int i = 0; i < 13; ++i)
             thirteen << "MPS";
         for (int i = 0; i < 13; ++i)
             thirteen << "MPP";
-        QTest::newRow("13 MPS") << thirteen << false << "6613/0" << "0 0 0";
+        QTest::newRow("13 MPS") << thirteen << false << "6613/0"
+                                << "0 0 0";
         QTest::newRow("MRD outside") << QStringList{"LD X0", "MRD", "OUT Y0"} << false << "6614/0"
                                      << "0 0 0";
         QTest::newRow("MPS unclosed") << QStringList{"LD X0", "MPS", "OUT Y0"} << false << "6615/0"
                                       << "1 0 0";
-        QTest::newRow("MC block") << QStringList{"LD X2", "MC N0 M10", "LD X0", "OUT Y0", "MCR N0",
-                                                 "LD X0", "OUT Y2"}
-                                  << true << "0/0" << "0 0 1";
-        QTest::newRow("MCR alone") << QStringList{"LD X0", "MCR N0"} << false << "6623/0" << "0 0 0";
-        QTest::newRow("MC unclosed") << QStringList{"LD X0", "MC N0 M10", "OUT Y0"} << false
-                                     << "6624/0" << "1 0 0";
+        QTest::newRow("MC block") << QStringList{"LD X2",  "MC N0 M10", "LD X0", "OUT Y0",
+                                                 "MCR N0", "LD X0",     "OUT Y2"}
+                                  << true << "0/0"
+                                  << "0 0 1";
+        QTest::newRow("MCR alone") << QStringList{"LD X0", "MCR N0"} << false << "6623/0"
+                                   << "0 0 0";
+        QTest::newRow("MC unclosed")
+            << QStringList{"LD X0", "MC N0 M10", "OUT Y0"} << false << "6624/0"
+            << "1 0 0";
     }
     void blocks()
     {
@@ -324,8 +331,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<bool>("fault");
-        QTest::newRow("good") << QStringList{"LD X0", "FEND", "Sub", "SRET", "LBL P1", "SRET",
-                                             "INT_0", "IRET"}
+        QTest::newRow("good") << QStringList{"LD X0",  "FEND", "Sub",   "SRET",
+                                             "LBL P1", "SRET", "INT_0", "IRET"}
                               << false;
         QTest::newRow("name twice") << QStringList{"FEND", "Sub", "sub", "SRET"} << true;
         QTest::newRow("SRET alone") << QStringList{"LD X0", "SRET"} << true;
@@ -362,7 +369,8 @@ private slots:
         // An abort (STOP of the controller) ends every level, loops included.
         g_count = 0;
         requestScanAbort(true);
-        QVERIFY(run({"LD SM8000", "FOR K100", "FOR K100", "TESTCOUNT", "NEXT", "NEXT", "TESTCOUNT"}));
+        QVERIFY(
+            run({"LD SM8000", "FOR K100", "FOR K100", "TESTCOUNT", "NEXT", "NEXT", "TESTCOUNT"}));
         QCOMPARE(g_count, 0);
         requestScanAbort(false);
     }

@@ -13,8 +13,8 @@ namespace {
 
 std::int32_t asInt(const unsigned char *b)
 {
-    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8)
-                        | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    return std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                        (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
 }
 } // namespace
 
@@ -34,7 +34,8 @@ private slots:
         QTest::addColumn<QString>("rest");
         QTest::newRow("D100") << "D100" << 2 << 0 << true << "D" << 100 << 1 << "D100";
         QTest::newRow("SM8002") << "SM8002" << 1 << 0 << true << "SM" << 8002 << 1 << "SM8002";
-        QTest::newRow("SD8000 dword") << "SD8000" << 4 << 0 << true << "SD" << 8000 << 2 << "SD8000";
+        QTest::newRow("SD8000 dword")
+            << "SD8000" << 4 << 0 << true << "SD" << 8000 << 2 << "SD8000";
         QTest::newRow("Y17 octal") << "Y17" << 1 << 0 << true << "Y" << 15 << 1 << "Y17";
         QTest::newRow("Y18 not octal") << "Y18" << 1 << 0 << false << "" << 0 << 1 << "Y18";
         QTest::newRow("X400 out of table") << "X400" << 1 << 0 << false << "" << 0 << 1 << "X400";
@@ -47,10 +48,10 @@ private slots:
         QTest::newRow("C200 dword") << "C200" << 4 << 0 << true << "32CV" << 200 << 2 << "C200";
         QTest::newRow("C5 bit") << "C5" << 1 << 0 << true << "C" << 5 << 1 << "C5";
         QTest::newRow("D100Z2 -3") << "D100Z2" << 2 << -3 << true << "D" << 97 << 1 << "D100";
-        QTest::newRow("D100Z2 wide") << "D100Z2" << 4 << 0x10000 << true << "D" << 65636 << 2
-                                     << "D100";
-        QTest::newRow("D100Z2 narrow") << "D100Z2" << 2 << 0x10001 << true << "D" << 101 << 1
-                                       << "D100";
+        QTest::newRow("D100Z2 wide")
+            << "D100Z2" << 4 << 0x10000 << true << "D" << 65636 << 2 << "D100";
+        QTest::newRow("D100Z2 narrow")
+            << "D100Z2" << 2 << 0x10001 << true << "D" << 101 << 1 << "D100";
         QTest::newRow("K2M10Z2") << "K2M10Z2" << 2 << 4 << true << "M" << 14 << 8 << "M10";
         QTest::newRow("V0 itself") << "V0" << 2 << 0 << true << "V" << 0 << 1 << "V0";
         QTest::newRow("sign refused") << "D-1" << 2 << 0 << false << "" << 0 << 1 << "D-1";
@@ -260,12 +261,18 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("z0");
         QTest::addColumn<bool>("match");
-        QTest::newRow("plain") << "P10" << "P10" << 0 << true;
-        QTest::newRow("plain other") << "P10" << "P15" << 0 << false;
-        QTest::newRow("indexed 5") << "P10Z0" << "P15" << 5 << true;
-        QTest::newRow("indexed 4") << "P10Z0" << "P15" << 4 << false;
-        QTest::newRow("negative") << "P10Z0" << "P7" << -3 << true;
-        QTest::newRow("no number") << "PXZ0" << "P" << 0 << false;
+        QTest::newRow("plain") << "P10"
+                               << "P10" << 0 << true;
+        QTest::newRow("plain other") << "P10"
+                                     << "P15" << 0 << false;
+        QTest::newRow("indexed 5") << "P10Z0"
+                                   << "P15" << 5 << true;
+        QTest::newRow("indexed 4") << "P10Z0"
+                                   << "P15" << 4 << false;
+        QTest::newRow("negative") << "P10Z0"
+                                  << "P7" << -3 << true;
+        QTest::newRow("no number") << "PXZ0"
+                                   << "P" << 0 << false;
     }
     void jumpTargets()
     {

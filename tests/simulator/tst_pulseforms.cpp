@@ -27,13 +27,20 @@ void familyRows()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("probe");
-    QTest::newRow("arithmetic") << "ADDP K1 K2 D10" << "D10";
-    QTest::newRow("float functions") << "DRADP E180 D10" << "D11";
-    QTest::newRow("data move") << "MOVP K5 D10" << "D10";
-    QTest::newRow("word logic") << "WORP K5 K0 D10" << "D10";
-    QTest::newRow("comparison") << "CMPP K1 K2 M10" << "K1M10";
-    QTest::newRow("rotation and shift") << "SFWRP K7 D10 K5" << "D10";
-    QTest::newRow("conversion") << "BINDAP K5 D10" << "D10";
+    QTest::newRow("arithmetic") << "ADDP K1 K2 D10"
+                                << "D10";
+    QTest::newRow("float functions") << "DRADP E180 D10"
+                                     << "D11";
+    QTest::newRow("data move") << "MOVP K5 D10"
+                               << "D10";
+    QTest::newRow("word logic") << "WORP K5 K0 D10"
+                                << "D10";
+    QTest::newRow("comparison") << "CMPP K1 K2 M10"
+                                << "K1M10";
+    QTest::newRow("rotation and shift") << "SFWRP K7 D10 K5"
+                                        << "D10";
+    QTest::newRow("conversion") << "BINDAP K5 D10"
+                                << "D10";
 }
 
 int probeValue(const QString &probe)
@@ -138,9 +145,8 @@ private slots:
     {
         useCatalogueModel(QStringLiteral("RZ50"));
         setBits("SM", 8000, 1);
-        const SimProgram program({"LD SM8000", "CALL P1", "CALL P1", "FOR K3", "LD X0",
-                                  "DINCP D20", "NEXT", "FEND", "LBL P1", "LD X0", "INCP D10",
-                                  "SRET"},
+        const SimProgram program({"LD SM8000", "CALL P1", "CALL P1", "FOR K3", "LD X0", "DINCP D20",
+                                  "NEXT", "FEND", "LBL P1", "LD X0", "INCP D10", "SRET"},
                                  {});
         ScanMemoryHold hold;
         const auto scan = [&](bool x0) {

@@ -57,8 +57,7 @@ private slots:
         QStringList sizes;
         for (const QString &f : familyOrder)
             sizes << QString::number(perFamily.value(f));
-        QCOMPARE(sizes.join(' '),
-                 QStringLiteral("22 5 32 16 18 17 48 32 32 49 14 4 28 24 32"));
+        QCOMPARE(sizes.join(' '), QStringLiteral("22 5 32 16 18 17 48 32 32 49 14 4 28 24 32"));
         QCOMPARE(order.first(), QStringLiteral("LD"));
         QCOMPARE(order.last(), QStringLiteral("DBKCMP>=P"));
         QVERIFY(order.contains("DDABINP"));
@@ -73,13 +72,14 @@ private slots:
         {
             const char *m;
             SimInstructionHandler h;
-        } rows[] = {{"LD", basicLD},     {"AND", basicAND},   {"OR", basicOR},     {"LDI", basicLDI},
-                    {"ANI", basicANI},   {"ORI", basicORI},   {"LDP", basicLDP},   {"ANDP", basicANDP},
-                    {"ORP", basicORP},   {"LDF", basicLDF},   {"ANDF", basicANDF}, {"ORF", basicORF},
-                    {"OUT", basicOUT},   {"INV", basicINV},   {"SET", basicSET},   {"RST", basicRST},
-                    {"PLS", basicPLS},   {"PLF", basicPLF},   {"MC", basicMC},     {"MCR", basicMCR},
-                    {"WDT", basicWDT},   {"WDTP", basicWDTP}, {"ANB", basicANB},   {"ORB", basicORB},
-                    {"MPS", basicMPS},   {"MRD", basicMRD},   {"MPP", basicMPP}};
+        } rows[] = {
+            {"LD", basicLD},   {"AND", basicAND},   {"OR", basicOR},     {"LDI", basicLDI},
+            {"ANI", basicANI}, {"ORI", basicORI},   {"LDP", basicLDP},   {"ANDP", basicANDP},
+            {"ORP", basicORP}, {"LDF", basicLDF},   {"ANDF", basicANDF}, {"ORF", basicORF},
+            {"OUT", basicOUT}, {"INV", basicINV},   {"SET", basicSET},   {"RST", basicRST},
+            {"PLS", basicPLS}, {"PLF", basicPLF},   {"MC", basicMC},     {"MCR", basicMCR},
+            {"WDT", basicWDT}, {"WDTP", basicWDTP}, {"ANB", basicANB},   {"ORB", basicORB},
+            {"MPS", basicMPS}, {"MRD", basicMRD},   {"MPP", basicMPP}};
         for (const auto &r : rows)
             QTest::newRow(r.m) << QString(r.m) << quintptr(r.h);
     }

@@ -21,8 +21,7 @@ private slots:
             {"ROR H0001 by 17", "D0:h=H0001 SM8022=1", "ROR D0 K17", "D0:h=H8000 SM8022=0", 0},
             {"ROR by -3", "D0:h=H0004", "ROR D0 K-3", "D0:h=H8000 SM8022=1", 0},
             {"ROR count register -1", "D0:h=H0001 D1=-1", "ROR D0 D1", "D0:h=H0002", 0},
-            {"ROR by 2^31", "D0:h=H1234 SM8022=1", "ROR D0 K-2147483648",
-             "D0:h=H1234 SM8022=0", 0},
+            {"ROR by 2^31", "D0:h=H1234 SM8022=1", "ROR D0 K-2147483648", "D0:h=H1234 SM8022=0", 0},
             {"ROL H8000 by 1", "D0:h=H8000 SM8022=1", "ROL D0 K1", "D0:h=H0001 SM8022=0", 0},
             {"DROR by 1", "D0:H=H00000001", "DROR D0 K1", "D0:H=H80000000 SM8022=1", 0},
             {"DROR by 32", "D0:H=H80000001", "DROR D0 K32", "D0:H=H80000001 SM8022=1", 0},
@@ -36,8 +35,7 @@ private slots:
             {"DRCR by 32", "D0:H=H80000001", "DRCR D0 K32", "D0:H=H00000002 SM8022=1", 0},
             {"RCR by 0", "D0:h=H1234 SM8022=1", "RCR D0 K0", "D0:h=H1234 SM8022=0", 0},
             {"DRCL by 0", "D0:H=H12345678 SM8022=1", "DRCL D0 K0", "D0:H=H12345678 SM8022=0", 0},
-            {"RCR by 17 keeps both", "D0:h=H1234 SM8022=1", "RCR D0 K17", "D0:h=H1234 SM8022=1",
-             0},
+            {"RCR by 17 keeps both", "D0:h=H1234 SM8022=1", "RCR D0 K17", "D0:h=H1234 SM8022=1", 0},
             {"RCL by 18 is by 1", "D0:h=H8000", "RCL D0 K18", "D0:h=H0000 SM8022=1", 0},
             {"SFR H8000 by 4", "D0:h=H8000", "SFR D0 K4", "D0:h=HF800 SM8022=0", 0},
             {"SFR H000F by 4", "D0:h=H000F", "SFR D0 K4", "D0:h=H0000 SM8022=1", 0},
@@ -59,8 +57,8 @@ private slots:
             {"WSFR digit groups", "M16=1 M100=1 M101=1", "WSFR K4M100 K4M0 K2 K1",
              "M0=1 M16=1 M17=1", 0},
             {"SFTR same operands", "M0=1", "SFTR M0 M0 K4 K1", "M0=1", 6706},
-            {"SFTR N2 above N1", "M100=1 M101=1 M3=1", "SFTR M100 M0 K3 K5",
-             "M0=1 M1=1 M2=0 M3=1", 0},
+            {"SFTR N2 above N1", "M100=1 M101=1 M3=1", "SFTR M100 M0 K3 K5", "M0=1 M1=1 M2=0 M3=1",
+             0},
             {"SFTR negative N2", "M5=1", "SFTR M100 M0 K8 K-1", "M5=1", 0},
             {"SFTR past the area", "S4000=0 S4001=1 S4095=1", "SFTR M100 S4000 K2147483647 K1",
              "S4000=1 S4001=0 S4094=1 S4095=0", 6706},
@@ -127,8 +125,7 @@ private slots:
             {"BINDA -32768", "D10=-32768", "BINDA D10 D0", "D0:t=-32768~~", 0},
             {"BINDA 0", "", "BINDA K0 D0", "D0:t=_____0~~", 0},
             {"BINDA at D7997", "", "BINDA K1 D7997", "D7997=0", 6706},
-            {"BINDA at D7997 without end word", "SM8091=1", "BINDA K1 D7997",
-             "D7997:t=_____1", 0},
+            {"BINDA at D7997 without end word", "SM8091=1", "BINDA K1 D7997", "D7997:t=_____1", 0},
             {"BINDA beyond five digits", "D3=7", "BINDA K100000 D0", "D0=0 D3=7", 6706},
             {"BINDA no device", "", "BINDA K1 K5", "", 0},
             {"DBINDA -7", "", "DBINDA K-7 D0", "D0:t=-_________7~", 0},
@@ -159,8 +156,7 @@ private slots:
             {"DEBCD infinity", "D0:f=inf D2=5", "DEBCD D0 D2", "", 0},
             {"DEBCD NaN", "D0:H=H7FC00000 D2=5 D3=5", "DEBCD D0 D2", "D2=0 D3=0", 0},
             {"DEBIN 1234 e0", "D0=1234", "DEBIN D0 D2", "D2:f=1234", 0},
-            {"DEBIN zero mantissa", "D1=30 SM8022=1", "DEBIN D0 D2", "D2:f=0 SM8020=1 SM8022=0",
-             0},
+            {"DEBIN zero mantissa", "D1=30 SM8022=1", "DEBIN D0 D2", "D2:f=0 SM8020=1 SM8022=0", 0},
             {"DEBIN 1234 e2", "D0=1234 D1=2", "DEBIN D0 D2", "D2:f=123400", 0},
             {"DEBIN 15 e-1", "D0=15 D1=-1", "DEBIN D0 D2", "D2:f=1.5", 0},
             {"DEBIN 5 e-1", "D0=5 D1=-1", "DEBIN D0 D2", "D2:f=0.5", 0},
@@ -169,13 +165,11 @@ private slots:
             {"DEBIN 4 e38", "D0=4 D1=38", "DEBIN D0 D2", "D2:f=3.4028235e+38 SM8022=1", 0},
             {"DEBIN 1 e39", "D0=1 D1=39", "DEBIN D0 D2", "D2:f=3.4028235e+38 SM8022=1", 0},
             {"DEBIN 3 e38", "D0=3 D1=38", "DEBIN D0 D2", "D2:f=3.00000001e+38", 0},
-            {"DEBIN 1175 e-41", "D0=1175 D1=-41", "DEBIN D0 D2", "D2:f=1.1754944e-38 SM8021=1",
-             0},
+            {"DEBIN 1175 e-41", "D0=1175 D1=-41", "DEBIN D0 D2", "D2:f=1.1754944e-38 SM8021=1", 0},
             {"DEBIN 1 e-38", "D0=1 D1=-38", "DEBIN D0 D2", "D2:f=1.1754944e-38 SM8021=1", 0},
             {"DEBIN 1176 e-41", "D0=1176 D1=-41", "DEBIN D0 D2", "D2:f=1.17600064e-38", 0},
             {"DEBIN 2 e-38", "D0=2 D1=-38", "DEBIN D0 D2", "D2:f=2.00000113e-38", 0},
-            {"DEBIN 1 e-32768", "D0=1 D1=-32768", "DEBIN D0 D2", "D2:f=1.1754944e-38 SM8021=1",
-             0},
+            {"DEBIN 1 e-32768", "D0=1 D1=-32768", "DEBIN D0 D2", "D2:f=1.1754944e-38 SM8021=1", 0},
             {"DEBIN 1 e32767", "D0=1 D1=32767", "DEBIN D0 D2", "D2:f=3.4028235e+38 SM8022=1", 0},
             {"DEBIN 1 e-37", "D0=1 D1=-37", "DEBIN D0 D2", "D2:f=1.00000055e-37", 0},
             {"DEBIN 1234 e-2", "D0=1234 D1=-2", "DEBIN D0 D2", "D2:f=12.3400011", 0},
@@ -183,7 +177,10 @@ private slots:
             {"DEBINP first sight", "D0=2", "DEBINP D0 D2", "D2:f=2", 0},
         });
     }
-    void scientificNotation() { checkLineRow(); }
+    void scientificNotation()
+    {
+        checkLineRow();
+    }
 #endif
 };
 

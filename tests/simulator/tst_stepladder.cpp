@@ -77,8 +77,9 @@ private slots:
         setBits("S", 20, 1);
         setBits("X", 0, 1);
         setWord("TV", 0, 30);
-        const QStringList program{"STL S20", "LD X0", "OUT Y0", "OUT T0 K50", "SET S21",
-                                  "LD SM8000", "OUT Y2", "STL S21", "LD SM8000", "OUT Y1", "RET"};
+        const QStringList program{"STL S20",   "LD X0",     "OUT Y0", "OUT T0 K50",
+                                  "SET S21",   "LD SM8000", "OUT Y2", "STL S21",
+                                  "LD SM8000", "OUT Y1",    "RET"};
         QVERIFY(scan(program));
         // S21 set and S20 reset in the same scan; S20's outputs switched off at STL S21,
         // whose lines run in the same scan.

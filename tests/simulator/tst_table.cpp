@@ -31,8 +31,8 @@ private slots:
             {"FDEL table past the area", "D7998=3", "FDEL D0 D7998 K1", "", 6706},
             {"FINS first position", withFive.constData(), "FINS D0 D100 K1",
              "D100=4 D101=5 D102=10 D103=20 D104=30", 0},
-            {"FINS last position", withFive.constData(), "FINS D0 D100 K3",
-             "D100=4 D103=5 D104=30", 0},
+            {"FINS last position", withFive.constData(), "FINS D0 D100 K3", "D100=4 D103=5 D104=30",
+             0},
             {"FINS append refused", withFive.constData(), "FINS D0 D100 K4", "", 6706},
             {"FINS empty table refused", "D100=0 D0=5", "FINS D0 D100 K1", "", 6706},
             {"FINS n 0", withFive.constData(), "FINS D0 D100 K0", "", 6706},
@@ -61,10 +61,9 @@ private slots:
     void scaling_data()
     {
         addLineRows({
-            {"SCL middle", "D100=2 D101=0 D102=0 D103=10 D104=100", "SCL K5 D100 D10", "D10=50",
-             0},
-            {"SCL -49.5 rounds to -49", "D100=2 D101=0 D102=0 D103=10 D104=-100",
-             "SCL K5 D100 D10", "D10=-49", 0},
+            {"SCL middle", "D100=2 D101=0 D102=0 D103=10 D104=100", "SCL K5 D100 D10", "D10=50", 0},
+            {"SCL -49.5 rounds to -49", "D100=2 D101=0 D102=0 D103=10 D104=-100", "SCL K5 D100 D10",
+             "D10=-49", 0},
             {"SCL exact -5 gives -4", "D100=2 D101=0 D102=0 D103=10 D104=-10", "SCL K5 D100 D10",
              "D10=-4", 0},
             {"SCL before a step", kSteps, "SCL K5 D100 D10", "D10=100", 0},
@@ -75,8 +74,8 @@ private slots:
             {"SCL below the first point", "D100=2 D101=0 D102=0 D103=10 D104=100 D10=9",
              "SCL K-1 D100 D10", "D10=9", 6706},
             {"SCL one point", "D100=1 D10=9", "SCL K0 D100 D10", "D10=9", 6706},
-            {"SCL falling x", "D100=3 D101=0 D103=10 D105=5 D10=9", "SCL K12 D100 D10",
-             "D10=9", 6706},
+            {"SCL falling x", "D100=3 D101=0 D103=10 D105=5 D10=9", "SCL K12 D100 D10", "D10=9",
+             6706},
             {"SCL table past the area", "D7996=2", "SCL K0 D7996 D10", "", 6706},
             {"SCL zero width is NaN", "D100=2 D101=0 D102=0 D103=0 D104=100 D10=9",
              "SCL K0 D100 D10", "D10=0", 0},
@@ -86,12 +85,11 @@ private slots:
              "DSCL K50000 D100 D10", "D10:d=100000", 0},
             // The wrapped difference of the y values makes the result leave 32 bits.
             {"DSCL result beyond 32 bits",
-             "D100=2 D102:d=0 D104:d=2147483647 D106:d=2 D108:d=-2147483648",
-             "DSCL K2 D100 D10", "D10:d=-2147483648", 0},
+             "D100=2 D102:d=0 D104:d=2147483647 D106:d=2 D108:d=-2147483648", "DSCL K2 D100 D10",
+             "D10:d=-2147483648", 0},
             {"SCL2 blocks", "D100=3 D101=0 D102=10 D103=20 D104=0 D105=50 D106=150",
              "SCL2 K15 D100 D10", "D10=100", 0},
-            {"DSCL2 blocks",
-             "D100:d=3 D102:d=0 D104:d=10 D106:d=20 D108:d=0 D110:d=50 D112:d=150",
+            {"DSCL2 blocks", "D100:d=3 D102:d=0 D104:d=10 D106:d=20 D108:d=0 D110:d=50 D112:d=150",
              "DSCL2 K15 D100 D10", "D10:d=100", 0},
         });
     }

@@ -62,8 +62,8 @@ private:
     {
         unsigned char b[4] = {0, 0, 0, 0};
         sim()->readDevice(QLatin1String(letter), n, count, b);
-        return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-               | (std::uint32_t(b[3]) << 24);
+        return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+               (std::uint32_t(b[3]) << 24);
     }
 
     void setDevice(const char *letter, int n, int value)
@@ -188,7 +188,8 @@ private slots:
         QVERIFY(!sim()->isErrorFree());
         QStringList diagnosis;
         sim()->faultDiagnosisData(diagnosis);
-        QCOMPARE(diagnosis, (QStringList{"0", "0", "0", "0", "0", "0", "0", "6706", "0", "0", "1", "0"}));
+        QCOMPARE(diagnosis,
+                 (QStringList{"0", "0", "0", "0", "0", "0", "0", "6706", "0", "0", "1", "0"}));
         // Monitoring reads of SM8000.. come packed; a read past an area raises 6706 too.
         QCOMPARE(deviceBits("M", 8000, 16) & 1u, 1u);
         sim()->stopPLC();
@@ -211,8 +212,9 @@ private slots:
 
     void stopPromptlyFromNestedLoops()
     {
-        sim()->setProgram({"FOR K32767", "FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT", "NEXT"},
-                          kParameters, kLatch);
+        sim()->setProgram(
+            {"FOR K32767", "FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT", "NEXT"},
+            kParameters, kLatch);
         sim()->runPLC();
         QTest::qWait(50);
         QElapsedTimer t;
@@ -229,7 +231,8 @@ private slots:
     void watchdogDuringLongScan()
     {
         simulaterTimer *timer = simulaterTimer::instance();
-        sim()->setProgram({"FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT"}, kParameters, kLatch);
+        sim()->setProgram({"FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT"}, kParameters,
+                          kLatch);
         sim()->runPLC();
         QTest::qWait(20);
         for (int i = 0; i < 201; ++i)
@@ -262,7 +265,8 @@ private slots:
         QCOMPARE(int(b[0] | (b[1] << 8)), 1234);
         simulaterThread::destroyInstance();
         b[0] = b[1] = 0;
-        instructionBaseClass::readDeviceValue(QStringLiteral("D"), 100, 1, b); // no reader: untouched
+        instructionBaseClass::readDeviceValue(QStringLiteral("D"), 100, 1,
+                                              b); // no reader: untouched
         QCOMPARE(int(b[0] | (b[1] << 8)), 0);
         simulaterThread::createInstance();
     }

@@ -98,15 +98,24 @@ private slots:
         QTest::addColumn<QString>("setValue");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("value");
-        QTest::newRow("T0 100 ms") << "T0" << "K10" << 99 << 9;
-        QTest::newRow("T0 reaches") << "T0" << "K10" << 100 << 10;
-        QTest::newRow("T0 stops") << "T0" << "K10" << 150 << 10;
-        QTest::newRow("T200 10 ms") << "T200" << "K10" << 10 << 10;
-        QTest::newRow("T246 1 ms") << "T246" << "K100" << 10 << 100;
-        QTest::newRow("T250 100 ms") << "T250" << "K3" << 30 << 3;
-        QTest::newRow("T300 1 ms") << "T300" << "K25" << 2 << 20;
-        QTest::newRow("device set value") << "T201" << "D7" << 5 << 4;
-        QTest::newRow("set value below value") << "T201" << "K0" << 1 << 0;
+        QTest::newRow("T0 100 ms") << "T0"
+                                   << "K10" << 99 << 9;
+        QTest::newRow("T0 reaches") << "T0"
+                                    << "K10" << 100 << 10;
+        QTest::newRow("T0 stops") << "T0"
+                                  << "K10" << 150 << 10;
+        QTest::newRow("T200 10 ms") << "T200"
+                                    << "K10" << 10 << 10;
+        QTest::newRow("T246 1 ms") << "T246"
+                                   << "K100" << 10 << 100;
+        QTest::newRow("T250 100 ms") << "T250"
+                                     << "K3" << 30 << 3;
+        QTest::newRow("T300 1 ms") << "T300"
+                                   << "K25" << 2 << 20;
+        QTest::newRow("device set value") << "T201"
+                                          << "D7" << 5 << 4;
+        QTest::newRow("set value below value") << "T201"
+                                               << "K0" << 1 << 0;
     }
     void timers()
     {

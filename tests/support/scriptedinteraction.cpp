@@ -2,8 +2,13 @@
 
 namespace tvtest {
 
-ScriptedInteraction::ScriptedInteraction() : m_previous(tv::UserInteraction::install(this)) {}
-ScriptedInteraction::~ScriptedInteraction() { tv::UserInteraction::install(m_previous); }
+ScriptedInteraction::ScriptedInteraction()
+    : m_previous(tv::UserInteraction::install(this))
+{}
+ScriptedInteraction::~ScriptedInteraction()
+{
+    tv::UserInteraction::install(m_previous);
+}
 
 void ScriptedInteraction::answerButton(QMessageBox::StandardButton b)
 {
@@ -35,9 +40,12 @@ void ScriptedInteraction::answerFiles(const QStringList &files)
     a.files = files;
     m_answers.push_back(a);
 }
-void ScriptedInteraction::answerCancel() { Answer a;
+void ScriptedInteraction::answerCancel()
+{
+    Answer a;
     a.kind = Answer::Cancel;
-    m_answers.push_back(a); }
+    m_answers.push_back(a);
+}
 void ScriptedInteraction::answerDialog(std::function<int(QDialog *)> fn)
 {
     Answer a;
@@ -104,8 +112,8 @@ int ScriptedInteraction::message(QWidget *, MessageKind kind, const QString &tit
     return QMessageBox::Ok;
 }
 
-QString ScriptedInteraction::getText(QWidget *, const QString &title, const QString &label,
-                                     int, const QString &, bool *ok)
+QString ScriptedInteraction::getText(QWidget *, const QString &title, const QString &label, int,
+                                     const QString &, bool *ok)
 {
     record(QStringLiteral("getText"), title, label);
     Answer a;

@@ -19,11 +19,11 @@ class ScriptedInteraction : public tv::UserInteraction
 public:
     struct Shown
     {
-        QString call;  // "message", "getText", "getInt", "getItem", "open", "openMany",
-                       // "save", "directory", "dialog"
+        QString call; // "message", "getText", "getInt", "getItem", "open", "openMany",
+                      // "save", "directory", "dialog"
         MessageKind kind = MessageKind::Information; // for "message"
         QString title;
-        QString text;  // message text, input label or file-dialog caption
+        QString text; // message text, input label or file-dialog caption
         QMessageBox::StandardButtons buttons;
     };
 
@@ -32,10 +32,10 @@ public:
 
     // Answers, used in the order they are queued by whichever call comes next.
     void answerButton(QMessageBox::StandardButton b);
-    void answerText(const QString &text, bool ok = true);  // getText, getItem, file dialogs
+    void answerText(const QString &text, bool ok = true); // getText, getItem, file dialogs
     void answerInt(int value, bool ok = true);
     void answerFiles(const QStringList &files);
-    void answerCancel();                                  // any call: cancelled / empty
+    void answerCancel(); // any call: cancelled / empty
     // A modal dialog: the function may fill the dialog in, and returns its result code.
     void answerDialog(std::function<int(QDialog *)> fn);
 
@@ -45,14 +45,14 @@ public:
     QStringList messageTexts() const;
     void clear();
 
-    int message(QWidget *, MessageKind kind, const QString &title, const QString &text,
-                int buttons, int def) override;
+    int message(QWidget *, MessageKind kind, const QString &title, const QString &text, int buttons,
+                int def) override;
     QString getText(QWidget *, const QString &title, const QString &label, int echo,
                     const QString &text, bool *ok) override;
     int getInt(QWidget *, const QString &title, const QString &label, int value, int, int, int,
                bool *ok) override;
-    QString getItem(QWidget *, const QString &title, const QString &label,
-                    const QStringList &items, int current, bool, bool *ok) override;
+    QString getItem(QWidget *, const QString &title, const QString &label, const QStringList &items,
+                    int current, bool, bool *ok) override;
     QString getOpenFileName(QWidget *, const QString &caption, const QString &, const QString &,
                             QString *) override;
     QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &,

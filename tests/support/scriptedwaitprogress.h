@@ -12,7 +12,8 @@ namespace tvtest {
 class ScriptedWaitProgress : public tv::WaitProgress
 {
 public:
-    explicit ScriptedWaitProgress(int cancelAfterMs = -1) : m_cancelAfterMs(cancelAfterMs)
+    explicit ScriptedWaitProgress(int cancelAfterMs = -1)
+        : m_cancelAfterMs(cancelAfterMs)
     {
         m_previous = tv::WaitProgress::current();
         tv::WaitProgress::install(this);

@@ -7,7 +7,8 @@
 namespace tvtest {
 
 TempHome::TempHome()
-    : m_oldHome(qgetenv("TOLVEX_HOME")), m_oldTmp(qgetenv("TMPDIR"))
+    : m_oldHome(qgetenv("TOLVEX_HOME"))
+    , m_oldTmp(qgetenv("TMPDIR"))
 {
     m_root = m_dir.path() + QStringLiteral("/home");
     m_temp = m_dir.path() + QStringLiteral("/tmp");

@@ -16,8 +16,8 @@ public:
     TempHome &operator=(const TempHome &) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
-    QString root() const { return m_root; }   // the data root
-    QString temp() const { return m_temp; }   // the temporary folder (TMPDIR)
+    QString root() const { return m_root; } // the data root
+    QString temp() const { return m_temp; } // the temporary folder (TMPDIR)
     QString path(const QString &relative) const { return m_root + QLatin1Char('/') + relative; }
 
 private:

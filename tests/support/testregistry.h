@@ -15,7 +15,8 @@ struct TestClassEntry
 
 std::vector<TestClassEntry> &registry();
 
-template <typename T> struct Registrar
+template <typename T>
+struct Registrar
 {
     explicit Registrar(const char *name)
     {

@@ -46,7 +46,8 @@ const char* const kBackendProject = R"(<StructProject>
   </MemberList></Struct></StructList>
 </StructProject>)";
 
-struct BackendFixture {
+struct BackendFixture
+{
     QTemporaryDir dir;
     std::ostringstream sink;
     FunctionTable table;
@@ -68,7 +69,10 @@ struct BackendFixture {
     ~BackendFixture() { resetDiagnostics(std::cout); }
 };
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -100,17 +104,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");  // empty: refused
         QTest::addColumn<int>("type");
-        QTest::newRow("32767") << "32767" << "K32767" << 2;
-        QTest::newRow("-32768") << "-32768" << "K-32768" << 2;
-        QTest::newRow("32768") << "32768" << "K32768" << 3;
-        QTest::newRow("K-40000") << "K-40000" << "K-40000" << 3;
-        QTest::newRow("H7FFF") << "H7FFF" << "H7FFF" << 2;
-        QTest::newRow("HFFFF") << "HFFFF" << "HFFFF" << 2;
-        QTest::newRow("H10000") << "H10000" << "H10000" << 3;
-        QTest::newRow("K12A") << "K12A" << "" << 0;
-        QTest::newRow("K") << "K" << "" << 0;
-        QTest::newRow("H") << "H" << "" << 0;
-        QTest::newRow("HXYZ") << "HXYZ" << "" << 0;
+        QTest::newRow("32767") << "32767"
+                               << "K32767" << 2;
+        QTest::newRow("-32768") << "-32768"
+                                << "K-32768" << 2;
+        QTest::newRow("32768") << "32768"
+                               << "K32768" << 3;
+        QTest::newRow("K-40000") << "K-40000"
+                                 << "K-40000" << 3;
+        QTest::newRow("H7FFF") << "H7FFF"
+                               << "H7FFF" << 2;
+        QTest::newRow("HFFFF") << "HFFFF"
+                               << "HFFFF" << 2;
+        QTest::newRow("H10000") << "H10000"
+                                << "H10000" << 3;
+        QTest::newRow("K12A") << "K12A"
+                              << "" << 0;
+        QTest::newRow("K") << "K"
+                           << "" << 0;
+        QTest::newRow("H") << "H"
+                           << "" << 0;
+        QTest::newRow("HXYZ") << "HXYZ"
+                              << "" << 0;
     }
     void kinds()
     {
@@ -186,16 +201,26 @@ private slots:
     {
         QTest::addColumn<QString>("operand");
         QTest::addColumn<QString>("type");
-        QTest::newRow("none") << "<NONE>" << "NONE";
-        QTest::newRow("local wins, element") << "a[3]" << "WORD";
-        QTest::newRow("array") << "A" << "WORD[0..9]";
-        QTest::newRow("global") << "g" << "REAL";
-        QTest::newRow("struct member") << "s.pos" << "WORD";
-        QTest::newRow("struct element member") << "s[2].v" << "DWORD";
-        QTest::newRow("fb member") << "TON1.Q" << "BOOL";
-        QTest::newRow("register") << "$5" << "BOOL";
-        QTest::newRow("temporary") << "%%3" << "DWORD";
-        QTest::newRow("absolute") << "/TON/ET" << "WORD";
+        QTest::newRow("none") << "<NONE>"
+                              << "NONE";
+        QTest::newRow("local wins, element") << "a[3]"
+                                             << "WORD";
+        QTest::newRow("array") << "A"
+                               << "WORD[0..9]";
+        QTest::newRow("global") << "g"
+                                << "REAL";
+        QTest::newRow("struct member") << "s.pos"
+                                       << "WORD";
+        QTest::newRow("struct element member") << "s[2].v"
+                                               << "DWORD";
+        QTest::newRow("fb member") << "TON1.Q"
+                                   << "BOOL";
+        QTest::newRow("register") << "$5"
+                                  << "BOOL";
+        QTest::newRow("temporary") << "%%3"
+                                   << "DWORD";
+        QTest::newRow("absolute") << "/TON/ET"
+                                  << "WORD";
     }
     void typeOf()
     {
@@ -278,14 +303,30 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("structSize");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("word") << "D100" << "" << "$15" << 2 << 0 << "D103";
-        QTest::newRow("dword") << "D100" << "" << "$15" << 3 << 0 << "D106";
-        QTest::newRow("32-bit counter") << "C210" << "" << "$15" << 3 << 0 << "C213";
-        QTest::newRow("octal") << "Y10" << "" << "$16" << 1 << 0 << "Y21";
-        QTest::newRow("struct element") << "D200" << "$2" << "$1" << 2 << 5 << "D211";
-        QTest::newRow("counter family") << "C5" << "" << "$15" << 2 << 0 << "C8";
-        QTest::newRow("index 0 anywhere") << "K5" << "" << "$0" << 2 << 0 << "K5";
-        QTest::newRow("variable index") << "D100" << "" << "$14" << 2 << 0 << "D100Z7";
+        QTest::newRow("word") << "D100"
+                              << ""
+                              << "$15" << 2 << 0 << "D103";
+        QTest::newRow("dword") << "D100"
+                               << ""
+                               << "$15" << 3 << 0 << "D106";
+        QTest::newRow("32-bit counter") << "C210"
+                                        << ""
+                                        << "$15" << 3 << 0 << "C213";
+        QTest::newRow("octal") << "Y10"
+                               << ""
+                               << "$16" << 1 << 0 << "Y21";
+        QTest::newRow("struct element") << "D200"
+                                        << "$2"
+                                        << "$1" << 2 << 5 << "D211";
+        QTest::newRow("counter family") << "C5"
+                                        << ""
+                                        << "$15" << 2 << 0 << "C8";
+        QTest::newRow("index 0 anywhere") << "K5"
+                                          << ""
+                                          << "$0" << 2 << 0 << "K5";
+        QTest::newRow("variable index") << "D100"
+                                        << ""
+                                        << "$14" << 2 << 0 << "D100Z7";
     }
     void joinAddresses()
     {
@@ -342,18 +383,30 @@ private slots:
     {
         QTest::addColumn<QString>("operand");
         QTest::addColumn<QString>("address");
-        QTest::newRow("plain") << "i" << "D10";
-        QTest::newRow("constant index") << "a[$15]" << "D103";
-        QTest::newRow("variable index") << "d[$12]" << "D200Z5";
-        QTest::newRow("struct member") << "s.pos" << "D301";
-        QTest::newRow("struct bit member") << "s.on" << "M1";
-        QTest::newRow("struct element") << "s[$15].pos" << "D316";
-        QTest::newRow("fb member bit") << "ton1.q" << "M102";
-        QTest::newRow("fb member word") << "ton1.et" << "D607";
-        QTest::newRow("register") << "$5" << "SM8000";
-        QTest::newRow("constant") << "K5" << "K5";
-        QTest::newRow("device") << "d100" << "D100";
-        QTest::newRow("timer family") << "$16" << "T5";
+        QTest::newRow("plain") << "i"
+                               << "D10";
+        QTest::newRow("constant index") << "a[$15]"
+                                        << "D103";
+        QTest::newRow("variable index") << "d[$12]"
+                                        << "D200Z5";
+        QTest::newRow("struct member") << "s.pos"
+                                       << "D301";
+        QTest::newRow("struct bit member") << "s.on"
+                                           << "M1";
+        QTest::newRow("struct element") << "s[$15].pos"
+                                        << "D316";
+        QTest::newRow("fb member bit") << "ton1.q"
+                                       << "M102";
+        QTest::newRow("fb member word") << "ton1.et"
+                                        << "D607";
+        QTest::newRow("register") << "$5"
+                                  << "SM8000";
+        QTest::newRow("constant") << "K5"
+                                  << "K5";
+        QTest::newRow("device") << "d100"
+                                << "D100";
+        QTest::newRow("timer family") << "$16"
+                                      << "T5";
     }
     void resolve()
     {
@@ -465,11 +518,11 @@ private slots:
         b.append({"FEND"});
         b.append({"FEND"});
         b.append({"MOV", "K1", "D0"});  // after a structural instruction: condition TRUE first
-        b.append({"LD", "X1"});          // the TRUE load is then pointless
+        b.append({"LD", "X1"});         // the TRUE load is then pointless
         b.appendLine("// note");
         b.append({"SRET"});
-        QCOMPARE(text(b), QStringList({"LD X0", "ORI X7", "AND>= D0 K5", "FEND", "LD $5", "MOV K1 D0",
-                                       "LD X1", "// note", "SRET"}));
+        QCOMPARE(text(b), QStringList({"LD X0", "ORI X7", "AND>= D0 K5", "FEND", "LD $5", "MOV K1 D0", "LD X1",
+                                       "// note", "SRET"}));
         QCOMPARE(b.lastInstruction(), 8);
         QCOMPARE(q(b.token(-1, 0)), QString("SRET"));
         QCOMPARE(q(b.token(4, -1)), QString("$5"));
@@ -514,11 +567,12 @@ private slots:
         QTemporaryDir dir;
         QFile xml(dir.filePath("t.xml"));
         QVERIFY(xml.open(QIODevice::WriteOnly));
-        xml.write("<functionTable><group>"
-                  "<function name=\"OUT\"><parameters><p/></parameters></function>"
-                  "<function name=\"SWP\" realName=\"SWAPX\"><parameters><p/><p replace=\"2\"/><p/></parameters></function>"
-                  "<function name=\"ENF\" en=\"1\"><parameters><p/><p/><p/></parameters></function>"
-                  "</group></functionTable>");
+        xml.write(
+            "<functionTable><group>"
+            "<function name=\"OUT\"><parameters><p/></parameters></function>"
+            "<function name=\"SWP\" realName=\"SWAPX\"><parameters><p/><p replace=\"2\"/><p/></parameters></function>"
+            "<function name=\"ENF\" en=\"1\"><parameters><p/><p/><p/></parameters></function>"
+            "</group></functionTable>");
         xml.close();
         loadFunctionTable(f.table, xml.fileName().toStdString());
         CodeBuffer b(*f.context, &f.table);
@@ -533,7 +587,8 @@ private slots:
         std::ostringstream ir, il;
         writeIrListing(b, ir);
         QCOMPARE(q(ir.str()), QString("0 LD\tX0\t\n// between\t\n1 OUT\t%%8\t\n2 LD\t%%8\t\n3 SWP\tD1\tD2\tD3\t\n"
-                                      "4 ENF\tD1\tD2\tD3\t\n5 WORD_TO_REAL\tI\tG\t\n").replace("I\tG", "i\tg"));
+                                      "4 ENF\tD1\tD2\tD3\t\n5 WORD_TO_REAL\tI\tG\t\n")
+                                  .replace("I\tG", "i\tg"));
         writeInstructionList(b, il);
         QCOMPARE(q(il.str()), QString("LD\tX0\nOUT\tB32768\nLD\tB32768\nSWAPX\tD1\tD3\tD3\n"
                                       "// The number of parameters does not match\nENF\tD1\tD2\tD3\n"

@@ -29,7 +29,8 @@ const char* const kCallsProject = R"(<StructProject>
   </LabelList></FB></FBList>
 </StructProject>)";
 
-struct CallsFixture {
+struct CallsFixture
+{
     QTemporaryDir dir;
     std::ostringstream sink;
     FunctionTable table;
@@ -42,7 +43,8 @@ struct CallsFixture {
         if (f.open(QIODevice::WriteOnly))
             f.write(kCallsProject);
         f.close();
-        table.insert(FunctionInfo{"ADDW", "", {{"S1", ValueWord, 0, 0, -1}, {"S2", ValueWord, 0, 0, -1}}, false, ValueWord, 0});
+        table.insert(
+            FunctionInfo{"ADDW", "", {{"S1", ValueWord, 0, 0, -1}, {"S2", ValueWord, 0, 0, -1}}, false, ValueWord, 0});
         table.insert(FunctionInfo{"CMPB", "", {{"S1", ValueWord, 0, 0, -1}}, true, ValueBool, 1});
         context = std::make_unique<CompileContext>(dir.path().toStdString(), std::string(), &table);
         loadProject(context->project, context->projectPath, "");
@@ -120,8 +122,8 @@ private slots:
         appendCall(b, *fn, {"CALL", fn->calleeName()});
         CallFrame* sub = f.context->calls.push("SUB1");
         appendCall(b, *sub, {"CALL", "Sub1"});
-        QCOMPARE(linesOf(b), QStringList({"LD X0", "ADDW D0 D1 %%8", "CMPB D0", "OUT %%9", "CALL P1024 %%10",
-                                          "CALL Sub1"}));
+        QCOMPARE(linesOf(b),
+                 QStringList({"LD X0", "ADDW D0 D1 %%8", "CMPB D0", "OUT %%9", "CALL P1024 %%10", "CALL Sub1"}));
         QCOMPARE(QString::fromStdString(f.context->typeOf("%%10").toString()), QString("NONE"));
     }
 

@@ -25,8 +25,8 @@ private slots:
     {
         QLibrary lib(TVCC_LIBRARY_PATH);
         QVERIFY2(lib.load(), qPrintable(lib.errorString()));
-        for (const char* name : {"tvccGetVersion", "tvccInit", "tvccDeinit", "tvccCompile", "tvccComileAll", "tvccClean",
-                                 "tvccAquireEvent", "tvccCreateAnalyzer", "tvccAnalysisIns"})
+        for (const char* name : {"tvccGetVersion", "tvccInit", "tvccDeinit", "tvccCompile", "tvccComileAll",
+                                 "tvccClean", "tvccAquireEvent", "tvccCreateAnalyzer", "tvccAnalysisIns"})
             QVERIFY2(lib.resolve(name), name);
         auto version = reinterpret_cast<const char* (*)()>(lib.resolve("tvccGetVersion"));
         QCOMPARE(QString(version()), QString("v1.01b"));

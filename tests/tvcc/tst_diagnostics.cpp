@@ -50,8 +50,7 @@ private slots:
         ErrorDesc(code, 1, 2, "m", "f.st").report();
         QCOMPARE(errorCount(), errors);
         QCOMPARE(warningCount(), warnings);
-        QCOMPARE(QString::fromStdString(stream_.str()),
-                 QString("f.st(1:2): %1#%2: m\n").arg(word).arg(code));
+        QCOMPARE(QString::fromStdString(stream_.str()), QString("f.st(1:2): %1#%2: m\n").arg(word).arg(code));
     }
 
     void formatAndQueue()

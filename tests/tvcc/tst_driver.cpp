@@ -21,9 +21,13 @@ namespace {
 
 // "!temp T" makes a temporary of type T (BOOL or WORD) that later lines name as %%8, %%9 ...;
 // "!error" reports an error; "!fail" fails without one.
-class LineGenerator : public Generator {
+class LineGenerator : public Generator
+{
 public:
-    LineGenerator(CompileContext& context, CodeBuffer& buffer) : context_(context), buffer_(buffer) {}
+    LineGenerator(CompileContext& context, CodeBuffer& buffer)
+        : context_(context)
+        , buffer_(buffer)
+    {}
 
     bool compilePou(PouInfo& pou, const std::string&) override
     {
@@ -87,10 +91,7 @@ class TestCompileDriver : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(data);
     }
-    QStringList outFiles() const
-    {
-        return QDir(QDir(project_).filePath("out")).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList outFiles() const { return QDir(QDir(project_).filePath("out")).entryList(QDir::Files, QDir::Name); }
     QString out(const QString& name) const { return QDir(project_).filePath("out/" + name); }
 
 private slots:
@@ -135,12 +136,15 @@ private slots:
     {
         CoutCapture log;
         QCOMPARE(tvccCompile(qPrintable(project_), "main"), 0);
-        QCOMPARE(QString::fromStdString(log.text()), QString("[Compile POU] Start compile 'Main', lang=ST\nCompile ok!\n"));
+        QCOMPARE(QString::fromStdString(log.text()),
+                 QString("[Compile POU] Start compile 'Main', lang=ST\nCompile ok!\n"));
         QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "err.tlog"}));
         QCOMPARE(readAll(out("err.tlog")), QByteArray());
         QCOMPARE(readAll(out("Main.til")), QByteArray("LD\tX0\r\nOUT\tY0\r\n"));
         const QByteArray tir = readAll(out("Main.tir"));
-        QVERIFY2(tir.startsWith("IR:\r\n0 LD\tX0\t\r\n// comment\t\r\n1 OUT\tY0\t\r\n\r\nTEMP:\r\n%%0\t: -1\t: DWORD\r\n"), tir);
+        QVERIFY2(
+            tir.startsWith("IR:\r\n0 LD\tX0\t\r\n// comment\t\r\n1 OUT\tY0\t\r\n\r\nTEMP:\r\n%%0\t: -1\t: DWORD\r\n"),
+            tir);
         QVERIFY(tir.contains("tempBMax: 0\r\ntempWMax: 0\r\n\r\nIID:\r\n$0\t: K0\t: WORD\r\n"));
         QVERIFY(tir.endsWith("$14\t: Z7\t: WORD\r\n"));
 
@@ -183,8 +187,8 @@ private slots:
         QCOMPARE(readAll(out("err.tlog")),
                  QByteArray("Sub1(0:0): ERROR#21111: a subprogram written in ST cannot be compiled\r\n"
                             "PilFun(0:0): ERROR#21111: a function written in PIL cannot be compiled\r\n"));
-        QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "Second.til", "Second.tir", "Third.til",
-                                          "Third.tir", "err.tlog"}));
+        QCOMPARE(outFiles(), QStringList({"Main.til", "Main.tir", "Second.til", "Second.tir", "Third.til", "Third.tir",
+                                          "err.tlog"}));
         QCOMPARE(readAll(out("Second.til")), QByteArray("LD\tX1\r\nOUT\tB33024\r\nLD\tB33024\r\nOUT\tY1\r\n"));
         QCOMPARE(readAll(out("Third.til")), QByteArray("LD\tSM8000\r\nMOV\tK1\tW33280\r\nMOV\tW33280\tD0\r\n"));
         QVERIFY(!log.text().empty());
@@ -246,11 +250,12 @@ private slots:
     {
         CoutCapture log;
         QCOMPARE(tvccCreateAnalyzer(qPrintable(project_)), 0);
-        QCOMPARE(tvccAnalysisIns("Main", "LD X0"), -1);  // not written in PIL
+        QCOMPARE(tvccAnalysisIns("Main", "LD X0"), -1);    // not written in PIL
         QCOMPARE(tvccAnalysisIns("PilFun", "LD X0"), -1);  // no line analysis built in
-        registerLineAnalyzer([](CompileContext& c, CodeBuffer&, PouInfo& pou, const std::string&, const std::string& text) {
-            return pou.name == "PilFun" && c.temporaries.initialBase == 600000 && text == "LD X0";
-        });
+        registerLineAnalyzer(
+            [](CompileContext& c, CodeBuffer&, PouInfo& pou, const std::string&, const std::string& text) {
+                return pou.name == "PilFun" && c.temporaries.initialBase == 600000 && text == "LD X0";
+            });
         QCOMPARE(tvccAnalysisIns("pilfun", "LD X0"), 0);
         QCOMPARE(tvccAnalysisIns("PilFun", "LD X1"), -1);
         QCOMPARE(tvccAnalysisIns("Nothing", "LD X0"), -1);

@@ -69,23 +69,24 @@ private slots:
 
     void readsEntries()
     {
-        const QString path = writeTable(dir_, inTable(
-            "<group>"
-            "<function name=\"mov\" realName=\"X\"><parameters><p name=\"S\" type=\"WORD\"/></parameters></function>"
-            "<function name=\"MOV\" ret=\"DWORD\" en=\"1\" fmt=\"1\" realName=\"MOVR\">"
-            "  <parameters>"
-            "    <!-- enable first -->"
-            "    <en name=\"EN\" type=\"BOOL\" alwaysTrue=\"2\"/>"
-            "    <s name=\"S\" type=\"FLOAT\" arraySize=\"+4\" replace=\"2\"/>"
-            "    <d name=\"D\" type=\"Real\" isConst=\"1\" isTmrCoil=\"1\" arraySize=\"65537\"/>"
-            "  </parameters>"
-            "</function>"
-            "<function><parameters/></function>"
-            "<function realName=\"second\"/>"
-            "<other name=\"IGNORED\"/>"
-            "<group><function name=\"NESTED\"/></group>"
-            "</group>"
-            "<function name=\"TOPLEVEL\"/>"));
+        const QString path = writeTable(
+            dir_, inTable("<group>"
+                          "<function name=\"mov\" realName=\"X\"><parameters><p name=\"S\" "
+                          "type=\"WORD\"/></parameters></function>"
+                          "<function name=\"MOV\" ret=\"DWORD\" en=\"1\" fmt=\"1\" realName=\"MOVR\">"
+                          "  <parameters>"
+                          "    <!-- enable first -->"
+                          "    <en name=\"EN\" type=\"BOOL\" alwaysTrue=\"2\"/>"
+                          "    <s name=\"S\" type=\"FLOAT\" arraySize=\"+4\" replace=\"2\"/>"
+                          "    <d name=\"D\" type=\"Real\" isConst=\"1\" isTmrCoil=\"1\" arraySize=\"65537\"/>"
+                          "  </parameters>"
+                          "</function>"
+                          "<function><parameters/></function>"
+                          "<function realName=\"second\"/>"
+                          "<other name=\"IGNORED\"/>"
+                          "<group><function name=\"NESTED\"/></group>"
+                          "</group>"
+                          "<function name=\"TOPLEVEL\"/>"));
         FunctionTable table;
         QCOMPARE(load(table, path), QString());
         QCOMPARE(table.size(), std::size_t(2));
@@ -166,7 +167,8 @@ private slots:
         QCOMPARE(load(table, TVCC_TABLE_PATH), QString());
         QFile list(QFINDTESTDATA("data/rz50_mnemonics.txt"));
         QVERIFY(list.open(QIODevice::ReadOnly));
-        const QStringList mnemonics = QString::fromUtf8(list.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const QStringList mnemonics =
+            QString::fromUtf8(list.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
         QVERIFY(mnemonics.size() > 550);
         QStringList missing;
         for (const QString& m : mnemonics)

@@ -60,14 +60,15 @@ const char* const kDiagnosticsProject = R"(<StructProject>
 </StructProject>)";
 
 // Sources for random and cut-off compiles: pieces of both languages.
-const char* const kStPieces[] = {"count", ":=", "1", ";", "IF", "THEN", "ELSE", "END_IF", "(", ")", "+", "-", "*",
-                                 "/", "MOD", "AND", "OR", "NOT", "flag", "t1", "Add3", ",", "[", "]", ".", "CASE",
-                                 "OF", ":", "..", "END_CASE", "FOR", "TO", "BY", "DO", "END_FOR", "WHILE",
-                                 "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT", "RETURN", "r1", "x", "=",
-                                 "<", ">=", "TRUE", "-3", "2.5", "\"s\"", "(*c*)", "\n", "nosuch", "**"};
-const char* const kPilPieces[] = {"LD", "OUT", "X0", "Y0", "D0", "K-5", "E1.5", " ", "\t", "\r\n", "\n",
-                                  "FUN_CALL", "FB_CALL", "Add3", "t1", "(", ")", ",", ":=", "[", "]", ".", "MOV",
-                                  "D1", "=", "<", "TRUE", "\"s\"", "nosuch", "//c", "FEND"};
+const char* const kStPieces[] = {
+    "count", ":=",      "1",     ";",         "IF",     "THEN",  "ELSE",       "END_IF",   "(",      ")",      "+",
+    "-",     "*",       "/",     "MOD",       "AND",    "OR",    "NOT",        "flag",     "t1",     "Add3",   ",",
+    "[",     "]",       ".",     "CASE",      "OF",     ":",     "..",         "END_CASE", "FOR",    "TO",     "BY",
+    "DO",    "END_FOR", "WHILE", "END_WHILE", "REPEAT", "UNTIL", "END_REPEAT", "EXIT",     "RETURN", "r1",     "x",
+    "=",     "<",       ">=",    "TRUE",      "-3",     "2.5",   "\"s\"",      "(*c*)",    "\n",     "nosuch", "**"};
+const char* const kPilPieces[] = {
+    "LD", "OUT", "X0", "Y0", "D0", "K-5", "E1.5", " ",  "\t", "\r\n", "\n",   "FUN_CALL", "FB_CALL", "Add3", "t1",  "(",
+    ")",  ",",   ":=", "[",  "]",  ".",   "MOV",  "D1", "=",  "<",    "TRUE", "\"s\"",    "nosuch",  "//c",  "FEND"};
 
 }  // namespace
 
@@ -139,7 +140,8 @@ private slots:
         row("20104 argument count", "Main", "count := Add3(1);", {"20104 1:14 parameter number error"});
         row("20104 empty parentheses", "Main", "count := Add3( );", {"20104 1:15 parameter number error"});
         row("20000 argument type", "Main", "count := Add3(1, flag);", {"20000 1:17 type error"});
-        row("20001 operand types", "Main", "count := count + flag;", {"20001 1:9 arithmetic operator '+' types are inconsistent"});
+        row("20001 operand types", "Main", "count := count + flag;",
+            {"20001 1:9 arithmetic operator '+' types are inconsistent"});
         row("20001 logic", "Main", "ok := flag AND count;", {"20001 1:6 logic operator 'AND' type must be 'BOOL'"});
         row("unreadable source", "Ghost", nullptr, {"21110 0:0 source file 'Ghost.st' cannot be read"});
         row("block expanding itself", "Main", "r1();", {"21209 1:0 function block 'Rec' expands itself"});
@@ -209,7 +211,8 @@ private slots:
         QVERIFY(!QFile::exists(project + "/out/P.vrec"));
         QCOMPARE(tvccAnalysisIns("P", "MOV nosuch D0"), -1);
         QCOMPARE(tvcctest::drainText(), QStringList{"21204 1:4 symobl 'NOSUCH' not found"});
-        QCOMPARE(readFile(project + "/out/P.temp.vrec"), QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tWORD\t1\t11\r\n"));
+        QCOMPARE(readFile(project + "/out/P.temp.vrec"),
+                 QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tWORD\t1\t11\r\n"));
         QCOMPARE(QString::fromStdString(log.text()), QString("Analysis instruct ok!\nAnalysis instruct failed!\n"));
     }
 

@@ -118,10 +118,12 @@ private slots:
     {
         QStringList groups;
         for (const auto& g : model_.labelGroups)
-            groups << QString("%1|%2|%3|%4").arg(QString::fromStdString(g.name), QString::fromStdString(g.owner))
-                          .arg(g.code).arg(g.labels.size());
-        QCOMPARE(groups, QStringList({"@@enum@@Color|@@local@@|3|2", "global_label|@@local@@|0|1",
-                                      "@@enum@@Mode|Lib|2|1"}));
+            groups << QString("%1|%2|%3|%4")
+                          .arg(QString::fromStdString(g.name), QString::fromStdString(g.owner))
+                          .arg(g.code)
+                          .arg(g.labels.size());
+        QCOMPARE(groups,
+                 QStringList({"@@enum@@Color|@@local@@|3|2", "global_label|@@local@@|0|1", "@@enum@@Mode|Lib|2|1"}));
         const Label& red = model_.labelGroups[0].labels[0];
         QCOMPARE(QString::fromStdString(red.name), QString("RED"));
         QCOMPARE(red.declClass, int(DeclVarGlobalConstant));

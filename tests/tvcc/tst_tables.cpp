@@ -105,7 +105,8 @@ private slots:
 };
 TV_TEST_CLASS(TestDeviceAreas)
 
-struct TypeDescPair {
+struct TypeDescPair
+{
     TypeDesc target;
     TypeDesc source;
 };
@@ -122,15 +123,24 @@ private slots:
         QTest::addColumn<int>("arraySize");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("default") << 0 << 0 << 0 << "" << "NONE";
-        QTest::newRow("bool") << 0 << 1 << 0 << "" << "BOOL";
-        QTest::newRow("dword") << 0 << 3 << 0 << "" << "DWORD";
-        QTest::newRow("word array") << 0 << 2 << 10 << "" << "WORD[0..9]";
-        QTest::newRow("string constant") << 0 << 5 << 0 << "" << "NONE";
-        QTest::newRow("real one element") << 0 << 4 << 1 << "" << "REAL[0..0]";
-        QTest::newRow("struct array") << 1 << 2 << 4 << "AXIS" << "%STRUCT.AXIS[0..3]";
-        QTest::newRow("fb") << 2 << 0 << 0 << "TON" << "%FB.TON";
-        QTest::newRow("enum") << 3 << 2 << 0 << "COLOR" << "";
+        QTest::newRow("default") << 0 << 0 << 0 << ""
+                                 << "NONE";
+        QTest::newRow("bool") << 0 << 1 << 0 << ""
+                              << "BOOL";
+        QTest::newRow("dword") << 0 << 3 << 0 << ""
+                               << "DWORD";
+        QTest::newRow("word array") << 0 << 2 << 10 << ""
+                                    << "WORD[0..9]";
+        QTest::newRow("string constant") << 0 << 5 << 0 << ""
+                                         << "NONE";
+        QTest::newRow("real one element") << 0 << 4 << 1 << ""
+                                          << "REAL[0..0]";
+        QTest::newRow("struct array") << 1 << 2 << 4 << "AXIS"
+                                      << "%STRUCT.AXIS[0..3]";
+        QTest::newRow("fb") << 2 << 0 << 0 << "TON"
+                            << "%FB.TON";
+        QTest::newRow("enum") << 3 << 2 << 0 << "COLOR"
+                              << "";
     }
     void text()
     {
@@ -179,12 +189,18 @@ private slots:
         row("other struct", TypeDesc(1, ValueWord, 0, "AXIS", 0), TypeDesc(1, ValueWord, 0, "PID", 0), false, false);
         row("fb instances", TypeDesc(2, ValueWord, 0, "TON", 0), TypeDesc(2, ValueWord, 0, "TON", 0), false, false);
         row("struct vs word", TypeDesc(1, ValueWord, 0, "AXIS", 0), word, false, false);
-        row("flags: coil into plain", TypeDesc(0, ValueBool, 0, "", 0), TypeDesc(0, ValueBool, 0, "", FlagTmrCoil), true, false);
-        row("flags: coil ignored", TypeDesc(0, ValueBool, 0, "", 0), TypeDesc(0, ValueBool, 0, "", FlagTmrCoil), false, true);
-        row("flags: plain takes SM8000", TypeDesc(0, ValueBool, 0, "", 0), TypeDesc(0, ValueBool, 0, "", FlagAlwaysTrue), true, true);
-        row("flags: coil wants coil", TypeDesc(0, ValueBool, 0, "", FlagCntCoil), TypeDesc(0, ValueBool, 0, "", FlagCntCoil), true, true);
-        row("flags: coil refuses plain", TypeDesc(0, ValueBool, 0, "", FlagCntCoil), TypeDesc(0, ValueBool, 0, "", 0), true, false);
-        row("flags checked before none", TypeDesc(0, 0, 0, "", FlagTmrCoil), TypeDesc(0, ValueBool, 0, "", 0), true, false);
+        row("flags: coil into plain", TypeDesc(0, ValueBool, 0, "", 0), TypeDesc(0, ValueBool, 0, "", FlagTmrCoil),
+            true, false);
+        row("flags: coil ignored", TypeDesc(0, ValueBool, 0, "", 0), TypeDesc(0, ValueBool, 0, "", FlagTmrCoil), false,
+            true);
+        row("flags: plain takes SM8000", TypeDesc(0, ValueBool, 0, "", 0),
+            TypeDesc(0, ValueBool, 0, "", FlagAlwaysTrue), true, true);
+        row("flags: coil wants coil", TypeDesc(0, ValueBool, 0, "", FlagCntCoil),
+            TypeDesc(0, ValueBool, 0, "", FlagCntCoil), true, true);
+        row("flags: coil refuses plain", TypeDesc(0, ValueBool, 0, "", FlagCntCoil), TypeDesc(0, ValueBool, 0, "", 0),
+            true, false);
+        row("flags checked before none", TypeDesc(0, 0, 0, "", FlagTmrCoil), TypeDesc(0, ValueBool, 0, "", 0), true,
+            false);
     }
     void accepts()
     {
@@ -236,11 +252,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QStringList>("pieces");
-        QTest::newRow("trailing") << "A.B." << "." << QStringList{"A", "B", ""};
-        QTest::newRow("none") << "ABC" << "," << QStringList{"ABC"};
-        QTest::newRow("empty") << "" << "," << QStringList{""};
-        QTest::newRow("double") << "a,,b" << "," << QStringList{"a", "", "b"};
-        QTest::newRow("longer delimiter") << "x::y" << "::" << QStringList{"x", "y"};
+        QTest::newRow("trailing") << "A.B."
+                                  << "." << QStringList{"A", "B", ""};
+        QTest::newRow("none") << "ABC"
+                              << "," << QStringList{"ABC"};
+        QTest::newRow("empty") << ""
+                               << "," << QStringList{""};
+        QTest::newRow("double") << "a,,b"
+                                << "," << QStringList{"a", "", "b"};
+        QTest::newRow("longer delimiter") << "x::y"
+                                          << "::" << QStringList{"x", "y"};
     }
     void split()
     {

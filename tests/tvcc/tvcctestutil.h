@@ -13,9 +13,12 @@
 
 namespace tvcctest {
 
-class CoutCapture {
+class CoutCapture
+{
 public:
-    CoutCapture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    CoutCapture()
+        : old_(std::cout.rdbuf(buffer_.rdbuf()))
+    {}
     ~CoutCapture() { std::cout.rdbuf(old_); }
     std::string text() const { return buffer_.str(); }
 

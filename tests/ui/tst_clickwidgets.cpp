@@ -14,7 +14,8 @@ namespace {
 void send(QWidget *w, QEvent::Type type, Qt::MouseButton button)
 {
     const QPoint at(w->width() / 2, w->height() / 2);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -50,7 +51,8 @@ private slots:
         ClickComboBox combo;
         QVERIFY(showCombo(combo));
         QList<bool> popupAtClick;
-        connect(&combo, &ClickComboBox::clicked, [&] { popupAtClick << combo.view()->isVisible(); });
+        connect(&combo, &ClickComboBox::clicked,
+                [&] { popupAtClick << combo.view()->isVisible(); });
         send(&combo, QEvent::MouseButtonPress, Qt::RightButton);
         QVERIFY(popupAtClick.isEmpty());
         send(&combo, QEvent::MouseButtonPress, Qt::LeftButton);

@@ -48,17 +48,39 @@ private slots:
         QTest::addColumn<QValidator::State>("state");
         QTest::addColumn<double>("value");
         using S = QValidator;
-        QTest::newRow("hex ff") << 16 << false << 0.0 << 4095.0 << "" << "ff" << "FF" << S::Acceptable << 255.0;
-        QTest::newRow("hex 1000") << 16 << false << 0.0 << 4095.0 << "" << "1000" << "1000" << S::Invalid << 0.0;
-        QTest::newRow("empty") << 16 << false << 0.0 << 4095.0 << "" << "" << "" << S::Intermediate << 0.0;
-        QTest::newRow("below min") << 10 << false << 10.0 << 100.0 << "" << "5" << "5" << S::Intermediate << 5.0;
-        QTest::newRow("above max") << 10 << false << 10.0 << 100.0 << "" << "500" << "500" << S::Invalid << 0.0;
-        QTest::newRow("lone minus") << 10 << false << -100.0 << 100.0 << "" << "-" << "-" << S::Intermediate << -100.0;
-        QTest::newRow("below negative") << 10 << false << -100.0 << 100.0 << "" << "-200" << "-200" << S::Invalid << 0.0;
-        QTest::newRow("not a number") << 10 << false << 0.0 << 100.0 << "" << "1x" << "1X" << S::Invalid << 0.0;
-        QTest::newRow("prefix dropped") << 10 << false << 0.0 << 100.0 << "K" << "Z42" << "Z42" << S::Acceptable << 42.0;
-        QTest::newRow("float truncated max") << 10 << true << 0.5 << 9.5 << "" << "9.2" << "9.2" << S::Invalid << 0.0;
-        QTest::newRow("float truncated min") << 10 << true << 0.5 << 9.5 << "" << "0.2" << "0.2" << S::Acceptable << 0.2;
+        QTest::newRow("hex ff") << 16 << false << 0.0 << 4095.0 << ""
+                                << "ff"
+                                << "FF" << S::Acceptable << 255.0;
+        QTest::newRow("hex 1000") << 16 << false << 0.0 << 4095.0 << ""
+                                  << "1000"
+                                  << "1000" << S::Invalid << 0.0;
+        QTest::newRow("empty") << 16 << false << 0.0 << 4095.0 << ""
+                               << ""
+                               << "" << S::Intermediate << 0.0;
+        QTest::newRow("below min") << 10 << false << 10.0 << 100.0 << ""
+                                   << "5"
+                                   << "5" << S::Intermediate << 5.0;
+        QTest::newRow("above max") << 10 << false << 10.0 << 100.0 << ""
+                                   << "500"
+                                   << "500" << S::Invalid << 0.0;
+        QTest::newRow("lone minus") << 10 << false << -100.0 << 100.0 << ""
+                                    << "-"
+                                    << "-" << S::Intermediate << -100.0;
+        QTest::newRow("below negative") << 10 << false << -100.0 << 100.0 << ""
+                                        << "-200"
+                                        << "-200" << S::Invalid << 0.0;
+        QTest::newRow("not a number") << 10 << false << 0.0 << 100.0 << ""
+                                      << "1x"
+                                      << "1X" << S::Invalid << 0.0;
+        QTest::newRow("prefix dropped") << 10 << false << 0.0 << 100.0 << "K"
+                                        << "Z42"
+                                        << "Z42" << S::Acceptable << 42.0;
+        QTest::newRow("float truncated max") << 10 << true << 0.5 << 9.5 << ""
+                                             << "9.2"
+                                             << "9.2" << S::Invalid << 0.0;
+        QTest::newRow("float truncated min") << 10 << true << 0.5 << 9.5 << ""
+                                             << "0.2"
+                                             << "0.2" << S::Acceptable << 0.2;
     }
     void validation()
     {

@@ -58,7 +58,8 @@ QStringList column(const QVector<QStringList> &rows, int col)
 QStringList registerAt(const QString &model, const QString &name, int kind, qint64 n)
 {
     for (const QStringList &r : registerData(sheetOf(open(model + ".xls"), "Register")))
-        if (r[0] == name && (r[12].toInt() & kind) && r[3].toLongLong() <= n && n <= r[4].toLongLong())
+        if (r[0] == name && (r[12].toInt() & kind) && r[3].toLongLong() <= n &&
+            n <= r[4].toLongLong())
             return r;
     return {};
 }
@@ -86,7 +87,8 @@ private slots:
     {
         QStringList expected;
         for (const QString &m : configModels())
-            expected << m + ".xls" << "INS_" + m + ".xls";
+            expected << m + ".xls"
+                     << "INS_" + m + ".xls";
         expected.sort();
         QStringList present = QDir(":/configs").entryList(QDir::Files);
         present.sort();
@@ -102,9 +104,9 @@ private slots:
         auto wb = open(model + ".xls");
         QVERIFY(wb);
         const QStringList names = wb->sheetNames();
-        QCOMPARE(names.mid(1), (QStringList{"Communication", "Register", "INS_Machine_Code",
-                                            "INS_Type", "Double_Word_INS", "Application_INS",
-                                            "Protocol"}));
+        QCOMPARE(names.mid(1),
+                 (QStringList{"Communication", "Register", "INS_Machine_Code", "INS_Type",
+                              "Double_Word_INS", "Application_INS", "Protocol"}));
         // The explanation sheet must not be taken for one of the read sheets.
         for (const char *key : {"Register", "Communication", "INS_Machine_Code", "INS_Type",
                                 "Double_Word_INS", "Application_INS", "Protocol"})
@@ -215,10 +217,15 @@ private slots:
         const QStringList d = registerAt("RZ30", "D", 2, 100);
         const qint64 o = hexValue(d[15]) + 100 * d[17].toLongLong();
         QStringList app;
-        for (const QStringList &r : rowsUntilTerminator(sheetOf(open("RZ30.xls"), "Application_INS"), 1, 8))
+        for (const QStringList &r :
+             rowsUntilTerminator(sheetOf(open("RZ30.xls"), "Application_INS"), 1, 8))
             if ((r[0] == "D" && r[3] == "0") || r[0] == "K")
-                app << QString::number((r[0] == "D" ? (o & 0xFF) : 10) + hexValue(r[5]), 16).toUpper()
-                           + " " + QString::number(((r[0] == "D" ? o : 10) >> 8 & 0xFF) + hexValue(r[6]), 16).toUpper();
+                app << QString::number((r[0] == "D" ? (o & 0xFF) : 10) + hexValue(r[5]), 16)
+                               .toUpper() +
+                           " " +
+                           QString::number(((r[0] == "D" ? o : 10) >> 8 & 0xFF) + hexValue(r[6]),
+                                           16)
+                               .toUpper();
         QCOMPARE(app, (QStringList{"86C8 8600", "800A 8000"}));
     }
 
@@ -281,14 +288,18 @@ private slots:
                       max = r[9].toInt();
             if (start == 0 && end == 0 && min == 0 && max == 0)
                 continue;
-            latched << QString("%1%2:%3-%4/%5-%6").arg(r[0], r[3]).arg(start).arg(end).arg(min).arg(max);
+            latched << QString("%1%2:%3-%4/%5-%6")
+                           .arg(r[0], r[3])
+                           .arg(start)
+                           .arg(end)
+                           .arg(min)
+                           .arg(max);
             // a default range inside the allowed one, inside the device range
             QVERIFY(min <= start && start <= end && end <= max);
             QVERIFY(first <= min && max <= last);
         }
-        QCOMPARE(latched, (QStringList{"M0:500-1023/0-1023", "S0:500-999/0-999",
-                                       "C0:100-199/0-199", "C200:220-255/200-255",
-                                       "D0:200-511/0-511"}));
+        QCOMPARE(latched, (QStringList{"M0:500-1023/0-1023", "S0:500-999/0-999", "C0:100-199/0-199",
+                                       "C200:220-255/200-255", "D0:200-511/0-511"}));
     }
 
     // The reader narrows SM and SD ending at 1359 to 0..1023 for 32TD controllers: only the
@@ -299,9 +310,12 @@ private slots:
         QTest::addColumn<QString>("narrowed");
         for (const QString &m : groupAModels())
             QTest::newRow(qPrintable(m)) << m << "";
-        QTest::newRow("RZ50") << "RZ50" << "SM:1360 SD:1360";
-        QTest::newRow("RZ52") << "RZ52" << "";
-        QTest::newRow("RZ60") << "RZ60" << "";
+        QTest::newRow("RZ50") << "RZ50"
+                              << "SM:1360 SD:1360";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "";
     }
     void rule32TDRows()
     {
@@ -438,39 +452,138 @@ private slots:
         QTest::addColumn<int>("min");
         QTest::addColumn<QString>("mnemonic");
         QTest::addColumn<QString>("value");
-        QTest::newRow("code M LD") << "INS_Machine_Code" << "RZ30" << "M" << 0 << "LD" << "0x2000";
-        QTest::newRow("code M SET lower case") << "INS_Machine_Code" << "RZ30" << "M" << 0 << "SET" << "0xd000";
-        QTest::newRow("code M2 LD") << "INS_Machine_Code" << "RZ30" << "M" << 1536 << "LD" << "0x01c2";
-        QTest::newRow("code M3 PLF") << "INS_Machine_Code" << "QV35" << "M" << 3584 << "PLF" << "0x0209";
-        QTest::newRow("code T RST") << "INS_Machine_Code" << "RZ10" << "T" << 0 << "RST" << "0x000C";
-        QTest::newRow("code TV RST A") << "INS_Machine_Code" << "RZ30" << "TV" << 0 << "RST" << "0x020C";
-        QTest::newRow("code CZ RST A") << "INS_Machine_Code" << "QV20" << "CZ" << 0 << "RST" << "0x020C";
-        QTest::newRow("code TV RST 50") << "INS_Machine_Code" << "RZ50" << "TV" << 0 << "RST" << "0x0204";
-        QTest::newRow("code CZ RST 60") << "INS_Machine_Code" << "RZ60" << "CZ" << 0 << "RST" << "0x0204";
-        QTest::newRow("code XV LD") << "INS_Machine_Code" << "RZ30" << "XV" << 0 << "LD" << "0x03c2";
-        QTest::newRow("code Dxy OUT") << "INS_Machine_Code" << "RZ30" << "Dxy" << 0 << "OUT" << "0x0202";
-        QTest::newRow("code SDxy ORF") << "INS_Machine_Code" << "RZ12" << "SDxy" << 8000 << "ORF" << "0x03CF";
-        QTest::newRow("code Dxy absent") << "INS_Machine_Code" << "RZ50" << "Dxy" << 0 << "OUT" << "absent";
-        QTest::newRow("code SM low absent") << "INS_Machine_Code" << "RZ30" << "SM" << 0 << "LD" << "absent";
-        QTest::newRow("code SM low OUT") << "INS_Machine_Code" << "RZ50" << "SM" << 0 << "OUT" << "0x03D0";
-        QTest::newRow("code SM low 52") << "INS_Machine_Code" << "RZ52" << "SM" << 0 << "RST" << "0x03D2";
-        QTest::newRow("code Y high OUT") << "INS_Machine_Code" << "RZ50" << "Y" << 256 << "OUT" << "0x03FC";
-        QTest::newRow("code Y high PLS empty") << "INS_Machine_Code" << "RZ60" << "Y" << 256 << "PLS" << "";
-        QTest::newRow("code X high LDF") << "INS_Machine_Code" << "RZ52" << "X" << 256 << "LDF" << "0x03E7";
-        QTest::newRow("code X high SET") << "INS_Machine_Code" << "RZ50" << "X" << 256 << "SET" << "0x0000";
-        QTest::newRow("kind M LD") << "INS_Type" << "RZ30" << "M" << 0 << "LD" << "1#";
-        QTest::newRow("kind M PLS") << "INS_Type" << "RZ30" << "M" << 0 << "PLS" << "2#";
-        QTest::newRow("kind M3 OUT") << "INS_Type" << "RZ10" << "M" << 3584 << "OUT" << "3#";
-        QTest::newRow("kind S PLS") << "INS_Type" << "QV30" << "S" << 0 << "PLS" << "0#";
-        QTest::newRow("kind D RST") << "INS_Type" << "RZ20" << "D" << 0 << "RST" << "3#";
-        QTest::newRow("kind TV OUT") << "INS_Type" << "RZ30" << "TV" << 0 << "OUT" << "4#";
-        QTest::newRow("kind XV LDP") << "INS_Type" << "RZ30" << "XV" << 0 << "LDP" << "0#";
-        QTest::newRow("kind Z RST") << "INS_Type" << "QV35" << "Z" << 0 << "RST" << "3#";
-        QTest::newRow("kind SM low") << "INS_Type" << "RZ50" << "SM" << 0 << "LD" << "2#";
-        QTest::newRow("kind X octal") << "INS_Type" << "RZ60" << "X" << 400 << "ORF" << "2#";
-        QTest::newRow("kind Y octal") << "INS_Type" << "RZ52" << "Y" << 400 << "SET" << "2#";
-        QTest::newRow("kind X octal absent") << "INS_Type" << "RZ30" << "X" << 400 << "LD" << "absent";
-        QTest::newRow("kind SDxy absent") << "INS_Type" << "RZ60" << "SDxy" << 8000 << "LD" << "absent";
+        QTest::newRow("code M LD") << "INS_Machine_Code"
+                                   << "RZ30"
+                                   << "M" << 0 << "LD"
+                                   << "0x2000";
+        QTest::newRow("code M SET lower case") << "INS_Machine_Code"
+                                               << "RZ30"
+                                               << "M" << 0 << "SET"
+                                               << "0xd000";
+        QTest::newRow("code M2 LD") << "INS_Machine_Code"
+                                    << "RZ30"
+                                    << "M" << 1536 << "LD"
+                                    << "0x01c2";
+        QTest::newRow("code M3 PLF") << "INS_Machine_Code"
+                                     << "QV35"
+                                     << "M" << 3584 << "PLF"
+                                     << "0x0209";
+        QTest::newRow("code T RST") << "INS_Machine_Code"
+                                    << "RZ10"
+                                    << "T" << 0 << "RST"
+                                    << "0x000C";
+        QTest::newRow("code TV RST A") << "INS_Machine_Code"
+                                       << "RZ30"
+                                       << "TV" << 0 << "RST"
+                                       << "0x020C";
+        QTest::newRow("code CZ RST A") << "INS_Machine_Code"
+                                       << "QV20"
+                                       << "CZ" << 0 << "RST"
+                                       << "0x020C";
+        QTest::newRow("code TV RST 50") << "INS_Machine_Code"
+                                        << "RZ50"
+                                        << "TV" << 0 << "RST"
+                                        << "0x0204";
+        QTest::newRow("code CZ RST 60") << "INS_Machine_Code"
+                                        << "RZ60"
+                                        << "CZ" << 0 << "RST"
+                                        << "0x0204";
+        QTest::newRow("code XV LD") << "INS_Machine_Code"
+                                    << "RZ30"
+                                    << "XV" << 0 << "LD"
+                                    << "0x03c2";
+        QTest::newRow("code Dxy OUT") << "INS_Machine_Code"
+                                      << "RZ30"
+                                      << "Dxy" << 0 << "OUT"
+                                      << "0x0202";
+        QTest::newRow("code SDxy ORF") << "INS_Machine_Code"
+                                       << "RZ12"
+                                       << "SDxy" << 8000 << "ORF"
+                                       << "0x03CF";
+        QTest::newRow("code Dxy absent") << "INS_Machine_Code"
+                                         << "RZ50"
+                                         << "Dxy" << 0 << "OUT"
+                                         << "absent";
+        QTest::newRow("code SM low absent") << "INS_Machine_Code"
+                                            << "RZ30"
+                                            << "SM" << 0 << "LD"
+                                            << "absent";
+        QTest::newRow("code SM low OUT") << "INS_Machine_Code"
+                                         << "RZ50"
+                                         << "SM" << 0 << "OUT"
+                                         << "0x03D0";
+        QTest::newRow("code SM low 52") << "INS_Machine_Code"
+                                        << "RZ52"
+                                        << "SM" << 0 << "RST"
+                                        << "0x03D2";
+        QTest::newRow("code Y high OUT") << "INS_Machine_Code"
+                                         << "RZ50"
+                                         << "Y" << 256 << "OUT"
+                                         << "0x03FC";
+        QTest::newRow("code Y high PLS empty") << "INS_Machine_Code"
+                                               << "RZ60"
+                                               << "Y" << 256 << "PLS"
+                                               << "";
+        QTest::newRow("code X high LDF") << "INS_Machine_Code"
+                                         << "RZ52"
+                                         << "X" << 256 << "LDF"
+                                         << "0x03E7";
+        QTest::newRow("code X high SET") << "INS_Machine_Code"
+                                         << "RZ50"
+                                         << "X" << 256 << "SET"
+                                         << "0x0000";
+        QTest::newRow("kind M LD") << "INS_Type"
+                                   << "RZ30"
+                                   << "M" << 0 << "LD"
+                                   << "1#";
+        QTest::newRow("kind M PLS") << "INS_Type"
+                                    << "RZ30"
+                                    << "M" << 0 << "PLS"
+                                    << "2#";
+        QTest::newRow("kind M3 OUT") << "INS_Type"
+                                     << "RZ10"
+                                     << "M" << 3584 << "OUT"
+                                     << "3#";
+        QTest::newRow("kind S PLS") << "INS_Type"
+                                    << "QV30"
+                                    << "S" << 0 << "PLS"
+                                    << "0#";
+        QTest::newRow("kind D RST") << "INS_Type"
+                                    << "RZ20"
+                                    << "D" << 0 << "RST"
+                                    << "3#";
+        QTest::newRow("kind TV OUT") << "INS_Type"
+                                     << "RZ30"
+                                     << "TV" << 0 << "OUT"
+                                     << "4#";
+        QTest::newRow("kind XV LDP") << "INS_Type"
+                                     << "RZ30"
+                                     << "XV" << 0 << "LDP"
+                                     << "0#";
+        QTest::newRow("kind Z RST") << "INS_Type"
+                                    << "QV35"
+                                    << "Z" << 0 << "RST"
+                                    << "3#";
+        QTest::newRow("kind SM low") << "INS_Type"
+                                     << "RZ50"
+                                     << "SM" << 0 << "LD"
+                                     << "2#";
+        QTest::newRow("kind X octal") << "INS_Type"
+                                      << "RZ60"
+                                      << "X" << 400 << "ORF"
+                                      << "2#";
+        QTest::newRow("kind Y octal") << "INS_Type"
+                                      << "RZ52"
+                                      << "Y" << 400 << "SET"
+                                      << "2#";
+        QTest::newRow("kind X octal absent") << "INS_Type"
+                                             << "RZ30"
+                                             << "X" << 400 << "LD"
+                                             << "absent";
+        QTest::newRow("kind SDxy absent") << "INS_Type"
+                                          << "RZ60"
+                                          << "SDxy" << 8000 << "LD"
+                                          << "absent";
     }
     void codeCells()
     {

@@ -88,10 +88,12 @@ private slots:
         QTest::addColumn<QStringList>("groups");
         for (const QString &m : groupAModels()) {
             const bool motion = QStringList{"RZ20", "RZ30", "QV30"}.contains(m);
-            QTest::newRow(qPrintable(m)) << m << (motion ? kGroups22 : QStringList(kGroups22.mid(0, 18)));
+            QTest::newRow(qPrintable(m))
+                << m << (motion ? kGroups22 : QStringList(kGroups22.mid(0, 18)));
         }
         for (const QString &m : rz50Family())
-            QTest::newRow(qPrintable(m)) << m << (m == "RZ60" ? kGroups23 : QStringList(kGroups23.mid(0, 21)));
+            QTest::newRow(qPrintable(m))
+                << m << (m == "RZ60" ? kGroups23 : QStringList(kGroups23.mid(0, 21)));
     }
     void groupTable()
     {
@@ -158,7 +160,8 @@ private slots:
             {"CALL", "100 3 0x0012 2 - 18|P$0#1", "100 6 0x454 4 4 18|P$0#1"},
             {"LBL", "106 1 0x0000 2 - 16|P$0#0", "106 6 0x451 4 4 16|P$0#0"},
             {"CJ", "107 3 0x0010 2 - 18|P$0#1", "107 6 0x453 4 4 18|P$0#1"},
-            {"FOR", "109 3 0x0020 2 - 2|D/SD/R/C/T/V/Z/K/H$2#1", "109 6 0x44c 4 4 2|D/SD/R/C/T/V/Z/K/H$2#1"},
+            {"FOR", "109 3 0x0020 2 - 2|D/SD/R/C/T/V/Z/K/H$2#1",
+             "109 6 0x44c 4 4 2|D/SD/R/C/T/V/Z/K/H$2#1"},
             {"NEXT", "110 1 0x0022 1 - ", "110 2 0x44d 4 2 "},
             {"FEND", "112 1 0x001C 1 - ", "112 2 0x44e 1 2 "},
             {"STL", "113 1 0xF000 2 - 1|S$1#0", "113 6 0x448 4 4 1|S$1#0"},
@@ -177,7 +180,8 @@ private slots:
             {"ZRST", "908 5 0x0060 3 - 3|D/SD/R/C/T/Y/M/S/SM$2#1&3|D/SD/R/C/T/Y/M/S/SM$2#1",
              "800 10 0x49e 6 3 3|D/SD/R/C/T/Y/M/S/SM$2#1>D1&3|D/SD/R/C/T/Y/M/S/SM$2#1>D2"},
             {"PID", "1300 9 0x00C0 5 - 2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1&2|D/SD/R$2#1",
-             "1304 18 0x4b7 7 3 2|D/SD/R$2#1<IN1&2|D/SD/R$2#1<IN2&2|D/SD/R$2#1<IN3&2|D/SD/R$2#1>OUT"},
+             "1304 18 0x4b7 7 3 "
+             "2|D/SD/R$2#1<IN1&2|D/SD/R$2#1<IN2&2|D/SD/R$2#1<IN3&2|D/SD/R$2#1>OUT"},
             {"TRD", "1008 3 0x015C 2 - 2|D/SD/R/C/T$2#1", "1016 6 0x4e0 5 3 2|D/SD/R/C/T$2#1>D"},
             {"$MOV", "1522 5 0x01B2 3 - 2|D/SD/R/T/C/Str$5#1&2|D/SD/R/C/T$5#1",
              "1622 10 0x50a 5 3 2|D/SD/R/T/C/Str$5#1<S&2|D/SD/R/C/T$5#1>D"},
@@ -206,8 +210,9 @@ private slots:
         const CatalogueRow *r = cat.find(mnemonic);
         QVERIFY(r);
         const QString display = cat.wide ? r->cells.at(14) : "-";
-        const QString got = QStringList{r->cells.at(1), r->cells.at(2), r->cells.at(8),
-                                        r->cells.at(widthColumn(cat.wide)), display, r->spec}
+        const QString got = QStringList{r->cells.at(1), r->cells.at(2),
+                                        r->cells.at(8), r->cells.at(widthColumn(cat.wide)),
+                                        display,        r->spec}
                                 .join(' ');
         QCOMPARE(got, fields);
         // the OUT row lists two operands and its second picture cell holds two paths
@@ -223,9 +228,10 @@ private slots:
     {
         QFETCH(QString, model);
         const Catalogue cat = catalogue(model);
-        const QStringList byType = QString("LD AND OR LDI ANI ORI LDP ANDP ORP LDF ANDF ORF ANB ORB "
-                                           "MPS MRD MPP INV NOP OUT SET RST PLS PLF MC MCR")
-                                       .split(' ');
+        const QStringList byType =
+            QString("LD AND OR LDI ANI ORI LDP ANDP ORP LDF ANDF ORF ANB ORB "
+                    "MPS MRD MPP INV NOP OUT SET RST PLS PLF MC MCR")
+                .split(' ');
         for (int t = 1; t <= byType.size(); ++t) {
             const CatalogueRow *r = cat.find(byType.at(t - 1));
             QVERIFY(r);
@@ -243,10 +249,12 @@ private slots:
         if (const CatalogueRow *r = cat.find("ABSLINE"))
             QCOMPARE(r->type(), 1136);
         for (const CatalogueRow &r : cat.rows) {
-            const bool contact = QRegularExpression("^(LD|AND|OR)D?[=<>]").match(r.mnemonic()).hasMatch();
+            const bool contact =
+                QRegularExpression("^(LD|AND|OR)D?[=<>]").match(r.mnemonic()).hasMatch();
             QCOMPARE(contact, r.type() >= 200 && r.type() <= 235);
             if (contact) // the logic prefix and the drawn symbol rebuild the mnemonic
-                QCOMPARE(QString("LD") + r.cells.at(13), "LD" + r.mnemonic().section(QRegularExpression("^(LD|AND|OR)"), 1));
+                QCOMPARE(QString("LD") + r.cells.at(13),
+                         "LD" + r.mnemonic().section(QRegularExpression("^(LD|AND|OR)"), 1));
         }
     }
 
@@ -396,17 +404,17 @@ private slots:
         {
             const char *m;
             int code, n;
-        } rows[] = {{"CMP", 0x024, 3},      {"DZCPP", 0x1027, 4},  {"SMOV", 0x02A, 5},
-                    {"ANR", 0x06E, 0},      {"REFP", 0x1074, 2},   {"TCMP", 0x150, 5},
-                    {"HOUR", 0x162, 3},     {"DHOUR", 0x163, 3},   {"DHSCS", 0x07B, 3},
-                    {"DHSZ", 0x07F, 4},     {"G90G02", 0x247, 7},  {"ZRN", 0x148, 3},
-                    {"DZRN_OLD", 0x149, 4}, {"DGRYP", 0x1165, 2},  {"SORT2", 0x13A, 5},
-                    {"DEZCP", 0x0EF, 4},    {"DSINP", 0x1115, 2},  {"DANDP", 0x1045, 3},
-                    {"LDD>=", 0x1DD, 2},    {"ORD>=", 0x1FD, 2},   {"BKCMP>=", 0x19E, 4},
-                    {"INSTR", 0x1B0, 4},    {"FDEL", 0x1B4, 3},    {"SCL2", 0x22A, 3},
-                    {"TCON", 0x300, 1},     {"BDASCS", 0x312, 4},  {"QVC_G90G02", 0x28D, 6},
-                    {"ABSLINE", 0x275, 7},  {"ASC", 0x0A8, 2},     {"ZRN2", 0x1BE, 3},
-                    {"SFTR", 0x054, 4},     {"ANS", 0x06C, 3},     {"INITERP", 0x125E, 2}};
+        } rows[] = {{"CMP", 0x024, 3},      {"DZCPP", 0x1027, 4}, {"SMOV", 0x02A, 5},
+                    {"ANR", 0x06E, 0},      {"REFP", 0x1074, 2},  {"TCMP", 0x150, 5},
+                    {"HOUR", 0x162, 3},     {"DHOUR", 0x163, 3},  {"DHSCS", 0x07B, 3},
+                    {"DHSZ", 0x07F, 4},     {"G90G02", 0x247, 7}, {"ZRN", 0x148, 3},
+                    {"DZRN_OLD", 0x149, 4}, {"DGRYP", 0x1165, 2}, {"SORT2", 0x13A, 5},
+                    {"DEZCP", 0x0EF, 4},    {"DSINP", 0x1115, 2}, {"DANDP", 0x1045, 3},
+                    {"LDD>=", 0x1DD, 2},    {"ORD>=", 0x1FD, 2},  {"BKCMP>=", 0x19E, 4},
+                    {"INSTR", 0x1B0, 4},    {"FDEL", 0x1B4, 3},   {"SCL2", 0x22A, 3},
+                    {"TCON", 0x300, 1},     {"BDASCS", 0x312, 4}, {"QVC_G90G02", 0x28D, 6},
+                    {"ABSLINE", 0x275, 7},  {"ASC", 0x0A8, 2},    {"ZRN2", 0x1BE, 3},
+                    {"SFTR", 0x054, 4},     {"ANS", 0x06C, 3},    {"INITERP", 0x125E, 2}};
         for (const auto &r : rows)
             QTest::newRow(r.m) << QString(r.m) << r.code << r.n;
     }
@@ -436,16 +444,18 @@ private slots:
         QFETCH(QString, model);
         const Catalogue cat = catalogue(model);
         const QRegularExpression item22("^[0-9]{1,2}\\|[A-Za-z/]+\\$[0-9]#[01]$");
-        const QRegularExpression item23("^[0-9]{1,2}\\|[A-Za-z/]+\\$[0-9]#[01]([<>][A-Za-z0-9]+)?$");
+        const QRegularExpression item23(
+            "^[0-9]{1,2}\\|[A-Za-z/]+\\$[0-9]#[01]([<>][A-Za-z0-9]+)?$");
         for (const CatalogueRow &r : cat.rows) {
             const QString m = r.mnemonic();
             const int n = r.cells.at(cat.wide ? 22 : 21).toInt();
             const QStringList items = r.spec.isEmpty() ? QStringList() : r.spec.split('&');
             QCOMPARE(items.size(), n);
             for (const QString &it : items)
-                QVERIFY2((cat.wide ? item23 : item22).match(it).hasMatch(), qPrintable(m + " " + it));
-            QVERIFY2(!r.cells.at(5).isEmpty() && !r.cells.at(6).isEmpty() && !r.cells.at(9).isEmpty()
-                         && !r.cells.at(10).isEmpty(),
+                QVERIFY2((cat.wide ? item23 : item22).match(it).hasMatch(),
+                         qPrintable(m + " " + it));
+            QVERIFY2(!r.cells.at(5).isEmpty() && !r.cells.at(6).isEmpty() &&
+                         !r.cells.at(9).isEmpty() && !r.cells.at(10).isEmpty(),
                      qPrintable(m));
             if (r.type() < 200)
                 continue;
@@ -499,7 +509,8 @@ private slots:
         QStringList expected;
         if (!wide)
             for (const char *model : {"RZ10", "RZ12", "RZ15", "QV35"})
-                for (const char *m : {"SPD", "DSPD", "G90G01", "G91G01", "G90G02", "G91G02", "G90G03", "G91G03"})
+                for (const char *m :
+                     {"SPD", "DSPD", "G90G01", "G91G01", "G90G02", "G91G02", "G90G03", "G91G03"})
                     expected << QString("%1:%2").arg(model, m);
         notOffered.sort();
         expected.sort();

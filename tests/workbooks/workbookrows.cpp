@@ -133,7 +133,8 @@ static Catalogue readCatalogue(const QString &model)
             CatalogueRow row;
             row.sheet = name;
             for (int c = 0; c < fixed; ++c)
-                row.cells << ((c >= 5 && c <= 13) ? cell(s, r, c) : QString::number(s->integer(r, c)));
+                row.cells << ((c >= 5 && c <= 13) ? cell(s, r, c)
+                                                  : QString::number(s->integer(r, c)));
             if (row.cells.at(5).isEmpty())
                 break;
             const int n = s->integer(r, fixed - 1);

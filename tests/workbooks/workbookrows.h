@@ -51,7 +51,7 @@ struct CatalogueRow
 
 struct Catalogue
 {
-    bool wide = false; // 23-column layout
+    bool wide = false;     // 23-column layout
     QStringList groupRows; // "id|English|Chinese|icon"
     QVector<CatalogueRow> rows;
     const CatalogueRow *find(const QString &mnemonic) const;

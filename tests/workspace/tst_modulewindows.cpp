@@ -88,7 +88,9 @@ private slots:
         m_controller.clearFaults();
         m_controller.clearReceivedFrames();
 
-        const QByteArray request = tvemu::Controller::textFrame("E00" "1000" "04");
+        const QByteArray request = tvemu::Controller::textFrame("E00"
+                                                                "1000"
+                                                                "04");
         int produced = 0;
         QList<QByteArray> replies;
         for (auto runner : {extensionCommTaskRunner, bdCommTaskRunner}) {
@@ -125,10 +127,13 @@ private slots:
         QTest::addColumn<bool>("openFirst");
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("new window selects slot 3") << QByteArray("3") << false << QList<int>{3} << QByteArray("");
-        QTest::newRow("open window selects slot 3") << QByteArray("3") << true << QList<int>{3} << QByteArray("");
+        QTest::newRow("new window selects slot 3")
+            << QByteArray("3") << false << QList<int>{3} << QByteArray("");
+        QTest::newRow("open window selects slot 3")
+            << QByteArray("3") << true << QList<int>{3} << QByteArray("");
         QTest::newRow("empty") << QByteArray("") << false << QList<int>() << QByteArray("");
-        QTest::newRow("not a number stays") << QByteArray("x3") << true << QList<int>() << QByteArray("x3");
+        QTest::newRow("not a number stays")
+            << QByteArray("x3") << true << QList<int>() << QByteArray("x3");
     }
     void slotRequest()
     {
@@ -191,7 +196,8 @@ private slots:
         MiddleWin &area = *shell.window().middleWin();
         area.showWindow(WND_EXTENSION, "Extension Module", 0);
         area.showWindow(WND_BOARD, "Board", 0);
-        QVERIFY(qobject_cast<qv::ExtensionConfig *>(area.findWnd(WND_EXTENSION, "Extension Module")->widget()));
+        QVERIFY(qobject_cast<qv::ExtensionConfig *>(
+            area.findWnd(WND_EXTENSION, "Extension Module")->widget()));
         QVERIFY(qobject_cast<qv::BDConfig *>(area.findWnd(WND_BOARD, "Board")->widget()));
         QTemporaryDir dir;
         QVERIFY(area.saveWnd(WND_BOARD, "Board", dir.path()));
@@ -201,7 +207,7 @@ private slots:
         sink->set_pattern("%v");
         spdlog::default_logger()->sinks().push_back(sink);
         QSignalSpy modified(&area, &MiddleWin::extensionModuleModified);
-        showWindowNotifier(&area)(1, 2, "QV90-8AD");
+        showWindowNotifier (&area)(1, 2, "QV90-8AD");
         spdlog::default_logger()->sinks().pop_back();
         QCOMPARE(modified.count(), 1);
         QCOMPARE(modified.first(), QList<QVariant>({1, 2, QString("QV90-8AD")}));

@@ -22,20 +22,42 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("title");
-        QTest::newRow("brackets") << "RZ30" << QStringList{"SBR_1.pgm", "!Row [12] column [3] error:"} << 12 << 3 << "SBR_1";
-        QTest::newRow("cloumn spelling") << "RZ30" << QStringList{"head", "MAIN.pgm", "!Row [4] cloumn [7] error: "} << 4 << 7 << "MAIN";
-        QTest::newRow("nearest program line") << "RZ30" << QStringList{"MAIN.pgm", "!x", "SBR_2.pgm", "plain", "!Row [1] column [2] error:"} << 1 << 2 << "SBR_2";
-        QTest::newRow("no program line: first row") << "RZ30" << QStringList{"Compile message", "other", "!Row [5] column [6] error:"} << 5 << 6 << "Compile message";
-        QTest::newRow("brackets without numbers") << "RZ30" << QStringList{"A.pgm", "!Row [x] column [y] error:"} << -1 << 1 << "A";
-        QTest::newRow("one bracket pair") << "RZ30" << QStringList{"A.pgm", "!Row [9] error"} << 9 << 1 << "A";
-        QTest::newRow("comma form") << "RZ30" << QStringList{"A.pgm", "!Line, a1b2c, rest"} << 12 << -1 << "A";
-        QTest::newRow("comma form without digits") << "RZ30" << QStringList{"A.pgm", "!Line, none"} << 0 << -1 << "A";
-        QTest::newRow("neither brackets nor comma") << "RZ30" << QStringList{"A.pgm", "!Subroutine X is missing ."} << -1 << 1 << "A";
-        QTest::newRow("first row") << "RZ30" << QStringList{"!Row [2] column [3] error:"} << 2 << 3 << "";
-        QTest::newRow("RZ50 network") << "RZ50" << QStringList{"MAIN.pgm", "Network 3, LD", "!Row [2] column [4] error:"} << 2 << 4 << "RZ50_MAIN_3";
-        QTest::newRow("RZ50 network on the error line") << "RZ50" << QStringList{"FB_1.pgm", "!Network 1x2, Row [0] column [1]"} << 0 << 1 << "RZ50_FB_1_12";
-        QTest::newRow("RZ50 without network") << "RZ50" << QStringList{"MAIN.pgm", "!Row [2] column [4] error:"} << 2 << 4 << "MAIN";
-        QTest::newRow("network outside RZ50") << "RZ30" << QStringList{"MAIN.pgm", "Network 3, LD", "!Row [2] column [4] error:"} << 2 << 4 << "MAIN";
+        QTest::newRow("brackets") << "RZ30"
+                                  << QStringList{"SBR_1.pgm", "!Row [12] column [3] error:"} << 12
+                                  << 3 << "SBR_1";
+        QTest::newRow("cloumn spelling")
+            << "RZ30" << QStringList{"head", "MAIN.pgm", "!Row [4] cloumn [7] error: "} << 4 << 7
+            << "MAIN";
+        QTest::newRow("nearest program line")
+            << "RZ30"
+            << QStringList{"MAIN.pgm", "!x", "SBR_2.pgm", "plain", "!Row [1] column [2] error:"}
+            << 1 << 2 << "SBR_2";
+        QTest::newRow("no program line: first row")
+            << "RZ30" << QStringList{"Compile message", "other", "!Row [5] column [6] error:"} << 5
+            << 6 << "Compile message";
+        QTest::newRow("brackets without numbers")
+            << "RZ30" << QStringList{"A.pgm", "!Row [x] column [y] error:"} << -1 << 1 << "A";
+        QTest::newRow("one bracket pair")
+            << "RZ30" << QStringList{"A.pgm", "!Row [9] error"} << 9 << 1 << "A";
+        QTest::newRow("comma form")
+            << "RZ30" << QStringList{"A.pgm", "!Line, a1b2c, rest"} << 12 << -1 << "A";
+        QTest::newRow("comma form without digits")
+            << "RZ30" << QStringList{"A.pgm", "!Line, none"} << 0 << -1 << "A";
+        QTest::newRow("neither brackets nor comma")
+            << "RZ30" << QStringList{"A.pgm", "!Subroutine X is missing ."} << -1 << 1 << "A";
+        QTest::newRow("first row")
+            << "RZ30" << QStringList{"!Row [2] column [3] error:"} << 2 << 3 << "";
+        QTest::newRow("RZ50 network")
+            << "RZ50" << QStringList{"MAIN.pgm", "Network 3, LD", "!Row [2] column [4] error:"} << 2
+            << 4 << "RZ50_MAIN_3";
+        QTest::newRow("RZ50 network on the error line")
+            << "RZ50" << QStringList{"FB_1.pgm", "!Network 1x2, Row [0] column [1]"} << 0 << 1
+            << "RZ50_FB_1_12";
+        QTest::newRow("RZ50 without network")
+            << "RZ50" << QStringList{"MAIN.pgm", "!Row [2] column [4] error:"} << 2 << 4 << "MAIN";
+        QTest::newRow("network outside RZ50")
+            << "RZ30" << QStringList{"MAIN.pgm", "Network 3, LD", "!Row [2] column [4] error:"} << 2
+            << 4 << "MAIN";
     }
     void errorLinePositions()
     {

@@ -61,7 +61,11 @@ QStandardItem *itemAt(ProjectTreeModel &model, const QStringList &path)
 class EnvGuard
 {
 public:
-    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
+    explicit EnvGuard(const char *name)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {}
     ~EnvGuard()
     {
         if (m_had)
@@ -129,27 +133,53 @@ private slots:
         QTest::addColumn<QString>("env"); // "-" leaves the variable unset
         QTest::addColumn<QStringList>("nodes");
         QTest::addColumn<QStringList>("moduleChildren");
-        const QStringList common{"Program Block", "Symbol Table", "Component Monitoring Table",
-                                 "Batch Monitoring Tables", "Cross Reference Table",
-                                 "System Parameter", "Data Block"};
-        const QStringList withModule = common + QStringList{"Module Config", "Communication Config"};
+        const QStringList common{"Program Block",
+                                 "Symbol Table",
+                                 "Component Monitoring Table",
+                                 "Batch Monitoring Tables",
+                                 "Cross Reference Table",
+                                 "System Parameter",
+                                 "Data Block"};
+        const QStringList withModule =
+            common + QStringList{"Module Config", "Communication Config"};
         const QStringList noModule = common + QStringList{"Communication Config"};
-        QTest::newRow("RZ10") << "RZ10" << "" << "1" << noModule << QStringList();
-        QTest::newRow("RZ20") << "RZ20" << "" << "1" << withModule << QStringList();
-        QTest::newRow("RZ52") << "RZ52" << "" << "-"
-                              << common + QStringList{"Axis config", "Module Config", "Communication Config"}
+        QTest::newRow("RZ10") << "RZ10"
+                              << ""
+                              << "1" << noModule << QStringList();
+        QTest::newRow("RZ20") << "RZ20"
+                              << ""
+                              << "1" << withModule << QStringList();
+        QTest::newRow("RZ52") << "RZ52"
+                              << ""
+                              << "-"
+                              << common + QStringList{"Axis config", "Module Config",
+                                                      "Communication Config"}
                               << QStringList();
-        QTest::newRow("RZ60") << "RZ60" << "" << "-"
+        QTest::newRow("RZ60") << "RZ60"
+                              << ""
+                              << "-"
                               << common + QStringList{"E-CAM Chart", "Axis config", "Module Config",
                                                       "EtherCat Config", "Communication Config"}
                               << QStringList();
-        QTest::newRow("QV30") << "RZ30" << "QV series QV30-32" << "1" << withModule << QStringList();
-        QTest::newRow("QV35-16") << "RZ30" << "QV series QV35-16" << "1" << noModule << QStringList();
-        QTest::newRow("QV20-32 unset") << "RZ30" << "QV series QV20-32" << "-" << withModule << QStringList();
-        QTest::newRow("QV20-32 1") << "RZ30" << "QV series QV20-32" << "1" << withModule
-                                   << QStringList{"extension module", "BD module"};
-        QTest::newRow("QV20-32 false") << "RZ30" << "QV series QV20-32" << "false" << withModule << QStringList();
-        QTest::newRow("QV20-32 0") << "RZ30" << "QV series QV20-32" << "0" << withModule << QStringList();
+        QTest::newRow("QV30") << "RZ30"
+                              << "QV series QV30-32"
+                              << "1" << withModule << QStringList();
+        QTest::newRow("QV35-16") << "RZ30"
+                                 << "QV series QV35-16"
+                                 << "1" << noModule << QStringList();
+        QTest::newRow("QV20-32 unset") << "RZ30"
+                                       << "QV series QV20-32"
+                                       << "-" << withModule << QStringList();
+        QTest::newRow("QV20-32 1")
+            << "RZ30"
+            << "QV series QV20-32"
+            << "1" << withModule << QStringList{"extension module", "BD module"};
+        QTest::newRow("QV20-32 false") << "RZ30"
+                                       << "QV series QV20-32"
+                                       << "false" << withModule << QStringList();
+        QTest::newRow("QV20-32 0") << "RZ30"
+                                   << "QV series QV20-32"
+                                   << "0" << withModule << QStringList();
     }
     void nodesPerModel()
     {
@@ -187,15 +217,17 @@ private slots:
         QTest::addColumn<QStringList>("fileNames"); // as the project index gets them back
         const QStringList mixed{"MAIN", "INT_1", "SBR_0", "Extension_2", "Extension_1"};
         QTest::newRow("RZ30") << "RZ30" << mixed
-                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0", "INT_1(I001)"}
+                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0",
+                                             "INT_1(I001)"}
                               << QStringList()
-                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0", "INT_1(I001)"};
+                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0",
+                                             "INT_1(I001)"};
         QTest::newRow("RZ50") << "RZ50" << mixed + QStringList{"FB_1####FunctionBlock###"}
-                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0", "INT_1",
-                                             "Function Block"}
+                              << QStringList{"MAIN",  "Extension_1", "Extension_2",
+                                             "SBR_0", "INT_1",       "Function Block"}
                               << QStringList{"FB_1"}
-                              << QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_0", "INT_1",
-                                             "FB_1####FunctionBlock###"};
+                              << QStringList{"MAIN",  "Extension_1", "Extension_2",
+                                             "SBR_0", "INT_1",       "FB_1####FunctionBlock###"};
         QTest::newRow("RZ30 extension marker")
             << "RZ30" << QStringList{"MAIN", "INT_2###EXT_1###", "SBR_3"}
             << QStringList{"MAIN", "INT_2###EXT_1###", "SBR_3"} << QStringList()
@@ -282,11 +314,13 @@ private slots:
         spec.symbols = QStringList{"A", "GlobalSymbol"};
         QVERIFY(open(spec));
         ProjectTreeModel tree(QStringLiteral("Tree"));
-        QCOMPARE(textsOf(tree.symbolTableItems()), QStringList({"A", "GlobalSymbol", "MotContSymbol"}));
+        QCOMPARE(textsOf(tree.symbolTableItems()),
+                 QStringList({"A", "GlobalSymbol", "MotContSymbol"}));
         tree.insertSymbolTableItem(QStringLiteral("B"));
         QCOMPARE(childTexts(tree.nodeItem(ProjectTreeModel::SymbolTableNode)),
                  QStringList({"A", "B", "GlobalSymbol", "MotContSymbol"}));
-        QCOMPARE(textsOf(tree.symbolTableItems()), QStringList({"A", "B", "GlobalSymbol", "MotContSymbol"}));
+        QCOMPARE(textsOf(tree.symbolTableItems()),
+                 QStringList({"A", "B", "GlobalSymbol", "MotContSymbol"}));
         QVERIFY(tree.ethernetPort2Item()); // RZ60 has both Ethernet ports
         tree.retranslate();
         QCOMPARE(tree.ethernetPort1Item()->text(), QStringLiteral("Ethernet Config1"));
@@ -407,21 +441,24 @@ private slots:
         QTest::addColumn<QString>("expected"); // "signal(args)" or "" for nothing
         const QStringList programsRz{"MAIN", "SBR_0", "Extension_1", "FB_1####FunctionBlock###"};
         QTest::newRow("root") << "RZ30" << 0 << QStringList() << "";
-        QTest::newRow("program RZ30") << "RZ30" << 0 << QStringList{"Program Block", "SBR_0"}
-                                      << "showMiddleWnd(SBR_0,0,0)";
-        QTest::newRow("program RZ50") << "RZ50" << 0 << QStringList{"Program Block", "MAIN"}
-                                      << "showMiddleWnd(MAIN,8,0)";
+        QTest::newRow("program RZ30")
+            << "RZ30" << 0 << QStringList{"Program Block", "SBR_0"} << "showMiddleWnd(SBR_0,0,0)";
+        QTest::newRow("program RZ50")
+            << "RZ50" << 0 << QStringList{"Program Block", "MAIN"} << "showMiddleWnd(MAIN,8,0)";
         QTest::newRow("program SFC") << "RZ30" << 2 << QStringList{"Program Block", "MAIN"} << "";
-        QTest::newRow("sfc block") << "RZ30" << 2 << QStringList{"Program Block", "MAIN", "000:Block"}
-                                   << "showMiddleWnd(000:Block,6,0)";
-        QTest::newRow("folder") << "RZ50" << 0 << QStringList{"Program Block", "Function Block"} << "";
-        QTest::newRow("function block") << "RZ50" << 0
-                                        << QStringList{"Program Block", "Function Block", "FB_1"}
-                                        << "showMiddleWnd(FB_1,8,10003)";
+        QTest::newRow("sfc block")
+            << "RZ30" << 2 << QStringList{"Program Block", "MAIN", "000:Block"}
+            << "showMiddleWnd(000:Block,6,0)";
+        QTest::newRow("folder") << "RZ50" << 0 << QStringList{"Program Block", "Function Block"}
+                                << "";
+        QTest::newRow("function block")
+            << "RZ50" << 0 << QStringList{"Program Block", "Function Block", "FB_1"}
+            << "showMiddleWnd(FB_1,8,10003)";
         QTest::newRow("node") << "RZ30" << 0 << QStringList{"Program Block"} << "";
         QTest::newRow("symbol") << "RZ30" << 0 << QStringList{"Symbol Table", "GlobalSymbol"}
                                 << "showMiddleWnd(GlobalSymbol,1,0)";
-        QTest::newRow("monitor") << "RZ30" << 0 << QStringList{"Component Monitoring Table", "Watch"}
+        QTest::newRow("monitor") << "RZ30" << 0
+                                 << QStringList{"Component Monitoring Table", "Watch"}
                                  << "showMiddleWnd(Watch,2,0)";
         QTest::newRow("cam") << "RZ60" << 0 << QStringList{"E-CAM Chart", "Cam1"}
                              << "showMiddleWnd(Cam1,7,0)";
@@ -429,25 +466,25 @@ private slots:
                                << "showMiddleWnd(Batch Monitoring,3,0)";
         QTest::newRow("cross") << "RZ30" << 0 << QStringList{"Cross Reference Table"}
                                << "showMiddleWnd(Cross Reference Table,4,0)";
-        QTest::newRow("data block") << "RZ30" << 0 << QStringList{"Data Block"}
-                                    << "showMiddleWnd(Data Block,5,0)";
-        QTest::newRow("system parameter") << "RZ30" << 0 << QStringList{"System Parameter"}
-                                          << "showSystemParameterDlg()";
-        QTest::newRow("module config") << "RZ20" << 0 << QStringList{"Module Config"}
-                                       << "showModuleConfigDlg()";
+        QTest::newRow("data block")
+            << "RZ30" << 0 << QStringList{"Data Block"} << "showMiddleWnd(Data Block,5,0)";
+        QTest::newRow("system parameter")
+            << "RZ30" << 0 << QStringList{"System Parameter"} << "showSystemParameterDlg()";
+        QTest::newRow("module config")
+            << "RZ20" << 0 << QStringList{"Module Config"} << "showModuleConfigDlg()";
         QTest::newRow("ethercat") << "RZ60" << 0 << QStringList{"EtherCat Config"}
                                   << "showEtherCatConfigDlg()";
-        QTest::newRow("ethernet 1 RZ60") << "RZ60" << 0
-                                         << QStringList{"Communication Config", "Ethernet Config1"} << "";
-        QTest::newRow("ethernet 2 RZ60") << "RZ60" << 0
-                                         << QStringList{"Communication Config", "Ethernet Config2"}
-                                         << "showCommunicateConfigDlg(Ethernet Config2)";
-        QTest::newRow("ip 2 RZ60") << "RZ60" << 0
-                                   << QStringList{"Communication Config", "Ethernet Config2", "IP Config"}
-                                   << "showCommunicateConfigDlg(IP Config2)";
-        QTest::newRow("ip 1 RZ60") << "RZ60" << 0
-                                   << QStringList{"Communication Config", "Ethernet Config1", "IP Config"}
-                                   << "showCommunicateConfigDlg(IP Config1)";
+        QTest::newRow("ethernet 1 RZ60")
+            << "RZ60" << 0 << QStringList{"Communication Config", "Ethernet Config1"} << "";
+        QTest::newRow("ethernet 2 RZ60")
+            << "RZ60" << 0 << QStringList{"Communication Config", "Ethernet Config2"}
+            << "showCommunicateConfigDlg(Ethernet Config2)";
+        QTest::newRow("ip 2 RZ60")
+            << "RZ60" << 0 << QStringList{"Communication Config", "Ethernet Config2", "IP Config"}
+            << "showCommunicateConfigDlg(IP Config2)";
+        QTest::newRow("ip 1 RZ60")
+            << "RZ60" << 0 << QStringList{"Communication Config", "Ethernet Config1", "IP Config"}
+            << "showCommunicateConfigDlg(IP Config1)";
     }
     void clicks()
     {
@@ -455,7 +492,8 @@ private slots:
         QFETCH(int, codeMode);
         QFETCH(QStringList, path);
         QFETCH(QString, expected);
-        ProjectSpec spec = programs(model, {"MAIN", "SBR_0", "Extension_1", "FB_1####FunctionBlock###"});
+        ProjectSpec spec =
+            programs(model, {"MAIN", "SBR_0", "Extension_1", "FB_1####FunctionBlock###"});
         spec.codeMode = codeMode;
         spec.monitors = QStringList{"Watch"};
         spec.cams = QStringList{"Cam1"};
@@ -468,14 +506,19 @@ private slots:
         connect(&view, &ProjectTreeView::showMiddleWnd, this, [&](QString t, int w, int p) {
             got << QStringLiteral("showMiddleWnd(%1,%2,%3)").arg(t).arg(w).arg(p);
         });
-        connect(&view, &ProjectTreeView::showSystemParameterDlg, this, [&] { got << "showSystemParameterDlg()"; });
-        connect(&view, &ProjectTreeView::showModuleConfigDlg, this, [&] { got << "showModuleConfigDlg()"; });
-        connect(&view, &ProjectTreeView::showEtherCatConfigDlg, this, [&] { got << "showEtherCatConfigDlg()"; });
-        connect(&view, &ProjectTreeView::showNewFeaturesDlg, this, [&] { got << "showNewFeaturesDlg()"; });
+        connect(&view, &ProjectTreeView::showSystemParameterDlg, this,
+                [&] { got << "showSystemParameterDlg()"; });
+        connect(&view, &ProjectTreeView::showModuleConfigDlg, this,
+                [&] { got << "showModuleConfigDlg()"; });
+        connect(&view, &ProjectTreeView::showEtherCatConfigDlg, this,
+                [&] { got << "showEtherCatConfigDlg()"; });
+        connect(&view, &ProjectTreeView::showNewFeaturesDlg, this,
+                [&] { got << "showNewFeaturesDlg()"; });
         connect(&view, &ProjectTreeView::showCommunicateConfigDlg, this,
                 [&](QString t) { got << QStringLiteral("showCommunicateConfigDlg(%1)").arg(t); });
-        connect(&view, &ProjectTreeView::showAxisConfigDlg, this,
-                [&](QString t, int i) { got << QStringLiteral("showAxisConfigDlg(%1,%2)").arg(t).arg(i); });
+        connect(&view, &ProjectTreeView::showAxisConfigDlg, this, [&](QString t, int i) {
+            got << QStringLiteral("showAxisConfigDlg(%1,%2)").arg(t).arg(i);
+        });
         view.onClick(item->index());
         QCOMPARE(got, expected.isEmpty() ? QStringList() : QStringList{expected});
     }
@@ -505,12 +548,18 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("selected"); // text of the current item afterwards
-        QTest::newRow("program") << 0 << "SBR_0" << "SBR_0";
-        QTest::newRow("function-block kind, program") << 8 << "INT_1(I001)" << "INT_1(I001)";
-        QTest::newRow("monitor table") << 2 << "Watch" << "Watch";
-        QTest::newRow("case matters") << 0 << "sbr_0" << "MAIN";
-        QTest::newRow("other kind") << 1 << "GlobalSymbol" << "MAIN";
-        QTest::newRow("sfc kind without blocks") << 6 << "SBR_0" << "MAIN";
+        QTest::newRow("program") << 0 << "SBR_0"
+                                 << "SBR_0";
+        QTest::newRow("function-block kind, program") << 8 << "INT_1(I001)"
+                                                      << "INT_1(I001)";
+        QTest::newRow("monitor table") << 2 << "Watch"
+                                       << "Watch";
+        QTest::newRow("case matters") << 0 << "sbr_0"
+                                      << "MAIN";
+        QTest::newRow("other kind") << 1 << "GlobalSymbol"
+                                    << "MAIN";
+        QTest::newRow("sfc kind without blocks") << 6 << "SBR_0"
+                                                 << "MAIN";
     }
     void selection()
     {
@@ -610,7 +659,8 @@ private slots:
         w.show();
         ProjectSpec spec;
         spec.model = QStringLiteral("RZ60");
-        spec.programs = QStringList{"MAIN", "Extension_1", "SBR_0", "INT_0", "FB_0####FunctionBlock###"};
+        spec.programs =
+            QStringList{"MAIN", "Extension_1", "SBR_0", "INT_0", "FB_0####FunctionBlock###"};
         spec.monitors = QStringList{"Watch"};
         spec.cams = QStringList{"Cam1"};
         const QString path = shell.home().path("projects/Cell.tvp");
@@ -620,7 +670,8 @@ private slots:
         view->expandAll();
         QVERIFY(view->getModel());
         QTest::qWait(50);
-        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("project-tree.png");
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("project-tree.png");
         QVERIFY(w.projectTreeDock()->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
         wstest::closeProject(w);

@@ -24,7 +24,10 @@ class TestWindowRegistry : public QObject
     std::unique_ptr<shelltest::Shell> m_shell;
 
     MiddleWin &area() { return *m_shell->window().middleWin(); }
-    QString pathOf(const QString &name) { return m_shell->home().path("projects/" + name + ".tvp"); }
+    QString pathOf(const QString &name)
+    {
+        return m_shell->home().path("projects/" + name + ".tvp");
+    }
     bool open(const ProjectSpec &spec, const QString &name = QStringLiteral("Cell"))
     {
         return wstest::writeProject(pathOf(name), spec) &&
@@ -53,23 +56,38 @@ private slots:
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QStringList>("registry");
         QTest::addColumn<QStringList>("tabs");
-        QTest::newRow("RZ30 ladder")
-            << "RZ30" << 0 << QStringList{"MAIN", "SBR_1", "INT_3"}
-            << QStringList{"4:Cross Reference Table", "5:Data Block", "1:SymbolTable_1",
-                           "1:GlobalSymbol", "0:MAIN", "0:SBR_1", "0:INT_3", "2:Watch", "7:Cam1"}
-            << QStringList{"MAIN"};
+        QTest::newRow("RZ30 ladder") << "RZ30" << 0 << QStringList{"MAIN", "SBR_1", "INT_3"}
+                                     << QStringList{"4:Cross Reference Table",
+                                                    "5:Data Block",
+                                                    "1:SymbolTable_1",
+                                                    "1:GlobalSymbol",
+                                                    "0:MAIN",
+                                                    "0:SBR_1",
+                                                    "0:INT_3",
+                                                    "2:Watch",
+                                                    "7:Cam1"}
+                                     << QStringList{"MAIN"};
         // Function blocks, MAIN last, and the motion-control symbols.
-        QTest::newRow("RZ50 function blocks")
-            << "RZ50" << 0 << QStringList{"MAIN", "FB_1"}
-            << QStringList{"4:Cross Reference Table", "5:Data Block", "1:SymbolTable_1",
-                           "1:GlobalSymbol", "1:MotContSymbol", "8:FB_1", "8:MAIN", "2:Watch",
-                           "7:Cam1"}
-            << QStringList{"MAIN"};
-        QTest::newRow("RZ30 SFC")
-            << "RZ30" << 2 << QStringList()
-            << QStringList{"4:Cross Reference Table", "5:Data Block", "1:SymbolTable_1",
-                           "1:GlobalSymbol", "6:MAIN", "2:Watch", "7:Cam1"}
-            << QStringList{"MAIN"};
+        QTest::newRow("RZ50 function blocks") << "RZ50" << 0 << QStringList{"MAIN", "FB_1"}
+                                              << QStringList{"4:Cross Reference Table",
+                                                             "5:Data Block",
+                                                             "1:SymbolTable_1",
+                                                             "1:GlobalSymbol",
+                                                             "1:MotContSymbol",
+                                                             "8:FB_1",
+                                                             "8:MAIN",
+                                                             "2:Watch",
+                                                             "7:Cam1"}
+                                              << QStringList{"MAIN"};
+        QTest::newRow("RZ30 SFC") << "RZ30" << 2 << QStringList()
+                                  << QStringList{"4:Cross Reference Table",
+                                                 "5:Data Block",
+                                                 "1:SymbolTable_1",
+                                                 "1:GlobalSymbol",
+                                                 "6:MAIN",
+                                                 "2:Watch",
+                                                 "7:Cam1"}
+                                  << QStringList{"MAIN"};
     }
     void orderAtOpen()
     {
@@ -152,8 +170,8 @@ private slots:
         for (const QString &entry : wstest::registryOf(area()))
             if (entry.startsWith("0:"))
                 programs << entry.mid(2);
-        QCOMPARE(programs, QStringList({"MAIN", "INT_3(I003)", "INT_2###EXT_1###", "INT_4(I004)",
-                                        "SBR_9"}));
+        QCOMPARE(programs,
+                 QStringList({"MAIN", "INT_3(I003)", "INT_2###EXT_1###", "INT_4(I004)", "SBR_9"}));
     }
 
     void lockRefusals_data()
@@ -162,10 +180,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("states");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("blocked program") << "RZ30" << "" << QStringList{"0", "1"} << "This program is blocked";
-        QTest::newRow("blocked function block") << "RZ50" << "" << QStringList{"0", "1"} << "This program is blocked";
-        QTest::newRow("project opened without password") << "RZ30" << "secret" << QStringList{"0", "0"} << "The project is encrypted";
-        QTest::newRow("RZ50 opened without password") << "RZ50" << "secret" << QStringList{"0", "0"} << "The project is encrypted";
+        QTest::newRow("blocked program")
+            << "RZ30"
+            << "" << QStringList{"0", "1"} << "This program is blocked";
+        QTest::newRow("blocked function block")
+            << "RZ50"
+            << "" << QStringList{"0", "1"} << "This program is blocked";
+        QTest::newRow("project opened without password")
+            << "RZ30"
+            << "secret" << QStringList{"0", "0"} << "The project is encrypted";
+        QTest::newRow("RZ50 opened without password")
+            << "RZ50"
+            << "secret" << QStringList{"0", "0"} << "The project is encrypted";
     }
     void lockRefusals()
     {

@@ -160,7 +160,8 @@ private slots:
         scripts()["MAIN"].codeMode = codeMode;
         QVERIFY(open(ProjectSpec()));
         auto *dialog = new QDialog;
-        MiddleWin::setDialogFactory(MiddleWin::WriteRegisterDialog, [dialog](MiddleWin *) { return dialog; });
+        MiddleWin::setDialogFactory(MiddleWin::WriteRegisterDialog,
+                                    [dialog](MiddleWin *) { return dialog; });
         area().clearWndList(); // the dialog comes with the next project show
         wstest::closeProject(window());
         QVERIFY(open(ProjectSpec()));
@@ -206,12 +207,11 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QStringList>("errors");
-        QTest::newRow("all pass") << QStringList() << true
-                                  << QStringList{"MAIN", "SBR_1", "SBR_2"} << QStringList();
-        QTest::newRow("second fails") << QStringList{"SBR_1"} << false
-                                      << QStringList{"MAIN", "SBR_1"} << QStringList();
-        QTest::newRow("window missing") << QStringList{"gone:SBR_1"} << false
-                                        << QStringList{"MAIN"}
+        QTest::newRow("all pass") << QStringList() << true << QStringList{"MAIN", "SBR_1", "SBR_2"}
+                                  << QStringList();
+        QTest::newRow("second fails")
+            << QStringList{"SBR_1"} << false << QStringList{"MAIN", "SBR_1"} << QStringList();
+        QTest::newRow("window missing") << QStringList{"gone:SBR_1"} << false << QStringList{"MAIN"}
                                         << QStringList{"Subroutine SBR_1 is missing ."};
     }
     void checksStopAtTheFirstFailure()
@@ -259,11 +259,16 @@ private slots:
         QTest::addColumn<QString>("secondLine");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("landing"); // empty: nothing moves
-        QTest::newRow("in MAIN") << "RZ30" << "LD\tX1" << 7 << "MAIN:gotoStep(7)";
-        QTest::newRow("subroutine without label") << "RZ30" << "LD\tX1" << 15 << "SBR_1:gotoStep(4)";
-        QTest::newRow("subroutine with label") << "RZ30" << "LBL SBR_1" << 15 << "SBR_1:gotoStep(5)";
-        QTest::newRow("beyond all programs") << "RZ30" << "LD\tX1" << 40 << "";
-        QTest::newRow("function block") << "RZ50" << "LD\tX1" << 30 << "SBR_1:gotoStep(8)";
+        QTest::newRow("in MAIN") << "RZ30"
+                                 << "LD\tX1" << 7 << "MAIN:gotoStep(7)";
+        QTest::newRow("subroutine without label") << "RZ30"
+                                                  << "LD\tX1" << 15 << "SBR_1:gotoStep(4)";
+        QTest::newRow("subroutine with label") << "RZ30"
+                                               << "LBL SBR_1" << 15 << "SBR_1:gotoStep(5)";
+        QTest::newRow("beyond all programs") << "RZ30"
+                                             << "LD\tX1" << 40 << "";
+        QTest::newRow("function block") << "RZ50"
+                                        << "LD\tX1" << 30 << "SBR_1:gotoStep(8)";
     }
     void faultPositions()
     {
@@ -300,7 +305,8 @@ private slots:
         tvtest::ScriptedInteraction ui;
         wstest::callLog().clear();
         area().jumpToFaultPos(12);
-        QCOMPARE(ui.messageTexts(), QStringList{"The program at the wrong jump location is encrypted!"});
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The program at the wrong jump location is encrypted!"});
         QVERIFY(!wstest::callLog().join(' ').contains("gotoStep"));
     }
 
@@ -312,13 +318,16 @@ private slots:
         QTest::addColumn<bool>("unconverted");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("127 subroutines") << 0 << 127 << false << false << "";
-        QTest::newRow("128 subroutines") << 0 << 128 << false << false
-                                         << "Can not add new table!\nSubroutine program count reached limit.";
+        QTest::newRow("128 subroutines")
+            << 0 << 128 << false << false
+            << "Can not add new table!\nSubroutine program count reached limit.";
         QTest::newRow("SFC ignores the count") << 2 << 200 << false << false << "";
-        QTest::newRow("monitoring") << 0 << 0 << true << false
-                                    << "Can not add new table!\nStop Simulating or Monitoring first.";
-        QTest::newRow("SFC code not converted") << 2 << 0 << false << true
-                                                << "Can not add new table !\nSFC right table did not compile.";
+        QTest::newRow("monitoring")
+            << 0 << 0 << true << false
+            << "Can not add new table!\nStop Simulating or Monitoring first.";
+        QTest::newRow("SFC code not converted")
+            << 2 << 0 << false << true
+            << "Can not add new table !\nSFC right table did not compile.";
     }
     void newBlocks()
     {

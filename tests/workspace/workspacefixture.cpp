@@ -26,7 +26,9 @@ QStringList &callLog()
     return log;
 }
 
-TestWnd::TestWnd(WND_TYPE kind, const QString &name) : MdiWindowBase(name, nullptr), m_kind(kind)
+TestWnd::TestWnd(WND_TYPE kind, const QString &name)
+    : MdiWindowBase(name, nullptr)
+    , m_kind(kind)
 {
     setWidget(new QWidget);
 }
@@ -58,7 +60,8 @@ void TestWnd::gotoPos(int row, int column)
     log(QStringLiteral("gotoPos(%1,%2)").arg(row).arg(column));
 }
 
-TestProgramWnd::TestProgramWnd(WND_TYPE kind, const QString &name) : TestWnd(kind, name)
+TestProgramWnd::TestProgramWnd(WND_TYPE kind, const QString &name)
+    : TestWnd(kind, name)
 {
     m_mode = scripts().value(name).codeMode;
 }
@@ -86,7 +89,9 @@ void TestProgramWnd::gotoNetworkPos(int network, int row, int column)
     log(QStringLiteral("gotoNetworkPos(%1,%2,%3)").arg(network).arg(row).arg(column));
 }
 
-TestSfcWnd::TestSfcWnd(const QString &name) : TestWnd(WND_SFC, name) {}
+TestSfcWnd::TestSfcWnd(const QString &name)
+    : TestWnd(WND_SFC, name)
+{}
 
 void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
 {
@@ -96,8 +101,8 @@ void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
 
 void registerTestWindows()
 {
-    for (WND_TYPE kind : {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK,
-                          WND_CAM})
+    for (WND_TYPE kind :
+         {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK, WND_CAM})
         MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
             return new TestWnd(kind, r.name);
         });
@@ -108,16 +113,15 @@ void registerTestWindows()
                 w->setCodeMode(source->codeMode());
             return w;
         });
-    MiddleWin::setWndFactory(WND_SFC, [](const WndRequest &r) -> MdiWindowBase * {
-        return new TestSfcWnd(r.name);
-    });
+    MiddleWin::setWndFactory(
+        WND_SFC, [](const WndRequest &r) -> MdiWindowBase * { return new TestSfcWnd(r.name); });
 }
 
 void unregisterTestWindows()
 {
-    for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS,
-                          WND_DATA_BLOCK, WND_SFC, WND_CAM, WND_FUNCTION_BLOCK, WND_EXTENSION,
-                          WND_BOARD})
+    for (WND_TYPE kind :
+         {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK,
+          WND_SFC, WND_CAM, WND_FUNCTION_BLOCK, WND_EXTENSION, WND_BOARD})
         MiddleWin::setWndFactory(kind, {});
     scripts().clear();
     callLog().clear();
@@ -128,7 +132,9 @@ namespace {
 class SpecHost : public ProjectHost
 {
 public:
-    explicit SpecHost(const ProjectSpec &s) : spec(s) {}
+    explicit SpecHost(const ProjectSpec &s)
+        : spec(s)
+    {}
     void getProgramFileNames(QStringList &n) override { n = spec.programs; }
     void getMainChildNames(QStringList &n) override { n = spec.sfcBlocks; }
     void getMonitorTableNames(QStringList &n) override { n = spec.monitors; }

@@ -146,7 +146,9 @@ class RecordingPlc : public specificPLC
 {
     Q_OBJECT
 public:
-    RecordingPlc() : specificPLC(QStringLiteral("RZ30")) {}
+    RecordingPlc()
+        : specificPLC(QStringLiteral("RZ30"))
+    {}
     int addrMerge(QList<VARIABLE> &list) override;
     int addrUpdate(QList<VARIABLE> &list) override;
     int setDiagnosis(bool on) override;

@@ -43,7 +43,8 @@ void communication::setConnectFailHandler(std::function<void(int)> handler)
     g_connectFailHandler = std::move(handler);
 }
 
-communication::communication() : QObject(nullptr)
+communication::communication()
+    : QObject(nullptr)
 {
     m_pThread = new communicationThread(this);
     m_pThread->setLinkTypeSource([this] { return m_nLinkType.load(); });
@@ -128,30 +129,102 @@ bool communication::testConnection()
     return wait() && m_pThread->lastResult() == COMM_OK;
 }
 
-void communication::readProgram() { start(COMM_UPLOAD, false); }
-void communication::writeProgram() { start(COMM_DOWNLOAD, false); }
-void communication::monitorOnLine() { start(COMM_MONITOR, false); }
-void communication::runPLC() { start(COMM_RUN, true); }
-void communication::stopPLC() { start(COMM_STOP, true); }
-void communication::setPLCClock() { start(COMM_CLOCK, false); }
-void communication::informationReading() { start(COMM_INFO_READ, true); }
-void communication::passwordCheck() { start(COMM_PASSWORD_CHECK, true); }
-void communication::passwordCheckZeroLen() { start(COMM_PASSWORD_CHECKZEROLEN, true); }
-void communication::passwordLogin() { start(COMM_PASSWORD_LOGIN, true); }
-void communication::passwordChange() { start(COMM_PASSWORD_CHANGE, true); }
-void communication::passwordReadWrite() { start(COMM_PASSWORD_READWRITE, true); }
-void communication::passwordRemove() { start(COMM_PASSWORD_REMOVE, true); }
-void communication::recover() { start(COMM_RECOVER, false); }
-void communication::signalReadWrite() { start(COMM_SIGNAL_READ_WRITE, false); }
-void communication::updateRomNew() { start(COMM_UPDATE_ROM, false); }
-void communication::passwordShieldSbr() { start(COMM_PASSWORD_SHIELDSBR, true); }
-void communication::passwordShieldMain() { start(COMM_PASSWORD_SHIELDMAIN, true); }
-void communication::passwordDeblock() { start(COMM_PASSWORD_DEBLOCK, true); }
-void communication::passwordTakesEffect() { start(COMM_PASSWORD_TAKES_EFFECT, true); }
-void communication::passwordCheckOld() { start(COMM_PASSWORD_CHECKOLD, true); }
-void communication::passwordClear() { start(COMM_PASSWORD_CLEAR, true); }
-void communication::etherCatConfigWrite() { start(COMM_ETHERCAT_CONFIG, true); }
-void communication::monitorPDO() { start(COMM_PDO_MONITOR, false); }
+void communication::readProgram()
+{
+    start(COMM_UPLOAD, false);
+}
+void communication::writeProgram()
+{
+    start(COMM_DOWNLOAD, false);
+}
+void communication::monitorOnLine()
+{
+    start(COMM_MONITOR, false);
+}
+void communication::runPLC()
+{
+    start(COMM_RUN, true);
+}
+void communication::stopPLC()
+{
+    start(COMM_STOP, true);
+}
+void communication::setPLCClock()
+{
+    start(COMM_CLOCK, false);
+}
+void communication::informationReading()
+{
+    start(COMM_INFO_READ, true);
+}
+void communication::passwordCheck()
+{
+    start(COMM_PASSWORD_CHECK, true);
+}
+void communication::passwordCheckZeroLen()
+{
+    start(COMM_PASSWORD_CHECKZEROLEN, true);
+}
+void communication::passwordLogin()
+{
+    start(COMM_PASSWORD_LOGIN, true);
+}
+void communication::passwordChange()
+{
+    start(COMM_PASSWORD_CHANGE, true);
+}
+void communication::passwordReadWrite()
+{
+    start(COMM_PASSWORD_READWRITE, true);
+}
+void communication::passwordRemove()
+{
+    start(COMM_PASSWORD_REMOVE, true);
+}
+void communication::recover()
+{
+    start(COMM_RECOVER, false);
+}
+void communication::signalReadWrite()
+{
+    start(COMM_SIGNAL_READ_WRITE, false);
+}
+void communication::updateRomNew()
+{
+    start(COMM_UPDATE_ROM, false);
+}
+void communication::passwordShieldSbr()
+{
+    start(COMM_PASSWORD_SHIELDSBR, true);
+}
+void communication::passwordShieldMain()
+{
+    start(COMM_PASSWORD_SHIELDMAIN, true);
+}
+void communication::passwordDeblock()
+{
+    start(COMM_PASSWORD_DEBLOCK, true);
+}
+void communication::passwordTakesEffect()
+{
+    start(COMM_PASSWORD_TAKES_EFFECT, true);
+}
+void communication::passwordCheckOld()
+{
+    start(COMM_PASSWORD_CHECKOLD, true);
+}
+void communication::passwordClear()
+{
+    start(COMM_PASSWORD_CLEAR, true);
+}
+void communication::etherCatConfigWrite()
+{
+    start(COMM_ETHERCAT_CONFIG, true);
+}
+void communication::monitorPDO()
+{
+    start(COMM_PDO_MONITOR, false);
+}
 
 void communication::readIPInfo(const QString &request)
 {
@@ -234,20 +307,22 @@ bool communication::wait()
     // Failures the thread reported during the wait are shown now, as they always were:
     // after the waiting code has had its answer.
     if (outcome == tv::ThreadWaitOutcome::Cancelled && !m_heldErrors.isEmpty()) {
-        SPDLOG_INFO("communication: {} failure report(s) of the cancelled exchange not shown", m_heldErrors.size());
+        SPDLOG_INFO("communication: {} failure report(s) of the cancelled exchange not shown",
+                    m_heldErrors.size());
         m_heldErrors.clear();
     }
     if (m_waitDepth == 0) {
         for (int code : qAsConst(m_heldErrors))
-            QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, code));
+            QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection,
+                                      Q_ARG(int, code));
         m_heldErrors.clear();
     }
 
     switch (outcome) {
-    case tv::ThreadWaitOutcome::Finished:
-        return true;
+    case tv::ThreadWaitOutcome::Finished: return true;
     case tv::ThreadWaitOutcome::TimedOut:
-        SPDLOG_ERROR("communication: the exchange did not end within {} ms and is stopped", options.limitMs);
+        SPDLOG_ERROR("communication: the exchange did not end within {} ms and is stopped",
+                     options.limitMs);
         QMetaObject::invokeMethod(this, "showCommError", Qt::QueuedConnection, Q_ARG(int, 3));
         return false;
     case tv::ThreadWaitOutcome::Cancelled:

@@ -75,8 +75,8 @@ void wipe()
     }
     QDir wks(wksRoot);
     if (wks.exists()) {
-        const auto entries =
-            wks.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto entries = wks.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
         for (const QFileInfo &fi : entries) {
             if (keep.contains(fi.fileName()))
                 continue;
@@ -90,7 +90,8 @@ void wipe()
     }
 }
 
-template <typename T> void openDomain(T *&member, const QString &dir)
+template <typename T>
+void openDomain(T *&member, const QString &dir)
 {
     try {
         T *d = new T(dir);
@@ -100,7 +101,8 @@ template <typename T> void openDomain(T *&member, const QString &dir)
     }
 }
 
-template <typename T> void closeDomain(T *&member)
+template <typename T>
+void closeDomain(T *&member)
 {
     if (member) {
         delete member;
@@ -178,18 +180,15 @@ QString DataCenterInterface::langcWksCurrentDir()
 void DataCenterInterface::onDBEvent(DBEventType event, QString text)
 {
     Q_UNUSED(text);
-    static const char *const names[] = {"InitAPP",     "UninitApp",   "InitProject",
+    static const char *const names[] = {"InitAPP",     "UninitApp",  "InitProject",
                                         "LoadProject", "NewProject", "CloseProject"};
     const int e = static_cast<int>(event);
     if (e < 0 || e > 5)
         return;
     SPDLOG_INFO("{}", names[e]);
     switch (event) {
-    case InitAPP:
-        wipe();
-        break;
-    case UninitApp:
-        break;
+    case InitAPP: wipe(); break;
+    case UninitApp: break;
     case LoadProject:
     case NewProject: {
         wipe();

@@ -45,7 +45,8 @@ void initModuleTables(const std::function<bool(const char *, const QString &)> &
 } // namespace
 
 Domain::Domain(QString directory, QString name)
-    : m_directory(std::move(directory)), m_name(std::move(name))
+    : m_directory(std::move(directory))
+    , m_name(std::move(name))
 {
     initDB();
 }
@@ -130,10 +131,10 @@ void AxisConfigDomain::initTables()
                     QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"name\" TEXT NOT NULL "
                                    "UNIQUE, \"type\" TEXT NOT NULL, "
                                    "PRIMARY KEY(\"id\" AUTOINCREMENT));"))) {
-        static const char *const seeds[][2] = {
-            {"HSC0", "HSC"}, {"HSC1", "HSC"}, {"HSC2", "HSC"}, {"HSC3", "HSC"},
-            {"Y0", "Y"},     {"Y1", "Y"},     {"Y2", "Y"},     {"Y3", "Y"},
-            {"Y4", "Y"},     {"Y5", "Y"},     {"Y6", "Y"},     {"Y7", "Y"}};
+        static const char *const seeds[][2] = {{"HSC0", "HSC"}, {"HSC1", "HSC"}, {"HSC2", "HSC"},
+                                               {"HSC3", "HSC"}, {"Y0", "Y"},     {"Y1", "Y"},
+                                               {"Y2", "Y"},     {"Y3", "Y"},     {"Y4", "Y"},
+                                               {"Y5", "Y"},     {"Y6", "Y"},     {"Y7", "Y"}};
         // Fixed built-in texts, so they may stand in the statement.
         for (const auto &s : seeds)
             exec(QStringLiteral("INSERT INTO \"axis_register\" (\"name\", \"type\") "
@@ -143,9 +144,10 @@ void AxisConfigDomain::initTables()
     ensureTable(TB_axis_set, QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"name\" TEXT "
                                             "NOT NULL, \"axisNum\" INTEGER, "
                                             "PRIMARY KEY(\"id\" AUTOINCREMENT));"));
-    ensureTable(TB_axis_config,
-                QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"axisId\" INTEGER, \"key\" "
-                               "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
+    ensureTable(
+        TB_axis_config,
+        QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"axisId\" INTEGER, \"key\" "
+                       "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
     ensureTable(TB_axis_msg,
                 QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"axisId\" INTEGER, "
                                "\"axisNum\" INTEGER, \"PLS\" TEXT NOT NULL, \"DIR\" TEXT NOT NULL, "
@@ -153,9 +155,10 @@ void AxisConfigDomain::initTables()
     ensureTable(TB_axesGroup_set,
                 QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, "
                                "\"groupNum\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
-    ensureTable(TB_axesGroup_config,
-                QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"groupId\" INTEGER, \"key\" "
-                               "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
+    ensureTable(
+        TB_axesGroup_config,
+        QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"groupId\" INTEGER, \"key\" "
+                       "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
 }
 
 ExtensionConfigDomain::ExtensionConfigDomain(QString directory)
@@ -177,7 +180,11 @@ QList<QMap<QString, QVariant>> ExtensionConfigDomain::getInstalledModuleList()
         if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY slot ASC;")
                         .arg(QLatin1String(TB_module_set))))
             throwSql(q.lastError());
-        struct Row { QString name; int slot; };
+        struct Row
+        {
+            QString name;
+            int slot;
+        };
         QList<Row> rows;
         while (q.next())
             rows.append({q.value(QStringLiteral("name")).toString(),

@@ -121,11 +121,10 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
         *output = proc.readAllStandardOutput();
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
-        setError(error, QStringLiteral("7-Zip failed (exit code %1): %2")
-                            .arg(proc.exitCode())
-                            .arg(err));
+        setError(error,
+                 QStringLiteral("7-Zip failed (exit code %1): %2").arg(proc.exitCode()).arg(err));
         SPDLOG_WARN("7za {} failed: {} {}", args.value(0).toStdString(), proc.exitCode(),
-                     err.toStdString());
+                    err.toStdString());
         return false;
     }
     return true;
@@ -158,28 +157,38 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
             return true;
         haveEntry = false;
         if (paths.size() > bound.maxEntries) {
-            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 holds more than %2 entries; it was not unpacked.")
-                                .arg(shown).arg(bound.maxEntries));
+            setError(error, QCoreApplication::translate(
+                                "SevenZip",
+                                "The archive %1 holds more than %2 entries; it was not unpacked.")
+                                .arg(shown)
+                                .arg(bound.maxEntries));
             return false;
         }
         // A folder may come without a size; anything that gives one is counted.
         if (isDir && !haveSize)
             return true;
         if (!haveSize) {
-            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 does not give the size of \"%2\"; it was not unpacked.")
-                                .arg(shown, current));
+            setError(error,
+                     QCoreApplication::translate(
+                         "SevenZip",
+                         "The archive %1 does not give the size of \"%2\"; it was not unpacked.")
+                         .arg(shown, current));
             return false;
         }
         if (size > bound.maxFileSize) {
-            setError(error, QCoreApplication::translate("SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, more than the "
-                               "%4 bytes allowed for one file; it was not unpacked.")
-                                .arg(current, shown, sizeText(size), sizeText(bound.maxFileSize)));
+            setError(error,
+                     QCoreApplication::translate(
+                         "SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, more than the "
+                                     "%4 bytes allowed for one file; it was not unpacked.")
+                         .arg(current, shown, sizeText(size), sizeText(bound.maxFileSize)));
             return false;
         }
         total += size;
         if (total > bound.maxTotalSize) {
-            setError(error, QCoreApplication::translate("SevenZip", "The archive %1 unpacks to more than the %2 bytes allowed; it was "
-                               "not unpacked.")
+            setError(error, QCoreApplication::translate(
+                                "SevenZip",
+                                "The archive %1 unpacks to more than the %2 bytes allowed; it was "
+                                "not unpacked.")
                                 .arg(shown, sizeText(bound.maxTotalSize)));
             return false;
         }
@@ -222,8 +231,8 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
         } else if (key == QLatin1String("Attributes")) {
             // Windows letters ("D" marks a folder), then the Unix mode ("drwxr-xr-x").
             for (const QString &token : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (token.startsWith(QLatin1Char('d')) || (!token.contains(QLatin1Char('-')) &&
-                                                            token.contains(QLatin1Char('D'))))
+                if (token.startsWith(QLatin1Char('d')) ||
+                    (!token.contains(QLatin1Char('-')) && token.contains(QLatin1Char('D'))))
                     isDir = true;
             // "A lrwxrwxrwx": the Unix mode after the Windows attribute letters.
             const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -254,7 +263,8 @@ bool SevenZip::extract(const QString &archive, const QString &targetDir, QString
     if (!listSafeEntries(archive, nullptr, error))
         return false;
     return run({QStringLiteral("x"), archive, QStringLiteral("-r"),
-                QStringLiteral("-o%1").arg(targetDir), QStringLiteral("-aoa"), QStringLiteral("-y")},
+                QStringLiteral("-o%1").arg(targetDir), QStringLiteral("-aoa"),
+                QStringLiteral("-y")},
                QString(), nullptr, error);
 }
 

@@ -46,8 +46,7 @@ public:
                                 QString *error = nullptr);
 
     // listSafeEntries, then "x archive -r -o<target> -aoa".
-    static bool extract(const QString &archive, const QString &targetDir,
-                        QString *error = nullptr);
+    static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);
 
     // True when name is one plain relative path component: not empty, no "/" or "\",
     // not "." or "..", no drive letter, no control characters.

@@ -63,8 +63,7 @@ bool normalizeIlLine(QString &line, bool reformat)
 LabelArea::LabelArea(programTextEdit *editor)
     : QWidget(editor)
     , m_editor(editor)
-{
-}
+{}
 
 QSize LabelArea::sizeHint() const
 {
@@ -88,8 +87,7 @@ programTextEdit::programTextEdit(const QString &programName, QWidget *parent)
         "transparent;border-bottom: transparent;selection-color: "
         "white;selection-background-color: blue;}"));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &programTextEdit::onScroll);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this,
-            &programTextEdit::cursorPosChanged);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &programTextEdit::cursorPosChanged);
     connect(this, &QPlainTextEdit::redoAvailable, this, &programTextEdit::onCanRedoSlot);
     connect(this, &QPlainTextEdit::undoAvailable, this, &programTextEdit::onCanUndoSlot);
     connect(this, &QPlainTextEdit::textChanged, this, &programTextEdit::onTextChange);
@@ -340,8 +338,8 @@ void programTextEdit::insertFromMimeData(const QMimeData *source)
             break;
         }
         QString copy = part;
-        format.setForeground(QBrush(normalizeIlLine(copy, true) ? QColor(Qt::black)
-                                                                : QColor(Qt::red)));
+        format.setForeground(
+            QBrush(normalizeIlLine(copy, true) ? QColor(Qt::black) : QColor(Qt::red)));
         c.insertText(part + QLatin1Char('\n'), format);
     }
     setTextCursor(c);

@@ -40,8 +40,8 @@ bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
 {
     m_networks.clear();
     QString name = windowTitle();
-    if (!isRZ50Series() && name.startsWith(QLatin1String("INT_"))
-        && !name.contains(QLatin1Char('('))) {
+    if (!isRZ50Series() && name.startsWith(QLatin1String("INT_")) &&
+        !name.contains(QLatin1Char('('))) {
         const int number = name.mid(4).toInt();
         name = QStringLiteral("%1(I%2)").arg(name).arg(number, 3, 10, QLatin1Char('0'));
     }
@@ -71,7 +71,7 @@ void programTextEdit::setStlText(const QStringList &lines)
     clear();
     for (const QString &line : lines) {
         setTypingColour(line.length() > 1 && isIlCommentLine(line) ? commentColor()
-                                                                 : QColor(Qt::black));
+                                                                   : QColor(Qt::black));
         appendPlainText(line);
     }
 }
@@ -94,8 +94,7 @@ bool programTextEdit::loadStl(const QStringList &lines)
         const int row = i + 1;
         if (line.startsWith(QLatin1String("Unrecognized"))) {
             QString e = line;
-            e.replace(QLatin1String("Unrecognized"),
-                      tr("Unrecognized ins code, row[%1]").arg(row));
+            e.replace(QLatin1String("Unrecognized"), tr("Unrecognized ins code, row[%1]").arg(row));
             errors.append(e);
             continue;
         }
@@ -121,8 +120,8 @@ void programTextEdit::copyFrom(programTextEdit *other)
             setTypingColour(commentColor());
         } else {
             setTypingColour(Qt::black);
-            if (part.startsWith(QLatin1String("ASC"))
-                && part.simplified().split(QLatin1Char(' ')).size() == 2)
+            if (part.startsWith(QLatin1String("ASC")) &&
+                part.simplified().split(QLatin1Char(' ')).size() == 2)
                 part.insert(3, QLatin1Char('\t'));
         }
         appendPlainText(part);
@@ -202,12 +201,9 @@ int programTextEdit::lineSteps(const QString &text)
         return 0;
     const int n = tokens.size();
     switch (d->typeCode()) {
-    case 106:
-        return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('P')) >= 256 ? 2 : 1;
-    case 113:
-        return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('S')) >= 1022 ? 2 : 1;
-    default:
-        return d->stepCount();
+    case 106: return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('P')) >= 256 ? 2 : 1;
+    case 113: return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('S')) >= 1022 ? 2 : 1;
+    default: return d->stepCount();
     }
 }
 
@@ -226,8 +222,8 @@ void programTextEdit::gotoStep(int step)
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const QString s = b.text().simplified().toUpper();
         total += lineSteps(s);
-        if (s.isEmpty() || isIlCommentLine(s) || !ins
-            || !ins->definitionByName(s.section(QLatin1Char(' '), 0, 0)))
+        if (s.isEmpty() || isIlCommentLine(s) || !ins ||
+            !ins->definitionByName(s.section(QLatin1Char(' '), 0, 0)))
             continue;
         if (step < total) {
             QTextCursor c(b);

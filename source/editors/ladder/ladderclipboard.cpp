@@ -40,8 +40,8 @@ bool readCell(QDataStream &in, ladderCellSnapshot &c)
     }
     qint32 links = 0, row = 0, column = 0;
     in >> links >> row >> column;
-    if (in.status() != QDataStream::Ok || links < 0 || links > 3 || row < 0
-        || row > 1000000 || column < 1 || column > 31)
+    if (in.status() != QDataStream::Ok || links < 0 || links > 3 || row < 0 || row > 1000000 ||
+        column < 1 || column > 31)
         return false;
     c.links = links;
     c.row = row;
@@ -100,9 +100,9 @@ Content decode(const QByteArray &bytes, QList<ladderCellSnapshot> &cells,
             qint32 rows = 0, header = 0, cellCount = 0;
             in >> rows >> header >> cellCount;
             // One header and whole lines; cells only on the top rows of its lines.
-            if (in.status() != QDataStream::Ok || rows < 1 || rows > kMaxNetworkRows
-                || rows % 2 == 0 || header < 0 || header > 1000000 || cellCount < 0
-                || cellCount > 31 * (rows / 2))
+            if (in.status() != QDataStream::Ok || rows < 1 || rows > kMaxNetworkRows ||
+                rows % 2 == 0 || header < 0 || header > 1000000 || cellCount < 0 ||
+                cellCount > 31 * (rows / 2))
                 return Content::Damaged;
             n.rowCount = rows;
             n.headerRow = header;

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-
 // ---- shared ----
 
 void ladderCommandBase::repaint(int row, int column)
@@ -29,8 +28,8 @@ int ladderCommandBase::partnerRow(int row, bool up) const
     const int other = up ? row - 2 : row + 2;
     const ladderRow *between = d->rowAt(up ? row - 1 : row + 1);
     const ladderRow *target = d->rowAt(other);
-    if (!between || !target || between->kind() != ladderRow::Grid
-        || target->kind() != ladderRow::Grid)
+    if (!between || !target || between->kind() != ladderRow::Grid ||
+        target->kind() != ladderRow::Grid)
         return -1;
     return other;
 }
@@ -151,10 +150,15 @@ ladderCellRecord ladderCommandBase::recordOf(int row, int column) const
 
 AddCommand::AddCommand(int row, int column, programTableView *view, int type,
                        const QStringList &operands, bool overwrite)
-    : ladderCommandBase(view), m_overwrite(overwrite), m_row(row), m_column(column),
-      m_type(type), m_operands(operands), m_firstRow(row), m_lastRow(row)
-{
-}
+    : ladderCommandBase(view)
+    , m_overwrite(overwrite)
+    , m_row(row)
+    , m_column(column)
+    , m_type(type)
+    , m_operands(operands)
+    , m_firstRow(row)
+    , m_lastRow(row)
+{}
 
 bool AddCommand::hasRoomToShift(int w) const
 {
@@ -194,8 +198,8 @@ void AddCommand::redo()
         m_shifted = true;
         for (int i = 0; i < w; ++i) {
             const ladderCell *ci = d->cellAt(r, c + i);
-            if (ci && ((ci->element() && ci->element()->typeCode() > 0)
-                       || (i > 0 && ci->links() != 0))) {
+            if (ci &&
+                ((ci->element() && ci->element()->typeCode() > 0) || (i > 0 && ci->links() != 0))) {
                 m_shift = w - i;
                 break;
             }
@@ -269,9 +273,10 @@ void AddCommand::undo()
 // ---- DelCommand / CutCommand ----
 
 DelCommand::DelCommand(const QList<ladderCellRecord> &positions, programTableView *view, bool cut)
-    : ladderCommandBase(view), m_positions(positions), m_cut(cut)
-{
-}
+    : ladderCommandBase(view)
+    , m_positions(positions)
+    , m_cut(cut)
+{}
 
 void DelCommand::redo()
 {
@@ -324,9 +329,9 @@ void DelCommand::undo()
 // ---- PasteCommand ----
 
 PasteCommand::PasteCommand(const QList<ladderCellRecord> &cells, programTableView *view)
-    : ladderCommandBase(view), m_cells(cells)
-{
-}
+    : ladderCommandBase(view)
+    , m_cells(cells)
+{}
 
 void PasteCommand::redo()
 {
@@ -358,8 +363,8 @@ void PasteCommand::redo()
         }
         const ladderRow *above = d->rowAt(p.row - 1);
         const ladderCell *aboveCell = d->cellAt(p.row - 2, p.column);
-        if (p.column > 1 && (p.links & ladderCell::LinkUp) && above
-            && above->kind() != ladderRow::Header && aboveCell && !aboveCell->isCovered())
+        if (p.column > 1 && (p.links & ladderCell::LinkUp) && above &&
+            above->kind() != ladderRow::Header && aboveCell && !aboveCell->isCovered())
             addLinksPaired(p.row, p.column, ladderCell::LinkUp);
     }
     if (pasted) {
@@ -399,9 +404,10 @@ void PasteCommand::undo()
 // ---- rows ----
 
 AddRowCommand::AddRowCommand(int row, int column, programTableView *view)
-    : ladderCommandBase(view), m_row(row), m_column(column)
-{
-}
+    : ladderCommandBase(view)
+    , m_row(row)
+    , m_column(column)
+{}
 
 void AddRowCommand::redo()
 {
@@ -410,8 +416,8 @@ void AddRowCommand::redo()
     d->insertLineAt(m_row);
     for (int col = 1; col < ladderRow::kColumns; ++col) {
         const ladderCell *moved = d->cellAt(m_row + 2, col);
-        if (moved && d->rowAt(m_row + 2)->kind() == ladderRow::Grid
-            && (moved->links() & ladderCell::LinkUp))
+        if (moved && d->rowAt(m_row + 2)->kind() == ladderRow::Grid &&
+            (moved->links() & ladderCell::LinkUp))
             d->cellAt(m_row, col)->setLinks(ladderCell::LinkUp | ladderCell::LinkDown);
     }
     m_view->refreshRows();
@@ -428,9 +434,11 @@ void AddRowCommand::undo()
 }
 
 DelRowCommand::DelRowCommand(int row, int column, const QList<int> &rows, programTableView *view)
-    : ladderCommandBase(view), m_row(row), m_column(column), m_rows(rows)
-{
-}
+    : ladderCommandBase(view)
+    , m_row(row)
+    , m_column(column)
+    , m_rows(rows)
+{}
 
 void DelRowCommand::redo()
 {
@@ -494,10 +502,12 @@ void DelRowCommand::undo()
 // ---- columns ----
 
 AddColumnCommand::AddColumnCommand(int firstRow, int lastRow, int column, programTableView *view)
-    : ladderCommandBase(view), m_firstRow(firstRow), m_lastRow(lastRow), m_cursorRow(lastRow),
-      m_column(column)
-{
-}
+    : ladderCommandBase(view)
+    , m_firstRow(firstRow)
+    , m_lastRow(lastRow)
+    , m_cursorRow(lastRow)
+    , m_column(column)
+{}
 
 void AddColumnCommand::redo()
 {
@@ -523,9 +533,11 @@ void AddColumnCommand::undo()
 
 DelColumnCommand::DelColumnCommand(int row, int column, const QList<int> &columns,
                                    programTableView *view)
-    : ladderCommandBase(view), m_row(row), m_column(column), m_columns(columns)
-{
-}
+    : ladderCommandBase(view)
+    , m_row(row)
+    , m_column(column)
+    , m_columns(columns)
+{}
 
 void DelColumnCommand::redo()
 {
@@ -542,7 +554,8 @@ void DelColumnCommand::redo()
             int col = c0;
             while (col < ladderRow::kColumns && d->cellAt(top, col)->isCovered())
                 ++col;
-            ladderCellRecord rec = col < ladderRow::kColumns ? recordOf(top, col) : recordOf(top, c0);
+            ladderCellRecord rec =
+                col < ladderRow::kColumns ? recordOf(top, col) : recordOf(top, c0);
             if (col >= ladderRow::kColumns) {
                 rec.typeCode = -1;
                 rec.operands.clear();
@@ -586,9 +599,9 @@ void DelColumnCommand::undo()
 // ---- networks ----
 
 AddNetWorkCommand::AddNetWorkCommand(int number, programTableView *view)
-    : ladderCommandBase(view), m_number(number + 1)
-{
-}
+    : ladderCommandBase(view)
+    , m_number(number + 1)
+{}
 
 void AddNetWorkCommand::redo()
 {
@@ -608,9 +621,9 @@ void AddNetWorkCommand::undo()
 }
 
 DelNetWorkCommand::DelNetWorkCommand(int number, programTableView *view)
-    : ladderCommandBase(view), m_number(number)
-{
-}
+    : ladderCommandBase(view)
+    , m_number(number)
+{}
 
 void DelNetWorkCommand::redo()
 {
@@ -675,9 +688,10 @@ int insertRecord(ladderData *d, int number, const ladderNetworkRecord &rec,
 } // namespace
 
 DelSomeNetWorkCommand::DelSomeNetWorkCommand(int first, int last, programTableView *view)
-    : ladderCommandBase(view), m_first(first), m_last(last)
-{
-}
+    : ladderCommandBase(view)
+    , m_first(first)
+    , m_last(last)
+{}
 
 void DelSomeNetWorkCommand::redo()
 {
@@ -707,9 +721,10 @@ void DelSomeNetWorkCommand::undo()
 PasteSomeNetworkCommand::PasteSomeNetworkCommand(int position,
                                                  const QList<ladderNetworkRecord> &networks,
                                                  programTableView *view)
-    : ladderCommandBase(view), m_position(position), m_networks(networks)
-{
-}
+    : ladderCommandBase(view)
+    , m_position(position)
+    , m_networks(networks)
+{}
 
 void PasteSomeNetworkCommand::redo()
 {
@@ -738,9 +753,10 @@ void PasteSomeNetworkCommand::undo()
 
 NetworkAnnotationCommand::NetworkAnnotationCommand(int headerRow, const QString &note,
                                                    programTableView *view)
-    : ladderCommandBase(view), m_newNote(note), m_headerRow(headerRow)
-{
-}
+    : ladderCommandBase(view)
+    , m_newNote(note)
+    , m_headerRow(headerRow)
+{}
 
 void NetworkAnnotationCommand::redo()
 {
@@ -764,9 +780,10 @@ void NetworkAnnotationCommand::undo()
 // ---- vertical lines ----
 
 AddLetfVerLine::AddLetfVerLine(int row, int column, programTableView *view)
-    : ladderCommandBase(view), m_row(row), m_column(column)
-{
-}
+    : ladderCommandBase(view)
+    , m_row(row)
+    , m_column(column)
+{}
 
 void AddLetfVerLine::redo()
 {
@@ -796,9 +813,9 @@ void AddLetfVerLine::undo()
 }
 
 DelLetfVerLine::DelLetfVerLine(const QList<QPair<int, int>> &positions, programTableView *view)
-    : ladderCommandBase(view), m_positions(positions)
-{
-}
+    : ladderCommandBase(view)
+    , m_positions(positions)
+{}
 
 void DelLetfVerLine::redo()
 {

@@ -12,7 +12,9 @@ class instructionBaseClass;
 class ladderCommandBase : public QUndoCommand
 {
 public:
-    explicit ladderCommandBase(programTableView *view) : m_view(view) {}
+    explicit ladderCommandBase(programTableView *view)
+        : m_view(view)
+    {}
 
 protected:
     ladderData *data() const { return m_view->getNetworkData(); }
@@ -74,8 +76,7 @@ class CutCommand : public DelCommand
 public:
     CutCommand(const QList<ladderCellRecord> &positions, programTableView *view)
         : DelCommand(positions, view, true)
-    {
-    }
+    {}
 };
 
 class PasteCommand : public ladderCommandBase

@@ -12,8 +12,8 @@ void ladderEditorHost::cellSize(int &width, int &height) const
     height = 60;
 }
 
-void ladderEditorHost::programFonts(QString &registerFamily, int &registerSize,
-                                    QString &noteFamily, int &noteSize) const
+void ladderEditorHost::programFonts(QString &registerFamily, int &registerSize, QString &noteFamily,
+                                    int &noteSize) const
 {
     registerFamily = QStringLiteral("Microsoft YaHei");
     registerSize = 13;

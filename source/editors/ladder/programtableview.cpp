@@ -17,7 +17,8 @@
 #include <QUndoStack>
 
 programTableView::programTableView(WScrollBar *bar, const QString &title, QWidget *)
-    : QTableView(nullptr), m_bar(bar)
+    : QTableView(nullptr)
+    , m_bar(bar)
 {
     m_undoStack = new QUndoStack(this);
     setWindowTitle(title);
@@ -299,8 +300,9 @@ void programTableView::selectViewRect(int viewRow1, int column1, int viewRow2, i
 {
     if (viewRow1 < 0 || viewRow2 < 0)
         return;
-    const QItemSelection sel(m_model->index(std::min(viewRow1, viewRow2), std::min(column1, column2)),
-                             m_model->index(std::max(viewRow1, viewRow2), std::max(column1, column2)));
+    const QItemSelection sel(
+        m_model->index(std::min(viewRow1, viewRow2), std::min(column1, column2)),
+        m_model->index(std::max(viewRow1, viewRow2), std::max(column1, column2)));
     selectionModel()->select(sel, QItemSelectionModel::Select);
 }
 
@@ -420,8 +422,8 @@ void programTableView::setCurrentCell(int row, int column)
     if (viewRowOfDataRow(row) < 0 && m_bar) {
         const int value = std::max(0, scrollValueForRow(row));
         setBarValue(value);
-        if (viewRowOfDataRow(row) < 0 && value == m_bar->maximum() - 1
-            && row + 2 == m_data->rowCount())
+        if (viewRowOfDataRow(row) < 0 && value == m_bar->maximum() - 1 &&
+            row + 2 == m_data->rowCount())
             setBarValue(value + 1);
     }
     selectCell(row, column);
@@ -433,8 +435,8 @@ void programTableView::selectCell(int row, int column)
     if (vr < 0)
         return;
     clearCellSelection();
-    if (m_shownRows.at(vr)->kind() == ladderRow::Grid && m_shownRows.at(vr)->isContinuation()
-        && vr > 0) {
+    if (m_shownRows.at(vr)->kind() == ladderRow::Grid && m_shownRows.at(vr)->isContinuation() &&
+        vr > 0) {
         --vr;
         --row;
     }

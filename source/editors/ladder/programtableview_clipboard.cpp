@@ -141,9 +141,10 @@ void programTableView::pasteCells()
         // Unknown instructions, missing rows, headers and lower rows take nothing.
         const ladderRow *row = m_data->rowAt(target.row);
         const int header = headerOfDataRow(target.row);
-        if ((rec.typeCode >= 0 && !def) || !row || row->kind() != ladderRow::Grid
-            || (target.row - header - 1) % 2 != 0 || target.column < 1
-            || target.column >= ladderRow::kColumns || m_data->cellAt(target.row, target.column)->isCovered()) {
+        if ((rec.typeCode >= 0 && !def) || !row || row->kind() != ladderRow::Grid ||
+            (target.row - header - 1) % 2 != 0 || target.column < 1 ||
+            target.column >= ladderRow::kColumns ||
+            m_data->cellAt(target.row, target.column)->isCovered()) {
             tv::ui::information(this, QObject::tr("Tip"),
                                 QObject::tr("this position can not be insterted"));
             return;
@@ -173,6 +174,6 @@ void programTableView::pasteNetworks()
                 return; // an instruction this controller does not know: nothing is pasted
         }
     }
-    m_undoStack->push(new PasteSomeNetworkCommand(networkOfDataRow(m_currentRow), m_copiedNetworks,
-                                                  this));
+    m_undoStack->push(
+        new PasteSomeNetworkCommand(networkOfDataRow(m_currentRow), m_copiedNetworks, this));
 }

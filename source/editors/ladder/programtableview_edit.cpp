@@ -42,8 +42,10 @@ bool programTableView::checkInsertPosition(int row, int column, const instructio
         return false;
     }
     if (def && column + std::max(1, def->width()) > 32) {
-        tip(this, QT_TRANSLATE_NOOP("QObject", "This position cannot be inserted into this instruction, and it is "
-                             "beyond the boundary."));
+        tip(this,
+            QT_TRANSLATE_NOOP("QObject",
+                              "This position cannot be inserted into this instruction, and it is "
+                              "beyond the boundary."));
         return false;
     }
     if (!def && column == 1)
@@ -52,8 +54,9 @@ bool programTableView::checkInsertPosition(int row, int column, const instructio
         for (int c = 1; c < column; ++c) {
             const instructionBaseClass *e = r->cellAt(c)->element();
             if (e && e->definition() && !e->definition()->allowsFollowing()) {
-                tip(this, QT_TRANSLATE_NOOP("QObject", "instruction can not be insterted after out/application "
-                                     "instruction"));
+                tip(this, QT_TRANSLATE_NOOP(
+                              "QObject", "instruction can not be insterted after out/application "
+                                         "instruction"));
                 return false;
             }
         }
@@ -63,13 +66,15 @@ bool programTableView::checkInsertPosition(int row, int column, const instructio
     if (def && !def->allowsFollowing()) {
         for (int c = column + 1; c < ladderRow::kColumns; ++c) {
             if (r->cellAt(c)->element()) {
-                tip(this, QT_TRANSLATE_NOOP("QObject", "out/application instruction can not be insterted before "
-                                     "other instruction"));
+                tip(this, QT_TRANSLATE_NOOP(
+                              "QObject", "out/application instruction can not be insterted before "
+                                         "other instruction"));
                 return false;
             }
         }
         if (!def->allowsPreceding() && column != 1) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "This instruction is only be insterted in column 1"));
+            tip(this,
+                QT_TRANSLATE_NOOP("QObject", "This instruction is only be insterted in column 1"));
             return false;
         }
     }
@@ -84,8 +89,9 @@ bool programTableView::checkPasteOrder(int row, int column, const instructionDef
     for (int c = 1; c < column && c < ladderRow::kColumns; ++c) {
         const instructionBaseClass *e = r->cellAt(c)->element();
         if (e && e->definition() && !e->definition()->allowsFollowing()) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "instruction can not be insterted after out/application "
-                                 "instruction"));
+            tip(this, QT_TRANSLATE_NOOP("QObject",
+                                        "instruction can not be insterted after out/application "
+                                        "instruction"));
             return false;
         }
     }
@@ -94,13 +100,15 @@ bool programTableView::checkPasteOrder(int row, int column, const instructionDef
     if (!def->allowsFollowing()) {
         for (int c = column + 1; c < ladderRow::kColumns; ++c) {
             if (r->cellAt(c)->element()) {
-                tip(this, QT_TRANSLATE_NOOP("QObject", "out/application instruction can not be insterted before "
-                                     "other instruction"));
+                tip(this, QT_TRANSLATE_NOOP(
+                              "QObject", "out/application instruction can not be insterted before "
+                                         "other instruction"));
                 return false;
             }
         }
         if (!def->allowsPreceding() && column != 1) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "This instruction is only be insterted in column 1"));
+            tip(this,
+                QT_TRANSLATE_NOOP("QObject", "This instruction is only be insterted in column 1"));
             return false;
         }
     }
@@ -166,8 +174,10 @@ void programTableView::insertInstruction(int id)
             return;
         dlg.operands(ops);
         if (id == 20 && column + ops.size() > 32) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "This position cannot be inserted into this instruction, and it "
-                                 "is beyond the boundary."));
+            tip(this,
+                QT_TRANSLATE_NOOP("QObject",
+                                  "This position cannot be inserted into this instruction, and it "
+                                  "is beyond the boundary."));
             return;
         }
     } else if (id == 100 || id == 101) {
@@ -254,8 +264,10 @@ void programTableView::editElementAt(const QModelIndex &index)
         QStringList ops;
         dlg.operands(ops);
         if (chosen == 20 && column + ops.size() > 32) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "This position cannot be inserted into this instruction, and it "
-                                 "is beyond the boundary."));
+            tip(this,
+                QT_TRANSLATE_NOOP("QObject",
+                                  "This position cannot be inserted into this instruction, and it "
+                                  "is beyond the boundary."));
             return;
         }
         const instructionDefinition *def = definitionOf(chosen);
@@ -298,8 +310,8 @@ void programTableView::deleteSelectedElements()
     }
     // Grid cells only: column 0 and header rows hold nothing to delete.
     for (int i = records.size() - 1; i >= 0; --i) {
-        if (!m_data->cellAt(records.at(i).row, records.at(i).column) || isHeaderRow(records.at(i).row)
-            || records.at(i).column < 1)
+        if (!m_data->cellAt(records.at(i).row, records.at(i).column) ||
+            isHeaderRow(records.at(i).row) || records.at(i).column < 1)
             records.removeAt(i);
     }
     if (empty || records.isEmpty()) {
@@ -328,7 +340,8 @@ void programTableView::delRow()
     if (m_data->rowCount() == 0 || !m_data->rowAt(m_currentRow))
         return;
     if (isHeaderRow(m_currentRow)) {
-        tip(this, QT_TRANSLATE_NOOP("QObject", "NetWork Line can not be delete, Please delete all network"));
+        tip(this, QT_TRANSLATE_NOOP("QObject",
+                                    "NetWork Line can not be delete, Please delete all network"));
         return;
     }
     QList<int> rows;
@@ -365,8 +378,8 @@ void programTableView::insertColumn()
 
 void programTableView::delColumn()
 {
-    if (m_data->rowCount() == 0 || !m_data->rowAt(m_currentRow) || isHeaderRow(m_currentRow)
-        || m_currentColumn < 1)
+    if (m_data->rowCount() == 0 || !m_data->rowAt(m_currentRow) || isHeaderRow(m_currentRow) ||
+        m_currentColumn < 1)
         return;
     QList<int> columns;
     if (m_selectedCells.size() < 2) {
@@ -410,7 +423,8 @@ void programTableView::addLeftVLine()
     const int below = row + 2;
     if (below < m_data->rowCount() && !isHeaderRow(below)) {
         if (m_data->cellAt(below, column)->isCovered()) {
-            tip(this, QT_TRANSLATE_NOOP("QObject", "this position can not be insterted a vertical line"));
+            tip(this,
+                QT_TRANSLATE_NOOP("QObject", "this position can not be insterted a vertical line"));
             return;
         }
         if (!checkInsertPosition(below, column, nullptr))
@@ -478,8 +492,8 @@ void programTableView::editComponentAnnotation()
                         QObject::tr("This instruction has not a element can edit notes!"));
         return;
     }
-    const auto c = connect(&dlg, &editElementNoteDlg::updateNote, this,
-                           &programTableView::editElementNote);
+    const auto c =
+        connect(&dlg, &editElementNoteDlg::updateNote, this, &programTableView::editElementNote);
     if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
         m_model->updateCell(viewRowOfDataRow(m_currentRow), m_currentColumn);
     disconnect(c);
@@ -503,8 +517,8 @@ void programTableView::updateAnnotationAction(int row, int column)
         return;
     m_editMenu->setAnnotationEnabled(false);
     const ladderCell *cell = m_data->cellAt(row, column);
-    if (ladderEditorHost::current().showNotesOnLadder() && cell && cell->element()
-        && !cell->element()->operands().isEmpty())
+    if (ladderEditorHost::current().showNotesOnLadder() && cell && cell->element() &&
+        !cell->element()->operands().isEmpty())
         m_editMenu->setAnnotationEnabled(true);
 }
 
@@ -514,8 +528,8 @@ void programTableView::writeRegOfCurrentElement()
     if (m_data->rowCount() == 0 || !dlg)
         return;
     const ladderCell *cell = m_data->cellAt(m_currentRow, m_currentColumn);
-    if (viewRowOfDataRow(m_currentRow) >= 0 && cell && cell->element()
-        && cell->element()->typeCode() != 0)
+    if (viewRowOfDataRow(m_currentRow) >= 0 && cell && cell->element() &&
+        cell->element()->typeCode() != 0)
         dlg->setOperands(cell->element()->operands());
     dlg->show();
 }
@@ -542,7 +556,7 @@ QPoint programTableView::dialogPosition(int viewRow, int column) const
 {
     const int x = std::min((column - horizontalScrollBar()->value() - 1) * columnWidth(1) + 50,
                            width() - 400);
-    const int y = std::min((viewRow - verticalScrollBar()->value() + 2) * rowHeight(0),
-                           height() - 22);
+    const int y =
+        std::min((viewRow - verticalScrollBar()->value() + 2) * rowHeight(0), height() - 22);
     return mapToGlobal(pos()) + QPoint(x, y);
 }

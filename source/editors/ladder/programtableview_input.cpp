@@ -44,9 +44,7 @@ void programTableView::keyPressEvent(QKeyEvent *event)
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        typeInstruction(QString());
-        break;
+    case Qt::Key_Enter: typeInstruction(QString()); break;
     case Qt::Key_Up:
         if (mods == Qt::ControlModifier)
             eraseVLineUp();
@@ -59,18 +57,13 @@ void programTableView::keyPressEvent(QKeyEvent *event)
         else
             moveLeft();
         break;
-    case Qt::Key_Right:
-        moveRight();
-        break;
-    case Qt::Key_Down:
-        moveDown();
-        break;
+    case Qt::Key_Right: moveRight(); break;
+    case Qt::Key_Down: moveDown(); break;
     case Qt::Key_Backspace:
         deleteSelected();
         moveLeft();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -80,7 +73,8 @@ void programTableView::moveLeft()
 {
     if (m_currentColumn >= 2) {
         int c = m_currentColumn - 1;
-        while (c > 1 && m_data->cellAt(m_currentRow, c) && m_data->cellAt(m_currentRow, c)->isCovered())
+        while (c > 1 && m_data->cellAt(m_currentRow, c) &&
+               m_data->cellAt(m_currentRow, c)->isCovered())
             --c;
         setCurrentCell(m_currentRow, c);
     } else {
@@ -278,8 +272,8 @@ void programTableView::pressCell(const QModelIndex &index, bool rightButton)
             m_editMenu->showForLadderCell(false);
         writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();
         const ladderCell *cell = m_data->cellAt(m_currentRow, m_currentColumn);
-        if (isOnlineOrSimulating() && dlg && dlg->isVisible() && cell && cell->element()
-            && cell->element()->typeCode() != 0 && !cell->element()->operands().isEmpty())
+        if (isOnlineOrSimulating() && dlg && dlg->isVisible() && cell && cell->element() &&
+            cell->element()->typeCode() != 0 && !cell->element()->operands().isEmpty())
             dlg->setOperands(cell->element()->operands());
         return;
     }
@@ -309,9 +303,7 @@ void programTableView::mouseMoveEvent(QMouseEvent *event)
     dragTo(event);
 }
 
-void programTableView::mouseReleaseEvent(QMouseEvent *)
-{
-}
+void programTableView::mouseReleaseEvent(QMouseEvent *) {}
 
 void programTableView::dragTo(QMouseEvent *event)
 {
@@ -364,17 +356,18 @@ void programTableView::dragTo(QMouseEvent *event)
     } else if (vrUnder < 0) {
         targetRow = m_selectedCells.last().first + 2;
         stepBar(1);
-    } else if (pos.y() > viewport()->height() - 28
-               && viewRowOfDataRow(m_currentRow + 2) < 0 && m_currentRow + 2 < m_data->rowCount()) {
+    } else if (pos.y() > viewport()->height() - 28 && viewRowOfDataRow(m_currentRow + 2) < 0 &&
+               m_currentRow + 2 < m_data->rowCount()) {
         stepBar(1);
-    } else if (m_currentRow - 2 >= 0 && viewRowOfDataRow(m_currentRow - 2) < 0
-               && !isHeaderRow(m_currentRow - 1)) {
+    } else if (m_currentRow - 2 >= 0 && viewRowOfDataRow(m_currentRow - 2) < 0 &&
+               !isHeaderRow(m_currentRow - 1)) {
         stepBar(-1);
     }
     if (targetRow < m_pressFirstRow || targetRow > m_pressLastRow || isHeaderRow(targetRow))
         return;
     const int top = std::min(m_pressRow, targetRow), bottom = std::max(m_pressRow, targetRow);
-    const int left = std::min(m_pressColumn, underColumn), right = std::max(m_pressColumn, underColumn);
+    const int left = std::min(m_pressColumn, underColumn),
+              right = std::max(m_pressColumn, underColumn);
     QList<QPair<int, int>> cells;
     for (int r = top; r <= bottom; r += 2) {
         for (int c = left; c <= right; ++c)

@@ -8,7 +8,9 @@
 #include <QCursor>
 #include <QToolTip>
 
-ProgramTableViewModel::ProgramTableViewModel(QObject *parent) : QAbstractTableModel(parent) {}
+ProgramTableViewModel::ProgramTableViewModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
 
 ProgramTableViewModel::~ProgramTableViewModel() = default;
 
@@ -24,8 +26,8 @@ int ProgramTableViewModel::columnCount(const QModelIndex &) const
 
 QVariant ProgramTableViewModel::data(const QModelIndex &index, int role) const
 {
-    if (index.row() < 0 || index.column() < 0 || !index.model() || !m_rows
-        || index.row() >= m_rows->size())
+    if (index.row() < 0 || index.column() < 0 || !index.model() || !m_rows ||
+        index.row() >= m_rows->size())
         return QVariant();
     const ladderRow *row = m_rows->at(index.row());
     if (role == Qt::BackgroundRole) {

@@ -12,7 +12,9 @@
 #include <QStyleOptionButton>
 
 TableItemDelegate::TableItemDelegate(QItemSelectionModel *selection, QObject *parent)
-    : QItemDelegate(parent), m_selection(selection), m_styleBox(new QCheckBox)
+    : QItemDelegate(parent)
+    , m_selection(selection)
+    , m_styleBox(new QCheckBox)
 {
     m_styleBox->setFixedSize(15, 15);
     ladderEditorHost::current().programFonts(m_registerFamily, m_registerSize, m_noteFamily,
@@ -121,8 +123,8 @@ void TableItemDelegate::drawNoteText(QPainter *painter, QStyleOptionViewItem opt
         const QRect bound = metrics.boundingRect(line + ch);
         if (bound.right() - bound.left() + 1 >= 0.92 * (xr - x + 1)) {
             option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-            drawDisplay(painter, option, QRect(QPoint(x, y + k * s), QPoint(xr + 20, y + k * s + s - 1)),
-                        line);
+            drawDisplay(painter, option,
+                        QRect(QPoint(x, y + k * s), QPoint(xr + 20, y + k * s + s - 1)), line);
             line = ch;
             ++k;
         } else {
@@ -161,14 +163,13 @@ TableItemDelegate::selectionBounds(const ProgramTableViewModel *model) const
     return m_bounds;
 }
 
-int TableItemDelegate::selectionEdges(int row, int column,
-                                      const ProgramTableViewModel *model) const
+int TableItemDelegate::selectionEdges(int row, int column, const ProgramTableViewModel *model) const
 {
     const ladderCell *cell = model->cellAt(row, column);
     const int w = cell ? cell->width() : 1;
     const Bounds &b = selectionBounds(model);
-    if (b.empty || row < b.firstRow || column < b.firstColumn || column > b.lastColumn
-        || row > b.maxRow)
+    if (b.empty || row < b.firstRow || column < b.firstColumn || column > b.lastColumn ||
+        row > b.maxRow)
         return 0;
     int edges = 0;
     if (column == b.firstColumn)
@@ -213,7 +214,8 @@ void TableItemDelegate::paintHeaderCell(QPainter *painter, QStyleOptionViewItem 
     }
     if (column == 1) {
         QStyleOptionButton box;
-        box.state = QStyle::State_Enabled | (r->isCollapsed() ? QStyle::State_On : QStyle::State_Off);
+        box.state =
+            QStyle::State_Enabled | (r->isCollapsed() ? QStyle::State_On : QStyle::State_Off);
         box.direction = Qt::LeftToRight;
         box.rect = QRect(QPoint(rc.x() + 2, rc.y()), QPoint(rc.x() + 16, rc.bottom()));
         box.iconSize = QSize(13, 13);

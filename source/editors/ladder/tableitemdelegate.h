@@ -32,8 +32,8 @@ public:
     void drawSelectionFrame(QPainter *painter, int edges, const QRect &rect) const;
     void paintHeaderCell(QPainter *painter, QStyleOptionViewItem option, int row, int column,
                          const ProgramTableViewModel *model) const;
-    void paintSingleCellElement(QPainter *painter, QStyleOptionViewItem option, int row,
-                                int column, const ProgramTableViewModel *model) const;
+    void paintSingleCellElement(QPainter *painter, QStyleOptionViewItem option, int row, int column,
+                                const ProgramTableViewModel *model) const;
     void paintWideElement(QPainter *painter, QStyleOptionViewItem option, int row, int column,
                           const ProgramTableViewModel *model) const;
 

@@ -90,8 +90,8 @@ void TableItemDelegate::paintSingleCellElement(QPainter *painter, QStyleOptionVi
                 const int l = int(x + W * 0.2 - 3), r = int(W * 0.8 + x - 5);
                 fillRect(painter, l, y + q, l + 7, y + 2 * q - 1);
                 fillRect(painter, r, y + q, r + 7, y + 2 * q - 1);
-            } else if ((((t >= 1 && t <= 3) || (t >= 7 && t <= 9)) && v == QLatin1String("1"))
-                       || (((t >= 4 && t <= 6) || (t >= 10 && t <= 12)) && v == QLatin1String("0"))) {
+            } else if ((((t >= 1 && t <= 3) || (t >= 7 && t <= 9)) && v == QLatin1String("1")) ||
+                       (((t >= 4 && t <= 6) || (t >= 10 && t <= 12)) && v == QLatin1String("0"))) {
                 fillRect(painter, x + 2 * a, y + q, x + 3 * a - 1, y + 2 * q - 1);
             }
         }
@@ -173,8 +173,8 @@ void TableItemDelegate::paintWideElement(QPainter *painter, QStyleOptionViewItem
 
     if (t == 20) {
         painter->save();
-        if (online && !mon.isEmpty() && !mon.first().isEmpty()
-            && mon.first().split(QLatin1Char('#')).first() == QLatin1String("1")) {
+        if (online && !mon.isEmpty() && !mon.first().isEmpty() &&
+            mon.first().split(QLatin1Char('#')).first() == QLatin1String("1")) {
             fillRect(painter, x + a - 3, y + q, x + a + 4, y + 2 * q - 1);
             fillRect(painter, x + W - a - 5, y + q, x + W - a + 2, y + 2 * q - 1);
         }
@@ -195,7 +195,8 @@ void TableItemDelegate::paintWideElement(QPainter *painter, QStyleOptionViewItem
                          ops.at(0));
         drawNoteText(painter, text, box(x, h, x + cw - 3, bottom), ops.at(0));
         drawRegisterText(painter, text,
-                         box(x + cw - 10, y + q + 1, x + 2 * cw - a - 11, y + 2 * q - 1), ops.at(1));
+                         box(x + cw - 10, y + q + 1, x + 2 * cw - a - 11, y + 2 * q - 1),
+                         ops.at(1));
         drawNoteText(painter, text, box(x + cw - 8, h, x + 2 * cw - 11, bottom), ops.at(1));
         if (online && !mon.isEmpty() && !mon.first().isEmpty()) {
             setTextColour(text, kValueText);

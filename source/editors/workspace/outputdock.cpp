@@ -40,7 +40,9 @@ QString digitsOf(const QString &text)
 } // namespace
 
 OutputDock::OutputDock(QMainWindow *mainWindow)
-    : QDockWidget(mainWindow), m_list(new QListWidget), m_menu(new QMenu(this))
+    : QDockWidget(mainWindow)
+    , m_list(new QListWidget)
+    , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("OutputDock"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |

@@ -9,8 +9,8 @@
 ProjectTreeDock::ProjectTreeDock(QMainWindow *parent)
     : QDockWidget(parent)
 {
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     setObjectName(QStringLiteral("m_projectTreeDock"));
     setStyleSheet(QStringLiteral(
         "QDockWidget::title {text-align: left; background-color: rgb(165,165,165); color: #aca899; "

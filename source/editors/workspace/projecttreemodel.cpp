@@ -25,8 +25,9 @@ QString trq(const char *text)
 
 bool hasExtensionMarker(const QString &name)
 {
-    return name.endsWith(QLatin1String("###EXT_1###")) || name.endsWith(QLatin1String("###EXT_2###"))
-           || name.endsWith(QLatin1String("###EXT_3###"));
+    return name.endsWith(QLatin1String("###EXT_1###")) ||
+           name.endsWith(QLatin1String("###EXT_2###")) ||
+           name.endsWith(QLatin1String("###EXT_3###"));
 }
 
 // "INT_5" -> "INT_5(I005)": the number is read from the fifth character on.
@@ -62,7 +63,8 @@ private:
 } // namespace
 
 ProjectTreeModel::ProjectTreeModel(const QString &projectName)
-    : QStandardItemModel(nullptr), m_projectName(projectName)
+    : QStandardItemModel(nullptr)
+    , m_projectName(projectName)
 {
     initNodeTable();
     initProjectTree();
@@ -107,18 +109,24 @@ void ProjectTreeModel::initNodeTable()
         const char *icon;
     } nodes[] = {
         {100, QT_TRANSLATE_NOOP("QObject", "New Features"), ":/images/new features.png"},
-        {101, QT_TRANSLATE_NOOP("QObject", "Program Block"), ":/images/tree_icon_left_programblock.png"},
+        {101, QT_TRANSLATE_NOOP("QObject", "Program Block"),
+         ":/images/tree_icon_left_programblock.png"},
         {102, QT_TRANSLATE_NOOP("QObject", "Symbol Table"), ":/images/tree_icon_left_symbol.png"},
-        {103, QT_TRANSLATE_NOOP("QObject", "Component Monitoring Table"), ":/images/tree_icon_left_statuschart.png"},
-        {104, QT_TRANSLATE_NOOP("QObject", "Batch Monitoring Tables"), ":/images/tree_icon_left_batch_monitor.png"},
-        {105, QT_TRANSLATE_NOOP("QObject", "Cross Reference Table"), ":/images/tree_icon_left_crossreference.png"},
-        {106, QT_TRANSLATE_NOOP("QObject", "System Parameter"), ":/images/tree_icon_left_systemblock.png"},
+        {103, QT_TRANSLATE_NOOP("QObject", "Component Monitoring Table"),
+         ":/images/tree_icon_left_statuschart.png"},
+        {104, QT_TRANSLATE_NOOP("QObject", "Batch Monitoring Tables"),
+         ":/images/tree_icon_left_batch_monitor.png"},
+        {105, QT_TRANSLATE_NOOP("QObject", "Cross Reference Table"),
+         ":/images/tree_icon_left_crossreference.png"},
+        {106, QT_TRANSLATE_NOOP("QObject", "System Parameter"),
+         ":/images/tree_icon_left_systemblock.png"},
         {107, QT_TRANSLATE_NOOP("QObject", "Data Block"), ":/images/tree_icon_left_datablock.png"},
         {108, QT_TRANSLATE_NOOP("QObject", "E-CAM Chart"), ":/images/tree_icon_left_cam.png"},
         {109, QT_TRANSLATE_NOOP("QObject", "Axis config"), ":/images/dialog_icon_axis.png"},
         {110, QT_TRANSLATE_NOOP("QObject", "Module Config"), ":/images/dialog_module.png"},
         {111, QT_TRANSLATE_NOOP("QObject", "EtherCat Config"), ":/images/tree_icon_ethercat.png"},
-        {112, QT_TRANSLATE_NOOP("QObject", "Communication Config"), ":/images/tree_icon_left_communication.png"},
+        {112, QT_TRANSLATE_NOOP("QObject", "Communication Config"),
+         ":/images/tree_icon_left_communication.png"},
     };
     for (const auto &n : nodes)
         m_nodeTable.insert(n.key, NodeInfo{trq(n.title), QString::fromLatin1(n.icon)});
@@ -130,7 +138,8 @@ namespace {
 bool moduleConfigVisible()
 {
     const QByteArray raw = qgetenv("ui.projectTree.moduleConfig.visible");
-    const QString text = QString::fromLocal8Bit(raw.left(raw.indexOf('\0') < 0 ? raw.size() : raw.indexOf('\0')));
+    const QString text =
+        QString::fromLocal8Bit(raw.left(raw.indexOf('\0') < 0 ? raw.size() : raw.indexOf('\0')));
     return !text.isEmpty() && QVariant(text).toBool();
 }
 
@@ -197,7 +206,8 @@ void ProjectTreeModel::setProjectTitle(const QString &name)
 
 QString ProjectTreeModel::ethernetTitle(int port) const
 {
-    return isRZ60() ? trq(QT_TRANSLATE_NOOP("QObject", "Ethernet Config")) + QString::number(port) : trq(QT_TRANSLATE_NOOP("QObject", "Ethernet Config"));
+    return isRZ60() ? trq(QT_TRANSLATE_NOOP("QObject", "Ethernet Config")) + QString::number(port)
+                    : trq(QT_TRANSLATE_NOOP("QObject", "Ethernet Config"));
 }
 
 void ProjectTreeModel::retranslate()
@@ -287,7 +297,9 @@ void ProjectTreeModel::initCommunication()
         plc->modelSerialPorts(ports);
         for (const QString &port : qAsConst(ports)) {
             auto *portItem = makeItem(port, kProgramIcon);
-            auto *rtu = makeItem(QStringLiteral("ModbusRtu") + trq(QT_TRANSLATE_NOOP("QObject", " Config")), kProgramIcon);
+            auto *rtu =
+                makeItem(QStringLiteral("ModbusRtu") + trq(QT_TRANSLATE_NOOP("QObject", " Config")),
+                         kProgramIcon);
             portItem->appendRow(rtu);
             node->appendRow(portItem);
             m_modbusRtuItems.append(rtu);
@@ -298,7 +310,8 @@ void ProjectTreeModel::initCommunication()
         for (int p = 1; p <= count; ++p) {
             auto *port = makeItem(ethernetTitle(p), kProgramIcon);
             auto *ip = makeItem(trq(QT_TRANSLATE_NOOP("QObject", "IP Config")), kProgramIcon);
-            auto *tcp = makeItem(trq(QT_TRANSLATE_NOOP("QObject", "Ethernet TCP Config")), kProgramIcon);
+            auto *tcp =
+                makeItem(trq(QT_TRANSLATE_NOOP("QObject", "Ethernet TCP Config")), kProgramIcon);
             port->appendRow(ip);
             port->appendRow(tcp);
             node->appendRow(port);
@@ -404,7 +417,8 @@ void ProjectTreeModel::initProgramBlock()
     m_mainItem->setData(MainKind, ItemTypeRole);
     programBlockNode()->appendRow(m_mainItem);
     if (isRZ50Series()) {
-        m_functionBlockFolder = makeItem(trq(QT_TRANSLATE_NOOP("QObject", "Function Block")), kFolderIcon);
+        m_functionBlockFolder =
+            makeItem(trq(QT_TRANSLATE_NOOP("QObject", "Function Block")), kFolderIcon);
         m_functionBlockFolder->setData(FunctionBlockKind, ItemTypeRole);
         programBlockNode()->appendRow(m_functionBlockFolder);
     }
@@ -426,7 +440,8 @@ void ProjectTreeModel::initProgramBlock()
             if (hasExtensionMarker(name))
                 addProgramItem(ExtensionKind, name);
             else
-                addProgramItem(InterruptKind, name.contains(QLatin1Char('(')) ? name : withEventName(name));
+                addProgramItem(InterruptKind,
+                               name.contains(QLatin1Char('(')) ? name : withEventName(name));
         } else if (name.startsWith(QLatin1String("Extension_"))) {
             addProgramItem(ExtensionKind, name);
         } else if (name != QLatin1String("MAIN")) {
@@ -447,14 +462,14 @@ bool ProjectTreeModel::addProgramItem(int type, const QString &name)
         break;
     }
     case InterruptKind: {
-        QString text = name.startsWith(QLatin1String("INT_")) ? name : QStringLiteral("INT_") + name;
+        QString text =
+            name.startsWith(QLatin1String("INT_")) ? name : QStringLiteral("INT_") + name;
         if (!isRZ50Series() && !text.contains(QLatin1Char('(')))
             text = withEventName(text);
         auto *item = makeItem(text, kInterruptIcon);
         item->setData(type, ItemTypeRole);
-        node->insertRow(1 + m_extensionItems.size() + m_subroutineItems.size()
-                            + m_interruptItems.size(),
-                        item);
+        node->insertRow(
+            1 + m_extensionItems.size() + m_subroutineItems.size() + m_interruptItems.size(), item);
         m_interruptItems.append(item);
         break;
     }
@@ -479,8 +494,7 @@ bool ProjectTreeModel::addProgramItem(int type, const QString &name)
         m_extensionItems.append(item);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -509,9 +523,8 @@ void ProjectTreeModel::syncProgramItems(const QStringList &names)
     while (m_interruptItems.size() < interrupts.size()) {
         auto *item = makeItem(QString(), kInterruptIcon);
         item->setData(InterruptKind, ItemTypeRole);
-        node->insertRow(1 + m_extensionItems.size() + m_subroutineItems.size()
-                            + m_interruptItems.size(),
-                        item);
+        node->insertRow(
+            1 + m_extensionItems.size() + m_subroutineItems.size() + m_interruptItems.size(), item);
         m_interruptItems.append(item);
     }
     while (m_interruptItems.size() > interrupts.size())
@@ -644,7 +657,8 @@ void ProjectTreeModel::removeSfcBlock(const QModelIndex &index)
                 m_sfcBlockItems.removeAt(at);
             item->removeRow(r);
         }
-    } else if (parent->parent() && parent->parent()->data(ItemTypeRole).toInt() == ProgramBlockNode) {
+    } else if (parent->parent() &&
+               parent->parent()->data(ItemTypeRole).toInt() == ProgramBlockNode) {
         m_sfcBlockItems.removeOne(item);
         parent->removeRow(item->row());
     }
@@ -682,13 +696,12 @@ void ProjectTreeModel::resetProgramItems(const QStringList &blocks)
 
 namespace {
 
-template<typename Taken>
+template <typename Taken>
 QString firstFree(int from, const QString &pattern, Taken taken, bool threeDigits = false)
 {
     for (int n = from; n <= 999; ++n) {
-        const QString candidate = threeDigits
-                                      ? pattern.arg(n).arg(n, 3, 10, QLatin1Char('0'))
-                                      : pattern.arg(n);
+        const QString candidate =
+            threeDigits ? pattern.arg(n).arg(n, 3, 10, QLatin1Char('0')) : pattern.arg(n);
         if (!taken(n, candidate))
             return candidate;
     }
@@ -758,11 +771,12 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
     switch (type) {
     case 1:
     case 9:
-        hit = same(name, QStringLiteral("MAIN")) || anySame(m_subroutineItems)
-              || anySame(m_functionBlockItems);
+        hit = same(name, QStringLiteral("MAIN")) || anySame(m_subroutineItems) ||
+              anySame(m_functionBlockItems);
         break;
     case 2: {
-        const QString normal = name.startsWith(QLatin1String("INT_")) ? name : QStringLiteral("INT_") + name;
+        const QString normal =
+            name.startsWith(QLatin1String("INT_")) ? name : QStringLiteral("INT_") + name;
         if (isRZ50Series()) {
             hit = anyText(m_interruptItems, [&](const QString &t) { return same(t, normal); });
         } else {
@@ -770,18 +784,14 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
                 const int c = t.indexOf(QLatin1Char('('));
                 if (c < 0)
                     return same(t, normal);
-                return same(t.left(c), normal)
-                       || same(QStringLiteral("INT_") + t.mid(c + 1, 4), normal);
+                return same(t.left(c), normal) ||
+                       same(QStringLiteral("INT_") + t.mid(c + 1, 4), normal);
             });
         }
         break;
     }
-    case 3:
-        hit = anySame(m_monitorTableItems);
-        break;
-    case 5:
-        hit = anySame(m_symbolTableItems);
-        break;
+    case 3: hit = anySame(m_monitorTableItems); break;
+    case 5: hit = anySame(m_symbolTableItems); break;
     case 8:
         hit = anyText(m_camTableItems, [&](const QString &t) {
             const int c = t.lastIndexOf(QLatin1Char('('));
@@ -803,8 +813,7 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     *repeat = hit;
 }
@@ -845,16 +854,18 @@ void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleCon
                 emit showMiddleWnd(title, kind, 0);
         };
     };
-    auto *node = static_cast<ActionItem *>(
-        makeItem(QCoreApplication::translate("ProjectTreeModel", "extension module"), kProgramIcon));
+    auto *node = static_cast<ActionItem *>(makeItem(
+        QCoreApplication::translate("ProjectTreeModel", "extension module"), kProgramIcon));
     moduleConfigNode->appendRow(node);
     m_extensionModuleItem = node;
     node->setAction(ClickActionRole, windowAction(node->text(), 10));
-    if (compiled::ExtensionConfigDomain *domain = compiled::DataCenterInterface::extensionConfig()) {
+    if (compiled::ExtensionConfigDomain *domain =
+            compiled::DataCenterInterface::extensionConfig()) {
         const auto modules = domain->getInstalledModuleList();
         for (const auto &module : modules)
             node->appendRow(makeModuleItem(module.value(QStringLiteral("name")).toString(),
-                                           module.value(QStringLiteral("slot")).toInt(), node->text()));
+                                           module.value(QStringLiteral("slot")).toInt(),
+                                           node->text()));
     }
     if (isQVSeries_20_32() || isQVSeries_20_60()) {
         auto *board = static_cast<ActionItem *>(
@@ -887,8 +898,9 @@ void ProjectTreeModel::onExtensionModuleModified(int type, int slot, QString nam
                 break;
             ++p;
         }
-        node->insertRow(p, makeModuleItem(name, slot,
-                                          QCoreApplication::translate("ProjectTreeModel", "extension module")));
+        node->insertRow(
+            p, makeModuleItem(name, slot,
+                              QCoreApplication::translate("ProjectTreeModel", "extension module")));
     } else if (type == 1) {
         for (int r = 0; r < node->rowCount(); ++r) {
             const QVariant v = node->child(r)->data(ItemTypeRole);

@@ -118,8 +118,8 @@ void ProjectTreeView::retranslate()
         m_model->retranslate();
 }
 
-#define TV_PASS(call)                                                                       \
-    if (m_model)                                                                            \
+#define TV_PASS(call)                                                                              \
+    if (m_model)                                                                                   \
         m_model->call;
 
 QList<QStandardItem *> ProjectTreeView::getSubroutineItems() const
@@ -138,22 +138,47 @@ bool ProjectTreeView::isLastExtension(const QString &name) const
 {
     return !m_model || m_model->isLastExtension(name);
 }
-void ProjectTreeView::resetProgramItems(const QStringList &blocks) { TV_PASS(resetProgramItems(blocks)) }
-void ProjectTreeView::removeAllExtensionItems() { TV_PASS(removeAllExtensionItems()) }
-void ProjectTreeView::removeAllSubroutineItems() { TV_PASS(removeAllSubroutineItems()) }
-void ProjectTreeView::removeAllInterruptItems() { TV_PASS(removeAllInterruptItems()) }
-void ProjectTreeView::removeAllFunctionBlockItems() { TV_PASS(removeAllFunctionBlockItems()) }
-void ProjectTreeView::removeAllSfcBlocks() { TV_PASS(removeAllSfcBlocks()) }
-void ProjectTreeView::removeAllCamTableItems() { TV_PASS(removeAllCamTableItems()) }
+void ProjectTreeView::resetProgramItems(const QStringList &blocks)
+{
+    TV_PASS(resetProgramItems(blocks))
+}
+void ProjectTreeView::removeAllExtensionItems()
+{
+    TV_PASS(removeAllExtensionItems())
+}
+void ProjectTreeView::removeAllSubroutineItems()
+{
+    TV_PASS(removeAllSubroutineItems())
+}
+void ProjectTreeView::removeAllInterruptItems()
+{
+    TV_PASS(removeAllInterruptItems())
+}
+void ProjectTreeView::removeAllFunctionBlockItems()
+{
+    TV_PASS(removeAllFunctionBlockItems())
+}
+void ProjectTreeView::removeAllSfcBlocks()
+{
+    TV_PASS(removeAllSfcBlocks())
+}
+void ProjectTreeView::removeAllCamTableItems()
+{
+    TV_PASS(removeAllCamTableItems())
+}
 void ProjectTreeView::renameCamTableItem(const QString &newName, const QString &oldName)
 {
     TV_PASS(renameCamTableItem(newName, oldName))
 }
-void ProjectTreeView::syncProgramItems(const QStringList &names) { TV_PASS(syncProgramItems(names)) }
+void ProjectTreeView::syncProgramItems(const QStringList &names)
+{
+    TV_PASS(syncProgramItems(names))
+}
 void ProjectTreeView::addProgramItem(const QString &name)
 {
-    TV_PASS(addProgramItem(name.startsWith(QLatin1String("INT_")) ? ProjectTreeModel::InterruptKind
-                                                                  : ProjectTreeModel::SubroutineKind,
+    TV_PASS(addProgramItem(name.startsWith(QLatin1String("INT_"))
+                               ? ProjectTreeModel::InterruptKind
+                               : ProjectTreeModel::SubroutineKind,
                            name))
 }
 #undef TV_PASS
@@ -167,8 +192,8 @@ void ProjectTreeView::collectPrograms(QStringList &names, bool withMarkers) cons
         QStandardItem *child = node->child(r);
         if (child == m_model->functionBlockFolder()) {
             for (int c = 0; c < child->rowCount(); ++c)
-                names << child->child(c)->text()
-                             + (withMarkers ? QStringLiteral("####FunctionBlock###") : QString());
+                names << child->child(c)->text() +
+                             (withMarkers ? QStringLiteral("####FunctionBlock###") : QString());
             continue;
         }
         const QString name = child->text();
@@ -259,15 +284,11 @@ void ProjectTreeView::onClick(QModelIndex index)
     const QString title = item->text();
     const int kind = kindOf(item);
     switch (kind) {
-    case ProjectTreeModel::NewFeaturesNode:
-        emit showNewFeaturesDlg();
-        return;
+    case ProjectTreeModel::NewFeaturesNode: emit showNewFeaturesDlg(); return;
     case ProjectTreeModel::BatchMonitorNode:
         emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Batch Monitoring")), 3, 0);
         return;
-    case ProjectTreeModel::SystemParameterNode:
-        emit showSystemParameterDlg();
-        return;
+    case ProjectTreeModel::SystemParameterNode: emit showSystemParameterDlg(); return;
     case ProjectTreeModel::CrossReferenceNode:
         emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Cross Reference Table")), 4, 0);
         return;
@@ -277,14 +298,11 @@ void ProjectTreeView::onClick(QModelIndex index)
             return;
         }
         break;
-    case ProjectTreeModel::EtherCatNode:
-        emit showEtherCatConfigDlg();
-        return;
+    case ProjectTreeModel::EtherCatNode: emit showEtherCatConfigDlg(); return;
     case ProjectTreeModel::DataBlockNode:
         emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Data Block")), 5, 0);
         return;
-    default:
-        break;
+    default: break;
     }
     QStandardItem *parent = item->parent();
     switch (kindOf(parent)) {
@@ -292,24 +310,15 @@ void ProjectTreeView::onClick(QModelIndex index)
         if (kind != ProjectTreeModel::FunctionBlockKind && codeMode() != 2)
             emit showMiddleWnd(title, programWndType(), 0);
         return;
-    case ProjectTreeModel::SymbolTableNode:
-        emit showMiddleWnd(title, 1, 0);
-        return;
-    case ProjectTreeModel::MonitorTableNode:
-        emit showMiddleWnd(title, 2, 0);
-        return;
-    case ProjectTreeModel::CamChartNode:
-        emit showMiddleWnd(title, 7, 0);
-        return;
-    case ProjectTreeModel::AxisConfigNode:
-        emit showAxisConfigDlg(title, index.row());
-        return;
+    case ProjectTreeModel::SymbolTableNode: emit showMiddleWnd(title, 1, 0); return;
+    case ProjectTreeModel::MonitorTableNode: emit showMiddleWnd(title, 2, 0); return;
+    case ProjectTreeModel::CamChartNode: emit showMiddleWnd(title, 7, 0); return;
+    case ProjectTreeModel::AxisConfigNode: emit showAxisConfigDlg(title, index.row()); return;
     case ProjectTreeModel::CommunicationNode:
         if (item != m_model->ethernetPort1Item())
             emit showCommunicateConfigDlg(title);
         return;
-    default:
-        break;
+    default: break;
     }
     if (kindOf(parent ? parent->parent() : nullptr) == ProjectTreeModel::ProgramBlockNode) {
         if (kind == ProjectTreeModel::FunctionBlockKind)

@@ -113,13 +113,14 @@ QString userWorkFolder()
     static QString fallbackBase;
     static QString fallback;
     QMutexLocker lock(&mutex);
-    if (fallbackBase != base || fallback.isEmpty() || !isPrivateFolder(QFile::encodeName(fallback))) {
+    if (fallbackBase != base || fallback.isEmpty() ||
+        !isPrivateFolder(QFile::encodeName(fallback))) {
         QByteArray tmpl = QFile::encodeName(wanted + QStringLiteral("-XXXXXX"));
         if (::mkdtemp(tmpl.data())) {
             fallback = QFile::decodeName(tmpl);
             fallbackBase = base;
             SPDLOG_WARN("work folder {} is not private to this user; using {}",
-                         wanted.toStdString(), fallback.toStdString());
+                        wanted.toStdString(), fallback.toStdString());
         } else {
             SPDLOG_ERROR("cannot create a private work folder under {}", base.toStdString());
             return wanted + QLatin1Char('/');
@@ -227,7 +228,8 @@ int removeAbandonedWorkFolders()
             continue;
         if (removeDirRecursively(e.absoluteFilePath())) {
             ++removed;
-            SPDLOG_INFO("removed the work folder {} of an ended process", e.fileName().toStdString());
+            SPDLOG_INFO("removed the work folder {} of an ended process",
+                        e.fileName().toStdString());
         }
     }
     return removed;
@@ -316,8 +318,8 @@ bool checkPointerLabel(const QString &operand)
         const QChar u = c.toUpper();
         return u == QLatin1Char('V') || u == QLatin1Char('Z');
     };
-    if (text.contains(QLatin1Char('V'), Qt::CaseInsensitive)
-        || text.contains(QLatin1Char('Z'), Qt::CaseInsensitive)) {
+    if (text.contains(QLatin1Char('V'), Qt::CaseInsensitive) ||
+        text.contains(QLatin1Char('Z'), Qt::CaseInsensitive)) {
         if (text.size() <= 2)
             return true;
         if (!isIndexLetter(text.at(text.size() - 2)))

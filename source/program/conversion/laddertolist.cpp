@@ -71,11 +71,13 @@ void postfix(logicNode *n, QList<logicNode *> &out)
 
 ladderToList::ladderToList(int firstRow, const cellMatrix &rows, bool afterStl)
     : ladderToList(firstRow, rows, afterStl, false)
-{
-}
+{}
 
 ladderToList::ladderToList(int firstRow, const cellMatrix &rows, bool afterStl, bool codeArea)
-    : m_firstRow(firstRow), m_rows(rows), m_afterStl(afterStl), m_codeArea(codeArea)
+    : m_firstRow(firstRow)
+    , m_rows(rows)
+    , m_afterStl(afterStl)
+    , m_codeArea(codeArea)
 {
     run();
 }
@@ -205,9 +207,9 @@ void ladderToList::makeNodes()
             if (!d->connectsToRail()) {
                 if (r == 0 && m_afterStl)
                     break;
-                addMessage(posText(r, k) + QLatin1Char(' ')
-                           + QObject::tr("instruction %1 cannot be linked With Generatrix")
-                                 .arg(d->mnemonic()));
+                addMessage(posText(r, k) + QLatin1Char(' ') +
+                           QObject::tr("instruction %1 cannot be linked With Generatrix")
+                               .arg(d->mnemonic()));
                 continue;
             }
             if (d->typeCode() != 0)
@@ -415,8 +417,8 @@ void ladderToList::reduce()
         if (m_paths.size() != before)
             continue;
         const gridNode *n = m_paths.back().end;
-        addMessage(posText(n->row, n->index) + QLatin1Char(' ')
-                   + QObject::tr("Ladder diagram switch failure"));
+        addMessage(posText(n->row, n->index) + QLatin1Char(' ') +
+                   QObject::tr("Ladder diagram switch failure"));
         return;
     }
 }
@@ -464,9 +466,8 @@ bool ladderToList::mergeSeries()
 void ladderToList::sortPathsByRow()
 {
     // stable, so that equal rows keep the order of the graph and the text never changes
-    std::stable_sort(m_paths.begin(), m_paths.end(), [](const nodePath &a, const nodePath &b) {
-        return treeRow(a) < treeRow(b);
-    });
+    std::stable_sort(m_paths.begin(), m_paths.end(),
+                     [](const nodePath &a, const nodePath &b) { return treeRow(a) < treeRow(b); });
 }
 
 bool ladderToList::mergeParallel()
@@ -516,10 +517,11 @@ bool ladderToList::checkParallelPath(const nodePath &path)
     }
     if (!last)
         return true;
-    addMessage(QObject::tr("Row [%1] cloumn [%2] error:%3 instruction can not be multipled with others")
-                   .arg(printedRow(path.start->row))
-                   .arg(printedColumn(path.start->index))
-                   .arg(last->definition()->mnemonic()));
+    addMessage(
+        QObject::tr("Row [%1] cloumn [%2] error:%3 instruction can not be multipled with others")
+            .arg(printedRow(path.start->row))
+            .arg(printedColumn(path.start->index))
+            .arg(last->definition()->mnemonic()));
     return false;
 }
 
@@ -562,8 +564,8 @@ bool ladderToList::joinOutputs(nodePath &upper, nodePath &lower)
     logicNode *up = upper.tree;
     logicNode *low = lower.tree;
     if (!up || !low) {
-        addMessage(posText(upper.end->row, upper.end->index) + QLatin1Char(' ')
-                   + QObject::tr("Ladder diagram switch failure"));
+        addMessage(posText(upper.end->row, upper.end->index) + QLatin1Char(' ') +
+                   QObject::tr("Ladder diagram switch failure"));
         return false;
     }
     bool keepUpperEnd = false;
@@ -572,14 +574,14 @@ bool ladderToList::joinOutputs(nodePath &upper, nodePath &lower)
     } else {
         const logicNode *ll = leftmost(up->left);
         const logicNode *lr = leftmost(up->right);
-        if (ll && ll->kind == Leaf && isOutputElement(ll->element) && lr && lr->kind == Leaf
-            && isOutputElement(lr->element)) {
+        if (ll && ll->kind == Leaf && isOutputElement(ll->element) && lr && lr->kind == Leaf &&
+            isOutputElement(lr->element)) {
             keepUpperEnd = true;
         } else {
             logicNode *lm = leftmost(up);
             logicNode *rightLm = leftmost(up->right);
-            const bool stacked = (lm && lm->kind == Push)
-                                 || (rightLm && (rightLm->kind == Pop || rightLm->kind == Read));
+            const bool stacked = (lm && lm->kind == Push) ||
+                                 (rightLm && (rightLm->kind == Pop || rightLm->kind == Read));
             if (stacked) {
                 bool turned = false;
                 for (logicNode *n = up->right; n; n = n->right) {
@@ -591,8 +593,8 @@ bool ladderToList::joinOutputs(nodePath &upper, nodePath &lower)
                     }
                 }
                 if (!turned) {
-                    addMessage(posText(upper.end->row, upper.end->index) + QLatin1Char(' ')
-                               + QObject::tr("Ladder diagram switch failure"));
+                    addMessage(posText(upper.end->row, upper.end->index) + QLatin1Char(' ') +
+                               QObject::tr("Ladder diagram switch failure"));
                     return false;
                 }
             } else if (up->kind == OutBranch && up->right) {
@@ -639,8 +641,8 @@ void ladderToList::flatten()
                 check = m_flat.at(i);
     }
     if (!check || !isOutputElement(check->element)) {
-        addMessage(QObject::tr("Row [%1] error, Without output instruction")
-                       .arg(printedRow(root->row)));
+        addMessage(
+            QObject::tr("Row [%1] error, Without output instruction").arg(printedRow(root->row)));
     }
 }
 
@@ -692,8 +694,7 @@ void ladderToList::tidyFlatList()
             r = m_nodes[1]->row;
             k = m_nodes[1]->index;
         }
-        addMessage(posText(r, k) + QLatin1Char(' ')
-                   + QObject::tr("Ladder diagram switch failure"));
+        addMessage(posText(r, k) + QLatin1Char(' ') + QObject::tr("Ladder diagram switch failure"));
     }
 }
 
@@ -718,8 +719,9 @@ void ladderToList::emitRaw(QList<QPair<QString, logicNode *>> &out)
             if (!cur->element)
                 continue;
             const bool afterStack = prev && isStackKind(prev->kind);
-            const bool afterOutput = prev && ((prev->kind == Leaf && isOutputElement(prev->element))
-                                              || prev->kind == OutBranch);
+            const bool afterOutput =
+                prev &&
+                ((prev->kind == Leaf && isOutputElement(prev->element)) || prev->kind == OutBranch);
             if (afterStack || afterOutput) {
                 const int p = findParallel(i + 1, afterStack ? prev : cur);
                 if (p >= 0) {
@@ -729,8 +731,8 @@ void ladderToList::emitRaw(QList<QPair<QString, logicNode *>> &out)
                     text = cur->element->getILTextByLink(0);
                 }
             } else if (next && (next->kind == Series || next->kind == Parallel)) {
-                text = i == 0 ? cur->element->getILText()
-                              : cur->element->getILTextByLink(next->kind);
+                text =
+                    i == 0 ? cur->element->getILText() : cur->element->getILTextByLink(next->kind);
                 ++i;
             } else {
                 text = cur->element->getILText();

@@ -100,7 +100,6 @@ class codeAreaToList : public ladderToList
 public:
     codeAreaToList(int firstRow, const cellMatrix &rows, bool afterStl)
         : ladderToList(firstRow, rows, afterStl, true)
-    {
-    }
+    {}
     void emitLines(QStringList &out);
 };

@@ -20,8 +20,8 @@ bool isLoad(const QString &m)
 
 bool isSeries(const QString &m)
 {
-    return m.startsWith(QLatin1String("AND")) || m == QLatin1String("ANI")
-           || m == QLatin1String("INV") || m == QLatin1String("MEP") || m == QLatin1String("MEF");
+    return m.startsWith(QLatin1String("AND")) || m == QLatin1String("ANI") ||
+           m == QLatin1String("INV") || m == QLatin1String("MEP") || m == QLatin1String("MEF");
 }
 
 bool isParallel(const QString &m)
@@ -40,8 +40,8 @@ bool isOutputGroup(const QString &m)
 // its rung the same way.
 bool isRailInstruction(const instructionDefinition *d)
 {
-    return d->connectsToRail() && !d->allowsPreceding()
-           && (d->isOutputInstruction() || d->mnemonic() == QLatin1String("STL"));
+    return d->connectsToRail() && !d->allowsPreceding() &&
+           (d->isOutputInstruction() || d->mnemonic() == QLatin1String("STL"));
 }
 
 QString logicalErrorText()
@@ -77,9 +77,10 @@ void DeleteBlock(codeAreaBlock *block)
 
 template <class Grid>
 listConverter<Grid>::listConverter(const QStringList &lines, int startStep, bool sfcMode)
-    : m_lines(lines), m_sfcMode(sfcMode), m_stepNumber(startStep)
-{
-}
+    : m_lines(lines)
+    , m_sfcMode(sfcMode)
+    , m_stepNumber(startStep)
+{}
 
 template <class Grid>
 bool listConverter<Grid>::takeErrors(QStringList &out) const
@@ -179,8 +180,8 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
         return false;
     };
     const QString last = m_lastInstruction;
-    if (last == QLatin1String("MPS") || last == QLatin1String("MRD")
-        || last == QLatin1String("MPP")) {
+    if (last == QLatin1String("MPS") || last == QLatin1String("MRD") ||
+        last == QLatin1String("MPP")) {
         if (m == QLatin1String("END"))
             return false;
         if (m.startsWith(QLatin1String("LD")))
@@ -309,7 +310,7 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
 
 template <class Grid>
 typename listConverter<Grid>::Block *listConverter<Grid>::newBlock(const QString &m,
-                                                                    const QString &o)
+                                                                   const QString &o)
 {
     Block *b = new Block;
     if (m_lastInstruction == QLatin1String("MPS"))
@@ -417,9 +418,11 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
         e = Grid::codeArea ? ins->createElementUnchecked(d, ops) : ins->createElement(d, ops);
     if (!e) {
         m_errors << QObject::tr("convert Error, createInstruction ins failed");
-        qDebug().noquote() << (Grid::codeArea ? QStringLiteral("createInstruction Error, ins type is ")
-                                              : QStringLiteral("convert Error, createInstruction ins failed, ins type is "))
-                                  + m;
+        qDebug().noquote()
+            << (Grid::codeArea
+                    ? QStringLiteral("createInstruction Error, ins type is ")
+                    : QStringLiteral("convert Error, createInstruction ins failed, ins type is ")) +
+                   m;
         return 0;
     }
     e->stepAddress = m_stepNumber;
@@ -454,8 +457,8 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
                                 "supports 32 columns at most, %1.")
                         .arg(what);
         qDebug().noquote() << "Convert Error, too many and instructions, ladder diagram "
-                              "supports 32 columns at most. "
-                                  + what;
+                              "supports 32 columns at most. " +
+                                  what;
         ins->deleteElement(e);
         return 0;
     }
@@ -899,10 +902,9 @@ void listToCodeArea::fitTallBoxes()
                         b->rowCount = b->rows.size();
                         continue;
                     }
-                    if (!hasElement(b, l, j)
-                        && (j == 0
-                            || (!hasElement(b, l, j - 1)
-                                && (j == 1 || !hasElement(b, l, j - 2) || !boxAt(b, l, j - 2))))) {
+                    if (!hasElement(b, l, j) &&
+                        (j == 0 || (!hasElement(b, l, j - 1) &&
+                                    (j == 1 || !hasElement(b, l, j - 2) || !boxAt(b, l, j - 2))))) {
                         cellOf(b, l, j)->setCovered(true);
                         continue;
                     }

@@ -16,10 +16,10 @@ template <class RowT>
 struct basicLadderBlock
 {
     int rowCount = 0;
-    int width = 0;        // columns used, counted from the first element column
+    int width = 0; // columns used, counted from the first element column
     int networkNumber = 0;
     QString note;
-    int stackKind = 0;    // 1 after MPS, 2 after MRD, 3 after MPP
+    int stackKind = 0; // 1 after MPS, 2 after MRD, 3 after MPP
     QList<RowT *> rows;
 };
 

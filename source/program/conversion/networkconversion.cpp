@@ -72,9 +72,9 @@ void freeMatrix(cellMatrix &matrix)
 
 // ---- ladder grid ----
 
-ladderNetwork::ladderNetwork(QList<ladderBlock *> *blocks) : m_blocks(blocks)
-{
-}
+ladderNetwork::ladderNetwork(QList<ladderBlock *> *blocks)
+    : m_blocks(blocks)
+{}
 
 void ladderNetwork::initLists()
 {
@@ -251,8 +251,8 @@ void ladderNetwork::appendEmptyBlock(int number, const QString &note)
     m_blocks->append(b);
 }
 
-bool ladderNetwork::convertPending(QStringList &pending, int number, const QString &note,
-                                   int &step, QStringList &errors)
+bool ladderNetwork::convertPending(QStringList &pending, int number, const QString &note, int &step,
+                                   QStringList &errors)
 {
     listToLadder converter(pending, step, false);
     if (!converter.takeErrors(errors)) {
@@ -295,8 +295,8 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
             pending << line;
             if (number == 0)
                 number = 1;
-            if ((line == QLatin1String("END") || lastLine)
-                && !convertPending(pending, number, note, step, errors))
+            if ((line == QLatin1String("END") || lastLine) &&
+                !convertPending(pending, number, note, step, errors))
                 return false;
             continue;
         }
@@ -325,9 +325,9 @@ void ladderNetwork::clearNetworks()
 
 // ---- code areas ----
 
-codeAreaGrid::codeAreaGrid(QList<codeAreaCells *> *rows) : m_rows(rows)
-{
-}
+codeAreaGrid::codeAreaGrid(QList<codeAreaCells *> *rows)
+    : m_rows(rows)
+{}
 
 void codeAreaGrid::initLists()
 {

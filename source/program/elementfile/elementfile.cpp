@@ -16,18 +16,18 @@ const char *const kScrambledSinceVersion = "1.0.4812";
 KindInfo kindInfo(Kind kind)
 {
     switch (kind) {
-    case Kind::LadderProgram:          return {kOldMagic, true, true, true, true};
+    case Kind::LadderProgram: return {kOldMagic, true, true, true, true};
     case Kind::InstructionListProgram: return {kMagic, true, false, true, true};
-    case Kind::LadderLibrary:          return {kOldMagic, true, true, false, false};
+    case Kind::LadderLibrary: return {kOldMagic, true, true, false, false};
     case Kind::InstructionListLibrary: return {kMagic, true, true, false, false};
-    case Kind::SfcBlock:               return {kOldMagic, true, true, true, false};
-    case Kind::FunctionBlockProgram:   return {kOldMagic, false, true, true, true};
-    case Kind::SymbolTable:            return {kMagic, true, false, true, false};
-    case Kind::DataBlock:              return {kMagic, true, true, true, false};
-    case Kind::MonitorTable:           return {kMagic, true, true, true, false};
-    case Kind::MonitorDockList:        return {kMagic, true, false, true, false};
-    case Kind::CamTable:               return {kMagic, true, true, false, false};
-    case Kind::ParameterSection:       return {kMagic, true, false, true, false};
+    case Kind::SfcBlock: return {kOldMagic, true, true, true, false};
+    case Kind::FunctionBlockProgram: return {kOldMagic, false, true, true, true};
+    case Kind::SymbolTable: return {kMagic, true, false, true, false};
+    case Kind::DataBlock: return {kMagic, true, true, true, false};
+    case Kind::MonitorTable: return {kMagic, true, true, true, false};
+    case Kind::MonitorDockList: return {kMagic, true, false, true, false};
+    case Kind::CamTable: return {kMagic, true, true, false, false};
+    case Kind::ParameterSection: return {kMagic, true, false, true, false};
     }
     return {kMagic, true, false, false, false};
 }
@@ -35,8 +35,8 @@ KindInfo kindInfo(Kind kind)
 bool readsScrambled(const QString &fileVersion)
 {
     // QString::compare orders by UTF-16 code units, a prefix before the longer text.
-    return QString::compare(fileVersion, QLatin1String(kScrambledSinceVersion),
-                            Qt::CaseSensitive) > 0;
+    return QString::compare(fileVersion, QLatin1String(kScrambledSinceVersion), Qt::CaseSensitive) >
+           0;
 }
 
 QByteArray scramble(const QByteArray &plain)
@@ -132,8 +132,8 @@ Reader::Result Reader::openBytes(const QByteArray &stored, Kind kind,
 
     QDataStream &in = *m_stream;
     in >> m_magic;
-    const bool known = (m_magic == kMagic && accepted.current) ||
-                       (m_magic == kOldMagic && accepted.old);
+    const bool known =
+        (m_magic == kMagic && accepted.current) || (m_magic == kOldMagic && accepted.old);
     if (in.status() != QDataStream::Ok || !known) {
         m_error = QStringLiteral("Unknown file format");
         return BadMagic;

@@ -27,9 +27,8 @@ inline void xorSwap(unsigned char *s, int a, int b)
 QByteArray programFileKey()
 {
     QMutexLocker lock(&g_keyMutex);
-    return g_programFileKey.isEmpty()
-               ? keyFromSetting("security.scramble.programFileKey", "korbel")
-               : g_programFileKey;
+    return g_programFileKey.isEmpty() ? keyFromSetting("security.scramble.programFileKey", "korbel")
+                                      : g_programFileKey;
 }
 
 QByteArray passwordKey()

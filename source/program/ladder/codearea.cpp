@@ -23,9 +23,10 @@ QString projectFileVersion()
 } // namespace
 
 codeAreaCell::codeAreaCell(int height, int width)
-    : m_rect(0, 0, -1, -1), m_width(width), m_height(height)
-{
-}
+    : m_rect(0, 0, -1, -1)
+    , m_width(width)
+    , m_height(height)
+{}
 
 codeAreaCell::~codeAreaCell()
 {
@@ -117,8 +118,8 @@ bool codeAreaCell::readFrom(QDataStream &in, const QString &fileVersion)
     // Writers always store the flags and the comment; a project without a version (a
     // new one) reads them as current records.
     QList<bool> flags;
-    if (fileVersion.isEmpty()
-        || QString::compare(fileVersion, QLatin1String(kFlagsSinceVersion)) > 0) {
+    if (fileVersion.isEmpty() ||
+        QString::compare(fileVersion, QLatin1String(kFlagsSinceVersion)) > 0) {
         if (!streamlimits::readBoolList(in, flags))
             return false;
     }
@@ -211,8 +212,8 @@ bool codeAreaRow::read(codeAreaCells &row, QDataStream &in, const QString &fileV
     qint32 count = 0;
     in >> count;
     // A cell record takes at least six bytes.
-    if (in.status() != QDataStream::Ok || count < 0
-        || !streamlimits::countFits(in, quint32(count), 6))
+    if (in.status() != QDataStream::Ok || count < 0 ||
+        !streamlimits::countFits(in, quint32(count), 6))
         return false;
     for (qint32 i = 0; i < count; ++i) {
         if (i < row.size()) {

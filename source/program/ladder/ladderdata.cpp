@@ -42,9 +42,10 @@ void releaseCellElement(instructionBaseClass *&element)
 // ---- ladderCell ----
 
 ladderCell::ladderCell(int height, int width)
-    : m_rect(0, 0, -1, -1), m_width(width), m_height(height)
-{
-}
+    : m_rect(0, 0, -1, -1)
+    , m_width(width)
+    , m_height(height)
+{}
 
 ladderCell::~ladderCell()
 {
@@ -94,8 +95,7 @@ void ladderCell::elementMonitorTexts(QStringList &out) const
 
 QString ladderCell::symbolText() const
 {
-    return m_element && m_element->definition() ? m_element->definition()->symbolText()
-                                                : QString();
+    return m_element && m_element->definition() ? m_element->definition()->symbolText() : QString();
 }
 
 void ladderCell::removeLink(int which)
@@ -108,7 +108,8 @@ void ladderCell::removeLink(int which)
 
 // ---- ladderRow ----
 
-ladderRow::ladderRow(int kind) : m_kind(kind)
+ladderRow::ladderRow(int kind)
+    : m_kind(kind)
 {
     for (int i = 0; i < kColumns; ++i)
         m_cells << new ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
@@ -163,7 +164,9 @@ void ladderRow::removeCell(int c)
 
 // ---- ladderData ----
 
-ladderData::ladderData(QObject *parent) : QObject(parent) {}
+ladderData::ladderData(QObject *parent)
+    : QObject(parent)
+{}
 
 ladderData::~ladderData()
 {
@@ -344,7 +347,8 @@ void ladderData::copyFrom(const ladderData &other)
             d->setLinks(s->links());
             if (s->element()) {
                 instructionBaseClass *copy =
-                    ins ? ins->createElementByType(s->element()->typeCode(), s->element()->operands())
+                    ins ? ins->createElementByType(s->element()->typeCode(),
+                                                   s->element()->operands())
                         : nullptr;
                 d->setElement(copy);
             } else if (d->element()) {
@@ -517,7 +521,8 @@ void ladderData::blockRowRange(int r, int c, int &top, int &bottom) const
         return false;
     };
     for (int i = r; i >= 0 && i < m_rows.size(); i -= 2) {
-        if (!hasLink(i, ladderCell::LinkUp) || (i > 0 && m_rows.at(i - 1)->kind() == ladderRow::Header)) {
+        if (!hasLink(i, ladderCell::LinkUp) ||
+            (i > 0 && m_rows.at(i - 1)->kind() == ladderRow::Header)) {
             top = i;
             break;
         }
@@ -776,9 +781,9 @@ void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
         viewRows << m_rows.at(lastShown + 1);
         ++gridRows;
     }
-    setScrollBarMaximum(m_networkCounter
-                        + (m_rows.size() - m_hiddenRowCount - m_networkCounter) / 2
-                        + gridRows / 2 - viewRows.size());
+    setScrollBarMaximum(m_networkCounter +
+                        (m_rows.size() - m_hiddenRowCount - m_networkCounter) / 2 + gridRows / 2 -
+                        viewRows.size());
 }
 
 int ladderData::scrollValueForRow(int r) const

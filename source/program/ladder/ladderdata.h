@@ -185,8 +185,16 @@ public:
     bool readLibraryFile(const QString &name);
 
     // The same against explicit paths and project settings.
-    enum ReadResult { ReadOk, CannotOpen, NotDecodable, BadMagic, WrongPassword, Damaged,
-                      NameMismatch, InstructionListForm };
+    enum ReadResult {
+        ReadOk,
+        CannotOpen,
+        NotDecodable,
+        BadMagic,
+        WrongPassword,
+        Damaged,
+        NameMismatch,
+        InstructionListForm
+    };
     bool writeProgramTo(const QString &path, const QString &name, const QString &note,
                         const QString &password, QString *error = nullptr) const;
     ReadResult readProgramFrom(const QString &path, const QString &name, QString &note,
@@ -205,8 +213,7 @@ private:
     int firstWindowRow() const;
     void setScrollBarMaximum(int max);
     void writeRows(QDataStream &out) const;
-    ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows,
-                        int &networks);
+    ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows, int &networks);
     ReadResult takeRows(QDataStream &in, qint32 magic);
 
     int m_scrollValue = 0;

@@ -41,8 +41,8 @@ int earlierHomeReturn(const insModule *ins, bool single)
 
 QString libraryPath(const QString &name)
 {
-    return tv::appDataPath(QStringLiteral("ProgLib")) + QLatin1Char('/') + name
-           + QStringLiteral(".plb");
+    return tv::appDataPath(QStringLiteral("ProgLib")) + QLatin1Char('/') + name +
+           QStringLiteral(".plb");
 }
 
 } // namespace
@@ -77,8 +77,8 @@ void ladderData::writeRows(QDataStream &out) const
     }
 }
 
-ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic,
-                                            QList<ladderRow *> &rows, int &networks)
+ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows,
+                                            int &networks)
 {
     const auto damaged = [this](const QString &why) {
         m_lastError = QStringLiteral("The program file is damaged: %1").arg(why);
@@ -94,9 +94,9 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic,
     }
     qint32 rowCount = 0, columnCount = 0;
     in >> rowCount >> columnCount;
-    if (in.status() != QDataStream::Ok || rowCount < 0 || columnCount < 0
-        || !streamlimits::countFits(in, quint32(rowCount), 4)
-        || (rowCount > 0 && !streamlimits::countFits(in, quint32(columnCount), 4)))
+    if (in.status() != QDataStream::Ok || rowCount < 0 || columnCount < 0 ||
+        !streamlimits::countFits(in, quint32(rowCount), 4) ||
+        (rowCount > 0 && !streamlimits::countFits(in, quint32(columnCount), 4)))
         return damaged(QStringLiteral("impossible row or column count"));
     insModule *ins = insModule::instance();
     int current = 0;
@@ -140,8 +140,8 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic,
                 continue;
             qint32 type = 0, count = 0;
             in >> type >> count;
-            if (count < 0 || quint32(count) > kMaxOperands
-                || !streamlimits::countFits(in, quint32(count), 4))
+            if (count < 0 || quint32(count) > kMaxOperands ||
+                !streamlimits::countFits(in, quint32(count), 4))
                 return damaged(QStringLiteral("impossible operand count at row %1").arg(r));
             if (magic == elementfile::kOldMagic) {
                 QString mnemonic;
@@ -177,12 +177,13 @@ bool ladderData::writeProgramTo(const QString &path, const QString &name, const 
                                 const QString &password, QString *error) const
 {
     const QString header = note.isEmpty() ? name : name + QLatin1Char('\n') + note;
-    return elementfile::writeFile(path, elementfile::Kind::LadderProgram, password,
-                                  [&](QDataStream &out) {
-                                      out << header;
-                                      writeRows(out);
-                                  },
-                                  error);
+    return elementfile::writeFile(
+        path, elementfile::Kind::LadderProgram, password,
+        [&](QDataStream &out) {
+            out << header;
+            writeRows(out);
+        },
+        error);
 }
 
 ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QString &name,
@@ -190,8 +191,8 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
                                                    const QString &fileVersion)
 {
     elementfile::Reader reader;
-    const ReadResult opened = fromReader(
-        reader.open(path, elementfile::Kind::LadderProgram, password, fileVersion));
+    const ReadResult opened =
+        fromReader(reader.open(path, elementfile::Kind::LadderProgram, password, fileVersion));
     if (opened != ReadOk) {
         m_lastError = reader.errorString();
         return opened;
@@ -212,19 +213,20 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
 
 bool ladderData::writeLibraryTo(const QString &path, const QString &name, QString *error) const
 {
-    return elementfile::writeFile(path, elementfile::Kind::LadderLibrary, QString(),
-                                  [&](QDataStream &out) {
-                                      out << name;
-                                      writeRows(out);
-                                  },
-                                  error);
+    return elementfile::writeFile(
+        path, elementfile::Kind::LadderLibrary, QString(),
+        [&](QDataStream &out) {
+            out << name;
+            writeRows(out);
+        },
+        error);
 }
 
 ladderData::ReadResult ladderData::readLibraryFrom(const QString &path)
 {
     elementfile::Reader reader;
-    const ReadResult opened = fromReader(
-        reader.open(path, elementfile::Kind::LadderLibrary, QString(), QString()));
+    const ReadResult opened =
+        fromReader(reader.open(path, elementfile::Kind::LadderLibrary, QString(), QString()));
     if (opened != ReadOk) {
         m_lastError = reader.errorString();
         return opened;
@@ -265,8 +267,7 @@ bool ladderData::readProgramFile(const QString &name, QString &note)
         return false;
     }
     return readProgramFrom(p->workDir() + QLatin1Char('/') + name + QStringLiteral(".pgm"), name,
-                           note, p->password(), p->fileVersion())
-           == ReadOk;
+                           note, p->password(), p->fileVersion()) == ReadOk;
 }
 
 bool ladderData::writeLibraryFile(const QString &name)

@@ -38,8 +38,8 @@ bool machineCode::applicationTypeWords(const QString &form, int number, int kind
         if (e.device != form)
             continue;
         if (timerOrCounter) {
-            const bool take = (e.isBit && kind == 5) || (!e.isBit && kind == 3)
-                              || (int(e.isBit) == (kind & 1) && kind != 3 && kind != 5);
+            const bool take = (e.isBit && kind == 5) || (!e.isBit && kind == 3) ||
+                              (int(e.isBit) == (kind & 1) && kind != 3 && kind != 5);
             if (!take)
                 continue;
         }
@@ -86,7 +86,8 @@ bool machineCode::applicationOperandWords(const OperandAddr &operand, int kind, 
     qint64 lookup = u;
     if (d->name == QLatin1String("H") && (quint32(u) & 0x80000000u))
         lookup = qint32(~quint32(u));
-    const registerOfPLC *r = regAt(d->name, deviceKind, d->name == QLatin1String("E") ? qint32(quint32(u)) : lookup);
+    const registerOfPLC *r =
+        regAt(d->name, deviceKind, d->name == QLatin1String("E") ? qint32(quint32(u)) : lookup);
     qint64 o = 0;
     if (r) {
         const qint64 diff = u - r->numberSub();
@@ -131,7 +132,8 @@ bool machineCode::applicationOperandWords(const OperandAddr &operand, int kind, 
     if (!applicationTypeWords(operand.form, d->number, typeKind, t))
         return false;
     qint64 term = 0;
-    if (operand.index && operand.form != QLatin1String("RV") && operand.form != QLatin1String("RZ")) {
+    if (operand.index && operand.form != QLatin1String("RV") &&
+        operand.form != QLatin1String("RZ")) {
         const registerOfPLC *ir = regAt(operand.index->name, typeKind, operand.index->number);
         if (!ir)
             return false;

@@ -14,8 +14,8 @@ namespace {
 
 bool isSplitDevice(const QString &name)
 {
-    return name == QLatin1String("S") || name == QLatin1String("M") || name == QLatin1String("SM")
-           || name == QLatin1String("X") || name == QLatin1String("Y");
+    return name == QLatin1String("S") || name == QLatin1String("M") ||
+           name == QLatin1String("SM") || name == QLatin1String("X") || name == QLatin1String("Y");
 }
 
 // The register of an address word: split devices by number, the others by kind alone.
@@ -97,9 +97,9 @@ bool machineCode::generateLine(const QString &line, QStringList &words, int &ste
         }
     } else {
         bool found = true;
-        const QString code = basicCode(element, operands.first()->form,
-                                       operands.first()->device ? operands.first()->device->number : 0,
-                                       &found);
+        const QString code =
+            basicCode(element, operands.first()->form,
+                      operands.first()->device ? operands.first()->device->number : 0, &found);
         ok = encodeWords(element, found ? code : QString(), operands, out, &why);
     }
     const int elementSteps = element->stepCount();
@@ -122,8 +122,8 @@ QString machineCode::basicCode(const instructionBaseClass *element, const QStrin
         return QStringLiteral("0x0000");
     if (def->typeCode() == 20 || def->hasVariableOpcode()) {
         for (const MachineCodeEntry &e : m_machineCodes) {
-            if (e.device == form && e.mnemonic == def->mnemonic() && e.min <= number && number <= e.max
-                && !e.code.isEmpty())
+            if (e.device == form && e.mnemonic == def->mnemonic() && e.min <= number &&
+                number <= e.max && !e.code.isEmpty())
                 return e.code;
         }
         if (found)
@@ -146,7 +146,8 @@ int machineCode::instructionKind(const instructionBaseClass *element,
     const OperandAddr *first = operands.value(0);
     const int n = first && first->device ? first->device->number : 0;
     for (const InstructionTypeEntry &e : m_instructionTypes) {
-        if (e.mnemonic == def->mnemonic() && first && e.device == first->form && e.min <= n && n <= e.max)
+        if (e.mnemonic == def->mnemonic() && first && e.device == first->form && e.min <= n &&
+            n <= e.max)
             return e.kind;
     }
     return (type == 25 || type == 26) ? Double_Word_Ins : Single_Word_Ins;
@@ -173,12 +174,14 @@ bool machineCode::bitAddressWord(const OperandAddr &operand, const QString &code
     const qint64 base = stripCode(code).toLongLong(&ok, 16);
     if (!ok)
         return false;
-    const qint64 offset = (termBeforeMul(r, operand.device->number) + r->numberAdd()) * r->numberMul();
+    const qint64 offset =
+        (termBeforeMul(r, operand.device->number) + r->numberAdd()) * r->numberMul();
     out << hex4(base + offset);
     return true;
 }
 
-bool machineCode::doubleWordAddressWord(const OperandAddr &operand, int kind, QStringList &out) const
+bool machineCode::doubleWordAddressWord(const OperandAddr &operand, int kind,
+                                        QStringList &out) const
 {
     if (!operand.device)
         return false;
@@ -186,8 +189,8 @@ bool machineCode::doubleWordAddressWord(const OperandAddr &operand, int kind, QS
     if (!r)
         return false;
     const DeviceAddr &d = *operand.device;
-    out << hex4((termBeforeMul(r, d.number) + doubleWordOffset(d.name, d.number) + r->numberAdd())
-                * r->numberMul());
+    out << hex4((termBeforeMul(r, d.number) + doubleWordOffset(d.name, d.number) + r->numberAdd()) *
+                r->numberMul());
     return true;
 }
 
@@ -237,8 +240,8 @@ bool machineCode::encodeWords(const instructionBaseClass *element, const QString
                         .arg(mnemonic, operandName(*operands.first())));
     case Single_Word_Ins: {
         const OperandAddr *first = operands.first();
-        if (c == QLatin1String("F000") && operands.size() == 1 && first->device
-            && first->device->name == QLatin1String("S") && first->device->number > 1021) {
+        if (c == QLatin1String("F000") && operands.size() == 1 && first->device &&
+            first->device->name == QLatin1String("S") && first->device->number > 1021) {
             out << QStringLiteral("000E");
             return doubleWordAddressWord(*first, kindOf(0), out) || noAddress(first);
         }
@@ -251,8 +254,9 @@ bool machineCode::encodeWords(const instructionBaseClass *element, const QString
         return true;
     }
     case Double_Word_Ins: {
-        if (c == QLatin1String("000A") && operands.size() == 2 && operands.at(1)->device
-            && operands.at(1)->device->name == QLatin1String("M") && operands.at(1)->device->number > 3583) {
+        if (c == QLatin1String("000A") && operands.size() == 2 && operands.at(1)->device &&
+            operands.at(1)->device->name == QLatin1String("M") &&
+            operands.at(1)->device->number > 3583) {
             out << QStringLiteral("020A");
             if (!doubleWordAddressWord(*operands.at(0), kindOf(0), out))
                 return noAddress(operands.at(0));
@@ -270,8 +274,8 @@ bool machineCode::encodeWords(const instructionBaseClass *element, const QString
         bool wideNext = false;
         for (int i = 0; i < operands.size(); ++i) {
             const OperandAddr *a = operands.at(i);
-            if (mnemonic == QLatin1String("OUT") && a->form != QLatin1String("Dxy")
-                && a->form != QLatin1String("SDxy")) {
+            if (mnemonic == QLatin1String("OUT") && a->form != QLatin1String("Dxy") &&
+                a->form != QLatin1String("SDxy")) {
                 QString word;
                 if (!wordAddressWord(*a, kindOf(i), word))
                     return noAddress(a);
@@ -295,8 +299,7 @@ bool machineCode::encodeWords(const instructionBaseClass *element, const QString
         }
         return true;
     }
-    default:
-        break;
+    default: break;
     }
 
     // Application instructions.
@@ -313,7 +316,8 @@ bool machineCode::encodeWords(const instructionBaseClass *element, const QString
                         n -= 256;
                 }
                 out << hex4((n & 0xFF) + base);
-                out << hex4(0x8000 + 2 * a->index->number + (a->index->name == QLatin1String("V") ? 1 : 0));
+                out << hex4(0x8000 + 2 * a->index->number +
+                            (a->index->name == QLatin1String("V") ? 1 : 0));
                 continue;
             }
             if (!appWords(a, kindOf(i), false))

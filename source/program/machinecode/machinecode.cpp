@@ -3,7 +3,9 @@
 #include "confighelper.h"
 #include "plc.h"
 
-machineCode::machineCode(QObject *parent) : QObject(parent) {}
+machineCode::machineCode(QObject *parent)
+    : QObject(parent)
+{}
 
 void machineCode::setConfigTables(configHelper *helper)
 {

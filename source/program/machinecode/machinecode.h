@@ -38,8 +38,8 @@ public:
     bool generateLine(const QString &line, QStringList &words, int &steps,
                       QString *error = nullptr) const;
     // One line of an RZ50-family model; constants go to the controller model object's pool.
-    bool generateLineRZ50(const QString &line, QStringList &words, int &steps,
-                          QStringList &notes, QString *error = nullptr) const;
+    bool generateLineRZ50(const QString &line, QStringList &words, int &steps, QStringList &notes,
+                          QString *error = nullptr) const;
     bool encodeOperandsRZ50(const instructionDefinition *definition, const QStringList &operands,
                             QStringList &words, QString *error = nullptr) const;
 

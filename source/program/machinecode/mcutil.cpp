@@ -17,7 +17,8 @@ registerOfPLC *reg(const QString &name, int kind)
 registerOfPLC *regAt(const QString &name, int kind, qint64 number)
 {
     specificPLC *plc = specificPLC::instance();
-    if (!plc || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    if (!plc || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
         return nullptr;
     return plc->findRegisterInRange(name, kind, int(number));
 }
@@ -25,7 +26,8 @@ registerOfPLC *regAt(const QString &name, int kind, qint64 number)
 registerOfPLC *regInRange(const QString &name, qint64 number)
 {
     specificPLC *plc = specificPLC::instance();
-    if (!plc || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    if (!plc || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
         return nullptr;
     return plc->findRegisterAt(name, int(number));
 }
@@ -44,7 +46,9 @@ QStringList lineTokens(const QString &line)
 
 QString hex4(qint64 value)
 {
-    return QStringLiteral("%1").arg(quint64(value) & 0xFFFFFFFFull, 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1")
+        .arg(quint64(value) & 0xFFFFFFFFull, 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 static QTextCodec *localCodec()

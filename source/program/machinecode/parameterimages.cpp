@@ -24,15 +24,36 @@ void generateParameterCode(QStringList &words, QStringList &values)
     const qint32 a = p.annotationCapacity();
     qint64 r = 0;
     switch (capacity) {
-    case 2000: words << QStringLiteral("0002"); r = (3 - a) * 1000; break;
-    case 4000: words << QStringLiteral("0004"); r = (7 - a) * 1000; break;
-    case 8000: words << QStringLiteral("0008"); r = (15 - a) * 1000; break;
-    case 16000: words << QStringLiteral("0010"); r = (31 - a) * 1000; break;
-    case 32000: words << QStringLiteral("0020"); r = (63 - a) * 1000; break;
-    case 64000: words << QStringLiteral("0040"); r = 128 - a; break;
+    case 2000:
+        words << QStringLiteral("0002");
+        r = (3 - a) * 1000;
+        break;
+    case 4000:
+        words << QStringLiteral("0004");
+        r = (7 - a) * 1000;
+        break;
+    case 8000:
+        words << QStringLiteral("0008");
+        r = (15 - a) * 1000;
+        break;
+    case 16000:
+        words << QStringLiteral("0010");
+        r = (31 - a) * 1000;
+        break;
+    case 32000:
+        words << QStringLiteral("0020");
+        r = (63 - a) * 1000;
+        break;
+    case 64000:
+        words << QStringLiteral("0040");
+        r = 128 - a;
+        break;
     case 128000:
     case 1024000:
-    case 4096000: words << QStringLiteral("0080"); r = 256 - a; break;
+    case 4096000:
+        words << QStringLiteral("0080");
+        r = 256 - a;
+        break;
     default: break;
     }
     for (int i = 0; i < 3; ++i)
@@ -86,7 +107,8 @@ void machineCode::noteDeviceCode(const QString &device, const QString &number, Q
                       {"T", 0x5400}, {"C", 0x4300}, {"P", 0x5000}};
     for (const auto &f : shortForms) {
         if (device == QLatin1String(f.device)) {
-            out = QString::number(f.base + lo, 16) + QStringLiteral("%1").arg(hi, 2, 16, QLatin1Char('0'));
+            out = QString::number(f.base + lo, 16) +
+                  QStringLiteral("%1").arg(hi, 2, 16, QLatin1Char('0'));
             return;
         }
     }
@@ -99,7 +121,8 @@ void machineCode::noteDeviceCode(const QString &device, const QString &number, Q
         prefix = QStringLiteral("52");
     else
         return;
-    out = prefix + QStringLiteral("%1%2").arg(lo, 2, 16, QLatin1Char('0')).arg(hi, 2, 16, QLatin1Char('0'));
+    out = prefix +
+          QStringLiteral("%1%2").arg(lo, 2, 16, QLatin1Char('0')).arg(hi, 2, 16, QLatin1Char('0'));
 }
 
 void machineCode::generateNoteCode(const QStringList &comments, const QStringList &addresses,

@@ -24,8 +24,8 @@ bool isBitOfWord(const instructionDefinition *def, const QStringList &operands)
     if (def->typeCode() >= 23 || operands.size() != 1)
         return false;
     const QString &s = operands.first();
-    return (s.startsWith(QLatin1String("SD")) || s.startsWith(QLatin1Char('D'))) && s.size() >= 2
-           && s.at(s.size() - 2) == QLatin1Char('.');
+    return (s.startsWith(QLatin1String("SD")) || s.startsWith(QLatin1Char('D'))) && s.size() >= 2 &&
+           s.at(s.size() - 2) == QLatin1Char('.');
 }
 
 } // namespace
@@ -43,7 +43,8 @@ bool machineCode::generateLineRZ50(const QString &line, QStringList &words, int 
         const QStringList t = line.split(QLatin1Char(' '));
         if (t.size() != 5)
             return true;
-        const instructionDefinition *def = ins ? ins->definitionByName(QStringLiteral("CREATE_VAR")) : nullptr;
+        const instructionDefinition *def =
+            ins ? ins->definitionByName(QStringLiteral("CREATE_VAR")) : nullptr;
         if (!def)
             return fail(QStringLiteral("unknown instruction"));
         bool ok1 = false, ok2 = false, ok3 = false;
@@ -56,7 +57,9 @@ bool machineCode::generateLineRZ50(const QString &line, QStringList &words, int 
         steps += def->stepCount();
         notes << t.at(4).mid(2);
         words << hex4((def->opcode() + 0x4000) & 0xFFFF);
-        appendValue(quint32(qint64(n - r->numberSub()) * r->numberMul() + r->numberAdd() + (top << 24)), words);
+        appendValue(
+            quint32(qint64(n - r->numberSub()) * r->numberMul() + r->numberAdd() + (top << 24)),
+            words);
         appendValue(quint32(high << 28), words);
         return true;
     }
@@ -123,8 +126,9 @@ bool machineCode::generateLineRZ50(const QString &line, QStringList &words, int 
     return true;
 }
 
-bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition, const QStringList &operands,
-                                     QStringList &words, QString *error) const
+bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition,
+                                     const QStringList &operands, QStringList &words,
+                                     QString *error) const
 {
     const auto fail = [&](const QString &why) {
         if (error)
@@ -149,15 +153,15 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition, co
                 return fail(QStringLiteral("bad bit number in %1").arg(original));
             s = s.left(s.size() - 2);
         } else {
-            if (s.startsWith(QLatin1Char('K')) && s.size() > 2
-                && (s.contains(QLatin1Char('S')) || s.contains(QLatin1Char('M'))
-                    || s.contains(QLatin1Char('X')) || s.contains(QLatin1Char('Y')))) {
+            if (s.startsWith(QLatin1Char('K')) && s.size() > 2 &&
+                (s.contains(QLatin1Char('S')) || s.contains(QLatin1Char('M')) ||
+                 s.contains(QLatin1Char('X')) || s.contains(QLatin1Char('Y')))) {
                 m = s.at(1).digitValue();
                 s = s.mid(2);
             }
-            if ((s.contains(QLatin1Char('V')) || s.contains(QLatin1Char('Z')))
-                && !s.startsWith(QLatin1Char('"')) && !s.startsWith(QLatin1Char('V'))
-                && !s.startsWith(QLatin1Char('Z')) && s.size() > 2) {
+            if ((s.contains(QLatin1Char('V')) || s.contains(QLatin1Char('Z'))) &&
+                !s.startsWith(QLatin1Char('"')) && !s.startsWith(QLatin1Char('V')) &&
+                !s.startsWith(QLatin1Char('Z')) && s.size() > 2) {
                 const QChar letter = s.at(s.size() - 2);
                 const int r = s.right(1).toInt();
                 if (letter == QLatin1Char('V'))
@@ -211,8 +215,8 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition, co
         if (offset >= 0) {
             device = QStringLiteral("K");
             number = offset;
-        } else if (s.startsWith(QLatin1String("SM")) || s.startsWith(QLatin1String("SD"))
-                   || s.startsWith(QLatin1String("FB"))) {
+        } else if (s.startsWith(QLatin1String("SM")) || s.startsWith(QLatin1String("SD")) ||
+                   s.startsWith(QLatin1String("FB"))) {
             device = s.left(2);
             number = s.mid(2).toLongLong(&ok, 10);
             if (fbCall && i == 0 && device == QLatin1String("FB"))
@@ -243,7 +247,8 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition, co
             r = regInRange(device, number);
         if (!r)
             return fail(QStringLiteral("operand %1 is not a device of this model").arg(original));
-        const qint64 value = (number - r->numberSub()) * r->numberMul() + r->numberAdd() + m * 0x1000000;
+        const qint64 value =
+            (number - r->numberSub()) * r->numberMul() + r->numberAdd() + m * 0x1000000;
         appendValue(quint32(value), out);
     }
     words << out;

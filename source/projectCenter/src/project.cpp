@@ -75,8 +75,8 @@ void project::setExtensionPassword(int block, const QString &pw)
 
 QString project::name() const
 {
-    return m_path.section(QLatin1Char('/'), -1).chopped(
-        qMin(4, m_path.section(QLatin1Char('/'), -1).size()));
+    return m_path.section(QLatin1Char('/'), -1)
+        .chopped(qMin(4, m_path.section(QLatin1Char('/'), -1).size()));
 }
 
 QString project::appProjectPath() const
@@ -84,9 +84,18 @@ QString project::appProjectPath() const
     return tv::appDataPath(QStringLiteral("project/")) + name();
 }
 
-bool project::isRZ50Family() const { return tv::ControllerModel(m_plcType).isRZ50Series(); }
-bool project::isRZ50OrRZ60() const { return isRZ60() || tv::ControllerModel(m_plcType).is("RZ50"); }
-bool project::isRZ60() const { return tv::ControllerModel(m_plcType).is("RZ60"); }
+bool project::isRZ50Family() const
+{
+    return tv::ControllerModel(m_plcType).isRZ50Series();
+}
+bool project::isRZ50OrRZ60() const
+{
+    return isRZ60() || tv::ControllerModel(m_plcType).is("RZ50");
+}
+bool project::isRZ60() const
+{
+    return tv::ControllerModel(m_plcType).is("RZ60");
+}
 
 bool project::isRZ50Model60TD() const
 {
@@ -140,11 +149,16 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
 
 void project::setPLCModel(const QString &model, const QString &points)
 {
-    struct QvModel { const char *model; const char *type; const char *points; };
-    static const QvModel models[] = {
-        {"QV35-16", "RZ30", "16"}, {"QV35-32", "RZ10", "32"}, {"QV35-60", "RZ10", "60"},
-        {"QV30-16", "RZ30", "16"}, {"QV30-32", "RZ30", "32"}, {"QV30-60", "RZ30", "60"},
-        {"QV20-32", "RZ30", "32"}, {"QV20-60", "RZ30", "60"}};
+    struct QvModel
+    {
+        const char *model;
+        const char *type;
+        const char *points;
+    };
+    static const QvModel models[] = {{"QV35-16", "RZ30", "16"}, {"QV35-32", "RZ10", "32"},
+                                     {"QV35-60", "RZ10", "60"}, {"QV30-16", "RZ30", "16"},
+                                     {"QV30-32", "RZ30", "32"}, {"QV30-60", "RZ30", "60"},
+                                     {"QV20-32", "RZ30", "32"}, {"QV20-60", "RZ30", "60"}};
     bool qv = false;
     for (const QvModel &m : models) {
         if (model == QLatin1String(m.model)) {
@@ -249,16 +263,37 @@ bool isRZ60Project()
     return g_project && g_project->isRZ60();
 }
 
-bool isQV20Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV20(); }
-bool isQV20_32Uid(const QString &uid) { return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 32; }
-bool isQV20_60Uid(const QString &uid) { return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 60; }
-bool isQV30Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV30(); }
-bool isQV35_16Uid(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35_16(); }
+bool isQV20Uid(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV20();
+}
+bool isQV20_32Uid(const QString &uid)
+{
+    return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 32;
+}
+bool isQV20_60Uid(const QString &uid)
+{
+    return isQV20Uid(uid) && tv::ControllerModel::fromQvUid(uid).points() == 60;
+}
+bool isQV30Uid(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV30();
+}
+bool isQV35_16Uid(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV35_16();
+}
 
 static bool isQV35Points(const QString &uid, int points)
 {
     const tv::ControllerModel qv = tv::ControllerModel::fromQvUid(uid);
     return qv.series() == QLatin1String("QV35") && qv.points() == points;
 }
-bool isQV35_32Uid(const QString &uid) { return isQV35Points(uid, 32); }
-bool isQV35_60Uid(const QString &uid) { return isQV35Points(uid, 60); }
+bool isQV35_32Uid(const QString &uid)
+{
+    return isQV35Points(uid, 32);
+}
+bool isQV35_60Uid(const QString &uid)
+{
+    return isQV35Points(uid, 60);
+}

@@ -81,7 +81,8 @@ bool project::openContainer(const QString &path)
                 // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
                 for (const QString &e : qAsConst(entries))
                     if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
-                        error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
+                        error =
+                            QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
             }
             if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
                 return refuse(QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
@@ -110,11 +111,13 @@ bool project::copySideFiles(const QString &name, const QString &folder)
             return true;
         return fail(error);
     };
-    if (!copy(appProjectPath() + QStringLiteral(".xml"), folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
+    if (!copy(appProjectPath() + QStringLiteral(".xml"),
+              folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
         return false;
     const QString iniFolder = tv::appDataPath(QStringLiteral("ini"));
     const QString ini = iniFolder + QLatin1Char('/') + p + QStringLiteral(".ini");
-    if (QFileInfo(iniFolder).isDir() && QDir(iniFolder).entryList(QDir::Files).contains(p + QStringLiteral(".ini")) &&
+    if (QFileInfo(iniFolder).isDir() &&
+        QDir(iniFolder).entryList(QDir::Files).contains(p + QStringLiteral(".ini")) &&
         !copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
         return false;
     if (!QFileInfo(ini).isFile())
@@ -124,7 +127,7 @@ bool project::copySideFiles(const QString &name, const QString &folder)
         // A group names an EtherCAT device file in the xml folder, nothing else.
         if (!SevenZip::isPlainFileName(group)) {
             SPDLOG_WARN("ignoring the group \"{}\" of {}: not a file name", group.toStdString(),
-                         ini.toStdString());
+                        ini.toStdString());
             continue;
         }
         if (!copy(tv::appDataPath(QStringLiteral("xml/")) + group,
@@ -192,7 +195,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             QFile packed(archive);
             if (!packed.open(QIODevice::ReadOnly)) {
                 container.cancelWriting();
-                return abandon(QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
+                return abandon(
+                    QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
             }
             put(fi.fileName() + QStringLiteral(".7z"), packed.readAll());
             packed.close();
@@ -210,7 +214,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     }
     if (!written && container.error() == QFileDevice::NoError) {
         container.cancelWriting();
-        return abandon(QStringLiteral("The project file %1 could not be written.").arg(containerPath));
+        return abandon(
+            QStringLiteral("The project file %1 could not be written.").arg(containerPath));
     }
     QString cause;
     if (!::commitSaveFile(container, &cause))

@@ -72,7 +72,8 @@ QString windowNameOf(const QString &entry)
 
 bool project::askProjectPassword()
 {
-    const QString title = QCoreApplication::translate("projectPasswordDlg", "Enter Project Password");
+    const QString title =
+        QCoreApplication::translate("projectPasswordDlg", "Enter Project Password");
     const QString label = QCoreApplication::translate(
         "projectPasswordDlg", "This project is password protected. To continue opening this "
                               "project file, please provide a password.");
@@ -84,7 +85,8 @@ bool project::askProjectPassword()
             return false;
         QString warning;
         if (entry.isEmpty())
-            warning = QCoreApplication::translate("projectPasswordDlg", "Password cannot be empty !");
+            warning =
+                QCoreApplication::translate("projectPasswordDlg", "Password cannot be empty !");
         else if (scramblePassword(entry) != m_password)
             warning = QCoreApplication::translate("projectPasswordDlg", "Incorrect password !");
         else
@@ -232,7 +234,8 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
         return fail(QStringLiteral("The project index %1 cannot be created.").arg(fileName));
     ProjectHost *host = projectHost();
     QDataStream out(&file);
-    out << elementfile::kMagic << (m_plcType + QStringLiteral("###") + m_pointCount) << qint32(m_codeMode);
+    out << elementfile::kMagic << (m_plcType + QStringLiteral("###") + m_pointCount)
+        << qint32(m_codeMode);
     if (isQVSeries())
         out << QString::fromLatin1(kTagUid) << m_plcUID;
     out << QString::fromLatin1(kTagVersion) << QString::fromLatin1(kIndexVersion);
@@ -309,13 +312,17 @@ void project::importSideFiles()
     if (!compiled::SevenZip::isPlainFileName(p))
         return;
     QString error;
-    const struct { const char *suffix; const char *folder; } sides[] = {
-        {".xml", "project"}, {".ini", "ini"}};
+    const struct
+    {
+        const char *suffix;
+        const char *folder;
+    } sides[] = {{".xml", "project"}, {".ini", "ini"}};
     for (const auto &side : sides) {
         const QString source = m_workDir + QLatin1Char('/') + p + QLatin1String(side.suffix);
         const QString destDir = tv::appDataPath(QLatin1String(side.folder));
         if (QFileInfo(source).isFile() && QFileInfo(destDir).isDir() &&
-            !projectfiles::copyReplacing(source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
+            !projectfiles::copyReplacing(
+                source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
             SPDLOG_WARN("{}", error.toStdString());
     }
     const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
@@ -327,7 +334,8 @@ void project::importSideFiles()
             continue;
         const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
         ::ensurePath(xmlDir);
-        if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(), &error))
+        if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(),
+                                         &error))
             SPDLOG_WARN("{}", error.toStdString());
     }
 }

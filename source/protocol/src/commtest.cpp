@@ -10,7 +10,8 @@ namespace {
 
 commtest test;
 
-const char *const TypeTable[] = {"RZ10", "RZ30", "RZ20", "RZ52", "RZ50", "RZ60", "QV35", "QV30", "QV20"};
+const char *const TypeTable[] = {"RZ10", "RZ30", "RZ20", "RZ52", "RZ50",
+                                 "RZ60", "QV35", "QV30", "QV20"};
 
 QString typeOfIndex(int index)
 {
@@ -31,7 +32,10 @@ QByteArray upToZero(const char *reply, int length)
     return QByteArray(reply, zero ? int(static_cast<const char *>(zero) - reply) : length);
 }
 
-int hexWord(const QString &text) { return int(programCommunication::hexNumber(text.left(4))); }
+int hexWord(const QString &text)
+{
+    return int(programCommunication::hexNumber(text.left(4)));
+}
 
 } // namespace
 
@@ -122,8 +126,7 @@ int commtest::dealData(const char *reply, int length, QStringList *lines)
         }
         return COMM_OK;
     }
-    default:
-        return READ_OK;
+    default: return READ_OK;
     }
 }
 
@@ -161,7 +164,8 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
         m_oriPlcType = typeOfIndex(index);
     SPDLOG_INFO("ori_plcType: {0} ", m_oriPlcType.toStdString());
 
-    const QByteArray redirect = qgetenv(QStringLiteral("plc.underlying.mapping.plcType.%1").arg(index).toLatin1().constData());
+    const QByteArray redirect = qgetenv(
+        QStringLiteral("plc.underlying.mapping.plcType.%1").arg(index).toLatin1().constData());
     if (!redirect.isEmpty()) {
         bool ok = false;
         int mapped = QString::fromLatin1(redirect).toInt(&ok);
@@ -203,7 +207,8 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
 
     const auto report = [&] {
         if (lines)
-            *lines << QStringLiteral("PLC Version") << m_plcType << m_version << m_oriPlcType << points;
+            *lines << QStringLiteral("PLC Version") << m_plcType << m_version << m_oriPlcType
+                   << points;
     };
     if (m_plcType == QLatin1String("NONE")) {
         m_plcType = detected;
@@ -241,8 +246,9 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
 
 bool commtest::isOldPlc() const
 {
-    return !tv::ControllerModel::fromText(m_oriPlcType).isQV()
-           && tv::ControllerModel(m_plcType, tv::FirmwareVersion::fromText(m_version)).hasOldFirmware();
+    return !tv::ControllerModel::fromText(m_oriPlcType).isQV() &&
+           tv::ControllerModel(m_plcType, tv::FirmwareVersion::fromText(m_version))
+               .hasOldFirmware();
 }
 
 void commtest::getCapacityParameter(int &programSteps, int &annotationCount) const
@@ -258,11 +264,26 @@ void commtest::getCapacityParameter(int &programSteps, int &annotationCount) con
     annotationCount = 50 * blocks;
 }
 
-void commtest_setPlcType(QString model, QMap<QString, QString> mapping) { test.setPlcType(model, mapping); }
-int commtest_getSendFrame(char *buffer, int &length) { return test.getSendData(buffer, length); }
-int commtest_dealRcvFrame(char *reply, int length, QStringList *lines) { return test.dealData(reply, length, lines); }
-bool commtest_isOldPlc() { return test.isOldPlc(); }
-bool isPLCRun() { return test.m_plcRunning; }
+void commtest_setPlcType(QString model, QMap<QString, QString> mapping)
+{
+    test.setPlcType(model, mapping);
+}
+int commtest_getSendFrame(char *buffer, int &length)
+{
+    return test.getSendData(buffer, length);
+}
+int commtest_dealRcvFrame(char *reply, int length, QStringList *lines)
+{
+    return test.dealData(reply, length, lines);
+}
+bool commtest_isOldPlc()
+{
+    return test.isOldPlc();
+}
+bool isPLCRun()
+{
+    return test.m_plcRunning;
+}
 void getCapacityParameter(int &programSteps, int &annotationCount)
 {
     test.getCapacityParameter(programSteps, annotationCount);

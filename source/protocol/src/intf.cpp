@@ -14,7 +14,7 @@
 #include "plcdiagnosis.h"
 #include "signalreadwrite.h"
 // --
-#include "plcpasswordsetup.h" // -- passwords
+#include "plcpasswordsetup.h"  // -- passwords
 #include "singlesendreceive.h" // -- single exchanges, forced clearance
 
 #include <spdlog/spdlog.h>
@@ -45,7 +45,8 @@ Operation operationFor(int selector)
 {
     switch (selector) {
     case COMM_TEST:
-        return {[](int, char *b, int &l, bool &) { return commtest_getSendFrame(b, l); }, commtest_dealRcvFrame};
+        return {[](int, char *b, int &l, bool &) { return commtest_getSendFrame(b, l); },
+                commtest_dealRcvFrame};
     case COMM_RUN:
     case COMM_STOP:
         return {[](int op, char *b, int &l, bool &) { return plcFuncton_getSendFrame(op, b, l); },
@@ -55,7 +56,8 @@ Operation operationFor(int selector)
                 setPLCClock_dealRcvFrame};
     case COMM_IP_WRITE:
     case COMM_IP_READ:
-        return {[](int, char *b, int &l, bool &) { return setPLCIP_getSendFrame(b, l); }, setPLCIP_dealRcvFrame};
+        return {[](int, char *b, int &l, bool &) { return setPLCIP_getSendFrame(b, l); },
+                setPLCIP_dealRcvFrame};
     case COMM_INFO_READ:
         return {[](int, char *b, int &l, bool &) { return infoRead_getSendFrame(b, l); },
                 [](char *r, int l, QStringList *) { return infoRead_dealRcvFrame(r, l); }};
@@ -85,7 +87,8 @@ Operation operationFor(int selector)
     case COMM_PASSWORD_REMOVE:
         if (commtest_isOldPlc())
             return {[](int op, char *b, int &l, bool &) {
-                        return plcPasswordSetupOld_getSendData(b, l, plcPasswordSetup_sendTypeOf(op));
+                        return plcPasswordSetupOld_getSendData(b, l,
+                                                               plcPasswordSetup_sendTypeOf(op));
                     },
                     plcPasswordSetupOld_dealRcvFrame};
         [[fallthrough]];
@@ -102,15 +105,18 @@ Operation operationFor(int selector)
     // -- end passwords
     // -- single exchanges (23) and forced clearance (18 listens, 19 sends the answer)
     case COMM_SINGLE_EXCHANGE:
-        return {[](int, char *b, int &l, bool &unknown) { return singleSendReceive_getSendFrame(b, l, unknown); },
+        return {[](int, char *b, int &l, bool &unknown) {
+                    return singleSendReceive_getSendFrame(b, l, unknown);
+                },
                 singleSendReceive_dealRcvFrame};
     case COMM_RECOVER:
-        return {[](int, char *b, int &l, bool &) { return recover_getInitSendData(b, l); }, recover_dealRcvFrame};
+        return {[](int, char *b, int &l, bool &) { return recover_getInitSendData(b, l); },
+                recover_dealRcvFrame};
     case COMM_RECOVER_NEXT:
-        return {[](int, char *b, int &l, bool &) { return recover_getSendData(b, l); }, recover_dealRcvFrame};
+        return {[](int, char *b, int &l, bool &) { return recover_getSendData(b, l); },
+                recover_dealRcvFrame};
     // -- end single exchanges
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -144,23 +150,24 @@ int intf_dealRcvFrame(char *reply, int length, QStringList *lines)
 // Value access while monitoring (GUI thread); the monitor guards its own state.
 int intf_getData(QString area, int address, int count, unsigned char *buffer)
 {
-    return g_communicateType.load() == COMM_MONITOR ? monitorOnLine_getData(area, address, count, buffer) : 0;
+    return g_communicateType.load() == COMM_MONITOR
+               ? monitorOnLine_getData(area, address, count, buffer)
+               : 0;
 }
 
 int intf_setData(QString area, int address, int count, unsigned char *buffer)
 {
-    return g_communicateType.load() == COMM_MONITOR ? monitorOnLine_setData(area, address, count, buffer) : 0;
+    return g_communicateType.load() == COMM_MONITOR
+               ? monitorOnLine_setData(area, address, count, buffer)
+               : 0;
 }
 
 int intf_addrMerge(QList<VARIABLE> &list)
 {
     switch (g_communicateType.load()) {
-    case COMM_MONITOR:
-        return monitorOnLine_addrMerge(list);
-    case COMM_DIAGNOSIS:
-        return plcDiagnosis_addrMerge();
-    default:
-        return 0;
+    case COMM_MONITOR: return monitorOnLine_addrMerge(list);
+    case COMM_DIAGNOSIS: return plcDiagnosis_addrMerge();
+    default: return 0;
     }
 }
 
@@ -188,9 +195,15 @@ void intf_getPLCCapacity(int &programSteps, int &annotationCount)
     getCapacityParameter(programSteps, annotationCount);
 }
 
-void intf_setPLCClock(QString request) { setPLCClock_setClockInfo(request); }
+void intf_setPLCClock(QString request)
+{
+    setPLCClock_setClockInfo(request);
+}
 
-void intf_informationReading(QStringList &out) { infoRead(out); }
+void intf_informationReading(QStringList &out)
+{
+    infoRead(out);
+}
 
 // The upload module takes the password too once it is part of the build.
 void intf_setPasswordToWrite(const QString &password)
@@ -198,7 +211,10 @@ void intf_setPasswordToWrite(const QString &password)
     writeProgram_setPasswordToWrite(password);
     plcPasswordSetupOld_setPasswordToWrite(password);
 }
-void intf_setTypePassword(int kind, const QString &password) { plcPasswordSetup_setTypePassword(kind, password); }
+void intf_setTypePassword(int kind, const QString &password)
+{
+    plcPasswordSetup_setTypePassword(kind, password);
+}
 void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
 {
     if (read)
@@ -207,17 +223,32 @@ void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
         signalReadWrite_initSignalWrite(list);
 }
 void intf_setUpdateRomDataNew(const QString &) {}
-void intf_singleSendReceive_setActionType(const QString &action) { singleSendReceive_setActionType(action); }
-void intf_monitorOnLine_setDiagnosis(bool on) { monitorOnLine_setDiagnosis(on); }
-void intf_monitorOnLine_refreshAddr() { monitorOnLine_refreshAddr(); }
+void intf_singleSendReceive_setActionType(const QString &action)
+{
+    singleSendReceive_setActionType(action);
+}
+void intf_monitorOnLine_setDiagnosis(bool on)
+{
+    monitorOnLine_setDiagnosis(on);
+}
+void intf_monitorOnLine_refreshAddr()
+{
+    monitorOnLine_refreshAddr();
+}
 void intf_PDOMonitorData(bool, PDOWriteData &) {}
 // The EtherCAT configuration download module (operation 32) is not part of this build.
 void intf_etherCatConfigData(QString, EtherCATInfo_RENI) {}
 void intf_getEtherCatData(EtherCATInfo_RENI &) {}
 
-void intf_setPLCIP_readIPInfo(QString request) { setPLCIP_readIPInfo(request); }
+void intf_setPLCIP_readIPInfo(QString request)
+{
+    setPLCIP_readIPInfo(request);
+}
 
-void intf_setPLCIP(QStringList settings) { setPLCIP_setIPInfo(settings); }
+void intf_setPLCIP(QStringList settings)
+{
+    setPLCIP_setIPInfo(settings);
+}
 
 void intf_setPLCType(QString model, QMap<QString, QString> mapping)
 {

@@ -17,13 +17,16 @@ void putByte(char *out, quint32 byte)
 namespace monitormap {
 
 namespace {
-bool is(const QString &name, const char *letters) { return name == QLatin1String(letters); }
+bool is(const QString &name, const char *letters)
+{
+    return name == QLatin1String(letters);
+}
 } // namespace
 
 bool isBitDevice(const QString &name)
 {
-    return is(name, "X") || is(name, "Y") || is(name, "M") || is(name, "S") || is(name, "SM") || is(name, "T")
-           || is(name, "C") || is(name, "B");
+    return is(name, "X") || is(name, "Y") || is(name, "M") || is(name, "S") || is(name, "SM") ||
+           is(name, "T") || is(name, "C") || is(name, "B");
 }
 
 quint32 wordAddress(Family family, const QString &name, int number, int n)
@@ -125,7 +128,6 @@ quint32 bitAddress(Family family, const QString &name, int number, int n)
     return quint32(n);
 }
 
-
 QByteArray slot16(quint32 address)
 {
     char text[4];
@@ -208,7 +210,8 @@ void MonitorEntryList::finalize()
             for (size_t k = i; k < end; ++k) {
                 bool seen = false;
                 for (size_t j = i; j < k && !seen; ++j)
-                    seen = run[j].v.indexName == run[k].v.indexName && run[j].v.indexNumber == run[k].v.indexNumber;
+                    seen = run[j].v.indexName == run[k].v.indexName &&
+                           run[j].v.indexNumber == run[k].v.indexNumber;
                 if (!seen)
                     m_items.insert(first, run[k].v);
             }
@@ -320,5 +323,6 @@ int onlineMonitor::indexOffset(const VARIABLE &v) const
     getVZData(v.indexName, v.indexNumber, v.indexSize == 1 ? 1 : 2, bytes);
     if (v.indexSize == 1)
         return qint16(quint16(bytes[0] | (bytes[1] << 8)));
-    return qint32(quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) | (quint32(bytes[3]) << 24));
+    return qint32(quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) |
+                  (quint32(bytes[3]) << 24));
 }

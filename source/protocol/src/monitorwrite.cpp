@@ -93,7 +93,8 @@ int onlineMonitor::setData(const QString &areaIn, int start, int count, const un
         return 1;
     if (count < 1 || (word && count > 2) || (area == QLatin1String("32CV") && count > 2)) {
         // The frame carries at most the four bytes of one entry.
-        SPDLOG_WARN("VL408 monitor: a write of {} values to {}{} is refused", count, area.toStdString(), start);
+        SPDLOG_WARN("VL408 monitor: a write of {} values to {}{} is refused", count,
+                    area.toStdString(), start);
         return 1;
     }
     e.number = start;
@@ -132,7 +133,8 @@ void onlineMonitor::getWriteFrame(const VARIABLE &e)
     QByteArray text;
     if (f == RZ60) {
         const bool bit = isBitDevice(e.name);
-        const quint32 address = bit ? bitAddress(f, e.name, n, n) + 0x1000000 : wordAddress(f, e.name, n, n);
+        const quint32 address =
+            bit ? bitAddress(f, e.name, n, n) + 0x1000000 : wordAddress(f, e.name, n, n);
         const int bytes = qBound(0, bit ? int(e.count) : 2 * e.count, 4);
         text = "d" + hex8(address) + hex4(bytes);
         for (int i = 0; i < bytes; ++i)
@@ -142,7 +144,8 @@ void onlineMonitor::getWriteFrame(const VARIABLE &e)
     } else {
         if (e.name == QLatin1String("B") || e.name == QLatin1String("W")) {
             // The 16-bit families have no write address for these devices.
-            SPDLOG_WARN("VL408 monitor: {}{} cannot be written on this controller", e.name.toStdString(), n);
+            SPDLOG_WARN("VL408 monitor: {}{} cannot be written on this controller",
+                        e.name.toStdString(), n);
             return;
         }
         const int bytes = qBound(0, 2 * int(e.count), 4);
@@ -157,7 +160,8 @@ void onlineMonitor::getWriteFrame(const VARIABLE &e)
     registrationFrames.append({programCommunication::textFrame(text), 1, e});
 }
 
-bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int count, const unsigned char *buffer)
+bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int count,
+                                        const unsigned char *buffer)
 {
     READ_KM_FRAME_PRO g;
     g.device = area.mid(2);
@@ -166,7 +170,8 @@ bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int coun
     g.bitCount = count;
     g.byteCount = (count + g.bitOffset + 7) / 8;
     quint32 address = 0;
-    if (start < 0 || count < 1 || g.byteCount > 8 || !groupImageAddress(g.device, g.byteStart, address))
+    if (start < 0 || count < 1 || g.byteCount > 8 ||
+        !groupImageAddress(g.device, g.byteStart, address))
         return false;
     for (int i = 0; i < 4; ++i)
         g.value[i] = buffer[i];
@@ -176,7 +181,8 @@ bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int coun
     return true;
 }
 
-QByteArray onlineMonitor::specialWriteFrame(const QString &device, int byteStart, int byteCount, quint64 image) const
+QByteArray onlineMonitor::specialWriteFrame(const QString &device, int byteStart, int byteCount,
+                                            quint64 image) const
 {
     quint32 address = 0;
     groupImageAddress(device, byteStart, address);
@@ -208,12 +214,13 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
         image &= ~(span << g.bitOffset);
         if (g.bitCount >= 4) {
             const int bits = 4 * (g.bitCount / 4);
-            const quint32 value = quint32(g.value[0]) | (quint32(g.value[1]) << 8) | (quint32(g.value[2]) << 16)
-                                  | (quint32(g.value[3]) << 24);
+            const quint32 value = quint32(g.value[0]) | (quint32(g.value[1]) << 8) |
+                                  (quint32(g.value[2]) << 16) | (quint32(g.value[3]) << 24);
             const quint64 mask = bits >= 32 ? 0xFFFFFFFFull : ((quint64(1) << bits) - 1);
             image |= (quint64(value) & mask) << g.bitOffset;
         }
-        registrationFrames.append({specialWriteFrame(g.device, g.byteStart, g.byteCount, image), 1, VARIABLE()});
+        registrationFrames.append(
+            {specialWriteFrame(g.device, g.byteStart, g.byteCount, image), 1, VARIABLE()});
         return finish();
     }
     ++errorCount;
@@ -225,7 +232,8 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
     return READ_ERROR;
 }
 
-void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start, const unsigned char *buffer)
+void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start,
+                                           const unsigned char *buffer)
 {
     if (start < 0)
         return;
@@ -238,7 +246,8 @@ void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start, const
         address = quint32(0x4000 + 2 * r.reg);
     } else {
         r.device = QStringLiteral("SD");
-        address = start < 0x10000 ? quint32(0x1E00 + 2 * r.reg) : quint32(0x8000 + 2 * (r.reg - 8000));
+        address =
+            start < 0x10000 ? quint32(0x1E00 + 2 * r.reg) : quint32(0x8000 + 2 * (r.reg - 8000));
     }
     if (address > 0xFFFF)
         return;

@@ -40,12 +40,19 @@ AreaKind areaKind(const QString &name)
     const int n = name.size();
     if (n == 1) {
         switch (name.at(0).unicode()) {
-        case 'X': case 'Y': case 'M': case 'S': case 'B': case 'T': case 'C':
-            return BitArea;
-        case 'D': case 'V': case 'Z': case 'R': case 'W':
-            return WordArea;
-        default:
-            return OtherArea;
+        case 'X':
+        case 'Y':
+        case 'M':
+        case 'S':
+        case 'B':
+        case 'T':
+        case 'C': return BitArea;
+        case 'D':
+        case 'V':
+        case 'Z':
+        case 'R':
+        case 'W': return WordArea;
+        default: return OtherArea;
         }
     }
     if (n == 2) {
@@ -59,7 +66,10 @@ AreaKind areaKind(const QString &name)
     return name == QLatin1String("32CV") ? LongArea : OtherArea;
 }
 
-bool isWordName(const QString &name) { return areaKind(name) == WordArea; }
+bool isWordName(const QString &name)
+{
+    return areaKind(name) == WordArea;
+}
 
 } // namespace
 
@@ -169,14 +179,15 @@ QString onlineMonitor::plcType()
 
 bool isNewRZ60Series()
 {
-    return onlineMonitor::plcType() == QLatin1String("RZ60")
-           && QString::compare(programCommunication::m_plcVersion, QLatin1String("v1.08")) >= 0;
+    return onlineMonitor::plcType() == QLatin1String("RZ60") &&
+           QString::compare(programCommunication::m_plcVersion, QLatin1String("v1.08")) >= 0;
 }
 
 bool isRZ50SeriesType()
 {
     const QString type = onlineMonitor::plcType();
-    return type == QLatin1String("RZ50") || type == QLatin1String("RZ52") || type == QLatin1String("RZ60");
+    return type == QLatin1String("RZ50") || type == QLatin1String("RZ52") ||
+           type == QLatin1String("RZ60");
 }
 
 Family onlineMonitor::family()
@@ -223,7 +234,8 @@ int onlineMonitor::getData(const QString &area, int address, int count, unsigned
     return 1;
 }
 
-void onlineMonitor::getVZData(const QString &name, int number, int count, unsigned char *buffer) const
+void onlineMonitor::getVZData(const QString &name, int number, int count,
+                              unsigned char *buffer) const
 {
     getData(name, number, count, buffer);
 }
@@ -240,7 +252,8 @@ void onlineMonitor::allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool r
             continue;
         if (v.name == QLatin1String("Z") && v.count > 2) {
             // No layout exists for more than the Z/V pair: this variable alone is left out.
-            SPDLOG_WARN("VL408 monitor: Z{} with {} elements is not monitored", v.number, int(v.count));
+            SPDLOG_WARN("VL408 monitor: Z{} with {} elements is not monitored", v.number,
+                        int(v.count));
             continue;
         }
         if (!v.indexName.isEmpty()) {
@@ -287,10 +300,11 @@ void onlineMonitor::allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool r
         }
         for (int j = 0; j < v.count; ++j) {
             const int n = v.number + j;
-            if (name == QLatin1String("D") || name == QLatin1String("SD") || name == QLatin1String("V")
-                || name == QLatin1String("W")) {
+            if (name == QLatin1String("D") || name == QLatin1String("SD") ||
+                name == QLatin1String("V") || name == QLatin1String("W")) {
                 word(name, n, 1);
-            } else if (name == QLatin1String("C") || name == QLatin1String("CV") || name == QLatin1String("32CV")) {
+            } else if (name == QLatin1String("C") || name == QLatin1String("CV") ||
+                       name == QLatin1String("32CV")) {
                 if (n < 200) {
                     word(QStringLiteral("CV"), n, 1);
                 } else {
@@ -326,14 +340,17 @@ bool onlineMonitor::buildPlan(const QList<VARIABLE> &list, bool resolve, Plan &p
     plan.bits.finalize();
     plan.words.finalize();
     if (!madeAddr(plan)) {
-        SPDLOG_ERROR("VL408 monitor: {} word and {} bit entries exceed the registration; the list is refused",
+        SPDLOG_ERROR("VL408 monitor: {} word and {} bit entries exceed the registration; the list "
+                     "is refused",
                      plan.words.size(), plan.bits.size());
         return false;
     }
     if (family() != RZ60) {
-        const int valueBytes = (plan.bits.size() + 7) / 8 + 2 * (plan.words.size() + plan.longEntries);
+        const int valueBytes =
+            (plan.bits.size() + 7) / 8 + 2 * (plan.words.size() + plan.longEntries);
         if (plan.words.size() > MaxWordEntries16 || valueBytes > MaxValueBytes16) {
-            SPDLOG_ERROR("VL408 monitor: {} word entries and {} value bytes exceed one registration (at most {} "
+            SPDLOG_ERROR("VL408 monitor: {} word entries and {} value bytes exceed one "
+                         "registration (at most {} "
                          "and {}); the list is refused",
                          plan.words.size(), valueBytes, MaxWordEntries16, MaxValueBytes16);
             return false;
@@ -428,17 +445,22 @@ void onlineMonitor::madeSendFrame_RZC8()
     const int B = bitEntries_.size();
     const int S = W + rEntries_ + B;
     const int first = qMin(S, 125);
-    QByteArray text = "E10" "1400" + hex2(2 * first + 4) + hex2(W) + "C1" + hex2(B) + hex2(B >> 8)
-                      + addressBuffer.left(4 * first);
+    QByteArray text = "E10"
+                      "1400" +
+                      hex2(2 * first + 4) + hex2(W) + "C1" + hex2(B) + hex2(B >> 8) +
+                      addressBuffer.left(4 * first);
     registrationFrames.append({programCommunication::textFrame(text), 1, VARIABLE()});
     for (int done = first, k = 1; done < S; ++k) {
         const int count = qMin(127, S - done);
-        text = "E10" + hex4(0x1400 + 254 * k) + hex2(2 * count) + addressBuffer.mid(4 * done, 4 * count);
+        text = "E10" + hex4(0x1400 + 254 * k) + hex2(2 * count) +
+               addressBuffer.mid(4 * done, 4 * count);
         registrationFrames.append({programCommunication::textFrame(text), 1, VARIABLE()});
         done += count;
     }
     const int valueBytes = (B + 7) / 8 + 2 * (W + longEntries_);
-    readFrame_ = programCommunication::textFrame("E00" "1790" + hex2(valueBytes + 32));
+    readFrame_ = programCommunication::textFrame("E00"
+                                                 "1790" +
+                                                 hex2(valueBytes + 32));
     readReplyLength_ = 2 * (valueBytes + 32) + 4;
 }
 
@@ -447,25 +469,30 @@ void onlineMonitor::madeSendFrame_RZ60()
     rz60ReadFrames_.clear();
     const int E = wordEntries_.size() + bitEntries_.size();
     const int first = qMin(E, 64);
-    registrationFrames.append({programCommunication::textFrame("d" + hex8(Rz60RegistrationArea) + hex4(4 * first)
-                                                               + addressBuffer.left(8 * first)),
-                               1, VARIABLE()});
+    registrationFrames.append(
+        {programCommunication::textFrame("d" + hex8(Rz60RegistrationArea) + hex4(4 * first) +
+                                         addressBuffer.left(8 * first)),
+         1, VARIABLE()});
     if (E > 64) {
         for (int k = 1; k < E / 64; ++k)
-            registrationFrames.append({programCommunication::textFrame("d" + hex8(Rz60RegistrationArea + 0x100 * k)
-                                                                       + "0100" + addressBuffer.mid(8 * 64 * k, 8 * 64)),
-                                       1, VARIABLE()});
+            registrationFrames.append(
+                {programCommunication::textFrame("d" + hex8(Rz60RegistrationArea + 0x100 * k) +
+                                                 "0100" + addressBuffer.mid(8 * 64 * k, 8 * 64)),
+                 1, VARIABLE()});
         if (E % 64)
             registrationFrames.append(
-                {programCommunication::textFrame("d" + hex8(Rz60RegistrationArea + 0x100 * quint32(E / 64))
-                                                 + hex4(4 * (E % 64)) + addressBuffer.mid(8 * 64 * (E / 64))),
+                {programCommunication::textFrame(
+                     "d" + hex8(Rz60RegistrationArea + 0x100 * quint32(E / 64)) +
+                     hex4(4 * (E % 64)) + addressBuffer.mid(8 * 64 * (E / 64))),
                  1, VARIABLE()});
     }
     for (int k = 0; k < E / 64; ++k)
-        rz60ReadFrames_.append({programCommunication::textFrame("u" + hex8(Rz60ResultArea + 0x100 * k) + "0100"), 64});
+        rz60ReadFrames_.append(
+            {programCommunication::textFrame("u" + hex8(Rz60ResultArea + 0x100 * k) + "0100"), 64});
     if (E % 64)
         rz60ReadFrames_.append(
-            {programCommunication::textFrame("u" + hex8(Rz60ResultArea + 0x100 * quint32(E / 64)) + hex4(4 * (E % 64))),
+            {programCommunication::textFrame("u" + hex8(Rz60ResultArea + 0x100 * quint32(E / 64)) +
+                                             hex4(4 * (E % 64))),
              E % 64});
     rz60ReadIndex = 0;
 }
@@ -582,14 +609,10 @@ int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *mess
     if (length == 7 && reply[1] == '@' && (hexByte(reply, 2) & 0x20))
         return PROHIBIT_READ_WRITE_REG;
     switch (frameKind) {
-    case KindGroupRead:
-        return specialSetKM_dealRcvFrame(reply, length);
-    case KindWordBitRead:
-        return specialSetDxy_dealRcvFrame(reply, length);
-    case KindDiagnosis:
-        return monitorDiagnosis_dealRcvFrame(reply, length, messages);
-    default:
-        break;
+    case KindGroupRead: return specialSetKM_dealRcvFrame(reply, length);
+    case KindWordBitRead: return specialSetDxy_dealRcvFrame(reply, length);
+    case KindDiagnosis: return monitorDiagnosis_dealRcvFrame(reply, length, messages);
+    default: break;
     }
     const int kind = check_rcv_data(reply, length);
     if (kind == 2) {
@@ -603,7 +626,8 @@ int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *mess
         return READ_OK;
     }
     if (kind == 1) {
-        const bool stored = m_builtFamily == RZ60 ? storeReply60(reply, length) : storeReply16(reply, length);
+        const bool stored =
+            m_builtFamily == RZ60 ? storeReply60(reply, length) : storeReply16(reply, length);
         if (!stored)
             return badReply(); // shorter than the entry lists need
         ++diagnosisCycle;
@@ -679,8 +703,8 @@ bool onlineMonitor::storeReply60(const char *reply, int length)
             for (int b = 0; b < 4; ++b)
                 v |= quint32(hexByte(reply, p + 2 * b)) << (8 * b);
             MonitorValueStore::Slot *s = wordSlot(e);
-            noteIndexChange(wordEntries_.at(e), s->value.load(std::memory_order_relaxed) & 0xFFFF, v & 0xFFFF,
-                            changed);
+            noteIndexChange(wordEntries_.at(e), s->value.load(std::memory_order_relaxed) & 0xFFFF,
+                            v & 0xFFFF, changed);
             s->value.store(v, std::memory_order_relaxed);
         } else {
             bitSlot(e - W)->value.store(hexByte(reply, p) & 1, std::memory_order_relaxed);
@@ -690,7 +714,8 @@ bool onlineMonitor::storeReply60(const char *reply, int length)
     return true;
 }
 
-void onlineMonitor::noteIndexChange(const VARIABLE &w, quint32 before, quint32 after, QList<VZ_> &changed) const
+void onlineMonitor::noteIndexChange(const VARIABLE &w, quint32 before, quint32 after,
+                                    QList<VZ_> &changed) const
 {
     if (before == after || (w.name != QLatin1String("V") && w.name != QLatin1String("Z")))
         return;
@@ -751,14 +776,16 @@ int onlineMonitor::getDiagnosisSendFrame(char *buffer, int &length)
     return diagnosisResultReply;
 }
 
-int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length, QStringList *messages)
+int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
+                                                 QStringList *messages)
 {
     if (length == 1 && reply[0] == vl408::ACK) {
         errorCount = 0;
         return READ_OK;
     }
     QStringList report;
-    if (length > 5 && vl408text::isDataFrame(reply, length) && plcdiagnosis::report(isRZ50SeriesType(), reply, length, report)) {
+    if (length > 5 && vl408text::isDataFrame(reply, length) &&
+        plcdiagnosis::report(isRZ50SeriesType(), reply, length, report)) {
         diagnosisCycle = 0;
         // The diagnosis list replaced the monitor's registration in the controller.
         registrationFrames.clear();
@@ -859,11 +886,26 @@ int monitorOnLine_setData(const QString &area, int start, int count, unsigned ch
     return driver.setData(area, start, count, buffer);
 }
 
-int monitorOnLine_addrMerge(const QList<VARIABLE> &list) { return driver.addrMerge(list); }
-int monitorOnLine_addrUpdate(const QList<VARIABLE> &list) { return driver.addrUpdate(list); }
-void monitorOnLine_refreshAddr() { driver.refreshAddr(); }
-void monitorOnLine_setDiagnosis(bool on) { driver.setDiagnosis(on); }
-int monitorOnLine_getSendFrame(char *buffer, int &length) { return driver.getSendFrame(buffer, length); }
+int monitorOnLine_addrMerge(const QList<VARIABLE> &list)
+{
+    return driver.addrMerge(list);
+}
+int monitorOnLine_addrUpdate(const QList<VARIABLE> &list)
+{
+    return driver.addrUpdate(list);
+}
+void monitorOnLine_refreshAddr()
+{
+    driver.refreshAddr();
+}
+void monitorOnLine_setDiagnosis(bool on)
+{
+    driver.setDiagnosis(on);
+}
+int monitorOnLine_getSendFrame(char *buffer, int &length)
+{
+    return driver.getSendFrame(buffer, length);
+}
 int monitorOnLine_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return driver.dealRcvFrame(reply, length, messages);

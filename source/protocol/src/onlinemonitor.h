@@ -98,7 +98,10 @@ class MonitorValueStore
 public:
     struct Slot
     {
-        Slot(const QString &n, qint32 num) : name(n), number(num) {}
+        Slot(const QString &n, qint32 num)
+            : name(n)
+            , number(num)
+        {}
         const QString name;
         const qint32 number;
         std::atomic<quint32> value{0};
@@ -168,7 +171,10 @@ public:
     // Value access (GUI thread).
     int getData(const QString &area, int address, int count, unsigned char *buffer) const;
     int setData(const QString &area, int start, int count, const unsigned char *buffer);
-    _DATA_ getIndexOfData(const QString &name, int number) const { return m_store.find(name, number); }
+    _DATA_ getIndexOfData(const QString &name, int number) const
+    {
+        return m_store.find(name, number);
+    }
     void getVZData(const QString &name, int number, int count, unsigned char *buffer) const;
 
     // Registration (GUI thread while no exchange runs).
@@ -217,7 +223,8 @@ private:
 
     bool buildPlan(const QList<VARIABLE> &list, bool resolve, Plan &plan) const;
     int applyPlan(Plan &plan);
-    void noteIndexChange(const VARIABLE &w, quint32 before, quint32 after, QList<VZ_> &changed) const;
+    void noteIndexChange(const VARIABLE &w, quint32 before, quint32 after,
+                         QList<VZ_> &changed) const;
     void reAddress(const QList<VZ_> &changed);
     void allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool resolve) const;
     bool madeAddr(Plan &plan) const;
@@ -239,11 +246,13 @@ private:
     // Writes.
     void addVarToList(const VARIABLE &e);
     void getWriteFrame(const VARIABLE &e);
-    bool getSpecialReadFrame(const QString &area, int start, int count, const unsigned char *buffer);
+    bool getSpecialReadFrame(const QString &area, int start, int count,
+                             const unsigned char *buffer);
     void getSpecialReadDxyFrame(const QString &area, int start, const unsigned char *buffer);
     int specialSetKM_dealRcvFrame(const char *reply, int length);
     int specialSetDxy_dealRcvFrame(const char *reply, int length);
-    QByteArray specialWriteFrame(const QString &device, int byteStart, int byteCount, quint64 image) const;
+    QByteArray specialWriteFrame(const QString &device, int byteStart, int byteCount,
+                                 quint64 image) const;
 
     int hand(const QByteArray &frame, char *buffer, int &length, bool rememberRz60);
     MonitorValueStore::Slot *wordSlot(int i);

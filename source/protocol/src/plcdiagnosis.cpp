@@ -11,9 +11,10 @@ namespace {
 // The register lists written to the request area at 1400h: SD8060 to SD8071 and the port,
 // module bus and EtherCAT error registers with SM8000 and SM8005 (RZ50 family); SD8060
 // to SD8069 with their flags SM8060 to SM8069 and SM8000 (other models).
-const char RequestRz50[] = "E1014002A11C1020078807A807C807E80808082808480868088808A808C808E805A828282AA8248839A8300600560";
-const char RequestOther[] =
-    "E1014002E0AC10B0078807A807C807E80808082808480868088808A803C603D603E603F604060416042604360446045600060";
+const char RequestRz50[] =
+    "E1014002A11C1020078807A807C807E80808082808480868088808A808C808E805A828282AA8248839A8300600560";
+const char RequestOther[] = "E1014002E0AC10B0078807A807C807E80808082808480868088808A803C603D603E603"
+                            "F604060416042604360446045600060";
 const char ResultRz50[] = "E00179043";
 const char ResultOther[] = "E00179036";
 constexpr int ValueBytesRz50 = 67;
@@ -22,12 +23,22 @@ constexpr int ValueBytesOther = 54;
 
 bool isRZ50Model(const QString &model)
 {
-    return model == QLatin1String("RZ50") || model == QLatin1String("RZ52") || model == QLatin1String("RZ60");
+    return model == QLatin1String("RZ50") || model == QLatin1String("RZ52") ||
+           model == QLatin1String("RZ60");
 }
 
-QByteArray requestFrame(bool rz50) { return programCommunication::textFrame(rz50 ? RequestRz50 : RequestOther); }
-QByteArray resultFrame(bool rz50) { return programCommunication::textFrame(rz50 ? ResultRz50 : ResultOther); }
-int resultReplyLength(bool rz50) { return 2 * (rz50 ? ValueBytesRz50 : ValueBytesOther) + 4; }
+QByteArray requestFrame(bool rz50)
+{
+    return programCommunication::textFrame(rz50 ? RequestRz50 : RequestOther);
+}
+QByteArray resultFrame(bool rz50)
+{
+    return programCommunication::textFrame(rz50 ? ResultRz50 : ResultOther);
+}
+int resultReplyLength(bool rz50)
+{
+    return 2 * (rz50 ? ValueBytesRz50 : ValueBytesOther) + 4;
+}
 
 bool report(bool rz50, const char *reply, int length, QStringList &out)
 {
@@ -36,7 +47,9 @@ bool report(bool rz50, const char *reply, int length, QStringList &out)
     const int dataChars = length - 4;
     if (dataChars < 2 * (rz50 ? ValueBytesRz50 : ValueBytesOther))
         return false;
-    const auto word = [reply](int j) { return uint(hexByte(reply, 1 + 4 * j)) | (uint(hexByte(reply, 3 + 4 * j)) << 8); };
+    const auto word = [reply](int j) {
+        return uint(hexByte(reply, 1 + 4 * j)) | (uint(hexByte(reply, 3 + 4 * j)) << 8);
+    };
     // The low half of the last data byte holds the relays after the registers.
     const int lastDigit = hexDigit(reply[length - 4]);
     if (rz50) {
@@ -92,8 +105,8 @@ int plcDiagnosis::dealRcvFrame(const char *reply, int length, QStringList *messa
         return READ_OK;
     }
     QStringList values;
-    if (reply && length > 5 && vl408text::isDataFrame(reply, length)
-        && plcdiagnosis::report(plcdiagnosis::isRZ50Model(m_model), reply, length, values)) {
+    if (reply && length > 5 && vl408text::isDataFrame(reply, length) &&
+        plcdiagnosis::report(plcdiagnosis::isRZ50Model(m_model), reply, length, values)) {
         m_retries = 0;
         if (messages) {
             messages->append(values);
@@ -111,9 +124,18 @@ namespace {
 plcDiagnosis g_diagnosis;
 }
 
-void plcDiagnosis_setPlcType(const QString &model) { g_diagnosis.setPlcType(model); }
-int plcDiagnosis_addrMerge() { return g_diagnosis.addrMerge(); }
-int plcDiagnosis_getSendFrame(char *buffer, int &length) { return g_diagnosis.getSendFrame(buffer, length); }
+void plcDiagnosis_setPlcType(const QString &model)
+{
+    g_diagnosis.setPlcType(model);
+}
+int plcDiagnosis_addrMerge()
+{
+    return g_diagnosis.addrMerge();
+}
+int plcDiagnosis_getSendFrame(char *buffer, int &length)
+{
+    return g_diagnosis.getSendFrame(buffer, length);
+}
 int plcDiagnosis_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return g_diagnosis.dealRcvFrame(reply, length, messages);

@@ -4,7 +4,14 @@ namespace {
 plcFuncton runStop;
 
 // Steps of the sequence, kept in the replyKind of the frame last built.
-enum Step { Idle = 0, RunStateRead = 7, StopReleased = 8, RunForced1 = 9, RunForced2 = 10, StopForced = 11 };
+enum Step {
+    Idle = 0,
+    RunStateRead = 7,
+    StopReleased = 8,
+    RunForced1 = 9,
+    RunForced2 = 10,
+    StopForced = 11
+};
 } // namespace
 
 plcFuncton::plcFuncton() = default;
@@ -36,9 +43,7 @@ int plcFuncton::getSendFrame(int operation, char *buffer, int &length)
         return handOut(m_frame, buffer, length);
     }
     switch (m_frame.replyKind) {
-    case StopReleased:
-        getPLCRunOrStop(m_frame);
-        break;
+    case StopReleased: getPLCRunOrStop(m_frame); break;
     case RunStateRead:
         buildForce("E72360", RunForced1); // SM8035 on: forced RUN
         break;
@@ -73,12 +78,9 @@ int plcFuncton::dealRcvFrame(const char *reply, int length)
     m_resend = false;
     switch (m_frame.replyKind) {
     case StopReleased:
-    case RunForced1:
-        return READ_OK;
+    case RunForced1: return READ_OK;
     case RunForced2:
-    case StopForced:
-        m_frame.replyKind = Idle;
-        return COMM_OK;
+    case StopForced: m_frame.replyKind = Idle; return COMM_OK;
     case RunStateRead:
         // Without the status byte the run state is unknown: deciding on an older value
         // could report a run that never happened.
@@ -91,9 +93,7 @@ int plcFuncton::dealRcvFrame(const char *reply, int length)
             return READ_OK;
         m_frame.replyKind = Idle;
         return COMM_OK;
-    default:
-        m_frame.replyKind = Idle;
-        return READ_ERROR;
+    default: m_frame.replyKind = Idle; return READ_ERROR;
     }
 }
 
@@ -101,5 +101,11 @@ int plcFuncton_getSendFrame(int operation, char *buffer, int &length)
 {
     return runStop.getSendFrame(operation, buffer, length);
 }
-int plcFuncton_dealRcvFrame(char *reply, int length) { return runStop.dealRcvFrame(reply, length); }
-void plcFuncton_setPlcType(QString model) { runStop.setPlcType(model); }
+int plcFuncton_dealRcvFrame(char *reply, int length)
+{
+    return runStop.dealRcvFrame(reply, length);
+}
+void plcFuncton_setPlcType(QString model)
+{
+    runStop.setPlcType(model);
+}

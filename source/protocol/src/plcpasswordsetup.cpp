@@ -23,12 +23,21 @@ enum ReplyKind {
     KindClear = 51,
 };
 
-QByteArray hexByte(int value) { return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0'); }
+QByteArray hexByte(int value)
+{
+    return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
 
-bool ackAlone(const char *reply, int length) { return length == 1 && reply[0] == vl408::ACK; }
+bool ackAlone(const char *reply, int length)
+{
+    return length == 1 && reply[0] == vl408::ACK;
+}
 
 // The reply carries no data: ETX follows the first text character.
-bool emptyData(const char *reply, int length) { return length > 2 && reply[2] == vl408::ETX; }
+bool emptyData(const char *reply, int length)
+{
+    return length > 2 && reply[2] == vl408::ETX;
+}
 
 // The byte written as two hexadecimal digits at reply[index]; -1 when there is none.
 int replyByte(const char *reply, int length, int index)
@@ -49,7 +58,10 @@ void append(QStringList *messages, const char *word)
 
 // ---- current protocol ------------------------------------------------------------------
 
-plcPasswordSetup::plcPasswordSetup() { toRest(); }
+plcPasswordSetup::plcPasswordSetup()
+{
+    toRest();
+}
 
 void plcPasswordSetup::toRest()
 {
@@ -73,42 +85,24 @@ int plcPasswordSetup::getSendData(char *buffer, int &length, int sendType)
 {
     const QByteArray kind = hexByte(m_kind);
     switch (sendType) {
-    case CHECK:
-        buildFrame(m_frame, "@00" + kind + countAndPassword(), 7, 0, 0, KindCheck);
-        break;
-    case CHECKZEROLEN:
-        buildFrame(m_frame, "@06", 7, 0, 0, KindCheckZeroLen);
-        break;
+    case CHECK: buildFrame(m_frame, "@00" + kind + countAndPassword(), 7, 0, 0, KindCheck); break;
+    case CHECKZEROLEN: buildFrame(m_frame, "@06", 7, 0, 0, KindCheckZeroLen); break;
     case LOGIN: {
         // Kinds with bit 3 log in with a sixteen-character zero field before the count.
         const QByteArray zeros = (m_kind & 0x08) ? QByteArray(16, '0') : QByteArray();
         buildFrame(m_frame, "@00" + kind + zeros + countAndPassword(), 7, 0, 0, KindLogin);
         break;
     }
-    case CHANGE:
-        buildFrame(m_frame, "@01" + countAndPassword(), 7, 0, 0, KindChange);
-        break;
-    case REMOVE:
-        buildFrame(m_frame, "@02" + countAndPassword(), 7, 0, 0, KindRemove);
-        break;
-    case SHIELDSBR:
-        buildFrame(m_frame, "@05", 7, 0, 0, KindShieldSbr);
-        break;
-    case SHIELDMAIN:
-        buildFrame(m_frame, "@04", 21, 0, 0, KindShieldMain);
-        break;
-    case DEBLOCK:
-        buildFrame(m_frame, "@03" + countAndPassword(), 7, 0, 0, KindDeblock);
-        break;
-    case TAKES_EFFECT:
-        buildFrame(m_frame, "@07", 7, 0, 0, KindTakesEffect);
-        break;
-    case CHECKOLD:
-        buildFrame(m_frame, "@010003", 6, 0, 0, KindCheckOld);
-        break;
+    case CHANGE: buildFrame(m_frame, "@01" + countAndPassword(), 7, 0, 0, KindChange); break;
+    case REMOVE: buildFrame(m_frame, "@02" + countAndPassword(), 7, 0, 0, KindRemove); break;
+    case SHIELDSBR: buildFrame(m_frame, "@05", 7, 0, 0, KindShieldSbr); break;
+    case SHIELDMAIN: buildFrame(m_frame, "@04", 21, 0, 0, KindShieldMain); break;
+    case DEBLOCK: buildFrame(m_frame, "@03" + countAndPassword(), 7, 0, 0, KindDeblock); break;
+    case TAKES_EFFECT: buildFrame(m_frame, "@07", 7, 0, 0, KindTakesEffect); break;
+    case CHECKOLD: buildFrame(m_frame, "@010003", 6, 0, 0, KindCheckOld); break;
     case CLEAR:
-        buildFrame(m_frame, "@07" + hexByte(m_password.size() / 2) + "03" + m_password.toLatin1(), 6, 0, 0,
-                   KindClear);
+        buildFrame(m_frame, "@07" + hexByte(m_password.size() / 2) + "03" + m_password.toLatin1(),
+                   6, 0, 0, KindClear);
         break;
     default: // READWRITE has no frame of its own here: the frame held goes again
         break;
@@ -133,9 +127,7 @@ int plcPasswordSetup::dealData(const char *reply, int length, QStringList *messa
             return COMM_OK;
         append(messages, "PLC_ACK_ERROR");
         return READ_ERROR;
-    case KindCheck:
-        append(messages, ack ? "PLC_HAS_NO_PASSWORD" : "PLC_URV_VIIXXUMO");
-        break;
+    case KindCheck: append(messages, ack ? "PLC_HAS_NO_PASSWORD" : "PLC_URV_VIIXXUMO"); break;
     case KindCheckZeroLen: {
         const int m = replyByte(reply, length, 2);
         if (m < 0) {
@@ -144,7 +136,8 @@ int plcPasswordSetup::dealData(const char *reply, int length, QStringList *messa
             return READ_ERROR;
         }
         if (messages)
-            messages->append(m == 0 ? QStringLiteral("PLC_HAS_NO_PASSWORD") : QStringLiteral("PWD%1").arg(m));
+            messages->append(m == 0 ? QStringLiteral("PLC_HAS_NO_PASSWORD")
+                                    : QStringLiteral("PWD%1").arg(m));
         break;
     }
     case KindLogin:
@@ -156,9 +149,7 @@ int plcPasswordSetup::dealData(const char *reply, int length, QStringList *messa
     case KindRemove:
         append(messages, ack ? "PLC_CLEAR_PASSWORD_SUCCESS" : "PLC_CLEAR_PASSWORD_FAILED");
         break;
-    case KindShieldSbr:
-        append(messages, ack ? "SHIELD_SUCCESS" : "SHIELD_SBR");
-        break;
+    case KindShieldSbr: append(messages, ack ? "SHIELD_SUCCESS" : "SHIELD_SBR"); break;
     case KindShieldMain: {
         const int first = replyByte(reply, length, 2);
         const int second = replyByte(reply, length, 4);
@@ -180,10 +171,10 @@ int plcPasswordSetup::dealData(const char *reply, int length, QStringList *messa
         break;
     case KindClear:
         append(messages, "Old PLC");
-        append(messages, emptyData(reply, length) ? "CLEAR_PASSWORD_SUCCESS" : "CLEAR_PASSWORD_FAILED");
+        append(messages,
+               emptyData(reply, length) ? "CLEAR_PASSWORD_SUCCESS" : "CLEAR_PASSWORD_FAILED");
         break;
-    default:
-        break;
+    default: break;
     }
     toRest();
     return COMM_OK;
@@ -191,7 +182,10 @@ int plcPasswordSetup::dealData(const char *reply, int length, QStringList *messa
 
 // ---- old protocol ----------------------------------------------------------------------
 
-plcPasswordSetupOld::plcPasswordSetupOld() { toRest(); }
+plcPasswordSetupOld::plcPasswordSetupOld()
+{
+    toRest();
+}
 
 void plcPasswordSetupOld::toRest()
 {
@@ -199,36 +193,29 @@ void plcPasswordSetupOld::toRest()
     m_password.clear();
 }
 
-void plcPasswordSetupOld::setPasswordToWrite(const QString &password) { m_password = password; }
+void plcPasswordSetupOld::setPasswordToWrite(const QString &password)
+{
+    m_password = password;
+}
 
 void plcPasswordSetupOld::buildPasswordFrame(char subCommand, int replyLen, int replyKind)
 {
-    const QByteArray body = QByteArray("@0") + subCommand + hexByte(m_password.size() / 2) + "03"
-                            + m_password.toLatin1();
+    const QByteArray body = QByteArray("@0") + subCommand + hexByte(m_password.size() / 2) + "03" +
+                            m_password.toLatin1();
     buildFrame(m_frame, body, replyLen, 0, 0, replyKind);
 }
 
 int plcPasswordSetupOld::getSendData(char *buffer, int &length, int sendType)
 {
     switch (sendType) {
-    case plcPasswordSetup::CHECK:
-        buildPasswordFrame('1', 6, KindCheck);
-        break;
+    case plcPasswordSetup::CHECK: buildPasswordFrame('1', 6, KindCheck); break;
     case plcPasswordSetup::CHECKZEROLEN:
         buildFrame(m_frame, "@010003", 6, 0, 0, KindCheckZeroLen);
         break;
-    case plcPasswordSetup::LOGIN:
-        buildPasswordFrame('4', 1, KindLogin);
-        break;
-    case plcPasswordSetup::CHANGE:
-        buildPasswordFrame('5', 6, KindChange);
-        break;
-    case plcPasswordSetup::READWRITE:
-        getPasswordRW(m_frame, m_password);
-        break;
-    case plcPasswordSetup::REMOVE:
-        buildPasswordFrame('7', 6, KindRemove);
-        break;
+    case plcPasswordSetup::LOGIN: buildPasswordFrame('4', 1, KindLogin); break;
+    case plcPasswordSetup::CHANGE: buildPasswordFrame('5', 6, KindChange); break;
+    case plcPasswordSetup::READWRITE: getPasswordRW(m_frame, m_password); break;
+    case plcPasswordSetup::REMOVE: buildPasswordFrame('7', 6, KindRemove); break;
     default: // nothing of its own: the frame held goes again
         break;
     }
@@ -242,8 +229,8 @@ int plcPasswordSetupOld::dealData(const char *reply, int length, QStringList *me
     const int kind = m_frame.replyKind;
     // The empty reply of these controllers is STX, one character, ETX and the checksum:
     // one byte shorter than a reply carrying data, and as complete.
-    const bool rightLength =
-        length == m_frame.replyLen || (m_frame.replyLen == 6 && length == 5 && emptyData(reply, length));
+    const bool rightLength = length == m_frame.replyLen ||
+                             (m_frame.replyLen == 6 && length == 5 && emptyData(reply, length));
     if (kind == KindCheck || kind == KindCheckZeroLen || kind == KindReadWrite) {
         if (!rightLength || !returnValueCheckSumming(reply, length)) {
             append(messages, "PLC_VERIFY_FAIL");
@@ -271,7 +258,8 @@ int plcPasswordSetupOld::dealData(const char *reply, int length, QStringList *me
         append(messages, empty ? "PLC_HAS_NO_PASSWORD" : "PLC_URV_VIIXXUMO");
         break;
     case KindLogin:
-        append(messages, ackAlone(reply, length) ? "PLC_CHANGE_PASSWORD_SUCCESS" : "PLC_CHANGE_PASSWORD_FAILED");
+        append(messages, ackAlone(reply, length) ? "PLC_CHANGE_PASSWORD_SUCCESS"
+                                                 : "PLC_CHANGE_PASSWORD_FAILED");
         break;
     case KindChange:
         append(messages, empty ? "PLC_CHANGE_PASSWORD_SUCCESS" : "PLC_CHANGE_PASSWORD_FAILED");
@@ -282,8 +270,7 @@ int plcPasswordSetupOld::dealData(const char *reply, int length, QStringList *me
     case KindRemove:
         append(messages, empty ? "PLC_CLEAR_PASSWORD_SUCCESS" : "PLC_CLEAR_PASSWORD_FAILED");
         break;
-    default:
-        break;
+    default: break;
     }
     toRest();
     return COMM_OK;
@@ -299,19 +286,15 @@ int plcPasswordSetup_sendTypeOf(int operation)
     case COMM_PASSWORD_LOGIN:
     case COMM_PASSWORD_CHANGE:
     case COMM_PASSWORD_READWRITE:
-    case COMM_PASSWORD_REMOVE:
-        return operation - COMM_PASSWORD_CHECK;
+    case COMM_PASSWORD_REMOVE: return operation - COMM_PASSWORD_CHECK;
     case COMM_PASSWORD_SHIELDSBR:
     case COMM_PASSWORD_SHIELDMAIN:
     case COMM_PASSWORD_DEBLOCK:
     case COMM_PASSWORD_TAKES_EFFECT:
         return operation - COMM_PASSWORD_SHIELDSBR + plcPasswordSetup::SHIELDSBR;
-    case COMM_PASSWORD_CHECKOLD:
-        return plcPasswordSetup::CHECKOLD;
-    case COMM_PASSWORD_CLEAR:
-        return plcPasswordSetup::CLEAR;
-    default:
-        return -1;
+    case COMM_PASSWORD_CHECKOLD: return plcPasswordSetup::CHECKOLD;
+    case COMM_PASSWORD_CLEAR: return plcPasswordSetup::CLEAR;
+    default: return -1;
     }
 }
 
@@ -327,7 +310,10 @@ int plcPasswordSetup_dealRcvFrame(char *reply, int length, QStringList *messages
 {
     return currentProtocol.dealData(reply, length, messages);
 }
-void plcPasswordSetupOld_setPasswordToWrite(const QString &password) { oldProtocol.setPasswordToWrite(password); }
+void plcPasswordSetupOld_setPasswordToWrite(const QString &password)
+{
+    oldProtocol.setPasswordToWrite(password);
+}
 int plcPasswordSetupOld_getSendData(char *buffer, int &length, int sendType)
 {
     return oldProtocol.getSendData(buffer, length, sendType);

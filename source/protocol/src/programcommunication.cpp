@@ -14,7 +14,10 @@ constexpr int MaxChunkBytes = 254;
 // Largest annotation length an upload header may announce (bounded before use).
 constexpr qint64 MaxAnnotationLength = 0x00FFFFFF;
 
-QString hexUpper(qint64 value) { return QString::number(value, 16).toUpper(); }
+QString hexUpper(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
 
 void setFrameFields(FRAME_FUN &frame, int replyLen, int dataStart, int dataLen, int replyKind)
 {
@@ -31,12 +34,16 @@ int hexValue(const QString &text)
     return ok && v <= 0x7FFFFFFF ? int(v) : 0;
 }
 
-tv::ControllerModel modelOf(const QString &type) { return tv::ControllerModel(type); }
+tv::ControllerModel modelOf(const QString &type)
+{
+    return tv::ControllerModel(type);
+}
 
 // The connected controller: the model text with the firmware of the last connection test.
 tv::ControllerModel connectedModel(const QString &type)
 {
-    return tv::ControllerModel(type, tv::FirmwareVersion::fromText(programCommunication::m_plcVersion));
+    return tv::ControllerModel(type,
+                               tv::FirmwareVersion::fromText(programCommunication::m_plcVersion));
 }
 
 } // namespace
@@ -152,8 +159,8 @@ void programCommunication::buildTextFrame(const QByteArray &body, char *buffer, 
     length = frame.size();
 }
 
-void programCommunication::buildFrame(FRAME_FUN &frame, const QByteArray &body, int replyLen, int dataStart,
-                                      int dataLen, int replyKind)
+void programCommunication::buildFrame(FRAME_FUN &frame, const QByteArray &body, int replyLen,
+                                      int dataStart, int dataLen, int replyKind)
 {
     buildTextFrame(body, frame.buf, frame.frameLen);
     setFrameFields(frame, replyLen, dataStart, dataLen, replyKind);
@@ -247,7 +254,8 @@ void programCommunication::getMandatoryReset(FRAME_FUN &frame, const QString &ad
     buildFrame(frame, "E8" + address.toLatin1(), 1, 0, 0, 0);
 }
 
-void programCommunication::getRead(const QString &address, const QString &count, char *buffer, int &length)
+void programCommunication::getRead(const QString &address, const QString &count, char *buffer,
+                                   int &length)
 {
     QString body;
     if (address.size() <= 4) {
@@ -259,8 +267,8 @@ void programCommunication::getRead(const QString &address, const QString &count,
     buildTextFrame(body.toLatin1(), buffer, length);
 }
 
-static void rz50Read(const char *shortPrefix, const QString &address, const QString &count, char *buffer,
-                     int &length)
+static void rz50Read(const char *shortPrefix, const QString &address, const QString &count,
+                     char *buffer, int &length)
 {
     QString body;
     if (address.size() <= 4) {
@@ -274,14 +282,14 @@ static void rz50Read(const char *shortPrefix, const QString &address, const QStr
     programCommunication::buildTextFrame(body.toLatin1(), buffer, length);
 }
 
-void programCommunication::getReadRZ50Param(const QString &address, const QString &count, char *buffer,
-                                            int &length)
+void programCommunication::getReadRZ50Param(const QString &address, const QString &count,
+                                            char *buffer, int &length)
 {
     rz50Read("E0100", address, count, buffer, length);
 }
 
-void programCommunication::getReadRZ50Program(const QString &address, const QString &count, char *buffer,
-                                              int &length)
+void programCommunication::getReadRZ50Program(const QString &address, const QString &count,
+                                              char *buffer, int &length)
 {
     rz50Read("E0120", address, count, buffer, length);
 }
@@ -332,25 +340,62 @@ int programCommunication::getReadCodeAttribute_RZ50(FRAME_FUN &frame)
 
 // ---- family tests -------------------------------------------------------------------
 
-bool programCommunication::isRZ30Series() const { return modelOf(m_plcType).isRZ30Class(); }
-bool programCommunication::isRZ50Series() const { return modelOf(m_plcType).isRZ50Series(); }
-bool programCommunication::isRZ60Series() const { return modelOf(m_plcType).is("RZ60"); }
+bool programCommunication::isRZ30Series() const
+{
+    return modelOf(m_plcType).isRZ30Class();
+}
+bool programCommunication::isRZ50Series() const
+{
+    return modelOf(m_plcType).isRZ50Series();
+}
+bool programCommunication::isRZ60Series() const
+{
+    return modelOf(m_plcType).is("RZ60");
+}
 
-bool programCommunication::isQVSeries_35_16(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35_16(); }
-bool programCommunication::isQVSeries_35(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV35(); }
-bool programCommunication::isQVSeries_30(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV30(); }
-bool programCommunication::isQVSeries_20(const QString &uid) { return tv::ControllerModel::fromQvUid(uid).isQV20(); }
-bool programCommunication::isQVSeries_35_16() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV35_16(); }
-bool programCommunication::isQVSeries_35() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV35(); }
-bool programCommunication::isQVSeries_30() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV30(); }
-bool programCommunication::isQVSeries_20_real() const { return tv::ControllerModel::fromText(m_oriplcInfo).isQV20Class(); }
+bool programCommunication::isQVSeries_35_16(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV35_16();
+}
+bool programCommunication::isQVSeries_35(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV35();
+}
+bool programCommunication::isQVSeries_30(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV30();
+}
+bool programCommunication::isQVSeries_20(const QString &uid)
+{
+    return tv::ControllerModel::fromQvUid(uid).isQV20();
+}
+bool programCommunication::isQVSeries_35_16() const
+{
+    return tv::ControllerModel::fromText(m_oriplcInfo).isQV35_16();
+}
+bool programCommunication::isQVSeries_35() const
+{
+    return tv::ControllerModel::fromText(m_oriplcInfo).isQV35();
+}
+bool programCommunication::isQVSeries_30() const
+{
+    return tv::ControllerModel::fromText(m_oriplcInfo).isQV30();
+}
+bool programCommunication::isQVSeries_20_real() const
+{
+    return tv::ControllerModel::fromText(m_oriplcInfo).isQV20Class();
+}
 
 bool programCommunication::isOldPlc() const
 {
-    return !tv::ControllerModel::fromText(m_oriplcInfo).isQV() && connectedModel(m_plcType).hasOldFirmware();
+    return !tv::ControllerModel::fromText(m_oriplcInfo).isQV() &&
+           connectedModel(m_plcType).hasOldFirmware();
 }
 
-bool programCommunication::usesRZ50Layout() const { return connectedModel(m_plcType).usesRZ50Layout(); }
+bool programCommunication::usesRZ50Layout() const
+{
+    return connectedModel(m_plcType).usesRZ50Layout();
+}
 
 bool programCommunication::nakMayRetry(int maxResends)
 {
@@ -375,21 +420,14 @@ void programCommunication::dealRcvData(const char *reply, int length)
         return;
     switch (m_frame.replyKind) {
     case 3:
-    case 12:
-        analyProgram(reply, length);
-        break;
-    case 5:
-        analyConfig(reply, length, m_configCode);
-        break;
-    case 6:
-        analyAnntation(reply, length);
-        break;
+    case 12: analyProgram(reply, length); break;
+    case 5: analyConfig(reply, length, m_configCode); break;
+    case 6: analyAnntation(reply, length); break;
     case 7:
         if (m_frame.dataStart >= 0 && m_frame.dataStart < length)
             m_plcRunning = reply[m_frame.dataStart] == '9';
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -425,7 +463,8 @@ void programCommunication::analyAnntation(const char *reply, int length)
     if (usesAnnotationHeader() && m_annotationCode.isEmpty()) {
         bool ok = false;
         const qint64 announced = hexNumber(text.left(8), &ok);
-        m_annotationLength = (ok && announced >= 0 && announced <= MaxAnnotationLength) ? int(announced) : 0;
+        m_annotationLength =
+            (ok && announced >= 0 && announced <= MaxAnnotationLength) ? int(announced) : 0;
         text = text.mid(8);
     }
     for (int i = 0; i + 4 <= text.size(); i += 4)
@@ -449,7 +488,8 @@ void programCommunication::anntationString(QStringList &out) const
         const int zero = bytes.indexOf('\0');
         if (zero >= 0)
             bytes.truncate(zero);
-        const QString comment = (codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes)).simplified();
+        const QString comment =
+            (codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes)).simplified();
 
         QString name;
         if (code == QLatin1String("53"))
@@ -459,7 +499,8 @@ void programCommunication::anntationString(QStringList &out) const
         else if (code == QLatin1String("43"))
             name = QStringLiteral("C") + QString::number(number);
         else if (code == QLatin1String("44"))
-            name = (number > 7999 ? QStringLiteral("SD") : QStringLiteral("D")) + QString::number(number);
+            name = (number > 7999 ? QStringLiteral("SD") : QStringLiteral("D")) +
+                   QString::number(number);
         else if (code == QLatin1String("50"))
             name = QStringLiteral("P") + QString::number(number);
         else if (code == QLatin1String("58"))
@@ -467,7 +508,8 @@ void programCommunication::anntationString(QStringList &out) const
         else if (code == QLatin1String("59"))
             name = QStringLiteral("Y") + QString::number(number, 8);
         else if (code == QLatin1String("4D"))
-            name = (number > 7999 ? QStringLiteral("SM") : QStringLiteral("M")) + QString::number(number);
+            name = (number > 7999 ? QStringLiteral("SM") : QStringLiteral("M")) +
+                   QString::number(number);
         else if (code == QLatin1String("52"))
             name = QStringLiteral("R") + QString::number(number);
         if (!name.isEmpty())
@@ -490,9 +532,10 @@ bool programCommunication::configCode2ConfigValue()
     const auto word = [this](int i) { return hexValue(m_configCode.at(i)); };
     const int capacity = word(0) * 1000;
     m_programCapacity = capacity;
-    const int values[] = {capacity,          word(24) - 2048, word(25) - 2048, word(26),        word(27),
-                          word(28) - 3584,   word(29) - 3584, word(30) - 3584, word(31) - 3584, word(32) / 2,
-                          word(33) / 2,      word(39),        word(40)};
+    const int values[] = {capacity,        word(24) - 2048, word(25) - 2048, word(26),
+                          word(27),        word(28) - 3584, word(29) - 3584, word(30) - 3584,
+                          word(31) - 3584, word(32) / 2,    word(33) / 2,    word(39),
+                          word(40)};
     for (const int v : values)
         m_configValue.append(QString::number(v));
     for (int i = 41; i <= 44; ++i)

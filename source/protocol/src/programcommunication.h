@@ -40,8 +40,10 @@ public:
     void getMandatoryReset(FRAME_FUN &frame, const QString &address);
 
     static void getRead(const QString &address, const QString &count, char *buffer, int &length);
-    static void getReadRZ50Param(const QString &address, const QString &count, char *buffer, int &length);
-    static void getReadRZ50Program(const QString &address, const QString &count, char *buffer, int &length);
+    static void getReadRZ50Param(const QString &address, const QString &count, char *buffer,
+                                 int &length);
+    static void getReadRZ50Program(const QString &address, const QString &count, char *buffer,
+                                   int &length);
     static void getReadRZ50Annotation(const QString &address, const QString &count, char *buffer,
                                       int &length);
     int getReadCodeAttribute_RZ30(FRAME_FUN &frame);
@@ -58,8 +60,8 @@ public:
     static void buildTextFrame(const QByteArray &body, char *buffer, int &length);
     static QByteArray textFrame(const QByteArray &body);
     // A text frame with its reply description.
-    static void buildFrame(FRAME_FUN &frame, const QByteArray &body, int replyLen, int dataStart, int dataLen,
-                           int replyKind);
+    static void buildFrame(FRAME_FUN &frame, const QByteArray &body, int replyLen, int dataStart,
+                           int dataLen, int replyKind);
     // The characters between the first STX and the first ETX of a reply (empty when the
     // reply has no such pair).
     static QByteArray replyText(const char *reply, int length);

@@ -12,20 +12,32 @@ constexpr int ChunkBytes = 254;
 // Largest program area a head may announce (a program of 4M steps and its tables).
 constexpr qint64 MaxProgramArea = 0x4000000;
 
-QString tr(const char *text) { return QCoreApplication::translate("programRead", text); }
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("programRead", text);
+}
 
-QString hexUpper(qint64 value) { return QString::number(value, 16).toUpper(); }
+QString hexUpper(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
 QString hexWidth(qint64 value, int width)
 {
     return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
 }
-QByteArray hexBytes(qint64 value, int width) { return hexWidth(value, width).toLatin1(); }
+QByteArray hexBytes(qint64 value, int width)
+{
+    return hexWidth(value, width).toLatin1();
+}
 
 // A reply read by character position; every read is bounded by the reply's length.
 class ReplyFields
 {
 public:
-    ReplyFields(const char *reply, int length) : m_reply(reply), m_length(reply ? length : 0) {}
+    ReplyFields(const char *reply, int length)
+        : m_reply(reply)
+        , m_length(reply ? length : 0)
+    {}
     bool ok() const { return m_ok; }
     int length() const { return m_length; }
     // digits hexadecimal characters at pos, first digit most significant.
@@ -36,7 +48,8 @@ public:
             return 0;
         }
         bool ok = false;
-        const qint64 v = programCommunication::hexNumber(QString::fromLatin1(m_reply + pos, digits), &ok);
+        const qint64 v =
+            programCommunication::hexNumber(QString::fromLatin1(m_reply + pos, digits), &ok);
         m_ok = m_ok && ok;
         return v;
     }
@@ -80,21 +93,31 @@ private:
 
 QString bitDeviceText(int n)
 {
-    return n <= 8191 ? QStringLiteral("M") + QString::number(n) : QStringLiteral("S") + QString::number(n - 8192);
+    return n <= 8191 ? QStringLiteral("M") + QString::number(n)
+                     : QStringLiteral("S") + QString::number(n - 8192);
 }
 
 QString wordDeviceText(int n)
 {
-    return n < 8512 ? QStringLiteral("D") + QString::number(n) : QStringLiteral("R") + QString::number(n - 8512);
+    return n < 8512 ? QStringLiteral("D") + QString::number(n)
+                    : QStringLiteral("R") + QString::number(n - 8512);
 }
 
-float fraction(qint64 done, qint64 total) { return total > 0 ? float(double(done) / double(total)) : 0.0f; }
+float fraction(qint64 done, qint64 total)
+{
+    return total > 0 ? float(double(done) / double(total)) : 0.0f;
+}
 
 // Data-block device codes and the answer bytes per device; empty code for others.
 QByteArray deviceCode(const QString &device, int &bytes)
 {
-    static const struct { const char *name; const char *code; int bytes; } codes[] = {
-        {"M", "02", 1}, {"S", "03", 1}, {"T", "06", 2}, {"C", "07", 2}, {"D", "09", 2}, {"R", "11", 2}};
+    static const struct
+    {
+        const char *name;
+        const char *code;
+        int bytes;
+    } codes[] = {{"M", "02", 1}, {"S", "03", 1}, {"T", "06", 2},
+                 {"C", "07", 2}, {"D", "09", 2}, {"R", "11", 2}};
     for (const auto &c : codes) {
         if (device == QLatin1String(c.name)) {
             bytes = c.bytes;
@@ -107,7 +130,10 @@ QByteArray deviceCode(const QString &device, int &bytes)
 
 } // namespace
 
-QString comPortName(int port) { return QStringLiteral("COM%1").arg(port); }
+QString comPortName(int port)
+{
+    return QStringLiteral("COM%1").arg(port);
+}
 
 QString programRead::protocolReadText(const QString &port)
 {
@@ -162,7 +188,10 @@ void programRead::initData()
     getENQ(m_frame);
 }
 
-int programRead::getSendData(char *buffer, int &length) const { return handOut(m_frame, buffer, length); }
+int programRead::getSendData(char *buffer, int &length) const
+{
+    return handOut(m_frame, buffer, length);
+}
 
 int programRead::passwordStep(FRAME_FUN &frame)
 {
@@ -251,7 +280,8 @@ int programRead::getReadProgram_RZ60(FRAME_FUN &frame)
         m_chunkOffset = 0;
     }
     m_progress = fraction(n + qint64(ChunkBytes) * k + 64, m_programLength);
-    buildFrame(frame, "u" + hexBytes(quint32(m_chunkAddress), 8) + hexBytes(n, 4), 2 * n + 12, 1, 2 * n, 3);
+    buildFrame(frame, "u" + hexBytes(quint32(m_chunkAddress), 8) + hexBytes(n, 4), 2 * n + 12, 1,
+               2 * n, 3);
     return m_chunkIndex;
 }
 
@@ -332,12 +362,15 @@ int programRead::getReadAnnotation_RZ60(FRAME_FUN &frame)
     const int n = announcedChunk(*this, k);
     m_chunkAddress = int(0x78000000u + quint32(ChunkBytes * k));
     m_progress = fraction(qint64(ChunkBytes) * k + n, m_annotationLength);
-    buildFrame(frame, "u" + hexBytes(quint32(m_chunkAddress), 8) + "00" + hexBytes(n, 2), 2 * n + 4, 1, 2 * n,
-               6);
+    buildFrame(frame, "u" + hexBytes(quint32(m_chunkAddress), 8) + "00" + hexBytes(n, 2), 2 * n + 4,
+               1, 2 * n, 6);
     return m_chunkIndex;
 }
 
-void programRead::getEndIndex(FRAME_FUN &frame) { buildFrame(frame, "E41805C0F00", 9, 2, 4, 0); }
+void programRead::getEndIndex(FRAME_FUN &frame)
+{
+    buildFrame(frame, "E41805C0F00", 9, 2, 4, 0);
+}
 
 void programRead::analyProgramEnd(const char *reply, int length)
 {
@@ -404,14 +437,21 @@ bool programRead::readHead(const char *reply, int length, int expected, int d)
     return true;
 }
 
-bool programRead::analyProgramHeadInfo(const char *reply, int length) { return readHead(reply, length, 132, 1); }
-bool programRead::analyProgramHeadInfoX6(const char *reply, int length) { return readHead(reply, length, 140, 9); }
+bool programRead::analyProgramHeadInfo(const char *reply, int length)
+{
+    return readHead(reply, length, 132, 1);
+}
+bool programRead::analyProgramHeadInfoX6(const char *reply, int length)
+{
+    return readHead(reply, length, 140, 9);
+}
 
 int programRead::getDataBlockSendFrame(FRAME_FUN &frame)
 {
     QByteArray entries;
     int count = 0, dataBytes = 0;
-    for (int i = qMax(0, m_singleIndex); i < m_dataBlockSingles.size() && count < MaxSingleEntries; ++i) {
+    for (int i = qMax(0, m_singleIndex); i < m_dataBlockSingles.size() && count < MaxSingleEntries;
+         ++i) {
         const DataBlock &e = m_dataBlockSingles.at(i);
         int bytes = 0;
         const QByteArray code = deviceCode(e.device, bytes);
@@ -463,27 +503,34 @@ int programRead::getDataBlockRangSendFrame(FRAME_FUN &frame)
         m_rangeOffset = 0;
         replyLen = int(4 * remaining + 4);
     }
-    buildFrame(frame, "E08" + code + hexBytes(first & 0xFFFF, 4) + hexBytes(countByte, 2), replyLen, 0, 0, 53);
+    buildFrame(frame, "E08" + code + hexBytes(first & 0xFFFF, 4) + hexBytes(countByte, 2), replyLen,
+               0, 0, 53);
     return 1;
 }
 
 // ---- communication settings ---------------------------------------------------------
 
-static QByteArray portDigit(int port) { return QByteArray::number(qBound(0, port, 2)); }
+static QByteArray portDigit(int port)
+{
+    return QByteArray::number(qBound(0, port, 2));
+}
 
 void programRead::getComProtocolFrame(int port, FRAME_FUN &frame)
 {
-    buildFrame(frame, QByteArray("\x19") + "0" + portDigit(port), 20, 1, 0, 28 + 3 * qBound(0, port, 2));
+    buildFrame(frame, QByteArray("\x19") + "0" + portDigit(port), 20, 1, 0,
+               28 + 3 * qBound(0, port, 2));
 }
 
 void programRead::getRS2ProtocolFrame(int port, FRAME_FUN &frame)
 {
-    buildFrame(frame, QByteArray("\x18") + "020" + portDigit(port), 28, 1, 0, 41 + qBound(0, port, 2));
+    buildFrame(frame, QByteArray("\x18") + "020" + portDigit(port), 28, 1, 0,
+               41 + qBound(0, port, 2));
 }
 
 void programRead::getComModbusRtuCountFrame(int port, FRAME_FUN &frame)
 {
-    buildFrame(frame, QByteArray("\x20") + "010" + portDigit(port), 6, 1, 0, 29 + 3 * qBound(0, port, 2));
+    buildFrame(frame, QByteArray("\x20") + "010" + portDigit(port), 6, 1, 0,
+               29 + 3 * qBound(0, port, 2));
 }
 
 bool programRead::getComModbusRtuInfoFrame(int port, FRAME_FUN &frame)
@@ -493,13 +540,18 @@ bool programRead::getComModbusRtuInfoFrame(int port, FRAME_FUN &frame)
     const int remaining = qMax(0, m_com[p].rtuCount - first);
     const bool last = remaining <= 20;
     const int n = last ? remaining : 20;
-    buildFrame(frame, QByteArray("\x20") + "020" + portDigit(p) + hexBytes(first & 0xFF, 2) + hexBytes(n, 2),
+    buildFrame(frame,
+               QByteArray("\x20") + "020" + portDigit(p) + hexBytes(first & 0xFF, 2) +
+                   hexBytes(n, 2),
                24 * n + 4, 1, 0, 30 + 3 * p);
     ++m_rtuFrameIndex;
     return last;
 }
 
-void programRead::getEthernetProtocolConnectionsFrame(FRAME_FUN &frame) { buildFrame(frame, "C08", 10, 1, 0, 26); }
+void programRead::getEthernetProtocolConnectionsFrame(FRAME_FUN &frame)
+{
+    buildFrame(frame, "C08", 10, 1, 0, 26);
+}
 
 void programRead::getEthernetModbusInfoFrame(FRAME_FUN &frame)
 {
@@ -528,7 +580,8 @@ bool programRead::analyComProtocol(int port, const char *reply, int length)
         return true;
     }
     ReplyFields r(reply, length);
-    const qint64 a = r.hex(1, 4), b = r.hex(5, 4), c = r.hex(9, 4), d = r.hex(13, 2), e = r.hex(15, 2);
+    const qint64 a = r.hex(1, 4), b = r.hex(5, 4), c = r.hex(9, 4), d = r.hex(13, 2),
+                 e = r.hex(15, 2);
     if (!r.ok())
         return false;
     m_statusText = protocolReadText(name);
@@ -639,7 +692,10 @@ bool programRead::analyEthernetModbusInfo(const char *reply, int length)
     }
     ReplyFields r(reply, length);
     const QString ip = QStringLiteral("%1.%2.%3.%4")
-                           .arg(r.byte(1, 0)).arg(r.byte(1, 1)).arg(r.byte(1, 2)).arg(r.byte(1, 3));
+                           .arg(r.byte(1, 0))
+                           .arg(r.byte(1, 1))
+                           .arg(r.byte(1, 2))
+                           .arg(r.byte(1, 3));
     const int n = r.byte(9, 0);
     if (!r.ok()) {
         m_ethModbusDone = true;
@@ -689,7 +745,11 @@ bool programRead::analyEthernetModbusInfo2(const char *reply, int length, int et
             break;
         }
         ModbusInfo m;
-        m.fields[1] = QStringLiteral("%1.%2.%3.%4").arg(b0).arg(r.byte(base, 1)).arg(r.byte(base, 2)).arg(r.byte(base, 3));
+        m.fields[1] = QStringLiteral("%1.%2.%3.%4")
+                          .arg(b0)
+                          .arg(r.byte(base, 1))
+                          .arg(r.byte(base, 2))
+                          .arg(r.byte(base, 3));
         m.fields[2] = QString::number(r.byte(base, 4));
         m.fields[3] = QString::number(r.byte(base, 5));
         if (m.fields[2] == QLatin1String("1"))
@@ -717,7 +777,10 @@ void programRead::getCamPropertyFrame(FRAME_FUN &frame)
         buildFrame(frame, "D03", 388, 1, 0, 44);
 }
 
-void programRead::getAxisCountFrame(FRAME_FUN &frame) { buildFrame(frame, "#0004FE000002", 17, 1, 0, 47); }
+void programRead::getAxisCountFrame(FRAME_FUN &frame)
+{
+    buildFrame(frame, "#0004FE000002", 17, 1, 0, 47);
+}
 
 void programRead::getAxisDataFrame(FRAME_FUN &frame)
 {
@@ -782,7 +845,10 @@ bool programRead::analyAxisCount(const char *reply, int length)
     return true;
 }
 
-static QString axisReadText() { return tr(QT_TRANSLATE_NOOP("programRead", "Axis Config Read Successful !")); }
+static QString axisReadText()
+{
+    return tr(QT_TRANSLATE_NOOP("programRead", "Axis Config Read Successful !"));
+}
 
 bool programRead::analyAxisData(const char *reply, int length)
 {
@@ -793,7 +859,8 @@ bool programRead::analyAxisData(const char *reply, int length)
         a.axisNo = m_axisIndex;
         a.value1 = qint32(r.u32(d, 0));
         a.value2 = r.f32(d, 4);
-        qint32 *ints[] = {&a.value3, &a.value4, &a.value5, &a.value6, &a.value7, &a.value8, &a.value9, &a.value10};
+        qint32 *ints[] = {&a.value3, &a.value4, &a.value5, &a.value6,
+                          &a.value7, &a.value8, &a.value9, &a.value10};
         for (int i = 0; i < 8; ++i)
             *ints[i] = qint32(r.u32(d, 8 + 4 * i));
         bool *flags[] = {&a.flag1, &a.flag2, &a.flag3, &a.flag4, &a.flag5, &a.flag6, &a.flag7};
@@ -828,7 +895,8 @@ bool programRead::analyAxisDataX6(const char *reply, int length)
     a.value1 = qint32(r.u32(d, 4));
     a.value2 = r.f32(d, 8);
     const int offsets[] = {12, 16, 20, 24, 32, 36, 40, 44};
-    qint32 *ints[] = {&a.value3, &a.value4, &a.value5, &a.value6, &a.value7, &a.value8, &a.value9, &a.value10};
+    qint32 *ints[] = {&a.value3, &a.value4, &a.value5, &a.value6,
+                      &a.value7, &a.value8, &a.value9, &a.value10};
     for (int i = 0; i < 8; ++i)
         *ints[i] = qint32(r.u32(d, offsets[i]));
     const int flagBytes[] = {2, 3, 29, 48, 49, 50, 51};

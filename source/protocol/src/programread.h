@@ -106,7 +106,8 @@ public:
     static int calculateTypeAndIndex(int w1, int w2, int &type, int &index);
     static int calculateTypeAndIndex_32Bit(int w1, int w2, int w3, int w4, int &type, int &index);
     int getRegValue();
-    int regTypeAndIndex_16(int type, int index, bool form16, QString &text, QString extra = QString());
+    int regTypeAndIndex_16(int type, int index, bool form16, QString &text,
+                           QString extra = QString());
     bool oneWordInstruction(int word, QString &text);
     bool doubleWordIns(QString mnemonic, QString &text, int insWord);
     int calculateIns_double(QString mnemonic, QString &text);

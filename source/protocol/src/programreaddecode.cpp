@@ -8,9 +8,18 @@
 
 namespace {
 
-QString dec(qint64 v) { return QString::number(v); }
-QString oct(qint64 v) { return QString::number(v, 8); }
-QString lowerHex(quint32 v) { return QString::number(v, 16); }
+QString dec(qint64 v)
+{
+    return QString::number(v);
+}
+QString oct(qint64 v)
+{
+    return QString::number(v, 8);
+}
+QString lowerHex(quint32 v)
+{
+    return QString::number(v, 16);
+}
 
 QString floatText(quint32 pattern)
 {
@@ -101,7 +110,8 @@ QString typedOperand(int t, quint32 i, bool form16, Next next)
         if (i == 58)
             return QStringLiteral("V0");
         if (i >= 364 && i <= 394)
-            return ((i & 3) ? QStringLiteral("V") : QStringLiteral("Z")) + dec(((i - 364) >> 2) + 1);
+            return ((i & 3) ? QStringLiteral("V") : QStringLiteral("Z")) +
+                   dec(((i - 364) >> 2) + 1);
         return QStringLiteral("SD") + dec(half + 8000);
     }
     if (t == 0x8682)
@@ -113,7 +123,8 @@ QString typedOperand(int t, quint32 i, bool form16, Next next)
     if (t == 0x8688)
         return QStringLiteral("D") + dec(half + 1000);
     if (t >= 0x8690 && t <= 0x8693)
-        return QStringLiteral("SD") + dec(r13 + 8000) + QLatin1Char('.') + lowerHex((t - 0x8690) * 4 + q);
+        return QStringLiteral("SD") + dec(r13 + 8000) + QLatin1Char('.') +
+               lowerHex((t - 0x8690) * 4 + q);
     if (t >= 0x8694 && t <= 0x8697)
         return QStringLiteral("D") + dec(r13) + QLatin1Char('.') + lowerHex((t - 0x8694) * 4 + q);
     if (t == 0x8698)
@@ -237,7 +248,8 @@ int programRead::calculateTypeAndIndex_32Bit(int w1, int w2, int w3, int w4, int
 int programRead::getRegValue()
 {
     ++m_wordIndex;
-    return m_wordIndex >= 0 && m_wordIndex < m_programWords.size() ? m_programWords.at(m_wordIndex) : 0;
+    return m_wordIndex >= 0 && m_wordIndex < m_programWords.size() ? m_programWords.at(m_wordIndex)
+                                                                   : 0;
 }
 
 int programRead::regTypeAndIndex_16(int type, int index, bool form16, QString &text, QString)

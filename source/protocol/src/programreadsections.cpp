@@ -87,8 +87,9 @@ void programRead::commonMachineCode2Ins(QDataStream &s) const
         writeModbusTcp(s, QStringLiteral("Etherne modbus protocol connections"), m_eth1Connections,
                        QStringLiteral("Etherne modbus config"), m_eth1ModbusList);
     if (p & ReadEthernet2)
-        writeModbusTcp(s, QStringLiteral("Etherne modbus protocol connections 2"), m_eth2Connections,
-                       QStringLiteral("Etherne modbus config 2"), m_eth2ModbusList);
+        writeModbusTcp(s, QStringLiteral("Etherne modbus protocol connections 2"),
+                       m_eth2Connections, QStringLiteral("Etherne modbus config 2"),
+                       m_eth2ModbusList);
     for (int port = 0; port < 3; ++port) {
         if (p & (quint32(ReadCom0Protocol) << (2 * port)))
             writeComProtocol(s, port, m_com[size_t(port)]);
@@ -98,13 +99,14 @@ void programRead::commonMachineCode2Ins(QDataStream &s) const
     if (p & ReadCam) {
         s << QStringLiteral("ECAM Property") << qint32(m_camProperties.size());
         for (const CamProperty &c : m_camProperties)
-            s << c.property1 << c.tableCount << c.nodeCount << c.tappetCount << c.property2 << c.property3
-              << c.property4 << c.property5 << c.property6;
+            s << c.property1 << c.tableCount << c.nodeCount << c.tappetCount << c.property2
+              << c.property3 << c.property4 << c.property5 << c.property6;
         s << QStringLiteral("ECAM Nodes") << qint32(m_camNodes.size());
         for (int i = 0; i < m_camNodes.size(); ++i) {
             s << QStringLiteral("Number: %1").arg(i) << qint32(m_camNodes.at(i).size());
             for (const CamNode &n : m_camNodes.at(i))
-                s << n.byte1 << n.byte2 << n.flag1 << n.flag2 << n.value1 << n.value2 << n.value3 << n.value4;
+                s << n.byte1 << n.byte2 << n.flag1 << n.flag2 << n.value1 << n.value2 << n.value3
+                  << n.value4;
         }
         s << QStringLiteral("ECAM Tappets") << qint32(m_camTappets.size());
         for (int i = 0; i < m_camTappets.size(); ++i) {
@@ -116,9 +118,10 @@ void programRead::commonMachineCode2Ins(QDataStream &s) const
     if (p & ReadAxis) {
         s << QStringLiteral("Axis Config") << qint32(m_axisParams.size());
         for (const AxisParam &a : m_axisParams)
-            s << a.axisNo << a.value1 << a.value2 << a.value3 << a.value4 << a.value5 << a.value6 << a.value7
-              << a.value8 << a.value9 << a.value10 << a.flag1 << a.flag2 << a.flag3 << a.flag4 << a.flag5
-              << a.flag6 << a.flag7 << a.value11 << a.value12 << a.value13 << a.value14 << a.value15 << a.flag8;
+            s << a.axisNo << a.value1 << a.value2 << a.value3 << a.value4 << a.value5 << a.value6
+              << a.value7 << a.value8 << a.value9 << a.value10 << a.flag1 << a.flag2 << a.flag3
+              << a.flag4 << a.flag5 << a.flag6 << a.flag7 << a.value11 << a.value12 << a.value13
+              << a.value14 << a.value15 << a.flag8;
     }
     if (p & ReadDataBlock) {
         s << QStringLiteral("Data Block");

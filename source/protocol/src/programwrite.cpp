@@ -29,7 +29,10 @@ constexpr int MaxImageTexts = 4 * 1024 * 1024;
 constexpr int MaxTextChars = 64 * 1024;
 
 const char *const ImageProgram = "MachineCode.tmp";
-QString hexUpper(qint64 value) { return QString::number(value, 16).toUpper(); }
+QString hexUpper(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
 
 QString padded(qint64 value, int width)
 {
@@ -46,12 +49,10 @@ constexpr int SingleFrameChars = 500;
 // Data-block type code of a device name; empty for devices that take no data block.
 QString blockTypeCode(const QString &device)
 {
-    static const QHash<QString, QString> codes{{QStringLiteral("M"), QStringLiteral("02")},
-                                               {QStringLiteral("S"), QStringLiteral("03")},
-                                               {QStringLiteral("T"), QStringLiteral("06")},
-                                               {QStringLiteral("C"), QStringLiteral("07")},
-                                               {QStringLiteral("D"), QStringLiteral("09")},
-                                               {QStringLiteral("R"), QStringLiteral("11")}};
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("M"), QStringLiteral("02")}, {QStringLiteral("S"), QStringLiteral("03")},
+        {QStringLiteral("T"), QStringLiteral("06")}, {QStringLiteral("C"), QStringLiteral("07")},
+        {QStringLiteral("D"), QStringLiteral("09")}, {QStringLiteral("R"), QStringLiteral("11")}};
     return codes.value(device);
 }
 
@@ -79,7 +80,8 @@ void setReplyFields(FRAME_FUN &frame, int replyLen)
 class ImageReader
 {
 public:
-    explicit ImageReader(const QString &fileName) : m_file(fileName)
+    explicit ImageReader(const QString &fileName)
+        : m_file(fileName)
     {
         if (m_file.open(QIODevice::ReadOnly))
             m_stream.setDevice(&m_file);
@@ -102,7 +104,7 @@ public:
         return ok();
     }
     // A stream value; false at the end of the file or when the stream goes bad.
-    template<typename T>
+    template <typename T>
     bool readValue(T &out)
     {
         if (!isOpen() || m_stream.atEnd())
@@ -182,8 +184,8 @@ int programWrite::setWritePattern(int pattern, const QString &path)
         m_refusedItems |= DataBlockBit;
     // Items whose frames this build does not make are refused rather than reported as
     // written: cam tables, axes, serial and Ethernet settings.
-    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | ModuleBit | DataBlockBit | AskRunToStopBit
-        | AskStopToRunBit;
+    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | ModuleBit | DataBlockBit |
+                          AskRunToStopBit | AskStopToRunBit;
     m_refusedItems |= m_writePattern & ~known;
     if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit) && isRZ50Series())
         madeProgramHeadRZ50();
@@ -197,8 +199,9 @@ bool programWrite::setParamConfigData(const QString &path)
     m_paramCodeList.clear();
     ImageReader in(imagePath(path, "ParamCode.tmp"));
     QString key, capacity, unused, area;
-    if (!in.readText(key) || key != QLatin1String("ProgramActualCapacity") || !in.readText(capacity)
-        || !in.readText(unused) || !in.readText(area) || !in.readText(key) || key != QLatin1String("StartConfig"))
+    if (!in.readText(key) || key != QLatin1String("ProgramActualCapacity") ||
+        !in.readText(capacity) || !in.readText(unused) || !in.readText(area) || !in.readText(key) ||
+        key != QLatin1String("StartConfig"))
         return false;
     m_programCapacity = capacity.toInt();
     m_annotationArea = area.toInt();
@@ -278,12 +281,13 @@ bool programWrite::setProgramDataRZ50(const QString &path)
     if (!in.readText(key) || key != QLatin1String("StartProgram") || !in.readText(size))
         return false;
     m_programSize = size.toInt();
-    QStringList *blocks[] = {nullptr, &m_extensionCode1, &m_extensionCode2, &m_extensionCode3, &m_subroutineCode};
+    QStringList *blocks[] = {nullptr, &m_extensionCode1, &m_extensionCode2, &m_extensionCode3,
+                             &m_subroutineCode};
     int mode = 0;
     QString word;
     const auto failed = [&] {
-        for (QStringList *l : {&m_programCode, &m_extensionCode1, &m_extensionCode2, &m_extensionCode3,
-                               &m_subroutineCode})
+        for (QStringList *l : {&m_programCode, &m_extensionCode1, &m_extensionCode2,
+                               &m_extensionCode3, &m_subroutineCode})
             l->clear();
         return false;
     };
@@ -300,7 +304,8 @@ bool programWrite::setProgramDataRZ50(const QString &path)
             mode = 4;
             continue;
         }
-        if (word == QLatin1String("ConstantPoolData") || word == QLatin1String("InstructionNotes")) {
+        if (word == QLatin1String("ConstantPoolData") ||
+            word == QLatin1String("InstructionNotes")) {
             QString value;
             if (!in.readText(value))
                 return failed();
@@ -342,8 +347,8 @@ bool programWrite::setModuleConfigData(const QString &path)
         return false;
     while (!in.atEnd()) {
         ModuleData record;
-        bool good = in.readValue(record.first) && in.readValue(record.n) && record.n >= 0
-            && record.n <= MaxModuleValues && m_moduleData.size() < MaxImageTexts;
+        bool good = in.readValue(record.first) && in.readValue(record.n) && record.n >= 0 &&
+                    record.n <= MaxModuleValues && m_moduleData.size() < MaxImageTexts;
         for (int i = 0; good && i < record.n; ++i)
             good = in.readValue(record.values[i]);
         if (!good) {
@@ -378,8 +383,8 @@ bool programWrite::setDataBlockData(const QString &path)
     while (!in.atEnd()) {
         DataBlock block;
         qint32 n = 0;
-        if (!in.readText(block.device) || !in.readValue(block.first) || !in.readValue(block.last)
-            || !in.readValue(n) || n < 0 || n > MaxBlockValues || (total += n + 1) > MaxImageTexts)
+        if (!in.readText(block.device) || !in.readValue(block.first) || !in.readValue(block.last) ||
+            !in.readValue(n) || n < 0 || n > MaxBlockValues || (total += n + 1) > MaxImageTexts)
             return failed();
         block.values.resize(n);
         for (qint16 &v : block.values)
@@ -398,8 +403,8 @@ void programWrite::madeProgramHeadRZ50()
         const QString hex = padded(quint32(value), 8);
         return hex.mid(6, 2) + hex.mid(4, 2) + hex.mid(2, 2) + hex.mid(0, 2);
     };
-    QStringList head{QStringLiteral("FFFF0200"), littleEndian(m_programSize), littleEndian(m_constantPoolSize),
-                     littleEndian(m_notesSize)};
+    QStringList head{QStringLiteral("FFFF0200"), littleEndian(m_programSize),
+                     littleEndian(m_constantPoolSize), littleEndian(m_notesSize)};
     for (int i = 0; i < 12; ++i)
         head.append(QStringLiteral("00000000"));
     m_programCode = head + m_programCode;
@@ -411,8 +416,8 @@ void programWrite::madeProgramHeadRZ50()
 const QString &programWrite::sectionText(int section)
 {
     if (!m_sectionsJoined) {
-        const QStringList *lists[] = {&m_programCode, &m_extensionCode1, &m_extensionCode2, &m_extensionCode3,
-                                      &m_subroutineCode};
+        const QStringList *lists[] = {&m_programCode, &m_extensionCode1, &m_extensionCode2,
+                                      &m_extensionCode3, &m_subroutineCode};
         for (int i = 0; i < SectionCount; ++i)
             m_sectionTexts[i] = lists[i]->join(QString());
         m_sectionsJoined = true;
@@ -439,9 +444,10 @@ int programWrite::writeCodeFrame(FRAME_FUN &frame, int section)
     if (length == MaxFrameBytes)
         m_chunkOffset = address;
     m_progress = total > 0 ? float(k * MaxFrameBytes + length) / float(total) : 1.0f;
-    const QString bank = hexUpper(address).size() <= 4 ? QStringLiteral("1") : QString::number((address >> 16) + 1);
-    const QString body = QStringLiteral("E1") + bank + padded(address & 0xFFFF, 4) + padded(length, 2)
-        + text.mid(k * MaxFrameChars, 2 * length);
+    const QString bank =
+        hexUpper(address).size() <= 4 ? QStringLiteral("1") : QString::number((address >> 16) + 1);
+    const QString body = QStringLiteral("E1") + bank + padded(address & 0xFFFF, 4) +
+                         padded(length, 2) + text.mid(k * MaxFrameChars, 2 * length);
     buildFrame(frame, body.toLatin1(), 1, 0, 0, 0);
     if (text.size() - k * MaxFrameChars < MaxFrameChars + 1) {
         m_chunkIndex = 0;
@@ -452,11 +458,23 @@ int programWrite::writeCodeFrame(FRAME_FUN &frame, int section)
     return m_chunkIndex = k + 1;
 }
 
-int programWrite::getWriteRZC8(FRAME_FUN &frame) { return writeCodeFrame(frame, MainSection); }
-int programWrite::getWriteExtension(FRAME_FUN &frame, int n) { return writeCodeFrame(frame, qBound(1, n, 3)); }
-int programWrite::getWriteRZC(FRAME_FUN &frame) { return writeCodeFrame(frame, SbrSection); }
+int programWrite::getWriteRZC8(FRAME_FUN &frame)
+{
+    return writeCodeFrame(frame, MainSection);
+}
+int programWrite::getWriteExtension(FRAME_FUN &frame, int n)
+{
+    return writeCodeFrame(frame, qBound(1, n, 3));
+}
+int programWrite::getWriteRZC(FRAME_FUN &frame)
+{
+    return writeCodeFrame(frame, SbrSection);
+}
 
-bool programWrite::needsPasswordFrames() const { return isOldPlc() && m_password != noPasswordText(); }
+bool programWrite::needsPasswordFrames() const
+{
+    return isOldPlc() && m_password != noPasswordText();
+}
 
 int programWrite::getWriteMain(FRAME_FUN &frame)
 {
@@ -484,8 +502,8 @@ int programWrite::getWrite(FRAME_FUN &frame)
 {
     if (m_plcType == QLatin1String("RZ60"))
         return getWriteRZ60(frame);
-    if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52"))
-        && m_plcVersion.compare(QLatin1String("v1.09")) > 0)
+    if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
+        m_plcVersion.compare(QLatin1String("v1.09")) > 0)
         return getWriteRZ50(frame);
     return getWriteRZC8(frame);
 }
@@ -499,8 +517,9 @@ int programWrite::getWriteRZ50(FRAME_FUN &frame)
     const int length = qBound(0, total - address, MaxFrameBytes);
     m_chunkAddress = address;
     m_progress = total > 0 ? float(address + length) / float(total) : 1.0f;
-    const QString body = QStringLiteral("E11") + padded((address >> 16) + 0x20, 2) + padded(address & 0xFFFF, 4)
-        + padded(length, 2) + text.mid(k * MaxFrameChars, 2 * length);
+    const QString body = QStringLiteral("E11") + padded((address >> 16) + 0x20, 2) +
+                         padded(address & 0xFFFF, 4) + padded(length, 2) +
+                         text.mid(k * MaxFrameChars, 2 * length);
     buildFrame(frame, body.toLatin1(), 1, 0, 0, 0);
     if (text.size() - k * MaxFrameChars < MaxFrameChars + 1) {
         m_chunkIndex = 0;
@@ -519,8 +538,9 @@ int programWrite::getWriteRZ60(FRAME_FUN &frame)
     const int rest = total - k * MaxFrameBytes;
     const bool last = rest <= MaxFrameBytes;
     const int count = last ? qMax(0, rest) : MaxFrameBytes;
-    const QString body = QStringLiteral("d") + padded(quint32(Rz60ProgramStart + k * MaxFrameBytes), 8)
-        + padded(count, 4) + text.mid(k * MaxFrameChars, 2 * count);
+    const QString body = QStringLiteral("d") +
+                         padded(quint32(Rz60ProgramStart + k * MaxFrameBytes), 8) +
+                         padded(count, 4) + text.mid(k * MaxFrameChars, 2 * count);
     buildFrame(frame, body.toLatin1(), 12, 0, 0, 0);
     if (last) {
         m_progress = 1.0f;
@@ -533,8 +553,8 @@ int programWrite::getWriteRZ60(FRAME_FUN &frame)
 void programWrite::getProgramStartEndPos(FRAME_FUN &frame)
 {
     const int end = CodeAreaStart + 2 * m_programCapacity;
-    const QString body = QStringLiteral("F71805C") + hexUpper((end >> 16) + 1).right(1)
-        + padded(end & 0xFFFF, 4) + QStringLiteral("0FF");
+    const QString body = QStringLiteral("F71805C") + hexUpper((end >> 16) + 1).right(1) +
+                         padded(end & 0xFFFF, 4) + QStringLiteral("0FF");
     buildFrame(frame, body.toLatin1(), 1, 0, 0, 0);
 }
 
@@ -543,21 +563,26 @@ int programWrite::getEndFrameSend(FRAME_FUN &frame)
     const int end = sectionBase(SectionCount);
     // The bank follows the end address itself: a last code frame in the bank below the
     // end must not put the end marker 64 KiB too low.
-    const QString bank = hexUpper(end).size() <= 4 ? QStringLiteral("1") : hexUpper((end >> 16) + 1);
-    const QString body = QStringLiteral("E1") + bank + padded(end & 0xFFFF, 4) + QStringLiteral("020F00");
+    const QString bank =
+        hexUpper(end).size() <= 4 ? QStringLiteral("1") : hexUpper((end >> 16) + 1);
+    const QString body =
+        QStringLiteral("E1") + bank + padded(end & 0xFFFF, 4) + QStringLiteral("020F00");
     buildFrame(frame, body.toLatin1(), 1, 0, 0, 0);
     return 0;
 }
 
-void programWrite::getExtSendEnd(FRAME_FUN &frame) { buildFrame(frame, "@0E", 1, 0, 0, 0); }
+void programWrite::getExtSendEnd(FRAME_FUN &frame)
+{
+    buildFrame(frame, "@0E", 1, 0, 0, 0);
+}
 
 void programWrite::getExtStartSend(FRAME_FUN &frame, int n)
 {
     n = qBound(1, n, 3);
     const int count = int(sectionText(n).size() / 2);
     const int position = 1 + sectionBase(n) - CodeAreaStart;
-    const QString body = QStringLiteral("@0A2D0") + QString::number(n) + padded(count, 8) + padded(position, 8)
-        + padded(position + count - 1, 8);
+    const QString body = QStringLiteral("@0A2D0") + QString::number(n) + padded(count, 8) +
+                         padded(position, 8) + padded(position + count - 1, 8);
     buildFrame(frame, body.toLatin1(), 7, 0, 0, 0);
 }
 
@@ -566,7 +591,10 @@ void programWrite::getExtEndSend(FRAME_FUN &frame, int n)
     buildFrame(frame, QByteArray("@0B0") + QByteArray::number(qBound(1, n, 3)), 1, 0, 0, 0);
 }
 
-void programWrite::getWriteComplete(FRAME_FUN &frame) { buildFrame(frame, "B", 1, 0, 0, 0); }
+void programWrite::getWriteComplete(FRAME_FUN &frame)
+{
+    buildFrame(frame, "B", 1, 0, 0, 0);
+}
 
 bool programWrite::checkPLCVersion() const
 {
@@ -574,8 +602,8 @@ bool programWrite::checkPLCVersion() const
         return true;
     if (m_plcType == QLatin1String("RZ10") && m_plcVersion.compare(QLatin1String("v1.07")) < 0)
         return false;
-    if ((m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30"))
-        && m_plcVersion.compare(QLatin1String("v1.35")) < 0)
+    if ((m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30")) &&
+        m_plcVersion.compare(QLatin1String("v1.35")) < 0)
         return false;
     return !isRZ50Series();
 }
@@ -623,7 +651,8 @@ int programWrite::getDataBlockRangSendFrame(FRAME_FUN &frame)
 {
     const int count = m_dataBlockRanges.size();
     // Blocks of devices that take no data block are passed over and reported.
-    while (m_rangeIndex < count && blockTypeCode(m_dataBlockRanges.at(m_rangeIndex).device).isEmpty()) {
+    while (m_rangeIndex < count &&
+           blockTypeCode(m_dataBlockRanges.at(m_rangeIndex).device).isEmpty()) {
         const DataBlock &b = m_dataBlockRanges.at(m_rangeIndex);
         m_skippedBlocks.append(b.device + QString::number(b.first));
         ++m_rangeIndex;
@@ -639,8 +668,8 @@ int programWrite::getDataBlockRangSendFrame(FRAME_FUN &frame)
     QString data;
     for (int i = 0; i < n; ++i)
         data += blockValue(b.device, b.values.at(m_rangeValueIndex + i));
-    const QString head = blockTypeCode(b.device) + padded(quint16(b.first + m_rangeValueIndex), 4)
-        + padded(data.size() / 2, 4);
+    const QString head = blockTypeCode(b.device) + padded(quint16(b.first + m_rangeValueIndex), 4) +
+                         padded(data.size() / 2, 4);
     m_rangeValueIndex += n;
     if (m_rangeValueIndex >= b.values.size()) {
         m_rangeValueIndex = 0;
@@ -657,9 +686,10 @@ int programWrite::getDataBlockRangSendFrame(FRAME_FUN &frame)
 
 int programWrite::getConfig(FRAME_FUN &frame)
 {
-    const bool rz50Layout = m_plcType == QLatin1String("RZ60")
-        || ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52"))
-            && m_plcVersion.compare(QLatin1String("v1.09")) > 0);
+    const bool rz50Layout =
+        m_plcType == QLatin1String("RZ60") ||
+        ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
+         m_plcVersion.compare(QLatin1String("v1.09")) > 0);
     const int next = rz50Layout ? getConfig_RZ50(frame) : getConfig_RZ30(frame);
     setReplyFields(frame, 1);
     return next;
@@ -689,7 +719,8 @@ int programWrite::getConfig_RZ50(FRAME_FUN &frame)
     return m_chunkIndex;
 }
 
-void programWrite::getWriteConfig_RZ30(const QString &address, const QString &count, char *buffer, int &length)
+void programWrite::getWriteConfig_RZ30(const QString &address, const QString &count, char *buffer,
+                                       int &length)
 {
     const QString text = m_paramCodeList.join(QString());
     const QString data = text.mid(m_paramSentChars, MaxFrameChars);
@@ -697,13 +728,15 @@ void programWrite::getWriteConfig_RZ30(const QString &address, const QString &co
     buildTextFrame((QStringLiteral("E11") + address + count + data).toLatin1(), buffer, length);
 }
 
-void programWrite::getWriteConfig_RZ50(const QString &address, const QString &count, char *buffer, int &length)
+void programWrite::getWriteConfig_RZ50(const QString &address, const QString &count, char *buffer,
+                                       int &length)
 {
     QString head;
     if (address.size() <= 4)
         head = QStringLiteral("E1100") + address;
     else
-        head = QStringLiteral("E11") + padded(hexNumber(address.left(address.size() - 4)), 2) + address.right(4);
+        head = QStringLiteral("E11") + padded(hexNumber(address.left(address.size() - 4)), 2) +
+               address.right(4);
     const QString text = m_paramCodeList.join(QString());
     const QString data = text.mid(m_paramSentChars, MaxFrameChars);
     m_paramSentChars += data.size();
@@ -724,8 +757,8 @@ int programWrite::getAnnotation(FRAME_FUN &frame)
     int next;
     if (m_plcType == QLatin1String("RZ60"))
         next = getAnnotation_RZ60(frame);
-    else if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52"))
-             && m_plcVersion.compare(QLatin1String("v1.09")) > 0)
+    else if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
+             m_plcVersion.compare(QLatin1String("v1.09")) > 0)
         next = getAnnotation_RZ50(frame);
     else
         next = getAnnotation_RZ30(frame);
@@ -746,14 +779,15 @@ int programWrite::getAnnotation_RZ30(FRAME_FUN &frame)
     return m_chunkIndex;
 }
 
-void programWrite::getWrittAnnotation_RZ30(const QString &address, const QString &count, char *buffer,
-                                           int &length)
+void programWrite::getWrittAnnotation_RZ30(const QString &address, const QString &count,
+                                           char *buffer, int &length)
 {
     QString head;
     if (address.size() <= 4)
         head = QStringLiteral("E11") + address;
     else
-        head = QStringLiteral("E1") + QString::number(qMax(0, address.at(0).digitValue()) + 1) + address.mid(1);
+        head = QStringLiteral("E1") + QString::number(qMax(0, address.at(0).digitValue()) + 1) +
+               address.mid(1);
     if (m_noteText.isEmpty() && m_noteSentChars == 0)
         m_noteText = m_annotationCode.join(QString()).toUpper();
     const QString chunk = m_noteText.mid(m_noteSentChars, MaxFrameChars);
@@ -781,15 +815,15 @@ int programWrite::getAnnotation_RZ50(FRAME_FUN &frame)
     return m_chunkIndex;
 }
 
-void programWrite::getWrittAnnotation_RZ50(const QString &address, const QString &count, char *buffer,
-                                           int &length)
+void programWrite::getWrittAnnotation_RZ50(const QString &address, const QString &count,
+                                           char *buffer, int &length)
 {
     QString head;
     if (address.size() <= 4)
         head = QStringLiteral("E11C0") + address;
     else
-        head = QStringLiteral("E11") + padded(0xC0 + hexNumber(address.left(address.size() - 4)), 2)
-            + address.right(4);
+        head = QStringLiteral("E11") +
+               padded(0xC0 + hexNumber(address.left(address.size() - 4)), 2) + address.right(4);
     const QString chunk = m_noteText.mid(m_noteSentChars, MaxFrameChars);
     m_noteSentChars += chunk.size();
     QString data;
@@ -904,9 +938,7 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
         m_writeStep = 7;
         appendStatus(lines);
         return READ_OK;
-    case 7:
-        m_statusText = tr("Begin to write!");
-        return dispatchItem(lines);
+    case 7: m_statusText = tr("Begin to write!"); return dispatchItem(lines);
     case 8: {
         m_statusText = resultText();
         getWriteComplete(m_frame);
@@ -944,9 +976,7 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
         if (lines)
             lines->append(m_statusText);
         return COMM_OK;
-    default:
-        appendStatus(lines);
-        return READ_OK;
+    default: appendStatus(lines); return READ_OK;
     }
 }
 
@@ -966,8 +996,9 @@ int programWrite::refuseItem(quint32 bit, QStringList *lines)
 
 int programWrite::dispatchItem(QStringList *lines)
 {
-    static const quint32 order[] = {0x1,    0x2,     0x4,     0x40,    0x80,    0x100, 0x200, 0x4000, 0x8000,
-                                    0x10000, 0x20000, 0x40000, 0x80000, 0x20,    0x10,  0x800, 0x400};
+    static const quint32 order[] = {0x1,     0x2,    0x4,    0x40,    0x80,    0x100,
+                                    0x200,   0x4000, 0x8000, 0x10000, 0x20000, 0x40000,
+                                    0x80000, 0x20,   0x10,   0x800,   0x400};
     quint32 bit = 0;
     for (const quint32 b : order) {
         if (m_writePattern & b) {
@@ -991,16 +1022,11 @@ int programWrite::dispatchItem(QStringList *lines)
         }
         appendStatus(lines);
         return READ_OK;
-    case ProgramBit:
-        return isRZ50Series() ? programItemRZ50(lines) : programItemRZ30(lines);
-    case AnnotationBit:
-        return annotationItem(lines);
-    case ModuleBit:
-        return moduleItem(lines);
-    case DataBlockBit:
-        return dataBlockItem(lines);
-    default:
-        return refuseItem(bit, lines);
+    case ProgramBit: return isRZ50Series() ? programItemRZ50(lines) : programItemRZ30(lines);
+    case AnnotationBit: return annotationItem(lines);
+    case ModuleBit: return moduleItem(lines);
+    case DataBlockBit: return dataBlockItem(lines);
+    default: return refuseItem(bit, lines);
     }
 }
 
@@ -1177,7 +1203,8 @@ int programWrite::dataBlockItem(QStringList *lines)
         m_resultCode = 10;
         m_writeStep = 8;
         if (lines && !m_skippedBlocks.isEmpty())
-            lines->append(tr(" Data blocks not written (the controller takes no data block of these devices): %1")
+            lines->append(tr(" Data blocks not written (the controller takes no data block of "
+                             "these devices): %1")
                               .arg(m_skippedBlocks.join(QLatin1String(", "))));
     }
     appendStatus(lines);
@@ -1187,30 +1214,30 @@ int programWrite::dataBlockItem(QStringList *lines)
 QString programWrite::resultText() const
 {
     switch (m_resultCode) {
-    case 1:
-        return tr(" Parameter write successful!");
-    case 2:
-        return tr(" Program write successful!");
-    case 3:
-        return tr(" Annotation write successful!");
-    case 4:
-        return tr(" Annotation write fails!");
-    case 9:
-        return tr(" Module config write successful!");
-    case 10:
-        return tr(" Data block write successful!");
+    case 1: return tr(" Parameter write successful!");
+    case 2: return tr(" Program write successful!");
+    case 3: return tr(" Annotation write successful!");
+    case 4: return tr(" Annotation write fails!");
+    case 9: return tr(" Module config write successful!");
+    case 10: return tr(" Data block write successful!");
     case ItemRefused:
-        return tr(" Download item write fails: its download image is missing, damaged or not supported!");
-    default:
-        return QString();
+        return tr(
+            " Download item write fails: its download image is missing, damaged or not supported!");
+    default: return QString();
     }
 }
 
 // ---- the C functions ------------------------------------------------------------------
 
-void writeProgram_setPlcType(QString type) { vl408::write.setPlcType(type); }
+void writeProgram_setPlcType(QString type)
+{
+    vl408::write.setPlcType(type);
+}
 
-void writeProgram_setPasswordToWrite(const QString &password) { vl408::write.setPasswordToWrite(password); }
+void writeProgram_setPasswordToWrite(const QString &password)
+{
+    vl408::write.setPasswordToWrite(password);
+}
 
 void writeProgram_setMachineCodeFile(int pattern, QString path)
 {
@@ -1218,7 +1245,10 @@ void writeProgram_setMachineCodeFile(int pattern, QString path)
     vl408::write.setWritePattern(pattern, path);
 }
 
-int writeProgram_getSendFrame(char *dst, int &length) { return vl408::write.getSendData(dst, length); }
+int writeProgram_getSendFrame(char *dst, int &length)
+{
+    return vl408::write.getSendData(dst, length);
+}
 
 int writeProgram_dealRcvFrame(char *reply, int length, QStringList *lines)
 {

@@ -53,8 +53,10 @@ public:
     int getConfig(FRAME_FUN &frame);
     int getConfig_RZ30(FRAME_FUN &frame);
     int getConfig_RZ50(FRAME_FUN &frame);
-    void getWriteConfig_RZ30(const QString &address, const QString &count, char *buffer, int &length);
-    void getWriteConfig_RZ50(const QString &address, const QString &count, char *buffer, int &length);
+    void getWriteConfig_RZ30(const QString &address, const QString &count, char *buffer,
+                             int &length);
+    void getWriteConfig_RZ50(const QString &address, const QString &count, char *buffer,
+                             int &length);
     int getWriteMain(FRAME_FUN &frame);
     int getWriteRZC8(FRAME_FUN &frame);
     int getWriteExtension(FRAME_FUN &frame, int n);
@@ -73,8 +75,10 @@ public:
     int getAnnotation_RZ30(FRAME_FUN &frame);
     int getAnnotation_RZ50(FRAME_FUN &frame);
     int getAnnotation_RZ60(FRAME_FUN &frame);
-    void getWrittAnnotation_RZ30(const QString &address, const QString &count, char *buffer, int &length);
-    void getWrittAnnotation_RZ50(const QString &address, const QString &count, char *buffer, int &length);
+    void getWrittAnnotation_RZ30(const QString &address, const QString &count, char *buffer,
+                                 int &length);
+    void getWrittAnnotation_RZ50(const QString &address, const QString &count, char *buffer,
+                                 int &length);
     static void annotation(const QString &chunk, int n, QString &out);
     bool checkPLCVersion() const;
     int getModeuleConfigSendFrame(FRAME_FUN &frame);

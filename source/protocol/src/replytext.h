@@ -21,7 +21,10 @@ inline int hexDigit(char c)
 }
 
 // The byte of the two characters at text[i], text[i + 1].
-inline quint8 hexByte(const char *text, int i) { return quint8((hexDigit(text[i]) << 4) | hexDigit(text[i + 1])); }
+inline quint8 hexByte(const char *text, int i)
+{
+    return quint8((hexDigit(text[i]) << 4) | hexDigit(text[i + 1]));
+}
 
 // Checksum characters of the bytes after STX up to and including ETX, upper case.
 inline bool checksumMatches(const char *reply, int length)
@@ -36,12 +39,21 @@ inline bool checksumMatches(const char *reply, int length)
 // STX first, ETX three bytes before the end, and the right checksum in upper case.
 inline bool isDataFrame(const char *reply, int length)
 {
-    return reply && length > 3 && reply[0] == vl408::STX && reply[length - 3] == vl408::ETX
-           && checksumMatches(reply, length);
+    return reply && length > 3 && reply[0] == vl408::STX && reply[length - 3] == vl408::ETX &&
+           checksumMatches(reply, length);
 }
 
-inline QByteArray hex2(int value) { return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0'); }
-inline QByteArray hex4(int value) { return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0'); }
-inline QByteArray hex8(quint32 value) { return QByteArray::number(value, 16).toUpper().rightJustified(8, '0'); }
+inline QByteArray hex2(int value)
+{
+    return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+inline QByteArray hex4(int value)
+{
+    return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0');
+}
+inline QByteArray hex8(quint32 value)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(8, '0');
+}
 
 } // namespace vl408text

@@ -10,7 +10,10 @@ setPLCClock clockOperation;
 constexpr int ClockFields = 7;
 
 // Progress texts are shown by the dialogs in the user's language.
-QString translated(const char *text) { return QCoreApplication::translate("setPLCClock", text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("setPLCClock", text);
+}
 
 // A clock field is a 16-bit value written in one to four hexadecimal digits.
 bool validClockField(const QString &field)
@@ -27,8 +30,8 @@ struct ClearFrame
 };
 // Storage areas in the order their clear frames are sent.
 const ClearFrame ClearOrder[] = {
-    {setPLCClock::FlagWord, '3'},   {setPLCClock::FlagByte, '2'}, {setPLCClock::FlagModule, '1'},
-    {setPLCClock::FlagNet, '6'},    {setPLCClock::FlagCom, '8'},  {setPLCClock::FlagRs2, '9'},
+    {setPLCClock::FlagWord, '3'},    {setPLCClock::FlagByte, '2'}, {setPLCClock::FlagModule, '1'},
+    {setPLCClock::FlagNet, '6'},     {setPLCClock::FlagCom, '8'},  {setPLCClock::FlagRs2, '9'},
     {setPLCClock::FlagProgram, '0'},
 };
 } // namespace
@@ -43,9 +46,14 @@ void setPLCClock::initArray(const QString &request)
     m_requestValid = true;
     if (request.startsWith(QLatin1String("STORAGE:"))) {
         const QString rest = request.mid(8);
-        const struct { const char *keyword; int flag; } keywords[] = {
-            {"PROGRAM", FlagProgram}, {"BYTE", FlagByte}, {"WORD", FlagWord}, {"MODULE", FlagModule},
-            {"NET", FlagNet},         {"COM", FlagCom},   {"RS2", FlagRs2},
+        const struct
+        {
+            const char *keyword;
+            int flag;
+        } keywords[] = {
+            {"PROGRAM", FlagProgram}, {"BYTE", FlagByte}, {"WORD", FlagWord},
+            {"MODULE", FlagModule},   {"NET", FlagNet},   {"COM", FlagCom},
+            {"RS2", FlagRs2},
         };
         for (const auto &k : keywords)
             if (rest.contains(QLatin1String(k.keyword)))
@@ -72,7 +80,10 @@ void setPLCClock::initArray(const QString &request)
     getModelAndVersion(m_frame);
 }
 
-int setPLCClock::getSendFrame(char *buffer, int &length) const { return handOut(m_frame, buffer, length); }
+int setPLCClock::getSendFrame(char *buffer, int &length) const
+{
+    return handOut(m_frame, buffer, length);
+}
 
 int setPLCClock::fail()
 {
@@ -118,7 +129,8 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
         break;
     case 2:
         getSequencerNameaAndVersion(m_frame);
-        m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the SequencerNameaAndVersion!"));
+        m_statusText =
+            translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the SequencerNameaAndVersion!"));
         m_step = 3;
         break;
     case 3:
@@ -166,17 +178,25 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
         m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
         append(m_statusText);
         return COMM_OK;
-    default:
-        break;
+    default: break;
     }
     append(m_statusText);
     return READ_OK;
 }
 
-void setPLCClock_setClockInfo(QString request) { clockOperation.initArray(request); }
-int setPLCClock_getSendFrame(char *buffer, int &length) { return clockOperation.getSendFrame(buffer, length); }
+void setPLCClock_setClockInfo(QString request)
+{
+    clockOperation.initArray(request);
+}
+int setPLCClock_getSendFrame(char *buffer, int &length)
+{
+    return clockOperation.getSendFrame(buffer, length);
+}
 int setPLCClock_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return clockOperation.dealRcvFrame(reply, length, messages);
 }
-void setPLCClock_setPlcType(QString model) { clockOperation.setPlcType(model); }
+void setPLCClock_setPlcType(QString model)
+{
+    clockOperation.setPlcType(model);
+}

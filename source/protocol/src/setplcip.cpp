@@ -37,7 +37,8 @@ bool dottedAddress(const QByteArray &hex, QString &out)
     QStringList parts;
     for (int i = 0; i < 8; i += 2) {
         bool ok = false;
-        const qint64 value = programCommunication::hexNumber(QString::fromLatin1(hex.mid(i, 2)), &ok);
+        const qint64 value =
+            programCommunication::hexNumber(QString::fromLatin1(hex.mid(i, 2)), &ok);
         if (!ok || hex.mid(i, 2).size() != 2)
             return false;
         parts.append(QString::number(value));
@@ -118,8 +119,8 @@ int setPLCIP::dealRcvFrame(const char *reply, int length, QStringList *messages)
         return badReply();
     const QByteArray data(reply + first, 24);
     QString ip, mask, gateway;
-    if (!dottedAddress(data.mid(0, 8), ip) || !dottedAddress(data.mid(8, 8), mask)
-        || !dottedAddress(data.mid(16, 8), gateway))
+    if (!dottedAddress(data.mid(0, 8), ip) || !dottedAddress(data.mid(8, 8), mask) ||
+        !dottedAddress(data.mid(16, 8), gateway))
         return badReply();
     if (messages)
         *messages << QStringLiteral("Read IP Info") << ip << mask << gateway;
@@ -151,7 +152,8 @@ int informationReading::dealRcvFrame(const char *reply, int length)
         return nakMayRetry() ? READ_OK : READ_ERROR;
     m_retryCount = 0;
     const void *zero = std::memchr(reply, 0, size_t(length));
-    const QString text = QString::fromLatin1(reply, zero ? int(static_cast<const char *>(zero) - reply) : length);
+    const QString text =
+        QString::fromLatin1(reply, zero ? int(static_cast<const char *>(zero) - reply) : length);
     if (text.size() < 13)
         return READ_ERROR;
     QStringList entries;
@@ -167,14 +169,35 @@ int informationReading::dealRcvFrame(const char *reply, int length)
     return COMM_OK;
 }
 
-void setPLCIP_readIPInfo(QString selector) { ipOperation.readIPInfo(selector); }
-void setPLCIP_setIPInfo(QStringList settings) { ipOperation.setIPInfo(settings); }
-int setPLCIP_getSendFrame(char *buffer, int &length) { return ipOperation.getSendFrame(buffer, length); }
+void setPLCIP_readIPInfo(QString selector)
+{
+    ipOperation.readIPInfo(selector);
+}
+void setPLCIP_setIPInfo(QStringList settings)
+{
+    ipOperation.setIPInfo(settings);
+}
+int setPLCIP_getSendFrame(char *buffer, int &length)
+{
+    return ipOperation.getSendFrame(buffer, length);
+}
 int setPLCIP_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return ipOperation.dealRcvFrame(reply, length, messages);
 }
-void setPLCIP_setPLCType(QString model) { ipOperation.setPLCType(model); }
-int infoRead_getSendFrame(char *buffer, int &length) { return infoOperation.getSendFrame(buffer, length); }
-int infoRead_dealRcvFrame(char *reply, int length) { return infoOperation.dealRcvFrame(reply, length); }
-void infoRead(QStringList &list) { infoOperation.infoRead(list); }
+void setPLCIP_setPLCType(QString model)
+{
+    ipOperation.setPLCType(model);
+}
+int infoRead_getSendFrame(char *buffer, int &length)
+{
+    return infoOperation.getSendFrame(buffer, length);
+}
+int infoRead_dealRcvFrame(char *reply, int length)
+{
+    return infoOperation.dealRcvFrame(reply, length);
+}
+void infoRead(QStringList &list)
+{
+    infoOperation.infoRead(list);
+}

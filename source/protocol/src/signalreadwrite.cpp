@@ -13,7 +13,10 @@ using vl408text::hexByte;
 
 namespace {
 
-bool startsWith(const QString &operand, const char *prefix) { return operand.startsWith(QLatin1String(prefix)); }
+bool startsWith(const QString &operand, const char *prefix)
+{
+    return operand.startsWith(QLatin1String(prefix));
+}
 
 QByteArray slot(quint32 address)
 {
@@ -22,9 +25,13 @@ QByteArray slot(quint32 address)
 
 } // namespace
 
-bool signalReadWrite::isLong(const QString &operand) { return startsWith(operand, "32CV"); }
+bool signalReadWrite::isLong(const QString &operand)
+{
+    return startsWith(operand, "32CV");
+}
 
-void signalReadWrite::splitOperand(const QString &operand, bool word, bool write, QString &prefix, int &number)
+void signalReadWrite::splitOperand(const QString &operand, bool word, bool write, QString &prefix,
+                                   int &number)
 {
     prefix.clear();
     if (startsWith(operand, "32CV")) {
@@ -61,7 +68,8 @@ quint32 signalReadWrite::wordAddress(const QString &prefix, int number)
     if (prefix == QLatin1String("D"))
         return quint32(0x4000 + 2 * number);
     if (prefix == QLatin1String("SD"))
-        return number >= 1024 ? quint32(0x8000 + 2 * (number - 8000)) : quint32(0x1E00 + 2 * number);
+        return number >= 1024 ? quint32(0x8000 + 2 * (number - 8000))
+                              : quint32(0x1E00 + 2 * number);
     if (prefix == QLatin1String("TV"))
         return quint32(0x1000 + 2 * number);
     if (prefix == QLatin1String("CV"))
@@ -121,8 +129,9 @@ void signalReadWrite::initSignalRead(const QList<VARIABLE2> &list)
     madeSendFrame1790(m_bitNames.size(), m_wordNames.size(), longCount);
     const int valueBytes = (m_bitNames.size() + 7) / 8 + 2 * (m_wordNames.size() + longCount);
     if (valueBytes > MaxValueBytes) {
-        SPDLOG_ERROR("VL408 signal read: {} value bytes exceed one read (at most {}); the read is refused",
-                     valueBytes, MaxValueBytes);
+        SPDLOG_ERROR(
+            "VL408 signal read: {} value bytes exceed one read (at most {}); the read is refused",
+            valueBytes, MaxValueBytes);
         m_frame.clear();
         m_resultFrame.clear();
     }
@@ -156,19 +165,24 @@ bool signalReadWrite::madeReadSendFrame(int &longCount)
     const int Bt = m_bitNames.size();
     const int n = W + Bt + rCount;
     if (n > MaxEntries) {
-        SPDLOG_ERROR("VL408 signal read: {} request entries exceed one read (at most {}); the read is refused", n,
-                     MaxEntries);
+        SPDLOG_ERROR("VL408 signal read: {} request entries exceed one read (at most {}); the read "
+                     "is refused",
+                     n, MaxEntries);
         return false;
     }
-    m_frame = programCommunication::textFrame("E10" "1400" + hex2(2 * n + 4) + hex2(W) + "C1" + hex2(Bt)
-                                              + hex2(Bt >> 8) + entries);
+    m_frame = programCommunication::textFrame("E10"
+                                              "1400" +
+                                              hex2(2 * n + 4) + hex2(W) + "C1" + hex2(Bt) +
+                                              hex2(Bt >> 8) + entries);
     return true;
 }
 
 void signalReadWrite::madeSendFrame1790(int bitCount, int wordCount, int longCount)
 {
     const int valueBytes = (bitCount + 7) / 8 + 2 * (wordCount + longCount);
-    m_resultFrame = programCommunication::textFrame("E00" "1790" + hex2(valueBytes + 32));
+    m_resultFrame = programCommunication::textFrame("E00"
+                                                    "1790" +
+                                                    hex2(valueBytes + 32));
     m_resultReplyLength = 2 * (valueBytes + 32) + 4;
 }
 
@@ -192,12 +206,14 @@ bool signalReadWrite::madeWriteSendFrame()
     QString prefix;
     int number = 0;
     splitOperand(v.operand, true, true, prefix, number);
-    const bool bit = prefix == QLatin1String("X") || prefix == QLatin1String("Y") || prefix == QLatin1String("M")
-                     || prefix == QLatin1String("S") || prefix == QLatin1String("SM") || prefix == QLatin1String("T")
-                     || prefix == QLatin1String("C");
+    const bool bit = prefix == QLatin1String("X") || prefix == QLatin1String("Y") ||
+                     prefix == QLatin1String("M") || prefix == QLatin1String("S") ||
+                     prefix == QLatin1String("SM") || prefix == QLatin1String("T") ||
+                     prefix == QLatin1String("C");
     if (bit) {
         const bool on = (v.writeValue & 0xFF) == 1;
-        m_frame = programCommunication::textFrame(QByteArray(on ? "E7" : "E8") + slot(bitAddress(prefix, number)));
+        m_frame = programCommunication::textFrame(QByteArray(on ? "E7" : "E8") +
+                                                  slot(bitAddress(prefix, number)));
         return true;
     }
     const bool two = v.dataType == QLatin1String("DWORD") || v.dataType == QLatin1String("FLOAT");
@@ -288,9 +304,18 @@ namespace {
 signalReadWrite signalRW;
 }
 
-void signalReadWrite_initSignalRead(const QList<VARIABLE2> &list) { signalRW.initSignalRead(list); }
-bool signalReadWrite_initSignalWrite(const QList<VARIABLE2> &list) { return signalRW.initSignalWrite(list); }
-int signalReadWrite_getSendFrame(char *buffer, int &length) { return signalRW.getSendFrame(buffer, length); }
+void signalReadWrite_initSignalRead(const QList<VARIABLE2> &list)
+{
+    signalRW.initSignalRead(list);
+}
+bool signalReadWrite_initSignalWrite(const QList<VARIABLE2> &list)
+{
+    return signalRW.initSignalWrite(list);
+}
+int signalReadWrite_getSendFrame(char *buffer, int &length)
+{
+    return signalRW.getSendFrame(buffer, length);
+}
 int signalReadWrite_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return signalRW.dealRcvFrame(reply, length, messages);

@@ -18,7 +18,8 @@ public:
     int dealRcvFrame(const char *reply, int length, QStringList *messages);
 
     // Address of an operand; word or bit as the read or write decides.
-    static void splitOperand(const QString &operand, bool word, bool write, QString &prefix, int &number);
+    static void splitOperand(const QString &operand, bool word, bool write, QString &prefix,
+                             int &number);
     static quint32 wordAddress(const QString &prefix, int number);
     static quint32 bitAddress(const QString &prefix, int number);
 

@@ -63,7 +63,8 @@ int singleSendReceive::dealRcvFrame(const char *reply, int length, QStringList *
             lines.append(QString::fromLatin1(group, used));
         }
         if (groups > ModuleRecordLimit)
-            SPDLOG_WARN("singleSendReceive: {} module records, {} are shown", groups, ModuleRecordLimit);
+            SPDLOG_WARN("singleSendReceive: {} module records, {} are shown", groups,
+                        ModuleRecordLimit);
     }
     if (messages)
         *messages = lines;
@@ -76,7 +77,10 @@ const QByteArray Recover::Announcement("tv?recover\r\n");
 const QByteArray Recover::Answer("tv!recover\r\n");
 const QByteArray Recover::Confirmation("tv:success\r\n");
 
-Recover::Recover() { listen(); }
+Recover::Recover()
+{
+    listen();
+}
 
 void Recover::listen()
 {
@@ -95,7 +99,10 @@ int Recover::getInitSendData(char *, int &length)
     return 20;
 }
 
-int Recover::getSendData(char *buffer, int &length) const { return handOut(m_frame, buffer, length); }
+int Recover::getSendData(char *buffer, int &length) const
+{
+    return handOut(m_frame, buffer, length);
+}
 
 int Recover::dealRcvFrame(const char *reply, int length, QStringList *messages)
 {
@@ -110,14 +117,18 @@ int Recover::dealRcvFrame(const char *reply, int length, QStringList *messages)
         return READ_OK;
     }
     if (m_frame.replyKind == AnsweredKind && messages)
-        messages->append(received == Confirmation ? QStringLiteral("RECOVER_OK") : QStringLiteral("RECOVER_FAIL"));
+        messages->append(received == Confirmation ? QStringLiteral("RECOVER_OK")
+                                                  : QStringLiteral("RECOVER_FAIL"));
     listen();
     return COMM_OK;
 }
 
 // ---- interface -------------------------------------------------------------------------
 
-void singleSendReceive_setActionType(const QString &action) { singleExchange.setActionType(action); }
+void singleSendReceive_setActionType(const QString &action)
+{
+    singleExchange.setActionType(action);
+}
 int singleSendReceive_getSendFrame(char *buffer, int &length, bool &lengthUnknown)
 {
     return singleExchange.getSendFrame(buffer, length, lengthUnknown);
@@ -126,8 +137,14 @@ int singleSendReceive_dealRcvFrame(char *reply, int length, QStringList *message
 {
     return singleExchange.dealRcvFrame(reply, length, messages);
 }
-int recover_getInitSendData(char *buffer, int &length) { return recoverOperation.getInitSendData(buffer, length); }
-int recover_getSendData(char *buffer, int &length) { return recoverOperation.getSendData(buffer, length); }
+int recover_getInitSendData(char *buffer, int &length)
+{
+    return recoverOperation.getInitSendData(buffer, length);
+}
+int recover_getSendData(char *buffer, int &length)
+{
+    return recoverOperation.getSendData(buffer, length);
+}
 int recover_dealRcvFrame(char *reply, int length, QStringList *messages)
 {
     return recoverOperation.dealRcvFrame(reply, length, messages);

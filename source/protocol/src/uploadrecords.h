@@ -62,8 +62,10 @@ struct AxisParam
     qint32 axisNo = 0;
     qint32 value1 = 0;
     float value2 = 0;
-    qint32 value3 = 0, value4 = 0, value5 = 0, value6 = 0, value7 = 0, value8 = 0, value9 = 0, value10 = 0;
-    bool flag1 = false, flag2 = false, flag3 = false, flag4 = false, flag5 = false, flag6 = false, flag7 = false;
+    qint32 value3 = 0, value4 = 0, value5 = 0, value6 = 0, value7 = 0, value8 = 0, value9 = 0,
+           value10 = 0;
+    bool flag1 = false, flag2 = false, flag3 = false, flag4 = false, flag5 = false, flag6 = false,
+         flag7 = false;
     qint32 value11 = 0, value12 = 0, value13 = 0, value14 = 0, value15 = 0;
     bool flag8 = false;
 };

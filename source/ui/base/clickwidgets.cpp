@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 
-ClickComboBox::ClickComboBox(QWidget *parent) : QComboBox(parent) {}
+ClickComboBox::ClickComboBox(QWidget *parent)
+    : QComboBox(parent)
+{}
 
 void ClickComboBox::mousePressEvent(QMouseEvent *event)
 {
@@ -11,7 +13,9 @@ void ClickComboBox::mousePressEvent(QMouseEvent *event)
     QComboBox::mousePressEvent(event);
 }
 
-DoubleClickComboBox::DoubleClickComboBox(QWidget *parent) : QComboBox(parent) {}
+DoubleClickComboBox::DoubleClickComboBox(QWidget *parent)
+    : QComboBox(parent)
+{}
 
 void DoubleClickComboBox::mousePressEvent(QMouseEvent *event)
 {
@@ -22,7 +26,9 @@ void DoubleClickComboBox::mousePressEvent(QMouseEvent *event)
     QComboBox::mousePressEvent(event);
 }
 
-DoubleClickButton::DoubleClickButton(QWidget *parent) : QToolButton(parent) {}
+DoubleClickButton::DoubleClickButton(QWidget *parent)
+    : QToolButton(parent)
+{}
 
 void DoubleClickButton::mousePressEvent(QMouseEvent *event)
 {
@@ -36,6 +42,4 @@ void DoubleClickButton::mousePressEvent(QMouseEvent *event)
     QToolButton::mousePressEvent(event);
 }
 
-void DoubleClickButton::mouseDoubleClickEvent(QMouseEvent *)
-{
-}
+void DoubleClickButton::mouseDoubleClickEvent(QMouseEvent *) {}

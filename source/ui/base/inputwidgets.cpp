@@ -21,7 +21,9 @@ qint64 wholeBound(double v)
 class WSpinBox::Interpreter
 {
 public:
-    explicit Interpreter(const WSpinBox &box) : m_box(box) {}
+    explicit Interpreter(const WSpinBox &box)
+        : m_box(box)
+    {}
 
     struct Result
     {
@@ -82,9 +84,9 @@ private:
 };
 
 WSpinBox::WSpinBox(QWidget *parent)
-    : QDoubleSpinBox(parent), m_interpreter(std::make_unique<Interpreter>(*this))
-{
-}
+    : QDoubleSpinBox(parent)
+    , m_interpreter(std::make_unique<Interpreter>(*this))
+{}
 
 WSpinBox::~WSpinBox() = default;
 
@@ -127,7 +129,8 @@ QString WSpinBox::textFromValue(double value) const
     return m_interpreter->write(value).toUpper();
 }
 
-WLineEdit::WLineEdit(QWidget *parent) : QLineEdit(parent)
+WLineEdit::WLineEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setVisible(false);
     connect(this, &QLineEdit::textChanged, this, &WLineEdit::onTextChange);

@@ -56,7 +56,8 @@ void WaitProgressDialog::end()
 
 void WaitProgressDialog::showMessage(const QString &message)
 {
-    ui::information(QApplication::activeWindow(), text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Communication")), message);
+    ui::information(QApplication::activeWindow(),
+                    text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Communication")), message);
 }
 
 } // namespace tv

@@ -28,14 +28,10 @@ int WidgetInteraction::message(QWidget *parent, MessageKind kind, const QString 
     const QMessageBox::StandardButtons b(buttons);
     const auto d = static_cast<QMessageBox::StandardButton>(defaultButton);
     switch (kind) {
-    case MessageKind::Information:
-        return QMessageBox::information(parent, title, text, b, d);
-    case MessageKind::Warning:
-        return QMessageBox::warning(parent, title, text, b, d);
-    case MessageKind::Critical:
-        return QMessageBox::critical(parent, title, text, b, d);
-    case MessageKind::Question:
-        return QMessageBox::question(parent, title, text, b, d);
+    case MessageKind::Information: return QMessageBox::information(parent, title, text, b, d);
+    case MessageKind::Warning: return QMessageBox::warning(parent, title, text, b, d);
+    case MessageKind::Critical: return QMessageBox::critical(parent, title, text, b, d);
+    case MessageKind::Question: return QMessageBox::question(parent, title, text, b, d);
     }
     return QMessageBox::NoButton;
 }
@@ -43,8 +39,8 @@ int WidgetInteraction::message(QWidget *parent, MessageKind kind, const QString 
 QString WidgetInteraction::getText(QWidget *parent, const QString &title, const QString &label,
                                    int echo, const QString &text, bool *ok)
 {
-    return QInputDialog::getText(parent, title, label, static_cast<QLineEdit::EchoMode>(echo),
-                                 text, ok);
+    return QInputDialog::getText(parent, title, label, static_cast<QLineEdit::EchoMode>(echo), text,
+                                 ok);
 }
 
 int WidgetInteraction::getInt(QWidget *parent, const QString &title, const QString &label,

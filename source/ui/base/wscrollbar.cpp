@@ -1,3 +1,5 @@
 #include "wscrollbar.h"
 
-WScrollBar::WScrollBar(QWidget *parent) : QScrollBar(parent) {}
+WScrollBar::WScrollBar(QWidget *parent)
+    : QScrollBar(parent)
+{}

@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-editNotesDlg::editNotesDlg(QWidget *parent) : QLineEdit(parent)
+editNotesDlg::editNotesDlg(QWidget *parent)
+    : QLineEdit(parent)
 {
     setMaxLength(512);
 }

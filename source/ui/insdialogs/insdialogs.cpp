@@ -56,8 +56,8 @@ bool instructionFromLine(const QString &line, int &typeCode, QStringList &operan
 {
     insModule *ins = insModule::instance();
     const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const instructionDefinition *def = ins && !tokens.isEmpty() ? ins->definitionByName(tokens.first())
-                                                              : nullptr;
+    const instructionDefinition *def =
+        ins && !tokens.isEmpty() ? ins->definitionByName(tokens.first()) : nullptr;
     if (!def)
         return false;
     typeCode = def->typeCode();
@@ -121,8 +121,9 @@ bool editInsDlg::acceptLine()
 // ---- addTouchSpotDlg ----
 
 addTouchSpotDlg::addTouchSpotDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent), m_type(typeCode),
-      m_edit(new QLineEdit(this))
+    : baseDlg(QObject::tr("Edit Instruction"), parent)
+    , m_type(typeCode)
+    , m_edit(new QLineEdit(this))
 {
     auto *layout = new QFormLayout(this);
     layout->addRow(QObject::tr("Soft component"), m_edit);
@@ -150,8 +151,9 @@ bool addTouchSpotDlg::acceptLine()
 // ---- addRecombinationInsDlg ----
 
 addRecombinationInsDlg::addRecombinationInsDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Application Instruction"), parent), m_presetType(typeCode),
-      m_edit(new QLineEdit(this))
+    : baseDlg(QObject::tr("Application Instruction"), parent)
+    , m_presetType(typeCode)
+    , m_edit(new QLineEdit(this))
 {
     resize(525, 400);
     insModule *ins = insModule::instance();
@@ -183,8 +185,9 @@ bool addRecombinationInsDlg::acceptLine()
 // ---- addSubroutine ----
 
 addSubroutine::addSubroutine(int typeCode, const QStringList &names, QWidget *parent)
-    : baseDlg(QObject::tr("Subroutine"), parent), m_names(new QComboBox(this)),
-      m_pulse(new QCheckBox(QObject::tr("Pulse Mode"), this))
+    : baseDlg(QObject::tr("Subroutine"), parent)
+    , m_names(new QComboBox(this))
+    , m_pulse(new QCheckBox(QObject::tr("Pulse Mode"), this))
 {
     m_names->addItems(names);
     m_pulse->setChecked(typeCode == 101);
@@ -222,7 +225,8 @@ bool addSubroutine::isPulseMode() const
 // ---- AddLibPrograme ----
 
 AddLibPrograme::AddLibPrograme(int, const QStringList &entries, QWidget *parent)
-    : baseDlg(QObject::tr("Program Library"), parent), m_list(new QListWidget(this))
+    : baseDlg(QObject::tr("Program Library"), parent)
+    , m_list(new QListWidget(this))
 {
     m_list->addItems(entries);
     auto *layout = new QVBoxLayout(this);
@@ -248,8 +252,11 @@ void AddLibPrograme::selectedProgram(QStringList &out) const
 // ---- editPropertyDlg ----
 
 editPropertyDlg::editPropertyDlg(const QString &title, QWidget *parent)
-    : baseDlg(title, parent), m_name(new QLineEdit(this)), m_block(new QLineEdit(this)),
-      m_language(new QLineEdit(this)), m_comment(new QPlainTextEdit(this))
+    : baseDlg(title, parent)
+    , m_name(new QLineEdit(this))
+    , m_block(new QLineEdit(this))
+    , m_language(new QLineEdit(this))
+    , m_comment(new QPlainTextEdit(this))
 {
     m_name->setReadOnly(true);
     m_block->setEnabled(false);
@@ -293,7 +300,8 @@ QString editPropertyDlg::comment() const
 // ---- editElementNoteDlg ----
 
 editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
-    : baseDlg(QObject::tr("Element Note"), parent), m_table(new QTableWidget(this))
+    : baseDlg(QObject::tr("Element Note"), parent)
+    , m_table(new QTableWidget(this))
 {
     m_table->setColumnCount(2);
     m_table->setHorizontalHeaderLabels({QObject::tr("Soft component"), QObject::tr("Note")});

@@ -18,7 +18,8 @@ QString numbered(int n, const QString &text)
 } // namespace
 
 connectFailDlg::connectFailDlg(int reason, QWidget *parent)
-    : baseDlg(tr("Connection Fail"), parent), m_reason(reason)
+    : baseDlg(tr("Connection Fail"), parent)
+    , m_reason(reason)
 {
     initUi();
 }
@@ -41,18 +42,15 @@ QStringList connectFailDlg::helpLines(int reason, int linkType)
                   << numbered(2, tr("The specified serial port has been occupied."));
         break;
     case 1:
-        lines << numbered(1, tr("The model of PLC is different between the project and connection."));
+        lines << numbered(1,
+                          tr("The model of PLC is different between the project and connection."));
         break;
-    case 2:
-        lines << numbered(1, tr("Data sending failed."));
-        break;
+    case 2: lines << numbered(1, tr("Data sending failed.")); break;
     case 3:
         lines << numbered(1, tr("No data received, or the data length is not enough."))
               << numbered(2, timeout);
         break;
-    case 4:
-        lines << numbered(1, tr("Incorrect data received.")) << numbered(2, timeout);
-        break;
+    case 4: lines << numbered(1, tr("Incorrect data received.")) << numbered(2, timeout); break;
     case 5:
         // The protected ranges are register names: the same in every language.
         lines[0] = tr("There are encrypted registers, Read and write operations are prohibited. "
@@ -60,8 +58,7 @@ QStringList connectFailDlg::helpLines(int reason, int linkType)
         lines << QStringLiteral("  1. SD8013 ~ SD8019") << QStringLiteral("  2. R30000 ~ R32767")
               << tr("To read and write, clear the password first.");
         break;
-    default:
-        break;
+    default: break;
     }
     return lines;
 }
@@ -85,14 +82,16 @@ void connectFailDlg::initUi()
     auto *icon = new QLabel(textArea);
     icon->setObjectName(QStringLiteral("iconLabel"));
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
+    icon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
     textLayout->addWidget(icon, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto *column = new QWidget(textArea);
     auto *columnLayout = new QVBoxLayout(column);
     for (int i = 0; i < lines.size(); ++i) {
         auto *label = new QLabel(lines.at(i), column);
-        label->setObjectName(i == 0 ? QStringLiteral("headingLabel") : QStringLiteral("reasonLabel"));
+        label->setObjectName(i == 0 ? QStringLiteral("headingLabel")
+                                    : QStringLiteral("reasonLabel"));
         columnLayout->addWidget(label);
     }
     textLayout->addWidget(column);

@@ -20,8 +20,14 @@ QList<int> g_results;      // results handed out in turn before the scripted one
 QList<int> g_replyLengths; // length of every reply handed over
 } // namespace
 
-FAKE_EXPORT void fake_scriptResults(const QList<int> &results) { g_results = results; }
-FAKE_EXPORT QList<int> fake_replyLengths() { return g_replyLengths; }
+FAKE_EXPORT void fake_scriptResults(const QList<int> &results)
+{
+    g_results = results;
+}
+FAKE_EXPORT QList<int> fake_replyLengths()
+{
+    return g_replyLengths;
+}
 
 FAKE_EXPORT void fake_script(const QStringList &report, int result)
 {
@@ -29,9 +35,18 @@ FAKE_EXPORT void fake_script(const QStringList &report, int result)
     g_result = result;
 }
 
-FAKE_EXPORT void fake_setRunWord(int word) { g_runWord = word; }
-FAKE_EXPORT void fake_setLengthUnknown(bool on) { g_lengthUnknown = on; }
-FAKE_EXPORT QStringList fake_calls() { return g_calls; }
+FAKE_EXPORT void fake_setRunWord(int word)
+{
+    g_runWord = word;
+}
+FAKE_EXPORT void fake_setLengthUnknown(bool on)
+{
+    g_lengthUnknown = on;
+}
+FAKE_EXPORT QStringList fake_calls()
+{
+    return g_calls;
+}
 FAKE_EXPORT void fake_clearCalls()
 {
     g_calls.clear();
@@ -84,5 +99,6 @@ FAKE_EXPORT void intf_monitorOnLine_setDiagnosis(bool on)
 
 FAKE_EXPORT void intf_setPLCType(QString model, QMap<QString, QString> mapping)
 {
-    g_calls << QStringLiteral("setPLCType %1 %2").arg(model, mapping.value(QStringLiteral("PLCUID")));
+    g_calls
+        << QStringLiteral("setPLCType %1 %2").arg(model, mapping.value(QStringLiteral("PLCUID")));
 }

@@ -10,22 +10,22 @@ namespace tvlink {
 // these values; tests shorten them.
 struct LinkTimings
 {
-    int tcpWaitMs = 3000;           // one socket read or write wait
-    int serialMaxEmptyReads = 300;  // empty reads before a serial exchange times out
-    int ethernetMaxEmptyReads = 3;  // the same over Ethernet
-    int emptyReadSleepMs = 10;      // between two empty reads, and after CONTINUT_READ
-    int writeRetries = 3;           // rewrites of a frame that could not be written
+    int tcpWaitMs = 3000;          // one socket read or write wait
+    int serialMaxEmptyReads = 300; // empty reads before a serial exchange times out
+    int ethernetMaxEmptyReads = 3; // the same over Ethernet
+    int emptyReadSleepMs = 10;     // between two empty reads, and after CONTINUT_READ
+    int writeRetries = 3;          // rewrites of a frame that could not be written
     int writeRetryMs = 50;
     int afterWriteMs = 5;
-    int noFrameSleepMs = 100;       // no frame to send, READ_RETRY, WAIT_1S
-    int reopenPauseMs = 1000;       // before an Ethernet link is reopened
+    int noFrameSleepMs = 100; // no frame to send, READ_RETRY, WAIT_1S
+    int reopenPauseMs = 1000; // before an Ethernet link is reopened
     int reopenAttempts = 5;
     int reopenRetryMs = 100;
-    int monitorIntervalMs = 100;    // online monitor pacing when the variable is not set
-    int exchangeWaitMs = 60000;     // longest wait of the GUI thread for an exchange
-    int progressDelayMs = 500;      // a wait longer than this shows the progress box
-    int progressPollMs = 50;        // how often a wait checks its limit and Cancel
-    int serialProbeMs = 20;         // ENQ probe and baud switch of the serial link
+    int monitorIntervalMs = 100; // online monitor pacing when the variable is not set
+    int exchangeWaitMs = 60000;  // longest wait of the GUI thread for an exchange
+    int progressDelayMs = 500;   // a wait longer than this shows the progress box
+    int progressPollMs = 50;     // how often a wait checks its limit and Cancel
+    int serialProbeMs = 20;      // ENQ probe and baud switch of the serial link
     int serialSwitchEnqMs = 10;
 };
 

@@ -10,15 +10,17 @@ class managerBase : public QObject
 {
     Q_OBJECT
 public:
-    explicit managerBase(QObject *parent = nullptr) : QObject(parent) {}
+    explicit managerBase(QObject *parent = nullptr)
+        : QObject(parent)
+    {}
     ~managerBase() override;
 
 public slots:
     virtual void configure(const QString &portName, const QString &baudRate,
-                           const QString &dataBits, const QString &parity,
-                           const QString &stopBits, bool switchControllerBaud) = 0;
-    virtual void settings(QString &portName, QString &baudRate, QString &dataBits,
-                          QString &parity, QString &stopBits) = 0;
+                           const QString &dataBits, const QString &parity, const QString &stopBits,
+                           bool switchControllerBaud) = 0;
+    virtual void settings(QString &portName, QString &baudRate, QString &dataBits, QString &parity,
+                          QString &stopBits) = 0;
     virtual bool openConnect() = 0;
     virtual void close() = 0;
     virtual bool write(const char *data, int length) = 0;

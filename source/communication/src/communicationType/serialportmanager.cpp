@@ -23,7 +23,9 @@ qint32 rateFromText(const QString &text)
 
 } // namespace
 
-serialportManager::serialportManager(QObject *parent) : managerBase(parent) {}
+serialportManager::serialportManager(QObject *parent)
+    : managerBase(parent)
+{}
 
 serialportManager::~serialportManager()
 {
@@ -77,14 +79,15 @@ void serialportManager::configure(const QString &portName, const QString &baudRa
         m_pPort->close();
     if (!m_pPort->open(QIODevice::ReadWrite)) {
         SPDLOG_WARN("serial port {} cannot be opened: {}", portName.toStdString(),
-                     m_pPort->errorString().toStdString());
+                    m_pPort->errorString().toStdString());
         return;
     }
     m_pPort->setDataBits(dataBits == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
     m_pPort->setParity(parity == QLatin1String("EVEN")  ? QSerialPort::EvenParity
                        : parity == QLatin1String("ODD") ? QSerialPort::OddParity
                                                         : QSerialPort::NoParity);
-    m_pPort->setStopBits(stopBits == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_pPort->setStopBits(stopBits == QLatin1String("2") ? QSerialPort::TwoStop
+                                                        : QSerialPort::OneStop);
 
     const qint32 rate = rateFromText(baudRate);
     if (switchControllerBaud) {
@@ -148,12 +151,12 @@ void serialportManager::switchControllerBaud(const QString &rate)
         const QByteArray got = awaitAnswer(tvlink::timings().serialProbeMs);
         if ((got.size() == 1 || got.size() == 2) && got.at(0) == kAck) {
             SPDLOG_INFO("serial port {}: controller moved to {} baud", m_strPortName.toStdString(),
-                         rate.toStdString());
+                        rate.toStdString());
             return;
         }
     }
     SPDLOG_WARN("serial port {}: the controller did not confirm {} baud",
-                 m_strPortName.toStdString(), rate.toStdString());
+                m_strPortName.toStdString(), rate.toStdString());
 }
 
 void serialportManager::settings(QString &portName, QString &baudRate, QString &dataBits,
@@ -174,7 +177,7 @@ bool serialportManager::openConnect()
         return true;
     if (!m_pPort->open(QIODevice::ReadWrite)) {
         SPDLOG_WARN("serial port {} cannot be opened: {}", m_strPortName.toStdString(),
-                     m_pPort->errorString().toStdString());
+                    m_pPort->errorString().toStdString());
         return false;
     }
     return true;

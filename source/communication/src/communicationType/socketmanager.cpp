@@ -6,7 +6,9 @@
 
 #include <spdlog/spdlog.h>
 
-socketManager::socketManager(QObject *parent) : managerBase(parent) {}
+socketManager::socketManager(QObject *parent)
+    : managerBase(parent)
+{}
 
 socketManager::~socketManager()
 {

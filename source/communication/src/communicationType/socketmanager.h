@@ -14,7 +14,8 @@ public:
     ~socketManager() override;
 
     void configure(const QString &, const QString &, const QString &, const QString &,
-                   const QString &, bool) override {}
+                   const QString &, bool) override
+    {}
     void settings(QString &, QString &, QString &, QString &, QString &) override {}
     bool openConnect() override;
     void close() override;

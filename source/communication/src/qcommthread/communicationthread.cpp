@@ -20,7 +20,9 @@ void sleepMs(int ms)
 }
 } // namespace
 
-communicationThread::communicationThread(QObject *parent) : QThread(parent) {}
+communicationThread::communicationThread(QObject *parent)
+    : QThread(parent)
+{}
 
 communicationThread::~communicationThread()
 {
@@ -238,7 +240,7 @@ bool communicationThread::sendData()
     m_recvBuffer.clear();
     m_hideTraffic = vl408::isPasswordFrame(buffer, length);
     SPDLOG_INFO("communicationThread::sendData: {}",
-                 tvlink::frameForLog(QByteArray(buffer, length), m_hideTraffic));
+                tvlink::frameForLog(QByteArray(buffer, length), m_hideTraffic));
 
     if (!link->write(buffer, length)) {
         bool written = false;
@@ -274,8 +276,8 @@ bool communicationThread::recvData()
     QByteArray reply;
     while (m_nExpectedLen > reply.size()) {
         const QByteArray chunk = link->readAll();
-        SPDLOG_DEBUG("communicationThread::buffTmp: {0} {1}", tvlink::frameForLog(chunk, m_hideTraffic),
-                      chunk.size());
+        SPDLOG_DEBUG("communicationThread::buffTmp: {0} {1}",
+                     tvlink::frameForLog(chunk, m_hideTraffic), chunk.size());
         if (!chunk.isEmpty()) {
             reply += chunk;
             if (replyComplete(reply))
@@ -283,7 +285,7 @@ bool communicationThread::recvData()
             continue;
         }
         SPDLOG_DEBUG("communicationThread::recvData m_nReadErrorTimes {0}, m_nErrorTimes {1}",
-                      m_nReadErrorTimes, m_nErrorTimes);
+                     m_nReadErrorTimes, m_nErrorTimes);
         // The user stopped the exchange: a silent controller is not waited for.
         if (m_bCancelled)
             return false;
@@ -303,7 +305,8 @@ bool communicationThread::recvData()
             }
             ++m_nReadErrorTimes;
             SPDLOG_WARN("communicationThread::recvData: Timeout");
-            if (m_nReadErrorTimes > 1 && linkType() == 4 && isQV20OrQV35_16() && !link->reconnect()) {
+            if (m_nReadErrorTimes > 1 && linkType() == 4 && isQV20OrQV35_16() &&
+                !link->reconnect()) {
                 finishStep(READ_ERROR);
                 return false;
             }
@@ -322,7 +325,8 @@ bool communicationThread::recvData()
         reply = link->readAll();
 
     m_recvBuffer += reply;
-    SPDLOG_INFO("communicationThread::recvData: {}", tvlink::frameForLog(m_recvBuffer, m_hideTraffic));
+    SPDLOG_INFO("communicationThread::recvData: {}",
+                tvlink::frameForLog(m_recvBuffer, m_hideTraffic));
 
     if (m_bFunctionMode) {
         if (m_recvFunc(m_recvBuffer.data(), m_recvBuffer.size())) {
@@ -333,11 +337,13 @@ bool communicationThread::recvData()
         return false;
     }
 
-    const int result = plc ? plc->dealRcvData(m_recvBuffer.data(), m_recvBuffer.size()) : SEND_ERROR;
+    const int result =
+        plc ? plc->dealRcvData(m_recvBuffer.data(), m_recvBuffer.size()) : SEND_ERROR;
     m_nResult = result;
     if (op == COMM_MONITOR && result == READ_ERROR) {
-        SPDLOG_WARN("communicationThread::recvData READ_ERROR m_nReadErrorTimes {0}, m_nErrorTimes {1}",
-                     m_nReadErrorTimes, m_nErrorTimes);
+        SPDLOG_WARN(
+            "communicationThread::recvData READ_ERROR m_nReadErrorTimes {0}, m_nErrorTimes {1}",
+            m_nReadErrorTimes, m_nErrorTimes);
         if (m_nReadErrorTimes <= 3) {
             ++m_nReadErrorTimes;
             finishStep(READ_OK);
@@ -348,15 +354,9 @@ bool communicationThread::recvData()
     }
     m_nReadErrorTimes = 0;
     switch (result) {
-    case CONTINUT_READ:
-        sleepMs(t.emptyReadSleepMs);
-        return true;
-    case READ_OK:
-        finishStep(READ_OK);
-        return true;
-    case READ_RETRY:
-        sleepMs(t.noFrameSleepMs);
-        return true;
+    case CONTINUT_READ: sleepMs(t.emptyReadSleepMs); return true;
+    case READ_OK: finishStep(READ_OK); return true;
+    case READ_RETRY: sleepMs(t.noFrameSleepMs); return true;
     case ETHERNET_RE_CONNECT_IP:
     case ETHERNET_RE_CONNECT_MODBUS_END:
         if (isQV20OrQV35_16() || linkType() != 4) {

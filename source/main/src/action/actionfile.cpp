@@ -40,7 +40,8 @@ void reportFailure(const QString &text)
 
 } // namespace
 
-ActionFile::ActionFile(QObject *parent) : QObject(parent)
+ActionFile::ActionFile(QObject *parent)
+    : QObject(parent)
 {
     m_new = makeAction(":/images/new.png", "Ctrl+N", true, &ActionFile::newActionSlot);
     m_open = makeAction(":/images/open.png", "Ctrl+O", true, &ActionFile::openActionSlot);
@@ -120,7 +121,8 @@ void ActionFile::newActionSlot()
     if (project *p = project::instance()) {
         if (projectModified() &&
             tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes &&
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes &&
             !saveProject())
             return; // the changes the user asked to keep were not saved
         p->close();
@@ -259,9 +261,9 @@ bool ActionFile::closeWithQuestion()
     if (!p)
         return true;
     if (projectModified()) {
-        const auto answer =
-            tv::ui::warning(window(), tr("Close Project"), tr("Whether to save the current project?"),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = tv::ui::warning(window(), tr("Close Project"),
+                                            tr("Whether to save the current project?"),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         // A save that fails or is cancelled keeps the project open: closing would
         // drop the changes the user asked to keep.
         if (answer == QMessageBox::Yes) {

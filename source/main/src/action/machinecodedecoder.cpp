@@ -44,12 +44,24 @@ struct AddressRange
 };
 
 const AddressRange kRanges[] = {
-    {4095, "X", 0, 1, 0},           {8191, "Y", 4096, 1, 0},        {32767, "M", 8192, 1, 0},
-    {40959, "S", 32768, 1, 0},      {49151, "SM", 32960, 1, 0},     {53247, "T", 49152, 1, 0},
-    {57343, "C", 53248, 1, 0},      {81919, "SM", 57344, 1, 0},     {131071, "SD", 81920, 2, 0},
-    {143359, "T", 131072, 2, 0},    {143760, "C", 143360, 2, 0},    {155647, "C", 143760, 4, 200},
-    {196607, "SD", 155648, 2, 8000}, {262143, "D", 196608, 2, 0},   {2097151, "R", 262144, 2, 0},
-    {7864319, "L", 2097152, 1, 0},  {7929855, "P", 7864320, 1, 0},  {7995391, "I", 7929856, 1, 0},
+    {4095, "X", 0, 1, 0},
+    {8191, "Y", 4096, 1, 0},
+    {32767, "M", 8192, 1, 0},
+    {40959, "S", 32768, 1, 0},
+    {49151, "SM", 32960, 1, 0},
+    {53247, "T", 49152, 1, 0},
+    {57343, "C", 53248, 1, 0},
+    {81919, "SM", 57344, 1, 0},
+    {131071, "SD", 81920, 2, 0},
+    {143359, "T", 131072, 2, 0},
+    {143760, "C", 143360, 2, 0},
+    {155647, "C", 143760, 4, 200},
+    {196607, "SD", 155648, 2, 8000},
+    {262143, "D", 196608, 2, 0},
+    {2097151, "R", 262144, 2, 0},
+    {7864319, "L", 2097152, 1, 0},
+    {7929855, "P", 7864320, 1, 0},
+    {7995391, "I", 7929856, 1, 0},
 };
 
 // The device text of an operand address below the constant area.
@@ -61,7 +73,8 @@ QString deviceText(quint32 a)
         const quint32 n = (a - r.base) / r.bytes;
         // Words 80 to 95 of the upper SD area are the index registers Z0, V0, Z1, ...
         if (r.firstNumber == 8000 && n >= 80 && n <= 95)
-            return QString(n % 2 == 0 ? QLatin1Char('Z') : QLatin1Char('V')) + QString::number((n - 80) / 2);
+            return QString(n % 2 == 0 ? QLatin1Char('Z') : QLatin1Char('V')) +
+                   QString::number((n - 80) / 2);
         const bool octal = a <= 8191;
         return QLatin1String(r.letters) + QString::number(n + r.firstNumber, octal ? 8 : 10);
     }
@@ -82,11 +95,11 @@ QString decodeConstantOperand(const instructionDefinition *definition, int opera
     const QString mnemonic = definition ? definition->mnemonic() : QString();
     if (type == 6) {
         int count = 0;
-        if (mnemonic.startsWith(QLatin1String("MC_GroupAbsLinear"))
-            || mnemonic.startsWith(QLatin1String("MC_GroupRelLinear")))
+        if (mnemonic.startsWith(QLatin1String("MC_GroupAbsLinear")) ||
+            mnemonic.startsWith(QLatin1String("MC_GroupRelLinear")))
             count = 3;
-        else if (mnemonic.startsWith(QLatin1String("MC_GroupAbsCircular"))
-                 || mnemonic.startsWith(QLatin1String("MC_GroupRelCircular")))
+        else if (mnemonic.startsWith(QLatin1String("MC_GroupAbsCircular")) ||
+                 mnemonic.startsWith(QLatin1String("MC_GroupRelCircular")))
             count = 2;
         if (count) {
             QStringList parts;
@@ -120,7 +133,8 @@ QString decodeConstantOperand(const instructionDefinition *definition, int opera
     return QLatin1Char('K') + QString::number(qint32(v));
 }
 
-void decodeMachineCode(const QStringList &words, QStringList &lines, const QString &pool, QString &notes)
+void decodeMachineCode(const QStringList &words, QStringList &lines, const QString &pool,
+                       QString &notes)
 {
     insModule *ins = insModule::instance();
     const QString missing = QStringLiteral("Machine code missing");
@@ -199,11 +213,12 @@ void decodeMachineCode(const QStringList &words, QStringList &lines, const QStri
                                 const qint64 c = poolDword(pool, offset);
                                 line += QStringLiteral(" Slave_%1 %2#x%3")
                                             .arg(c >> 17)
-                                            .arg((c & 0x10000) ? QStringLiteral("RX_") : QStringLiteral("TX_"))
+                                            .arg((c & 0x10000) ? QStringLiteral("RX_")
+                                                               : QStringLiteral("TX_"))
                                             .arg(QString::number(c & 0xFFFF, 16).toUpper());
                             } else if (i == 2) {
-                                line += QLatin1Char(' ')
-                                        + decodeConstantOperand(def, 2, offset, d != 0, pool).mid(1);
+                                line += QLatin1Char(' ') +
+                                        decodeConstantOperand(def, 2, offset, d != 0, pool).mid(1);
                             }
                             continue;
                         }
@@ -215,10 +230,11 @@ void decodeMachineCode(const QStringList &words, QStringList &lines, const QStri
                 if (bitOfWord)
                     text += QLatin1Char('.') + QString::number(x, 16).toUpper();
                 else if (x != 0)
-                    text += (x % 2) ? QStringLiteral("Z%1").arg(x / 2) : QStringLiteral("V%1").arg(x / 2 - 1);
-                if (d != 0 && a < kConstantBase
-                    && (text.startsWith(QLatin1Char('S')) || text.startsWith(QLatin1Char('M'))
-                        || text.startsWith(QLatin1Char('Y')) || text.startsWith(QLatin1Char('X'))))
+                    text += (x % 2) ? QStringLiteral("Z%1").arg(x / 2)
+                                    : QStringLiteral("V%1").arg(x / 2 - 1);
+                if (d != 0 && a < kConstantBase &&
+                    (text.startsWith(QLatin1Char('S')) || text.startsWith(QLatin1Char('M')) ||
+                     text.startsWith(QLatin1Char('Y')) || text.startsWith(QLatin1Char('X'))))
                     text = QStringLiteral("K%1").arg(d) + text;
                 line += QLatin1Char(' ') + text;
                 if (outWithOne && i == 0 && n == 1 && a >= 49152 && a <= 57343)

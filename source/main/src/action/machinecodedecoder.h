@@ -13,5 +13,5 @@ void decodeMachineCode(const QStringList &words, QStringList &lines, const QStri
                        QString &notes);
 
 // The text of a constant operand at a character offset into the pool.
-QString decodeConstantOperand(const instructionDefinition *definition, int operandIndex,
-                              int offset, bool hex, const QString &pool);
+QString decodeConstantOperand(const instructionDefinition *definition, int operandIndex, int offset,
+                              bool hex, const QString &pool);

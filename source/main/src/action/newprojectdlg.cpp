@@ -16,15 +16,19 @@
 namespace {
 
 const char *const kRzTypes[] = {"RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50", "RZ52", "RZ60"};
-const char *const kQvTypes[] = {"QV20-32", "QV20-60", "QV30-16", "QV30-32", "QV30-60",
-                                 "QV35-16", "QV35-32", "QV35-60"};
+const char *const kQvTypes[] = {"QV20-32", "QV20-60", "QV30-16", "QV30-32",
+                                "QV30-60", "QV35-16", "QV35-32", "QV35-60"};
 
 } // namespace
 
 newProjectDlg::newProjectDlg(const QString &title, QWidget *parent)
-    : QDialog(parent), m_name(new QLineEdit(this)), m_folder(new QLineEdit(this)),
-      m_family(new QComboBox(this)), m_type(new QComboBox(this)), m_points(new QComboBox(this)),
-      m_language(new QComboBox(this))
+    : QDialog(parent)
+    , m_name(new QLineEdit(this))
+    , m_folder(new QLineEdit(this))
+    , m_family(new QComboBox(this))
+    , m_type(new QComboBox(this))
+    , m_points(new QComboBox(this))
+    , m_language(new QComboBox(this))
 {
     setWindowTitle(title);
     m_name->setMaxLength(50);
@@ -149,7 +153,7 @@ QString newProjectDlg::pointsText() const
 {
     const QString type = plcType();
     return type == QLatin1String("RZ50") || type == QLatin1String("RZ60") ? m_points->currentText()
-                                                                           : QString();
+                                                                          : QString();
 }
 
 int newProjectDlg::programLanguage() const

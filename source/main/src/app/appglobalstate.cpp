@@ -113,8 +113,7 @@ void AppGlobalState::showEditPositionBytes(int network, int row, int column, int
         shell->showEditPositionBytes(network, row, column, byteValue, byteTotal);
 }
 
-bool AppGlobalState::saveElementWindow(int windowKind, const QString &name,
-                                       const QString &folder)
+bool AppGlobalState::saveElementWindow(int windowKind, const QString &name, const QString &folder)
 {
     ProjectHost *host = projectHost();
     return host && host->saveElementWindow(windowKind, name, folder);

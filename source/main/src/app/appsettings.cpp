@@ -21,24 +21,23 @@ AppShell::~AppShell() = default;
 
 namespace {
 
-const char *const kDefaultLanguageIni =
-    "[Languages]\n"
-    "languages=Chinese\n"
-    "\n"
-    "[NormalFont]\n"
-    "fontSize=13\n"
-    "fontStyle=Microsoft YaHei\n"
-    "\n"
-    "[ProgramInfo]\n"
-    "cellWidth=100\n"
-    "cellHeight=60\n"
-    "regFontStyle=Microsoft YaHei\n"
-    "regFontSize=13\n"
-    "noteFontStyle=Microsoft YaHei\n"
-    "noteFontSize=13\n"
-    "\n"
-    "[Server Address]\n"
-    "address=";
+const char *const kDefaultLanguageIni = "[Languages]\n"
+                                        "languages=Chinese\n"
+                                        "\n"
+                                        "[NormalFont]\n"
+                                        "fontSize=13\n"
+                                        "fontStyle=Microsoft YaHei\n"
+                                        "\n"
+                                        "[ProgramInfo]\n"
+                                        "cellWidth=100\n"
+                                        "cellHeight=60\n"
+                                        "regFontStyle=Microsoft YaHei\n"
+                                        "regFontSize=13\n"
+                                        "noteFontStyle=Microsoft YaHei\n"
+                                        "noteFontSize=13\n"
+                                        "\n"
+                                        "[Server Address]\n"
+                                        "address=";
 
 // The properties file may set these settings only, never other variables of the
 // process environment (PATH, LD_PRELOAD, ...).
@@ -72,13 +71,16 @@ void replaceIfSet(QSettings &s, const char *key, int &member)
 const char *const AppSettings::kDefaultServerAddress = "127.0.0.1:8080";
 
 AppSettings::AppSettings()
-    : m_fontSize(QStringLiteral("13")),
-      m_fontStyle(QStringLiteral("Microsoft YaHei")),
-      m_display{100, 60, QStringLiteral("Microsoft YaHei"), QStringLiteral("13"),
-                QStringLiteral("Microsoft YaHei"), QStringLiteral("10")},
-      m_serverAddress(QLatin1String(kDefaultServerAddress))
-{
-}
+    : m_fontSize(QStringLiteral("13"))
+    , m_fontStyle(QStringLiteral("Microsoft YaHei"))
+    , m_display{100,
+                60,
+                QStringLiteral("Microsoft YaHei"),
+                QStringLiteral("13"),
+                QStringLiteral("Microsoft YaHei"),
+                QStringLiteral("10")}
+    , m_serverAddress(QLatin1String(kDefaultServerAddress))
+{}
 
 AppSettings::~AppSettings()
 {
@@ -215,7 +217,8 @@ void AppSettings::loadProperties()
                     break;
                 if (xml.isStartElement() && xml.name() == QLatin1String("it")) {
                     const auto a = xml.attributes();
-                    pairs.append({QStringLiteral("%1.%2").arg(sect, a.value(QStringLiteral("key")).toString()),
+                    pairs.append({QStringLiteral("%1.%2").arg(
+                                      sect, a.value(QStringLiteral("key")).toString()),
                                   a.value(QStringLiteral("val")).toString()});
                 }
             }
@@ -223,13 +226,13 @@ void AppSettings::loadProperties()
         for (const auto &p : qAsConst(pairs)) {
             if (!isKnownSetting(p.first)) {
                 SPDLOG_WARN("ignoring the property {}: not a setting of this program",
-                             p.first.toStdString());
+                            p.first.toStdString());
                 continue;
             }
             // Keys are kept out of the log.
             const bool secret = p.first.startsWith(QLatin1String("security."));
             SPDLOG_INFO("install {0} {1}", p.first.toStdString(),
-                         secret ? std::string("<hidden>") : p.second.toStdString());
+                        secret ? std::string("<hidden>") : p.second.toStdString());
             qputenv(p.first.toUtf8().constData(), p.second.toLatin1());
         }
         if (xml.hasError())
@@ -302,11 +305,19 @@ void AppSettings::loadProgramInfo()
         replaceIfSet(s, "noteFontSize", m_display.noteFontSize);
         s.endGroup();
     } else if (group == QLatin1String("ProgramInfoRZ50")) {
-        m_display = {200, 60, QStringLiteral("MS Sans Serif"), QStringLiteral("13"),
-                     QStringLiteral("Microsoft YaHei"), QStringLiteral("13")};
+        m_display = {200,
+                     60,
+                     QStringLiteral("MS Sans Serif"),
+                     QStringLiteral("13"),
+                     QStringLiteral("Microsoft YaHei"),
+                     QStringLiteral("13")};
     } else {
-        m_display = {100, 60, QStringLiteral("Microsoft YaHei"), QStringLiteral("13"),
-                     QStringLiteral("Microsoft YaHei"), QStringLiteral("10")};
+        m_display = {100,
+                     60,
+                     QStringLiteral("Microsoft YaHei"),
+                     QStringLiteral("13"),
+                     QStringLiteral("Microsoft YaHei"),
+                     QStringLiteral("10")};
     }
     ProgramDisplay d = m_display;
     int regSize = d.regFontSize.toInt(), noteSize = d.noteFontSize.toInt();

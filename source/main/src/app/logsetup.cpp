@@ -31,8 +31,8 @@ bool installDefaultLogger(const std::string &path, std::size_t rotatedFiles, boo
         std::vector<spdlog::sink_ptr> sinks;
         if (console)
             sinks.push_back(std::make_shared<spdlog::sinks::stdout_color_sink_mt>());
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            path, kMaxFileBytes, rotatedFiles, true));
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kMaxFileBytes,
+                                                                               rotatedFiles, true));
         auto logger = std::make_shared<spdlog::logger>("default", sinks.begin(), sinks.end());
         logger->set_formatter(std::make_unique<spdlog::pattern_formatter>(
             kPattern, spdlog::pattern_time_type::local, "\r\n"));
@@ -60,7 +60,8 @@ void setupLog(const std::string &prefix)
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     const auto ms = static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
     std::tm local{};
     localtime_r(&t, &local);
     char buf[32];

@@ -6,7 +6,8 @@
 MainWindow *theApp::s_mainWindow = nullptr;
 AppSettings *theApp::s_settings = nullptr;
 
-theApp::theApp(int &argc, char **argv) : QApplication(argc, argv)
+theApp::theApp(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     s_settings = &m_settings;
     m_settings.construct();

@@ -75,7 +75,8 @@ QString menuBarStyle()
     };
     return QString::fromLatin1(MainWindow::kMenuStyle) + gradient("QMenuBar", "0.68", "0.69") +
            gradient("QMenuBar::item", "0.72", "0.73") +
-           QStringLiteral("QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}");
+           QStringLiteral(
+               "QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}");
 }
 
 } // namespace
@@ -98,8 +99,9 @@ void MainWindow::setAutoSaveInterval(int ms)
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), m_ethernetIp(QLatin1String(kDefaultControllerIp)),
-      m_ethernetPort(kControllerTcpPort)
+    : QMainWindow(parent)
+    , m_ethernetIp(QLatin1String(kDefaultControllerIp))
+    , m_ethernetPort(kControllerTcpPort)
 {
     setObjectName(QStringLiteral("MainWindow"));
     theApp::setMainWindow(this);
@@ -350,7 +352,8 @@ void MainWindow::onReadPlcProject(const QString &plcMode, const QMap<QString, QS
     QString model;
     if (origVersion.startsWith(QLatin1String("QV"))) {
         series = QStringLiteral("QV series");
-        if (origVersion.contains(QLatin1String("QV35")) || origVersion.contains(QLatin1String("QV20")) ||
+        if (origVersion.contains(QLatin1String("QV35")) ||
+            origVersion.contains(QLatin1String("QV20")) ||
             origVersion.contains(QLatin1String("QV30")))
             model = origVersion + QLatin1Char('-') + point;
     } else {
@@ -376,8 +379,8 @@ void MainWindow::projectClose()
     m_projectShown = false;
     m_commConfigRefused = false;
     // Their handlers leave monitoring and simulation while the project still exists.
-    for (QAction *a : {m_monitoringAction.data(), m_monitoringWriteAction.data(),
-                       m_simulationAction.data()})
+    for (QAction *a :
+         {m_monitoringAction.data(), m_monitoringWriteAction.data(), m_simulationAction.data()})
         if (a && a->isChecked())
             a->setChecked(false);
 
@@ -500,7 +503,9 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,
-            [view](WND_TYPE type, int mode, const QString &name) { view->setItemSeled(type, mode, name); });
+            [view](WND_TYPE type, int mode, const QString &name) {
+                view->setItemSeled(type, mode, name);
+            });
     connect(m_middleWin, &MiddleWin::extensionModuleModified, view,
             &ProjectTreeView::extensionModuleModified);
 }

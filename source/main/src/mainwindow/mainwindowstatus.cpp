@@ -46,10 +46,12 @@ void MainWindow::buildStatusBar()
     m_faultLabel = makeLabel(this, QString(), Qt::AlignCenter, false);
     m_faultLabel->setFixedWidth(300);
     m_faultLabel->hide();
-    m_stepLabel = makeLabel(this, tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "),
-                            leftCentred, true);
-    m_positionLabel = makeLabel(this, tr("Row: %1, Column: %2").arg(0).arg(0), Qt::Alignment(), true);
-    m_versionLabel = makeLabel(this, tr("Version:") + QLatin1String(kVersionText), leftCentred, true);
+    m_stepLabel =
+        makeLabel(this, tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "), leftCentred, true);
+    m_positionLabel =
+        makeLabel(this, tr("Row: %1, Column: %2").arg(0).arg(0), Qt::Alignment(), true);
+    m_versionLabel =
+        makeLabel(this, tr("Version:") + QLatin1String(kVersionText), leftCentred, true);
     m_versionLabel->setMinimumSize(m_versionLabel->sizeHint());
     m_linkLabel = makeLabel(this, QStringLiteral("COM1"), leftCentred, true);
     m_lastRow = m_lastColumn = m_lastStep = m_lastStepTotal = 0;
@@ -171,8 +173,9 @@ void MainWindow::setPlcRunLabel(bool running)
 
 QStringList MainWindow::statusTexts() const
 {
-    return {m_messageLabel->text(), !m_plcStateLabel->isHidden() ? m_plcStateLabel->text() : QString(),
-            m_faultLabel->text(),   m_modelLabel->text(),
-            m_stepLabel->text(),    m_positionLabel->text(),
-            m_linkLabel->text(),    m_versionLabel->text()};
+    return {
+        m_messageLabel->text(), !m_plcStateLabel->isHidden() ? m_plcStateLabel->text() : QString(),
+        m_faultLabel->text(),   m_modelLabel->text(),
+        m_stepLabel->text(),    m_positionLabel->text(),
+        m_linkLabel->text(),    m_versionLabel->text()};
 }

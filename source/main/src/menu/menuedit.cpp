@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent) : QObject(parent), m_actions(actions)
+MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
 {
     auto *window = qobject_cast<QMainWindow *>(parent);
     m_menu = window ? window->menuBar()->addMenu(QString()) : new QMenu;
@@ -18,8 +20,8 @@ MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent) : QObject(parent), m_ac
     ActionEdit *a = actions;
     m_menu->addActions({a->undoAction, a->redoAction});
     m_menu->addSeparator();
-    m_menu->addActions({a->cutAction, a->copyAction, a->pasteAction, a->deleteAction,
-                        a->selectAllAction});
+    m_menu->addActions(
+        {a->cutAction, a->copyAction, a->pasteAction, a->deleteAction, a->selectAllAction});
     m_menu->addSeparator();
     m_menu->addActions({a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction});
     m_menu->addSeparator();
@@ -60,9 +62,10 @@ void MenuEdit::retranslate()
     set(a->delNetworkAction, QT_TRANSLATE_NOOP("QObject", "Delete NetWork"), "(&S)");
     set(a->editNetworkAnnotationAction, QT_TRANSLATE_NOOP("QObject", "Edit NetWork Annotation"),
         "(&M)");
-    set(a->editComponentAnnotationAction,
-        QT_TRANSLATE_NOOP("QObject", "Edit Component Annotation"), "(&E)");
-    set(a->editComponentSymbolAction, QT_TRANSLATE_NOOP("QObject", "Edit Component Symbol"), "(&R)");
+    set(a->editComponentAnnotationAction, QT_TRANSLATE_NOOP("QObject", "Edit Component Annotation"),
+        "(&E)");
+    set(a->editComponentSymbolAction, QT_TRANSLATE_NOOP("QObject", "Edit Component Symbol"),
+        "(&R)");
     set(a->findAction, QT_TRANSLATE_NOOP("QObject", "Find"), "(&E)");
     set(a->replaceAction, QT_TRANSLATE_NOOP("QObject", "Replace"), "(&R)");
     set(a->gotoAction, QT_TRANSLATE_NOOP("QObject", "Goto"), "(&G)");
@@ -94,8 +97,8 @@ void MenuEdit::showForInstructionList()
     ActionEdit *a = m_actions;
     for (QAction *x : {a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction})
         x->setEnabled(false);
-    for (QAction *x : {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
-                       a->selectAllAction})
+    for (QAction *x :
+         {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction, a->selectAllAction})
         x->setEnabled(m_rz50);
     for (QAction *x : {a->editNetworkAnnotationAction, a->editComponentAnnotationAction,
                        a->editComponentSymbolAction})

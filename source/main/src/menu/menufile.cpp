@@ -11,8 +11,11 @@
 #include <QMenuBar>
 
 MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
-    : QObject(window), m_actions(actions), m_window(window), m_menu(new QMenu(window)),
-      m_recentMenu(new QMenu(window))
+    : QObject(window)
+    , m_actions(actions)
+    , m_window(window)
+    , m_menu(new QMenu(window))
+    , m_recentMenu(new QMenu(window))
 {
     m_recentMenu->setStyleSheet(QString::fromLatin1(MainWindow::kMenuStyle));
     m_menu->addAction(actions->newAction());

@@ -8,7 +8,8 @@
 #include <QMdiArea>
 
 MdiWindowBase::MdiWindowBase(const QString &name, QWidget *parent)
-    : QMdiSubWindow(parent), m_wndName(name)
+    : QMdiSubWindow(parent)
+    , m_wndName(name)
 {
     setWindowTitle(name);
 }
@@ -56,7 +57,8 @@ SfcWndOps::~SfcWndOps() = default;
 
 MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
                                        QWidget *parent)
-    : MdiWindowBase(name, parent), m_wndType(wndType)
+    : MdiWindowBase(name, parent)
+    , m_wndType(wndType)
 {
     setWidget(content);
 }

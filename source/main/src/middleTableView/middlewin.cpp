@@ -82,7 +82,8 @@ void MiddleWin::setDialogFactory(DialogKind kind, DialogFactory factory)
         dialogFactories().remove(kind);
 }
 
-MiddleWin::MiddleWin(QWidget *parent) : QMdiArea(parent)
+MiddleWin::MiddleWin(QWidget *parent)
+    : QMdiArea(parent)
 {
     qRegisterMetaType<WND_TYPE>("WND_TYPE");
     qRegisterMetaType<FIND_RESULT>("FIND_RESULT");
@@ -242,8 +243,8 @@ void MiddleWin::createProjectWnds()
     m_carryFolder = p->workDir();
     const QString projectName = p->name();
     // The index is rewritten and the side files are copied by the project save.
-    m_carryExcluded = QStringList{projectName + QStringLiteral(".xml"),
-                                  projectName + QStringLiteral(".ini")};
+    m_carryExcluded =
+        QStringList{projectName + QStringLiteral(".xml"), projectName + QStringLiteral(".ini")};
     p->programLockStates(m_carriedLockStates);
 
     m_findDlg = makeDialog(FindDialog);
@@ -442,8 +443,7 @@ void MiddleWin::showWindow(WND_TYPE type, QString name, int programType)
         if ((w = makeWnd(type, name, programType)))
             w->initWnd();
         break;
-    default:
-        return;
+    default: return;
     }
     if (!w)
         return;

@@ -179,8 +179,8 @@ private:
     void activateOrPresent(MdiWindowBase *w);
     bool isSubWindow(const MdiWindowBase *w) const;
     bool makeUniqueName(QString &name) const;
-    int lockStateAtOpen(const QString &name, const QStringList &names,
-                        const QStringList &states, bool passwordLocked) const;
+    int lockStateAtOpen(const QString &name, const QStringList &names, const QStringList &states,
+                        bool passwordLocked) const;
     MdiWindowBase *currentWnd() const;
     void appendError(const QString &line);
     void hideWriteRegDialog();

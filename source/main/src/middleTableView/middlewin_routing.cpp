@@ -218,8 +218,8 @@ bool MiddleWin::checkProgram(const QString &name)
         const QString n = w->getWndName();
         // Older projects named interrupt programs INT_n.
         if (!rz50 && n.startsWith(QLatin1String("INT_")) && !n.contains(QLatin1Char('(')))
-            w->setWndName(QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10,
-                                                              QLatin1Char('0')));
+            w->setWndName(
+                QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10, QLatin1Char('0')));
         const WND_TYPE kind = w->getWndType();
         if ((kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK) && w->getWndName() == name) {
             ProgramWndOps *ops = programOps(w);
@@ -295,10 +295,9 @@ bool MiddleWin::canAddNewBlock()
     }
     if (refusal == 0)
         return true;
-    const QString texts[] = {
-        tr("Can not add new table!\nStop Simulating or Monitoring first."),
-        tr("Can not add new table !\nSFC right table did not compile."),
-        tr("Can not add new table!\nSubroutine program count reached limit.")};
+    const QString texts[] = {tr("Can not add new table!\nStop Simulating or Monitoring first."),
+                             tr("Can not add new table !\nSFC right table did not compile."),
+                             tr("Can not add new table!\nSubroutine program count reached limit.")};
     tv::ui::warning(this, tr("Warning"), texts[refusal - 1]);
     return false;
 }
@@ -388,15 +387,12 @@ void MiddleWin::gotoIndex(int no, int row, int col)
     case WND_MONITOR:
     case WND_SYMBOL:
     case WND_CROSS:
-    case WND_SFC:
-        w->gotoPos(row, col);
-        break;
+    case WND_SFC: w->gotoPos(row, col); break;
     case WND_FUNCTION_BLOCK:
         if (ProgramWndOps *ops = programOps(w))
             ops->gotoNetworkPos(no, row, col);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

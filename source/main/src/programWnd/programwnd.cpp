@@ -23,8 +23,8 @@ EditMenuHooks *g_editMenu = nullptr;
 // operand gets its tab after the mnemonic.
 QString editorLine(QString line)
 {
-    if (line.startsWith(QLatin1String("ASC"))
-        && line.simplified().split(QLatin1Char(' ')).size() == 2)
+    if (line.startsWith(QLatin1String("ASC")) &&
+        line.simplified().split(QLatin1Char(' ')).size() == 2)
         line.insert(3, QLatin1Char('\t'));
     return line;
 }
@@ -168,8 +168,8 @@ void programWnd::initNewWnd()
 bool programWnd::saveWnd(const QString &dir)
 {
     if (m_codeMode == CODE_LD)
-        return m_tableView->getNetworkData()->writeProgramFile(
-            getWndName(), m_tableView->programComment(), dir);
+        return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
+                                                               m_tableView->programComment(), dir);
     if (m_codeMode != CODE_IL)
         return false;
     // The list is kept as a ladder program until the list's own file form joins; a list
@@ -355,7 +355,8 @@ bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
     if (dock)
         programTextEdit::setOutputSink({});
     if (dock)
-        dock->appendMessage(ok ? QObject::tr("Convert succeed .") : QObject::tr("Convert failed ."));
+        dock->appendMessage(ok ? QObject::tr("Convert succeed .")
+                               : QObject::tr("Convert failed ."));
     return ok;
 }
 

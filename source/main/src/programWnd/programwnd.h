@@ -16,8 +16,12 @@ class programWnd : public MdiWindowBase, public ProgramWndOps
 {
     Q_OBJECT
 public:
-    enum ProgramType { MainProgram = 10000, Subroutine = 10001, InterruptProgram = 10002,
-                       ExtensionProgram = 10004 };
+    enum ProgramType {
+        MainProgram = 10000,
+        Subroutine = 10001,
+        InterruptProgram = 10002,
+        ExtensionProgram = 10004
+    };
 
     programWnd(const QString &name, QWidget *parent);
     ~programWnd() override;

@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 writeRegDlg::writeRegDlg(QWidget *parent)
-    : baseDlg(QObject::tr("Reg value write"), parent), m_list(new QListWidget(this))
+    : baseDlg(QObject::tr("Reg value write"), parent)
+    , m_list(new QListWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);

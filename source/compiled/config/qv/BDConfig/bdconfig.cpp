@@ -2,7 +2,8 @@
 
 namespace qv {
 
-BDConfig::BDConfig(QWidget *parent) : QWidget(parent)
+BDConfig::BDConfig(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("BDConfig"));
 }

@@ -2,7 +2,8 @@
 
 namespace qv {
 
-ExtensionConfig::ExtensionConfig(QWidget *parent) : QWidget(parent)
+ExtensionConfig::ExtensionConfig(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("ExtensionConfig"));
 }
