@@ -1,6 +1,7 @@
 // A download through the facade, the thread and the real protocol library against the
 // controller emulator, over TCP and over a pty pair: what lands where in the controller's
 // memory, the run-state questions, and the faults that end a download.
+#include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
 #include "linktest.h"
@@ -105,41 +106,7 @@ bool writeConfiguration(const QTemporaryDir &dir)
     return blocks.commit();
 }
 
-class PtyPair
-{
-public:
-    bool start()
-    {
-        if (!m_dir.isValid())
-            return false;
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
-                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
-        if (!m_socat.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 300; ++i) {
-            if (QFileInfo::exists(client()) && QFileInfo::exists(controller()))
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
-    }
-    ~PtyPair()
-    {
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.terminate();
-            if (!m_socat.waitForFinished(2000))
-                m_socat.kill();
-            m_socat.waitForFinished(2000);
-        }
-    }
-    QString client() const { return m_dir.filePath(QStringLiteral("download-client")); }
-    QString controller() const { return m_dir.filePath(QStringLiteral("download-controller")); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_socat;
-};
+using tvemu::PtyPair;
 
 } // namespace
 
@@ -173,7 +140,7 @@ class TestDownloadLink : public QObject
         });
         link->setLinkType(4);
         if (serial) {
-            m_pty = std::make_unique<PtyPair>();
+            m_pty = std::make_unique<PtyPair>(QStringLiteral("download"));
             if (!m_pty->start())
                 return nullptr;
             m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);

@@ -1,5 +1,6 @@
 // The whole link against the controller emulator: the facade, the thread, the managers
 // and the real protocol library, over TCP on 127.0.0.1 and over a pty pair.
+#include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
 #include "linktest.h"
@@ -36,43 +37,7 @@ ControllerConfig controllerOf(const QString &model,
 }
 
 // A socat pty pair: the program opens client(), the emulator serves controller().
-class PtyPair
-{
-public:
-    bool start()
-    {
-        if (!m_dir.isValid())
-            return false;
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("-d"), QStringLiteral("-d"),
-                       QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
-                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
-        if (!m_socat.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 300; ++i) {
-            if (QFileInfo::exists(client()) && QFileInfo::exists(controller()))
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
-    }
-    ~PtyPair()
-    {
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.terminate();
-            if (!m_socat.waitForFinished(2000))
-                m_socat.kill();
-            m_socat.waitForFinished(2000);
-        }
-    }
-    QString client() const { return m_dir.filePath(QStringLiteral("tvlink-client")); }
-    QString controller() const { return m_dir.filePath(QStringLiteral("tvlink-controller")); }
-    QString error() { return QString::fromLocal8Bit(m_socat.readAllStandardError()); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_socat;
-};
+using tvemu::PtyPair;
 
 } // namespace
 

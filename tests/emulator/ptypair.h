@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tvemu {
+
+// A pty pair made by socat for the serial tests: the program opens client(), the
+// emulator serves controller(). Header only: the tests that use it bring Qt Test.
+class PtyPair
+{
+public:
+    explicit PtyPair(const QString &prefix = QStringLiteral("tvlink"))
+        : m_prefix(prefix)
+    {}
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("-d"), QStringLiteral("-d"),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
+        if (!m_socat.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 300; ++i) {
+            if (QFileInfo::exists(client()) && QFileInfo::exists(controller()))
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    ~PtyPair()
+    {
+        if (m_socat.state() != QProcess::NotRunning) {
+            m_socat.terminate();
+            if (!m_socat.waitForFinished(2000))
+                m_socat.kill();
+            m_socat.waitForFinished(2000);
+        }
+    }
+    QString client() const { return m_dir.filePath(m_prefix + QStringLiteral("-client")); }
+    QString controller() const { return m_dir.filePath(m_prefix + QStringLiteral("-controller")); }
+    QString error() { return QString::fromLocal8Bit(m_socat.readAllStandardError()); }
+
+private:
+    QString m_prefix;
+    QTemporaryDir m_dir;
+    QProcess m_socat;
+};
+
+} // namespace tvemu
