@@ -7,6 +7,9 @@
 
 namespace tvcc {
 
+// Structures nest far less deeply than this in any real project.
+constexpr int MaxStructAssignmentDepth = 64;
+
 void reportAt(int code, const std::string& message, int line, int column, const std::string& file)
 {
     ErrorDesc(code, line, column, message, file).report();
@@ -229,6 +232,21 @@ bool GeneratorBase::isCounter32(const std::string& operand)
 void GeneratorBase::emitAssignment(const std::string& sourceText, const std::string& targetText, int multiplier,
                                    const std::string& memberPath)
 {
+    // A damaged project can describe a structure that resolves to itself through a member
+    // (an unnamed member, a member of its own type): refuse it instead of recursing without end.
+    static thread_local int depth = 0;
+    struct DepthGuard
+    {
+        int& d;
+        explicit DepthGuard(int& v)
+            : d(v)
+        {
+            ++d;
+        }
+        ~DepthGuard() { --d; }
+    } guard(depth);
+    if (depth > MaxStructAssignmentDepth)
+        throw ErrorDesc(CodeTypesInconsistent, "types are inconsistent");
     std::string source = sourceText;
     std::string target = targetText;
     if (!memberPath.empty()) {
@@ -267,8 +285,10 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             logStream() << "DumpCode assigment 符号类型未定义，之前检查过类型，这里不可能出错" << std::endl;
             code->appendLine("// 结构体符号未定义");
         } else if (n == 0) {
-            for (const std::string& member : info->memberOrder)
-                emitAssignment(source, target, 0, member);
+            for (const std::string& member : info->memberOrder) {
+                if (!member.empty())
+                    emitAssignment(source, target, 0, member);
+            }
         } else {
             auto memberAtZero = [&](bool bit) -> std::string {
                 for (const std::string& m : info->memberOrder) {
