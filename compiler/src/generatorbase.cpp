@@ -4,6 +4,9 @@
 #include "texthelpers.h"
 
 #include <boost/format.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tvcc {
 
@@ -227,6 +230,24 @@ bool GeneratorBase::isCounter32(const std::string& operand)
     std::size_t start = address[1] == 'N' ? 2 : 1;
     const std::string digits = address.substr(start);
     return isDecimalDigits(digits) && digits.size() < 9 && std::stoi(digits) >= 200;
+}
+
+bool GeneratorBase::beginPou(PouInfo* pou, const std::string& dir, std::string& text)
+{
+    if (pou->kind != PouKind::FB)
+        registers->reset();
+    outputDir = dir;
+    std::ifstream in(pou->sourcePath, std::ios::binary);
+    if (!in) {
+        // Compiling nothing would pass for an empty POU.
+        ErrorDesc(CodeSourceUnreadable, 0, 0,
+                  "source file '" + std::filesystem::path(pou->sourcePath).filename().string() + "' cannot be read",
+                  pou->name)
+            .report();
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
 void GeneratorBase::emitAssignment(const std::string& sourceText, const std::string& targetText, int multiplier,

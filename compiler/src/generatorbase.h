@@ -57,6 +57,9 @@ public:
     void expandFbCall();
 
 protected:
+    // Starts a POU: fresh registers (a block keeps its caller's), the output folder, and
+    // the source text; an unreadable source is reported and gives false.
+    bool beginPou(PouInfo* pou, const std::string& dir, std::string& text);
     // Opens out/<name><extension> and writes the header line.
     void openSymbolUses(const std::string& pouName, const std::string& extension, const char* lineEnd);
     void writeSymbolUse(const std::string& name, int line, int column);

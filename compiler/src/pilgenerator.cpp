@@ -60,19 +60,9 @@ std::string PilGenerator::textOf(antlr4::tree::ParseTree* tree)
 bool PilGenerator::compilePou(PouInfo* p, const std::string& projectPath)
 {
     pou = p;
-    if (pou->kind != PouKind::FB)
-        registers->reset();
-    outputDir = projectPath;
-    std::ifstream in(pou->sourcePath, std::ios::binary);
-    if (!in) {
-        // Compiling nothing would pass for an empty POU.
-        ErrorDesc(CodeSourceUnreadable, 0, 0,
-                  "source file '" + std::filesystem::path(pou->sourcePath).filename().string() + "' cannot be read",
-                  pou->name)
-            .report();
+    std::string text;
+    if (!beginPou(pou, projectPath, text))
         return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const int before = errorCount();
     openSymbolUses(pou->name, ".vrec", pilLineEnd);
     try {

@@ -142,19 +142,9 @@ StGenerator::StGenerator(CompileContext* context_, CallStack* calls_, CodeBuffer
 bool StGenerator::compileSource(PouInfo* p, const std::string& dir)
 {
     pou = p;
-    if (pou->kind != PouKind::FB)
-        registers->reset();
-    outputDir = dir;
-    std::ifstream in(pou->sourcePath, std::ios::binary);
-    if (!in) {
-        // Compiling nothing would pass for an empty POU.
-        ErrorDesc(CodeSourceUnreadable, 0, 0,
-                  "source file '" + std::filesystem::path(pou->sourcePath).filename().string() + "' cannot be read",
-                  pou->name)
-            .report();
+    std::string text;
+    if (!beginPou(pou, dir, text))
         return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const int before = errorCount();
     openSymbolUses(pou->name, ".vrec", "\n");
     try {
