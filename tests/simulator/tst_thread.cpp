@@ -115,6 +115,31 @@ private slots:
         QVERIFY(!sim()->isRunning());
     }
 
+    // A finished stop or termination withdraws its abort request, so a program run outside
+    // the scan thread afterwards runs whole.
+    void abortRequestWithdrawnAfterTheThreadEnds()
+    {
+        sim()->setProgram({"LD SM8000", "OUT M0"}, kParameters, kLatch);
+        sim()->runPLC();
+        QVERIFY(scans(2));
+        sim()->terminatePLC();
+        QVERIFY(!sim()->isRunning());
+        QVERIFY(!scanAbortRequested());
+        logicAccumulator = 1;
+        {
+            ScanMemoryHold hold;
+            executeProgram(QStringList{"LDI M100", "MOV K5 D0", "MOV K6 D1"}, 0,
+                           QStringLiteral("MAIN"));
+        }
+        QCOMPARE(deviceWord("D", 0), 5);
+        QCOMPARE(deviceWord("D", 1), 6);
+        sim()->runPLC();
+        QVERIFY(scans(2));
+        sim()->stopPLC();
+        QVERIFY(!scanAbortRequested());
+        sim()->terminatePLC();
+    }
+
     void timerWithHandSteppedTicks()
     {
         simulaterTimer *timer = simulaterTimer::instance();
