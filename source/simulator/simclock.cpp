@@ -177,7 +177,7 @@ void readClockBody(SimLineOperands &o)
     const QDate date = now.date();
     const QTime time = now.time();
     const std::int32_t words[7] = {
-        date.year() % 100, date.month(),  date.day(),        time.hour(),
+        date.year() % 100, date.month(),  date.day(),       time.hour(),
         time.minute(),     time.second(), date.dayOfWeek(), // Monday 1 .. Sunday 7
     };
     writeWords(o, 0, words, 7);

@@ -270,8 +270,7 @@ void floatToTextBody(SimLineOperands &o)
         refuse();
         return;
     }
-    QByteArray text =
-        QString::number(double(x), form == 0 ? 'f' : 'e', int(decimals)).toLatin1();
+    QByteArray text = QString::number(double(x), form == 0 ? 'f' : 'e', int(decimals)).toLatin1();
     if (!text.startsWith('-'))
         text.prepend(' ');
     if (text.size() > total) {
