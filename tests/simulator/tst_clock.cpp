@@ -46,6 +46,8 @@ private slots:
             {"TCMP hour 25 untested", ref, "TCMP K25 K0 K0 D0 M0", "M0=1", 0},
             {"TCMP device HFFFF is -1", "D0=0 D1=0 D2=0 D10=-1", "TCMP D10 K0 K0 D0 M0", "M2=1", 0},
             {"TCMP constant K65535", "D0=23 D1=0 D2=0", "TCMP K65535 K0 K0 D0 M0", "M0=1", 0},
+            {"TCMP unresolved S skips", "M1=1", "TCMP K10 K20 K30 K5 M0", "M1=1", 0},
+            {"TCMP unresolved D writes nothing", "D0=10", "TCMP K10 K20 K30 D0 K5", "", 0},
             {"TZCP below", "D0=10 D3=12 D6=9 D7=59 D8=59", "TZCP D0 D3 D6 M0", "M0=1", 0},
             {"TZCP at lower bound", "D0=10 D3=12 D6=10", "TZCP D0 D3 D6 M0", "M1=1", 0},
             {"TZCP at upper bound", "D0=10 D3=12 D6=12", "TZCP D0 D3 D6 M0", "M1=1", 0},

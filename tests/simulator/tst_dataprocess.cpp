@@ -181,6 +181,21 @@ private slots:
         resetSimulator();
     }
 
+    // SUM reads the error relay itself: with SM8004 on a zero source clears the zero flag.
+    void bitCountWithTheErrorRelay()
+    {
+        useCatalogueModel(QStringLiteral("RZ30"));
+        setBits("SM", 8020, 1);
+        setBits("SM", 8004, 1);
+        setWord("D", 10, 9);
+        runLinesWithCondition({"SUM D0 D10"});
+        QCOMPARE(word("D", 10), 0);
+        QCOMPARE(bits("SM", 8020), 0u);
+        setBits("SM", 8004, 0);
+        runLinesWithCondition({"DSUM D0 D10"});
+        QCOMPARE(bits("SM", 8020), 1u);
+    }
+
     // The P forms of both halves share one edge memory, which a reset empties.
     void pulseForms()
     {
