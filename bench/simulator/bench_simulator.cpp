@@ -1,6 +1,7 @@
 // Scan speed of the simulator: nanoseconds per instruction of a long program of basic
 // contacts and coils, of lines that take the handler path, and of each instruction
-// family (single-value lines per instruction; block instructions per element moved).
+// family (single-value lines and 16-character texts per instruction; block instructions
+// per element moved).
 #include "plc.h"
 #include "simdevicememory.h"
 #include "siminterpreter.h"
@@ -121,6 +122,45 @@ void AlternateAndSort(benchmark::State &state)
 }
 BENCHMARK(AlternateAndSort)->Arg(6000);
 
+void TableLimitScaling(benchmark::State &state)
+{
+    familyLines(state, {"LIMIT K0 K100 D0 D140", "DBAND K-10 K10 D4 D142", "ZONE K-5 K7 D0 D144",
+                        "SCL D0 D300 D145", "FDEL D146 D310 K1", "FINS D146 D310 K1"});
+}
+BENCHMARK(TableLimitScaling)->Arg(6000);
+
+void DataProcessing(benchmark::State &state)
+{
+    familyLines(state, {"SWAP D150", "XCH D151 D152", "SUM D0 D153", "BON D0 M450 K2",
+                        "MEAN D0 D154 K4", "WSUM D0 D156 K4", "SQR D0 D158", "DESQR D10 D160",
+                        "DLOGE D10 D162", "UNI D0 D164 K4", "DIS D0 D165 K4"});
+}
+BENCHMARK(DataProcessing)->Arg(8000);
+
+// Time values at D170, D173 and D176 are all 0:00:00, which every instruction accepts.
+void Clock(benchmark::State &state)
+{
+    familyLines(state, {"TCMP K10 K20 K30 D170 M460", "TZCP D170 D173 D176 M470",
+                        "TADD D170 D173 D180", "TSUB D170 D173 D183", "TRD D186"});
+}
+BENCHMARK(Clock)->Arg(5000);
+
+// The clock read alone: local time is converted once a second, not at every read.
+void ClockRead(benchmark::State &state)
+{
+    familyLines(state, {"TRD D186"});
+}
+BENCHMARK(ClockRead)->Arg(2000);
+
+// Texts of 16 characters: moved, measured, cut, searched, joined and converted.
+void Strings(benchmark::State &state)
+{
+    familyLines(state, {"$MOV \"abcdefghijklmnop\" D500", "LEN D500 D520", "RIGHT D500 D530 K16",
+                        "INSTR \"nop\" D500 D521 K1", "MIDR D500 D540 D522", "$+ D500 D530 D560",
+                        "STR D550 D0 D580", "VAL D580 D590 D592"});
+}
+BENCHMARK(Strings)->Arg(4000);
+
 // --- instruction families: blocks, per element ------------------------------------------------
 
 void perElement(benchmark::State &state, const QString &line, int elements)
@@ -195,6 +235,20 @@ int main(int argc, char **argv)
     writeDArea(0, 1, five);
     const unsigned char onePointFive[4] = {0, 0, 0xC0, 0x3F};
     writeDArea(10, 2, onePointFive);
+    // A scaling table of two points (0,0) and (10,100), a table of three entries for FDEL
+    // and FINS, a MIDR position and count, and a STR format of 8 characters, 2 decimals.
+    const unsigned char table[] = {2, 0, 0, 0, 0, 0, 10, 0, 100, 0};
+    for (int i = 0; i < 5; ++i)
+        writeDArea(300 + i, 1, table + 2 * i);
+    const unsigned char entries[] = {3, 0, 10, 0, 20, 0, 30, 0};
+    for (int i = 0; i < 4; ++i)
+        writeDArea(310 + i, 1, entries + 2 * i);
+    const unsigned char positionCount[] = {3, 0, 8, 0};
+    writeDArea(522, 1, positionCount);
+    writeDArea(523, 1, positionCount + 2);
+    const unsigned char format[] = {8, 0, 2, 0};
+    writeDArea(550, 1, format);
+    writeDArea(551, 1, format + 2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

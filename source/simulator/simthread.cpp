@@ -131,8 +131,14 @@ void simulaterThread::endScanThread()
 {
     setInterpreterRunFlag(false);
     requestScanAbort(true);
-    if (isRunning() && !wait(g_scanEndWaitMs.load()))
+    if (isRunning() && !wait(g_scanEndWaitMs.load())) {
         SPDLOG_ERROR("simulator: the scan thread did not end within {} ms", g_scanEndWaitMs.load());
+        return;
+    }
+    // Once the thread has ended both stop requests are withdrawn: left set, they would stop
+    // at once any later program run outside the scan thread.
+    requestScanAbort(false);
+    setInterpreterRunFlag(true);
 }
 
 void simulaterThread::stopPLC()

@@ -6,6 +6,7 @@
 #include "simthread.h"
 
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -55,16 +56,38 @@ void writeBitAt(const QString &letter, int n, bool on)
     writeSoftComponent(l, n, 1, b);
 }
 
-// A set value: a constant (keeping its full value), else the signed 16-bit device value.
-std::int32_t setValueOf(const QString &operand)
+// A set value: a constant (keeping its full value), else the signed 16-bit device value,
+// or with wide the signed 32-bit value of two words.
+std::int32_t setValueOf(const QString &operand, bool wide = false)
 {
     QString op = operand;
     unsigned char b[4] = {0, 0, 0, 0};
-    if (parseConstantOperand(op, 2, b))
+    if (parseConstantOperand(op, wide ? 4 : 2, b))
         return fromBytes(b);
     op = operand;
+    if (wide) {
+        readOperandValue(op, 4, 2, b);
+        return fromBytes(b);
+    }
     readOperandValue(op, 2, 1, b);
     return std::int16_t(std::uint16_t(b[0] | (b[1] << 8)));
+}
+
+// The system clock as local time, converted once a second per thread: the conversion
+// costs microseconds, and the clock users need whole seconds only.
+QDateTime cachedLocalTime()
+{
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QDateTime local;
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    const qint64 s = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (s != second) {
+        second = s;
+        local = QDateTime::fromSecsSinceEpoch(s, Qt::LocalTime);
+    }
+    return local;
 }
 
 // The timer number an operand names (parsed as a bit); -1 when it names none.
@@ -192,7 +215,7 @@ void simulaterTimer::setScanActive(bool active)
 void simulaterTimer::setClockSource(std::function<QDateTime()> clock)
 {
     if (!clock)
-        clock = [] { return QDateTime::currentDateTime(); };
+        clock = cachedLocalTime;
     m_clock = std::move(clock);
 }
 
@@ -372,11 +395,13 @@ void simulaterTimer::advanceHourMeters(QMap<int, QStringList> &entries, bool wid
             toBytes(hours, b);
             QString l = letter;
             writeSoftComponent(l, n, wide ? 2 : 1, b);
+        } else {
+            seconds = 3599; // the meter stops at its maximum
         }
         writeWordAt(letter, secondsAt, seconds);
         QString alarm = ops.value(2);
-        const unsigned char on[4] = {static_cast<unsigned char>(hours >= setValueOf(ops.value(0))),
-                                     0, 0, 0};
+        const unsigned char on[4] = {
+            static_cast<unsigned char>(hours >= setValueOf(ops.value(0), wide)), 0, 0, 0};
         writeOperandValue(alarm, 1, 1, on);
     }
 }

@@ -42,6 +42,9 @@ public:
     // (they stand still while the simulated controller is not scanning). Tests step the
     // tick by hand through onTimtOut. An empty function restores the default.
     void setClockSource(std::function<QDateTime()> clock);
+    // The PC's local time from the clock source. The default source converts the system
+    // clock to local time once a second per thread, so a clock read costs no conversion.
+    QDateTime localTime() const { return m_clock(); }
     void setScanningProbe(std::function<bool()> probe);
     // Hand-stepped: start and stop run no thread; ticks come only from onTimtOut calls.
     void setHandStepped(bool handStepped);

@@ -1,5 +1,5 @@
-// The instruction registry: the full handler table, dispatch, and the mnemonics whose
-// handlers the instruction library has still to supply.
+// The instruction registry: the full handler table, a handler for every mnemonic, and
+// dispatch.
 #include "simbasic.h"
 #include "simregistry.h"
 #include "simtest.h"
@@ -101,45 +101,15 @@ private slots:
         }
     }
 
-    // The mnemonics still waiting for their handler are listed, so the issues that add the
-    // remaining instruction families can close the list. The basic families and those of
-    // comparison, arithmetic, float functions, data move, word logic, rotation and shift
-    // and conversion must be complete here.
-    void pendingHandlers()
+    // Every registered mnemonic has its handler.
+    void noHandlerMissing()
     {
-        const QStringList complete{"basic contacts and coils",
-                                   "accumulator block and branch operations",
-                                   "arithmetic",
-                                   "float functions",
-                                   "data move",
-                                   "word logic",
-                                   "comparison",
-                                   "conversion",
-                                   "rotate and shift",
-                                   "alternate and sort",
-                                   "block",
-                                   "data table"};
-        QStringList pending;
+        QStringList missing;
         for (const QString &m : instructionRegistrationOrder()) {
-            if (!instructionHandler(m) && !pending.contains(m))
-                pending << m;
+            if (!instructionHandler(m))
+                missing << m;
         }
-        for (const QString &m : pending)
-            QVERIFY2(!complete.contains(instructionFamily(m)), qPrintable(m));
-        qInfo("%d of 372 mnemonics have no handler yet: %s", int(pending.size()),
-              qPrintable(pending.join(' ')));
-        QCOMPARE(pending.size() + 27 + 254, 372);
-        // A registered mnemonic without a handler is ignored at dispatch.
-        ModelScope model;
-        logicAccumulator = 1;
-        setWord("D", 0, 5);
-        if (!pending.isEmpty()) {
-            dispatchInstruction(pending.first(), {"D0", "D1", "D2", "D3"}, 0);
-            QCOMPARE(word("D", 0), 5);
-            QCOMPARE(errorState(), kNoError);
-        }
-        dispatchInstruction("MOV", {"K7", "D0"}, 0);
-        QCOMPARE(word("D", 0), 7);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
     }
 
     void dispatch()

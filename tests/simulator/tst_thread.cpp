@@ -115,6 +115,31 @@ private slots:
         QVERIFY(!sim()->isRunning());
     }
 
+    // A finished stop or termination withdraws its abort request, so a program run outside
+    // the scan thread afterwards runs whole.
+    void abortRequestWithdrawnAfterTheThreadEnds()
+    {
+        sim()->setProgram({"LD SM8000", "OUT M0"}, kParameters, kLatch);
+        sim()->runPLC();
+        QVERIFY(scans(2));
+        sim()->terminatePLC();
+        QVERIFY(!sim()->isRunning());
+        QVERIFY(!scanAbortRequested());
+        logicAccumulator = 1;
+        {
+            ScanMemoryHold hold;
+            executeProgram(QStringList{"LDI M100", "MOV K5 D0", "MOV K6 D1"}, 0,
+                           QStringLiteral("MAIN"));
+        }
+        QCOMPARE(deviceWord("D", 0), 5);
+        QCOMPARE(deviceWord("D", 1), 6);
+        sim()->runPLC();
+        QVERIFY(scans(2));
+        sim()->stopPLC();
+        QVERIFY(!scanAbortRequested());
+        sim()->terminatePLC();
+    }
+
     void timerWithHandSteppedTicks()
     {
         simulaterTimer *timer = simulaterTimer::instance();
@@ -140,6 +165,26 @@ private slots:
         QCOMPARE(deviceBits("SM", 8011), relay ^ 1u);
         sim()->terminatePLC();
         QVERIFY(timer->timedInstructions("OUT").isEmpty());
+    }
+
+    // The timed instructions on the real timer thread while the scan thread runs: the
+    // annunciator timer and the hour meter advance, and the clock is read every scan.
+    void timedInstructionsOnTheTimerThread()
+    {
+        simulaterTimer *timer = simulaterTimer::instance();
+        timer->setHandStepped(false);
+        sim()->setProgram({"LD SM8000", "ANS T0 K2 S900", "HOUR K0 D100 Y0", "TRD D200",
+                           "TADD D200 D203 D210", "LD S900", "OUT Y1"},
+                          kParameters, kLatch);
+        sim()->runPLC();
+        QTRY_VERIFY_WITH_TIMEOUT(deviceBits("Y", 1) == 1u, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceWord("D", 101) >= 1, 5000);
+        QCOMPARE(deviceBits("Y", 0), 1u);
+        QVERIFY(deviceWord("D", 201) >= 1 && deviceWord("D", 201) <= 12); // the month
+        sim()->terminatePLC();
+        QVERIFY(timer->timedInstructions("ANS").isEmpty());
+        QVERIFY(timer->timedInstructions("HOUR").isEmpty());
+        timer->setHandStepped(true);
     }
 
     void stopClearsNonLatched()
