@@ -102,9 +102,9 @@ private slots:
         QTest::newRow("interrupt label")
             << QStringList{"FEND", "INT_2(I002)", "LD X0", "IRET", "END"} << QStringList() << 0
             << QStringList{"FEND", "INT_2", "LD X0", "IRET", "END"};
-        QTest::newRow("symbols replaced") << QStringList{"LD start", "OUT lamp", "END"}
-                                          << QStringList() << 0
-                                          << QStringList{"LD X0", "OUT Y0", "END"};
+        QTest::newRow("symbols replaced")
+            << QStringList{"LD start", "OUT lamp", "END"} << QStringList() << 0
+            << QStringList{"LD X0", "OUT Y0", "END"};
         QTest::newRow("quoted text kept")
             << QStringList{"$MOV \"start  lamp\" D0", "END"} << QStringList() << 0
             << QStringList{"$MOV \"start  lamp\" D0", "END"};
@@ -130,10 +130,18 @@ private slots:
         TestContext ctx;
         ctx.names = QStringList{"Motor"};
         ctx.symbols = {{"start", "X0"}};
-        const QStringList combined{"LD start",        "CALL Motor",   "FB_CALL Timer A B",
-                                   "FB_CALL Count C", "FEND",         "LBL_SBR Motor",
-                                   "SRET",            "LBL_FB Count", "LBL_FB Timer",
-                                   "LBL_INT INT_100", "IRET",         "END",
+        const QStringList combined{"LD start",
+                                   "CALL Motor",
+                                   "FB_CALL Timer A B",
+                                   "FB_CALL Count C",
+                                   "FEND",
+                                   "LBL_SBR Motor",
+                                   "SRET",
+                                   "LBL_FB Count",
+                                   "LBL_FB Timer",
+                                   "LBL_INT INT_100",
+                                   "IRET",
+                                   "END",
                                    "LD X9"};
         QStringList listing;
         QVERIFY(linkProgramListing(combined, true, ctx, listing));
@@ -207,7 +215,8 @@ private slots:
         ctx.folder = folder;
         QStringList listing;
         QVERIFY(!linkProgramListing({"LD X0", line, "END"}, false, ctx, listing));
-        QCOMPARE(ctx.errors, QStringList{QStringLiteral("LIB file ## %1 ## load failed .").arg(line)});
+        QCOMPARE(ctx.errors,
+                 QStringList{QStringLiteral("LIB file ## %1 ## load failed .").arg(line)});
         QStringList lines;
         QVERIFY(!loadLibraryListing(line, folder, lines));
         QVERIFY(lines.isEmpty());

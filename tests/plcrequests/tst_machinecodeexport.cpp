@@ -38,15 +38,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QByteArray>("code");
-        QTest::newRow("main program")
-            << QStringList{"StartProgram", "3", "1234", "ABCD", "0001"}
-            << QByteArray("1234ABCD00010F00");
+        QTest::newRow("main program") << QStringList{"StartProgram", "3", "1234", "ABCD", "0001"}
+                                      << QByteArray("1234ABCD00010F00");
         QTest::newRow("end words dropped")
             << QStringList{"StartProgram", "3", "1234", "0F00", "5678", "0F00"}
             << QByteArray("123456780F00");
         QTest::newRow("extension block left out, 1C00 switches back")
-            << QStringList{"StartProgram", "9", "1111", "Extension_2", "2222", "3333", "1C00",
-                           "4444", "Extension_1", "5555"}
+            << QStringList{"StartProgram", "9",    "1111", "Extension_2", "2222",
+                           "3333",         "1C00", "4444", "Extension_1", "5555"}
             << QByteArray("11111C0044440F00");
         QTest::newRow("section 4 after the main words")
             << QStringList{"StartProgram", "9", "1C00", "AAAA", "Extension_0", "BBBB"}

@@ -58,7 +58,8 @@ public:
         calls << QStringLiteral("axis");
         axes = r;
     }
-    void setDataBlocks(const QList<UploadedDataBlock> &s, const QList<UploadedDataBlock> &r) override
+    void setDataBlocks(const QList<UploadedDataBlock> &s,
+                       const QList<UploadedDataBlock> &r) override
     {
         calls << QStringLiteral("blocks");
         singles = s;
@@ -73,12 +74,12 @@ struct Reading
 };
 
 // Reads bytes as an upload file's sections, the first key read first as the caller does.
-void readAll(const QByteArray &bytes, Reading &r)
+bool readAll(const QByteArray &bytes, Reading &r)
 {
     QDataStream in(bytes);
     QString first;
     in >> first;
-    readUploadSections(first, in, r.config, r.notes, r.sink);
+    return readUploadSections(first, in, r.config, r.notes, r.sink);
 }
 
 void writeTexts(QDataStream &s, const QStringList &list)
@@ -122,16 +123,16 @@ private slots:
                 s << f;
         s << QStringLiteral("Etherne modbus protocol connections 2") << qint32(1) << qint32(2)
           << qint32(3) << qint32(4) << QStringLiteral("Etherne modbus config 2") << qint32(2);
-        for (const char *row : {"192.168.1.5|1|4|M0|D0|8|D300|1", "192.168.1.6|9|77|M1|D2|4|D400|2"})
+        for (const char *row :
+             {"192.168.1.5|1|4|M0|D0|8|D300|1", "192.168.1.6|9|77|M1|D2|4|D400|2"})
             for (const QString &f : QString::fromLatin1(row).split('|'))
                 s << f;
 
         Reading r;
-        readAll(bytes, r);
+        QVERIFY(readAll(bytes, r));
         QCOMPARE(r.config, (QStringList{"K1", "K2"}));
         QCOMPARE(r.notes, QStringList{"X0 start"});
-        QCOMPARE(r.sink.calls,
-                 (QStringList{"modbus 0", "none 1", "rs2 2", "rtu 1", "tcp 2"}));
+        QCOMPARE(r.sink.calls, (QStringList{"modbus 0", "none 1", "rs2 2", "rtu 1", "tcp 2"}));
         QCOMPARE(r.sink.modbus.station, 2);
         QCOMPARE(r.sink.modbus.retries, 5);
         QCOMPARE(r.sink.rs2.tail34, 11);
@@ -188,7 +189,7 @@ private slots:
           << qint32(202) << qint32(3) << qint16(1) << qint16(2) << qint16(3);
 
         Reading r;
-        readAll(bytes, r);
+        QVERIFY(readAll(bytes, r));
         QCOMPARE(r.sink.calls, (QStringList{"cam", "axis", "blocks"}));
         QCOMPARE(r.sink.camProperties.size(), 1);
         QCOMPARE(r.sink.camProperties.at(0).tappetCount, qint16(4));
@@ -214,6 +215,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("config");
+        QTest::addColumn<bool>("intact");
 
         QByteArray camKey;
         {
@@ -221,7 +223,7 @@ private slots:
             writeCamProperties(s);
             s << QStringLiteral("ECAM Tappets") << qint32(0);
         }
-        QTest::newRow("cam without node key") << camKey << QStringList() << QStringList();
+        QTest::newRow("cam without node key") << camKey << QStringList() << QStringList() << true;
 
         QByteArray unknown;
         {
@@ -230,7 +232,7 @@ private slots:
             writeTexts(s, {"K7"});
         }
         QTest::newRow("unknown key, next text is a key")
-            << unknown << QStringList() << QStringList{"K7"};
+            << unknown << QStringList() << QStringList{"K7"} << true;
 
         QByteArray shortRtu;
         {
@@ -238,21 +240,22 @@ private slots:
             s << QStringLiteral("COM0 protocol config") << QStringLiteral("NO")
               << QStringLiteral("COM0 modbusRTU config") << qint32(2) << QStringLiteral("dev");
         }
-        QTest::newRow("rtu cut short") << shortRtu << QStringList{"none 0"} << QStringList();
+        QTest::newRow("rtu cut short")
+            << shortRtu << QStringList{"none 0"} << QStringList() << false;
 
         QByteArray hugeCount;
         {
             QDataStream s(&hugeCount, QIODevice::WriteOnly);
             s << QStringLiteral("Config") << qint32(0x7FFFFFFF);
         }
-        QTest::newRow("count beyond bound") << hugeCount << QStringList() << QStringList();
+        QTest::newRow("count beyond bound") << hugeCount << QStringList() << QStringList() << false;
 
         QByteArray negative;
         {
             QDataStream s(&negative, QIODevice::WriteOnly);
             s << QStringLiteral("Data Block") << qint32(-1);
         }
-        QTest::newRow("negative count") << negative << QStringList() << QStringList();
+        QTest::newRow("negative count") << negative << QStringList() << QStringList() << false;
 
         QByteArray wrongEth;
         {
@@ -261,18 +264,19 @@ private slots:
               << qint32(3) << qint32(4) << QStringLiteral("Etherne modbus config 2") << qint32(0);
         }
         QTest::newRow("ethernet follow-up key of the other port")
-            << wrongEth << QStringList() << QStringList();
+            << wrongEth << QStringList() << QStringList() << true;
 
         QTest::newRow("garbage") << QByteArray("\x00\x00\x00\x08\x00C\x00o\xff\xff", 10)
-                                 << QStringList() << QStringList();
+                                 << QStringList() << QStringList() << false;
     }
     void damaged()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, calls);
         QFETCH(QStringList, config);
+        QFETCH(bool, intact);
         Reading r;
-        readAll(bytes, r);
+        QCOMPARE(readAll(bytes, r), intact);
         QCOMPARE(r.sink.calls, calls);
         QCOMPARE(r.config, config);
     }

@@ -54,7 +54,11 @@ QString subroutineName(const QStringList &names, const QString &text)
 class Linker
 {
 public:
-    Linker(LinkingContext &context) : m_context(context) { m_context.pLabelRange(m_first, m_end); }
+    Linker(LinkingContext &context)
+        : m_context(context)
+    {
+        m_context.pLabelRange(m_first, m_end);
+    }
 
     void collectLabel(const QString &line)
     {
@@ -74,7 +78,8 @@ public:
         label = nextFreePLabel(m_used, m_first, m_end);
         if (label.isEmpty()) {
             tv::ui::question(nullptr, QCoreApplication::translate("QObject", "Question"),
-                             QCoreApplication::translate("QObject", "There is no P value available, P value crossed!"),
+                             QCoreApplication::translate(
+                                 "QObject", "There is no P value available, P value crossed!"),
                              tv::UserInteraction::Ok, tv::UserInteraction::Ok);
             return false;
         }
@@ -104,7 +109,9 @@ public:
     {
         QStringList lines;
         if (!loadLibraryListing(line, m_context.libraryFolder(), lines)) {
-            m_context.reportError(QCoreApplication::translate("QObject", "LIB file ## %1 ## load failed .").arg(line));
+            m_context.reportError(
+                QCoreApplication::translate("QObject", "LIB file ## %1 ## load failed .")
+                    .arg(line));
             return false;
         }
         out += lines;

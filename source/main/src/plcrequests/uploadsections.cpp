@@ -16,12 +16,18 @@ constexpr qint32 kMaxAxes = 256;
 constexpr qint32 kMaxBlocks = 100000;
 constexpr qint32 kMaxBlockValues = 65536;
 
-bool ok(const QDataStream &in) { return in.status() == QDataStream::Ok; }
+bool ok(const QDataStream &in)
+{
+    return in.status() == QDataStream::Ok;
+}
 
+// A count beyond its bound marks the stream damaged.
 bool readCount(QDataStream &in, qint32 limit, qint32 &count)
 {
     in >> count;
-    return ok(in) && count >= 0 && count <= limit;
+    if (ok(in) && (count < 0 || count > limit))
+        in.setStatus(QDataStream::ReadCorruptData);
+    return ok(in);
 }
 
 bool readTexts(QDataStream &in, QStringList &out)
@@ -153,7 +159,7 @@ bool readComRtu(QDataStream &in, int port, UploadSectionSink &sink)
 
 // Tables of one kind: each starts with a "Number:" text; a table without it ends the
 // reading of that kind, keeping the tables before it.
-template<typename Entry, typename ReadEntry>
+template <typename Entry, typename ReadEntry>
 bool readCamTables(QDataStream &in, QList<QList<Entry>> &tables, ReadEntry readEntry)
 {
     qint32 count = 0;
@@ -328,17 +334,10 @@ void PlcUploadSectionSink::setComRS2(int port, const RS2ComConfig &config)
 void PlcUploadSectionSink::setComNone(int port)
 {
     switch (port) {
-    case 0:
-        m_plc.setCom0ProtocolType(3);
-        break;
-    case 1:
-        m_plc.setCom1ProtocolType(3);
-        break;
-    case 2:
-        m_plc.setCom2ProtocolType(3);
-        break;
-    default:
-        return;
+    case 0: m_plc.setCom0ProtocolType(3); break;
+    case 1: m_plc.setCom1ProtocolType(3); break;
+    case 2: m_plc.setCom2ProtocolType(3); break;
+    default: return;
     }
     m_plc.resetRS2Config(1 << port);
 }
@@ -346,15 +345,9 @@ void PlcUploadSectionSink::setComNone(int port)
 void PlcUploadSectionSink::setComRtuList(int port, const QList<ModbusRtuItem> &rows)
 {
     switch (port) {
-    case 0:
-        m_plc.setCom0ModbusRtuList(rows);
-        break;
-    case 1:
-        m_plc.setCom1ModbusRtuList(rows);
-        break;
-    case 2:
-        m_plc.setCom2ModbusRtuList(rows);
-        break;
+    case 0: m_plc.setCom0ModbusRtuList(rows); break;
+    case 1: m_plc.setCom1ModbusRtuList(rows); break;
+    case 2: m_plc.setCom2ModbusRtuList(rows); break;
     }
 }
 
@@ -367,13 +360,15 @@ void PlcUploadSectionSink::setProtocolConnections(int port, const ProtocolConnec
         m_plc.setProtocolConnections2(counts, rows);
 }
 
-void readUploadSections(const QString &firstKey, QDataStream &in, QStringList &configLines,
+bool readUploadSections(const QString &firstKey, QDataStream &in, QStringList &configLines,
                         QStringList &annotationLines, UploadSectionSink &sink)
 {
     QString key = firstKey;
     for (;;) {
+        if (!ok(in))
+            return false;
         if (in.atEnd())
-            return;
+            return true;
         bool read = true;
         int port = -1;
         if (key == QLatin1String("Config"))
@@ -396,10 +391,12 @@ void readUploadSections(const QString &firstKey, QDataStream &in, QStringList &c
             read = readDataBlocks(in, sink);
         // A missing follow-up key or a section cut short ends the reading; what was
         // handed on before stays applied.
-        if (!read || in.atEnd())
-            return;
+        if (!read)
+            return ok(in);
+        if (in.atEnd())
+            return true;
         in >> key;
         if (!ok(in))
-            return;
+            return false;
     }
 }

@@ -72,20 +72,20 @@ public:
     virtual void setCamTables(const QList<UploadedCamProperty> &properties,
                               const QList<QList<UploadedCamNode>> &nodes,
                               const QList<QList<UploadedCamTappet>> &tappets)
-    {
-    }
+    {}
     virtual void setAxisRecords(const QList<UploadedAxisRecord> &records) {}
     virtual void setDataBlocks(const QList<UploadedDataBlock> &singles,
                                const QList<UploadedDataBlock> &ranges)
-    {
-    }
+    {}
 };
 
 // Applies the serial and Ethernet settings to a controller model object.
 class PlcUploadSectionSink : public UploadSectionSink
 {
 public:
-    explicit PlcUploadSectionSink(specificPLC &plc) : m_plc(plc) {}
+    explicit PlcUploadSectionSink(specificPLC &plc)
+        : m_plc(plc)
+    {}
     void setComModbus(int port, const ModbusComConfig &config) override;
     void setComRS2(int port, const RS2ComConfig &config) override;
     void setComNone(int port) override;
@@ -100,6 +100,7 @@ private:
 // Reads the sections of an upload result file from the key firstKey (already read) on,
 // handing each block to sink and the parameter and annotation lines to the caller.
 // Returns at the end of the stream or when an expected follow-up key is missing. Every
-// count is bounded; a section cut short is not handed on.
-void readUploadSections(const QString &firstKey, QDataStream &in, QStringList &configLines,
+// count is bounded; a section cut short or over a bound is not handed on and makes the
+// result false (a damaged file).
+bool readUploadSections(const QString &firstKey, QDataStream &in, QStringList &configLines,
                         QStringList &annotationLines, UploadSectionSink &sink);
