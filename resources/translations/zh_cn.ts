@@ -800,6 +800,22 @@ columns allowed in the network !</source>
         <source>Batch Register Writing</source>
         <translation>批量寄存器写入</translation>
     </message>
+    <message>
+        <source>ROM length error !</source>
+        <translation>ROM长度错误！</translation>
+    </message>
+    <message>
+        <source>ROM head check error !</source>
+        <translation>ROM头校验错误！</translation>
+    </message>
+    <message>
+        <source>ROM data check error !</source>
+        <translation>ROM数据校验错误！</translation>
+    </message>
+    <message>
+        <source>ROM size greater than 900K !</source>
+        <translation>ROM大小超过900K！</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>

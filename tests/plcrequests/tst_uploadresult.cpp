@@ -18,7 +18,8 @@ public:
     void setComRS2(int, const RS2ComConfig &) override { ++blocks; }
     void setComNone(int) override { ++blocks; }
     void setComRtuList(int, const QList<ModbusRtuItem> &) override { ++blocks; }
-    void setProtocolConnections(int, const ProtocolConnections &, const QList<ModbusInfo> &) override
+    void setProtocolConnections(int, const ProtocolConnections &,
+                                const QList<ModbusInfo> &) override
     {
         ++blocks;
     }
@@ -124,7 +125,8 @@ private slots:
     {
         UploadedProgram p;
         NullSink sink;
-        QVERIFY(!readUploadResult(QStringLiteral("/nonexistent/ReadMachineCode.tmp"), false, p, sink));
+        QVERIFY(
+            !readUploadResult(QStringLiteral("/nonexistent/ReadMachineCode.tmp"), false, p, sink));
     }
 
     void compare_data()
