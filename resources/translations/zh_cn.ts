@@ -748,6 +748,74 @@ columns allowed in the network !</source>
         <source>Batch Monitoring</source>
         <translation>批量监控</translation>
     </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>There is no P value available, P value crossed!</source>
+        <translation>没有可用的P值，P值越界！</translation>
+    </message>
+    <message>
+        <source>LIB file ## %1 ## load failed .</source>
+        <translation>LIB文件 ## %1 ## 加载失败 。</translation>
+    </message>
+    <message>
+        <source>circle</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>trigger</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <source>Coil readout</source>
+        <translation>线圈读取</translation>
+    </message>
+    <message>
+        <source>Input readout</source>
+        <translation>输入读取</translation>
+    </message>
+    <message>
+        <source>Keep register readout</source>
+        <translation>保持寄存器读取</translation>
+    </message>
+    <message>
+        <source>Input register readout</source>
+        <translation>输入寄存器读取</translation>
+    </message>
+    <message>
+        <source>Single coil writing</source>
+        <translation>单线圈写入</translation>
+    </message>
+    <message>
+        <source>Single register write</source>
+        <translation>单寄存器写入</translation>
+    </message>
+    <message>
+        <source>Batch coil writing</source>
+        <translation>批量线圈写入</translation>
+    </message>
+    <message>
+        <source>Batch Register Writing</source>
+        <translation>批量寄存器写入</translation>
+    </message>
+    <message>
+        <source>ROM length error !</source>
+        <translation>ROM长度错误！</translation>
+    </message>
+    <message>
+        <source>ROM head check error !</source>
+        <translation>ROM头校验错误！</translation>
+    </message>
+    <message>
+        <source>ROM data check error !</source>
+        <translation>ROM数据校验错误！</translation>
+    </message>
+    <message>
+        <source>ROM size greater than 900K !</source>
+        <translation>ROM大小超过900K！</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -960,6 +1028,28 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
+<context>
+    <name>programWnd</name>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
+    </message>
+</context>
+<context>
     <name>programWrite</name>
     <message>
         <source>Read the models!</source>
@@ -1070,28 +1160,6 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
-    </message>
-</context>
-<context>
-    <name>programTextEdit</name>
-    <message>
-        <source>Invalid ins: Line [%1] %2</source>
-        <translation>无效指令：行 [%1] %2</translation>
-    </message>
-    <message>
-        <source>Unrecognized ins code, row[%1]</source>
-        <translation>无法识别的指令代码，行[%1]</translation>
-    </message>
-    <message>
-        <source>PLC does not support this ins, row[%1] </source>
-        <translation>PLC 不支持此指令，行[%1] </translation>
-    </message>
-</context>
-<context>
-    <name>programWnd</name>
-    <message>
-        <source>Network Note</source>
-        <translation>网络注释</translation>
     </message>
 </context>
 </TS>

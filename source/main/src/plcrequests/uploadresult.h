@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class UploadSectionSink;
+
+// The upload result file ("ReadMachineCode.tmp") the protocol library writes: the
+// program (instruction lines, or for the RZ50 series machine-code words with the
+// constant pool and the notes), then the configuration sections.
+struct UploadedProgram
+{
+    QStringList instructions;
+    QStringList config;
+    QStringList annotations;
+};
+
+// Reads the file at path into program, handing the configuration blocks to sink, and
+// deletes the file. machineCode: the RZ50-series form, decoded into instruction lines.
+// False when the file is missing, oversized, truncated or damaged; the sink may then
+// have received the blocks read before the damage, but nothing should be rebuilt.
+bool readUploadResult(const QString &path, bool machineCode, UploadedProgram &program,
+                      UploadSectionSink &sink);
+
+// The linked listing and the uploaded lines compare equal line by line, ignoring letter
+// case, runs of blanks and tabs, and a blank before "//".
+bool compareProgramListings(const QStringList &local, const QStringList &uploaded);
