@@ -67,7 +67,8 @@ programCommunication::ModbusInfo tcpRow(const QString &ip)
 
 const QStringList RtuExample{"1", "0", "3", "S20", "100", "10", "R0", "x"};
 const QString RtuExampleRow = QStringLiteral("0001000320140064000A2140");
-const QString TcpRow = QStringLiteral("00030064" "0064000A006401");
+const QString TcpRow = QStringLiteral("00030064"
+                                      "0064000A006401");
 
 // A download of one op against the emulator; replies that ask for a reconnection are
 // taken as the link takes them: the held frame goes out next.
@@ -216,7 +217,8 @@ private slots:
         // An empty table: count 1 and the port alone.
         w.m_rtuRowIndex = 0;
         QVERIFY(w.getComModbusRtuFrame("COM2", f));
-        QCOMPARE(body(f), QString("701000000010" "2"));
+        QCOMPARE(body(f), QString("701000000010"
+                                  "2"));
         QCOMPARE(f.frameLen, 17);
     }
 
@@ -258,22 +260,22 @@ private slots:
         QTest::addColumn<QStringList>("addresses");
         QTest::addColumn<QStringList>("heads");
         QTest::addColumn<QList<int>>("rowsPerFrame");
-        QTest::newRow("two slaves") << "RZ30"
-                                    << QStringList{"192.168.1.10", "192.168.1.10", "192.168.1.11"}
-                                    << QStringList{"C0320", "C0310"} << QList<int>{2, 1};
+        QTest::newRow("two slaves")
+            << "RZ30" << QStringList{"192.168.1.10", "192.168.1.10", "192.168.1.11"}
+            << QStringList{"C0320", "C0310"} << QList<int>{2, 1};
         QStringList seventeen;
         for (int i = 0; i < 17; ++i)
             seventeen << "192.168.1.10";
-        QTest::newRow("17 rows of one slave") << "RZ30" << seventeen
-                                              << QStringList{"C03F0", "C0320"} << QList<int>{15, 2};
+        QTest::newRow("17 rows of one slave")
+            << "RZ30" << seventeen << QStringList{"C03F0", "C0320"} << QList<int>{15, 2};
         QTest::newRow("RZ60 port 2")
             << "RZ60" << QStringList{"192.168.1.10", "192.168.1.10", "192.168.1.11"}
             << QStringList{"d601430000020", "d601430200010"} << QList<int>{2, 1};
-        QTest::newRow("RZ60 17 rows") << "RZ60" << seventeen
-                                      << QStringList{"d6014300000F0", "d601430F00020"}
-                                      << QList<int>{15, 2};
-        QTest::newRow("empty table") << "RZ30" << QStringList() << QStringList{"C0300"}
-                                     << QList<int>{0};
+        QTest::newRow("RZ60 17 rows")
+            << "RZ60" << seventeen << QStringList{"d6014300000F0", "d601430F00020"}
+            << QList<int>{15, 2};
+        QTest::newRow("empty table")
+            << "RZ30" << QStringList() << QStringList{"C0300"} << QList<int>{0};
         QTest::newRow("RZ60 empty table")
             << "RZ60" << QStringList() << QStringList{"d601430000000"} << QList<int>{0};
     }
@@ -303,12 +305,12 @@ private slots:
                 const QString row = b.mid(heads.at(i).size() + 32 * r, 32);
                 ++position;
                 QCOMPARE(row.right(2).toInt(nullptr, 16), position);
-                QCOMPARE(row.left(8), QString(addresses.at(position - 1) == "192.168.1.11"
-                                                  ? "C0A8010B"
-                                                  : "C0A8010A"));
+                QCOMPARE(row.left(8),
+                         QString(addresses.at(position - 1) == "192.168.1.11" ? "C0A8010B"
+                                                                              : "C0A8010A"));
                 // The values low byte first on the RZ60.
-                QCOMPARE(row.mid(8, 16), rz60 ? QString("0003640064000A00")
-                                              : QString("000300640064000A"));
+                QCOMPARE(row.mid(8, 16),
+                         rz60 ? QString("0003640064000A00") : QString("000300640064000A"));
             }
             QCOMPARE(f.replyKind, programWrite::ModbusSequenceStep);
         }
@@ -377,7 +379,11 @@ private slots:
         }
         QCOMPARE(heads, QStringList({"D02000000000014", "D02000010000190", "D02000011900190",
                                      "D02000013200064", "D02000020000014"}));
-        QCOMPARE(body(f).mid(15), QString("01020001" "3F800000" "00000000" "00000000" "00000000"));
+        QCOMPARE(body(f).mid(15), QString("01020001"
+                                          "3F800000"
+                                          "00000000"
+                                          "00000000"
+                                          "00000000"));
 
         // Tappets: only the middle cam has any.
         programCommunication::CamTappet t;
@@ -389,14 +395,20 @@ private slots:
         w.m_camIndex = 1;
         QVERIFY(w.getECAMTappetsSendFrame(f));
         QCOMPARE(body(f).left(15), QString("D05000010000024"));
-        QCOMPARE(body(f).mid(15, 24), QString("01000203" "00000000" "C0000000"));
+        QCOMPARE(body(f).mid(15, 24), QString("01000203"
+                                              "00000000"
+                                              "C0000000"));
 
         // RZ60: the same at its addresses, floats in memory order.
         programWrite r;
         r.setPlcType("RZ60");
         r.m_camNodes = {{node}};
         QVERIFY(r.getECAMCurvesSendFrameRZ60(f));
-        QCOMPARE(body(f), QString("d605020000014" "01020001" "0000803F" "00000000" "00000000"
+        QCOMPARE(body(f), QString("d605020000014"
+                                  "01020001"
+                                  "0000803F"
+                                  "00000000"
+                                  "00000000"
                                   "00000000"));
         QCOMPARE(r.m_progress, 1.0f);
     }
@@ -426,14 +438,26 @@ private slots:
         QCOMPARE(w.m_camTappets.at(0).at(0).value1, 4.5f);
         FRAME_FUN f{};
         w.getAllECAMCurvesPropertyFrame(f);
-        QCOMPARE(body(f), QString("D01" "0100" "0001" "43B44000" "42C80000" "00000000" "3F800000"
+        QCOMPARE(body(f), QString("D01"
+                                  "0100"
+                                  "0001"
+                                  "43B44000"
+                                  "42C80000"
+                                  "00000000"
+                                  "3F800000"
                                   "3F800000"));
         programWrite r;
         r.setPlcType("RZ60");
         r.m_camProperties = w.m_camProperties;
         r.getAllECAMCurvesPropertyFrameRZ60(f);
-        QCOMPARE(body(f), QString("d605000000018" "0100" "0100" "0040B443" "0000C842" "00000000"
-                                  "0000803F" "0000803F"));
+        QCOMPARE(body(f), QString("d605000000018"
+                                  "0100"
+                                  "0100"
+                                  "0040B443"
+                                  "0000C842"
+                                  "00000000"
+                                  "0000803F"
+                                  "0000803F"));
 
         // A damaged image fails the reader and leaves no table.
         writeImage(dir.filePath("CamMachineCode.tmp"), [](QDataStream &out) {
@@ -465,13 +489,13 @@ private slots:
         QCOMPARE(f.frameLen, 163);
         const QString data = b.mid(13);
         QCOMPARE(data.left(4), QString("0200"));
-        QCOMPARE(data.mid(4, 4), QString("0100"));        // values 12 and 13
-        QCOMPARE(data.mid(8, 8), QString("04030201"));    // value 2
-        QCOMPARE(data.mid(16, 8), QString("0000803F"));   // value 3
-        QCOMPARE(data.mid(24, 8), QString("05000000"));   // value 4
-        QCOMPARE(data.mid(56, 8), QString("00010000"));   // 0, value 14, 0, 0
-        QCOMPARE(data.mid(104, 8), QString("34120000"));  // value 19, 0, 0
-        QCOMPARE(data.right(2), QString("01"));           // value 24
+        QCOMPARE(data.mid(4, 4), QString("0100"));       // values 12 and 13
+        QCOMPARE(data.mid(8, 8), QString("04030201"));   // value 2
+        QCOMPARE(data.mid(16, 8), QString("0000803F"));  // value 3
+        QCOMPARE(data.mid(24, 8), QString("05000000"));  // value 4
+        QCOMPARE(data.mid(56, 8), QString("00010000"));  // 0, value 14, 0, 0
+        QCOMPARE(data.mid(104, 8), QString("34120000")); // value 19, 0, 0
+        QCOMPARE(data.right(2), QString("01"));          // value 24
         r.getAxisConfigEndFrameRZ60(f);
         QCOMPARE(body(f), QString("d604FFE0000020001"));
 
@@ -480,14 +504,20 @@ private slots:
         w.setPlcType("RZ52");
         w.m_axisParams = {a, a};
         QVERIFY(!w.getAxisConfigSendFrame(f));
-        QCOMPARE(body(f).left(13), QString("\x22" "000400000" "02F").left(13));
-        QCOMPARE(body(f).mid(13, 16), QString("01020304" "0000803F"));
+        QCOMPARE(body(f).left(13), QString("\x22"
+                                           "000400000"
+                                           "02F")
+                                       .left(13));
+        QCOMPARE(body(f).mid(13, 16), QString("01020304"
+                                              "0000803F"));
         QCOMPARE(f.frameLen, 111);
         QCOMPARE(int(f.replyLen), 12);
         QVERIFY(w.getAxisConfigSendFrame(f));
-        QCOMPARE(body(f).left(13), QString("\x22" "0004002F002F"));
+        QCOMPARE(body(f).left(13), QString("\x22"
+                                           "0004002F002F"));
         w.getAxisConfigEndFrame(f);
-        QCOMPARE(body(f), QString("\x22" "0004FE0000020002"));
+        QCOMPARE(body(f), QString("\x22"
+                                  "0004FE0000020002"));
         QCOMPARE(f.frameLen, 21);
     }
 
@@ -572,9 +602,12 @@ private slots:
         QCOMPARE(ex.result, int(COMM_OK));
         QVERIFY(startsInOrder(bodies(ex.frames),
                               Start + QStringList{"609006829", "B", "7010000000C", "702", "B",
-                                                  "\x18" "01010D48A9", "B", "C04024321", "C0310",
-                                                  "C0310", "C05", "B", "C010CC0A8010A", "B", "E82560"}));
-        QCOMPARE(d.reconnects, QList<int>({int(ETHERNET_RE_CONNECT_IP), int(ETHERNET_RE_CONNECT_IP)}));
+                                                  "\x18"
+                                                  "01010D48A9",
+                                                  "B", "C04024321", "C0310", "C0310", "C05", "B",
+                                                  "C010CC0A8010A", "B", "E82560"}));
+        QCOMPARE(d.reconnects,
+                 QList<int>({int(ETHERNET_RE_CONNECT_IP), int(ETHERNET_RE_CONNECT_IP)}));
         for (const char *line :
              {" COM0 communication protocol write successful!",
               " COM0 ModbusRtu config write successful!",
@@ -629,9 +662,9 @@ private slots:
         const Exchange ex = d.run();
         QCOMPARE(ex.result, result);
         const QStringList frames = bodies(ex.frames);
-        const int connections = int(std::count_if(frames.cbegin(), frames.cend(), [](const QString &f) {
-            return f.startsWith("C0402");
-        }));
+        const int connections =
+            int(std::count_if(frames.cbegin(), frames.cend(),
+                              [](const QString &f) { return f.startsWith("C0402"); }));
         QCOMPARE(connections, qMin(naks, 10) + (result == COMM_OK ? 1 : 1));
         if (result == COMM_OK)
             QCOMPARE(d.controller.modbusRows().size(), 2);
@@ -662,13 +695,28 @@ private slots:
         d.start(0x40 | 0x80 | 0x10 | 0x20 | 0x400 | 0x800);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(
-            bodies(ex.frames),
-            Start + QStringList{"d605000000018", "d605020000028", "d60700000000C", "B",
-                                "d604000000049", "d604FFE000002", "B", "d601020000003",
-                                "d601030000010", "d601030100010", "B", "d60101000000C", "d6013FE000001", "B",
-                                "d601420000003", "d601430000010", "d601430100010", "B", "d60141000000C",
-                                "d6017FE000001", "B", "E82560"}));
+        QVERIFY(startsInOrder(bodies(ex.frames), Start + QStringList{"d605000000018",
+                                                                     "d605020000028",
+                                                                     "d60700000000C",
+                                                                     "B",
+                                                                     "d604000000049",
+                                                                     "d604FFE000002",
+                                                                     "B",
+                                                                     "d601020000003",
+                                                                     "d601030000010",
+                                                                     "d601030100010",
+                                                                     "B",
+                                                                     "d60101000000C",
+                                                                     "d6013FE000001",
+                                                                     "B",
+                                                                     "d601420000003",
+                                                                     "d601430000010",
+                                                                     "d601430100010",
+                                                                     "B",
+                                                                     "d60141000000C",
+                                                                     "d6017FE000001",
+                                                                     "B",
+                                                                     "E82560"}));
         // The connected port is 1: its address item ends with a reconnection.
         QCOMPARE(d.reconnects, QList<int>{int(ETHERNET_RE_CONNECT_IP)});
         QVERIFY(ex.lines.contains("Network port 1 IP adress  write successful!"));
@@ -676,7 +724,8 @@ private slots:
         QVERIFY(ex.lines.contains(" ECAM curves write successful!"));
         QVERIFY(ex.lines.contains(" Axis config write successful!"));
         const Controller &c = d.controller;
-        QCOMPARE(c.readMemory(Controller::Rz60, 0x60500000, 8), QByteArray::fromHex("010001000040B443"));
+        QCOMPARE(c.readMemory(Controller::Rz60, 0x60500000, 8),
+                 QByteArray::fromHex("010001000040B443"));
         QCOMPARE(c.readMemory(Controller::Rz60, 0x60502000 + 20, 8),
                  QByteArray::fromHex("020301000040B443"));
         QCOMPARE(c.readMemory(Controller::Rz60, 0x60700000, 12),
@@ -686,7 +735,8 @@ private slots:
         QCOMPARE(c.network(2), QStringList({"192.168.1.10", "255.255.255.0", "192.168.1.1"}));
         QCOMPARE(c.readMemory(Controller::Rz60, 0x60142000, 3), QByteArray::fromHex("030201"));
         QCOMPARE(c.readMemory(Controller::Rz60, 0x60143010, 16),
-                 QByteArray::fromHex("C0A8011501100520070002004321" "0202"));
+                 QByteArray::fromHex("C0A8011501100520070002004321"
+                                     "0202"));
         QCOMPARE(c.readMemory(Controller::Rz60, 0x6017FE00, 1), QByteArray::fromHex("01"));
     }
 
@@ -694,11 +744,13 @@ private slots:
     void emptyAxisTable()
     {
         Download d("RZ52", "v1.10");
-        writeImage(d.image("AxisConfig.tmp"), [](QDataStream &out) { out << QString("Axis Config"); });
+        writeImage(d.image("AxisConfig.tmp"),
+                   [](QDataStream &out) { out << QString("Axis Config"); });
         d.start(0x80);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames), Start + QStringList{"\x22" "0004FE0000020000",
+        QVERIFY(startsInOrder(bodies(ex.frames), Start + QStringList{"\x22"
+                                                                     "0004FE0000020000",
                                                                      "B", "E82560"}));
         QCOMPARE(d.controller.readMemory(Controller::Rz60, 0x604FFE00, 2), QByteArray(2, '\0'));
         QVERIFY(ex.lines.contains(" Axis config write successful!"));
