@@ -136,8 +136,7 @@ void Controller::installSettingsCommands()
     addCommand("\x22"
                "0004",
                -1, [this, nak](const QByteArray &o) {
-                   if (o.size() < 8 || !hexOnly(o) ||
-                       int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+                   if (o.size() < 8 || !hexOnly(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
                        return nak;
                    const quint32 offset = hexOf(o.left(4));
                    const int count = int(hexOf(o.mid(4, 4)));

@@ -315,11 +315,11 @@ bool programWrite::camTappetFrame(FRAME_FUN &frame, bool rz60)
         buildWrite60(frame, address, data);
         m_progress = float(m_camIndex) / float(qMax(1, int(m_camTappets.size())));
     } else {
-        buildFrame(frame,
-                   (QStringLiteral("D05") + field(address, 8) + field(count * TappetBytes, 4) +
-                    data)
-                       .toLatin1(),
-                   1, 0, 0, 0);
+        buildFrame(
+            frame,
+            (QStringLiteral("D05") + field(address, 8) + field(count * TappetBytes, 4) + data)
+                .toLatin1(),
+            1, 0, 0, 0);
     }
     return m_camIndex >= m_camTappets.size();
 }
@@ -346,10 +346,9 @@ bool programWrite::getAxisConfigSendFrame(FRAME_FUN &frame)
         data += field(v, 8);
     for (const bool f : {p.flag1, p.flag2, p.flag3, p.flag4, p.flag5, p.flag6, p.flag7})
         data += flag(f);
-    const QByteArray body = QByteArray(1, char(0x22)) +
-                            (QStringLiteral("0004") + field(a * AxisBytes, 4) +
-                             field(AxisBytes, 4) + data)
-                                .toLatin1();
+    const QByteArray body =
+        QByteArray(1, char(0x22)) +
+        (QStringLiteral("0004") + field(a * AxisBytes, 4) + field(AxisBytes, 4) + data).toLatin1();
     buildFrame(frame, body, 12, 0, 0, 0);
     m_axisIndex = a + 1;
     m_progress = float(m_axisIndex) / float(qMax(1, int(m_axisParams.size())));
@@ -366,10 +365,10 @@ bool programWrite::getAxisConfigSendFrameRZ60(FRAME_FUN &frame)
                    le32(p.value1) + floatField(p.value2, true) + le32(p.value3) + le32(p.value4) +
                    le32(p.value5) + le32(p.value6) + QStringLiteral("00") + byte(p.flag3) +
                    QStringLiteral("0000") + le32(p.value7) + le32(p.value8) + le32(p.value9) +
-                   le32(p.value10) + byte(p.flag4) + byte(p.flag5) + byte(p.flag6) +
-                   byte(p.flag7) + littleEndianHex(quint32(p.value11), 2) +
-                   QStringLiteral("0000") + le32(p.value12) + le32(p.value13) + le32(p.value14) +
-                   le32(p.value15) + byte(p.flag8);
+                   le32(p.value10) + byte(p.flag4) + byte(p.flag5) + byte(p.flag6) + byte(p.flag7) +
+                   littleEndianHex(quint32(p.value11), 2) + QStringLiteral("0000") +
+                   le32(p.value12) + le32(p.value13) + le32(p.value14) + le32(p.value15) +
+                   byte(p.flag8);
     buildWrite60(frame, Rz60Axes + quint32(512 * a), data);
     m_axisIndex = a + 1;
     m_progress = float(m_axisIndex) / float(qMax(1, int(m_axisParams.size())));
@@ -423,13 +422,15 @@ int programWrite::camItem(QStringList *lines)
         return READ_OK;
     }
     if (!m_camCurvesDone) {
-        const bool last = rz60 ? getECAMCurvesSendFrameRZ60(m_frame) : getECAMCurvesSendFrame(m_frame);
+        const bool last =
+            rz60 ? getECAMCurvesSendFrameRZ60(m_frame) : getECAMCurvesSendFrame(m_frame);
         if (last && curvesDone())
             return finish();
         appendStatus(lines);
         return READ_OK;
     }
-    m_camTappetsDone = rz60 ? getECAMTappetsSendFrameRZ60(m_frame) : getECAMTappetsSendFrame(m_frame);
+    m_camTappetsDone =
+        rz60 ? getECAMTappetsSendFrameRZ60(m_frame) : getECAMTappetsSendFrame(m_frame);
     if (m_camTappetsDone)
         return finish();
     appendStatus(lines);

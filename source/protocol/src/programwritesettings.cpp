@@ -267,11 +267,11 @@ void programWrite::getComProtocolFrame(const QString &port, FRAME_FUN &frame)
 {
     const int n = portIndex(port);
     const qint32 *s = m_comModbusConfig[n];
-    const QString body = QStringLiteral("60") +
-                         (m_comModbusMode[n] == QLatin1String("Empty") ? QStringLiteral("0")
-                                                                       : QStringLiteral("9")) +
-                         field(n, 2) + field(s[0], 4) + field(s[2], 4) + field(s[3], 4) +
-                         field(s[4], 2) + field(s[1], 2);
+    const QString body =
+        QStringLiteral("60") +
+        (m_comModbusMode[n] == QLatin1String("Empty") ? QStringLiteral("0") : QStringLiteral("9")) +
+        field(n, 2) + field(s[0], 4) + field(s[2], 4) + field(s[3], 4) + field(s[4], 2) +
+        field(s[1], 2);
     buildFrame(frame, body.toLatin1(), 1, 0, 0, 0);
     m_progress = 1;
 }
@@ -352,8 +352,8 @@ void programWrite::getIpAddressFrame2(FRAME_FUN &frame, int port)
     const QString data = addressData(port == 2 ? m_ipAddress2 : m_ipAddress1);
     // An empty list still sends its count of 12 bytes with no data: the controller keeps
     // its settings then (the item is refused before it gets here in a download).
-    const QString body = QStringLiteral("d") + field(portBase(port) + 0x1000, 8) +
-                         QStringLiteral("000C") + data;
+    const QString body =
+        QStringLiteral("d") + field(portBase(port) + 0x1000, 8) + QStringLiteral("000C") + data;
     buildFrame(frame, body.toLatin1(), 12, 0, 0, 0);
     m_progress = 1;
 }
@@ -362,8 +362,8 @@ void programWrite::getProtocolConnectionsFrame(FRAME_FUN &frame)
 {
     const qint32 *c = m_connections1;
     const QString fourth = isRZ30Series() ? field(c[3], 1) : QStringLiteral("0");
-    const QString body = QStringLiteral("C0402") + fourth + field(c[2], 1) + field(c[1], 1) +
-                         field(c[0], 1);
+    const QString body =
+        QStringLiteral("C0402") + fourth + field(c[2], 1) + field(c[1], 1) + field(c[0], 1);
     buildFrame(frame, body.toLatin1(), 1, 0, 0, ModbusSequenceStep);
 }
 
@@ -411,7 +411,8 @@ bool programWrite::modbusFrame(FRAME_FUN &frame, int port, bool rz60)
         buildWrite60(frame, portBase(port) + 0x3000 + quint32(16 * first), data,
                      ModbusSequenceStep);
     else
-        buildFrame(frame, (QStringLiteral("C03") + field(rows, 1) + QStringLiteral("0") + data).toLatin1(),
+        buildFrame(frame,
+                   (QStringLiteral("C03") + field(rows, 1) + QStringLiteral("0") + data).toLatin1(),
                    1, 0, 0, ModbusSequenceStep);
     m_progress = float(end) / float(total);
     if (end >= total) {
