@@ -748,6 +748,38 @@ columns allowed in the network !</source>
         <source>Batch Monitoring</source>
         <translation>批量监控</translation>
     </message>
+    <message>
+        <source>circle</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>Coil readout</source>
+        <translation>读线圈</translation>
+    </message>
+    <message>
+        <source>Input readout</source>
+        <translation>读输入</translation>
+    </message>
+    <message>
+        <source>Keep register readout</source>
+        <translation>读保持寄存器</translation>
+    </message>
+    <message>
+        <source>Input register readout</source>
+        <translation>读输入寄存器</translation>
+    </message>
+    <message>
+        <source>Single coil writing</source>
+        <translation>写单个线圈</translation>
+    </message>
+    <message>
+        <source>Single register write</source>
+        <translation>写单个寄存器</translation>
+    </message>
+    <message>
+        <source>Batch coil writing</source>
+        <translation>写多个线圈</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -960,6 +992,28 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
+<context>
+    <name>programWnd</name>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
+    </message>
+</context>
+<context>
     <name>programWrite</name>
     <message>
         <source>Read the models!</source>
@@ -1025,6 +1079,54 @@ columns allowed in the network !</source>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
     </message>
+    <message>
+        <source> IP adress  write successful!</source>
+        <translation> IP地址写入成功！</translation>
+    </message>
+    <message>
+        <source> Modbus infomation write successful!</source>
+        <translation> Modbus信息写入成功！</translation>
+    </message>
+    <message>
+        <source> ECAM curves write successful!</source>
+        <translation> 电子凸轮曲线写入成功！</translation>
+    </message>
+    <message>
+        <source> Axis config write successful!</source>
+        <translation> 轴配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 communication protocol write successful!</source>
+        <translation> COM0通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 ModbusRtu config write successful!</source>
+        <translation> COM0 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 communication protocol write successful!</source>
+        <translation> COM1通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 ModbusRtu config write successful!</source>
+        <translation> COM1 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 communication protocol write successful!</source>
+        <translation> COM2通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 ModbusRtu config write successful!</source>
+        <translation> COM2 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source>Network port %1</source>
+        <translation>网口%1</translation>
+    </message>
+    <message>
+        <source> Protocol connections number write successful!</source>
+        <translation> 协议连接数写入成功！</translation>
+    </message>
 </context>
 <context>
     <name>projectPasswordDlg</name>
@@ -1070,28 +1172,6 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
-    </message>
-</context>
-<context>
-    <name>programTextEdit</name>
-    <message>
-        <source>Invalid ins: Line [%1] %2</source>
-        <translation>无效指令：行 [%1] %2</translation>
-    </message>
-    <message>
-        <source>Unrecognized ins code, row[%1]</source>
-        <translation>无法识别的指令代码，行[%1]</translation>
-    </message>
-    <message>
-        <source>PLC does not support this ins, row[%1] </source>
-        <translation>PLC 不支持此指令，行[%1] </translation>
-    </message>
-</context>
-<context>
-    <name>programWnd</name>
-    <message>
-        <source>Network Note</source>
-        <translation>网络注释</translation>
     </message>
 </context>
 </TS>
