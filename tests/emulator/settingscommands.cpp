@@ -13,7 +13,7 @@ namespace {
 constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
 constexpr quint32 Network1 = 0x60101000;
-constexpr quint32 CamProperties = 0x60500000;
+constexpr quint32 CamPropertyAddress = 0x60500000;
 constexpr quint32 CamNodes = 0x60502000;
 constexpr quint32 CamTappets = 0x60700000;
 constexpr quint32 Axes = 0x60400000;
@@ -118,7 +118,7 @@ void Controller::installSettingsCommands()
     addCommand("D01", -1, [this, ack, nak](const QByteArray &o) {
         if (!hexOnly(o) || o.size() % 48 != 0)
             return nak;
-        writeMemory(Rz60, CamProperties, QByteArray::fromHex(o));
+        writeMemory(Rz60, CamPropertyAddress, QByteArray::fromHex(o));
         return ack;
     });
     const auto camWrite = [this, ack, nak](quint32 base) {

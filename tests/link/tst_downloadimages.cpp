@@ -266,6 +266,17 @@ private slots:
         if (rz50) {
             QVERIFY(lines.contains(" ECAM curves write successful!"));
             QVERIFY(lines.contains(" Axis config write successful!"));
+            // Cams and axes at their places, most significant byte first.
+            const Controller &c = m_controller;
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60500000, 8),
+                     QByteArray::fromHex("0100000143B44000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60502000 + 20, 8),
+                     QByteArray::fromHex("0203010043B44000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60700000, 12),
+                     QByteArray::fromHex("010002034090000040A00000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60400000, 8),
+                     QByteArray::fromHex("0102030400002040"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x604FFE00, 2), QByteArray::fromHex("0001"));
         }
         const Controller &controller = m_controller;
 
