@@ -3,6 +3,9 @@
 // there equals what the generator produced.
 #include "communication.h"
 #include "controller.h"
+#include "ptypair.h"
+#include "serialemulator.h"
+#include "serialportmanager.h"
 #include "insmodule.h"
 #include "linktest.h"
 #include "machinecode.h"
@@ -18,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 
 using linktest::FastTimings;
@@ -68,8 +73,8 @@ PLCSystemParameter parameters()
 ModbusRtuItem rtuItem()
 {
     ModbusRtuItem r;
-    const QStringList f{"dev", "Modbus RTU", "1", "circle", "Keep register readout", "S20",
-                        "100", "10", "R0", "x"};
+    const QStringList f{"dev", "Modbus RTU", "1",  "circle", "Keep register readout",
+                        "S20", "100",        "10", "R0",     "x"};
     for (int i = 0; i < 10; ++i)
         r.fields[size_t(i)] = f.at(i);
     return r;
@@ -98,9 +103,11 @@ class TestDownloadImages : public QObject
     tvemu::TcpEmulator m_server{&m_controller};
     QMutex m_linesMutex;
     QStringList m_lines;
+    std::unique_ptr<tvemu::PtyPair> m_pty;
+    std::unique_ptr<tvemu::SerialEmulator> m_line;
 
-    // The model with its workbooks, connected to the emulator over TCP.
-    communication *connect(PlcScope &scope, const QString &model)
+    // The model with its workbooks, connected to the emulator over TCP or the pty pair.
+    communication *connect(PlcScope &scope, const QString &model, bool serial)
     {
         specificPLC *plc = scope.plc();
         plc->setModel(model, QStringLiteral("RZ series/") + model);
@@ -113,6 +120,18 @@ class TestDownloadImages : public QObject
             p = port;
         });
         link->setLinkType(4);
+        if (serial) {
+            m_pty = std::make_unique<tvemu::PtyPair>(QStringLiteral("images"));
+            if (!m_pty->start())
+                return nullptr;
+            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
+            if (!m_line->start(m_pty->controller(), m_pty->client()))
+                return nullptr;
+            link->setLinkType(1);
+            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
+                                             QStringLiteral("7"), QStringLiteral("EVEN"),
+                                             QStringLiteral("1"), false);
+        }
         QObject::connect(
             plc, &specificPLC::currentStatus, plc,
             [this](const QStringList &report) {
@@ -141,7 +160,12 @@ class TestDownloadImages : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_server.start()); }
     void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
-    void cleanup() { insModule::destroy(); }
+    void cleanup()
+    {
+        insModule::destroy();
+        m_line.reset();
+        m_pty.reset();
+    }
 
     void wordTexts_data()
     {
@@ -195,15 +219,21 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
-        QTest::newRow("RZ30") << "RZ30"
-                              << "v1.35";
-        QTest::newRow("RZ50 v1.10") << "RZ50"
-                                    << "v1.10";
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("RZ30 tcp") << "RZ30"
+                                  << "v1.35" << false;
+        QTest::newRow("RZ30 pty") << "RZ30"
+                                  << "v1.35" << true;
+        QTest::newRow("RZ50 v1.10 tcp") << "RZ50"
+                                        << "v1.10" << false;
+        QTest::newRow("RZ50 v1.10 pty") << "RZ50"
+                                        << "v1.10" << true;
     }
     void projectLands()
     {
         QFETCH(QString, model);
         QFETCH(QString, version);
+        QFETCH(bool, serial);
         FastTimings fast;
         ControllerConfig c;
         c.model = model;
@@ -211,7 +241,7 @@ private slots:
         c.capacitySteps = 16000;
         m_controller.reset(c);
         PlcScope scope(linktest::realLibraryFolder(), model);
-        communication *link = connect(scope, model);
+        communication *link = connect(scope, model, serial);
         QVERIFY(link);
         specificPLC *plc = specificPLC::instance();
         QVERIFY(plc->machineCodeGenerator());
@@ -302,7 +332,8 @@ private slots:
                  QStringList({"192.168.1.10", "255.255.255.0", "192.168.1.1"}));
         // Connections as set by default: monitor 3, slave 4, the others 0.
         QCOMPARE(controller.ethConnections(), QString("0340"));
-        QCOMPARE(controller.modbusRows(), QStringList{"C0A80114000F000100070002000305" "01"});
+        QCOMPARE(controller.modbusRows(), QStringList{"C0A80114000F000100070002000305"
+                                                      "01"});
         QCOMPARE(controller.moduleConfig(), QString("0001000200030004"));
         QCOMPARE(controller.device("D", 200), qint64(1234));
         QCOMPARE(controller.device("D", 201), qint64(0xFFFF));
