@@ -113,6 +113,17 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>MenuPLCWriteDialog</name>
+    <message>
+        <source> can not be used in %1 PLC </source>
+        <translation> 不能用于%1 PLC </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>MiddleWin</name>
     <message>
         <source>Close this tab</source>

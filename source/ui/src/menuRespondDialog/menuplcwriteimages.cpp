@@ -2,6 +2,7 @@
 
 #include "machinecode.h"
 #include "plc.h"
+#include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -106,11 +107,62 @@ QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusRtuItem &row)
 
 QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusInfo &row)
 {
-    return {row.slaveIp,       modeCode(row.mode), functionCode(row.function), row.trigger,
-            row.slaveRegister, row.dataLength,     row.hostBuffer,             row.station};
+    return {row.slaveIp,    modeCode(row.mode), functionCode(row.function),
+            row.trigger,    row.slaveRegister,  row.dataLength,
+            row.hostBuffer, row.station};
 }
 
-bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
+bool MenuPLCWriteImages::foldPositionLines(QStringList &program, QString &refused,
+                                           bool &numbersOnly)
+{
+    numbersOnly = false;
+    for (int i = 0; i < program.size(); ++i) {
+        const QString &entry = program.at(i);
+        if (!(entry.startsWith(QLatin1String("ZRN")) || entry.startsWith(QLatin1String("DZRN"))) ||
+            entry.startsWith(QLatin1String("ZRN_OLD")) ||
+            entry.startsWith(QLatin1String("DZRN_OLD")))
+            continue;
+        const QStringList p = entry.split(QLatin1Char(' '));
+        refused = p.at(0);
+        if (p.size() != 4 || p.at(2) != p.at(3) || i < 2)
+            return false;
+        const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
+        const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
+        if (a.size() != 3 ||
+            (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
+            b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
+            !a.at(2).startsWith(QLatin1String("SD8")) || !b.at(2).startsWith(QLatin1String("SD8")))
+            return false;
+        const int n = p.at(3).mid(1).toInt();
+        if (a.at(2).mid(3).toInt() != 10 * n + 346 || b.at(2).mid(3).toInt() != 10 * n + 345) {
+            numbersOnly = true;
+            return false;
+        }
+        const QString folded = p.at(0) + QStringLiteral("_OLD ") + a.at(1) + QLatin1Char(' ') +
+                               b.at(1) + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') + p.at(2);
+        program.erase(program.begin() + i - 2, program.begin() + i + 1);
+        program.insert(i - 2, folded);
+        i -= 2;
+    }
+    refused.clear();
+    return true;
+}
+
+QStringList MenuPLCWriteImages::expandPositionLine(const QString &entry)
+{
+    const QStringList t = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (t.size() != 5)
+        return {};
+    const bool dword = entry.startsWith(QLatin1String("DZRN_OLD"));
+    const int n = t.at(4).mid(1).toInt();
+    return {(dword ? QStringLiteral("DMOV ") : QStringLiteral("MOV ")) + t.at(1) +
+                QStringLiteral(" SD8%1").arg(10 * n + 346),
+            QStringLiteral("MOV ") + t.at(2) + QStringLiteral(" SD8%1").arg(10 * n + 345),
+            (dword ? QStringLiteral("DZRN ") : QStringLiteral("ZRN ")) + t.at(3) +
+                QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
+}
+
+bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
@@ -119,25 +171,63 @@ bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
         return false;
     }
     const bool rz50 = plc->isRZ50Series();
+    QStringList program = source;
+    // Position instructions follow the connected firmware (versions compared as text).
+    const QString model = plc->getModel();
+    const QString version = plc->connectedVersion();
+    const bool rz2030 = model == QLatin1String("RZ20") || model == QLatin1String("RZ30");
+    const bool rz10 = model == QLatin1String("RZ10");
+    const bool oldFirmware = (rz2030 && (version.compare(QLatin1String("v1.35")) < 0 ||
+                                         version == QLatin1String("v2.18"))) ||
+                             (rz10 && version.compare(QLatin1String("v1.07")) < 0);
+    const bool newFirmware = (rz2030 && !oldFirmware) || (rz10 && !oldFirmware);
+    const bool qv = plc->isQVSeries_20() || plc->isQVSeries_35_16() || plc->isQVSeries_30() ||
+                    plc->isQVSeries_35();
+    const auto refuse = [&](const QString &mnemonic, bool withVersion) {
+        const QString text = mnemonic + tr(" can not be used in %1 PLC ").arg(model) +
+                             (withVersion ? version : QString()) + QStringLiteral(" !");
+        tv::ui::warning(nullptr, tr("Warning"), text, tv::UserInteraction::Yes);
+        m_lastError = text;
+        // The image is left empty: nothing of a refused program can be downloaded.
+        save(QStringLiteral("MachineCode.tmp"), [](QDataStream &) { return true; });
+        m_programSize = 0;
+        return false;
+    };
+    if (!rz50 && oldFirmware && !qv) {
+        QString refused;
+        bool numbersOnly = false;
+        if (!foldPositionLines(program, refused, numbersOnly))
+            return refuse(refused, !numbersOnly);
+    }
+    const bool expand = !rz50 && (newFirmware || qv);
     // Encode everything first: an entry that does not encode leaves the image unwritten.
     QStringList body;
     QStringList notes;
     int count = 0;
-    for (const QString &entry : program) {
+    for (const QString &entry : qAsConst(program)) {
         if (entry.startsWith(QLatin1String("Extension_"))) {
             body.append(entry);
             continue;
         }
-        QStringList words;
-        QString error;
-        const bool ok = rz50 ? generator->generateLineRZ50(entry, words, count, notes, &error)
-                             : generator->generateLine(entry, words, count, &error);
-        if (!ok) {
-            m_lastError = error.isEmpty() ? entry : error;
-            return false;
+        QStringList lines{entry};
+        if (expand && (entry.startsWith(QLatin1String("ZRN_OLD")) ||
+                       entry.startsWith(QLatin1String("DZRN_OLD")))) {
+            lines = expandPositionLine(entry);
+            if (lines.isEmpty())
+                return refuse(entry.section(QLatin1Char(' '), 0, 0), true);
         }
-        for (const QString &w : qAsConst(words))
-            body.append(wordText(w));
+        for (const QString &line : qAsConst(lines)) {
+            QStringList words;
+            QString error;
+            const bool ok = rz50 ? generator->generateLineRZ50(line, words, count, notes, &error)
+                                 : generator->generateLine(line, words, count, &error);
+            if (!ok) {
+                m_lastError = error.isEmpty() ? line : error;
+                return false;
+            }
+            for (const QString &w : qAsConst(words))
+                body.append(wordText(w));
+        }
     }
     QStringList pool;
     int poolBytes = 0;
