@@ -362,6 +362,36 @@ private slots:
         QCOMPARE(texts.mid(2), words);
     }
 
+    // RZ50 series: constant pool and instruction notes follow the code; notes in GB2312
+    // with their closing 0, counted in bytes.
+    void rz50ProgramImage()
+    {
+        PlcScope scope(linktest::realLibraryFolder(), "RZ50");
+        specificPLC *plc = scope.plc();
+        plc->setModel("RZ50", "RZ series/RZ50");
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        plc->constantPool()->reset();
+        QTemporaryDir dir;
+        MenuPLCWriteImages images(dir.path());
+        QVERIFY2(images.writeProgramImage({"LD M100 //AB", QString::fromUtf8("LD M101 //原点")}),
+                 qPrintable(images.lastError()));
+        const QStringList texts = imageTexts(images.machineCodePath());
+        QCOMPARE(texts.value(0), QString("StartProgram"));
+        const int notes = int(texts.indexOf("InstructionNotes"));
+        QVERIFY(notes > 0);
+        QCOMPARE(texts.mid(notes), QStringList({"InstructionNotes", "8", "414200", "D4ADB5E300"}));
+        const int pool = int(texts.indexOf("ConstantPoolData"));
+        QVERIFY(pool > 2);
+        const int poolBytes = texts.value(pool + 1).toInt();
+        QCOMPARE(poolBytes % 4, 0);
+        QCOMPARE(notes - pool - 2, poolBytes / 2);
+        // Program size: note bytes, two bytes a word, pool bytes.
+        const int words = texts.value(1).toInt();
+        QCOMPARE(images.programSize(), 8 + 2 * words + poolBytes);
+        QCOMPARE(pool - 2, words);
+    }
+
     // Images of a project downloaded into the controller come back equal.
     void projectLands_data()
     {
@@ -468,6 +498,11 @@ private slots:
         if (rz50) {
             QCOMPARE(controller.readMemory(Controller::Rz50, 0, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000 + 64, code.size()), code);
+            // The program head counts the program in words.
+            const int words = int(code.size() / 2);
+            QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000, 8),
+                     QByteArray::fromHex("FFFF0200") + QByteArray(1, char(words)) +
+                         QByteArray(3, '\0'));
         } else {
             QCOMPARE(controller.readMemory(Controller::Code, 0x8000, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Code, 0x805C, code.size()), code);

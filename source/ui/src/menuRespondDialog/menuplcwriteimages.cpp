@@ -219,12 +219,15 @@ bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
         for (const QString &line : qAsConst(lines)) {
             QStringList words;
             QString error;
-            const bool ok = rz50 ? generator->generateLineRZ50(line, words, count, notes, &error)
-                                 : generator->generateLine(line, words, count, &error);
+            int steps = 0;
+            const bool ok = rz50 ? generator->generateLineRZ50(line, words, steps, notes, &error)
+                                 : generator->generateLine(line, words, steps, &error);
             if (!ok) {
                 m_lastError = error.isEmpty() ? line : error;
                 return false;
             }
+            // The RZ50 series counts the program in words (its generator counts bytes).
+            count += rz50 ? int(words.size()) : steps;
             for (const QString &w : qAsConst(words))
                 body.append(wordText(w));
         }
