@@ -113,6 +113,17 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>MenuPLCWriteDialog</name>
+    <message>
+        <source> can not be used in %1 PLC </source>
+        <translation> 不能用于%1 PLC </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>MiddleWin</name>
     <message>
         <source>Close this tab</source>
@@ -1114,6 +1125,54 @@ columns allowed in the network !</source>
     <message>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+    <message>
+        <source> IP adress  write successful!</source>
+        <translation> IP地址写入成功！</translation>
+    </message>
+    <message>
+        <source> Modbus infomation write successful!</source>
+        <translation> Modbus信息写入成功！</translation>
+    </message>
+    <message>
+        <source> ECAM curves write successful!</source>
+        <translation> 电子凸轮曲线写入成功！</translation>
+    </message>
+    <message>
+        <source> Axis config write successful!</source>
+        <translation> 轴配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 communication protocol write successful!</source>
+        <translation> COM0通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 ModbusRtu config write successful!</source>
+        <translation> COM0 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 communication protocol write successful!</source>
+        <translation> COM1通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 ModbusRtu config write successful!</source>
+        <translation> COM1 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 communication protocol write successful!</source>
+        <translation> COM2通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 ModbusRtu config write successful!</source>
+        <translation> COM2 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source>Network port %1</source>
+        <translation>网口%1</translation>
+    </message>
+    <message>
+        <source> Protocol connections number write successful!</source>
+        <translation> 协议连接数写入成功！</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,475 @@
+#include "menuplcwriteimages.h"
+
+#include "machinecode.h"
+#include "plc.h"
+#include "userinteraction.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+// Mode and function texts of the Modbus tables, in both languages: a table saved in
+// one language is read in the other.
+bool matches(const QString &text, const char *english, const char *chinese)
+{
+    return text == QLatin1String(english) || text == QString::fromUtf8(chinese) ||
+           text == QCoreApplication::translate("QObject", english);
+}
+
+QString modeCode(const QString &mode)
+{
+    return matches(mode, "circle", "循环") ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+QString functionCode(const QString &function)
+{
+    struct Function
+    {
+        const char *english;
+        const char *chinese;
+        const char *code;
+    };
+    static const Function functions[] = {
+        {"Coil readout", "读线圈", "1"},
+        {"Input readout", "读输入", "2"},
+        {"Keep register readout", "读保持寄存器", "3"},
+        {"Input register readout", "读输入寄存器", "4"},
+        {"Single coil writing", "写单个线圈", "5"},
+        {"Single register write", "写单个寄存器", "6"},
+        {"Batch coil writing", "写多个线圈", "15"},
+    };
+    for (const Function &f : functions)
+        if (matches(function, f.english, f.chinese))
+            return QString::fromLatin1(f.code);
+    return QStringLiteral("16");
+}
+
+// The names the translation tool picks up; the texts are compared through matches().
+[[maybe_unused]] void modbusTexts()
+{
+    QCoreApplication::translate("QObject", "circle");
+    QCoreApplication::translate("QObject", "Coil readout");
+    QCoreApplication::translate("QObject", "Input readout");
+    QCoreApplication::translate("QObject", "Keep register readout");
+    QCoreApplication::translate("QObject", "Input register readout");
+    QCoreApplication::translate("QObject", "Single coil writing");
+    QCoreApplication::translate("QObject", "Single register write");
+    QCoreApplication::translate("QObject", "Batch coil writing");
+}
+
+} // namespace
+
+MenuPLCWriteImages::MenuPLCWriteImages(const QString &folder)
+    : m_folder(folder)
+{}
+
+QString MenuPLCWriteImages::imagePath(const QString &fileName) const
+{
+    return QDir(m_folder).filePath(fileName);
+}
+
+template <typename WriteFn>
+bool MenuPLCWriteImages::save(const QString &fileName, WriteFn write)
+{
+    QSaveFile file(imagePath(fileName));
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    QDataStream out(&file);
+    if (!write(out)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+QString MenuPLCWriteImages::wordText(const QString &generatorWord)
+{
+    const QString w = generatorWord.toUpper().rightJustified(4, QLatin1Char('0'));
+    return w.mid(2, 2) + w.left(2);
+}
+
+QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusRtuItem &row)
+{
+    const auto &f = row.fields;
+    return {f[2], modeCode(f[3]), functionCode(f[4]), f[5], f[6], f[7], f[8], f[9]};
+}
+
+QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusInfo &row)
+{
+    return {row.slaveIp,    modeCode(row.mode), functionCode(row.function),
+            row.trigger,    row.slaveRegister,  row.dataLength,
+            row.hostBuffer, row.station};
+}
+
+bool MenuPLCWriteImages::foldPositionLines(QStringList &program, QString &refused,
+                                           bool &numbersOnly)
+{
+    numbersOnly = false;
+    for (int i = 0; i < program.size(); ++i) {
+        const QString &entry = program.at(i);
+        if (!(entry.startsWith(QLatin1String("ZRN")) || entry.startsWith(QLatin1String("DZRN"))) ||
+            entry.startsWith(QLatin1String("ZRN_OLD")) ||
+            entry.startsWith(QLatin1String("DZRN_OLD")))
+            continue;
+        const QStringList p = entry.split(QLatin1Char(' '));
+        refused = p.at(0);
+        if (p.size() != 4 || p.at(2) != p.at(3) || i < 2)
+            return false;
+        const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
+        const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
+        if (a.size() != 3 ||
+            (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
+            b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
+            !a.at(2).startsWith(QLatin1String("SD8")) || !b.at(2).startsWith(QLatin1String("SD8")))
+            return false;
+        const int n = p.at(3).mid(1).toInt();
+        if (a.at(2).mid(3).toInt() != 10 * n + 346 || b.at(2).mid(3).toInt() != 10 * n + 345) {
+            numbersOnly = true;
+            return false;
+        }
+        const QString folded = p.at(0) + QStringLiteral("_OLD ") + a.at(1) + QLatin1Char(' ') +
+                               b.at(1) + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') + p.at(2);
+        program.erase(program.begin() + i - 2, program.begin() + i + 1);
+        program.insert(i - 2, folded);
+        i -= 2;
+    }
+    refused.clear();
+    return true;
+}
+
+QStringList MenuPLCWriteImages::expandPositionLine(const QString &entry)
+{
+    const QStringList t = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (t.size() != 5)
+        return {};
+    const bool dword = entry.startsWith(QLatin1String("DZRN_OLD"));
+    const int n = t.at(4).mid(1).toInt();
+    return {(dword ? QStringLiteral("DMOV ") : QStringLiteral("MOV ")) + t.at(1) +
+                QStringLiteral(" SD8%1").arg(10 * n + 346),
+            QStringLiteral("MOV ") + t.at(2) + QStringLiteral(" SD8%1").arg(10 * n + 345),
+            (dword ? QStringLiteral("DZRN ") : QStringLiteral("ZRN ")) + t.at(3) +
+                QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
+}
+
+bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
+{
+    specificPLC *plc = specificPLC::instance();
+    machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
+    if (!generator) {
+        m_lastError = QStringLiteral("no machine-code generator for the current model");
+        return false;
+    }
+    const bool rz50 = plc->isRZ50Series();
+    QStringList program = source;
+    // Position instructions follow the connected firmware (versions compared as text).
+    const QString model = plc->getModel();
+    const QString version = plc->connectedVersion();
+    const bool rz2030 = model == QLatin1String("RZ20") || model == QLatin1String("RZ30");
+    const bool rz10 = model == QLatin1String("RZ10");
+    const bool oldFirmware = (rz2030 && (version.compare(QLatin1String("v1.35")) < 0 ||
+                                         version == QLatin1String("v2.18"))) ||
+                             (rz10 && version.compare(QLatin1String("v1.07")) < 0);
+    const bool newFirmware = (rz2030 && !oldFirmware) || (rz10 && !oldFirmware);
+    const bool qv = plc->isQVSeries_20() || plc->isQVSeries_35_16() || plc->isQVSeries_30() ||
+                    plc->isQVSeries_35();
+    const auto refuse = [&](const QString &mnemonic, bool withVersion) {
+        const QString text = mnemonic + tr(" can not be used in %1 PLC ").arg(model) +
+                             (withVersion ? version : QString()) + QStringLiteral(" !");
+        tv::ui::warning(nullptr, tr("Warning"), text, tv::UserInteraction::Yes);
+        m_lastError = text;
+        // The image is left empty: nothing of a refused program can be downloaded.
+        save(QStringLiteral("MachineCode.tmp"), [](QDataStream &) { return true; });
+        m_programSize = 0;
+        return false;
+    };
+    if (!rz50 && oldFirmware && !qv) {
+        QString refused;
+        bool numbersOnly = false;
+        if (!foldPositionLines(program, refused, numbersOnly))
+            return refuse(refused, !numbersOnly);
+    }
+    const bool expand = !rz50 && (newFirmware || qv);
+    // Encode everything first: an entry that does not encode leaves the image unwritten.
+    QStringList body;
+    QStringList notes;
+    int count = 0;
+    for (const QString &entry : qAsConst(program)) {
+        if (entry.startsWith(QLatin1String("Extension_"))) {
+            body.append(entry);
+            continue;
+        }
+        QStringList lines{entry};
+        if (expand && (entry.startsWith(QLatin1String("ZRN_OLD")) ||
+                       entry.startsWith(QLatin1String("DZRN_OLD")))) {
+            lines = expandPositionLine(entry);
+            if (lines.isEmpty())
+                return refuse(entry.section(QLatin1Char(' '), 0, 0), true);
+        }
+        for (const QString &line : qAsConst(lines)) {
+            QStringList words;
+            QString error;
+            int steps = 0;
+            const bool ok = rz50 ? generator->generateLineRZ50(line, words, steps, notes, &error)
+                                 : generator->generateLine(line, words, steps, &error);
+            if (!ok) {
+                m_lastError = error.isEmpty() ? line : error;
+                return false;
+            }
+            // The RZ50 series counts the program in words (its generator counts bytes).
+            count += rz50 ? int(words.size()) : steps;
+            for (const QString &w : qAsConst(words))
+                body.append(wordText(w));
+        }
+    }
+    QStringList pool;
+    int poolBytes = 0;
+    QStringList noteTexts;
+    int noteBytes = 0;
+    if (rz50) {
+        ConstantPool *constants = plc->constantPool();
+        poolBytes = constants ? constants->alignEnd() : 0;
+        // The pool in memory order, two bytes to a word text.
+        for (int i = 0; constants && i + 1 < poolBytes; i += 2)
+            pool.append(QStringLiteral("%1%2")
+                            .arg(constants->data()[i], 2, 16, QLatin1Char('0'))
+                            .arg(constants->data()[i + 1], 2, 16, QLatin1Char('0'))
+                            .toUpper());
+        QTextCodec *gb = QTextCodec::codecForName("GB2312");
+        for (const QString &n : qAsConst(notes)) {
+            const QByteArray bytes = (gb ? gb->fromUnicode(n) : n.toLocal8Bit()) + '\0';
+            noteTexts.append(QString::fromLatin1(bytes.toHex().toUpper()));
+            noteBytes += bytes.size();
+        }
+    }
+    const bool written = save(QStringLiteral("MachineCode.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("StartProgram") << QString::number(count);
+        for (const QString &t : qAsConst(body))
+            out << t;
+        if (rz50) {
+            out << QStringLiteral("ConstantPoolData") << QString::number(poolBytes);
+            for (const QString &t : qAsConst(pool))
+                out << t;
+            out << QStringLiteral("InstructionNotes") << QString::number(noteBytes);
+            for (const QString &t : qAsConst(noteTexts))
+                out << t;
+        }
+        return true;
+    });
+    if (written)
+        m_programSize = rz50 ? noteBytes + 2 * count + poolBytes : count;
+    return written;
+}
+
+bool MenuPLCWriteImages::writeParameterImage()
+{
+    QStringList words, values;
+    generateParameterCode(words, values);
+    if (values.size() != 3) {
+        m_lastError = QStringLiteral("no system parameters");
+        return false;
+    }
+    return save(QStringLiteral("ParamCode.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("ProgramActualCapacity");
+        for (const QString &v : qAsConst(values))
+            out << v;
+        out << QStringLiteral("StartConfig");
+        for (const QString &w : qAsConst(words))
+            out << wordText(w);
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeAnnotationImage(const QStringList &annotations)
+{
+    return save(QStringLiteral("NoteCode.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("Annotation");
+        for (const QString &t : annotations)
+            out << t;
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeComImage(quint32 pattern)
+{
+    specificPLC *plc = specificPLC::instance();
+    if (!plc) {
+        m_lastError = QStringLiteral("no controller model");
+        return false;
+    }
+    return save(QStringLiteral("COMConfig.tmp"), [&](QDataStream &out) {
+        for (int n = 0; n < 3; ++n) {
+            const QString port = QStringLiteral("COM") + QString::number(n);
+            if (pattern & (0x4000u << (2 * n))) {
+                out << port + QStringLiteral(" Protocol");
+                const int kind = n == 0   ? plc->getCom0ProtocolType()
+                                 : n == 1 ? plc->getCom1ProtocolType()
+                                          : plc->getCom2ProtocolType();
+                if (kind == 2) {
+                    const RS2ComConfig c = n == 0   ? plc->getCom0RS2Config()
+                                           : n == 1 ? plc->getCom1RS2Config()
+                                                    : plc->getCom2RS2Config();
+                    out << QStringLiteral("RS2") << c.format << c.timeout10ms << c.header12
+                        << c.header34 << c.tail12 << c.tail34;
+                } else {
+                    const ModbusComConfig c = n == 0   ? plc->getCom0ModbusConfig()
+                                              : n == 1 ? plc->getCom1ModbusConfig()
+                                                       : plc->getCom2ModbusConfig();
+                    out << QStringLiteral("MODBUS")
+                        << (kind == 0 || kind == 1 ? QStringLiteral("MasterSlave")
+                                                   : QStringLiteral("Empty"))
+                        << c.format << c.station << c.timeoutMs << c.frameDelayMs << c.retries;
+                }
+            }
+            if (pattern & (0x8000u << (2 * n))) {
+                QList<ModbusRtuItem> rows;
+                if (n == 0)
+                    plc->getCom0ModbusRtuList(rows);
+                else if (n == 1)
+                    plc->getCom1ModbusRtuList(rows);
+                else
+                    plc->getCom2ModbusRtuList(rows);
+                out << port + QStringLiteral(" ModbusRTU") << qint32(rows.size());
+                for (const ModbusRtuItem &r : qAsConst(rows))
+                    for (const QString &t : modbusRowTexts(r))
+                        out << t;
+            }
+        }
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeEthernetImage(quint32 pattern, int connectPort)
+{
+    specificPLC *plc = specificPLC::instance();
+    if (!plc) {
+        m_lastError = QStringLiteral("no controller model");
+        return false;
+    }
+    return save(QStringLiteral("EthernetConfig.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("ConnectPort") << qint32(connectPort);
+        for (int p = 1; p <= (plc->isRZ60() ? 2 : 1); ++p) {
+            const QString n = QString::number(p);
+            if (pattern & (p == 1 ? 0x10u : 0x400u)) {
+                QStringList address;
+                if (p == 1)
+                    plc->getIPAddress1(address);
+                else
+                    plc->getIPAddress2(address);
+                out << QStringLiteral("IP address ") + n;
+                for (const QString &t : qAsConst(address))
+                    out << t;
+            }
+            if (pattern & (p == 1 ? 0x20u : 0x800u)) {
+                ProtocolConnections c;
+                QList<ModbusInfo> rows;
+                if (p == 1)
+                    plc->getProtocolConnections1(c, rows);
+                else
+                    plc->getProtocolConnections2(c, rows);
+                out << QStringLiteral("Protocol connections info ") + n;
+                for (const qint32 v : {c.master, c.slave, c.monitor, c.freeport})
+                    out << QString::number(v);
+                out << QStringLiteral("Modbus info ") + n << QString::number(rows.size());
+                for (const ModbusInfo &r : qAsConst(rows))
+                    for (const QString &t : modbusRowTexts(r))
+                        out << t;
+            }
+        }
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeCamImage(const QList<CamTable> &tables)
+{
+    for (const CamTable &t : tables) {
+        if (t.properties.size() != 8) {
+            m_lastError = QStringLiteral("a cam table without its eight properties");
+            return false;
+        }
+    }
+    return save(QStringLiteral("CamMachineCode.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("Cam Property") << qint32(tables.size());
+        for (const CamTable &t : tables)
+            for (const QString &p : t.properties)
+                out << p;
+        int c = 0;
+        for (const CamTable &t : tables) {
+            out << QStringLiteral("Number: %1").arg(c);
+            for (const QStringList &node : t.nodes)
+                for (const QString &v : node)
+                    out << v;
+            c += 2;
+        }
+        out << QStringLiteral("Cam Tappet");
+        c = 0;
+        for (const CamTable &t : tables) {
+            out << QStringLiteral("Number: %1").arg(c + 1);
+            for (const QStringList &tappet : t.tappets)
+                for (const QString &v : tappet)
+                    out << v;
+            c += 2;
+        }
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeAxisImage(const QList<AxisRecord> &records)
+{
+    return save(QStringLiteral("AxisConfig.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("Axis Config");
+        for (const AxisRecord &r : records) {
+            out << r.ints1[0] << r.ints1[1] << r.value;
+            for (const qint32 v : r.ints2)
+                out << v;
+            for (const bool f : r.flags)
+                out << f;
+            for (const qint32 v : r.ints3)
+                out << v;
+            out << r.lastFlag;
+        }
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeModuleImage(const QList<ModuleRecord> &records)
+{
+    for (const ModuleRecord &r : records) {
+        if (r.values.size() > 8) {
+            m_lastError = QStringLiteral("a module record of more than eight values");
+            return false;
+        }
+    }
+    return save(QStringLiteral("ModuleConfig.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("Module Config");
+        for (const ModuleRecord &r : records) {
+            out << r.first << qint32(r.values.size());
+            for (const qint32 v : r.values)
+                out << v;
+        }
+        return true;
+    });
+}
+
+bool MenuPLCWriteImages::writeDataBlockImage(const QList<DataBlockRecord> &records)
+{
+    return save(QStringLiteral("DataBlock.tmp"), [&](QDataStream &out) {
+        out << QStringLiteral("Data Block");
+        for (const DataBlockRecord &r : records) {
+            out << r.device << r.first << r.last << qint32(r.values.size());
+            for (const qint16 v : r.values)
+                out << v;
+        }
+        return true;
+    });
+}
