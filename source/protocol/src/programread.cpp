@@ -130,6 +130,13 @@ QByteArray deviceCode(const QString &device, int &bytes)
 
 } // namespace
 
+int programRead::dataBlockBytes(const QString &device)
+{
+    int bytes = 0;
+    deviceCode(device, bytes);
+    return bytes;
+}
+
 QString comPortName(int port)
 {
     return QStringLiteral("COM%1").arg(port);
