@@ -199,9 +199,9 @@ int modificationRun::dealData(const char *reply, int length, QStringList *lines)
         return READ_OK;
     case 9:
         // The new stretch as read back must be the new code, or the replacement failed.
-        if (m_newReadStart >= 0 &&
-            m_programCode.mid(m_newReadStart).join(QString()).compare(m_newText,
-                                                                      Qt::CaseInsensitive) != 0) {
+        if (m_newReadStart >= 0 && m_programCode.mid(m_newReadStart)
+                                           .join(QString())
+                                           .compare(m_newText, Qt::CaseInsensitive) != 0) {
             if (lines)
                 lines->append(QStringLiteral("ERROR"));
         }

@@ -46,21 +46,59 @@ const FormTable &appliedForms()
         };
         // All four forms: c, c + 1 (D), c + 1000h (P), c + 1001h (D..P).
         static const Entry four[] = {
-            {"CMP", 0x024, 3},    {"ZCP", 0x026, 4},    {"MOV", 0x028, 2},     {"CML", 0x02C, 2},
-            {"FMOV", 0x030, 3},   {"XCH", 0x032, 2},    {"BCD", 0x034, 2},     {"BIN", 0x036, 2},
-            {"ADD", 0x038, 3},    {"SUB", 0x03A, 3},    {"MUL", 0x03C, 3},     {"DIV", 0x03E, 3},
-            {"INC", 0x040, 1},    {"DEC", 0x042, 1},    {"NEG", 0x04A, 1},     {"ROR", 0x04C, 2},
-            {"ROL", 0x04E, 2},    {"RCR", 0x050, 2},    {"RCL", 0x052, 2},     {"SUM", 0x066, 2},
-            {"BON", 0x068, 3},    {"MEAN", 0x06A, 3},   {"SQR", 0x070, 2},     {"FLT", 0x072, 2},
-            {"ABSD", 0x08C, 4},   {"TO", 0x0AE, 4},     {"INT", 0x112, 2},     {"WSUM", 0x128, 3},
-            {"SWAP", 0x136, 1},   {"HTOS", 0x158, 2},   {"STOH", 0x15A, 2},    {"GBIN", 0x166, 2},
-            {"BK+", 0x190, 4},    {"BK-", 0x192, 4},    {"BKCMP=", 0x194, 4},  {"BKCMP>", 0x196, 4},
-            {"BKCMP<", 0x198, 4}, {"BKCMP<>", 0x19A, 4}, {"BKCMP<=", 0x19C, 4}, {"BKCMP>=", 0x19E, 4},
-            {"STR", 0x1A0, 3},    {"VAL", 0x1A2, 3},    {"LIMIT", 0x210, 4},   {"BAND", 0x212, 4},
-            {"ZONE", 0x214, 4},   {"SCL", 0x216, 3},    {"DABIN", 0x218, 2},   {"BINDA", 0x21A, 2},
+            {"CMP", 0x024, 3},
+            {"ZCP", 0x026, 4},
+            {"MOV", 0x028, 2},
+            {"CML", 0x02C, 2},
+            {"FMOV", 0x030, 3},
+            {"XCH", 0x032, 2},
+            {"BCD", 0x034, 2},
+            {"BIN", 0x036, 2},
+            {"ADD", 0x038, 3},
+            {"SUB", 0x03A, 3},
+            {"MUL", 0x03C, 3},
+            {"DIV", 0x03E, 3},
+            {"INC", 0x040, 1},
+            {"DEC", 0x042, 1},
+            {"NEG", 0x04A, 1},
+            {"ROR", 0x04C, 2},
+            {"ROL", 0x04E, 2},
+            {"RCR", 0x050, 2},
+            {"RCL", 0x052, 2},
+            {"SUM", 0x066, 2},
+            {"BON", 0x068, 3},
+            {"MEAN", 0x06A, 3},
+            {"SQR", 0x070, 2},
+            {"FLT", 0x072, 2},
+            {"ABSD", 0x08C, 4},
+            {"TO", 0x0AE, 4},
+            {"INT", 0x112, 2},
+            {"WSUM", 0x128, 3},
+            {"SWAP", 0x136, 1},
+            {"HTOS", 0x158, 2},
+            {"STOH", 0x15A, 2},
+            {"GBIN", 0x166, 2},
+            {"BK+", 0x190, 4},
+            {"BK-", 0x192, 4},
+            {"BKCMP=", 0x194, 4},
+            {"BKCMP>", 0x196, 4},
+            {"BKCMP<", 0x198, 4},
+            {"BKCMP<>", 0x19A, 4},
+            {"BKCMP<=", 0x19C, 4},
+            {"BKCMP>=", 0x19E, 4},
+            {"STR", 0x1A0, 3},
+            {"VAL", 0x1A2, 3},
+            {"LIMIT", 0x210, 4},
+            {"BAND", 0x212, 4},
+            {"ZONE", 0x214, 4},
+            {"SCL", 0x216, 3},
+            {"DABIN", 0x218, 2},
+            {"BINDA", 0x21A, 2},
             {"SCL2", 0x22A, 3},
             // The encoder writes all four forms of these as well.
-            {"SER", 0x08A, 4},    {"FROM", 0x0AC, 4},    {"PRUN", 0x0B2, 2},
+            {"SER", 0x08A, 4},
+            {"FROM", 0x0AC, 4},
+            {"PRUN", 0x0B2, 2},
         };
         for (const Entry &e : four) {
             const QString m = QLatin1String(e.m);
@@ -79,20 +117,20 @@ const FormTable &appliedForms()
         }
         // 16-bit and pulse forms.
         static const Entry pulse[] = {
-            {"CJ", 0x010, 1},     {"CALL", 0x012, 1},   {"WDT", 0x01E, 0},     {"SMOV", 0x02A, 5},
-            {"BMOV", 0x02E, 3},   {"SFTR", 0x054, 4},   {"SFTL", 0x056, 4},    {"WSFR", 0x058, 4},
-            {"WSFL", 0x05A, 4},   {"SFWR", 0x05C, 3},   {"SFRD", 0x05E, 3},    {"ZRST", 0x060, 2},
-            {"DECO", 0x062, 3},   {"ENCO", 0x064, 3},   {"ANR", 0x06E, 0},     {"REFF", 0x076, 1},
-            {"INCD", 0x08E, 4},   {"ALT", 0x094, 1},    {"SEGD", 0x0A2, 2},
-            {"ASCI", 0x0B4, 3},   {"HEX", 0x0B6, 3},    {"CCD", 0x0B8, 3},     {"VRRD", 0x0BA, 2},
-            {"VRSC", 0x0BC, 2},   {"WTOB", 0x12A, 3},   {"BTOW", 0x12C, 3},    {"UNI", 0x12E, 3},
-            {"DIS", 0x130, 3},    {"TCMP", 0x150, 5},   {"TZCP", 0x152, 4},    {"TADD", 0x154, 3},
-            {"TSUB", 0x156, 3},   {"TRD", 0x15C, 1},    {"TWR", 0x15E, 1},     {"RD3A", 0x170, 3},
-            {"WR3A", 0x172, 3},   {"$+", 0x1A4, 3},     {"LEN", 0x1A6, 2},     {"RIGHT", 0x1A8, 3},
-            {"LEFT", 0x1AA, 3},   {"MIDR", 0x1AC, 3},   {"MIDW", 0x1AE, 3},    {"INSTR", 0x1B0, 4},
-            {"$MOV", 0x1B2, 2},   {"FDEL", 0x1B4, 3},   {"FINS", 0x1B6, 3},    {"POP", 0x1B8, 3},
-            {"SFR", 0x1BA, 2},    {"SFL", 0x1BC, 2},    {"LOADR", 0x254, 2},   {"INITR", 0x258, 2},
-            {"LOGR", 0x25A, 5},   {"RWER", 0x25C, 2},   {"INITER", 0x25E, 2},
+            {"CJ", 0x010, 1},   {"CALL", 0x012, 1},   {"WDT", 0x01E, 0},   {"SMOV", 0x02A, 5},
+            {"BMOV", 0x02E, 3}, {"SFTR", 0x054, 4},   {"SFTL", 0x056, 4},  {"WSFR", 0x058, 4},
+            {"WSFL", 0x05A, 4}, {"SFWR", 0x05C, 3},   {"SFRD", 0x05E, 3},  {"ZRST", 0x060, 2},
+            {"DECO", 0x062, 3}, {"ENCO", 0x064, 3},   {"ANR", 0x06E, 0},   {"REFF", 0x076, 1},
+            {"INCD", 0x08E, 4}, {"ALT", 0x094, 1},    {"SEGD", 0x0A2, 2},  {"ASCI", 0x0B4, 3},
+            {"HEX", 0x0B6, 3},  {"CCD", 0x0B8, 3},    {"VRRD", 0x0BA, 2},  {"VRSC", 0x0BC, 2},
+            {"WTOB", 0x12A, 3}, {"BTOW", 0x12C, 3},   {"UNI", 0x12E, 3},   {"DIS", 0x130, 3},
+            {"TCMP", 0x150, 5}, {"TZCP", 0x152, 4},   {"TADD", 0x154, 3},  {"TSUB", 0x156, 3},
+            {"TRD", 0x15C, 1},  {"TWR", 0x15E, 1},    {"RD3A", 0x170, 3},  {"WR3A", 0x172, 3},
+            {"$+", 0x1A4, 3},   {"LEN", 0x1A6, 2},    {"RIGHT", 0x1A8, 3}, {"LEFT", 0x1AA, 3},
+            {"MIDR", 0x1AC, 3}, {"MIDW", 0x1AE, 3},   {"INSTR", 0x1B0, 4}, {"$MOV", 0x1B2, 2},
+            {"FDEL", 0x1B4, 3}, {"FINS", 0x1B6, 3},   {"POP", 0x1B8, 3},   {"SFR", 0x1BA, 2},
+            {"SFL", 0x1BC, 2},  {"LOADR", 0x254, 2},  {"INITR", 0x258, 2}, {"LOGR", 0x25A, 5},
+            {"RWER", 0x25C, 2}, {"INITER", 0x25E, 2},
         };
         for (const Entry &e : pulse) {
             const QString m = QLatin1String(e.m);
@@ -104,9 +142,9 @@ const FormTable &appliedForms()
         add(t, 0x075, QStringLiteral("REFP"), 2, false);
         // 16-bit and 32-bit forms.
         static const Entry wide[] = {
-            {"SPD", 0x080, 3},  {"PLSY", 0x082, 3}, {"PLSR", 0x086, 4},  {"TKY", 0x09C, 3},
+            {"SPD", 0x080, 3},  {"PLSY", 0x082, 3},  {"PLSR", 0x086, 4}, {"TKY", 0x09C, 3},
             {"HKY", 0x09E, 4},  {"SORT2", 0x13A, 5}, {"DVIT", 0x13E, 4}, {"PLSV", 0x14A, 3},
-            {"DRVI", 0x14C, 4}, {"DRVA", 0x14E, 4}, {"HOUR", 0x162, 3},  {"ZRN2", 0x1BE, 3},
+            {"DRVI", 0x14C, 4}, {"DRVA", 0x14E, 4},  {"HOUR", 0x162, 3}, {"ZRN2", 0x1BE, 3},
             {"GRY", 0x164, 2},
         };
         for (const Entry &e : wide) {
@@ -137,26 +175,26 @@ const FormTable &appliedForms()
             }
         // 16-bit form only.
         static const Entry single[] = {
-            {"SRET", 0x014, 0},  {"IRET", 0x016, 0},   {"EI", 0x018, 0},     {"DI", 0x01A, 0},
-            {"FOR", 0x020, 1},   {"NEXT", 0x022, 0},   {"ANS", 0x06C, 3},    {"MTR", 0x078, 4},
-            {"PWM", 0x084, 3},   {"IST", 0x088, 3},    {"TTMR", 0x090, 2},
-            {"STMR", 0x092, 3},  {"RAMP", 0x096, 4},   {"ROTC", 0x098, 4},   {"SORT", 0x09A, 5},
-            {"DSW", 0x0A0, 4},   {"SEGL", 0x0A4, 3},   {"ARWS", 0x0A6, 4},   {"PR", 0x0AA, 2},
-            {"RS", 0x0B0, 4},     {"RS2", 0x0BE, 5},    {"PID", 0x0C0, 4},
-            {"DSZR", 0x13C, 4},  {"EXTR", 0x178, 4},   {"ADPRW", 0x238, 5},  {"SAVER", 0x256, 3},
-            {"TCON", 0x300, 1},  {"TSEND", 0x302, 1},  {"TRECV", 0x304, 1},  {"TDCON", 0x306, 1},
-            {"BDASCR", 0x310, 4}, {"BDASCS", 0x312, 4}, {"RET", 0xF7FF, 0},
+            {"SRET", 0x014, 0},  {"IRET", 0x016, 0},  {"EI", 0x018, 0},     {"DI", 0x01A, 0},
+            {"FOR", 0x020, 1},   {"NEXT", 0x022, 0},  {"ANS", 0x06C, 3},    {"MTR", 0x078, 4},
+            {"PWM", 0x084, 3},   {"IST", 0x088, 3},   {"TTMR", 0x090, 2},   {"STMR", 0x092, 3},
+            {"RAMP", 0x096, 4},  {"ROTC", 0x098, 4},  {"SORT", 0x09A, 5},   {"DSW", 0x0A0, 4},
+            {"SEGL", 0x0A4, 3},  {"ARWS", 0x0A6, 4},  {"PR", 0x0AA, 2},     {"RS", 0x0B0, 4},
+            {"RS2", 0x0BE, 5},   {"PID", 0x0C0, 4},   {"DSZR", 0x13C, 4},   {"EXTR", 0x178, 4},
+            {"ADPRW", 0x238, 5}, {"SAVER", 0x256, 3}, {"TCON", 0x300, 1},   {"TSEND", 0x302, 1},
+            {"TRECV", 0x304, 1}, {"TDCON", 0x306, 1}, {"BDASCR", 0x310, 4}, {"BDASCS", 0x312, 4},
+            {"RET", 0xF7FF, 0},
         };
         for (const Entry &e : single)
             add(t, e.code, QLatin1String(e.m), e.n, false);
         // 32-bit form with its pulse form; the code given is the 32-bit one.
         static const Entry widePulse[] = {
-            {"DECMP", 0x0ED, 3}, {"DEZCP", 0x0EF, 4},  {"DEMOV", 0x0F1, 2},  {"DESTR", 0x0F9, 3},
-            {"DEVAL", 0x0FB, 2}, {"DEBCD", 0x0FD, 2},  {"DEBIN", 0x0FF, 2},  {"DEADD", 0x101, 3},
-            {"DESUB", 0x103, 3}, {"DEMUL", 0x105, 3},  {"DEDIV", 0x107, 3},  {"DEXP", 0x109, 2},
-            {"DLOGE", 0x10B, 2}, {"DLOG10", 0x10D, 2}, {"DESQR", 0x10F, 2},  {"DENEG", 0x111, 1},
-            {"DSIN", 0x115, 2},  {"DCOS", 0x117, 2},   {"DTAN", 0x119, 2},   {"DASIN", 0x11B, 2},
-            {"DACOS", 0x11D, 2}, {"DATAN", 0x11F, 2},  {"DRAD", 0x121, 2},   {"DDEG", 0x123, 2},
+            {"DECMP", 0x0ED, 3}, {"DEZCP", 0x0EF, 4},  {"DEMOV", 0x0F1, 2}, {"DESTR", 0x0F9, 3},
+            {"DEVAL", 0x0FB, 2}, {"DEBCD", 0x0FD, 2},  {"DEBIN", 0x0FF, 2}, {"DEADD", 0x101, 3},
+            {"DESUB", 0x103, 3}, {"DEMUL", 0x105, 3},  {"DEDIV", 0x107, 3}, {"DEXP", 0x109, 2},
+            {"DLOGE", 0x10B, 2}, {"DLOG10", 0x10D, 2}, {"DESQR", 0x10F, 2}, {"DENEG", 0x111, 1},
+            {"DSIN", 0x115, 2},  {"DCOS", 0x117, 2},   {"DTAN", 0x119, 2},  {"DASIN", 0x11B, 2},
+            {"DACOS", 0x11D, 2}, {"DATAN", 0x11F, 2},  {"DRAD", 0x121, 2},  {"DDEG", 0x123, 2},
         };
         for (const Entry &e : widePulse) {
             const QString m = QLatin1String(e.m);
@@ -168,22 +206,23 @@ const FormTable &appliedForms()
             {"DHSCS", 0x07B, 3},      {"DHSCR", 0x07D, 3},      {"DHSZ", 0x07F, 4},
             {"G90G01", 0x243, 5},     {"G91G01", 0x245, 5},     {"G90G02", 0x247, 7},
             {"G91G02", 0x249, 7},     {"G90G03", 0x24B, 7},     {"G91G03", 0x24D, 7},
-            {"DPLSN", 0x24F, 5},      {"PLSN", 0x251, 5},       {"PLSF", 0x253, 5},       {"ABSLINE", 0x275, 7},
-            {"RELLINE", 0x277, 7},    {"QVC_CFG", 0x279, 5},    {"QVC_CFG2", 0x27B, 4},
-            {"QVC_SETPOS", 0x27D, 2}, {"QVC_GETPOS", 0x27F, 2}, {"QVC_GETERR", 0x281, 2},
-            {"QVC_DRVA", 0x283, 3},   {"QVC_DRVI", 0x285, 3},   {"QVC_PLSV", 0x287, 2},
-            {"QVC_G90G01", 0x289, 4}, {"QVC_G91G01", 0x28B, 4}, {"QVC_G90G02", 0x28D, 6},
-            {"QVC_G91G02", 0x28F, 6}, {"QVC_G90G03", 0x291, 6}, {"QVC_G91G03", 0x293, 6},
+            {"DPLSN", 0x24F, 5},      {"PLSN", 0x251, 5},       {"PLSF", 0x253, 5},
+            {"ABSLINE", 0x275, 7},    {"RELLINE", 0x277, 7},    {"QVC_CFG", 0x279, 5},
+            {"QVC_CFG2", 0x27B, 4},   {"QVC_SETPOS", 0x27D, 2}, {"QVC_GETPOS", 0x27F, 2},
+            {"QVC_GETERR", 0x281, 2}, {"QVC_DRVA", 0x283, 3},   {"QVC_DRVI", 0x285, 3},
+            {"QVC_PLSV", 0x287, 2},   {"QVC_G90G01", 0x289, 4}, {"QVC_G91G01", 0x28B, 4},
+            {"QVC_G90G02", 0x28D, 6}, {"QVC_G91G02", 0x28F, 6}, {"QVC_G90G03", 0x291, 6},
+            {"QVC_G91G03", 0x293, 6},
         };
         for (const Entry &e : wideOnly)
             add(t, e.code, QLatin1String(e.m), e.n, true);
         // Bit instructions with one two-word operand.
         static const Entry bits[] = {
-            {"OUT", 0x202, 1},  {"SET", 0x203, 1},  {"RST", 0x204, 1},  {"RST", 0x20C, 1},
-            {"PLS", 0x208, 1},  {"PLF", 0x209, 1},  {"LD", 0x3C2, 1},   {"LDI", 0x3C3, 1},
-            {"AND", 0x3C4, 1},  {"ANI", 0x3C5, 1},  {"OR", 0x3C6, 1},   {"ORI", 0x3C7, 1},
-            {"LDP", 0x3CA, 1},  {"LDF", 0x3CB, 1},  {"ANDP", 0x3CC, 1}, {"ANDF", 0x3CD, 1},
-            {"ORP", 0x3CE, 1},  {"ORF", 0x3CF, 1},
+            {"OUT", 0x202, 1}, {"SET", 0x203, 1}, {"RST", 0x204, 1},  {"RST", 0x20C, 1},
+            {"PLS", 0x208, 1}, {"PLF", 0x209, 1}, {"LD", 0x3C2, 1},   {"LDI", 0x3C3, 1},
+            {"AND", 0x3C4, 1}, {"ANI", 0x3C5, 1}, {"OR", 0x3C6, 1},   {"ORI", 0x3C7, 1},
+            {"LDP", 0x3CA, 1}, {"LDF", 0x3CB, 1}, {"ANDP", 0x3CC, 1}, {"ANDF", 0x3CD, 1},
+            {"ORP", 0x3CE, 1}, {"ORF", 0x3CF, 1},
         };
         for (const Entry &e : bits)
             add(t, e.code, QLatin1String(e.m), e.n, false);

@@ -15,13 +15,12 @@ programRead read;
 
 namespace {
 
-constexpr quint32 KnownBits = programRead::ReadConfig | programRead::ReadProgram |
-                              programRead::ReadAnnotation | programRead::ReadEthernet1 |
-                              programRead::ReadCam | programRead::ReadAxis |
-                              programRead::ReadDataBlock | programRead::ReadEthernet2 |
-                              programRead::ReadCom0Protocol | programRead::ReadCom0Rtu |
-                              programRead::ReadCom1Protocol | programRead::ReadCom1Rtu |
-                              programRead::ReadCom2Protocol | programRead::ReadCom2Rtu;
+constexpr quint32 KnownBits =
+    programRead::ReadConfig | programRead::ReadProgram | programRead::ReadAnnotation |
+    programRead::ReadEthernet1 | programRead::ReadCam | programRead::ReadAxis |
+    programRead::ReadDataBlock | programRead::ReadEthernet2 | programRead::ReadCom0Protocol |
+    programRead::ReadCom0Rtu | programRead::ReadCom1Protocol | programRead::ReadCom1Rtu |
+    programRead::ReadCom2Protocol | programRead::ReadCom2Rtu;
 // Records of one cam chunk, and the most data-block records a request file may hold.
 constexpr int CamChunkRecords = 20;
 constexpr int MaxDataBlockRecords = 100000;
@@ -283,6 +282,8 @@ int programRead::selectNext(QStringList *messages)
         if (m_annotationLength < 1 && !isRZ50Series()) {
             m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Anntation  Inexistence"));
             m_readPattern &= ~quint32(ReadAnnotation);
+            // Sending the last program frame again would append its stretch twice.
+            getENQ(m_frame);
             return tail();
         }
         m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Anntation"));
@@ -460,7 +461,8 @@ int programRead::finishUpload(QStringList *messages)
         // The caller would read a missing or old result file as this upload's.
         if (messages)
             messages->append(
-                tr(QT_TRANSLATE_NOOP("programRead", "The upload result file could not be written: %1"))
+                tr(QT_TRANSLATE_NOOP("programRead",
+                                     "The upload result file could not be written: %1"))
                     .arg(m_uploadFile));
         return failUpload();
     }
@@ -545,8 +547,8 @@ void programRead::camFrame(FRAME_FUN &frame, bool tappets, bool rz60)
     }
     const int recordBytes = tappets ? 12 : 20;
     const quint32 base = rz60 ? (tappets ? 0x60700000u : 0x60502000u) : 0u;
-    const quint32 address = base + quint32(table) * 0x1000u +
-                            quint32(chunk) * quint32(CamChunkRecords * recordBytes);
+    const quint32 address =
+        base + quint32(table) * 0x1000u + quint32(chunk) * quint32(CamChunkRecords * recordBytes);
     const QByteArray count = hexBytes(quint32(records * recordBytes), 4);
     const QByteArray body = rz60 ? "u" + hexBytes(address, 8) + count
                                  : (tappets ? "D06" : "D04") + hexBytes(address, 8) + count;
@@ -687,7 +689,8 @@ bool programRead::analyDataBlockSignal(const char *reply, int length)
 {
     const int count = m_dataBlockSingles.size();
     const auto skipUnreadable = [this, count]() {
-        while (m_singleIndex < count && dataBlockBytes(m_dataBlockSingles.at(m_singleIndex).device) == 0)
+        while (m_singleIndex < count &&
+               dataBlockBytes(m_dataBlockSingles.at(m_singleIndex).device) == 0)
             ++m_singleIndex;
     };
     skipUnreadable();
