@@ -517,8 +517,10 @@ bool programRead::machineCode2InsRZ50()
         cutProgramBlocks(m_programCode, false, codeBytes / 2);
         const QString all = m_programCode.join(QString());
         m_constantPoolText = all.mid(2 * codeBytes, 2 * poolBytes);
-        const QByteArray notes =
-            QByteArray::fromHex(all.mid(2 * (codeBytes + poolBytes)).toLatin1());
+        // The notes end where the head says; the rest of the last chunk is not theirs.
+        const int noteBytes = m_sectionSize3 > 0 ? m_sectionSize3 : -1;
+        const QByteArray notes = QByteArray::fromHex(
+            all.mid(2 * (codeBytes + poolBytes), noteBytes > 0 ? 2 * noteBytes : -1).toLatin1());
         static QTextCodec *const codec = QTextCodec::codecForName("GB2312");
         m_programNotes = codec ? codec->toUnicode(notes) : QString::fromLatin1(notes);
         out << QStringLiteral("Instruction") << qint32(m_programWords.size());
