@@ -197,36 +197,49 @@ private slots:
         QTest::newRow("Unrecognized run, then MOV")
             << rz30 << v << QStringList{"018A028A28000580008014860086"}
             << QStringList{"Unrecognized 8A01 8A02", "MOV K5 D10"};
-        QTest::newRow("applied code last") << rz30 << v << QStringList{"0724" "2800"}
+        QTest::newRow("applied code last") << rz30 << v
+                                           << QStringList{"0724"
+                                                          "2800"}
                                            << QStringList{"LD X7", "Machine code missing"};
         QTest::newRow("MCR with a foreign word") << rz30 << v << QStringList{"0B0007240724"}
                                                  << QStringList{"Unrecognized 2407", "LD X7"};
         QTest::newRow("OUT C10") << rz30 << v << QStringList{"0A0E0A8000800F00"}
                                  << QStringList{"OUT C10 K10", "END"};
-        QTest::newRow("OUT C200 32-bit")
-            << rz30 << v << QStringList{"C80EA0808680018000800F00"}
-            << QStringList{"OUT C200 K100000", "END"};
-        QTest::newRow("indexed timer") << rz30 << v << QStringList{"05040600" "0A8000800F00"}
+        QTest::newRow("OUT C200 32-bit") << rz30 << v << QStringList{"C80EA0808680018000800F00"}
+                                         << QStringList{"OUT C200 K100000", "END"};
+        QTest::newRow("indexed timer") << rz30 << v
+                                       << QStringList{"05040600"
+                                                      "0A8000800F00"}
                                        << QStringList{"OUT T5Z3 K10", "END"};
-        QTest::newRow("label over two words") << rz30 << v << QStringList{"05B101B20F00"}
-                                              << QStringList{"LBL P261", "END"};
-        QTest::newRow("reset of D") << rz30 << v << QStringList{"0D0014860086" "0F00"}
+        QTest::newRow("label over two words")
+            << rz30 << v << QStringList{"05B101B20F00"} << QStringList{"LBL P261", "END"};
+        QTest::newRow("reset of D") << rz30 << v
+                                    << QStringList{"0D0014860086"
+                                                   "0F00"}
                                     << QStringList{"RST D10", "END"};
         // Home return: 3 operands, or the old 4 by model and firmware.
-        const QString zrn =
-            QStringLiteral("4801" "14860086" "14860086" "01840480" "01840580" "0F00");
-        QTest::newRow("ZRN RZ20 v1.20") << "RZ20" << "v1.20" << QStringList{zrn}
-                                        << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
-        QTest::newRow("ZRN RZ20 v1.40") << "RZ20" << "v1.40" << QStringList{zrn}
-                                        << QStringList{"ZRN D10 D10 X1", "Unrecognized 8401 8005",
-                                                       "END"};
-        QTest::newRow("ZRN RZ30 v2.18") << rz30 << "v2.18" << QStringList{zrn}
-                                        << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
-        QTest::newRow("ZRN RZ10 v1.05") << "RZ10" << "v1.05" << QStringList{zrn}
-                                        << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
-        QTest::newRow("ZRN QV30 v1.20") << "QV30" << "v1.20" << QStringList{zrn}
-                                        << QStringList{"ZRN D10 D10 X1", "Unrecognized 8401 8005",
-                                                       "END"};
+        const QString zrn = QStringLiteral("4801"
+                                           "14860086"
+                                           "14860086"
+                                           "01840480"
+                                           "01840580"
+                                           "0F00");
+        QTest::newRow("ZRN RZ20 v1.20")
+            << "RZ20"
+            << "v1.20" << QStringList{zrn} << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
+        QTest::newRow("ZRN RZ20 v1.40")
+            << "RZ20"
+            << "v1.40" << QStringList{zrn}
+            << QStringList{"ZRN D10 D10 X1", "Unrecognized 8401 8005", "END"};
+        QTest::newRow("ZRN RZ30 v2.18")
+            << rz30 << "v2.18" << QStringList{zrn} << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
+        QTest::newRow("ZRN RZ10 v1.05")
+            << "RZ10"
+            << "v1.05" << QStringList{zrn} << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
+        QTest::newRow("ZRN QV30 v1.20")
+            << "QV30"
+            << "v1.20" << QStringList{zrn}
+            << QStringList{"ZRN D10 D10 X1", "Unrecognized 8401 8005", "END"};
         QTest::newRow("not hexadecimal counts as 0")
             << rz30 << v << QStringList{"ZZZZ0F00"} << QStringList{"Unrecognized 0000", "END"};
     }
@@ -385,9 +398,9 @@ private slots:
         const int query = run.frames.indexOf(QString("\x19") + "00");
         QVERIFY(query >= 0);
         QCOMPARE(run.frames.value(query + 1), QString("\x18") + "0200");
-        QCOMPARE(readFile(resultPath(), "ssiiiiii"),
-                 QStringList({"COM0 protocol config", "RS2", "257", "257", "257", "257", "257",
-                              "257"}));
+        QCOMPARE(
+            readFile(resultPath(), "ssiiiiii"),
+            QStringList({"COM0 protocol config", "RS2", "257", "257", "257", "257", "257", "257"}));
     }
 
     // ---- cam tables ---------------------------------------------------------------
@@ -515,8 +528,8 @@ private slots:
         QCOMPARE(run.result, int(COMM_OK));
         QVERIFY(run.messages.contains("Data block read successful!"));
         QCOMPARE(readFile(resultPath(), "sisiihsiihisiiihhhh"),
-                 QStringList({"Data Block", "2", "M", "10", "10", "1", "D", "20", "20", "4660",
-                              "1", "D", "200", "203", "4", "100", "101", "102", "103"}));
+                 QStringList({"Data Block", "2", "M", "10", "10", "1", "D", "20", "20", "4660", "1",
+                              "D", "200", "203", "4", "100", "101", "102", "103"}));
     }
 
     void dataBlockAnswers()

@@ -16,7 +16,7 @@ namespace {
 constexpr int ReadChunkBytes = 64;
 constexpr int MaxFileTexts = 100000;
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("modificationRun", text);
 }
@@ -53,7 +53,9 @@ void modificationRun::setMachineCodeFile(const QString &path)
     m_retryCount = 0;
     m_refusal.clear();
     if (!setInfo(path) && m_refusal.isEmpty())
-        m_refusal = tr("The modification file cannot be read: %1").arg(path);
+        m_refusal = translated(QT_TRANSLATE_NOOP("modificationRun",
+                                                 "The modification file cannot be read: %1"))
+                        .arg(path);
 }
 
 bool modificationRun::setInfo(const QString &path)
@@ -81,7 +83,10 @@ bool modificationRun::setInfo(const QString &path)
         ProgramAreaStart + offset > 0xFFFF || oldText.size() % 2 || newText.size() % 2 ||
         !isHexText(oldText) || !isHexText(newText) || oldText.size() / 2 > MaxStretchBytes ||
         newText.size() / 2 > MaxStretchBytes) {
-        m_refusal = tr("The modification file is not a valid modification: %1").arg(path);
+        m_refusal =
+            translated(QT_TRANSLATE_NOOP("modificationRun",
+                                         "The modification file is not a valid modification: %1"))
+                .arg(path);
         return false;
     }
     m_startOffset = qint32(offset);

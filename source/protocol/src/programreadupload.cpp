@@ -29,7 +29,7 @@ constexpr qint64 MaxRangeValues = 65536;
 constexpr int MaxEthernetFrames = 64;
 constexpr int MaxAxes = 32;
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("programRead", text);
 }
@@ -210,7 +210,8 @@ int programRead::dealData(const char *reply, int length, QStringList *messages)
             m_uploadStep = 5;
             if (m_readPattern & ReadConfig) {
                 m_readPattern &= ~quint32(ReadConfig);
-                m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Config  Successful!"));
+                m_statusText =
+                    translated(QT_TRANSLATE_NOOP("programRead", "Read Config  Successful!"));
             }
         }
         return tail();
@@ -244,7 +245,7 @@ int programRead::selectNext(QStringList *messages)
     const quint32 p = m_readPattern;
 
     if (p & ReadProgram) {
-        m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Program!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "Read Program!"));
         int built;
         if (isRZ50Series()) {
             const bool rz60 = isRZ60Series();
@@ -271,7 +272,8 @@ int programRead::selectNext(QStringList *messages)
             built = getReadProgram(m_frame);
         }
         if (built == 0 || m_programEndFound) {
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Program  Successful!"));
+            m_statusText =
+                translated(QT_TRANSLATE_NOOP("programRead", "Read Program  Successful!"));
             m_readPattern &= ~quint32(ReadProgram);
             if (m_programEndFound)
                 m_chunkIndex = 0;
@@ -280,15 +282,17 @@ int programRead::selectNext(QStringList *messages)
     }
     if (p & ReadAnnotation) {
         if (m_annotationLength < 1 && !isRZ50Series()) {
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Anntation  Inexistence"));
+            m_statusText =
+                translated(QT_TRANSLATE_NOOP("programRead", "Read Anntation  Inexistence"));
             m_readPattern &= ~quint32(ReadAnnotation);
             // Sending the last program frame again would append its stretch twice.
             getENQ(m_frame);
             return tail();
         }
-        m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Anntation"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "Read Anntation"));
         if (getReadAnnotation(m_frame) == 0) {
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Read Anntation  Successful"));
+            m_statusText =
+                translated(QT_TRANSLATE_NOOP("programRead", "Read Anntation  Successful"));
             m_readPattern &= ~quint32(ReadAnnotation);
         }
         return tail();
@@ -349,7 +353,7 @@ int programRead::selectNext(QStringList *messages)
         if (ended) {
             m_camPropertyRead = false;
             m_readPattern &= ~quint32(ReadCam);
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "ECAM Read Successful !"));
+            m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "ECAM Read Successful !"));
         }
         return tail();
     }
@@ -383,7 +387,8 @@ int programRead::selectNext(QStringList *messages)
         }
         if (m_singlesDone && m_rangesDone) {
             m_readPattern &= ~quint32(ReadDataBlock);
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
+            m_statusText =
+                translated(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
             if (!built)
                 getENQ(m_frame); // nothing was asked: a data-block reply must not count twice
         }
@@ -398,7 +403,8 @@ int programRead::ethernetStep(int port, const char *reply, int length, QStringLi
 {
     const quint32 bit = port == 2 ? quint32(ReadEthernet2) : quint32(ReadEthernet1);
     QList<ModbusInfo> &list = port == 2 ? m_eth2ModbusList : m_eth1ModbusList;
-    const QString portText = tr(QT_TRANSLATE_NOOP("programRead", "Network port %1 ")).arg(port);
+    const QString portText =
+        translated(QT_TRANSLATE_NOOP("programRead", "Network port %1 ")).arg(port);
     const bool rz60Form = port == 2 || isRZ60Series();
     const auto tail = [this, messages]() {
         if (messages) {
@@ -429,10 +435,10 @@ int programRead::ethernetStep(int port, const char *reply, int length, QStringLi
         m_ethModbusDone = true;
     if (m_ethModbusDone) {
         const QString result =
-            list.isEmpty()
-                ? tr(QT_TRANSLATE_NOOP("programRead", "Ethernet Modbus Config Inexistence !"))
-                : tr(QT_TRANSLATE_NOOP("programRead",
-                                       "Ethernet Modbus Infomation Read Successful !"));
+            list.isEmpty() ? translated(QT_TRANSLATE_NOOP("programRead",
+                                                          "Ethernet Modbus Config Inexistence !"))
+                           : translated(QT_TRANSLATE_NOOP(
+                                 "programRead", "Ethernet Modbus Infomation Read Successful !"));
         m_statusText = rz60Form ? portText + result : result;
         m_readPattern &= ~bit;
         getENQ(m_frame);
@@ -440,7 +446,7 @@ int programRead::ethernetStep(int port, const char *reply, int length, QStringLi
         return tail();
     }
     const QString reading =
-        tr(QT_TRANSLATE_NOOP("programRead", "Read thernet modbus configuration !"));
+        translated(QT_TRANSLATE_NOOP("programRead", "Read thernet modbus configuration !"));
     if (rz60Form) {
         getEthernetModbusInfoFrame2(m_frame);
         m_statusText = portText + reading;
@@ -461,8 +467,8 @@ int programRead::finishUpload(QStringList *messages)
         // The caller would read a missing or old result file as this upload's.
         if (messages)
             messages->append(
-                tr(QT_TRANSLATE_NOOP("programRead",
-                                     "The upload result file could not be written: %1"))
+                translated(QT_TRANSLATE_NOOP("programRead",
+                                             "The upload result file could not be written: %1"))
                     .arg(m_uploadFile));
         return failUpload();
     }
@@ -723,7 +729,7 @@ bool programRead::analyDataBlockSignal(const char *reply, int length)
         m_singlesDone = true;
     if (m_singlesDone && m_rangesDone) {
         m_readPattern &= ~quint32(ReadDataBlock);
-        m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
     }
     return true;
 }
@@ -766,7 +772,7 @@ bool programRead::analyDataBlockRang(const char *reply, int length)
         m_rangesDone = true;
     if (m_singlesDone && m_rangesDone) {
         m_readPattern &= ~quint32(ReadDataBlock);
-        m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "Data block read successful!"));
     }
     return true;
 }
