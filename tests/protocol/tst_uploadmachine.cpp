@@ -577,6 +577,51 @@ private slots:
         QVERIFY(!r.analyDataBlockRang(reply.constData(), reply.size()));
     }
 
+    // A block of a device the data-block frames cannot read is left out of the frame;
+    // the answer's values go to the blocks that were asked.
+    void unreadableDeviceKeepsTheValuesInPlace()
+    {
+        Identity id("RZ30", "v1.40");
+        programRead r;
+        r.setPlcType("RZ30");
+        programCommunication::DataBlock m, x, d;
+        m.device = "M";
+        m.first = m.last = 10;
+        x.device = "X";
+        x.first = x.last = 5;
+        d.device = "D";
+        d.first = d.last = 20;
+        r.m_dataBlockSingles = {m, x, d};
+        r.m_singlesDone = false;
+        QVERIFY(r.getDataBlockSendFrame(r.m_frame));
+        QCOMPARE(QByteArray(r.m_frame.buf + 1, r.m_frame.frameLen - 4),
+                 QByteArray("E070602000A090014"));
+        const QByteArray reply = programCommunication::textFrame("013412");
+        QVERIFY(r.analyDataBlockSignal(reply.constData(), reply.size()));
+        QCOMPARE(r.m_dataBlockSingles.at(0).values, QVector<qint16>{1});
+        QVERIFY(r.m_dataBlockSingles.at(1).values.isEmpty());
+        QCOMPARE(r.m_dataBlockSingles.at(2).values, QVector<qint16>{0x1234});
+        QVERIFY(r.m_singlesDone);
+    }
+
+    // A reply with more records than were asked adds only those asked.
+    void oversizedCamReply()
+    {
+        Identity id("RZ30", "v1.40");
+        programRead r;
+        r.setPlcType("RZ30");
+        programCommunication::CamProperty p;
+        p.nodeCount = 1;
+        r.m_camProperties = {p};
+        QVERIFY(r.getCamNodes(r.m_frame));
+        const QByteArray reply = programCommunication::textFrame(QByteArray(3 * 40, '1'));
+        QVERIFY(r.analyCamNodes(reply.constData(), reply.size()));
+        QCOMPARE(r.m_camNodes.size(), 1);
+        QCOMPARE(r.m_camNodes.at(0).size(), 1);
+        const QByteArray bad = programCommunication::textFrame(QByteArray(40, 'Z'));
+        QVERIFY(!r.analyCamNodes(bad.constData(), bad.size()));
+    }
+
     void missingRequestFileSkipsTheStep()
     {
         Identity id("RZ30", "v1.40");
@@ -687,6 +732,20 @@ private slots:
             QCOMPARE(m_controller.replacementCount(), 0);
             QCOMPARE(m_controller.readMemory(Controller::Code, 0x825C, 100), stretch);
         }
+    }
+
+    // The new stretch as read back must be the new code; anything else is reported.
+    void replacementThatDidNotTake()
+    {
+        modificationRun m;
+        m.m_modStep = 9;
+        m.m_newText = QStringLiteral("2400");
+        m.m_programCode = QStringList{"1C00"};
+        m.m_newReadStart = 0;
+        QStringList lines;
+        const QByteArray ack(1, 0x06);
+        QCOMPARE(m.dealData(ack.constData(), 1, &lines), int(COMM_OK));
+        QCOMPARE(lines, QStringList({"ERROR", "OVER"}));
     }
 
     void modificationRefusals_data()
