@@ -56,12 +56,14 @@ QStringList parameterWords()
 
 // Main program and subroutine of the classic project, as the image holds the words (low
 // byte first), and the lines they stand for.
-const QStringList ProgramImage{"0724", "2800", "0580", "0080", "1486", "0086", "00C5",
-                               "1C00", "03B0", "0124", "01C5"};
+const QStringList ProgramImage{"0724", "2800", "0580", "0080", "1486", "0086",
+                               "00C5", "1C00", "03B0", "0124", "01C5"};
 const QStringList ProgramLines{"LD X7",  "MOV K5 D10", "OUT Y0", "FEND",
                                "LBL P3", "LD X1",      "OUT Y1"};
 // One comment record: D10 "Motor".
-const QString NoteRecord = QStringLiteral("440A00") + QString::fromLatin1(QByteArray("Motor").toHex().toUpper()).leftJustified(34, QLatin1Char('0'));
+const QString NoteRecord =
+    QStringLiteral("440A00") +
+    QString::fromLatin1(QByteArray("Motor").toHex().toUpper()).leftJustified(34, QLatin1Char('0'));
 
 bool writeProject(const QTemporaryDir &dir)
 {
@@ -288,21 +290,31 @@ private slots:
         QCOMPARE(sections(result), QStringList({"Anntation", "D10", "Motor"}));
     }
 
-    void rz50Project_data() { transports(); }
+    void rz50Project_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("RZ50 tcp") << "RZ50" << false;
+        QTest::newRow("RZ50 pty") << "RZ50" << true;
+        QTest::newRow("RZ60 tcp") << "RZ60" << false;
+        QTest::newRow("RZ60 pty") << "RZ60" << true;
+    }
     void rz50Project()
     {
+        QFETCH(QString, model);
         QFETCH(bool, serial);
         FastTimings fast;
-        reset(QStringLiteral("RZ50"), QStringLiteral("v1.10"));
-        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ50"));
+        reset(model, QStringLiteral("v1.10"));
+        PlcScope scope(linktest::realLibraryFolder(), model);
         communication *link = connect(scope, serial);
         QVERIFY(link);
         QTemporaryDir images;
         const QStringList code{"0724", "2800", "0580", "4E04", "0124"};
-        QVERIFY(writeImage(images.filePath(QStringLiteral("MachineCode.tmp")),
-                           QStringList{"StartProgram", "10"} + code +
-                               QStringList{"ConstantPoolData", "4", "01020304", "InstructionNotes",
-                                           "4", QString::fromLatin1(QByteArray("Note").toHex().toUpper())}));
+        QVERIFY(
+            writeImage(images.filePath(QStringLiteral("MachineCode.tmp")),
+                       QStringList{"StartProgram", "10"} + code +
+                           QStringList{"ConstantPoolData", "4", "01020304", "InstructionNotes", "4",
+                                       QString::fromLatin1(QByteArray("Note").toHex().toUpper())}));
         QVERIFY(download(link, images, 0x2));
 
         QTemporaryDir work;

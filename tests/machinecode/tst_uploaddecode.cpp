@@ -1,10 +1,14 @@
 // What the classic encoder writes, the upload decoder reads back to the same line.
 #include "insmodule.h"
 #include "instructiondefinition.h"
+#include "machinecodedecoder.h"
 #include "mctestutil.h"
 #include "programread.h"
 #include "testregistry.h"
 
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -155,6 +159,56 @@ class UploadDecodeTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // RZ50 family: the upload keeps the words; the program side's decoder turns the words
+    // of the result file back into the encoder's lines.
+    void rz50WordsDecodeBack()
+    {
+        mctest::ShippedModel shipped("RZ50");
+        QVERIFY(shipped.loaded);
+        const QStringList lines{"LD M100", "AND X1", "OUT Y0", "MOV D1 D10", "SET M5"};
+        QStringList words;
+        for (const QString &line : lines) {
+            const QString w = mctest::rz50Words(line);
+            QVERIFY2(!w.startsWith(QLatin1String("error")), qPrintable(w));
+            words += w.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        // As the controller sends them: four digits a word, low byte first, in chunks.
+        QString received;
+        for (const QString &w : words) {
+            const QString h = w.rightJustified(4, QLatin1Char('0')).toUpper();
+            received += h.mid(2, 2) + h.left(2);
+        }
+        QTemporaryDir dir;
+        programRead r;
+        r.setPlcType(QStringLiteral("RZ50"));
+        r.m_uploadFile = dir.filePath(QStringLiteral("ReadMachineCode.tmp"));
+        r.m_programCode = QStringList{received.left(20), received.mid(20)};
+        r.m_sectionSize1 = words.size() * 2;
+        r.m_requestedPattern = programRead::ReadProgram;
+        QVERIFY(r.machineCode2InsRZ50());
+
+        QFile f(r.m_uploadFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QDataStream in(&f);
+        QString key, poolKey, pool, notesKey, notes;
+        qint32 n = 0;
+        in >> key >> n;
+        QStringList uploaded;
+        for (int i = 0; i < n; ++i) {
+            QString w;
+            in >> w;
+            uploaded << w;
+        }
+        in >> poolKey >> pool >> notesKey >> notes;
+        QCOMPARE(key, QString("Instruction"));
+        QCOMPARE(poolKey, QString("ConstantPoolData"));
+        QCOMPARE(notesKey, QString("InstructionNotes"));
+        QCOMPARE(uploaded.size(), words.size());
+        QStringList decoded;
+        decodeMachineCode(uploaded, decoded, pool, notes);
+        QCOMPARE(decoded, lines);
+    }
+
     // Every applied instruction of the RZ10 to RZ30 and QV catalogues reads back as the
     // line the encoder was given.
     void wholeCatalogue_data()

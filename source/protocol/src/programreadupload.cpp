@@ -180,7 +180,7 @@ int programRead::dealData(const char *reply, int length, QStringList *messages)
     case 46:
     case 52:
     case 53:
-        if (reply[0] != vl408::ACK && length < m_frame.replyLen)
+        if (length < m_frame.replyLen)
             return failUpload();
         break;
     default: break;
