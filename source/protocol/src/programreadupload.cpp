@@ -264,8 +264,7 @@ int programRead::selectNext(QStringList *messages)
                     !(rz60 ? analyProgramHeadInfoX6(m_lastReply.constData(), m_lastReply.size())
                            : analyProgramHeadInfo(m_lastReply.constData(), m_lastReply.size())))
                     return failUpload();
-                m_chunkIndex = 0;
-                m_chunkOffset = 0;
+                m_chunkIndex = 0; // the head frame left the offset past the head
             }
             built = rz60 ? getReadProgram_RZ60(m_frame) : getReadProgram_RZ50(m_frame);
         } else {
