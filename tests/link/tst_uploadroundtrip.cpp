@@ -332,14 +332,17 @@ private slots:
     {
         QTest::addColumn<bool>("serial");
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("result");
+        // Without a whole reply the thread ends the exchange itself (TIME_OUT); a reply the
+        // library refuses ends it with READ_ERROR.
         for (const bool serial : {false, true}) {
             const char *t = serial ? "pty" : "tcp";
-            QTest::addRow("%s four NAKs", t) << serial << "nak:E01805C::4";
-            QTest::addRow("%s silence", t) << serial << "silence:E01805C::-1";
-            QTest::addRow("%s truncated", t) << serial << "truncated:E01805C::-1";
-            QTest::addRow("%s short", t) << serial << "short:E01805C::-1";
+            QTest::addRow("%s four NAKs", t) << serial << "nak:E01805C::4" << int(READ_ERROR);
+            QTest::addRow("%s silence", t) << serial << "silence:E01805C::-1" << int(TIME_OUT);
+            QTest::addRow("%s truncated", t) << serial << "truncated:E01805C::-1" << int(TIME_OUT);
+            QTest::addRow("%s short", t) << serial << "short:E01805C::-1" << int(READ_ERROR);
             if (!serial)
-                QTest::addRow("%s drop", t) << serial << "drop:E01805C::-1";
+                QTest::addRow("%s drop", t) << serial << "drop:E01805C::-1" << int(TIME_OUT);
         }
     }
     void faultsWriteNoFile()
@@ -358,7 +361,7 @@ private slots:
         QTemporaryDir work;
         const QString result = work.filePath(QStringLiteral("ReadMachineCode.tmp"));
         QVERIFY(upload(link, result, 0x2));
-        QVERIFY2(link->lastResult() != COMM_OK, qPrintable(QString::number(link->lastResult())));
+        QTEST(link->lastResult(), "result");
         QVERIFY(!QFile::exists(result));
         m_controller.clearFaults();
     }
