@@ -143,6 +143,34 @@ QStringList sections(const QString &path)
     return out;
 }
 
+// The qint32 right after a section key in a result file; -1 when the key is missing.
+// Keys must appear in the order given.
+QList<int> countsAfter(const QString &path, const QStringList &keys)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    QList<int> out;
+    int from = 0;
+    for (const QString &key : keys) {
+        QByteArray k;
+        QDataStream s(&k, QIODevice::WriteOnly);
+        s << key;
+        const int at = all.indexOf(k, from);
+        if (at < 0 || at + k.size() + 4 > all.size()) {
+            out << -1;
+            continue;
+        }
+        QDataStream in(all.mid(at + k.size(), 4));
+        qint32 v = 0;
+        in >> v;
+        out << v;
+        from = at + k.size();
+    }
+    return out;
+}
+
 } // namespace
 
 class TestUploadRoundTrip : public QObject
@@ -324,6 +352,60 @@ private slots:
         QCOMPARE(sections(result),
                  QStringList({"Instruction", "2407", "0028", "8005", "044E", "2401",
                               "ConstantPoolData", "01020304", "InstructionNotes", "Note"}));
+    }
+
+    // Settings blocks, cam tables and axes of a controller read through the link; the
+    // Ethernet Modbus replies have no length known in advance.
+    void settingsCamsAxes_data() { transports(); }
+    void settingsCamsAxes()
+    {
+        QFETCH(bool, serial);
+        FastTimings fast;
+        reset(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        m_controller.setUploadBlock(Controller::ComProtocol, 1,
+                                    QByteArray::fromHex("0001000200031405"));
+        m_controller.setUploadBlock(Controller::Rs2Settings, 2,
+                                    QByteArray::fromHex("000100020003000400050006"));
+        QByteArray table;
+        for (int k = 0; k < 45; ++k)
+            table +=
+                QByteArray::fromHex("00010203") + QByteArray("\x00\x20\x05\x00\x06\x00\x40\x21", 8);
+        m_controller.setUploadBlock(Controller::ModbusRtu, 1, table);
+        m_controller.setUploadBlock(Controller::EthConnections, 0, QByteArray::fromHex("010203"));
+        m_controller.setUploadBlock(Controller::EthModbus, 0,
+                                    QByteArray::fromHex("C0A80107") + QByteArray(1, 2) +
+                                        QByteArray::fromHex("010109000A000B000100FF00") +
+                                        QByteArray::fromHex("000005000C000D000200FF00"));
+        QByteArray cams = QByteArray::fromHex("0201") + QByteArray("\x05\x00", 2);
+        cams += QByteArray(20, '\0');
+        cams += cams;
+        m_controller.setUploadBlock(Controller::CamProperties, 0, cams);
+        m_controller.setCamTable(0, QByteArray(100, '\x01'), {});
+        m_controller.setCamTable(1, QByteArray(100, '\x02'), {});
+        m_controller.writeMemory(Controller::Motion, 0x4FE00, QByteArray("\x02\x00", 2));
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = connect(scope, serial);
+        QVERIFY(link);
+
+        QTemporaryDir work;
+        const QString result = work.filePath(QStringLiteral("ReadMachineCode.tmp"));
+        QVERIFY(upload(link, result, 0x20 | 0x40 | 0x80 | 0x10000 | 0x20000 | 0x40000));
+        QCOMPARE(link->lastResult(), int(COMM_OK));
+        const QStringList seen = lines();
+        QCOMPARE(seen.last(), QString("OVER"));
+        QVERIFY(!seen.contains("Rcv Data Length Unknow")); // taken out by the link
+        for (const char *status :
+             {"Ethernet Modbus Infomation Read Successful !",
+              "COM1 Protocol Config Read Successful !", "COM1 Modbus RTU Config Read Successful !",
+              "COM2 Protocol Config Read Successful !", "ECAM Read Successful !",
+              "Axis Config Read Successful !"})
+            QVERIFY2(seen.contains(QLatin1String(status)), status);
+        QCOMPARE(
+            countsAfter(result, {"Etherne modbus protocol connections", "Etherne modbus config",
+                                 "COM1 protocol config", "COM1 modbusRTU config",
+                                 "COM2 protocol config", "ECAM Property", "ECAM Nodes", "Number: 0",
+                                 "Number: 1", "ECAM Tappets", "Axis Config"}),
+            QList<int>({1, 2, 12, 45, 6, 2, 2, 5, 5, 0, 2})); // 12: "MODBUS", 6: "RS2"
     }
 
     // Refusals, silence, cut-off replies and a lost connection end the upload with
