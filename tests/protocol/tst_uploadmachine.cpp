@@ -403,6 +403,39 @@ private slots:
             QStringList({"COM0 protocol config", "RS2", "257", "257", "257", "257", "257", "257"}));
     }
 
+    // A Modbus TCP table request of the classic models is preceded by the marker that
+    // its reply has no length known in advance; the RZ60 form names the port.
+    void ethernetMessages()
+    {
+        {
+            Identity id("RZ30", "v1.40");
+            m_controller.setUploadBlock(Controller::EthConnections, 0,
+                                        QByteArray::fromHex("010203"));
+            programRead r;
+            r.setPlcType("RZ30");
+            r.startUpload(programRead::ReadEthernet1, resultPath());
+            const Run run = drive(r, m_controller);
+            QCOMPARE(run.result, int(COMM_OK));
+            const int marker = run.messages.indexOf("Rcv Data Length Unknow");
+            QVERIFY(marker >= 0);
+            QCOMPARE(run.messages.value(marker + 1),
+                     QString("Read thernet modbus configuration !"));
+            QVERIFY(run.messages.contains("Ethernet Modbus Config Inexistence !"));
+        }
+        {
+            Identity id("RZ60", "v1.40");
+            resetController("RZ60");
+            programRead r;
+            r.setPlcType("RZ60");
+            r.startUpload(programRead::ReadEthernet2, resultPath());
+            const Run run = drive(r, m_controller);
+            QCOMPARE(run.result, int(COMM_OK));
+            QVERIFY(!run.messages.contains("Rcv Data Length Unknow"));
+            QVERIFY(run.messages.contains("Network port 2 Ethernet Modbus Config Inexistence !"));
+            QVERIFY(run.frames.contains("u601420000003"));
+        }
+    }
+
     // ---- cam tables ---------------------------------------------------------------
 
     void camNodeFrames()
