@@ -9,11 +9,11 @@
 static QStringList programBlocks(int words)
 {
     static const char *const pattern[] = {
-        "0724",                                                       // LD X7
-        "2800", "0580", "0080", "1486", "0086",                       // MOV K5 D10
+        "0724",                                                                 // LD X7
+        "2800", "0580", "0080", "1486", "0086",                                 // MOV K5 D10
         "2900", "A080", "8680", "0180", "0080", "1486", "0086", "0080", "0080", // DMOV
-        "0506", "0A80", "0080",                                       // OUT T5 K10
-        "00C5",                                                       // OUT Y0
+        "0506", "0A80", "0080",                                                 // OUT T5 K10
+        "00C5",                                                                 // OUT Y0
     };
     const int patternWords = int(sizeof pattern / sizeof pattern[0]);
     QStringList blocks;
