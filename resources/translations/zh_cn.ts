@@ -925,6 +925,17 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>modificationRun</name>
+    <message>
+        <source>The modification file cannot be read: %1</source>
+        <translation>无法读取修改文件：%1</translation>
+    </message>
+    <message>
+        <source>The modification file is not a valid modification: %1</source>
+        <translation>修改文件不是有效的修改：%1</translation>
+    </message>
+</context>
+<context>
     <name>newProjectDlg</name>
     <message>
         <source>RZ series</source>
@@ -1011,31 +1022,105 @@ columns allowed in the network !</source>
     <name>programRead</name>
     <message>
         <source>%1 Protocol Config Read Successful !</source>
-        <translation type="vanished">%1 协议配置读取成功！</translation>
+        <translation>%1 协议配置读取成功！</translation>
     </message>
     <message>
         <source>%1 Protocol Config Inexistence !</source>
-        <translation type="vanished">%1 协议配置不存在！</translation>
+        <translation>%1 协议配置不存在！</translation>
     </message>
     <message>
         <source>%1 Modbus RTU Config Inexistence !</source>
-        <translation type="vanished">%1 Modbus RTU 配置不存在！</translation>
+        <translation>%1 Modbus RTU 配置不存在！</translation>
     </message>
     <message>
         <source>%1 Modbus RTU Config Read Successful !</source>
-        <translation type="vanished">%1 Modbus RTU 配置读取成功！</translation>
+        <translation>%1 Modbus RTU 配置读取成功！</translation>
     </message>
     <message>
         <source>ECAM Inexistence !</source>
-        <translation type="vanished">电子凸轮不存在！</translation>
+        <translation>电子凸轮不存在！</translation>
     </message>
     <message>
         <source>Axis Config Inexistence !</source>
-        <translation type="vanished">轴配置不存在！</translation>
+        <translation>轴配置不存在！</translation>
     </message>
     <message>
         <source>Axis Config Read Successful !</source>
-        <translation type="vanished">轴配置读取成功！</translation>
+        <translation>轴配置读取成功！</translation>
+    </message>
+    <message>
+        <source>Read Config  Successful!</source>
+        <translation>读取参数成功！</translation>
+    </message>
+    <message>
+        <source>Read Program!</source>
+        <translation>读取程序！</translation>
+    </message>
+    <message>
+        <source>Read Program  Successful!</source>
+        <translation>读取程序成功！</translation>
+    </message>
+    <message>
+        <source>Read Anntation  Inexistence</source>
+        <translation>注释不存在</translation>
+    </message>
+    <message>
+        <source>Read Anntation</source>
+        <translation>读取注释</translation>
+    </message>
+    <message>
+        <source>Read Anntation  Successful</source>
+        <translation>读取注释成功</translation>
+    </message>
+    <message>
+        <source>ECAM Read Successful !</source>
+        <translation>电子凸轮读取成功！</translation>
+    </message>
+    <message>
+        <source>Data block read successful!</source>
+        <translation>数据块读取成功！</translation>
+    </message>
+    <message>
+        <source>Network port %1 </source>
+        <translation>网口 %1 </translation>
+    </message>
+    <message>
+        <source>Ethernet Modbus Config Inexistence !</source>
+        <translation>以太网 Modbus 配置不存在！</translation>
+    </message>
+    <message>
+        <source>Ethernet Modbus Infomation Read Successful !</source>
+        <translation>以太网 Modbus 信息读取成功！</translation>
+    </message>
+    <message>
+        <source>Read thernet modbus configuration !</source>
+        <translation>读取以太网 Modbus 配置！</translation>
+    </message>
+    <message>
+        <source>The upload result file could not be written: %1</source>
+        <translation>无法写入上传结果文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
+<context>
+    <name>programWnd</name>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
     </message>
 </context>
 <context>
