@@ -150,6 +150,7 @@ void Controller::reset(const ControllerConfig &config)
     m_loggedIn = false;      // -- passwords
     m_moduleRecords.clear(); // -- single exchanges
     m_warmStarts = 0;
+    resetRecoverFirmwareEtherCat(); // -- forced clearance, firmware update, EtherCAT
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -379,6 +380,9 @@ void Controller::installCommands()
     installUploadCommands();   // upload (operation 2)
     installPasswordCommands(); // -- passwords
     installExchangeCommands(); // -- single exchanges
+    installRecoverCommands();  // -- forced clearance, firmware update, EtherCAT
+    installFirmwareCommands();
+    installEtherCatCommands();
 }
 
 QByteArray Controller::answer(const QByteArray &frame)
@@ -387,6 +391,8 @@ QByteArray Controller::answer(const QByteArray &frame)
         return QByteArray(1, ACK);
     if (isRz60NoteFrame(frame)) // download
         return rz60NoteWrite(frame);
+    if (isRecoverLine(frame)) // -- forced clearance: a plain text line
+        return recoverLine(frame);
     const int etx = frame.indexOf(ETX);
     if (frame.isEmpty() || frame.at(0) != STX || etx < 0 || frame.size() != etx + 3)
         return QByteArray(1, NAK);
