@@ -137,9 +137,18 @@ private slots:
         s.info.slaveType = QStringLiteral("3");
         const QByteArray bytes = w.buildImage(s).bytes();
         QCOMPARE(bytes.size(), 32 + 8);
-        QCOMPARE(bytes.left(24).toHex(),
-                 QByteArray("0100" "0000" "39050000" "02000300" "02000100" "0800" "2200" "01000000"));
-        QCOMPARE(bytes.mid(32).toHex(), QByteArray("001a" "0060" "0100" "2000"));
+        QCOMPARE(bytes.left(24).toHex(), QByteArray("0100"
+                                                    "0000"
+                                                    "39050000"
+                                                    "02000300"
+                                                    "02000100"
+                                                    "0800"
+                                                    "2200"
+                                                    "01000000"));
+        QCOMPARE(bytes.mid(32).toHex(), QByteArray("001a"
+                                                   "0060"
+                                                   "0100"
+                                                   "2000"));
     }
 
     void customPdoFlag_data()
@@ -148,9 +157,15 @@ private slots:
         QTest::addColumn<QString>("tx");
         QTest::addColumn<QString>("rx");
         QTest::addColumn<int>("flag");
-        QTest::newRow("custom") << "1" << "customize TXPDO" << "customize RXPDO" << 1;
-        QTest::newRow("other type") << "2" << "customize TXPDO" << "customize RXPDO" << 0;
-        QTest::newRow("one side only") << "1" << "customize TXPDO" << "Outputs" << 0;
+        QTest::newRow("custom") << "1"
+                                << "customize TXPDO"
+                                << "customize RXPDO" << 1;
+        QTest::newRow("other type") << "2"
+                                    << "customize TXPDO"
+                                    << "customize RXPDO" << 0;
+        QTest::newRow("one side only") << "1"
+                                       << "customize TXPDO"
+                                       << "Outputs" << 0;
     }
     void customPdoFlag()
     {
@@ -236,7 +251,8 @@ private slots:
         QCOMPARE(frames.at(1), frameOf("d602000000008E8030000FA000000"));
         QCOMPARE(frames.at(2).mid(1, 13), QByteArray("d602010000048")); // 32 + 5 x 8 bytes
         QCOMPARE(frames.at(3).mid(1, 13), QByteArray("d602014000048")); // marker and 4 entries
-        QCOMPARE(frames.at(4), frameOf("d602FFE00000B" + QByteArray("TV-ENI-0001").toHex().toUpper()));
+        QCOMPARE(frames.at(4),
+                 frameOf("d602FFE00000B" + QByteArray("TV-ENI-0001").toHex().toUpper()));
         QCOMPARE(results, QList<int>({2, 2, 2, 2, 6}));
         QCOMPARE(progress, QStringList({"0", "0", "0", "OVER"}));
         QCOMPARE(w.stage(), 0);
@@ -282,7 +298,8 @@ private slots:
         const EtherCATInfo_RENI sent = twoSlaves();
         w.etherCatConfigData("DownLoad", sent);
         QCOMPARE(transfer(c, w).result, int(COMM_OK));
-        QCOMPARE(c.readMemory(Controller::Rz60, 0x60200000, 8).toHex(), QByteArray("e8030000fa000000"));
+        QCOMPARE(c.readMemory(Controller::Rz60, 0x60200000, 8).toHex(),
+                 QByteArray("e8030000fa000000"));
         const QByteArray memory = configurationMemory(c, 2);
 
         w.etherCatConfigData("UpLoad", EtherCATInfo_RENI());
@@ -299,7 +316,8 @@ private slots:
             const slave_eni_t &a = sent.slaves.at(i);
             const slave_eni_t &b = back.slaves.at(i);
             QCOMPARE(b.info.name, QString("Slave%1").arg(i));
-            QCOMPARE(b.info.productCode.toUInt(), etherCatConfigWrite::dealConfig_u32(a.info.productCode));
+            QCOMPARE(b.info.productCode.toUInt(),
+                     etherCatConfigWrite::dealConfig_u32(a.info.productCode));
             QCOMPARE(b.info.revisionNo, QString::number(0x10002));
             QCOMPARE(b.info.slaveType, a.info.slaveType);
             QCOMPARE(b.cycleTime0, QString("1000000"));
@@ -415,8 +433,8 @@ private slots:
         QTest::newRow("24 bits") << 24 << QByteArray("\x01\x02\x03") << quint64(197121);
         QTest::newRow("12 bits read one byte") << 12 << QByteArray("\xFF\x0F") << quint64(0xFF);
         QTest::newRow("4 bits read as 0") << 4 << QByteArray("\x0F") << quint64(0);
-        QTest::newRow("64 bits")
-            << 64 << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08") << quint64(0x0807060504030201);
+        QTest::newRow("64 bits") << 64 << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08")
+                                 << quint64(0x0807060504030201);
         QTest::newRow("56 bits") << 56 << QByteArray("\x01\x02\x03\x04\x05\x06\x07")
                                  << quint64(0x07060504030201);
     }
@@ -439,10 +457,10 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("10h continues") << QByteArray("10") << 2 << QStringList{};
         QTest::newRow("30h continues") << QByteArray("30") << 2 << QStringList{};
-        QTest::newRow("01h stops") << QByteArray("01") << 6
-                                   << QStringList{"MonitorData", "Flag:Master"};
-        QTest::newRow("00h stops") << QByteArray("00") << 6
-                                   << QStringList{"MonitorData", "Flag:Master"};
+        QTest::newRow("01h stops")
+            << QByteArray("01") << 6 << QStringList{"MonitorData", "Flag:Master"};
+        QTest::newRow("00h stops")
+            << QByteArray("00") << 6 << QStringList{"MonitorData", "Flag:Master"};
         QTest::newRow("@ counts as 0")
             << QByteArray("@0") << 6 << QStringList{"MonitorData", "Flag:Master"};
     }
@@ -501,7 +519,10 @@ private slots:
         Controller c;
         c.writeMemory(Controller::Rz60, MonitorPDO::IdentityAddress, "TV-ENI-0001");
         c.setEtherCatMaster(true);
-        c.setPdoImage(true, 0, QByteArray::fromHex("3412" "78563412" "AB"));
+        c.setPdoImage(true, 0,
+                      QByteArray::fromHex("3412"
+                                          "78563412"
+                                          "AB"));
         c.setPdoImage(false, 0, QByteArray::fromHex("0100"));
         MonitorPDO m;
         m.PDOMonitorData(false, table({{16, 32}, {8}}, {{16}, {}}, "TV-ENI-0001"));
@@ -520,10 +541,9 @@ private slots:
                 m.PDOMonitorData(true, pick);
             }
         }
-        QCOMPARE(reported, QStringList({"MonitorData", "TxPDO", "4660", "305419896",
-                                        "MonitorData", "RxPDO", "1",
-                                        "MonitorData", "TxPDO", "171",
-                                        "MonitorData", "RxPDO"}));
+        QCOMPARE(reported,
+                 QStringList({"MonitorData", "TxPDO", "4660", "305419896", "MonitorData", "RxPDO",
+                              "1", "MonitorData", "TxPDO", "171", "MonitorData", "RxPDO"}));
         // The identity is checked once; the second cycle reads slave 1's data at its offsets.
         QCOMPARE(frames.count(frameOf("u602FFE000020")), 1);
         QVERIFY(frames.contains(frameOf("u120000060001")));

@@ -119,14 +119,13 @@ private slots:
         QTest::newRow("RZ60 2500 bytes")
             << "RZ60" << 2500 << QList<QByteArray>{"03E8", "0200", "0200", "01DC"}
             << QStringList{"60", "80", "99"} << false;
-        QTest::newRow("RZ50 512 bytes") << "RZ50" << 512 << QList<QByteArray>{"0200"}
-                                        << QStringList{"99"} << true;
+        QTest::newRow("RZ50 512 bytes")
+            << "RZ50" << 512 << QList<QByteArray>{"0200"} << QStringList{"99"} << true;
         QTest::newRow("RZ52 1100 bytes")
             << "RZ52" << 1100 << QList<QByteArray>{"0200", "0200", "004C"}
             << QStringList{"46", "93", "99"} << true;
-        QTest::newRow("QV35 300 bytes")
-            << "QV35" << 300 << QList<QByteArray>{"0100", "002C"} << QStringList{"85", "99"}
-            << true;
+        QTest::newRow("QV35 300 bytes") << "QV35" << 300 << QList<QByteArray>{"0100", "002C"}
+                                        << QStringList{"85", "99"} << true;
     }
     void blocksPerModel()
     {
@@ -207,7 +206,8 @@ private slots:
         QTest::newRow("ACK to the end") << true << QByteArray(1, vl408::ACK) << 6
                                         << QStringList{"Update Rom", "Download rom success !"};
         QTest::newRow("silence after the end") << true << QByteArray() << 6 << restarting;
-        QTest::newRow("noise after the end") << true << QByteArray("\xFF\x00", 2) << 6 << restarting;
+        QTest::newRow("noise after the end")
+            << true << QByteArray("\xFF\x00", 2) << 6 << restarting;
         QTest::newRow("silence before the end") << false << QByteArray() << 4 << QStringList{};
         QTest::newRow("noise before the end") << false << QByteArray("x") << 4 << QStringList{};
     }

@@ -8,9 +8,9 @@ namespace {
 etherCatConfigWrite m_ethConfigWrite;
 
 // Slave blocks fit below the identity.
-constexpr int MaxUploadSlaves = int((etherCatConfigWrite::IdentityAddress -
-                                     etherCatConfigWrite::SlaveAddress) /
-                                    etherCatConfigWrite::SlaveStride);
+constexpr int MaxUploadSlaves =
+    int((etherCatConfigWrite::IdentityAddress - etherCatConfigWrite::SlaveAddress) /
+        etherCatConfigWrite::SlaveStride);
 constexpr int FirstHalfBytes = 288;
 constexpr int SecondHalfBytes = 256;
 constexpr int IdentityBytes = 32;
@@ -78,8 +78,8 @@ quint16 etherCatConfigWrite::dealConfig_u16(const QString &text)
 quint32 etherCatConfigWrite::dealConfig_u32(const QString &text)
 {
     bool ok = false;
-    const quint32 v = text.startsWith(QLatin1String("#x")) ? text.mid(2).toUInt(&ok, 16)
-                                                          : text.toUInt(&ok, 10);
+    const quint32 v =
+        text.startsWith(QLatin1String("#x")) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     return ok ? v : 0;
 }
 
@@ -139,8 +139,8 @@ SlavePackData etherCatConfigWrite::buildImage(const slave_eni_t &slave, int *dro
         }
         const QString kind = !module.txPdo.name.isEmpty() ? module.txPdo.name : module.rxPdo.name;
         const quint16 marker = kind.toUpper().contains(QLatin1String("DIGITAL")) ? 0xFF00 : 0xFF01;
-        image.records.append({marker, quint16(module.moduleIdent.toUInt()),
-                              dealConfig_u16(module.index), 0});
+        image.records.append(
+            {marker, quint16(module.moduleIdent.toUInt()), dealConfig_u16(module.index), 0});
         addEntries(module.txPdo);
         addEntries(module.rxPdo);
     }
@@ -265,8 +265,8 @@ void etherCatConfigWrite::readSlaveConfig()
 
 // ---- replies -----------------------------------------------------------------------
 
-bool etherCatConfigWrite::parse_recv_data(const char *reply, int length, int count,
-                                          QByteArray &out, bool checkAddress)
+bool etherCatConfigWrite::parse_recv_data(const char *reply, int length, int count, QByteArray &out,
+                                          bool checkAddress)
 {
     out.clear();
     if (!reply || length <= 12 || count < 0)
@@ -335,7 +335,8 @@ void etherCatConfigWrite::readRecords(const QByteArray &block, slave_eni_t &slav
         if (pdoIndex != previous) {
             pdo.index = QStringLiteral("#x") + DecToHex(pdoIndex);
             if (own && customPdo == 1)
-                pdo.name = rx ? QStringLiteral("customize RXPDO") : QStringLiteral("customize TXPDO");
+                pdo.name =
+                    rx ? QStringLiteral("customize RXPDO") : QStringLiteral("customize TXPDO");
         }
         entry_eni_t entry;
         entry.index = QStringLiteral("#x") + DecToHex(entryIndex);

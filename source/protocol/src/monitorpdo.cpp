@@ -91,8 +91,8 @@ bool MonitorPDO::LoadPDOInfo()
             for (int j = 0; j < entries.size(); ++j) {
                 Entry &e = out[size_t(j)];
                 e.bitLength = quint16(entries.at(j).value & 0xFFFF);
-                e.byteOffset = j == 0 ? 0 : out[size_t(j - 1)].byteOffset +
-                                                out[size_t(j - 1)].bitLength / 8;
+                e.byteOffset =
+                    j == 0 ? 0 : out[size_t(j - 1)].byteOffset + out[size_t(j - 1)].bitLength / 8;
                 size += e.bitLength / 8;
             }
         };
