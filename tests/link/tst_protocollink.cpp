@@ -316,7 +316,11 @@ private slots:
         communication *link = connect(scope, false);
         QVERIFY(link);
         m_controller.clearReceivedFrames();
+        tvlink::timings().tcpWaitMs = 3000; // no reply is waited for
+        QElapsedTimer t;
+        t.start();
         link->passwordExtension();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(take(m_status), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
         QCOMPARE(m_controller.receivedFrames(), QStringList());

@@ -334,7 +334,8 @@ bool communicationThread::recvData()
         finishStep(TIME_OUT);
         return false;
     }
-    if (m_nExpectedLen == 0)
+    // Nothing was sent for the extension-block query: there is nothing to wait for.
+    if (m_nExpectedLen == 0 && (m_bFunctionMode || op != COMM_PASSWORD_EXTENSION))
         reply = link->readAll();
 
     m_recvBuffer += reply;
@@ -451,6 +452,7 @@ void communicationThread::runRecover(managerBase *link)
         answered = plc->dealRcvData(line.data(), line.size()) == READ_OK;
     }
     if (!answered) {
+        m_nResult = TIME_OUT;
         if (m_bRunning && !m_bCancelled) {
             SPDLOG_WARN("communicationThread: no clearance announcement within {} ms",
                         t.recoverListenMs);
