@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <cctype>
+
 namespace tvemu {
 
 namespace {

@@ -340,6 +340,32 @@ private slots:
         QCOMPARE(configurationMemory(c, 2), memory);
     }
 
+    // Records 32 on come back through the second half of the slave block.
+    void recordsPast32ComeBackInTheSecondHalf()
+    {
+        Controller c;
+        EtherCATInfo_RENI r;
+        r.uid = QStringLiteral("U");
+        r.cycleTime = QStringLiteral("500");
+        r.cycleOffset = QStringLiteral("0");
+        r.slaves << slave("7", 30, 10);
+        r.count = 1;
+        etherCatConfigWrite w;
+        w.etherCatConfigData("DownLoad", r);
+        QCOMPARE(transfer(c, w).result, int(COMM_OK));
+        w.etherCatConfigData("UpLoad", EtherCATInfo_RENI());
+        const Exchange ex = transfer(c, w);
+        QCOMPARE(ex.result, int(COMM_OK));
+        QVERIFY(ex.frames.contains(frameOf("u602012880100")));
+        EtherCATInfo_RENI back;
+        w.getEtherCatData(back);
+        QCOMPARE(back.slaves.size(), 1);
+        QCOMPARE(back.slaves.at(0).txPdo.entries.size(), 30);
+        QCOMPARE(back.slaves.at(0).rxPdo.entries.size(), 10);
+        QCOMPARE(back.slaves.at(0).rxPdo.index, QString("#x1600"));
+        QCOMPARE(back.slaves.at(0).rxPdo.entries.last().index, QString("#x6009"));
+    }
+
     // Undecodable replies are asked for again, three times at most.
     void undecodableRepliesEndTheUpload_data()
     {
