@@ -348,8 +348,12 @@ private slots:
         PlcScope scope(linktest::realLibraryFolder(), "RZ30");
         communication *link = connect(scope, serial, false);
         QVERIFY(link);
+        const int connections = m_server.connectionCount();
         link->recover();
-        QTest::qWait(200); // the controller comes up after the program listens
+        // The controller comes up after the program listens.
+        if (!serial)
+            QTRY_VERIFY(m_server.connectionCount() > connections);
+        QTest::qWait(200);
         QVERIFY(link->isRunning());
         m_controller.announceRecover();
         QVERIFY(ended(link));
