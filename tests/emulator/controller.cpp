@@ -160,6 +160,7 @@ void Controller::reset(const ControllerConfig &config)
     m_ethConnections.clear();
     m_modbusRows.clear();
     m_settingsEnds.clear();
+    resetRecoverFirmwareEtherCat(); // -- forced clearance, firmware update, EtherCAT
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -392,6 +393,9 @@ void Controller::installCommands()
     installModificationCommands(); // online modification
     installPasswordCommands();     // -- passwords
     installExchangeCommands();     // -- single exchanges
+    installRecoverCommands();      // -- forced clearance, firmware update, EtherCAT
+    installFirmwareCommands();
+    installEtherCatCommands();
 }
 
 QByteArray Controller::answer(const QByteArray &frame)
@@ -400,6 +404,8 @@ QByteArray Controller::answer(const QByteArray &frame)
         return QByteArray(1, ACK);
     if (isRz60NoteFrame(frame)) // download
         return rz60NoteWrite(frame);
+    if (isRecoverLine(frame)) // -- forced clearance: a plain text line
+        return recoverLine(frame);
     const int etx = frame.indexOf(ETX);
     if (frame.isEmpty() || frame.at(0) != STX || etx < 0 || frame.size() != etx + 3)
         return QByteArray(1, NAK);

@@ -179,6 +179,21 @@ public:
     void setModuleRecords(const QStringList &records);
     int warmStartCount() const;
     // -- end single exchanges
+    // -- forced clearance, firmware update, EtherCAT (recovercommands.cpp,
+    // firmwarecommands.cpp, ethercatcommands.cpp)
+    // Queues the unsolicited clearance announcement; the transports send queued bytes.
+    void announceRecover();
+    QByteArray takeUnsolicited();
+    int recoverAnswers() const; // answers received to an announcement
+    void setRecoverConfirmation(const QByteArray &line);
+    // The last firmware image completed by an end frame, and how many were installed.
+    QByteArray installedFirmware() const;
+    int firmwareInstalls() const;
+    // EtherCAT: the master flag (bit 4 of the flag byte) and the process images.
+    void setEtherCatMaster(bool on);
+    void setPdoImage(bool tx, quint32 offset, const QByteArray &bytes);
+    static constexpr quint32 EcatSlaveAddress = 0x60201000;
+    // -- end forced clearance, firmware update, EtherCAT
 
     static QByteArray textFrame(const QByteArray &text);
     static QByteArray hexBytes(const QByteArray &bytes); // upper-case hexadecimal
@@ -251,6 +266,24 @@ private:
     QStringList m_moduleRecords;
     int m_warmStarts = 0;
     // -- end single exchanges
+    // -- forced clearance, firmware update, EtherCAT
+    void installRecoverCommands();
+    void installFirmwareCommands();
+    void installEtherCatCommands();
+    void resetRecoverFirmwareEtherCat();
+    bool isRecoverLine(const QByteArray &frame) const;
+    QByteArray recoverLine(const QByteArray &frame);
+    // An end frame after a complete image installs it; false when none was pending.
+    bool finishFirmware();
+    QByteArray m_unsolicited;
+    bool m_recoverAnnounced = false;
+    int m_recoverAnswers = 0;
+    QByteArray m_recoverConfirmation;
+    qint64 m_firmwareLength = -1; // announced length; -1: no update under way
+    QByteArray m_firmwareImage;
+    QByteArray m_installedFirmware;
+    int m_firmwareInstalls = 0;
+    // -- end forced clearance, firmware update, EtherCAT
 
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;

@@ -27,8 +27,11 @@ void Controller::installExchangeCommands()
             data += r.toLatin1().left(4).leftJustified(4, '\0');
         return textFrame(data);
     });
+    // Warm start, and the end frame of a firmware update: the controller restarts
+    // without answering.
     addCommand("!04", 3, [this](const QByteArray &) {
-        ++m_warmStarts;
+        if (!finishFirmware())
+            ++m_warmStarts;
         return QByteArray();
     });
 }

@@ -128,6 +128,9 @@ void SerialEmulator::serve()
     while (m_running) {
         pollfd pfd{m_fd, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, 5);
+        const QByteArray unsolicited = m_controller->takeUnsolicited();
+        if (!unsolicited.isEmpty())
+            writeAll(m_fd, unsolicited);
         if (!later.isEmpty() && std::chrono::steady_clock::now() >= laterAt) {
             writeAll(m_fd, later);
             later.clear();

@@ -40,6 +40,18 @@ QList<QByteArray> takeFrames(QByteArray &buffer)
             }
             frames.append(buffer.left(etx + 3));
             buffer.remove(0, etx + 3);
+        } else if (first == 't' && (buffer.size() < 2 || buffer.at(1) == 'v')) {
+            // A plain text line of the forced clearance, up to its line feed.
+            const int end = buffer.indexOf('\n');
+            if (end < 0) {
+                if (buffer.size() > 64)
+                    buffer.remove(0, 1);
+                else
+                    break;
+                continue;
+            }
+            frames.append(buffer.left(end + 1));
+            buffer.remove(0, end + 1);
         } else {
             buffer.remove(0, 1);
         }
@@ -64,6 +76,16 @@ public slots:
         if (!m_server->listen(QHostAddress::LocalHost, port))
             return 0;
         connect(m_server, &QTcpServer::newConnection, this, &TcpServerWorker::accept);
+        // Unsolicited bytes (the clearance announcement) go to the newest connection.
+        auto *unsolicited = new QTimer(this);
+        connect(unsolicited, &QTimer::timeout, this, [this] {
+            if (!m_newest)
+                return;
+            const QByteArray bytes = m_controller->takeUnsolicited();
+            if (!bytes.isEmpty())
+                m_newest->write(bytes);
+        });
+        unsolicited->start(10);
         return m_server->serverPort();
     }
     void shutdown()
@@ -80,6 +102,7 @@ private:
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connections.ref();
             socket->setParent(this);
+            m_newest = socket;
             auto pending = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, this,
                     [this, socket, pending] { serve(socket, *pending); });
@@ -112,6 +135,7 @@ private:
 
     Controller *m_controller;
     QTcpServer *m_server = nullptr;
+    QPointer<QTcpSocket> m_newest;
 };
 
 TcpEmulator::TcpEmulator(Controller *controller)

@@ -1,5 +1,7 @@
 // The C interface of the built library, loaded the way the program loads it.
 #include "testregistry.h"
+#include "enirecords.h"
+#include "vl408/vl408pdo.h"
 #include "vl408/vl408variable.h"
 #include "vl408driver.h"
 
@@ -71,10 +73,7 @@ private slots:
     {
         QTest::addColumn<int>("selector");
         QTest::newRow("none") << 0;
-        QTest::newRow("extension-block query") << 29;
-        QTest::newRow("firmware update") << 22;
         QTest::newRow("gap 28") << 28;
-        QTest::newRow("PDO monitor") << 33;
         QTest::newRow("beyond") << 34;
         QTest::newRow("negative") << -1;
     }
@@ -117,6 +116,67 @@ private slots:
         bool unknown = false;
         QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
         QCOMPARE(QByteArray(buffer, length), QByteArray(1, vl408::ENQ));
+        m_lib.setCommunicateType(0);
+    }
+
+    // Firmware update, extension-block query, EtherCAT configuration and PDO monitor
+    // through the exported functions.
+    void routesTheLaterOperations()
+    {
+        char buffer[vl408::FrameBufferSize];
+        int length = 0;
+        bool unknown = false;
+        QStringList lines;
+        QByteArray ack(1, vl408::ACK);
+
+        auto setPlcType = m_lib.setPLCType;
+        auto setRom = reinterpret_cast<vl408::SetUpdateRomDataNewFn>(
+            m_lib.resolve("intf_setUpdateRomDataNew"));
+        QVERIFY(setPlcType && setRom);
+        setPlcType("RZ30", {});
+        setRom(QString(600, QChar('A')));
+        m_lib.setCommunicateType(COMM_UPDATE_ROM);
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02!0100000258\x03"
+                                                        "14"));
+        QCOMPARE(m_lib.dealRcvFrame(ack.data(), 1, &lines), int(READ_OK));
+        QCOMPARE(lines, QStringList({"Update Rom", "42"}));
+
+        // No frame is known for the extension-block query: nothing goes out, and the
+        // answer is that of a controller without extension blocks.
+        lines.clear();
+        m_lib.setCommunicateType(COMM_PASSWORD_EXTENSION);
+        length = 77;
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 0);
+        QCOMPARE(length, 0);
+        QCOMPARE(m_lib.dealRcvFrame(nullptr, 0, &lines), int(COMM_OK));
+        QCOMPARE(lines, QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
+
+        auto ecat =
+            reinterpret_cast<vl408::EtherCatConfigDataFn>(m_lib.resolve("intf_etherCatConfigData"));
+        QVERIFY(ecat);
+        EtherCATInfo_RENI record;
+        record.cycleTime = "1000";
+        record.cycleOffset = "25";
+        ecat("DownLoad", record);
+        m_lib.setCommunicateType(COMM_ETHERCAT_CONFIG);
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
+        QCOMPARE(QByteArray(buffer, length), QByteArray(1, vl408::ENQ));
+        QCOMPARE(m_lib.dealRcvFrame(ack.data(), 1, &lines), int(READ_OK));
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 12);
+        QCOMPARE(QByteArray(buffer, length).mid(14, 16), QByteArray("E8030000FA000000"));
+
+        auto pdo = reinterpret_cast<vl408::PDOMonitorDataFn>(m_lib.resolve("intf_PDOMonitorData"));
+        QVERIFY(pdo);
+        PDOWriteData request;
+        request.slaveCount = 1;
+        request.pdoTable << slave_pdo();
+        pdo(false, request);
+        m_lib.setCommunicateType(COMM_PDO_MONITOR);
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 6);
+        QCOMPARE(QByteArray(buffer, length), QByteArray("\x02"
+                                                        "E008C3901\x03"
+                                                        "F0"));
         m_lib.setCommunicateType(0);
     }
 

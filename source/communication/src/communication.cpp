@@ -205,6 +205,10 @@ void communication::passwordDeblock()
 {
     start(COMM_PASSWORD_DEBLOCK, true);
 }
+void communication::passwordExtension()
+{
+    start(COMM_PASSWORD_EXTENSION, true);
+}
 void communication::passwordTakesEffect()
 {
     start(COMM_PASSWORD_TAKES_EFFECT, true);

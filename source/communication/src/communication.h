@@ -60,6 +60,7 @@ public:
     void passwordShieldSbr();
     void passwordShieldMain();
     void passwordDeblock();
+    void passwordExtension();
     void passwordTakesEffect();
     void passwordCheckOld();
     void passwordClear();

@@ -18,6 +18,12 @@
 // --
 #include "plcpasswordsetup.h"  // -- passwords
 #include "singlesendreceive.h" // -- single exchanges, forced clearance
+// -- firmware update, extension-block query, EtherCAT configuration, PDO monitor
+#include "ethercatconfigwrite.h"
+#include "monitorpdo.h"
+#include "passwordextension.h"
+#include "updateromnew.h"
+// --
 
 #include <spdlog/spdlog.h>
 
@@ -37,11 +43,7 @@ struct Operation
     ReplyFn reply = nullptr;
 };
 
-// The module of each operation number. Operations whose module is not part of this
-// build have no entry and select nothing:
-//   22 firmware update (updateRomNew),
-//   29 extension-block query (no frame exists for it), 32 EtherCAT configuration
-//   (ethConfigWrite), 33 PDO monitor (MonitorPDO).
+// The module of each operation number; a number without one selects nothing.
 Operation operationFor(int selector)
 {
     switch (selector) {
@@ -125,6 +127,20 @@ Operation operationFor(int selector)
         return {[](int, char *b, int &l, bool &) { return recover_getSendData(b, l); },
                 recover_dealRcvFrame};
     // -- end single exchanges
+    // -- firmware update, extension-block query, EtherCAT configuration, PDO monitor
+    case COMM_UPDATE_ROM:
+        return {[](int, char *b, int &l, bool &) { return updateRomNew_getSendFrame(b, l); },
+                updateRomNew_dealRcvFrame};
+    case COMM_PASSWORD_EXTENSION:
+        return {[](int, char *b, int &l, bool &) { return passwordExtension_getSendFrame(b, l); },
+                passwordExtension_dealRcvFrame};
+    case COMM_ETHERCAT_CONFIG:
+        return {[](int, char *b, int &l, bool &) { return ethConfigWrite_getSendData(b, l); },
+                ethConfigWrite_dealRcvFrame};
+    case COMM_PDO_MONITOR:
+        return {[](int, char *b, int &l, bool &) { return MonitorPDO_getSendData(b, l); },
+                MonitorPDO_dealRcvFrame};
+    // -- end firmware update ... PDO monitor
     default: return {};
     }
 }
@@ -234,7 +250,10 @@ void intf_initSignalReadWrite(const QList<VARIABLE2> &list, bool read)
     else
         signalReadWrite_initSignalWrite(list);
 }
-void intf_setUpdateRomDataNew(const QString &) {}
+void intf_setUpdateRomDataNew(const QString &image)
+{
+    updateRomNew_setUpdateRomData(image);
+}
 void intf_singleSendReceive_setActionType(const QString &action)
 {
     singleSendReceive_setActionType(action);
@@ -247,10 +266,18 @@ void intf_monitorOnLine_refreshAddr()
 {
     monitorOnLine_refreshAddr();
 }
-void intf_PDOMonitorData(bool, PDOWriteData &) {}
-// The EtherCAT configuration download module (operation 32) is not part of this build.
-void intf_etherCatConfigData(QString, EtherCATInfo_RENI) {}
-void intf_getEtherCatData(EtherCATInfo_RENI &) {}
+void intf_PDOMonitorData(bool keepTable, PDOWriteData &data)
+{
+    MonitorPDO_PDOMonitorData(keepTable, data);
+}
+void intf_etherCatConfigData(QString mode, EtherCATInfo_RENI info)
+{
+    ethConfigWrite_etherCatConfigData(mode, info);
+}
+void intf_getEtherCatData(EtherCATInfo_RENI &info)
+{
+    ethConfigWrite_getEtherCatData(info);
+}
 
 void intf_setPLCIP_readIPInfo(QString request)
 {
@@ -273,7 +300,7 @@ void intf_setPLCType(QString model, QMap<QString, QString> mapping)
     plcDiagnosis_setPlcType(model);
     setPLCClock_setPlcType(model);
     setPLCIP_setPLCType(model);
-    // firmware update last
+    updateRomNew_setPlcType(model); // firmware update last
 }
 
 } // extern "C"

@@ -27,6 +27,7 @@ struct LinkTimings
     int progressPollMs = 50;     // how often a wait checks its limit and Cancel
     int serialProbeMs = 20;      // ENQ probe and baud switch of the serial link
     int serialSwitchEnqMs = 10;
+    int recoverListenMs = 60000; // forced clearance: longest wait for the announcement
 };
 
 LinkTimings &timings();

@@ -152,8 +152,13 @@ void communicationThread::run()
     const tvlink::LinkTimings &t = tvlink::timings();
     m_nMaxErrorTimes = linkType() == 4 ? t.ethernetMaxEmptyReads : t.serialMaxEmptyReads;
 
+    if (!m_bFunctionMode && operation() == COMM_RECOVER) {
+        runRecover(link);
+        m_bRunning = false;
+    }
+
     bool stepOk = true;
-    do {
+    while (m_bRunning && stepOk) {
         m_mutex.lock();
         if (m_nPhase == 0) {
             SPDLOG_DEBUG("------------------communicationThread sendData------------------");
@@ -167,7 +172,7 @@ void communicationThread::run()
         m_mutex.unlock();
         if (operation() == COMM_MONITOR && m_nPhase == 0)
             paceMonitor(stepOk);
-    } while (m_bRunning && stepOk);
+    }
 
     // A frame was sent and its reply is pending: take it off the serial line.
     if (!m_bRunning && !m_bCancelled && m_nPhase == 1 && linkType() == 1)
@@ -231,6 +236,12 @@ bool communicationThread::sendData()
         specificPLC *plc = specificPLC::instance();
         m_nExpectedLen = plc ? plc->getSendFrame(buffer, length) : 0;
     }
+    if (length <= 0 && !m_bFunctionMode && operation() == COMM_PASSWORD_EXTENSION) {
+        // Answered without a frame: the library's reply is fetched at once.
+        m_nExpectedLen = 0;
+        m_nPhase = 1;
+        return true;
+    }
     if (length <= 0) {
         sleepMs(t.noFrameSleepMs);
         return true;
@@ -289,8 +300,10 @@ bool communicationThread::recvData()
         // The user stopped the exchange: a silent controller is not waited for.
         if (m_bCancelled)
             return false;
-        // A restarting controller may say nothing more.
-        if (plc && plc->restartRequested() && m_nErrorTimes > 3)
+        // A restarting controller may say nothing more: its silence is handed over
+        // before the link would time out (Ethernet allows only a few empty reads).
+        if (plc && plc->restartRequested() &&
+            (m_nErrorTimes > 3 || m_nErrorTimes + 1 >= m_nMaxErrorTimes))
             break;
         ++m_nErrorTimes;
         if (op == COMM_MONITOR && !m_bFunctionMode) {
@@ -321,7 +334,8 @@ bool communicationThread::recvData()
         finishStep(TIME_OUT);
         return false;
     }
-    if (m_nExpectedLen == 0)
+    // Nothing was sent for the extension-block query: there is nothing to wait for.
+    if (m_nExpectedLen == 0 && (m_bFunctionMode || op != COMM_PASSWORD_EXTENSION))
         reply = link->readAll();
 
     m_recvBuffer += reply;
@@ -384,6 +398,99 @@ bool communicationThread::recvData()
             emit communicationDown(result == COMM_OK);
         return false;
     }
+}
+
+QByteArray communicationThread::readLine(managerBase *link, QByteArray &pending, qint64 limitMs)
+{
+    constexpr int MaxLine = 512;
+    QElapsedTimer waited;
+    waited.start();
+    while (m_bRunning && !m_bCancelled && waited.elapsed() <= limitMs) {
+        const int end = pending.indexOf('\n');
+        if (end >= 0) {
+            const QByteArray line = pending.left(end + 1);
+            pending.remove(0, end + 1);
+            return line;
+        }
+        if (pending.size() > MaxLine)
+            pending.remove(0, pending.size() - MaxLine);
+        const QByteArray chunk = link->readAll();
+        if (chunk.isEmpty())
+            sleepMs(tvlink::timings().emptyReadSleepMs);
+        pending += chunk;
+    }
+    return {};
+}
+
+void communicationThread::runRecover(managerBase *link)
+{
+    const tvlink::LinkTimings &t = tvlink::timings();
+    specificPLC *plc = specificPLC::instance();
+    if (!plc) {
+        finishStep(SEND_ERROR);
+        return;
+    }
+    char buffer[vl408::FrameBufferSize] = {};
+    int length = 0;
+    plc->getSendFrame(buffer, length); // operation 18: listening, nothing to send
+    m_hideTraffic = false;
+
+    // The controller announces itself on its own; other lines (boot noise) are passed
+    // over. The wait is bounded and ends at once on cancel or stop.
+    QElapsedTimer listening;
+    listening.start();
+    QByteArray pending;
+    bool answered = false;
+    while (!answered) {
+        const qint64 left = qint64(t.recoverListenMs) - listening.elapsed();
+        if (left < 0 || !m_bRunning || m_bCancelled)
+            break;
+        QByteArray line = readLine(link, pending, left);
+        if (line.isEmpty())
+            continue;
+        SPDLOG_INFO("communicationThread::recover: {}", tvlink::frameForLog(line, false));
+        answered = plc->dealRcvData(line.data(), line.size()) == READ_OK;
+    }
+    if (!answered) {
+        m_nResult = TIME_OUT;
+        if (m_bRunning && !m_bCancelled) {
+            SPDLOG_WARN("communicationThread: no clearance announcement within {} ms",
+                        t.recoverListenMs);
+            finishStep(TIME_OUT);
+        }
+        return;
+    }
+
+    // Operation 19 hands out the answer built on the announcement.
+    plc->setCommunicateType(COMM_RECOVER_NEXT);
+    length = 0;
+    const int expected = plc->getSendFrame(buffer, length);
+    plc->setCommunicateType(COMM_RECOVER);
+    if (length <= 0 || !link->write(buffer, qMin(length, vl408::FrameBufferSize))) {
+        finishStep(SEND_ERROR);
+        return;
+    }
+    SPDLOG_INFO("communicationThread::sendData: {}",
+                tvlink::frameForLog(QByteArray(buffer, length), false));
+
+    // The confirmation: one line, or whatever came before the controller fell silent.
+    QByteArray reply;
+    int empty = 0;
+    while (reply.size() < expected && !reply.endsWith('\n') && empty < m_nMaxErrorTimes &&
+           !m_bCancelled) {
+        const QByteArray chunk = link->readAll();
+        if (chunk.isEmpty()) {
+            ++empty;
+            sleepMs(t.emptyReadSleepMs);
+            continue;
+        }
+        empty = 0;
+        reply += chunk;
+    }
+    if (m_bCancelled)
+        return;
+    SPDLOG_INFO("communicationThread::recvData: {}", tvlink::frameForLog(reply, false));
+    finishStep(plc->dealRcvData(reply.data(), reply.size()));
 }
 
 bool communicationThread::reopenLink()

@@ -63,6 +63,10 @@ private:
     int operation() const;
     bool isQV20OrQV35_16() const;
     void moveLinkHome();
+    // Forced clearance: listens for the controller's announcement, sends the answer and
+    // hands the confirmation back.
+    void runRecover(managerBase *link);
+    QByteArray readLine(managerBase *link, QByteArray &pending, qint64 limitMs);
 
     std::atomic<managerBase *> m_pManager{nullptr};
     QThread *m_linkHome = nullptr; // the thread the link lives in between exchanges
