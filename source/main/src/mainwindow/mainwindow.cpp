@@ -1,6 +1,13 @@
 #include "mainwindow.h"
 
+#include "menuedit.h"
 #include "menufile.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "toolbars.h"
+#include "mdiwindowbase.h"
+#include "programwnd.h"
+#include "simthread.h"
 #include "middlewin.h"
 #include "outputdock.h"
 #include "projecttreedock.h"
@@ -133,7 +140,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
     connectProjectTree();
 
-    m_menuFile = new MenuFile(&m_actionFile, this);
+    buildMenusAndToolbars();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -161,6 +168,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    programWnd::setDefaultEditMenu(nullptr);
+    m_actionDebug.setHost(nullptr);
+    simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
     communication::destroyInstance();
@@ -180,6 +190,22 @@ MainWindow::~MainWindow()
 void MainWindow::retranslateAll()
 {
     m_menuFile->retranslate();
+    m_menuEdit->retranslate();
+    m_menuView->retranslate();
+    m_menuLadder->retranslate();
+    m_menuSFC->retranslate();
+    m_menuPlc->retranslate();
+    m_menuDebug->retranslate();
+    m_menuTool->retranslate();
+    m_menuSetting->retranslate();
+    m_menuHelp->retranslate();
+    m_toolStand->retranslate();
+    m_toolEdit->retranslate();
+    m_toolDebug->retranslate();
+    m_toolTool->retranslate();
+    m_toolPLC->retranslate();
+    m_toolSFC->retranslate();
+    m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
     m_middleWin->retranslate();
     m_outputDock->retranslate();
@@ -319,6 +345,14 @@ void MainWindow::showProjectContent(const project &p)
 
     m_actionFile.setCloseSaveAsEnabled(true);
     m_actionFile.setProjectCommandsEnabled(true);
+
+    m_toolEdit->setEnabled(true);
+    m_toolTool->setActionEnabled(true);
+    m_toolPLC->setProjectState(p.isPasswordLocked());
+    m_menuTool->setMenuVisible(true);
+    m_menuDebug->setMenuVisible(true);
+    m_menuPlc->setMenuVisible(true);
+    m_menuPlc->setPasswordLoginEnabled(!p.isPasswordLocked());
 }
 
 void MainWindow::loadCommunicationParameters(const project &p)
@@ -390,6 +424,8 @@ void MainWindow::projectClose()
     m_actionFile.setCloseSaveAsEnabled(false);
     m_actionFile.setProjectCommandsEnabled(false);
     m_menuFile->setSaveEnabled(false);
+    closeProjectMenus();
+    simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
         plc->setModel(QStringLiteral("NONE"), QString());
