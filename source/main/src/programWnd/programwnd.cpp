@@ -332,32 +332,39 @@ bool programWnd::switchCodeMode(int mode)
     return true;
 }
 
-bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
-                           const QString &projectName)
+bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
+                           const std::function<bool()> &convert)
 {
-    auto *program = qobject_cast<programWnd *>(window);
-    if (!program)
-        return false;
-    if (dock)
+    if (dock) {
         dock->showMessages(
             true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
                        .arg(projectName),
                    QObject::tr("Start conversion...")});
-    // The converter's error lines go to the same dock.
-    if (dock)
+        // The converter's error lines go to the same dock.
         programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
             if (isError)
                 dock->appendError(text);
             else
                 dock->appendMessage(text);
         });
-    const bool ok = program->switchCodeMode(mode);
-    if (dock)
+    }
+    const bool ok = convert && convert();
+    if (dock) {
         programTextEdit::setOutputSink({});
-    if (dock)
         dock->appendMessage(ok ? QObject::tr("Convert succeed .")
                                : QObject::tr("Convert failed ."));
+    }
     return ok;
+}
+
+bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
+                           const QString &projectName)
+{
+    auto *program = qobject_cast<programWnd *>(window);
+    if (!program)
+        return false;
+    return runCodeModeConversion(dock, projectName,
+                                 [program, mode] { return program->switchCodeMode(mode); });
 }
 
 void registerProgramWindow()

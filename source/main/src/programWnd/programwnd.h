@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class EditMenuHooks;
 class OutputDock;
 class QWidget;
@@ -95,6 +97,11 @@ private:
     QStringList m_stlList;
     int m_stepCount = 0;
 };
+
+// Runs a code-mode conversion between the output dock's framing lines: the dock is
+// cleared and shows the header, the converter's error lines follow, then the outcome.
+bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
+                           const std::function<bool()> &convert);
 
 // Changes the code mode of a program window and reports the outcome in the output dock.
 bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
