@@ -93,7 +93,10 @@ public:
     void insertRow() override { log("insertRow"); }
     void deleteRow() override { log("deleteRow"); }
     void insertColumn() override { log("insertColumn"); }
-    void insertInstruction(int id) override { log(QStringLiteral("insertInstruction(%1)").arg(id)); }
+    void insertInstruction(int id) override
+    {
+        log(QStringLiteral("insertInstruction(%1)").arg(id));
+    }
     void editElementNote() override { log("editElementNote"); }
     void editElementSymbol() override { log("editElementSymbol"); }
     void pasteInstructionList(QList<QStringList> block) override
@@ -170,8 +173,8 @@ private slots:
     void init()
     {
         QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ30")));
-        for (WND_TYPE kind : {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS,
-                              WND_DATA_BLOCK, WND_FUNCTION_BLOCK})
+        for (WND_TYPE kind : {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK,
+                              WND_FUNCTION_BLOCK})
             MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
                 return new StandInWnd(kind, r.name);
             });
@@ -206,24 +209,36 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("expected");
         const int sym = WND_SYMBOL, fb = WND_FUNCTION_BLOCK, db = WND_DATA_BLOCK;
-        QTest::newRow("delete in a symbol table") << sym << 0 << "delete" << "deleteSelection";
-        QTest::newRow("cut in a data block") << db << 0 << "cut" << "cut";
-        QTest::newRow("select all in a symbol table") << sym << 0 << "selectAll" << "";
-        QTest::newRow("select all in a block") << fb << 1 << "selectAll" << "selectAll";
-        QTest::newRow("insert row, list block") << fb << 1 << "insertRow" << "";
-        QTest::newRow("insert row, ladder block") << fb << 0 << "insertRow" << "insertRow";
-        QTest::newRow("insert column in a symbol table") << sym << 0 << "insertCol" << "";
-        QTest::newRow("component symbol, ladder block")
-            << fb << 0 << "componentSymbol" << "editElementSymbol";
-        QTest::newRow("component symbol, list block") << fb << 1 << "componentSymbol" << "";
-        QTest::newRow("tool id -100 in a ladder block")
-            << fb << 0 << "tool-100" << "insertInstruction(-100)";
-        QTest::newRow("unknown tool id in a ladder block") << fb << 0 << "tool999999" << "";
-        QTest::newRow("Edit > Insert instruction") << fb << 0 << "insertIns" << "";
-        QTest::newRow("undo anywhere") << db << 0 << "undo" << "undo";
+        QTest::newRow("delete in a symbol table") << sym << 0 << "delete"
+                                                  << "deleteSelection";
+        QTest::newRow("cut in a data block") << db << 0 << "cut"
+                                             << "cut";
+        QTest::newRow("select all in a symbol table") << sym << 0 << "selectAll"
+                                                      << "";
+        QTest::newRow("select all in a block") << fb << 1 << "selectAll"
+                                               << "selectAll";
+        QTest::newRow("insert row, list block") << fb << 1 << "insertRow"
+                                                << "";
+        QTest::newRow("insert row, ladder block") << fb << 0 << "insertRow"
+                                                  << "insertRow";
+        QTest::newRow("insert column in a symbol table") << sym << 0 << "insertCol"
+                                                         << "";
+        QTest::newRow("component symbol, ladder block") << fb << 0 << "componentSymbol"
+                                                        << "editElementSymbol";
+        QTest::newRow("component symbol, list block") << fb << 1 << "componentSymbol"
+                                                      << "";
+        QTest::newRow("tool id -100 in a ladder block") << fb << 0 << "tool-100"
+                                                        << "insertInstruction(-100)";
+        QTest::newRow("unknown tool id in a ladder block") << fb << 0 << "tool999999"
+                                                           << "";
+        QTest::newRow("Edit > Insert instruction") << fb << 0 << "insertIns"
+                                                   << "";
+        QTest::newRow("undo anywhere") << db << 0 << "undo"
+                                       << "undo";
         QTest::newRow("generated block into a block") << fb << 0 << "pasteBlock"
                                                       << "pasteInstructionList(10)";
-        QTest::newRow("generated block into a data block") << db << 0 << "pasteBlock" << "";
+        QTest::newRow("generated block into a data block") << db << 0 << "pasteBlock"
+                                                           << "";
     }
     void commandsReachTheKindsThatTakeThem()
     {
@@ -316,14 +331,12 @@ private slots:
         QTest::newRow("find instruction in a data block") << db << 2 << "find" << false;
         QTest::newRow("find all instruction in a data block") << db << 2 << "findAll" << true;
         QTest::newRow("replace in the cross reference") << cross << 1 << "replace" << false;
-        QTest::newRow("replace all in the cross reference")
-            << cross << 3 << "replaceAll" << false;
+        QTest::newRow("replace all in the cross reference") << cross << 3 << "replaceAll" << false;
         QTest::newRow("find in the cross reference") << cross << 1 << "find" << true;
         QTest::newRow("find string in a monitor table") << mon << 3 << "find" << false;
         QTest::newRow("find component in a monitor table") << mon << 1 << "find" << true;
         QTest::newRow("find all in batch monitoring") << batch << 1 << "findAll" << false;
-        QTest::newRow("replace instruction in a symbol table")
-            << sym << 2 << "replace" << false;
+        QTest::newRow("replace instruction in a symbol table") << sym << 2 << "replace" << false;
         QTest::newRow("replace string in a symbol table") << sym << 3 << "replace" << true;
     }
     void findRefusals()

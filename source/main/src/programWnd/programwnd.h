@@ -2,6 +2,7 @@
 
 #include "mdiwindowbase.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -57,7 +58,7 @@ public:
     int lockState() const override { return m_lockState; }
     void setLockState(int state) override { m_lockState = state; }
     void initNewWnd() override;
-    bool initWndFromFile(const QString &) override { return false; }
+    bool initWndFromFile(const QString &libName) override;
     bool checkProgram() override { return true; }
     int getStepCount() override;
     void getProgramStl(QStringList &lines, int &count) override;
@@ -73,6 +74,10 @@ public:
     programTextEdit *getTextEdit() const { return m_textEdit; }
     QWidget *ladderPane() const { return m_ladderPane; }
     void setEditorTitles(const QString &name);
+    // initWnd with the program file at path: the readers in turn.
+    void initWndFrom(const QString &path, const QString &password, const QString &fileVersion);
+    // The program file was refused at opening; saving keeps it unchanged.
+    bool keepsRefusedFile() const { return m_keepRefusedFile; }
     // Converts the shown program into the other form; false leaves mode and editor.
     bool switchCodeMode(int mode);
 
@@ -94,6 +99,9 @@ private:
     programTableView *m_tableView = nullptr;
     programTextEdit *m_textEdit = nullptr;
     int m_lockState = 0;
+    // The program file no reader accepted, handed on unchanged by the save.
+    QByteArray m_refusedFile;
+    bool m_keepRefusedFile = false;
     QStringList m_stlList;
     int m_stepCount = 0;
 };

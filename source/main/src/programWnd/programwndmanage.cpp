@@ -88,8 +88,7 @@ bool refused(Request request, int findType, int kind)
 programWndManage::programWndManage(MiddleWin *area, QObject *parent)
     : QObject(parent ? parent : area)
     , m_area(area)
-{
-}
+{}
 
 void programWndManage::setOutputDock(OutputDock *dock)
 {
@@ -205,8 +204,8 @@ void programWndManage::onActionEditDelSlot()
         view->deleteSelected();
     else if (programTextEdit *edit = listOf(w))
         edit->deleteCurrentLine();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC,
-                                             WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops =
+                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
         ops->deleteSelection();
 }
 
@@ -217,8 +216,8 @@ void programWndManage::onActionEditCutSlot()
         view->cut();
     else if (programTextEdit *edit = listOf(w))
         edit->cut();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC,
-                                             WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops =
+                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
         ops->cut();
 }
 
@@ -229,8 +228,8 @@ void programWndManage::onActionEditCopySlot()
         view->copy();
     else if (programTextEdit *edit = listOf(w))
         edit->copy();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC,
-                                             WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops =
+                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
         ops->copy();
 }
 
@@ -241,8 +240,8 @@ void programWndManage::onActionEditPasteSlot()
         view->paste();
     else if (programTextEdit *edit = listOf(w))
         edit->paste();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC,
-                                             WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops =
+                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
         ops->paste();
 }
 
@@ -274,9 +273,9 @@ void programWndManage::onActionEditInsertRowSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->insertRow();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC}) ? editOps(w)
-                                                                              : ladderLanguageBlock(w))
+    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC})
+                                      ? editOps(w)
+                                      : ladderLanguageBlock(w))
         ops->insertRow();
 }
 
@@ -294,9 +293,9 @@ void programWndManage::onActionEditDelRowSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->delRow();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC}) ? editOps(w)
-                                                                              : ladderLanguageBlock(w))
+    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC})
+                                      ? editOps(w)
+                                      : ladderLanguageBlock(w))
         ops->deleteRow();
 }
 
