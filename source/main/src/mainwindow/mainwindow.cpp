@@ -10,6 +10,7 @@
 #include "simthread.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
@@ -134,6 +135,8 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
+    m_programWndManage = new programWndManage(m_middleWin, this);
+    m_programWndManage->setOutputDock(m_outputDock);
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
@@ -185,6 +188,15 @@ MainWindow::~MainWindow()
         theApp::setShell(nullptr);
     if (theApp::mainWindow() == this)
         theApp::setMainWindow(nullptr);
+}
+
+void MainWindow::showEditDialog(EditDialog which)
+{
+    if (which == EditDialog::GoTo) {
+        m_middleWin->gotoDlgShow();
+        return;
+    }
+    m_middleWin->findDlgShow();
 }
 
 void MainWindow::retranslateAll()

@@ -42,6 +42,7 @@ class QLabel;
 class QTimer;
 class QUrl;
 class project;
+class programWndManage;
 
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
@@ -89,8 +90,15 @@ public:
     toolBarSFC *sfcToolBar() const { return m_toolSFC; }
     toolBarLadder *ladderToolBar() const { return m_toolLadder; }
     MiddleWin *middleWin() const { return m_middleWin; }
+    // The edit command router: the Edit, Ladder and View commands go to its slots.
+    programWndManage *editRouter() const { return m_programWndManage; }
     ProjectTreeDock *projectTreeDock() const { return m_projectTreeDock; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+
+    // Edit > Find, Replace and Go to: shows the dialog (Replace: the find dialog on its
+    // replace page).
+    enum class EditDialog { Find, Replace, GoTo };
+    void showEditDialog(EditDialog which);
 
     void retranslateAll();
     void switchLanguage(int language) override;
@@ -234,6 +242,7 @@ private:
     ProjectTreeDock *m_projectTreeDock = nullptr;
     OutputDock *m_outputDock = nullptr;
     MiddleWin *m_middleWin = nullptr;
+    programWndManage *m_programWndManage = nullptr;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_plcStateLabel = nullptr;
