@@ -29,8 +29,7 @@ constexpr int kProgramWnd = 0;
 constexpr int kSfcWnd = 6;
 constexpr int kFbProgramWnd = 8;
 
-QAction *make(QObject *group, const char *icon, const char *shortcut, bool checkable,
-              bool enabled)
+QAction *make(QObject *group, const char *icon, const char *shortcut, bool checkable, bool enabled)
 {
     auto *a = new QAction(group);
     a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
@@ -90,8 +89,8 @@ ActionDebug::ActionDebug(QObject *parent)
 
     // The fault diagnosis, the trace, value writing and the monitor dock come with their
     // own windows; until then they are not offered.
-    for (QAction *a : {trajectoryAction, faultDiagnosisAction, writeValueAction,
-                       addToMonitorTableAction})
+    for (QAction *a :
+         {trajectoryAction, faultDiagnosisAction, writeValueAction, addToMonitorTableAction})
         a->setVisible(false);
 }
 
@@ -126,8 +125,7 @@ void ActionDebug::commonMonitoringSwitch(bool e)
     if (m_targets.toolPLC)
         m_targets.toolPLC->setEnabledForMonitoring(e);
     const int kind = m_host ? m_host->currentWndType() : -1;
-    if (m_targets.toolLadder &&
-        (kind == kProgramWnd || kind == kFbProgramWnd || kind == kSfcWnd))
+    if (m_targets.toolLadder && (kind == kProgramWnd || kind == kFbProgramWnd || kind == kSfcWnd))
         m_targets.toolLadder->setEnabled(e);
     refreshProgramMenus();
     if (m_host)
@@ -219,9 +217,8 @@ void ActionDebug::simulatingingActionSlot(bool check)
         setChecked(monitoringWriteAction, false);
         m_enteringSimulation = false;
         const int kind = m_host ? m_host->currentWndType() : -1;
-        const bool started =
-            (kind == kProgramWnd || kind == kSfcWnd) && simulatingAction->isChecked() &&
-            startSimulation();
+        const bool started = (kind == kProgramWnd || kind == kSfcWnd) &&
+                             simulatingAction->isChecked() && startSimulation();
         if (!started) {
             m_reverting = true;
             setChecked(simulatingAction, false);
@@ -306,10 +303,10 @@ bool ActionDebug::startSimulation()
         }
     };
     if (dock)
-        dock->showMessages(
-            true, {tr("------------ Tolvex : Project(%1) DownLoad message ------------")
-                       .arg(m_host->projectName()),
-                   tr("Start compile...")});
+        dock->showMessages(true,
+                           {tr("------------ Tolvex : Project(%1) DownLoad message ------------")
+                                .arg(m_host->projectName()),
+                            tr("Start compile...")});
     if (!m_host || !m_host->checkProject()) {
         finish(tr("Compile failed ."));
         return false;
@@ -324,13 +321,10 @@ bool ActionDebug::startSimulation()
     SystemParameter system;
     if (specificPLC *plc = specificPLC::instance())
         plc->getSystemParameter(system);
-    const QStringList parameters{QStringLiteral("200"),
-                                 QStringLiteral("24000"),
-                                 QString::number(system.programCapacity()),
-                                 QStringLiteral("30"),
-                                 QStringLiteral("1000"),
-                                 QStringLiteral("1000"),
-                                 QStringLiteral("1000")};
+    const QStringList parameters{
+        QStringLiteral("200"), QStringLiteral("24000"), QString::number(system.programCapacity()),
+        QStringLiteral("30"),  QStringLiteral("1000"),  QStringLiteral("1000"),
+        QStringLiteral("1000")};
     QVector<int> latch;
     for (int block = 0; block < 5; ++block)
         latch << system.latchStart(block) << system.latchEnd(block);

@@ -195,6 +195,7 @@ private:
     void buildMenusAndToolbars();
     void connectWindowChanges();
     void connectOnlineModes();
+    void connectEditCommands();
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();

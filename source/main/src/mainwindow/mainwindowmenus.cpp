@@ -13,6 +13,7 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "programwnd.h"
+#include "programwndmanage.h"
 #include "project.h"
 #include "projecttreedock.h"
 
@@ -70,6 +71,7 @@ void MainWindow::buildMenusAndToolbars()
 
     connectWindowChanges();
     connectOnlineModes();
+    connectEditCommands();
     // The other builders set their captions while they are built.
     m_menuLadder->retranslate();
     m_menuSFC->retranslate();
@@ -88,6 +90,55 @@ void MainWindow::connectWindowChanges()
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolDebug, &toolBarDebug::refreshShow);
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolPLC, &toolbarPLC::refreshShow);
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolSFC, &toolBarSFC::refreshShow);
+}
+
+// The Edit, Ladder, SFC and View commands go to the edit router, which hands them to
+// the active window.
+void MainWindow::connectEditCommands()
+{
+    programWndManage *r = m_programWndManage;
+    ActionEdit *e = &m_actionEdit;
+    connect(e, &ActionEdit::copyData, r, &programWndManage::onActionEditCopySlot);
+    connect(e, &ActionEdit::deleteData, r, &programWndManage::onActionEditDelSlot);
+    connect(e, &ActionEdit::pasteData, r, &programWndManage::onActionEditPasteSlot);
+    connect(e, &ActionEdit::cutData, r, &programWndManage::onActionEditCutSlot);
+    connect(e, &ActionEdit::selectAllData, r, &programWndManage::onActionselectAllSlot);
+    connect(e, &ActionEdit::redoData, r, &programWndManage::onRedoSlot);
+    connect(e, &ActionEdit::undoData, r, &programWndManage::onUndoSlot);
+    connect(e, &ActionEdit::insertIns, r, &programWndManage::onActionEditInsertInstruction);
+    connect(e, &ActionEdit::insertRowData, r, &programWndManage::onActionEditInsertRowSlot);
+    connect(e, &ActionEdit::insertColData, r, &programWndManage::onActionEditInsertColSlot);
+    connect(e, &ActionEdit::delRowData, r, &programWndManage::onActionEditDelRowSlot);
+    connect(e, &ActionEdit::delColData, r, &programWndManage::onACtionEditDelColSlot);
+    connect(e, &ActionEdit::addNetworkData, r, &programWndManage::onActionEditAddNetworkSlot);
+    connect(e, &ActionEdit::editNetworkAnnotaionData, r,
+            &programWndManage::onActionEdit2NetworkAnnotationSlot);
+    connect(e, &ActionEdit::delNetworkData, r, &programWndManage::onACtionEditDelNetworkSlot);
+    connect(e, &ActionEdit::editComponentAnnotationData, r,
+            &programWndManage::onActionEdit2ComponentAnnotationSlot);
+    connect(e, &ActionEdit::editComponentSymbolData, r,
+            &programWndManage::onActionEdit2ComponentSymbolSlot);
+    connect(e, &ActionEdit::gotoData, this, [this] { showEditDialog(EditDialog::GoTo); });
+    connect(e, &ActionEdit::findData, this, [this] { showEditDialog(EditDialog::Find); });
+    connect(e, &ActionEdit::replaceData, this, [this] { showEditDialog(EditDialog::Replace); });
+
+    connect(&m_actionLadder, &actionLadderTool::insterIns, r, &programWndManage::insertInstruction);
+    connect(&m_actionLadder, &actionLadderTool::insterVLine, r, &programWndManage::insterLeftVLine);
+    connect(&m_actionLadder, &actionLadderTool::removeIns, r, &programWndManage::removeInstruction);
+    connect(&m_actionSFC, &actionSFCTool::insterSFCBlock, r, &programWndManage::onInsterSFCBlock);
+    connect(&m_actionSFC, &actionSFCTool::removeSFCBlock, r,
+            &programWndManage::onRemoveInstruction);
+
+    connect(&m_actionView, &ActionView::changeCodeModel, r, &programWndManage::setCodeMode);
+    // The mode now shown re-applies what depends on it, as a window change would.
+    connect(r, &programWndManage::codeModeShown, this, [this](int kind, int mode, QString name) {
+        const WND_TYPE type = WND_TYPE(kind);
+        m_menuView->refreshShow(type, mode, name);
+        m_menuLadder->refreshShow(type, mode, name);
+        m_menuEdit->refreshShow(type, mode, name);
+        m_menuDebug->refreshShow(type, mode, name);
+        m_toolLadder->refreshShow(type, mode, name);
+    });
 }
 
 void MainWindow::connectOnlineModes()

@@ -56,7 +56,8 @@ void MenuView::retranslate()
 {
     m_menu->setTitle(QObject::tr("View") + QLatin1String("(&V)"));
     m_actions->ladderAction()->setText(QObject::tr("Ladder") + QLatin1String("(&L)"));
-    m_actions->instructionListAction()->setText(QObject::tr("Instruction List") + QLatin1String("(&I)"));
+    m_actions->instructionListAction()->setText(QObject::tr("Instruction List") +
+                                                QLatin1String("(&I)"));
     m_actions->elementNoteAction()->setText(QObject::tr("Element Note") + QLatin1String("(&E)"));
     m_toolbarMenu->setTitle(QObject::tr("Toolbar"));
     m_windowsMenu->setTitle(QObject::tr("Show/Hide Windows"));
@@ -278,8 +279,8 @@ MenuHelp::MenuHelp(ActionHelp *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    m_menu->addActions({actions->helpAction(), actions->checkUpdateAction(),
-                        actions->aboutAction()});
+    m_menu->addActions(
+        {actions->helpAction(), actions->checkUpdateAction(), actions->aboutAction()});
     retranslate();
     refreshVisible();
 }

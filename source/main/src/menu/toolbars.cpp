@@ -215,9 +215,9 @@ void toolbarPLC::retranslate()
 void toolbarPLC::setProjectState(bool passwordLocked)
 {
     ActionPLC *a = m_actions;
-    for (QAction *x : {a->writeAction, a->compileAllAction, a->compileAction, a->runAction,
-                       a->stopAction, a->cleanStorageAction, a->setTimeAction,
-                       a->lookMessageAction})
+    for (QAction *x :
+         {a->writeAction, a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
+          a->cleanStorageAction, a->setTimeAction, a->lookMessageAction})
         x->setEnabled(true);
     a->readAction->setEnabled(!passwordLocked);
 }
@@ -226,19 +226,19 @@ void toolbarPLC::setNoProjectState()
 {
     ActionPLC *a = m_actions;
     a->readAction->setEnabled(true);
-    for (QAction *x : {a->writeAction, a->compileAllAction, a->compileAction, a->runAction,
-                       a->stopAction, a->cleanStorageAction, a->setTimeAction,
-                       a->lookMessageAction})
+    for (QAction *x :
+         {a->writeAction, a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
+          a->cleanStorageAction, a->setTimeAction, a->lookMessageAction})
         x->setEnabled(false);
 }
 
 void toolbarPLC::setEnabledForMonitoringWrite(bool enabled)
 {
     ActionPLC *a = m_actions;
-    for (QAction *x : {a->readAction, a->compileAllAction, a->compileAction, a->lookMessageAction,
-                       a->setTimeAction, a->cleanStorageAction, a->verifyAction,
-                       a->verifyResultAction, a->updateRomAction, a->passwordLoginAction,
-                       a->passwordClearAction})
+    for (QAction *x :
+         {a->readAction, a->compileAllAction, a->compileAction, a->lookMessageAction,
+          a->setTimeAction, a->cleanStorageAction, a->verifyAction, a->verifyResultAction,
+          a->updateRomAction, a->passwordLoginAction, a->passwordClearAction})
         x->setEnabled(enabled);
 }
 
@@ -289,8 +289,8 @@ void toolBarSFC::retranslate()
                                  "--D(Ctrl+7)",      "--C(Ctrl+8)"};
     for (int i = 0; i < 8; ++i)
         m_actions->action(i)->setToolTip(QLatin1String(fixed[i]));
-    tip(m_actions->action(actionSFCTool::VerticalLine), QT_TRANSLATE_NOOP("QObject", "Vertical Line"),
-        "(Ctrl+9)");
+    tip(m_actions->action(actionSFCTool::VerticalLine),
+        QT_TRANSLATE_NOOP("QObject", "Vertical Line"), "(Ctrl+9)");
     tip(m_actions->action(actionSFCTool::Delete), QT_TRANSLATE_NOOP("QObject", "Delete"), "(Del)");
 }
 
