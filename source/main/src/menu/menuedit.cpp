@@ -220,8 +220,12 @@ void MenuEdit::applyMode(int mode)
 // Monitor tables stay editable while monitoring.
 void MenuEdit::setAllEnabled(bool enabled)
 {
+    setAllEnabledFor(getCurrentWndType(), enabled);
+}
+
+void MenuEdit::setAllEnabledFor(int kind, bool enabled)
+{
     ActionEdit *a = m_actions;
-    const int kind = getCurrentWndType();
     setEnabled({a->cutAction, a->copyAction, a->pasteAction, a->deleteAction, a->insertRowAction,
                 a->delRowAction, a->replaceAction},
                kind == WND_MONITOR || enabled);
@@ -255,7 +259,8 @@ void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
         break;
     default: setMenuVisible(false); break;
     }
-    setAllEnabled(!isMonitoringOrSimulating());
+    // The window just reported is the MDI area's current one.
+    setAllEnabledFor(type, !isMonitoringOrSimulating());
 }
 
 void MenuEdit::popupAtCursor(QContextMenuEvent *)

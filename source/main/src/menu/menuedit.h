@@ -46,6 +46,7 @@ public slots:
 
 private:
     void applyMode(int mode);
+    void setAllEnabledFor(int kind, bool enabled);
 
     ActionEdit *m_actions;
     QMenu *m_menu;
