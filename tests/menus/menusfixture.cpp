@@ -70,18 +70,23 @@ bool OnlineShell::enter(Online mode)
     ActionDebug *d = window().actionDebug();
     switch (mode) {
     case Online::Off: return true;
-    case Online::Monitoring: d->monitoringAction->setChecked(true); return d->monitoringAction->isChecked();
+    case Online::Monitoring:
+        d->monitoringAction->setChecked(true);
+        return d->monitoringAction->isChecked();
     case Online::MonitoringWrite:
         d->monitoringWriteAction->setChecked(true);
         return d->monitoringWriteAction->isChecked();
-    case Online::Simulating: d->simulatingAction->setChecked(true); return d->simulatingAction->isChecked();
+    case Online::Simulating:
+        d->simulatingAction->setChecked(true);
+        return d->simulatingAction->isChecked();
     }
     return false;
 }
 
 void OnlineShell::activate(WND_TYPE type, int value)
 {
-    emit window().middleWin()->sigMiddleWndChange(type, value, QStringLiteral("W%1").arg(int(type)));
+    emit window().middleWin()->sigMiddleWndChange(type, value,
+                                                  QStringLiteral("W%1").arg(int(type)));
 }
 
 QStringList visibleMenus(MainWindow &w)

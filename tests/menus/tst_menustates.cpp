@@ -157,7 +157,7 @@ private slots:
         ActionEdit *edit = w.actionEdit();
         const bool editShown = program || kind == 6 || (kind >= 1 && kind <= 5 && editShownBefore);
         QCOMPARE(w.menuEdit()->menu()->menuAction()->isVisible(), editShown);
-        const QMap<int, bool> rowsOffline{{0, value == 0}, {8, true}, {1, true}, {2, true},
+        const QMap<int, bool> rowsOffline{{0, value == 0}, {8, true},  {1, true}, {2, true},
                                           {4, false},      {6, false}, {7, true}};
         QCOMPARE(edit->insertRowAction->isEnabled(), closed ? kind == 2 : rowsOffline.value(kind));
         QCOMPARE(edit->cutAction->isEnabled(), kind == 2 || !closed);
