@@ -171,6 +171,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The editor windows go while the menus and the action groups they report to still
+    // exist: an editor's undo stack tells the Edit menu when it is cleared.
+    m_middleWin->clearWndList();
     programWnd::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
     simulaterThread::destroyInstance();
