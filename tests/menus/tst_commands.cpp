@@ -64,8 +64,8 @@ private slots:
         m_shell = std::make_unique<menustest::OnlineShell>();
         MainWindow &w = m_shell->window();
         QVERIFY(m_shell->openProject());
-        m_program = qobject_cast<programWnd *>(
-            w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        m_program =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(m_program);
         QTRY_VERIFY(w.middleWin()->currentSubWindow() == m_program);
         QTRY_VERIFY(w.ladderToolBar()->isEnabled());
@@ -96,7 +96,8 @@ private slots:
             pressShortcut(tool->action(i));
         }
         QCOMPARE(codes(spy), QList<int>({1, 4, 7, 10, 20, 21, 22, 200, 100, 116}));
-        QCOMPARE(dialogs.mid(0, 4), QStringList({"addTouchSpotDlg", "addTouchSpotDlg", "addTouchSpotDlg", "addTouchSpotDlg"}));
+        QCOMPARE(dialogs.mid(0, 4), QStringList({"addTouchSpotDlg", "addTouchSpotDlg",
+                                                 "addTouchSpotDlg", "addTouchSpotDlg"}));
         QCOMPARE(dialogs.value(4), QString("addRecombinationInsDlg"));
     }
 
