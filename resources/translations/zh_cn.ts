@@ -960,6 +960,87 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>programTableView</name>
+    <message>
+        <source>Row [%1] column [%2] error:</source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>%1 is invalid</source>
+        <translation>%1 无效</translation>
+    </message>
+    <message>
+        <source>Incomplete Ladder Diagram</source>
+        <translation>梯形图不完整</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>updataShow Failed</source>
+        <translation>更新显示失败</translation>
+    </message>
+</context>
+<context>
+    <name>programTextEdit</name>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
+    <message>
+        <source>Unrecognized ins code, row[%1]</source>
+        <translation>无法识别的指令代码，行[%1]</translation>
+    </message>
+    <message>
+        <source>PLC does not support this ins, row[%1] </source>
+        <translation>PLC 不支持此指令，行[%1] </translation>
+    </message>
+</context>
+<context>
+    <name>programWnd</name>
+    <message>
+        <source>Network Note</source>
+        <translation>网络注释</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Compile message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 编译信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Compile failed .</source>
+        <translation>编译失败 。</translation>
+    </message>
+    <message>
+        <source>Compile succeed .</source>
+        <translation>编译成功 。</translation>
+    </message>
+    <message>
+        <source>The program library entry %1 could not be written.</source>
+        <translation>无法写入程序库条目 %1。</translation>
+    </message>
+    <message>
+        <source>LIB file %1 load failed .</source>
+        <translation>LIB 文件 %1 加载失败 。</translation>
+    </message>
+    <message>
+        <source>Subroutine %1 is missing .</source>
+        <translation>子程序 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>Row [%1] cloumn [%2] error: </source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>(%1 Step)</source>
+        <translation>(%1 步)</translation>
+    </message>
+</context>
+<context>
     <name>programWrite</name>
     <message>
         <source>Read the models!</source>
@@ -1070,28 +1151,6 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
-    </message>
-</context>
-<context>
-    <name>programTextEdit</name>
-    <message>
-        <source>Invalid ins: Line [%1] %2</source>
-        <translation>无效指令：行 [%1] %2</translation>
-    </message>
-    <message>
-        <source>Unrecognized ins code, row[%1]</source>
-        <translation>无法识别的指令代码，行[%1]</translation>
-    </message>
-    <message>
-        <source>PLC does not support this ins, row[%1] </source>
-        <translation>PLC 不支持此指令，行[%1] </translation>
-    </message>
-</context>
-<context>
-    <name>programWnd</name>
-    <message>
-        <source>Network Note</source>
-        <translation>网络注释</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,10 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
+#include "listtoladder.h"
+
 class EditMenuHooks;
 class ProgramTableViewModel;
 class QTimer;
@@ -26,6 +30,9 @@ using ladderNetworkRecord = ladderNetworkSnapshot;
 // into the table; the current cell, the selection and every position handed to undo
 // commands are program coordinates (data row of the ladder program, column 0 to 31).
 // The view drives the external scroll bar: it sets its range and follows its value.
+// The conversion of rows must succeed; "Incomplete Ladder Diagram" is reported otherwise.
+bool checkLadderComplete(const QList<ladderRow *> &rows);
+
 class programTableView : public QTableView
 {
     Q_OBJECT
@@ -113,6 +120,24 @@ public:
     void collectInstructionUses(const QString &operand, QStringList &lines) const;
     // A generated block (type code, then operands, per item) at the current cell.
     void pasteInstructionList(const QList<QStringList> &items);
+
+    // Where conversion and check messages go (the output dock); isError marks error
+    // lines. Without a sink they are dropped.
+    using OutputSink = std::function<void(const QString &text, bool isError)>;
+    static void setOutputSink(OutputSink sink);
+    // The program as instruction-list lines; false (errors reported) leaves out as it was.
+    bool convertToStl(QStringList &out, bool updateCrossReference);
+    bool checkOperands() const;
+    // Rebuilds the networks from converted ones (their rows pass to the program).
+    void buildFromStl(QList<ladderBlock *> *networks, bool keepPosition);
+    // Wraps converted lines into the program's export block.
+    void exportNetworkText(QStringList &lines) const;
+    void replaceOperand(const QString &oldText, const QString &newText);
+    void copyFrom(programTableView *other);
+    void setComment(const QString &comment) { m_comment = comment; }
+    void findText(const QString &name, int &row, int &column) const;
+    int getStepCount() const { return m_data->totalSteps(); }
+    void resetContent();
 
     // Clipboard.
     void copy();

@@ -3,6 +3,7 @@
 #include "menufile.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programwnd.h"
 #include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_middleWin->setOutputDock(m_outputDock);
     m_programWndManage = new programWndManage(m_middleWin, this);
     m_programWndManage->setOutputDock(m_outputDock);
+    programWnd::setOutputDock(m_outputDock);
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
@@ -171,6 +173,7 @@ MainWindow::~MainWindow()
     communication::setConnectFailHandler({});
     tvlink::setEthernetTargetProvider({});
     ecatproject::setNameSource({});
+    programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();
     if (projectHost() == this)
         setProjectHost(nullptr);
@@ -512,6 +515,11 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
 void MainWindow::connectProjectTree()
 {
     ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    // The step lists close the last main or extension program with "FEND".
+    QPointer<ProjectTreeView> tree(view);
+    programWnd::setProgramOrder(
+        [tree] { return tree && tree->isMainLastProgram(); },
+        [tree](const QString &name) { return tree && tree->isLastExtension(name); });
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,

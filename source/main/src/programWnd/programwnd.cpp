@@ -39,30 +39,6 @@ QString editorLine(QString line)
     return line;
 }
 
-// The grid rows of converted networks: a header per network and a connection row
-// below every element row. The rows leave the blocks; number is the last network.
-QList<ladderRow *> takeConvertedRows(QList<ladderBlock *> &blocks, int &number)
-{
-    QList<ladderRow *> rows;
-    for (ladderBlock *b : qAsConst(blocks)) {
-        if (b->networkNumber == 0)
-            continue;
-        if (b->networkNumber != number) {
-            number = b->networkNumber;
-            auto *h = new ladderRow(ladderRow::Header);
-            h->setNote(b->note);
-            h->setNetworkNumber(number);
-            rows << h;
-        }
-        if (b->rows.isEmpty())
-            rows << new ladderRow(ladderRow::Grid) << new ladderRow(ladderRow::Grid);
-        for (ladderRow *r : qAsConst(b->rows))
-            rows << r << new ladderRow(ladderRow::Grid);
-        b->rows.clear();
-    }
-    return rows;
-}
-
 } // namespace
 
 void programWnd::setDefaultEditMenu(EditMenuHooks *menu)
@@ -298,8 +274,9 @@ void programWnd::toEndPosAll()
 
 int programWnd::getStepCount()
 {
-    return m_codeMode == CODE_LD ? m_tableView->getNetworkData()->totalSteps()
-                                 : m_textEdit->getStepCount();
+    const int own =
+        m_codeMode == CODE_LD ? m_tableView->getStepCount() : m_textEdit->getStepCount();
+    return own + (isLastOfItsKind() ? 1 : 0);
 }
 
 void programWnd::getProgramStl(QStringList &lines, int &count)
@@ -348,24 +325,10 @@ void programWnd::setEditorTitles(const QString &name)
     m_ladderPane->setWindowTitle(name);
 }
 
-bool programWnd::ladderToLines(QStringList &out) const
-{
-    ladderNetwork net;
-    net.initLists();
-    if (!net.networksToList(m_tableView->getNetworkData()->rows(), true))
-        return false;
-    return net.takeLines(out);
-}
-
 void programWnd::ladderFromConverted()
 {
-    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
-    int number = 0;
-    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
+    m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false);
     m_textEdit->clearConvertedRows();
-    m_tableView->getNetworkData()->loadRows(rows, number);
-    m_tableView->undoStack()->clear();
-    m_tableView->refreshRows();
 }
 
 bool programWnd::switchCodeMode(int mode)
@@ -379,10 +342,10 @@ bool programWnd::switchCodeMode(int mode)
         ladderFromConverted();
         showLadder();
     } else if (mode == CODE_IL) {
-        QStringList lines;
-        if (!ladderToLines(lines))
-            return false;
         m_textEdit->clear();
+        QStringList lines;
+        if (!m_tableView->convertToStl(lines, true))
+            return false;
         QStringList shown;
         for (const QString &line : qAsConst(lines))
             shown << editorLine(line);
@@ -403,16 +366,19 @@ bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
                        .arg(projectName),
                    QObject::tr("Start conversion...")});
         // The converter's error lines go to the same dock.
-        programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
+        const auto sink = [dock](const QString &text, bool isError) {
             if (isError)
                 dock->appendError(text);
             else
                 dock->appendMessage(text);
-        });
+        };
+        programTextEdit::setOutputSink(sink);
+        programTableView::setOutputSink(sink);
     }
     const bool ok = convert && convert();
     if (dock) {
         programTextEdit::setOutputSink({});
+        programTableView::setOutputSink({});
         dock->appendMessage(ok ? QObject::tr("Convert succeed .")
                                : QObject::tr("Convert failed ."));
     }

@@ -36,7 +36,7 @@ public:
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_PROGRAM; }
     bool saveWnd(const QString &dir) override;
-    bool compileWnd(const QString &) override { return false; }
+    bool compileWnd(const QString &name) override;
     void undo() override;
     void redo() override;
     void resetMonitor() override {}
@@ -59,7 +59,7 @@ public:
     void setLockState(int state) override { m_lockState = state; }
     void initNewWnd() override;
     bool initWndFromFile(const QString &libName) override;
-    bool checkProgram() override { return true; }
+    bool checkProgram() override;
     int getStepCount() override;
     void getProgramStl(QStringList &lines, int &count) override;
     void gotoStep(int step) override;
@@ -81,15 +81,32 @@ public:
     // Converts the shown program into the other form; false leaves mode and editor.
     bool switchCodeMode(int mode);
 
+    // The step list and step count of the last successful check.
+    void getStlList(QStringList &out, int &steps) const;
+    const QStringList &stlList() const { return m_stlList; }
+    // Steps of one step-list line.
+    static int stepsOfLine(const QString &line);
+
+    // Where compile and check messages go (the Information Output dock).
+    static void setOutputDock(OutputDock *dock);
+    // The project tree's answers: the main program is the last program, a program is
+    // the last extension program. Without them neither is.
+    static void setProgramOrder(std::function<bool()> mainIsLast,
+                                std::function<bool(const QString &)> isLastExtension);
+
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);
 
 private:
+    bool compileToList(QStringList &out);
+    void reportStepCount(const QStringList &lines);
+    int countSteps() const;
+    // The main program that is the last program, or the last extension program: the
+    // step list closes it with "FEND".
+    bool isLastOfItsKind() const;
     void buildWidgets(const QString &programName);
     void showLadder();
     void showInstructionList();
-    // The ladder program as instruction-list lines; false when it cannot be converted.
-    bool ladderToLines(QStringList &out) const;
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
     void ladderFromConverted();
 
