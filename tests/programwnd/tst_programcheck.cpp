@@ -108,8 +108,8 @@ private slots:
     // position of the call.
     void missingSubroutineIsLocated()
     {
-        auto w = listProgram(QStringLiteral("MAIN"),
-                             QStringLiteral("LD X0\nOUT Y0\nLD X1\nCALL SBR_1"));
+        auto w =
+            listProgram(QStringLiteral("MAIN"), QStringLiteral("LD X0\nOUT Y0\nLD X1\nCALL SBR_1"));
         QVERIFY(w);
         QVERIFY(w->switchCodeMode(0));
         int row = -1, column = -1;
@@ -126,7 +126,6 @@ private slots:
 
     void libraryCallPassesWhenTheEntryLoads()
     {
-
         QVERIFY(writeProgLibFile(QStringLiteral("LIB_OK"), {"LD X0", "OUT Y0"}));
         auto w = listProgram(QStringLiteral("MAIN"), QStringLiteral("LIB LIB_OK"));
         QVERIFY(w && w->checkProgram());
@@ -138,18 +137,24 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("last");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("subroutine") << "SBR_1" << "LD X0\nOUT Y0" << false
-                                    << QStringList{"SBR_1", "LD X0", "OUT Y0", "SRET"};
-        QTest::newRow("subroutine with its SRET") << "SBR_1" << "LD X0\nOUT Y0\nSRET" << false
-                                                  << QStringList{"SBR_1", "LD X0", "OUT Y0", "SRET"};
-        QTest::newRow("interrupt") << "INT_5" << "LD X0\nOUT Y0" << false
-                                   << QStringList{"INT_5(I005)", "LD X0", "OUT Y0", "IRET"};
+        QTest::newRow("subroutine")
+            << "SBR_1"
+            << "LD X0\nOUT Y0" << false << QStringList{"SBR_1", "LD X0", "OUT Y0", "SRET"};
+        QTest::newRow("subroutine with its SRET")
+            << "SBR_1"
+            << "LD X0\nOUT Y0\nSRET" << false << QStringList{"SBR_1", "LD X0", "OUT Y0", "SRET"};
+        QTest::newRow("interrupt")
+            << "INT_5"
+            << "LD X0\nOUT Y0" << false << QStringList{"INT_5(I005)", "LD X0", "OUT Y0", "IRET"};
         QTest::newRow("main, not the last program")
-            << "MAIN" << "LD X0\nOUT Y0" << false << QStringList{"LD X0", "OUT Y0"};
+            << "MAIN"
+            << "LD X0\nOUT Y0" << false << QStringList{"LD X0", "OUT Y0"};
         QTest::newRow("main, the last program")
-            << "MAIN" << "LD X0\nOUT Y0" << true << QStringList{"LD X0", "OUT Y0", "FEND"};
-        QTest::newRow("last extension") << "Extension_1" << "LD X0\nOUT Y0" << true
-                                        << QStringList{"Extension_1", "LD X0", "OUT Y0", "FEND"};
+            << "MAIN"
+            << "LD X0\nOUT Y0" << true << QStringList{"LD X0", "OUT Y0", "FEND"};
+        QTest::newRow("last extension")
+            << "Extension_1"
+            << "LD X0\nOUT Y0" << true << QStringList{"Extension_1", "LD X0", "OUT Y0", "FEND"};
     }
     void stepListTerminators()
     {
@@ -177,7 +182,8 @@ private slots:
 
     void ladderCheckKeepsThePosition()
     {
-        auto w = listProgram(QStringLiteral("MAIN"), QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Y1"));
+        auto w =
+            listProgram(QStringLiteral("MAIN"), QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Y1"));
         QVERIFY(w);
         QVERIFY(w->switchCodeMode(0));
         programTableView *view = w->getTableView();

@@ -546,6 +546,8 @@ int programTableView::cachedStepAddress(int row, int column)
 
 void programTableView::refreshPosition()
 {
+    if (m_positionDeferred)
+        return;
     m_stepAddress = cachedStepAddress(m_currentRow, m_currentColumn);
     const QPair<int, int> &total = m_stepCache.at(m_data->rowCount());
     m_programSteps = std::max(total.first, total.second);

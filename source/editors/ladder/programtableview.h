@@ -139,6 +139,14 @@ public:
     int getStepCount() const { return m_data->totalSteps(); }
     void resetContent();
 
+    // Find and replace with the find dialog's options (tv::currentFindOptions). res is
+    // left alone where nothing decides it (an empty program).
+    void find(const QString &text, bool &res);
+    // Every hit as (data row, column).
+    void findAll(const QString &text, QList<QPair<int, int>> &hits);
+    void replace(const QString &findText, const QString &replaceText, bool &res);
+    void replaceAll(const QString &findText, const QString &replaceText, bool &res);
+
     // Clipboard.
     void copy();
     void cut();
@@ -182,6 +190,14 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    bool cellMatches(int row, int column, int findType, const QString &text,
+                     const QStringList &tokens) const;
+    bool scanRow(int row, int from, bool forward, int findType, const QString &text,
+                 const QStringList &tokens, int &hitColumn) const;
+    void showHit(int row, int column);
+    // Rebuilds the element at the cell with the replacement; false leaves it.
+    bool rebuildElement(int row, int column, bool instructionForm, const QString &findText,
+                        const QString &replaceText);
     void computePage(int value);
     int firstWindowRow(int value) const;
     int scrollValueForRow(int row) const;
@@ -241,6 +257,8 @@ private:
     int m_pageRows = 0;
     bool m_restoring = false;
     bool m_inRefresh = false;
+    // A replace-all runs: the position is refreshed once at its end.
+    bool m_positionDeferred = false;
     // Per line top row: the (step sum, highest step end) before that line.
     QVector<QPair<int, int>> m_stepCache;
     bool m_stepCacheValid = false;

@@ -240,6 +240,52 @@ void programWnd::redo()
         m_tableView->redo();
 }
 
+void programWnd::find(const QString &text, bool &found)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->find(text, found);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->find(text, found);
+}
+
+void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    QList<QPair<int, int>> at;
+    QString title;
+    if (m_codeMode == CODE_LD) {
+        m_tableView->findAll(text, at);
+        title = m_tableView->windowTitle();
+    } else if (m_codeMode == CODE_IL) {
+        m_textEdit->findAll(text, at);
+        title = m_textEdit->windowTitle();
+    }
+    for (const auto &p : qAsConst(at)) {
+        FIND_RESULT r;
+        r.wndType = WND_PROGRAM;
+        r.codeMode = m_codeMode;
+        r.wndName = title;
+        r.row = p.first;
+        r.column = p.second;
+        hits << r;
+    }
+}
+
+void programWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replace(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replace(findText, replaceText, done);
+}
+
+void programWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replaceAll(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replaceAll(findText, replaceText, done);
+}
+
 void programWnd::gotoPos(int row, int column)
 {
     if (m_codeMode != CODE_LD)

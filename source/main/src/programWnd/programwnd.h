@@ -43,10 +43,10 @@ public:
     void getMonitorList(QList<VARIABLE> &) override {}
     void startMonitor() override {}
     void stopMonitor() override {}
-    void find(const QString &, bool &) override {}
-    void findAll(const QString &, QList<FIND_RESULT> &) override {}
-    void replace(const QString &, const QString &, bool &) override {}
-    void replaceAll(const QString &, const QString &, bool &) override {}
+    void find(const QString &text, bool &found) override;
+    void findAll(const QString &text, QList<FIND_RESULT> &hits) override;
+    void replace(const QString &findText, const QString &replaceText, bool &done) override;
+    void replaceAll(const QString &findText, const QString &replaceText, bool &done) override;
     void gotoPos(int row, int column) override;
     void toStartPosRow() override;
     void toEndPosRow() override;

@@ -208,8 +208,8 @@ void programWnd::reportStepCount(const QStringList &lines)
     m_stlList.clear();
     // The label line: the shown editor's title, which the conversion gave an interrupt
     // program's pointer ("INT_5(I005)").
-    const QString title = m_codeMode == CODE_LD ? m_tableView->windowTitle()
-                                                : m_textEdit->windowTitle();
+    const QString title =
+        m_codeMode == CODE_LD ? m_tableView->windowTitle() : m_textEdit->windowTitle();
     if (title != QLatin1String("MAIN"))
         m_stlList << title;
     bool fend = false, sret = false, iret = false;
@@ -251,8 +251,7 @@ int programWnd::stepsOfLine(const QString &line)
         return 0;
     switch (d->typeCode()) {
     case 106: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('P')) > 255 ? 2 : 1;
-    case 113:
-        return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;
+    case 113: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;
     default: return d->stepCount();
     }
 }
