@@ -182,9 +182,11 @@ private slots:
         bool res = false;
         w->find(QStringLiteral("x0"), res);
         QVERIFY(res);
-        QCOMPARE(current(w.get()), QStringLiteral("%1,%2").arg(hits.at(0).row).arg(hits.at(0).column));
+        QCOMPARE(current(w.get()),
+                 QStringLiteral("%1,%2").arg(hits.at(0).row).arg(hits.at(0).column));
         w->find(QStringLiteral("x0"), res);
-        QCOMPARE(current(w.get()), QStringLiteral("%1,%2").arg(hits.at(1).row).arg(hits.at(1).column));
+        QCOMPARE(current(w.get()),
+                 QStringLiteral("%1,%2").arg(hits.at(1).row).arg(hits.at(1).column));
         w->find(QStringLiteral("x0"), res);
         QVERIFY(!res);
         // Up from the first hit wraps to the last with Loop Lookup.
@@ -193,7 +195,8 @@ private slots:
         v->gotoPos(hits.at(0).row, hits.at(0).column);
         w->find(QStringLiteral("x0"), res);
         QVERIFY(res);
-        QCOMPARE(current(w.get()), QStringLiteral("%1,%2").arg(hits.at(1).row).arg(hits.at(1).column));
+        QCOMPARE(current(w.get()),
+                 QStringLiteral("%1,%2").arg(hits.at(1).row).arg(hits.at(1).column));
     }
 
     void ladderStringSearchFindsNotes()

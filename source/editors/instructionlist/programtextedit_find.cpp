@@ -114,7 +114,8 @@ void programTextEdit::findDown(const QString &text, bool &res)
     }
     auto scan = [&](int first, int end) {
         for (int i = first; i <= end; ++i) {
-            const int hit = normalize(document()->findBlockByNumber(i).text()).text.indexOf(text, 0, cs);
+            const int hit =
+                normalize(document()->findBlockByNumber(i).text()).text.indexOf(text, 0, cs);
             if (hit >= 0)
                 return selectHit(i, hit, text.size(), false);
         }
@@ -212,8 +213,7 @@ void programTextEdit::replaceAll(const QString &findText, const QString &replace
             continue;
         QString result;
         int from = 0;
-        for (int q = line.indexOf(findText, 0, cs); q >= 0;
-             q = line.indexOf(findText, from, cs)) {
+        for (int q = line.indexOf(findText, 0, cs); q >= 0; q = line.indexOf(findText, from, cs)) {
             result += line.mid(from, q - from) + replaceText;
             from = q + findText.size();
         }

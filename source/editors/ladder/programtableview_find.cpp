@@ -323,9 +323,8 @@ void programTableView::replaceAll(const QString &findText, const QString &replac
                     QString note = ladderEditorHost::current().noteOf(op);
                     if (!noteMatches(note, findText, o))
                         continue;
-                    editElementNote(op, o.wholeMatching
-                                            ? replaceText
-                                            : note.replace(findText, replaceText, cs));
+                    editElementNote(op, o.wholeMatching ? replaceText
+                                                        : note.replace(findText, replaceText, cs));
                     res = true;
                 }
                 break;

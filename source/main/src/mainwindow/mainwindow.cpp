@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "findinsdlg.h"
+#include "gotodlg.h"
 #include "menufile.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -132,6 +134,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_programWndManage = new programWndManage(m_middleWin, this);
     m_programWndManage->setOutputDock(m_outputDock);
     programWnd::setOutputDock(m_outputDock);
+    registerEditDialogs();
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
@@ -183,10 +186,36 @@ MainWindow::~MainWindow()
         theApp::setMainWindow(nullptr);
 }
 
+void MainWindow::registerEditDialogs()
+{
+    // The area makes its dialogs when a project is shown; the find dialog's requests go
+    // to the edit router of the main window the area sits in.
+    MiddleWin::setDialogFactory(MiddleWin::FindDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new findInsDlg(area);
+        if (auto *main = qobject_cast<MainWindow *>(area->window()))
+            main->editRouter()->connectFindDialog(dialog);
+        connect(dialog, &findInsDlg::sigFindReslutSelected, area, &MiddleWin::gotoSearchedPos);
+        connect(area, &MiddleWin::sigMiddleWndChange, dialog, &findInsDlg::onMiddleWndChanged);
+        return dialog;
+    });
+    MiddleWin::setDialogFactory(MiddleWin::GotoDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new gotoDlg(area);
+        connect(dialog, &gotoDlg::gotoIndex, area, &MiddleWin::gotoIndex);
+        return dialog;
+    });
+}
+
 void MainWindow::showEditDialog(EditDialog which)
 {
     if (which == EditDialog::GoTo) {
+        if (auto *dialog = qobject_cast<gotoDlg *>(m_middleWin->gotoDialog()))
+            dialog->setNetworkMode(m_middleWin->getCurrentWndType() == WND_FUNCTION_BLOCK);
         m_middleWin->gotoDlgShow();
+        return;
+    }
+    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog())) {
+        dialog->setReplaceEnabled(which == EditDialog::Replace);
+        dialog->showFor();
         return;
     }
     m_middleWin->findDlgShow();

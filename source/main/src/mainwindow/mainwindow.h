@@ -132,6 +132,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The find and go-to dialogs the MDI area makes for a shown project.
+    void registerEditDialogs();
     void connectProjectTree();
     void buildStatusBar();
     // Stores and shows an editor's cursor report.
