@@ -56,9 +56,12 @@ private slots:
         QTest::addColumn<int>("findType");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("requested");
-        QTest::newRow("program, component") << 0 << 1 << " ld   x0 \"ab  c\" " << "LD X0 \"ab c\"";
-        QTest::newRow("program, string keeps case") << 0 << 3 << " Pump  on " << "Pump on";
-        QTest::newRow("symbol table, component") << 1 << 1 << " x0 " << "x0";
+        QTest::newRow("program, component") << 0 << 1 << " ld   x0 \"ab  c\" "
+                                            << "LD X0 \"ab c\"";
+        QTest::newRow("program, string keeps case") << 0 << 3 << " Pump  on "
+                                                    << "Pump on";
+        QTest::newRow("symbol table, component") << 1 << 1 << " x0 "
+                                                 << "x0";
     }
     void requestTexts()
     {

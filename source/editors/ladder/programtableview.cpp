@@ -323,7 +323,7 @@ void programTableView::selectNetworkRows(int first, int last)
         selectViewRect(from, 1, to, ladderRow::kColumns - 1);
 }
 
-void programTableView::onScroll(int value)
+void programTableView::refillForScroll(int value)
 {
     if (m_inRefresh)
         return;
@@ -673,12 +673,3 @@ void programTableView::onCanRedoSlot(bool canRedo)
 
 // Monitoring refresh belongs to the program window's monitor cycle; the timers only
 // repaint what is on the page.
-void programTableView::onTimtOut()
-{
-    viewport()->update();
-}
-
-void programTableView::onScrTimtOut()
-{
-    viewport()->update();
-}

@@ -22,6 +22,7 @@ class editNotesDlg;
 class instructionBaseClass;
 class instructionDefinition;
 class writeRegDlg;
+struct VARIABLE;
 
 using ladderCellRecord = ladderCellSnapshot;
 using ladderNetworkRecord = ladderNetworkSnapshot;
@@ -115,6 +116,28 @@ public:
     void editProperty();
     void showReplace();
 
+    // Monitoring of the shown page.
+    void startMonitorTimer();
+    void stopMonitor();
+    bool isMonitorTimerActive() const;
+    // Appends the monitor records of the elements on the shown page.
+    void getMonitorList(QList<VARIABLE> &list) const;
+    // The refresh interval at the start (300 ms), between refreshes (1 ms) and the wait
+    // after the last scroll step before the new device list is handed over (100 ms).
+    static void setMonitorIntervals(int startMs, int repeatMs, int scrollMs);
+    // What a scroll while monitoring does to the controller link; by default the
+    // communication facade and the controller model object. dockVariables adds the
+    // monitor dock's variables while the dock monitors.
+    struct MonitorLink
+    {
+        std::function<void()> stop;
+        std::function<void(QList<VARIABLE> &)> handList;
+        std::function<void()> restart;
+        std::function<void()> refreshRunState;
+        std::function<void(QList<VARIABLE> &)> dockVariables;
+    };
+    static void setMonitorLink(const MonitorLink &link);
+
     // Program-level services.
     // One line (mnemonic and operands) per element using the operand, in row order.
     void collectInstructionUses(const QString &operand, QStringList &lines) const;
@@ -190,6 +213,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    // The refill of a scroll step: the page, the model and the current cell.
+    void refillForScroll(int value);
     bool cellMatches(int row, int column, int findType, const QString &text,
                      const QStringList &tokens) const;
     bool scanRow(int row, int from, bool forward, int findType, const QString &text,

@@ -100,8 +100,7 @@ findInsDlg::findInsDlg(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(m_results);
 
-    connect(m_typeGroup, &QButtonGroup::idClicked, this,
-            [this](int) { updateStringOptions(); });
+    connect(m_typeGroup, &QButtonGroup::idClicked, this, [this](int) { updateStringOptions(); });
     connect(m_findButton, &QPushButton::clicked, this, &findInsDlg::findNext);
     connect(m_findAllButton, &QPushButton::clicked, this, &findInsDlg::findAll);
     connect(m_replaceButton, &QPushButton::clicked, this, &findInsDlg::replaceNext);

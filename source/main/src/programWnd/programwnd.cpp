@@ -240,6 +240,32 @@ void programWnd::redo()
         m_tableView->redo();
 }
 
+void programWnd::resetMonitor()
+{
+    if (m_codeMode != CODE_LD)
+        return;
+    m_tableView->getNetworkData()->resetMonitorValues();
+    m_tableView->viewport()->update();
+}
+
+void programWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->getMonitorList(list);
+}
+
+void programWnd::startMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->startMonitorTimer();
+}
+
+void programWnd::stopMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->stopMonitor();
+}
+
 void programWnd::find(const QString &text, bool &found)
 {
     if (m_codeMode == CODE_LD)

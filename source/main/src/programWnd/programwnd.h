@@ -39,10 +39,10 @@ public:
     bool compileWnd(const QString &name) override;
     void undo() override;
     void redo() override;
-    void resetMonitor() override {}
-    void getMonitorList(QList<VARIABLE> &) override {}
-    void startMonitor() override {}
-    void stopMonitor() override {}
+    void resetMonitor() override;
+    void getMonitorList(QList<VARIABLE> &list) override;
+    void startMonitor() override;
+    void stopMonitor() override;
     void find(const QString &text, bool &found) override;
     void findAll(const QString &text, QList<FIND_RESULT> &hits) override;
     void replace(const QString &findText, const QString &replaceText, bool &done) override;
