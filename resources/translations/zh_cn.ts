@@ -1122,6 +1122,14 @@ columns allowed in the network !</source>
         <source>PLC does not support this ins, row[%1] </source>
         <translation>PLC 不支持此指令，行[%1] </translation>
     </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>STL</source>
+        <translation>指令表</translation>
+    </message>
 </context>
 <context>
     <name>programWnd</name>

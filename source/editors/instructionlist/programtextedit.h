@@ -120,6 +120,8 @@ public:
     // Appends lines, comments in the comment colour, the rest black.
     void appendLines(const QStringList &lines);
     QStringList documentLines() const;
+    // The program's Property dialog: its comment.
+    void editProperty();
 
 public slots:
     void onTextChange();

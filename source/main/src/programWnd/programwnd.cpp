@@ -77,6 +77,21 @@ programWnd::programWnd(const QString &name, QWidget *parent)
         setWndName(shortName);
 }
 
+programWnd::programWnd(programWnd *source, const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+{
+    m_programType = programTypeOf(name, false, nullptr);
+    if (source)
+        m_codeMode = source->getCodeMode();
+    initNewWnd();
+    if (!source)
+        return;
+    if (m_codeMode == CODE_IL)
+        m_textEdit->copyFrom(source->getTextEdit());
+    else
+        m_tableView->copyFrom(source->getTableView());
+}
+
 programWnd::~programWnd()
 {
     if (m_textEdit)
@@ -88,7 +103,18 @@ programWnd::~programWnd()
 
 void programWnd::buildWidgets(const QString &programName)
 {
+    // A rebuild replaces the editors: the old ones go.
+    if (m_textEdit)
+        m_textEdit->clearConvertedRows();
+    delete m_tableView;
+    delete m_textEdit;
+    delete m_ladderPane;
+    m_tableView = nullptr;
+    m_textEdit = nullptr;
+    m_ladderPane = nullptr;
+    delete m_splitter;
     auto *splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter = splitter;
     splitter->hide();
     m_ladderPane = new QWidget(splitter);
     auto *layout = new QHBoxLayout(m_ladderPane);
@@ -467,9 +493,86 @@ bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
                                  [program, mode] { return program->switchCodeMode(mode); });
 }
 
+void programWnd::editProperty(const QString &text)
+{
+    Q_UNUSED(text)
+    if (m_codeMode != CODE_LD)
+        m_textEdit->editProperty();
+    else
+        m_tableView->editProperty();
+}
+
+bool programWnd::exportProgram(QStringList &out)
+{
+    if (m_codeMode == CODE_IL)
+        return m_textEdit->exportText(out);
+    if (m_codeMode != CODE_LD)
+        return false;
+    QStringList lines;
+    if (!m_tableView->convertToStl(lines, false) || lines.isEmpty())
+        return false;
+    m_tableView->exportNetworkText(lines);
+    out << lines;
+    return true;
+}
+
+void programWnd::showListAfterUpload()
+{
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    emit codeModeShown(WND_PROGRAM, CODE_IL, getWndName());
+}
+
+void programWnd::loadUploadedStl(const QStringList &lines)
+{
+    const bool filled = m_textEdit->loadStl(lines);
+    if (!filled) {
+        if (m_codeMode == CODE_LD)
+            showListAfterUpload();
+        return;
+    }
+    QStringList parsed;
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->buildStlList(false, parsed);
+        m_textEdit->clearConvertedRows();
+        return;
+    }
+    if (m_textEdit->buildStlList(true, parsed)) {
+        ladderFromConverted();
+    } else {
+        m_textEdit->clearConvertedRows();
+        showListAfterUpload();
+    }
+}
+
+bool programWnd::rebuildWidgets(const QStringList &lines)
+{
+    buildWidgets(getWndName());
+    m_tableView->resetContent();
+    m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    return switchCodeMode(CODE_LD);
+}
+
+void programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
+{
+    if (modeType != 0 && modeType != 1)
+        return;
+    m_textEdit->setStlText(lines);
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->setComment(comment);
+        return;
+    }
+    switchCodeMode(CODE_LD);
+    m_tableView->setComment(comment);
+}
+
 void registerProgramWindow()
 {
     MiddleWin::setWndFactory(WND_PROGRAM, [](const WndRequest &r) -> MdiWindowBase * {
+        if (auto *source = qobject_cast<programWnd *>(r.source))
+            return new programWnd(source, r.name, nullptr);
         return new programWnd(r.name, nullptr);
     });
 }

@@ -27,6 +27,9 @@ public:
     };
 
     programWnd(const QString &name, QWidget *parent);
+    // A copy of source under a new name (a program copied in the project tree): a new
+    // program of the source's code mode with the source's content.
+    programWnd(programWnd *source, const QString &name, QWidget *parent);
     ~programWnd() override;
 
     // Where the editors send undo/redo state and their context menus (the Edit menu).
@@ -94,10 +97,26 @@ public:
     static void setProgramOrder(std::function<bool()> mainIsLast,
                                 std::function<bool(const QString &)> isLastExtension);
 
+    // The property dialog of the shown editor.
+    void editProperty(const QString &text);
+    // The export block of the program; false when it cannot be converted.
+    bool exportProgram(QStringList &out);
+    // A program read back from the controller, as instruction-list lines.
+    void loadUploadedStl(const QStringList &lines);
+    // New editors (the project type changed) filled from lines and shown as ladder.
+    bool rebuildWidgets(const QStringList &lines);
+    // A program from the import file: modeType 0 or 1, its comment and lines.
+    void importProgram(int modeType, const QString &comment, const QStringList &lines);
+
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);
 
+signals:
+    // The window changed its code mode by itself (a read-back list that does not convert).
+    void codeModeShown(int kind, int mode, QString name);
+
 private:
+    void showListAfterUpload();
     bool compileToList(QStringList &out);
     void reportStepCount(const QStringList &lines);
     int countSteps() const;
@@ -116,6 +135,7 @@ private:
     programTableView *m_tableView = nullptr;
     programTextEdit *m_textEdit = nullptr;
     int m_lockState = 0;
+    QWidget *m_splitter = nullptr;
     // The program file no reader accepted, handed on unchanged by the save.
     QByteArray m_refusedFile;
     bool m_keepRefusedFile = false;
