@@ -104,8 +104,8 @@ private slots:
         w.editRouter()->setCodeMode(CODE_IL);
         programTextEdit *e = mainProgram(w)->getTextEdit();
         e->clear();
-        e->appendLines({QStringLiteral("//Pump start"), QStringLiteral("LD\tX0"),
-                        QStringLiteral("OUT\tY0")});
+        e->appendLines(
+            {QStringLiteral("//Pump start"), QStringLiteral("LD\tX0"), QStringLiteral("OUT\tY0")});
         // A line the check refuses turns red when the cursor leaves it.
         e->moveCursor(QTextCursor::End);
         QTest::keyClick(e, Qt::Key_Return);
@@ -117,7 +117,8 @@ private slots:
         c.setPosition(red.position() + 1);
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
         QTest::qWait(50);
-        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("program-il.png");
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("program-il.png");
         QVERIFY(w.grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
         tvtest::ScriptedInteraction ui;
