@@ -2,6 +2,7 @@
 // and the step list with its terminators and step counts.
 #include "globalstate.h"
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
 #include "modelfixture.h"
@@ -215,6 +216,27 @@ private slots:
         QVERIFY(!mnemonic.isEmpty());
         QCOMPARE(programWnd::stepsOfLine(mnemonic + QLatin1Char(' ') + operand), steps);
         QCOMPARE(programWnd::stepsOfLine(QStringLiteral("NOSUCH X0")), 0);
+    }
+
+    // A step-list line counts as many steps as the element of the same instruction.
+    void lineStepsAgreeWithElements_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char *line : {"LD X0", "LD M3000", "LD SM10", "OUT Y0", "OUT T0 K10",
+                                 "OUT C210 K5", "SET M4000", "MOV K1 D0"})
+            QTest::newRow(line) << QString::fromLatin1(line);
+    }
+    void lineStepsAgreeWithElements()
+    {
+        QFETCH(QString, line);
+        QStringList words = line.split(QLatin1Char(' '));
+        insModule *ins = insModule::instance();
+        instructionDefinition *d = ins->definitionByName(words.takeFirst());
+        QVERIFY(d);
+        instructionBaseClass *e = ins->createElement(d, words);
+        QVERIFY(e);
+        QCOMPARE(programWnd::stepsOfLine(line), e->stepCount());
+        ins->deleteElement(e);
     }
 
     void compileWritesTheLibraryEntry()

@@ -1,3 +1,4 @@
+#include "editmenuhooks.h"
 #include "ladderdata.h"
 #include "modelfixture.h"
 #include "outputdock.h"
@@ -27,6 +28,19 @@ QStringList instructionLines(programTextEdit *e)
     }
     return out;
 }
+
+// The Edit menu's undo and redo state as the editors set it.
+class UndoState : public EditMenuHooks
+{
+public:
+    void showForLadderCell(bool) override {}
+    void popupAtCursor(QContextMenuEvent *) override {}
+    void setUndoEnabled(bool enabled) override { undo = enabled; }
+    void setRedoEnabled(bool enabled) override { redo = enabled; }
+    void setAnnotationEnabled(bool) override {}
+    bool undo = true;
+    bool redo = true;
+};
 
 } // namespace
 
@@ -255,6 +269,22 @@ private slots:
         const QStringList item{QStringLiteral("1"), QStringLiteral("X0")};
         v->pasteInstructionList({item, item, item});
         QCOMPARE(v->undoStack()->count(), 0);
+    }
+
+    // The list starts with no history: the Edit menu's Undo and Redo go off.
+    void switchToListClearsTheHistory()
+    {
+        UndoState menu;
+        programWnd::setDefaultEditMenu(&menu);
+        {
+            programWnd w(QStringLiteral("MAIN"), nullptr);
+            w.initNewWnd();
+            QVERIFY(w.switchCodeMode(1));
+            QVERIFY(!menu.undo);
+            QVERIFY(!menu.redo);
+            QVERIFY(!w.getTextEdit()->document()->isUndoAvailable());
+        }
+        programWnd::setDefaultEditMenu(nullptr);
     }
 
     void undoRoutesToTheShownEditor()

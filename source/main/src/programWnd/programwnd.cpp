@@ -449,6 +449,10 @@ bool programWnd::switchCodeMode(int mode)
             shown << editorLine(line);
         m_textEdit->setStlText(shown);
         m_textEdit->document()->clearUndoRedoStacks();
+        if (g_editMenu) {
+            g_editMenu->setUndoEnabled(false);
+            g_editMenu->setRedoEnabled(false);
+        }
         showInstructionList();
     }
     m_codeMode = mode;

@@ -5,6 +5,7 @@
 #include "commonfunctions.h"
 #include "globalstate.h"
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
 #include "networkconversion.h"
@@ -249,6 +250,18 @@ int programWnd::stepsOfLine(const QString &line)
     const instructionDefinition *d = ins ? ins->definitionByName(words.at(0)) : nullptr;
     if (!d)
         return 0;
+    // Basic instructions take their steps from the operand's device and number.
+    int steps = 0;
+    if (d->typeCode() <= 24 && d->operandCount() > 0)
+        return words.size() >= 2 &&
+                       instructionBaseClass::lookupInsType(words.at(1), steps, d->mnemonic())
+                   ? steps
+                   : d->stepCount();
+    if (d->typeCode() == 25)
+        return words.size() >= 3 &&
+                       instructionBaseClass::lookupInsType(words.at(2), steps, d->mnemonic())
+                   ? steps
+                   : d->stepCount();
     switch (d->typeCode()) {
     case 106: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('P')) > 255 ? 2 : 1;
     case 113: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;

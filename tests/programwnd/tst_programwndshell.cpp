@@ -1,0 +1,131 @@
+// The program window in the running program: a list program survives File > Save and
+// reopening in its own form, Edit > Find reaches it through the main window's router,
+// and the list editor is kept as program-il.png beside the test program.
+#include "../shell/shellfixture.h"
+
+#include "actionfile.h"
+#include "findinsdlg.h"
+#include "gotodlg.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "programwndmanage.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+programWnd *mainProgram(MainWindow &w)
+{
+    return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+}
+
+} // namespace
+
+class TestProgramWndShell : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+
+private slots:
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void listProgramSavedAndReopened()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        QCOMPARE(p->getCodeMode(), 1);
+        p->getTextEdit()->setPlainText(QStringLiteral("//start\nLD\tX3\nOUT\tY3"));
+        w.setProjectModified();
+        tvtest::ScriptedInteraction ui;
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        p = mainProgram(w);
+        QVERIFY(p);
+        QCOMPARE(p->getCodeMode(), 1);
+        QCOMPARE(p->getTextEdit()->documentLines(), (QStringList{"//start", "LD\tX3", "OUT\tY3"}));
+
+        // Edit > Find: the dialog of the shown project, its requests through the router.
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.showEditDialog(MainWindow::EditDialog::Replace);
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find);
+        QVERIFY(find->isVisible());
+        QVERIFY(find->isReplaceEnabled());
+        find->setFindText(QStringLiteral("x3"));
+        find->findAll();
+        QCOMPARE(find->resultList()->count(), 1);
+        find->hide();
+        w.showEditDialog(MainWindow::EditDialog::GoTo);
+        auto *go = qobject_cast<gotoDlg *>(w.middleWin()->gotoDialog());
+        QVERIFY(go && go->isVisible());
+        QVERIFY(!go->isNetworkMode());
+        go->hide();
+        w.actionFile()->closeAction()->trigger();
+    }
+
+    void listEditorPng()
+    {
+        MainWindow &w = m_shell->window();
+        w.resize(1024, 700);
+        w.show();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        programTextEdit *e = mainProgram(w)->getTextEdit();
+        e->clear();
+        e->appendLines(
+            {QStringLiteral("//Pump start"), QStringLiteral("LD\tX0"), QStringLiteral("OUT\tY0")});
+        // A line the check refuses turns red when the cursor leaves it.
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClicks(e, QStringLiteral("TRAN"));
+        QTest::keyClick(e, Qt::Key_Return);
+        const QTextBlock red = e->document()->findBlockByNumber(3);
+        QCOMPARE(red.text(), QStringLiteral("TRAN"));
+        QTextCursor c(red);
+        c.setPosition(red.position() + 1);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        QTest::qWait(50);
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("program-il.png");
+        QVERIFY(w.grab().save(file));
+        QVERIFY(QFileInfo(file).size() > 0);
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->closeAction()->trigger();
+    }
+};
+
+TV_TEST_CLASS(TestProgramWndShell)
+#include "tst_programwndshell.moc"
