@@ -39,7 +39,7 @@ public:
     bool linkBusy() const override { return false; }
 };
 
-// A library file: magic, a text, an integer, the line count and the lines.
+// A library file: magic, the library's name, an integer, the line count and the lines.
 bool writeLibrary(const QString &path, const QStringList &lines, quint32 magic = 0xACA12385u,
                   qint32 count = -1)
 {
@@ -47,7 +47,8 @@ bool writeLibrary(const QString &path, const QStringList &lines, quint32 magic =
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&f);
-    out << magic << QStringLiteral("lib") << qint32(0) << qint32(count < 0 ? lines.size() : count);
+    out << magic << QFileInfo(path).completeBaseName() << qint32(0)
+        << qint32(count < 0 ? lines.size() : count);
     for (const QString &line : lines)
         out << line;
     return true;
@@ -67,13 +68,13 @@ private slots:
         m_host.kind = 0;
         m_debug.setHost(&m_host);
         const QString lib = getProgramLibraryPath();
-        QVERIFY(writeLibrary(lib + "/Motor.plb",
+        QVERIFY(writeLibrary(lib + "/LIB_Motor.plb",
                              {"// motor start", "LIB_Inner", "", "LD\tM0", "OUT\tM1"}));
-        QVERIFY(writeLibrary(lib + "/Foreign.plb", {"LD\tM0"}, 0x0ACA1785u));
-        QVERIFY(writeLibrary(lib + "/Huge.plb", {"LD\tM0"}, 0xACA12385u, 2000000000));
-        QVERIFY(writeLibrary(lib + "/Short.plb", {"LD\tM0", "OUT\tM1"}, 0xACA12385u, 5));
+        QVERIFY(writeLibrary(lib + "/LIB_Foreign.plb", {"LD\tM0"}, 0x0ACA1785u));
+        QVERIFY(writeLibrary(lib + "/LIB_Huge.plb", {"LD\tM0"}, 0xACA12385u, 2000000000));
+        QVERIFY(writeLibrary(lib + "/LIB_Short.plb", {"LD\tM0", "OUT\tM1"}, 0xACA12385u, 5));
         QVERIFY(QDir(lib).mkpath("../outside"));
-        QVERIFY(writeLibrary(lib + "/../outside/Escape.plb", {"LD\tM9"}));
+        QVERIFY(writeLibrary(lib + "/../outside/LIB_Escape.plb", {"LD\tM9"}));
     }
     void cleanup()
     {
@@ -90,25 +91,25 @@ private slots:
                                          << true << QStringList{"LD\tX0", "OUT\tY0", "END"};
         QTest::newRow("empty fields kept")
             << QStringList{"MOV\tK1\t\tD0", "END"} << true << QStringList{"MOV\tK1\t\tD0", "END"};
-        QTest::newRow("library expanded") << QStringList{"LD\tX0", "LIB_Motor", "END"} << true
+        QTest::newRow("library expanded") << QStringList{"LD\tX0", "LIB\tLIB_Motor", "END"} << true
                                           << QStringList{"LD\tX0", "LD\tM0", "OUT\tM1", "END"};
-        QTest::newRow("name simplified") << QStringList{"LIB_  Motor ", "END"} << true
+        QTest::newRow("name simplified") << QStringList{"LIB \t LIB_Motor ", "END"} << true
                                          << QStringList{"LD\tM0", "OUT\tM1", "END"};
         QTest::newRow("missing library")
-            << QStringList{"LIB_None", "END"} << false << QStringList{};
+            << QStringList{"LIB\tLIB_None", "END"} << false << QStringList{};
         QTest::newRow("foreign magic")
-            << QStringList{"LIB_Foreign", "END"} << false << QStringList{};
+            << QStringList{"LIB\tLIB_Foreign", "END"} << false << QStringList{};
         QTest::newRow("count beyond the bound")
-            << QStringList{"LIB_Huge", "END"} << false << QStringList{};
+            << QStringList{"LIB\tLIB_Huge", "END"} << false << QStringList{};
         QTest::newRow("fewer lines than counted")
-            << QStringList{"LIB_Short", "END"} << false << QStringList{};
+            << QStringList{"LIB\tLIB_Short", "END"} << false << QStringList{};
         QTest::newRow("leaves the folder")
-            << QStringList{"LIB_../outside/Escape", "END"} << false << QStringList{};
+            << QStringList{"LIB\t../outside/LIB_Escape", "END"} << false << QStringList{};
         QTest::newRow("absolute path")
-            << QStringList{"LIB_" + getProgramLibraryPath() + "/Motor", "END"} << false
+            << QStringList{"LIB\t" + getProgramLibraryPath() + "/LIB_Motor", "END"} << false
             << QStringList{};
         QTest::newRow("overlong name")
-            << QStringList{"LIB_" + QString(200, QLatin1Char('M')), "END"} << false
+            << QStringList{"LIB\tLIB_" + QString(200, QLatin1Char('M')), "END"} << false
             << QStringList{};
     }
     void programList()
@@ -135,7 +136,7 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::newRow("symbol table") << 1 << QStringList{"END"} << QString();
         QTest::newRow("library missing")
-            << 0 << QStringList{"LIB_None", "END"} << QString("Simulating failed .");
+            << 0 << QStringList{"LIB\tLIB_None", "END"} << QString("Simulating failed .");
     }
     void simulationRefused()
     {

@@ -5,6 +5,7 @@
 #include "menus.h"
 #include "outputdock.h"
 #include "plc.h"
+#include "plclinking.h"
 #include "simthread.h"
 #include "toolbars.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr quint32 kLibraryMagic = 0xACA12385u;
 constexpr int kProgramWnd = 0;
 constexpr int kSfcWnd = 6;
 constexpr int kFbProgramWnd = 8;
@@ -41,19 +41,6 @@ QAction *make(QObject *group, const char *icon, const char *shortcut, bool check
 }
 
 // A plain file name inside the library folder: no separator, no parent step, bounded.
-bool isPlainLibraryName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > ActionDebug::kMaxLibraryNameLength)
-        return false;
-    if (name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1Char(':')))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 0x20)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -369,41 +356,7 @@ bool ActionDebug::readProgramSTL(QStringList &stl)
 
 bool ActionDebug::readLibStlList(QString ins, QStringList &list)
 {
-    const QString name = ins.mid(4).simplified();
-    // The name comes from the program text: it must not reach outside the library.
-    if (!isPlainLibraryName(name))
-        return false;
-    const QString folder = getProgramLibraryPath();
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".plb"));
-    const QString inside = QFileInfo(folder).canonicalFilePath();
-    const QString canonical = QFileInfo(file).canonicalFilePath();
-    if (canonical.isEmpty() || inside.isEmpty() ||
-        !canonical.startsWith(inside + QLatin1Char('/')) || !file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    quint32 magic = 0;
-    in >> magic;
-    if (magic != kLibraryMagic)
-        return false;
-    QString text;
-    qint32 unused = 0;
-    qint32 count = 0;
-    in >> text >> unused >> count;
-    if (in.status() != QDataStream::Ok || count < 0 || count > kMaxLibraryLines)
-        return false;
-    QStringList lines;
-    for (qint32 i = 0; i < count; ++i) {
-        QString line;
-        in >> line;
-        if (in.status() != QDataStream::Ok)
-            return false;
-        if (line.isEmpty() || line.startsWith(QLatin1String("//")) ||
-            line.startsWith(QLatin1String("LIB_")))
-            continue;
-        lines << line;
-    }
-    list += lines;
-    return true;
+    return loadLibraryListing(ins, getProgramLibraryPath(), list);
 }
 
 // The fault diagnosis and trace dialogs come with their own windows; their actions are

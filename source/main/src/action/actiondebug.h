@@ -79,11 +79,6 @@ public:
     // Closes off editing while monitoring or simulating; nothing otherwise.
     void disableEditingWhileOnline();
 
-    // Library names are plain file names in the library folder, at most this long.
-    static constexpr int kMaxLibraryNameLength = 64;
-    // A library holds at most this many lines.
-    static constexpr qint32 kMaxLibraryLines = 1000000;
-
 signals:
     void monitorOnline(bool start);
     void writeRegData();

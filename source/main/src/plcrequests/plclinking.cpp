@@ -273,7 +273,8 @@ bool loadLibraryListing(const QString &libLine, const QString &folder, QStringLi
 {
     const QString name = libLine.mid(4).simplified();
     // Only plain library names: a name from a program never reaches outside the folder.
-    static const QRegularExpression plain(QStringLiteral("^LIB_[A-Za-z0-9_]+$"));
+    static const QRegularExpression plain(QStringLiteral("^LIB_\\w{1,64}$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     if (!plain.match(name).hasMatch())
         return false;
     QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".plb"));

@@ -28,9 +28,10 @@ public:
 // range is exhausted.
 QString nextFreePLabel(const QStringList &usedLabels, int first, int end);
 
-// Reads the lines of the library named on a LIB line from folder; comment lines, empty
-// lines and nested LIB_ lines are dropped. False when the name is not a plain library
-// name or the file is missing, foreign or damaged.
+// Reads the lines of the library named on a LIB line ("LIB LIB_name") from folder;
+// comment lines, empty lines and nested LIB_ lines are dropped. False when the name is
+// not a plain library name (LIB_ and up to 64 letters, digits or "_", so it never leaves
+// the folder) or the file is missing, foreign or damaged.
 bool loadLibraryListing(const QString &libLine, const QString &folder, QStringList &lines);
 
 // Links the combined listing (every program's lines in project order, ending "END") for
