@@ -467,7 +467,7 @@ Subroutine program count reached limit.</source>
         <translation>输入指令错误</translation>
     </message>
     <message>
-        <source>It&apos;s an unusable instruction.</source>
+        <source>It's an unusable instruction.</source>
         <translation>这是一条不可用的指令。</translation>
     </message>
     <message>
@@ -824,11 +824,11 @@ columns allowed in the network !</source>
         <translation>压缩包 %1 包含超过 %2 个条目，未解压。</translation>
     </message>
     <message>
-        <source>The archive %1 does not give the size of &quot;%2&quot;; it was not unpacked.</source>
+        <source>The archive %1 does not give the size of "%2"; it was not unpacked.</source>
         <translation>压缩包 %1 未给出“%2”的大小，未解压。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; in the archive %2 unpacks to %3 bytes, more than the %4 bytes allowed for one file; it was not unpacked.</source>
+        <source>"%1" in the archive %2 unpacks to %3 bytes, more than the %4 bytes allowed for one file; it was not unpacked.</source>
         <translation>压缩包 %2 中的“%1”解压后为 %3 字节，超过单个文件允许的 %4 字节，未解压。</translation>
     </message>
     <message>
@@ -980,8 +980,8 @@ columns allowed in the network !</source>
         <translation>警告</translation>
     </message>
     <message>
-        <source>The project name must have 1 to 50 characters and none of \ / : * ? &quot; &lt; &gt; |.</source>
-        <translation>工程名称须为1到50个字符，且不能包含 \ / : * ? &quot; &lt; &gt; | 中的字符。</translation>
+        <source>The project name must have 1 to 50 characters and none of \ / : * ? " &lt; &gt; |.</source>
+        <translation>工程名称须为1到50个字符，且不能包含 \ / : * ? " &lt; &gt; | 中的字符。</translation>
     </message>
     <message>
         <source>The save path cannot be used.</source>
@@ -1114,6 +1114,54 @@ columns allowed in the network !</source>
     <message>
         <source> Download item write fails: its download image is missing, damaged or not supported!</source>
         <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+    <message>
+        <source> IP adress  write successful!</source>
+        <translation> IP地址写入成功！</translation>
+    </message>
+    <message>
+        <source> Modbus infomation write successful!</source>
+        <translation> Modbus信息写入成功！</translation>
+    </message>
+    <message>
+        <source> ECAM curves write successful!</source>
+        <translation> 电子凸轮曲线写入成功！</translation>
+    </message>
+    <message>
+        <source> Axis config write successful!</source>
+        <translation> 轴配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 communication protocol write successful!</source>
+        <translation> COM0通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM0 ModbusRtu config write successful!</source>
+        <translation> COM0 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 communication protocol write successful!</source>
+        <translation> COM1通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM1 ModbusRtu config write successful!</source>
+        <translation> COM1 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 communication protocol write successful!</source>
+        <translation> COM2通讯协议写入成功！</translation>
+    </message>
+    <message>
+        <source> COM2 ModbusRtu config write successful!</source>
+        <translation> COM2 ModbusRtu配置写入成功！</translation>
+    </message>
+    <message>
+        <source>Network port %1</source>
+        <translation>网口%1</translation>
+    </message>
+    <message>
+        <source> Protocol connections number write successful!</source>
+        <translation> 协议连接数写入成功！</translation>
     </message>
 </context>
 <context>

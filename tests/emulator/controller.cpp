@@ -150,6 +150,13 @@ void Controller::reset(const ControllerConfig &config)
     m_loggedIn = false;      // -- passwords
     m_moduleRecords.clear(); // -- single exchanges
     m_warmStarts = 0;
+    for (int n = 0; n < 3; ++n) { // -- download settings
+        m_comProtocol[n].clear();
+        m_rtuRows[n].clear();
+    }
+    m_ethConnections.clear();
+    m_modbusRows.clear();
+    m_settingsEnds.clear();
 
     const ModelInfo *info = modelInfo(config.model);
     const int index = info ? info->index : 0;
@@ -376,6 +383,7 @@ void Controller::installCommands()
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
+    installSettingsCommands(); // download settings
     installUploadCommands();   // upload (operation 2)
     installPasswordCommands(); // -- passwords
     installExchangeCommands(); // -- single exchanges

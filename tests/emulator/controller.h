@@ -137,6 +137,17 @@ public:
     int writeCompleteCount() const;      // write-complete frames received
     QString moduleConfig() const;        // records of the last module frame, as sent
     // -- end download
+    // -- download settings, settingscommands.cpp: what the serial, Ethernet, cam and axis
+    // frames of the models other than the RZ60 wrote (the RZ60 writes memory, "d").
+    // The RZ50 cam and axis frames land in Rz60 space where the RZ60 keeps them:
+    // properties 60500000h, nodes 60502000h, tappets 60700000h, axes 60400000h + offset,
+    // axis end 604FFE00h; the address frame at the port-1 network settings.
+    QString comProtocol(int port) const; // text of the port's last "60" or RS2 frame
+    QStringList rtuRows(int port) const; // 24-character rows, by table position
+    QString ethConnections() const;      // the four digits of the last "C04" frame
+    QStringList modbusRows() const;      // 32-character rows, by their position field
+    QStringList settingsEnds() const;    // end frames received ("702", "C05"), in order
+    // -- end download settings
     // -- upload (operation 2), uploadcommands.cpp
     // Settings blocks the upload reads, as the controller's bytes. Index: port 0 to 2 for
     // the serial blocks, connection 0 to 7 for EthModbus. An empty block is absent.
@@ -204,6 +215,14 @@ private:
     QString m_moduleConfig;
     bool m_stoppedByForce = false; // running before the stop relay was forced
     // -- end download
+    // -- download settings, settingscommands.cpp
+    void installSettingsCommands();
+    QString m_comProtocol[3];
+    QMap<int, QString> m_rtuRows[3];
+    QString m_ethConnections;
+    QMap<int, QString> m_modbusRows;
+    QStringList m_settingsEnds;
+    // -- end download settings
     // -- upload (operation 2), uploadcommands.cpp
     void installUploadCommands();
     QHash<int, QByteArray> m_uploadBlocks;

@@ -1,4 +1,5 @@
 #include "programwrite.h"
+#include "programwriteutil.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -13,6 +14,8 @@ namespace vl408 {
 programWrite write;
 } // namespace vl408
 
+using namespace vl408write;
+
 namespace {
 
 constexpr int MaxFrameBytes = 254;
@@ -23,23 +26,8 @@ constexpr int ParameterBytes = 92;
 constexpr int ParameterWords = 46;
 constexpr int Rz60ProgramStart = 0x70000000;
 constexpr int Rz60AnnotationStart = 0x78000000;
-// Bounds of what an image may hold: far above any controller's memory, low enough that a
-// damaged file cannot make the reader exhaust memory.
-constexpr int MaxImageTexts = 4 * 1024 * 1024;
-constexpr int MaxTextChars = 64 * 1024;
 
 const char *const ImageProgram = "MachineCode.tmp";
-QString hexUpper(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
-
-QString padded(qint64 value, int width)
-{
-    QString out;
-    programCommunication::complementString(hexUpper(value), width, out);
-    return out;
-}
 
 constexpr int MaxModuleValues = 8;
 // Registers of one data block: above every device range of the controllers.
@@ -65,63 +53,6 @@ bool isByteDevice(const QString &device)
 QString blockValue(const QString &device, qint16 value)
 {
     return isByteDevice(device) ? padded(quint8(value), 2) : padded(quint16(value), 4);
-}
-
-void setReplyFields(FRAME_FUN &frame, int replyLen)
-{
-    frame.replyLen = replyLen;
-    frame.dataStart = 0;
-    frame.dataLen = 0;
-    frame.replyKind = 0;
-}
-
-// Image reading with a bounded, status-checked stream: every text is capped and a stream
-// that goes bad (damaged length, short data) ends the read with a failure.
-class ImageReader
-{
-public:
-    explicit ImageReader(const QString &fileName)
-        : m_file(fileName)
-    {
-        if (m_file.open(QIODevice::ReadOnly))
-            m_stream.setDevice(&m_file);
-    }
-    bool isOpen() const { return m_file.isOpen(); }
-    bool atEnd() const { return m_stream.atEnd(); }
-    bool ok() const { return m_stream.status() == QDataStream::Ok; }
-    bool readText(QString &out)
-    {
-        if (!isOpen() || m_stream.atEnd())
-            return false;
-        // Peek at the length so that a damaged one cannot ask for gigabytes.
-        quint32 bytes = 0;
-        if (m_file.peek(reinterpret_cast<char *>(&bytes), 4) != 4)
-            return false;
-        bytes = qFromBigEndian(bytes);
-        if (bytes != 0xFFFFFFFF && (bytes > quint32(2 * MaxTextChars) || bytes % 2 != 0))
-            return false;
-        m_stream >> out;
-        return ok();
-    }
-    // A stream value; false at the end of the file or when the stream goes bad.
-    template <typename T>
-    bool readValue(T &out)
-    {
-        if (!isOpen() || m_stream.atEnd())
-            return false;
-        m_stream >> out;
-        return ok();
-    }
-
-private:
-    QFile m_file;
-    QDataStream m_stream;
-};
-
-QString imagePath(const QString &path, const char *name)
-{
-    QString out = path;
-    return out.replace(QLatin1String(ImageProgram), QLatin1String(name));
 }
 
 } // namespace
@@ -162,6 +93,16 @@ void programWrite::initArray()
     m_passwordSent = false;
     m_refusedItems = 0;
     m_refusedReason.clear();
+    m_modbusInfoIndex = 0;
+    m_modbusInfoDone = false;
+    m_connectionsSent = false;
+    m_ipFrameSent = false;
+    m_rtuRowIndex = 0;
+    m_rtuRowsDone = false;
+    m_camPropertySent = false;
+    m_camCurvesDone = false;
+    m_camTappetsDone = false;
+    m_axisDone = false;
     getModelAndVersion(m_frame);
 }
 
@@ -178,15 +119,24 @@ int programWrite::setWritePattern(int pattern, const QString &path)
         m_refusedItems |= ProgramBit;
     if ((m_writePattern & AnnotationBit) && !setAnnotationData(path))
         m_refusedItems |= AnnotationBit;
+    if ((m_writePattern & EthernetBits) && !setEthernetConfigData(path))
+        m_refusedItems |= m_writePattern & EthernetBits;
+    if ((m_writePattern & CamBit) && (!isRZ50Series() || !setECAMCurvesData(path)))
+        m_refusedItems |= CamBit;
+    if ((m_writePattern & AxisBit) && (!isRZ50Series() || !setAxisConfigData(path)))
+        m_refusedItems |= AxisBit;
     if ((m_writePattern & ModuleBit) && !setModuleConfigData(path))
         m_refusedItems |= ModuleBit;
     if ((m_writePattern & DataBlockBit) && !setDataBlockData(path))
         m_refusedItems |= DataBlockBit;
-    // Items whose frames this build does not make are refused rather than reported as
-    // written: cam tables, axes, serial and Ethernet settings.
-    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | ModuleBit | DataBlockBit |
-                          AskRunToStopBit | AskStopToRunBit;
-    m_refusedItems |= m_writePattern & ~known;
+    if ((m_writePattern & ComBits) && !setCOMConfigData(path))
+        m_refusedItems |= m_writePattern & ComBits;
+    m_refusedItems |= unusableSettings();
+    // Bits that select no item are dropped rather than left to stop the download.
+    const quint32 known = ParameterBit | ProgramBit | AnnotationBit | EthernetBits | CamBit |
+                          AxisBit | ModuleBit | DataBlockBit | ComBits | AskRunToStopBit |
+                          AskStopToRunBit;
+    m_writePattern &= known;
     if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit) && isRZ50Series())
         madeProgramHeadRZ50();
     return 1;
@@ -888,15 +838,29 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
 {
     if (!returnValueCheckSumming(reply, length))
         return fail(lines);
-    if (reply[0] == vl408::NAK) {
+    const bool modbusSequence = m_frame.replyKind == ModbusSequenceStep;
+    if (reply[0] == vl408::NAK && modbusSequence) {
+        // The port's protocol-connection and Modbus-TCP frames start again from the first.
+        if (m_retryCount > 9)
+            return fail(lines);
+        ++m_retryCount;
+        resetModbusSequence();
+        // An RZ60 table item that ended with its last Modbus frame is not done after all.
+        if (m_writeStep == 8 && (m_resultCode == 17 || m_resultCode == 19)) {
+            m_writePattern |= m_resultCode == 17 ? Eth1ModbusBit : Eth2ModbusBit;
+            m_writeStep = 7;
+        }
+    } else if (reply[0] == vl408::NAK) {
         if (m_retryCount <= 2) {
             ++m_retryCount;
             return READ_OK;
         }
         return fail(lines);
+    } else {
+        if (!modbusSequence)
+            m_retryCount = 0;
+        dealRcvData(reply, length);
     }
-    m_retryCount = 0;
-    dealRcvData(reply, length);
 
     switch (m_writeStep) {
     case 1:
@@ -949,7 +913,7 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
             m_writeStep = 10;
         }
         appendStatus(lines);
-        return READ_OK;
+        return itemDoneResult(lines);
     }
     case 9:
         m_statusText = tr("Download end !");
@@ -1024,9 +988,15 @@ int programWrite::dispatchItem(QStringList *lines)
         return READ_OK;
     case ProgramBit: return isRZ50Series() ? programItemRZ50(lines) : programItemRZ30(lines);
     case AnnotationBit: return annotationItem(lines);
+    case CamBit: return camItem(lines);
+    case AxisBit: return axisItem(lines);
     case ModuleBit: return moduleItem(lines);
     case DataBlockBit: return dataBlockItem(lines);
-    default: return refuseItem(bit, lines);
+    case Eth1ModbusBit: return ethernetModbusItem(1, lines);
+    case Eth2ModbusBit: return ethernetModbusItem(2, lines);
+    case Eth1AddressBit: return ethernetAddressItem(1, lines);
+    case Eth2AddressBit: return ethernetAddressItem(2, lines);
+    default: return comItem(bit, lines);
     }
 }
 
@@ -1218,12 +1188,49 @@ QString programWrite::resultText() const
     case 2: return tr(" Program write successful!");
     case 3: return tr(" Annotation write successful!");
     case 4: return tr(" Annotation write fails!");
+    case 5: return tr(" IP adress  write successful!");
+    case 6: return tr(" Modbus infomation write successful!");
+    case 7: return tr(" ECAM curves write successful!");
+    case 8: return tr(" Axis config write successful!");
     case 9: return tr(" Module config write successful!");
     case 10: return tr(" Data block write successful!");
+    case 11: return tr(" COM0 communication protocol write successful!");
+    case 12: return tr(" COM0 ModbusRtu config write successful!");
+    case 13: return tr(" COM1 communication protocol write successful!");
+    case 14: return tr(" COM1 ModbusRtu config write successful!");
+    case 15: return tr(" COM2 communication protocol write successful!");
+    case 16: return tr(" COM2 ModbusRtu config write successful!");
+    case 17: return tr("Network port %1").arg(1) + tr(" Modbus infomation write successful!");
+    case 18: return tr("Network port %1").arg(1) + tr(" IP adress  write successful!");
+    case 19: return tr("Network port %1").arg(2) + tr(" Modbus infomation write successful!");
+    case 20: return tr("Network port %1").arg(2) + tr(" IP adress  write successful!");
     case ItemRefused:
         return tr(
             " Download item write fails: its download image is missing, damaged or not supported!");
     default: return QString();
+    }
+}
+
+int programWrite::itemDoneResult(QStringList *lines)
+{
+    switch (m_resultCode) {
+    case 5: return ETHERNET_RE_CONNECT_IP;
+    case 6:
+        if (m_connections1[2] == 0) {
+            if (lines)
+                lines->append(QStringLiteral("Modbus end"));
+            return ETHERNET_RE_CONNECT_MODBUS_END;
+        }
+        return ETHERNET_RE_CONNECT_IP;
+    case 17:
+    case 18:
+        return !(m_writePattern & Eth1AddressBit) && m_connectPort == 1 ? ETHERNET_RE_CONNECT_IP
+                                                                        : READ_OK;
+    case 19:
+    case 20:
+        return !(m_writePattern & Eth2AddressBit) && m_connectPort == 2 ? ETHERNET_RE_CONNECT_IP
+                                                                        : READ_OK;
+    default: return READ_OK;
     }
 }
 

@@ -17,11 +17,31 @@ public:
         ParameterBit = 0x1,
         ProgramBit = 0x2,
         AnnotationBit = 0x4,
+        Eth1AddressBit = 0x10,
+        Eth1ModbusBit = 0x20,
+        CamBit = 0x40,
+        AxisBit = 0x80,
         ModuleBit = 0x100,
         DataBlockBit = 0x200,
+        Eth2AddressBit = 0x400,
+        Eth2ModbusBit = 0x800,
         AskRunToStopBit = 0x1000,
         AskStopToRunBit = 0x2000,
+        Com0ProtocolBit = 0x4000,
+        Com0RtuBit = 0x8000,
+        Com1ProtocolBit = 0x10000,
+        Com1RtuBit = 0x20000,
+        Com2ProtocolBit = 0x40000,
+        Com2RtuBit = 0x80000,
+        EthernetBits = 0xC30,
+        ComBits = 0xFC000,
     };
+    // Step identifier of the protocol-connection and Modbus-TCP frames: a NAK to one of
+    // them starts the port's sequence again.
+    static constexpr int ModbusSequenceStep = 27;
+    // Rows of one Modbus-TCP group: the frame's count digit holds at most 15 rows, and
+    // 15 rows of 16 bytes fill a frame.
+    static constexpr int MaxModbusGroupRows = 15;
     // Result code of an item refused because its download image was missing, damaged
     // or inconsistent: nothing of it was sent.
     static constexpr int ItemRefused = 100;
@@ -46,6 +66,10 @@ public:
     bool setAnnotationData(const QString &path);
     bool setModuleConfigData(const QString &path);
     bool setDataBlockData(const QString &path);
+    bool setEthernetConfigData(const QString &path);
+    bool setCOMConfigData(const QString &path);
+    bool setECAMCurvesData(const QString &path);
+    bool setAxisConfigData(const QString &path);
     void madeProgramHeadRZ50();
 
     // Frame builders: one frame into the record; the multi-frame ones return the frame
@@ -84,6 +108,37 @@ public:
     int getModeuleConfigSendFrame(FRAME_FUN &frame);
     int getDataBlockSendFrame(FRAME_FUN &frame);
     int getDataBlockRangSendFrame(FRAME_FUN &frame);
+
+    // Serial and Ethernet settings (programwritesettings.cpp).
+    void getComProtocolFrame(const QString &port, FRAME_FUN &frame);
+    void getRSProtocolFrame(const QString &port, FRAME_FUN &frame);
+    bool getComModbusRtuFrame(const QString &port, FRAME_FUN &frame);
+    void getComModbusRtuEndFrame(FRAME_FUN &frame);
+    void getIpAddressFrame(FRAME_FUN &frame);
+    void getIpAddressFrame2(FRAME_FUN &frame, int port);
+    void getProtocolConnectionsFrame(FRAME_FUN &frame);
+    void getProtocolConnectionsFrame2(FRAME_FUN &frame, int port);
+    bool getModbusInfoFrame(FRAME_FUN &frame);
+    bool getModbusInfoFrame2(FRAME_FUN &frame, int port);
+    void getModbusEndFrame(FRAME_FUN &frame);
+    void getModbusEndFrame2(FRAME_FUN &frame, int port);
+    // Device text of a Modbus row as the controller takes it (trigger: S adds 0x2000;
+    // host buffer: R adds 0x2140).
+    static int modbusDeviceValue(const QString &text, bool hostBuffer);
+    // The four parts of a dotted address, each 0 to 255; false when it is not one.
+    static bool dottedParts(const QString &text, int parts[4]);
+
+    // Cam tables and axes (programwritecam.cpp).
+    void getAllECAMCurvesPropertyFrame(FRAME_FUN &frame);
+    void getAllECAMCurvesPropertyFrameRZ60(FRAME_FUN &frame);
+    bool getECAMCurvesSendFrame(FRAME_FUN &frame);
+    bool getECAMCurvesSendFrameRZ60(FRAME_FUN &frame);
+    bool getECAMTappetsSendFrame(FRAME_FUN &frame);
+    bool getECAMTappetsSendFrameRZ60(FRAME_FUN &frame);
+    bool getAxisConfigSendFrame(FRAME_FUN &frame);
+    bool getAxisConfigSendFrameRZ60(FRAME_FUN &frame);
+    void getAxisConfigEndFrame(FRAME_FUN &frame);
+    void getAxisConfigEndFrameRZ60(FRAME_FUN &frame);
 
     // State of the operation (read by tests and the caller's progress display).
     int m_writeStep = 0;
@@ -125,6 +180,46 @@ public:
     int m_rangeIndex = 0;
     int m_rangeValueIndex = 0;
     QStringList m_skippedBlocks; // device and register of blocks no frame can carry
+
+    // Ethernet image.
+    QStringList m_ipAddress1;
+    qint32 m_connections1[4] = {};
+    QList<ModbusInfo> m_modbusInfo1;
+    QStringList m_ipAddress2;
+    qint32 m_connections2[4] = {};
+    QList<ModbusInfo> m_modbusInfo2;
+    qint32 m_connectPort = 0;
+    // Cam image.
+    QList<CamProperty> m_camProperties;
+    QList<QList<CamNode>> m_camNodes;
+    QList<QList<CamTappet>> m_camTappets;
+    // Axis image.
+    QList<AxisParam> m_axisParams;
+    // COM image, per port 0 to 2.
+    QString m_comProtocol[3];
+    qint32 m_comRs2Config[3][6] = {};
+    QString m_comModbusMode[3];
+    qint32 m_comModbusConfig[3][5] = {};
+    QList<ModbusRtuInfo> m_comModbusRtu[3];
+    // Sections the images held (pattern bits of the items they serve): an item whose
+    // section is missing is refused rather than sent from what an earlier download left.
+    quint32 m_sectionsRead = 0;
+
+    // Progress of the settings items.
+    int m_rtuRowIndex = 0;
+    bool m_rtuRowsDone = false;
+    bool m_connectionsSent = false;
+    int m_modbusInfoIndex = 0;
+    bool m_modbusInfoDone = false;
+    bool m_ipFrameSent = false;
+    // Progress of the cam and axis items.
+    bool m_camPropertySent = false;
+    bool m_camCurvesDone = false;
+    bool m_camTappetsDone = false;
+    int m_camIndex = 0;
+    int m_camOffset = 0;
+    bool m_axisDone = false;
+    int m_axisIndex = 0;
     // Items whose image was refused at the start of the download (pattern bits).
     quint32 m_refusedItems = 0;
     QString m_refusedReason;
@@ -141,6 +236,18 @@ private:
     int annotationItem(QStringList *lines);
     int moduleItem(QStringList *lines);
     int dataBlockItem(QStringList *lines);
+    int camItem(QStringList *lines);
+    int axisItem(QStringList *lines);
+    int comItem(quint32 bit, QStringList *lines);
+    int ethernetModbusItem(int port, QStringList *lines);
+    int ethernetAddressItem(int port, QStringList *lines);
+    int endItem(quint32 bit, int resultCode, QStringList *lines);
+    void resetModbusSequence();
+    // Pattern bits of the settings items that cannot go out as the images hold them.
+    quint32 unusableSettings() const;
+    bool modbusFrame(FRAME_FUN &frame, int port, bool rz60);
+    bool camNodeFrame(FRAME_FUN &frame, bool rz60);
+    bool camTappetFrame(FRAME_FUN &frame, bool rz60);
     int refuseItem(quint32 bit, QStringList *lines);
     void finishParameterItem();
     QString resultText() const;

@@ -1,0 +1,90 @@
+// The download images: the files a download hands to the protocol library, written into
+// one folder just before the download starts. The PLC Write dialog decides which parts go
+// and calls these writers; each image is replaced whole through a save file.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+struct ModbusRtuItem;
+struct ModbusInfo;
+
+class MenuPLCWriteImages
+{
+public:
+    // One axis record as the axis configuration keeps it: 24 values in this order.
+    struct AxisRecord
+    {
+        qint32 ints1[2] = {};
+        float value = 0;
+        qint32 ints2[8] = {};
+        bool flags[7] = {};
+        qint32 ints3[5] = {};
+        bool lastFlag = false;
+    };
+    // One module record: a first value and up to eight values.
+    struct ModuleRecord
+    {
+        qint32 first = 0;
+        QList<qint32> values;
+    };
+    // One data-block record: device name, register range and its values.
+    struct DataBlockRecord
+    {
+        QString device;
+        qint32 first = 0;
+        qint32 last = 0;
+        QList<qint16> values;
+    };
+
+    explicit MenuPLCWriteImages(const QString &folder);
+
+    QString imagePath(const QString &fileName) const;
+    // The path handed to the controller model object with the write pattern.
+    QString machineCodePath() const { return imagePath(QStringLiteral("MachineCode.tmp")); }
+
+    // Each writer returns false, with the reason in lastError(), when its image could not
+    // be written; the old file then stays as it was.
+    // The compiled program list (one entry per line, "Extension_n" block markers) through
+    // the current model's machine-code generator.
+    bool writeProgramImage(const QStringList &program);
+    // Bytes (RZ50 series) or steps (other models) of the program last written.
+    int programSize() const { return m_programSize; }
+    bool writeParameterImage();
+    // Texts of the annotation list, as the generator builds them.
+    bool writeAnnotationImage(const QStringList &annotations);
+    // The serial settings of the controller model object, the parts pattern selects.
+    bool writeComImage(quint32 pattern);
+    // The Ethernet settings; connectPort 0 (not read), 1 or 2.
+    bool writeEthernetImage(quint32 pattern, int connectPort);
+    // Per cam table eight property texts, its key nodes (eight texts each) and its
+    // tappets (five texts each).
+    struct CamTable
+    {
+        QStringList properties;
+        QList<QStringList> nodes;
+        QList<QStringList> tappets;
+    };
+    bool writeCamImage(const QList<CamTable> &tables);
+    bool writeAxisImage(const QList<AxisRecord> &records);
+    bool writeModuleImage(const QList<ModuleRecord> &records);
+    bool writeDataBlockImage(const QList<DataBlockRecord> &records);
+
+    QString lastError() const { return m_lastError; }
+
+    // A generator word as the images carry it: four upper-case digits, low byte first.
+    static QString wordText(const QString &generatorWord);
+    // The eight texts of a Modbus row (communication mode and function as codes).
+    static QStringList modbusRowTexts(const ModbusRtuItem &row);
+    static QStringList modbusRowTexts(const ModbusInfo &row);
+
+private:
+    template <typename WriteFn>
+    bool save(const QString &fileName, WriteFn write);
+
+    QString m_folder;
+    QString m_lastError;
+    int m_programSize = 0;
+};

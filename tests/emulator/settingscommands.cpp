@@ -1,0 +1,179 @@
+// The controller's side of the settings items of a download on the models other than the
+// RZ60: serial-port protocols and Modbus RTU tables, the Ethernet address, protocol
+// connections and Modbus-TCP table, cam tables and axes. Each write is kept whole, so a
+// frame sent again does no harm.
+#include "controller.h"
+
+#include <QMutexLocker>
+
+namespace tvemu {
+
+namespace {
+
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+constexpr quint32 Network1 = 0x60101000;
+constexpr quint32 CamPropertyAddress = 0x60500000;
+constexpr quint32 CamNodes = 0x60502000;
+constexpr quint32 CamTappets = 0x60700000;
+constexpr quint32 Axes = 0x60400000;
+constexpr quint32 AxisEnd = 0x604FFE00;
+
+bool hexOnly(const QByteArray &text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    return true;
+}
+
+quint32 hexOf(const QByteArray &text)
+{
+    return text.toUInt(nullptr, 16);
+}
+
+QByteArray endAddress(quint32 address, int count)
+{
+    return QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+}
+
+} // namespace
+
+void Controller::installSettingsCommands()
+{
+    const QByteArray ack(1, ACK), nak(1, NAK);
+    // MODBUS settings of a serial port: mode digit, port, then 16 digits of settings.
+    addCommand("60", 21, [this, ack, nak](const QByteArray &o) {
+        const int port = int(hexOf(o.mid(1, 2)));
+        if (!hexOnly(o) || port > 2)
+            return nak;
+        m_comProtocol[port] = QStringLiteral("60") + QString::fromLatin1(o);
+        return ack;
+    });
+    // RS2 settings: "01", port and "0D", six four-digit values.
+    addCommand("\x18"
+               "01",
+               31, [this, ack, nak](const QByteArray &o) {
+                   const int port = int(hexOf(o.left(2)));
+                   if (!hexOnly(o) || port > 2 || o.mid(2, 2) != "0D")
+                       return nak;
+                   m_comProtocol[port] = QStringLiteral("RS2") + QString::fromLatin1(o.mid(4));
+                   return ack;
+               });
+    // Modbus RTU table: byte offset, byte count, 12-byte rows whose first byte is the port.
+    addCommand("701", -1, [this, ack, nak](const QByteArray &o) {
+        if (o.size() < 10 || !hexOnly(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+            return nak;
+        const int offset = int(hexOf(o.left(4)));
+        const QByteArray data = o.mid(8);
+        if (data.size() == 2) { // an empty table: the port alone
+            const int port = int(hexOf(data));
+            if (port > 2)
+                return nak;
+            m_rtuRows[port].clear();
+            return ack;
+        }
+        if (offset % 12 != 0 || data.size() % 24 != 0)
+            return nak;
+        for (int i = 0; i < data.size(); i += 24) {
+            const int port = int(hexOf(data.mid(i, 2)));
+            if (port > 2)
+                return nak;
+            m_rtuRows[port].insert(offset / 12 + i / 24, QString::fromLatin1(data.mid(i, 24)));
+        }
+        return ack;
+    });
+    addCommand("702", 3, [this, ack](const QByteArray &) {
+        m_settingsEnds.append(QStringLiteral("702"));
+        return ack;
+    });
+    // Ethernet port 1: address settings, protocol connections, Modbus-TCP rows, end.
+    addCommand("C01", 29, [this, ack, nak](const QByteArray &o) {
+        if (!hexOnly(o) || o.left(2) != "0C")
+            return nak;
+        writeMemory(Rz60, Network1, QByteArray::fromHex(o.mid(2)));
+        return ack;
+    });
+    addCommand("C04", 9, [this, ack, nak](const QByteArray &o) {
+        if (!hexOnly(o) || o.left(2) != "02")
+            return nak;
+        m_ethConnections = QString::fromLatin1(o.mid(2));
+        return ack;
+    });
+    addCommand("C03", -1, [this, ack, nak](const QByteArray &o) {
+        if (o.size() < 2 || !hexOnly(o) || o.at(1) != '0' ||
+            int(hexOf(o.left(1))) * 32 != o.size() - 2)
+            return nak;
+        for (int i = 2; i < o.size(); i += 32) {
+            const QByteArray row = o.mid(i, 32);
+            m_modbusRows.insert(int(hexOf(row.right(2))), QString::fromLatin1(row));
+        }
+        return ack;
+    });
+    addCommand("C05", 3, [this, ack](const QByteArray &) {
+        m_settingsEnds.append(QStringLiteral("C05"));
+        return ack;
+    });
+    // Cam tables: all properties; nodes and tappets at their address.
+    addCommand("D01", -1, [this, ack, nak](const QByteArray &o) {
+        if (!hexOnly(o) || o.size() % 48 != 0)
+            return nak;
+        writeMemory(Rz60, CamPropertyAddress, QByteArray::fromHex(o));
+        return ack;
+    });
+    const auto camWrite = [this, ack, nak](quint32 base) {
+        return [this, ack, nak, base](const QByteArray &o) {
+            if (o.size() < 12 || !hexOnly(o) || int(hexOf(o.mid(8, 4))) * 2 != o.size() - 12)
+                return nak;
+            writeMemory(Rz60, base + hexOf(o.left(8)), QByteArray::fromHex(o.mid(12)));
+            return ack;
+        };
+    };
+    addCommand("D02", -1, camWrite(CamNodes));
+    addCommand("D05", -1, camWrite(CamTappets));
+    // Axes: offset, byte count, data; the end record at FE00h. Answered with the end
+    // address, as a memory write.
+    addCommand("\x22"
+               "0004",
+               -1, [this, nak](const QByteArray &o) {
+                   if (o.size() < 8 || !hexOnly(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+                       return nak;
+                   const quint32 offset = hexOf(o.left(4));
+                   const int count = int(hexOf(o.mid(4, 4)));
+                   const quint32 address = offset == 0xFE00 ? AxisEnd : Axes + offset;
+                   writeMemory(Rz60, address, QByteArray::fromHex(o.mid(8)));
+                   return textFrame(endAddress(offset, count));
+               });
+}
+
+QString Controller::comProtocol(int port) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_comProtocol[qBound(0, port, 2)];
+}
+
+QStringList Controller::rtuRows(int port) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rtuRows[qBound(0, port, 2)].values();
+}
+
+QString Controller::ethConnections() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_ethConnections;
+}
+
+QStringList Controller::modbusRows() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_modbusRows.values();
+}
+
+QStringList Controller::settingsEnds() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settingsEnds;
+}
+
+} // namespace tvemu

@@ -1,0 +1,345 @@
+// The download images as the program writes them, from the machine-code generator and
+// the controller model's settings, downloaded into the emulated controller: what lands
+// there equals what the generator produced.
+#include "communication.h"
+#include "controller.h"
+#include "ptypair.h"
+#include "serialemulator.h"
+#include "serialportmanager.h"
+#include "insmodule.h"
+#include "linktest.h"
+#include "machinecode.h"
+#include "menuplcwriteimages.h"
+#include "plc.h"
+#include "tcpemulator.h"
+#include "testregistry.h"
+#include "vl408/vl408types.h"
+
+#include <QDataStream>
+#include <algorithm>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <QTest>
+
+using linktest::FastTimings;
+using linktest::PlcScope;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+
+namespace {
+
+const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100"};
+
+// The bytes the controller should hold for the program: each generator word, low byte
+// first.
+QByteArray programBytes(bool rz50)
+{
+    machineCode *generator = specificPLC::instance()->machineCodeGenerator();
+    // A fresh pool gives the constants the offsets the image's compilation gave them.
+    specificPLC::instance()->constantPool()->reset();
+    QString hex;
+    QStringList notes;
+    int count = 0;
+    for (const QString &line : Program) {
+        QStringList words;
+        if (rz50)
+            generator->generateLineRZ50(line, words, count, notes);
+        else
+            generator->generateLine(line, words, count);
+        for (const QString &w : qAsConst(words))
+            hex += MenuPLCWriteImages::wordText(w);
+    }
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// System parameters of 8000 steps with two annotation pieces.
+PLCSystemParameter parameters()
+{
+    PLCSystemParameter p;
+    p.groups[0].values = {8000, 2, 0, 7000};
+    const int latch[5][2] = {{500, 1023}, {500, 999}, {100, 199}, {220, 255}, {200, 511}};
+    for (int b = 0; b < 5; ++b) {
+        p.groups[size_t(b)].text = QStringLiteral("area");
+        p.groups[size_t(b) + 1].values = {latch[b][0], latch[b][1], 0, 0};
+    }
+    p.groups[5].text = QStringLiteral("X7");
+    return p;
+}
+
+ModbusRtuItem rtuItem()
+{
+    ModbusRtuItem r;
+    const QStringList f{"dev", "Modbus RTU", "1",  "circle", "Keep register readout",
+                        "S20", "100",        "10", "R0",     "x"};
+    for (int i = 0; i < 10; ++i)
+        r.fields[size_t(i)] = f.at(i);
+    return r;
+}
+
+ModbusInfo tcpItem()
+{
+    ModbusInfo r;
+    r.slaveIp = QStringLiteral("192.168.1.20");
+    r.mode = QStringLiteral("circle");
+    r.function = QStringLiteral("Batch coil writing");
+    r.trigger = QStringLiteral("M1");
+    r.slaveRegister = QStringLiteral("7");
+    r.dataLength = QStringLiteral("2");
+    r.hostBuffer = QStringLiteral("D3");
+    r.station = QStringLiteral("5");
+    return r;
+}
+
+} // namespace
+
+class TestDownloadImages : public QObject
+{
+    Q_OBJECT
+    Controller m_controller;
+    tvemu::TcpEmulator m_server{&m_controller};
+    QMutex m_linesMutex;
+    QStringList m_lines;
+    std::unique_ptr<tvemu::PtyPair> m_pty;
+    std::unique_ptr<tvemu::SerialEmulator> m_line;
+
+    // The model with its workbooks, connected to the emulator over TCP or the pty pair.
+    communication *connect(PlcScope &scope, const QString &model, bool serial)
+    {
+        specificPLC *plc = scope.plc();
+        plc->setModel(model, QStringLiteral("RZ series/") + model);
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        communication *link = communication::createInstance();
+        const quint16 port = m_server.port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        link->setLinkType(4);
+        if (serial) {
+            m_pty = std::make_unique<tvemu::PtyPair>(QStringLiteral("images"));
+            if (!m_pty->start())
+                return nullptr;
+            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
+            if (!m_line->start(m_pty->controller(), m_pty->client()))
+                return nullptr;
+            link->setLinkType(1);
+            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
+                                             QStringLiteral("7"), QStringLiteral("EVEN"),
+                                             QStringLiteral("1"), false);
+        }
+        QObject::connect(
+            plc, &specificPLC::currentStatus, plc,
+            [this](const QStringList &report) {
+                QMutexLocker lock(&m_linesMutex);
+                m_lines += report;
+            },
+            Qt::DirectConnection);
+        return link->testConnection() ? link : nullptr;
+    }
+
+    bool download(communication *link, const QString &path, int pattern)
+    {
+        specificPLC *plc = specificPLC::instance();
+        plc->setPasswordToWrite(QStringLiteral("_YSIUWB_"));
+        plc->setDownloadFile(pattern, path);
+        link->writeProgram();
+        QElapsedTimer t;
+        t.start();
+        while (link->isRunning() && t.elapsed() < 20000)
+            QTest::qWait(10);
+        const bool ended = !link->isRunning();
+        link->stopThread();
+        return ended;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_server.start()); }
+    void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
+    void cleanup()
+    {
+        insModule::destroy();
+        m_line.reset();
+        m_pty.reset();
+    }
+
+    void wordTexts_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exchanged") << "0C1F"
+                                   << "1F0C";
+        QTest::newRow("lower case, short") << "f4"
+                                           << "F400";
+    }
+    void wordTexts()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, text);
+        QCOMPARE(MenuPLCWriteImages::wordText(word), text);
+    }
+
+    void modbusRows_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("modeCode");
+        QTest::addColumn<QString>("functionCode");
+        QTest::newRow("English") << "circle"
+                                 << "Coil readout"
+                                 << "0"
+                                 << "1";
+        QTest::newRow("Chinese") << QString::fromUtf8("循环") << QString::fromUtf8("写多个线圈")
+                                 << "0"
+                                 << "15";
+        QTest::newRow("other texts") << "trigger"
+                                     << "anything"
+                                     << "1"
+                                     << "16";
+    }
+    void modbusRows()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, function);
+        QFETCH(QString, modeCode);
+        QFETCH(QString, functionCode);
+        ModbusRtuItem r = rtuItem();
+        r.fields[3] = mode;
+        r.fields[4] = function;
+        QCOMPARE(MenuPLCWriteImages::modbusRowTexts(r),
+                 QStringList({"1", modeCode, functionCode, "S20", "100", "10", "R0", "x"}));
+    }
+
+    // Images of a project downloaded into the controller come back equal.
+    void projectLands_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("RZ30 tcp") << "RZ30"
+                                  << "v1.35" << false;
+        QTest::newRow("RZ30 pty") << "RZ30"
+                                  << "v1.35" << true;
+        QTest::newRow("RZ50 v1.10 tcp") << "RZ50"
+                                        << "v1.10" << false;
+        QTest::newRow("RZ50 v1.10 pty") << "RZ50"
+                                        << "v1.10" << true;
+    }
+    void projectLands()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, version);
+        QFETCH(bool, serial);
+        FastTimings fast;
+        ControllerConfig c;
+        c.model = model;
+        c.firmware = version;
+        c.capacitySteps = 16000;
+        m_controller.reset(c);
+        PlcScope scope(linktest::realLibraryFolder(), model);
+        communication *link = connect(scope, model, serial);
+        QVERIFY(link);
+        specificPLC *plc = specificPLC::instance();
+        QVERIFY(plc->machineCodeGenerator());
+        const bool rz50 = model != "RZ30";
+        plc->setSystemParameter(parameters());
+        plc->setCom0ProtocolType(0);
+        ModbusComConfig modbus;
+        modbus.timeoutMs = 100;
+        plc->setCom0ModbusConfig(modbus);
+        plc->setCom0ModbusRtuList({rtuItem()});
+        plc->setIPAddress1({"192.168.1.10", "255.255.255.0", "192.168.1.1"});
+        ProtocolConnections connections;
+        plc->setProtocolConnections1(connections, {tcpItem()});
+
+        QTemporaryDir dir;
+        MenuPLCWriteImages images(dir.path());
+        plc->constantPool()->reset(); // a new compilation
+        QVERIFY2(images.writeProgramImage(Program), qPrintable(images.lastError()));
+        QVERIFY(images.programSize() > 0);
+        QVERIFY(images.writeParameterImage());
+        QVERIFY(images.writeAnnotationImage({"414243"}));
+        QVERIFY(images.writeComImage(0x4000 | 0x8000));
+        QVERIFY(images.writeEthernetImage(0x10 | 0x20, 1));
+        QVERIFY(images.writeModuleImage({{1, {3, 4}}}));
+        QVERIFY(images.writeDataBlockImage({{"D", 200, 201, {1234, -1}}, {"M", 100, 100, {1}}}));
+        QList<MenuPLCWriteImages::AxisRecord> axes{MenuPLCWriteImages::AxisRecord()};
+        axes[0].ints1[0] = 1;
+        axes[0].ints1[1] = 0x01020304;
+        axes[0].value = 2.5f;
+        QVERIFY(images.writeAxisImage(axes));
+        MenuPLCWriteImages::CamTable cam;
+        cam.properties = QStringList{"0", "1", "0", "360.5", "100", "0", "1", "1"};
+        cam.nodes = {{"1", "1", "0", "0", "10", "0", "0", "1"},
+                     {"2", "3", "360.5", "100", "0", "0", "1", "0"}};
+        cam.tappets = {{"1", "2", "3", "4.5", "5"}};
+        QVERIFY(images.writeCamImage({cam}));
+
+        int pattern = 0x1 | 0x2 | 0x4 | 0x4000 | 0x8000 | 0x10 | 0x20 | 0x100 | 0x200;
+        if (rz50)
+            pattern |= 0x40 | 0x80;
+        QVERIFY(download(link, images.machineCodePath(), pattern));
+        QCOMPARE(link->lastResult(), int(COMM_OK));
+        QStringList lines;
+        {
+            QMutexLocker lock(&m_linesMutex);
+            lines = m_lines;
+            m_lines.clear();
+        }
+        QCOMPARE(lines.last(), QString("OVER"));
+        for (const QString &l : qAsConst(lines))
+            QVERIFY2(!l.contains("fails"), qPrintable(l));
+        if (rz50) {
+            QVERIFY(lines.contains(" ECAM curves write successful!"));
+            QVERIFY(lines.contains(" Axis config write successful!"));
+            // Cams and axes at their places, most significant byte first.
+            const Controller &c = m_controller;
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60500000, 8),
+                     QByteArray::fromHex("0100000143B44000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60502000 + 20, 8),
+                     QByteArray::fromHex("0203010043B44000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60700000, 12),
+                     QByteArray::fromHex("010002034090000040A00000"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x60400000, 8),
+                     QByteArray::fromHex("0102030400002040"));
+            QCOMPARE(c.readMemory(Controller::Rz60, 0x604FFE00, 2), QByteArray::fromHex("0001"));
+        }
+        const Controller &controller = m_controller;
+
+        const QByteArray code = programBytes(rz50);
+        QStringList words, values;
+        generateParameterCode(words, values);
+        QString parameterHex;
+        for (const QString &w : qAsConst(words))
+            parameterHex += MenuPLCWriteImages::wordText(w);
+        const QByteArray parameters = QByteArray::fromHex(parameterHex.toLatin1());
+        if (rz50) {
+            QCOMPARE(controller.readMemory(Controller::Rz50, 0, 92), parameters);
+            QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000 + 64, code.size()), code);
+        } else {
+            QCOMPARE(controller.readMemory(Controller::Code, 0x8000, 92), parameters);
+            QCOMPARE(controller.readMemory(Controller::Code, 0x805C, code.size()), code);
+            QCOMPARE(controller.readMemory(Controller::Code, 0x805C + code.size(), 2),
+                     QByteArray::fromHex("0F00"));
+        }
+        QCOMPARE(controller.comProtocol(0), QString("609006829006400000301"));
+        QCOMPARE(controller.rtuRows(0), QStringList{"0001000320140064000A2140"});
+        QCOMPARE(controller.network(1),
+                 QStringList({"192.168.1.10", "255.255.255.0", "192.168.1.1"}));
+        // Connections as set by default: monitor 3, slave 4, the others 0.
+        QCOMPARE(controller.ethConnections(), QString("0340"));
+        QCOMPARE(controller.modbusRows(), QStringList{"C0A80114000F000100070002000305"
+                                                      "01"});
+        QCOMPARE(controller.moduleConfig(), QString("0001000200030004"));
+        QCOMPARE(controller.device("D", 200), qint64(1234));
+        QCOMPARE(controller.device("D", 201), qint64(0xFFFF));
+        QCOMPARE(controller.device("M", 100), qint64(1));
+    }
+};
+TV_TEST_CLASS(TestDownloadImages)
+
+#include "tst_downloadimages.moc"
