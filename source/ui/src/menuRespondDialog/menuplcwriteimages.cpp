@@ -110,20 +110,128 @@ QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusInfo &row)
             row.slaveRegister, row.dataLength,     row.hostBuffer,             row.station};
 }
 
-bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
+namespace {
+
+// Older firmware: RZ20/RZ30 below v1.35 or exactly v2.18, RZ10 below v1.07. Versions
+// compare by their numbers, as everywhere else in the program.
+void firmwareGeneration(const specificPLC *plc, bool &oldFirmware, bool &newFirmware)
+{
+    const tv::ControllerModel model(plc->getModel());
+    const QString text = plc->connectedVersion();
+    const tv::FirmwareVersion v = tv::FirmwareVersion::fromText(text);
+    oldFirmware = newFirmware = false;
+    if (model.is("RZ20") || model.is("RZ30")) {
+        const bool is218 = v == tv::FirmwareVersion(2, 18);
+        oldFirmware = v < tv::FirmwareVersion(1, 35) || is218;
+        newFirmware = !oldFirmware;
+    } else if (model.is("RZ10")) {
+        oldFirmware = v < tv::FirmwareVersion(1, 7);
+        newFirmware = !oldFirmware;
+    }
+}
+
+// The decimal number of an operand after its device letter; -1 when there is none.
+int operandNumber(const QString &operand)
+{
+    bool ok = false;
+    const int n = operand.mid(1).toInt(&ok);
+    return ok && n >= 0 && n < 100000 ? n : -1;
+}
+
+} // namespace
+
+bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
+                                            GateRefusal *refusal)
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc || plc->isRZ50Series())
+        return true;
+    bool oldFirmware = false, newFirmware = false;
+    firmwareGeneration(plc, oldFirmware, newFirmware);
+    const bool qv = plc->isQV20OrQV35_16() || plc->isQVSeries_30() || plc->isQVSeries_35();
+    auto refuse = [&](const QString &mnemonic, bool withVersion) {
+        if (refusal)
+            *refusal = GateRefusal{mnemonic, withVersion};
+        return false;
+    };
+    if (!expand && oldFirmware && !qv) {
+        for (int i = 0; i < program.size(); ++i) {
+            const QString &e = program.at(i);
+            if (!(e.startsWith(QLatin1String("ZRN")) || e.startsWith(QLatin1String("DZRN"))) ||
+                e.startsWith(QLatin1String("ZRN_OLD")) || e.startsWith(QLatin1String("DZRN_OLD")))
+                continue;
+            const QStringList p = e.split(QLatin1Char(' '));
+            if (p.size() != 4 || p.at(2) != p.at(3) || i < 2)
+                return refuse(p.at(0), true);
+            const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
+            const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
+            const int n = operandNumber(p.at(3));
+            if (a.size() != 3 || (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
+                b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
+                !a.at(2).startsWith(QLatin1String("SD8")) ||
+                !b.at(2).startsWith(QLatin1String("SD8")) || n < 0)
+                return refuse(p.at(0), true);
+            if (a.at(2).mid(3) != QString::number(10 * n + 346) ||
+                b.at(2).mid(3) != QString::number(10 * n + 345))
+                return refuse(p.at(0), false);
+            const QString folded = p.at(0) + QStringLiteral("_OLD ") + a.at(1) + QLatin1Char(' ') +
+                                   b.at(1) + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') +
+                                   p.at(2);
+            program.replace(i - 2, folded);
+            program.removeAt(i);
+            program.removeAt(i - 1);
+            i -= 2;
+        }
+        return true;
+    }
+    if (expand && (newFirmware || qv)) {
+        for (int i = 0; i < program.size(); ++i) {
+            const QString e = program.at(i);
+            const bool dzrn = e.startsWith(QLatin1String("DZRN_OLD"));
+            if (!dzrn && !e.startsWith(QLatin1String("ZRN_OLD")))
+                continue;
+            const QStringList t = e.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const int n = t.size() >= 5 ? operandNumber(t.at(4)) : -1;
+            if (n < 0)
+                return refuse(t.value(0), true);
+            const QStringList lines{
+                (dzrn ? QStringLiteral("DMOV ") : QStringLiteral("MOV ")) + t.at(1) +
+                    QStringLiteral(" SD8%1").arg(10 * n + 346),
+                QStringLiteral("MOV ") + t.at(2) + QStringLiteral(" SD8%1").arg(10 * n + 345),
+                (dzrn ? QStringLiteral("DZRN ") : QStringLiteral("ZRN ")) + t.at(3) +
+                    QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
+            program.removeAt(i);
+            for (int k = 0; k < 3; ++k)
+                program.insert(i + k, lines.at(k));
+            i += 2;
+        }
+    }
+    return true;
+}
+
+MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringList &program,
+                                                                        QStringList &texts,
+                                                                        int &size,
+                                                                        GateRefusal *refusal)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
     if (!generator) {
         m_lastError = QStringLiteral("no machine-code generator for the current model");
-        return false;
+        return ProgramImage::Failed;
     }
     const bool rz50 = plc->isRZ50Series();
+    // The folding changes the dialog's list; the expansion only what is encoded.
+    if (!rz50 && !applyPositionGates(program, false, refusal))
+        return ProgramImage::Refused;
+    QStringList encoded = program;
+    if (!rz50 && !applyPositionGates(encoded, true, refusal))
+        return ProgramImage::Refused;
     // Encode everything first: an entry that does not encode leaves the image unwritten.
     QStringList body;
     QStringList notes;
     int count = 0;
-    for (const QString &entry : program) {
+    for (const QString &entry : qAsConst(encoded)) {
         if (entry.startsWith(QLatin1String("Extension_"))) {
             body.append(entry);
             continue;
@@ -134,48 +242,65 @@ bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
                              : generator->generateLine(entry, words, count, &error);
         if (!ok) {
             m_lastError = error.isEmpty() ? entry : error;
-            return false;
+            return ProgramImage::Failed;
         }
         for (const QString &w : qAsConst(words))
             body.append(wordText(w));
     }
-    QStringList pool;
-    int poolBytes = 0;
-    QStringList noteTexts;
-    int noteBytes = 0;
+    texts = QStringList{QStringLiteral("StartProgram"), QString::number(count)} + body;
+    size = count;
     if (rz50) {
         ConstantPool *constants = plc->constantPool();
-        poolBytes = constants ? constants->alignEnd() : 0;
+        const int poolBytes = constants ? constants->alignEnd() : 0;
+        texts << QStringLiteral("ConstantPoolData") << QString::number(poolBytes);
         // The pool in memory order, two bytes to a word text.
         for (int i = 0; constants && i + 1 < poolBytes; i += 2)
-            pool.append(QStringLiteral("%1%2")
-                            .arg(constants->data()[i], 2, 16, QLatin1Char('0'))
-                            .arg(constants->data()[i + 1], 2, 16, QLatin1Char('0'))
-                            .toUpper());
+            texts.append(QStringLiteral("%1%2")
+                             .arg(constants->data()[i], 2, 16, QLatin1Char('0'))
+                             .arg(constants->data()[i + 1], 2, 16, QLatin1Char('0'))
+                             .toUpper());
         QTextCodec *gb = QTextCodec::codecForName("GB2312");
+        QStringList noteTexts;
+        int noteBytes = 0;
         for (const QString &n : qAsConst(notes)) {
             const QByteArray bytes = (gb ? gb->fromUnicode(n) : n.toLocal8Bit()) + '\0';
             noteTexts.append(QString::fromLatin1(bytes.toHex().toUpper()));
             noteBytes += bytes.size();
         }
+        texts << QStringLiteral("InstructionNotes") << QString::number(noteBytes) << noteTexts;
+        size = noteBytes + 2 * count + poolBytes;
     }
+    return ProgramImage::Built;
+}
+
+bool MenuPLCWriteImages::writeProgramTexts(const QStringList &texts, int size)
+{
     const bool written = save(QStringLiteral("MachineCode.tmp"), [&](QDataStream &out) {
-        out << QStringLiteral("StartProgram") << QString::number(count);
-        for (const QString &t : qAsConst(body))
+        for (const QString &t : texts)
             out << t;
-        if (rz50) {
-            out << QStringLiteral("ConstantPoolData") << QString::number(poolBytes);
-            for (const QString &t : qAsConst(pool))
-                out << t;
-            out << QStringLiteral("InstructionNotes") << QString::number(noteBytes);
-            for (const QString &t : qAsConst(noteTexts))
-                out << t;
-        }
         return true;
     });
     if (written)
-        m_programSize = rz50 ? noteBytes + 2 * count + poolBytes : count;
+        m_programSize = size;
     return written;
+}
+
+bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
+{
+    QStringList list = program;
+    QStringList texts;
+    int size = 0;
+    GateRefusal refusal;
+    switch (buildProgramImage(list, texts, size, &refusal)) {
+    case ProgramImage::Refused:
+        m_lastError = refusal.mnemonic;
+        return false;
+    case ProgramImage::Failed:
+        return false;
+    case ProgramImage::Built:
+        break;
+    }
+    return writeProgramTexts(texts, size);
 }
 
 bool MenuPLCWriteImages::writeParameterImage()
