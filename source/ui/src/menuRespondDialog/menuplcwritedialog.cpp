@@ -312,15 +312,21 @@ void MenuPLCWriteDialog::setPair(Box a, Box b, int state)
 
 void MenuPLCWriteDialog::setGroup(Box group, int state)
 {
+    // While the group box moves its leaves, their slots leave the group box alone.
+    const bool outer = !m_groupSync;
+    m_groupSync = true;
     setChecked(group, state == Qt::Checked);
     setChecked(Box(group + 1), state == Qt::Checked);
     setChecked(Box(group + 2), state == Qt::Checked);
+    if (outer)
+        m_groupSync = false;
 }
 
 void MenuPLCWriteDialog::setLeaf(Box group, Box leaf, int state)
 {
     setChecked(leaf, state == Qt::Checked);
-    setChecked(group, isChecked(Box(group + 1)) && isChecked(Box(group + 2)));
+    if (!m_groupSync)
+        setChecked(group, isChecked(Box(group + 1)) && isChecked(Box(group + 2)));
 }
 
 void MenuPLCWriteDialog::isCheckProgramSlot(bool check)
