@@ -113,6 +113,295 @@ Please check if the file has been used</source>
     </message>
 </context>
 <context>
+    <name>MenuPLCWriteDialog</name>
+    <message>
+        <source>Parameter and Program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object Storage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC PassWord</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC PassWord Login/Modify</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished">程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>COMMENT</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation type="unfinished">数据块</translation>
+    </message>
+    <message>
+        <source>Data Storage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> Config</source>
+        <translation type="unfinished">配置</translation>
+    </message>
+    <message>
+        <source>Comm. Protocol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ethernet Config</source>
+        <translation type="unfinished">以太网配置</translation>
+    </message>
+    <message>
+        <source>IP Config</source>
+        <translation type="unfinished">IP配置</translation>
+    </message>
+    <message>
+        <source>Ethernet TCP Config</source>
+        <translation type="unfinished">以太网TCP配置</translation>
+    </message>
+    <message>
+        <source>ECAM</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ECAM Curve</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Axis Config</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Note Info</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Module Config</source>
+        <translation type="unfinished">模块配置</translation>
+    </message>
+    <message>
+        <source>Module Offline Config</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Program Size (Byte)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Program Size (Step)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>MAX Program Size (Byte)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>MAX Program Size (Step)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reality Program Size (Byte)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reality Program Size (Step)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Prompt from RUN to STOP</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Prompt from STOP to RUN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>PLC Write</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Beyond the process capacity
+Please add the program capacity or delete some instructions</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Unable to write is greater than the memory card capacity data. 
+Please make sure the storage capacity of PLC parameter Settings.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished">警告</translation>
+    </message>
+    <message>
+        <source>The download image %1 could not be written: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> can not be used in %1 PLC </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>there is no compiled program.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The download password is emptyor the encryption area is not selected,Whether to continue downloading</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The download password is empty or the encryption area is not selected</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The current PLC firmware version is low, and the encrypted project does not support downloading. Please upgrade the PLC firmware version.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>warnning</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The total number of curve points of cam table %1 exceeds 1024.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation type="unfinished">OVER</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Downloaded password change failed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PassWord Download complete!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PassWord Download failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Are you sure you set the PLC to STOP mode?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Download cancel .</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Are you sure you set the PLC to RUN mode?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>successful</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fails</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> IP adress  write successful!</source>
+        <translation type="unfinished"> IP地址写入成功！</translation>
+    </message>
+    <message>
+        <source>Because the monitoring connection protocol of Modbus 
+configuration is 0, the host computer will not be able
+to connect to ethernet. If you want RUN PLC, please 
+operate through serial port.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Download complete . Restart PLC now ? The new IP will not take 
+effect until the PLC is restarted .</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>MiddleWin</name>
     <message>
         <source>Close this tab</source>
@@ -233,6 +522,73 @@ Subroutine program count reached limit.</source>
     <message>
         <source>Slave %1 product code mismatch</source>
         <translation>从站%1产品代码不匹配</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordCheckLog</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>PLC password verify failed !</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The project is encrypted and uploading is prohibited</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PLCPassWordClearOld</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>plc password cleared success !</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>plc password cleared failed !</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current plc does not support password operation !</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PLCPassWordVerifyOld</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>plc password verify failed !</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PassInputDlg</name>
+    <message>
+        <source>Input password</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Password can not be blank!</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PassInputDlgOld</name>
+    <message>
+        <source>Input password</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -816,6 +1172,14 @@ columns allowed in the network !</source>
         <source>ROM size greater than 900K !</source>
         <translation>ROM大小超过900K！</translation>
     </message>
+    <message>
+        <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
+        <translation type="unfinished">存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+    </message>
+    <message>
+        <source>To read and write, clear the password first.</source>
+        <translation type="unfinished">如需读写，请先清除密码。</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -837,6 +1201,13 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>TransferProgressDlg</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+</context>
+<context>
     <name>WaitProgressDialog</name>
     <message>
         <source>Communication</source>
@@ -845,6 +1216,17 @@ columns allowed in the network !</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>WriteProjectChildDlg</name>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>The write process is not completed yet. Does it close the write process?</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -911,6 +1293,17 @@ columns allowed in the network !</source>
     <message>
         <source>To read and write, clear the password first.</source>
         <translation>如需读写，请先清除密码。</translation>
+    </message>
+</context>
+<context>
+    <name>modificationRun</name>
+    <message>
+        <source>The modification file cannot be read: %1</source>
+        <translation>无法读取修改文件：%1</translation>
+    </message>
+    <message>
+        <source>The modification file is not a valid modification: %1</source>
+        <translation>修改文件不是有效的修改：%1</translation>
     </message>
 </context>
 <context>
@@ -1000,31 +1393,83 @@ columns allowed in the network !</source>
     <name>programRead</name>
     <message>
         <source>%1 Protocol Config Read Successful !</source>
-        <translation type="vanished">%1 协议配置读取成功！</translation>
+        <translation>%1 协议配置读取成功！</translation>
     </message>
     <message>
         <source>%1 Protocol Config Inexistence !</source>
-        <translation type="vanished">%1 协议配置不存在！</translation>
+        <translation>%1 协议配置不存在！</translation>
     </message>
     <message>
         <source>%1 Modbus RTU Config Inexistence !</source>
-        <translation type="vanished">%1 Modbus RTU 配置不存在！</translation>
+        <translation>%1 Modbus RTU 配置不存在！</translation>
     </message>
     <message>
         <source>%1 Modbus RTU Config Read Successful !</source>
-        <translation type="vanished">%1 Modbus RTU 配置读取成功！</translation>
+        <translation>%1 Modbus RTU 配置读取成功！</translation>
     </message>
     <message>
         <source>ECAM Inexistence !</source>
-        <translation type="vanished">电子凸轮不存在！</translation>
+        <translation>电子凸轮不存在！</translation>
     </message>
     <message>
         <source>Axis Config Inexistence !</source>
-        <translation type="vanished">轴配置不存在！</translation>
+        <translation>轴配置不存在！</translation>
     </message>
     <message>
         <source>Axis Config Read Successful !</source>
-        <translation type="vanished">轴配置读取成功！</translation>
+        <translation>轴配置读取成功！</translation>
+    </message>
+    <message>
+        <source>Read Config  Successful!</source>
+        <translation>读取参数成功！</translation>
+    </message>
+    <message>
+        <source>Read Program!</source>
+        <translation>读取程序！</translation>
+    </message>
+    <message>
+        <source>Read Program  Successful!</source>
+        <translation>读取程序成功！</translation>
+    </message>
+    <message>
+        <source>Read Anntation  Inexistence</source>
+        <translation>注释不存在</translation>
+    </message>
+    <message>
+        <source>Read Anntation</source>
+        <translation>读取注释</translation>
+    </message>
+    <message>
+        <source>Read Anntation  Successful</source>
+        <translation>读取注释成功</translation>
+    </message>
+    <message>
+        <source>ECAM Read Successful !</source>
+        <translation>电子凸轮读取成功！</translation>
+    </message>
+    <message>
+        <source>Data block read successful!</source>
+        <translation>数据块读取成功！</translation>
+    </message>
+    <message>
+        <source>Network port %1 </source>
+        <translation>网口 %1 </translation>
+    </message>
+    <message>
+        <source>Ethernet Modbus Config Inexistence !</source>
+        <translation>以太网 Modbus 配置不存在！</translation>
+    </message>
+    <message>
+        <source>Ethernet Modbus Infomation Read Successful !</source>
+        <translation>以太网 Modbus 信息读取成功！</translation>
+    </message>
+    <message>
+        <source>Read thernet modbus configuration !</source>
+        <translation>读取以太网 Modbus 配置！</translation>
+    </message>
+    <message>
+        <source>The upload result file could not be written: %1</source>
+        <translation>无法写入上传结果文件：%1</translation>
     </message>
 </context>
 <context>
@@ -1188,6 +1633,173 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>readProjectDlg</name>
+    <message>
+        <source>PLC Read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Parameter and Program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object Storage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished">程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Anntation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>COMMENT</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation type="unfinished">数据块</translation>
+    </message>
+    <message>
+        <source>Data Storage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> Config</source>
+        <translation type="unfinished">配置</translation>
+    </message>
+    <message>
+        <source>Comm. Protocol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Ethernet Config</source>
+        <translation type="unfinished">以太网配置</translation>
+    </message>
+    <message>
+        <source>Ethernet TCP Config</source>
+        <translation type="unfinished">以太网TCP配置</translation>
+    </message>
+    <message>
+        <source>ECAM</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ECAM Curve</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Axis Config</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Note Info</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished">警告</translation>
+    </message>
+    <message>
+        <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
+        <translation type="unfinished">存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+    </message>
+    <message>
+        <source>To read and write, clear the password first.</source>
+        <translation type="unfinished">如需读写，请先清除密码。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation type="unfinished">OVER</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Inexistence</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Upload complete .</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>setPLCClock</name>
     <message>
         <source>Read the models!</source>
@@ -1208,6 +1820,93 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
+    </message>
+</context>
+<context>
+    <name>verifyProjectDlg</name>
+    <message>
+        <source>Verify</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Parameter and Program</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Object</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished">程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>PLC Read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished">警告</translation>
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation type="unfinished">OVER</translation>
     </message>
 </context>
 </TS>

@@ -141,6 +141,9 @@ void Controller::reset(const ControllerConfig &config)
     m_extensionFrames.clear();
     m_writeCompletes = 0;
     m_uploadBlocks.clear(); // upload
+    m_camNodes.clear();     // cam table upload
+    m_camTappets.clear();
+    m_replacements = 0; // online modification
     m_moduleConfig.clear();
     m_stoppedByForce = false;
     m_received.clear();
@@ -383,10 +386,12 @@ void Controller::installCommands()
     addCommand("A", 2, [ack](const QByteArray &) { return ack; });
     installMonitorCommands(); // -- online monitor, diagnosis and signal read/write
     installDownloadCommands();
-    installSettingsCommands(); // download settings
-    installUploadCommands();   // upload (operation 2)
-    installPasswordCommands(); // -- passwords
-    installExchangeCommands(); // -- single exchanges
+    installSettingsCommands();     // download settings
+    installUploadCommands();       // upload (operation 2)
+    installCamCommands();          // cam table upload
+    installModificationCommands(); // online modification
+    installPasswordCommands();     // -- passwords
+    installExchangeCommands();     // -- single exchanges
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

@@ -161,6 +161,12 @@ public:
     };
     void setUploadBlock(UploadBlock block, int index, const QByteArray &bytes);
     // -- end upload
+    // -- cam table upload, camcommands.cpp: the node (20 bytes each) and tappet (12
+    // bytes each) records of cam table 0 to 15.
+    void setCamTable(int table, const QByteArray &nodes, const QByteArray &tappets);
+    // -- online modification, modificationcommands.cpp: "ED1" replacements taken.
+    int replacementCount() const;
+    // --
     // -- passwords, passwordcommands.cpp: the password is held as the hex text the
     // program sends, under PasswordKey of passwords(); ShieldKey holds the two shield
     // counts of the main program as four hex digits.
@@ -227,6 +233,13 @@ private:
     void installUploadCommands();
     QHash<int, QByteArray> m_uploadBlocks;
     // -- end upload
+    // -- cam table upload and online modification
+    void installCamCommands();
+    void installModificationCommands();
+    QHash<int, QByteArray> m_camNodes;
+    QHash<int, QByteArray> m_camTappets;
+    int m_replacements = 0;
+    // --
     // -- passwords, passwordcommands.cpp
     void installPasswordCommands();
     bool oldPasswordProtocol() const;

@@ -1,8 +1,14 @@
 // What the classic encoder writes, the upload decoder reads back to the same line.
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "machinecodedecoder.h"
 #include "mctestutil.h"
 #include "programread.h"
 #include "testregistry.h"
 
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -49,12 +55,198 @@ QString decodeBack(const QString &words, Form form, const QString &mnemonic, int
     return text;
 }
 
+// Sample operands of each device letter, as the decoder writes them, in the order tried.
+QStringList samplesOf(const QString &device)
+{
+    static const QHash<QString, QStringList> more{
+        {"X", {"K4X0", "K1X0"}},
+        {"Y", {"K4Y0", "K1Y0"}},
+        {"M", {"K4M0", "K1M0"}},
+        {"Str", {"ABCDEFGH", "\"ABCDEFGH\""}},
+    };
+    static const QHash<QString, QString> samples{
+        {"D", "D10"},    {"SD", "SD8001"},     {"R", "R10"},     {"C", "C5"},
+        {"T", "T5"},     {"V", "V1"},          {"Z", "Z1"},      {"K", "K5"},
+        {"H", "H1f"},    {"E", "E1.5"},        {"X", "X1"},      {"Y", "Y1"},
+        {"M", "M100"},   {"S", "S10"},         {"SM", "SM8002"}, {"P", "P3"},
+        {"I", "I1"},     {"KnX", "K4X0"},      {"KnY", "K4Y0"},  {"KnM", "K4M0"},
+        {"KnS", "K4S0"}, {"KnSM", "K4SM8000"}, {"D.b", "D10.3"}, {"SD.b", "SD8001.3"},
+    };
+    QStringList out;
+    if (samples.contains(device))
+        out << samples.value(device);
+    return out + more.value(device);
+}
+
+// The applied instructions of the loaded catalogue, each with sample operands the line
+// check takes, encoded by the classic encoder and decoded back by the upload decoder;
+// the mismatches, one text each.
+QStringList catalogueMismatches(int *checked, bool qvController)
+{
+    QStringList failures;
+    *checked = 0;
+    for (const instructionDefinition *def : insModule::instance()->definitions()) {
+        const QString mnemonic = def->mnemonic();
+        // A library call and the step transition are no applied instructions: the
+        // transition is written as the END word.
+        if (!def->isAvailable() || def->isBasicInstruction() || mnemonic == QLatin1String("LIB") ||
+            mnemonic == QLatin1String("TRAN"))
+            continue;
+        // The old home return shares its code with the new one; the firmware decides.
+        const bool oldHomeReturn = mnemonic.endsWith(QLatin1String("ZRN_OLD"));
+        if (oldHomeReturn && qvController)
+            continue;
+        QStringList operands;
+        for (int i = 0; i < def->operandCount(); ++i)
+            operands.append(QStringLiteral("????"));
+        bool chosen = true;
+        for (int i = 0; i < def->operandCount() && chosen; ++i) {
+            QStringList devices;
+            def->operandRangeList(i, devices);
+            chosen = false;
+            QStringList candidates;
+            for (const QString &d : devices)
+                candidates += samplesOf(d.trimmed());
+            for (QString text : candidates) {
+                QStringList trial = operands;
+                trial[i] = text;
+                if (def->checkOperands(trial, i, text)) {
+                    operands[i] = text;
+                    chosen = true;
+                    break;
+                }
+            }
+            if (!chosen)
+                failures << mnemonic + QStringLiteral(": no sample operand ") + QString::number(i);
+        }
+        if (!chosen)
+            continue;
+        const QString line = (QStringList{mnemonic} + operands).join(QLatin1Char(' '));
+        QStringList words;
+        int steps = 0;
+        QString error;
+        if (!mctest::generator()->generateLine(line, words, steps, &error)) {
+            failures << line + QStringLiteral(": not encoded: ") + error;
+            continue;
+        }
+        programRead r;
+        const QString model = specificPLC::instance()->getModel();
+        r.setPlcType(model);
+        programCommunication::m_plcVersion =
+            oldHomeReturn ? (model == QLatin1String("RZ10") ? QStringLiteral("v1.05")
+                                                            : QStringLiteral("v1.20"))
+                          : QStringLiteral("v1.40");
+        for (const QString &w : words)
+            r.m_programWords.append(quint16(w.toUInt(nullptr, 16)));
+        r.m_programWords.append(0x000F);
+        QStringList decoded = r.decodeProgram();
+        // The decoder writes two blanks after ASC; the reader of the lines takes any run
+        // of blanks as one.
+        if (mnemonic == QLatin1String("ASC") && !decoded.isEmpty() &&
+            decoded.first().startsWith(QLatin1String("ASC  ")))
+            decoded.first() = decoded.first().simplified();
+        ++*checked;
+        if (decoded != QStringList{line, QStringLiteral("END")})
+            failures << line + QStringLiteral(" [") + words.join(QLatin1Char(' ')) +
+                            QStringLiteral("] -> ") + decoded.join(QStringLiteral(" | "));
+    }
+    return failures;
+}
+
 } // namespace
 
 class UploadDecodeTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // RZ50 family: the upload keeps the words; the program side's decoder turns the words
+    // of the result file back into the encoder's lines.
+    void rz50WordsDecodeBack()
+    {
+        mctest::ShippedModel shipped("RZ50");
+        QVERIFY(shipped.loaded);
+        const QStringList lines{"LD M100", "AND X1", "OUT Y0", "MOV D1 D10", "SET M5"};
+        QStringList words;
+        for (const QString &line : lines) {
+            const QString w = mctest::rz50Words(line);
+            QVERIFY2(!w.startsWith(QLatin1String("error")), qPrintable(w));
+            words += w.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        // As the controller sends them: four digits a word, low byte first, in chunks.
+        QString received;
+        for (const QString &w : words) {
+            const QString h = w.rightJustified(4, QLatin1Char('0')).toUpper();
+            received += h.mid(2, 2) + h.left(2);
+        }
+        QTemporaryDir dir;
+        programRead r;
+        r.setPlcType(QStringLiteral("RZ50"));
+        r.m_uploadFile = dir.filePath(QStringLiteral("ReadMachineCode.tmp"));
+        r.m_programCode = QStringList{received.left(20), received.mid(20)};
+        r.m_sectionSize1 = words.size() * 2;
+        r.m_requestedPattern = programRead::ReadProgram;
+        QVERIFY(r.machineCode2InsRZ50());
+
+        QFile f(r.m_uploadFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QDataStream in(&f);
+        QString key, poolKey, pool, notesKey, notes;
+        qint32 n = 0;
+        in >> key >> n;
+        QStringList uploaded;
+        for (int i = 0; i < n; ++i) {
+            QString w;
+            in >> w;
+            uploaded << w;
+        }
+        in >> poolKey >> pool >> notesKey >> notes;
+        QCOMPARE(key, QString("Instruction"));
+        QCOMPARE(poolKey, QString("ConstantPoolData"));
+        QCOMPARE(notesKey, QString("InstructionNotes"));
+        QCOMPARE(uploaded.size(), words.size());
+        QStringList decoded;
+        decodeMachineCode(uploaded, decoded, pool, notes);
+        QCOMPARE(decoded, lines);
+    }
+
+    // Every applied instruction of the RZ10 to RZ30 and QV catalogues reads back as the
+    // line the encoder was given.
+    void wholeCatalogue_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("qvUid");
+        QTest::newRow("RZ10") << "RZ10"
+                              << "";
+        QTest::newRow("RZ20") << "RZ20"
+                              << "";
+        QTest::newRow("RZ30") << "RZ30"
+                              << "";
+        QTest::newRow("QV35-32") << "RZ10"
+                                 << "QV series/QV35-32";
+        QTest::newRow("QV35-16") << "RZ30"
+                                 << "QV series/QV35-16";
+        QTest::newRow("QV30") << "RZ30"
+                              << "QV series/QV30-60";
+        QTest::newRow("QV20") << "RZ30"
+                              << "QV series/QV20-32";
+    }
+    void wholeCatalogue()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, qvUid);
+        mctest::ShippedModel shipped(model.toLatin1().constData(), qvUid);
+        QVERIFY(shipped.loaded);
+        programCommunication::m_plcVersion = QStringLiteral("v1.40");
+        programCommunication::m_oriplcInfo = qvUid.section(QLatin1Char('/'), 1);
+        int checked = 0;
+        const QStringList failures = catalogueMismatches(&checked, !qvUid.isEmpty());
+        programCommunication::m_plcVersion.clear();
+        programCommunication::m_oriplcInfo.clear();
+        for (const QString &f : failures)
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QVERIFY2(checked > 150, qPrintable(QString::number(checked)));
+    }
     void roundTrip_data()
     {
         QTest::addColumn<QString>("model");

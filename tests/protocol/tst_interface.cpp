@@ -71,7 +71,6 @@ private slots:
     {
         QTest::addColumn<int>("selector");
         QTest::newRow("none") << 0;
-        QTest::newRow("upload") << 2;
         QTest::newRow("extension-block query") << 29;
         QTest::newRow("firmware update") << 22;
         QTest::newRow("gap 28") << 28;
@@ -95,6 +94,29 @@ private slots:
         QStringList lines;
         QCOMPARE(m_lib.dealRcvFrame(ack.data(), 1, &lines), int(SEND_ERROR));
         QVERIFY(lines.isEmpty());
+        m_lib.setCommunicateType(0);
+    }
+
+    // The upload and online modification start with ENQ once their file is set.
+    void uploadAndModificationStartWithEnq_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::newRow("upload") << int(COMM_UPLOAD);
+        QTest::newRow("online modification") << int(COMM_MODIFICATION);
+    }
+    void uploadAndModificationStartWithEnq()
+    {
+        QFETCH(int, selector);
+        m_lib.setCommunicateType(selector);
+        const auto setFile =
+            reinterpret_cast<vl408::SetMachineCodeFileFn>(m_lib.resolve("intf_setMachineCodeFile"));
+        QVERIFY(setFile);
+        setFile(1, QStringLiteral("/nonexistent/ReadMachineCode.tmp"));
+        char buffer[vl408::FrameBufferSize];
+        int length = 0;
+        bool unknown = false;
+        QCOMPARE(m_lib.getSendFrame(buffer, length, unknown), 1);
+        QCOMPARE(QByteArray(buffer, length), QByteArray(1, vl408::ENQ));
         m_lib.setCommunicateType(0);
     }
 

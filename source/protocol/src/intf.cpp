@@ -6,7 +6,9 @@
 
 #include "commtest.h"
 #include "plcfuncton.h"
-#include "programwrite.h" // download (operation 3)
+#include "programwrite.h"    // download (operation 3)
+#include "modificationrun.h" // online modification (operation 9)
+#include "programread.h"     // upload (operation 2)
 #include "setplcclock.h"
 #include "setplcip.h"
 // -- online monitor, fault diagnosis, signal read/write
@@ -37,7 +39,6 @@ struct Operation
 
 // The module of each operation number. Operations whose module is not part of this
 // build have no entry and select nothing:
-//   2 upload (readProgram), 9 online modification (modificationRun),
 //   22 firmware update (updateRomNew),
 //   29 extension-block query (no frame exists for it), 32 EtherCAT configuration
 //   (ethConfigWrite), 33 PDO monitor (MonitorPDO).
@@ -77,6 +78,14 @@ Operation operationFor(int selector)
         return {[](int, char *b, int &l, bool &) { return writeProgram_getSendFrame(b, l); },
                 writeProgram_dealRcvFrame};
     // -- end download
+    // -- upload (operation 2) and online modification (operation 9)
+    case COMM_UPLOAD:
+        return {[](int, char *b, int &l, bool &) { return readProgram_getSendFrame(b, l); },
+                readProgram_dealRcvFrame};
+    case COMM_MODIFICATION:
+        return {[](int, char *b, int &l, bool &) { return modificationRun_getSendFrame(b, l); },
+                modificationRun_dealRcvFrame};
+    // -- end upload and online modification
     // -- passwords: the old protocol takes 12 to 17 when the connection test found an
     // old controller
     case COMM_PASSWORD_CHECK:
@@ -177,11 +186,14 @@ int intf_addrUpdate(QList<VARIABLE> &list)
 }
 // --
 
-// Upload (2) and online modification (9) files are not part of this build.
 void intf_setMachineCodeFile(int pattern, QString path)
 {
     if (g_communicateType == COMM_DOWNLOAD)
         writeProgram_setMachineCodeFile(pattern, path);
+    else if (g_communicateType == COMM_UPLOAD)
+        readProgram_setMachineCodeFile(pattern, path);
+    else if (g_communicateType == COMM_MODIFICATION)
+        modificationRun_setMachineCodeFile(path); // the pattern means nothing here
 }
 
 bool intf_isPLCRun(bool &run)
@@ -205,10 +217,10 @@ void intf_informationReading(QStringList &out)
     infoRead(out);
 }
 
-// The upload module takes the password too once it is part of the build.
 void intf_setPasswordToWrite(const QString &password)
 {
     writeProgram_setPasswordToWrite(password);
+    readProgram_setPasswordToWrite(password); // upload
     plcPasswordSetupOld_setPasswordToWrite(password);
 }
 void intf_setTypePassword(int kind, const QString &password)
@@ -255,8 +267,9 @@ void intf_setPLCType(QString model, QMap<QString, QString> mapping)
     onlineMonitor::setPLCType(model);
     commtest_setPlcType(model, mapping);
     plcFuncton_setPlcType(model);
-    writeProgram_setPlcType(model); // download
-    // upload takes it here once it is part of the build
+    writeProgram_setPlcType(model);    // download
+    readProgram_setPlcType(model);     // upload
+    modificationRun_setPlcType(model); // online modification
     plcDiagnosis_setPlcType(model);
     setPLCClock_setPlcType(model);
     setPLCIP_setPLCType(model);

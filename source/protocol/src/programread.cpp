@@ -12,7 +12,7 @@ constexpr int ChunkBytes = 254;
 // Largest program area a head may announce (a program of 4M steps and its tables).
 constexpr qint64 MaxProgramArea = 0x4000000;
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("programRead", text);
 }
@@ -130,6 +130,13 @@ QByteArray deviceCode(const QString &device, int &bytes)
 
 } // namespace
 
+int programRead::dataBlockBytes(const QString &device)
+{
+    int bytes = 0;
+    deviceCode(device, bytes);
+    return bytes;
+}
+
 QString comPortName(int port)
 {
     return QStringLiteral("COM%1").arg(port);
@@ -137,19 +144,23 @@ QString comPortName(int port)
 
 QString programRead::protocolReadText(const QString &port)
 {
-    return tr(QT_TRANSLATE_NOOP("programRead", "%1 Protocol Config Read Successful !")).arg(port);
+    return translated(QT_TRANSLATE_NOOP("programRead", "%1 Protocol Config Read Successful !"))
+        .arg(port);
 }
 QString programRead::protocolMissingText(const QString &port)
 {
-    return tr(QT_TRANSLATE_NOOP("programRead", "%1 Protocol Config Inexistence !")).arg(port);
+    return translated(QT_TRANSLATE_NOOP("programRead", "%1 Protocol Config Inexistence !"))
+        .arg(port);
 }
 QString programRead::rtuMissingText(const QString &port)
 {
-    return tr(QT_TRANSLATE_NOOP("programRead", "%1 Modbus RTU Config Inexistence !")).arg(port);
+    return translated(QT_TRANSLATE_NOOP("programRead", "%1 Modbus RTU Config Inexistence !"))
+        .arg(port);
 }
 QString programRead::rtuReadText(const QString &port)
 {
-    return tr(QT_TRANSLATE_NOOP("programRead", "%1 Modbus RTU Config Read Successful !")).arg(port);
+    return translated(QT_TRANSLATE_NOOP("programRead", "%1 Modbus RTU Config Read Successful !"))
+        .arg(port);
 }
 
 programRead::programRead() = default;
@@ -805,7 +816,7 @@ bool programRead::analyCamProperty(const char *reply, int length)
         if (!r.ok())
             return false;
         if (n < 1 || n > 16) {
-            m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "ECAM Inexistence !"));
+            m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "ECAM Inexistence !"));
             m_readPattern &= ~quint32(ReadCam);
             return true;
         }
@@ -839,7 +850,7 @@ bool programRead::analyAxisCount(const char *reply, int length)
     }
     m_axisCount = count;
     if (count == 0) {
-        m_statusText = tr(QT_TRANSLATE_NOOP("programRead", "Axis Config Inexistence !"));
+        m_statusText = translated(QT_TRANSLATE_NOOP("programRead", "Axis Config Inexistence !"));
         m_readPattern &= ~quint32(ReadAxis);
     }
     return true;
@@ -847,7 +858,7 @@ bool programRead::analyAxisCount(const char *reply, int length)
 
 static QString axisReadText()
 {
-    return tr(QT_TRANSLATE_NOOP("programRead", "Axis Config Read Successful !"));
+    return translated(QT_TRANSLATE_NOOP("programRead", "Axis Config Read Successful !"));
 }
 
 bool programRead::analyAxisData(const char *reply, int length)

@@ -6,6 +6,7 @@
 
 #include "programcommunication.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QList>
 #include <QString>
@@ -119,6 +120,45 @@ public:
     // ---- upload file ----
     void commonMachineCode2Ins(QDataStream &stream) const;
 
+    // ---- applied instructions and the result file ----
+    // Decodes the applied instruction whose code word is at m_wordIndex; text stays empty
+    // for a code it does not know. m_wordIndex ends past the words consumed.
+    void appliedIns(int code, QString &text);
+    // The instruction-list lines of m_programWords, from word 0.
+    QStringList decodeProgram();
+    // Reply blocks (low byte first) to m_programWords; stopAtEnd drops the rest of a
+    // block after its END word; maxWords >= 0 stops after that many words (at least one).
+    void cutProgramBlocks(const QStringList &blocks, bool stopAtEnd, int maxWords);
+    // Write the result file through write-then-replace; false when it could not be written.
+    bool machineCode2Ins();
+    bool machineCode2InsRZ50();
+    bool zrnOldForm() const;
+
+    // ---- upload state machine ----
+    // Starts an upload: the ENQ frame, then setReadPattern.
+    void startUpload(int pattern, const QString &path);
+    void setReadPattern(int pattern, const QString &path);
+    int dealData(const char *reply, int length, QStringList *messages);
+    // The per-step analysis of a reply; false for a reply that cannot be read.
+    bool dealRcvData(const char *reply, int length);
+
+    // ---- cam nodes and tappets, data blocks ----
+    // True when no frame was needed or the frame built is the last one.
+    bool getCamNodes(FRAME_FUN &frame);
+    bool getCamNodesRZ60(FRAME_FUN &frame);
+    bool getCamTappets(FRAME_FUN &frame);
+    bool getCamTappetsRZ60(FRAME_FUN &frame);
+    // False for a reply whose records cannot be read.
+    bool analyCamNodes(const char *reply, int length);
+    bool analyCamTappets(const char *reply, int length);
+    // False for a reply that is unreadable or carries no value for the block(s) asked.
+    bool analyDataBlockSignal(const char *reply, int length);
+    bool analyDataBlockRang(const char *reply, int length);
+    void setDataBlockData(const QString &path);
+    // Answer bytes per data-block value of a device (1 bit, 2 word), 0 for a device the
+    // data-block frames cannot read.
+    static int dataBlockBytes(const QString &device);
+
     // Status texts of the settings blocks.
     static QString protocolReadText(const QString &port);
     static QString protocolMissingText(const QString &port);
@@ -182,9 +222,18 @@ public:
     qint32 m_sectionSize1 = 0;
     qint32 m_sectionSize2 = 0;
     qint32 m_sectionSize3 = 0;
+    QString m_constantPoolText;
+    QString m_programNotes;
+    qint32 m_camChunk = 0;  // full chunks of the current cam table already requested
+    QByteArray m_lastReply; // the reply being handled
 
 private:
     bool laterThanV109() const;
+    int selectNext(QStringList *messages);
+    int ethernetStep(int port, const char *reply, int length, QStringList *messages);
+    int finishUpload(QStringList *messages);
+    int failUpload();
+    void camFrame(FRAME_FUN &frame, bool tappets, bool rz60);
     int passwordStep(FRAME_FUN &frame);
     bool readHead(const char *reply, int length, int expected, int dataStart);
     void readTyped(int words, bool form16, QString &operand);
@@ -192,3 +241,10 @@ private:
 
 // Port name of a port number ("COM0" to "COM2").
 QString comPortName(int port);
+
+// The C functions of the upload (operation 2) on the library's one upload object.
+void readProgram_setPlcType(QString type);
+void readProgram_setPasswordToWrite(const QString &password);
+void readProgram_setMachineCodeFile(int pattern, QString path);
+int readProgram_getSendFrame(char *dst, int &length);
+int readProgram_dealRcvFrame(char *reply, int length, QStringList *messages);
