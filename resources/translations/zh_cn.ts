@@ -116,289 +116,295 @@ Please check if the file has been used</source>
     <name>MenuPLCWriteDialog</name>
     <message>
         <source>Parameter and Program</source>
-        <translation type="unfinished" />
+        <translation>参数和程序</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished" />
+        <translation>全选</translation>
     </message>
     <message>
         <source>Selection Cancel</source>
-        <translation type="unfinished" />
+        <translation>取消选择</translation>
     </message>
     <message>
         <source>Module Names</source>
-        <translation type="unfinished" />
+        <translation>模块名称</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished" />
+        <translation>标题</translation>
     </message>
     <message>
         <source>Object</source>
-        <translation type="unfinished" />
+        <translation>对象</translation>
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished" />
+        <translation>详细</translation>
     </message>
     <message>
         <source>Update Time</source>
-        <translation type="unfinished" />
+        <translation>更新时间</translation>
     </message>
     <message>
         <source>Object Storage</source>
-        <translation type="unfinished" />
+        <translation>对象存储</translation>
     </message>
     <message>
         <source>Capacity</source>
-        <translation type="unfinished" />
+        <translation>容量</translation>
     </message>
     <message>
         <source>PLC Project Name</source>
-        <translation type="unfinished" />
+        <translation>PLC工程名称</translation>
     </message>
     <message>
         <source>PLC Data</source>
-        <translation type="unfinished" />
+        <translation>PLC数据</translation>
     </message>
     <message>
         <source>PLC PassWord</source>
-        <translation type="unfinished" />
+        <translation>PLC密码</translation>
     </message>
     <message>
         <source>PLC PassWord Login/Modify</source>
-        <translation type="unfinished" />
+        <translation>PLC密码登录/修改</translation>
     </message>
     <message>
         <source>Program</source>
-        <translation type="unfinished">程序</translation>
+        <translation>程序</translation>
     </message>
     <message>
         <source>MAIN</source>
-        <translation type="unfinished" />
+        <translation>MAIN</translation>
     </message>
     <message>
         <source>Paramter</source>
-        <translation type="unfinished" />
+        <translation>参数</translation>
     </message>
     <message>
         <source>PLC Paramter</source>
-        <translation type="unfinished" />
+        <translation>PLC参数</translation>
     </message>
     <message>
         <source>Annotation</source>
-        <translation type="unfinished" />
+        <translation>注释</translation>
     </message>
     <message>
         <source>COMMENT</source>
-        <translation type="unfinished" />
+        <translation>COMMENT</translation>
     </message>
     <message>
         <source>Data Block</source>
-        <translation type="unfinished">数据块</translation>
+        <translation>数据块</translation>
     </message>
     <message>
         <source>Data Storage</source>
-        <translation type="unfinished" />
+        <translation>数据存储</translation>
     </message>
     <message>
         <source> Config</source>
-        <translation type="unfinished">配置</translation>
+        <translation> 配置</translation>
     </message>
     <message>
         <source>Comm. Protocol</source>
-        <translation type="unfinished" />
+        <translation>通信协议</translation>
     </message>
     <message>
         <source>Ethernet Config</source>
-        <translation type="unfinished">以太网配置</translation>
+        <translation>以太网配置</translation>
     </message>
     <message>
         <source>IP Config</source>
-        <translation type="unfinished">IP配置</translation>
+        <translation>IP配置</translation>
     </message>
     <message>
         <source>Ethernet TCP Config</source>
-        <translation type="unfinished">以太网TCP配置</translation>
+        <translation>以太网TCP配置</translation>
     </message>
     <message>
         <source>ECAM</source>
-        <translation type="unfinished" />
+        <translation>电子凸轮</translation>
     </message>
     <message>
         <source>ECAM Curve</source>
-        <translation type="unfinished" />
+        <translation>电子凸轮曲线</translation>
     </message>
     <message>
         <source>Axis Config</source>
-        <translation type="unfinished" />
+        <translation>轴配置</translation>
     </message>
     <message>
         <source>Note Info</source>
-        <translation type="unfinished" />
+        <translation>节点信息</translation>
     </message>
     <message>
         <source>Module Config</source>
-        <translation type="unfinished">模块配置</translation>
+        <translation>模块配置</translation>
     </message>
     <message>
         <source>Module Offline Config</source>
-        <translation type="unfinished" />
+        <translation>模块离线配置</translation>
     </message>
     <message>
         <source>Program Size (Byte)</source>
-        <translation type="unfinished" />
+        <translation>程序大小(字节)</translation>
     </message>
     <message>
         <source>Program Size (Step)</source>
-        <translation type="unfinished" />
+        <translation>程序大小(步)</translation>
     </message>
     <message>
         <source>MAX Program Size (Byte)</source>
-        <translation type="unfinished" />
+        <translation>最大程序大小(字节)</translation>
     </message>
     <message>
         <source>MAX Program Size (Step)</source>
-        <translation type="unfinished" />
+        <translation>最大程序大小(步)</translation>
     </message>
     <message>
         <source>Reality Program Size (Byte)</source>
-        <translation type="unfinished" />
+        <translation>实际程序大小(字节)</translation>
     </message>
     <message>
         <source>Reality Program Size (Step)</source>
-        <translation type="unfinished" />
+        <translation>实际程序大小(步)</translation>
     </message>
     <message>
         <source>Prompt from RUN to STOP</source>
-        <translation type="unfinished" />
+        <translation>从RUN到STOP时提示</translation>
     </message>
     <message>
         <source>Prompt from STOP to RUN</source>
-        <translation type="unfinished" />
+        <translation>从STOP到RUN时提示</translation>
     </message>
     <message>
         <source>Execute</source>
-        <translation type="unfinished" />
+        <translation>执行</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>PLC Write</source>
-        <translation type="unfinished" />
+        <translation>PLC写入</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Beyond the process capacity
 Please add the program capacity or delete some instructions</source>
-        <translation type="unfinished" />
+        <translation>超出程序容量
+请增加程序容量或删除部分指令</translation>
     </message>
     <message>
         <source>Unable to write is greater than the memory card capacity data. 
 Please make sure the storage capacity of PLC parameter Settings.</source>
-        <translation type="unfinished" />
+        <translation>写入数据大于存储容量，无法写入。
+请确认PLC参数设置中的存储容量。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>The download image %1 could not be written: %2</source>
-        <translation type="unfinished" />
+        <translation>下载映像 %1 无法写入：%2</translation>
     </message>
     <message>
         <source> can not be used in %1 PLC </source>
-        <translation type="unfinished" />
+        <translation> 不能用于 %1 PLC </translation>
     </message>
     <message>
         <source>there is no compiled program.</source>
-        <translation type="unfinished" />
+        <translation>没有已编译的程序。</translation>
     </message>
     <message>
         <source>The download password is emptyor the encryption area is not selected,Whether to continue downloading</source>
-        <translation type="unfinished" />
+        <translation>下载密码为空或未选择加密区域，是否继续下载</translation>
     </message>
     <message>
         <source>The download password is empty or the encryption area is not selected</source>
-        <translation type="unfinished" />
+        <translation>下载密码为空或未选择加密区域</translation>
     </message>
     <message>
         <source>The current PLC firmware version is low, and the encrypted project does not support downloading. Please upgrade the PLC firmware version.</source>
-        <translation type="unfinished" />
+        <translation>当前PLC固件版本较低，加密工程不支持下载。请升级PLC固件版本。</translation>
     </message>
     <message>
         <source>warnning</source>
-        <translation type="unfinished" />
+        <translation>警告</translation>
     </message>
     <message>
         <source>The total number of curve points of cam table %1 exceeds 1024.</source>
-        <translation type="unfinished" />
+        <translation>凸轮表 %1 的曲线点总数超过1024。</translation>
     </message>
     <message>
         <source>No Settings are selected!</source>
-        <translation type="unfinished" />
+        <translation>未选择任何设置！</translation>
     </message>
     <message>
         <source>OVER</source>
-        <translation type="unfinished">OVER</translation>
+        <translation>OVER</translation>
     </message>
     <message>
         <source>Download complete .</source>
-        <translation type="unfinished" />
+        <translation>下载完成 。</translation>
     </message>
     <message>
         <source>Downloaded password change failed</source>
-        <translation type="unfinished" />
+        <translation>下载密码修改失败</translation>
     </message>
     <message>
         <source>PassWord Download complete!</source>
-        <translation type="unfinished" />
+        <translation>密码下载完成！</translation>
     </message>
     <message>
         <source>PassWord Download failed!</source>
-        <translation type="unfinished" />
+        <translation>密码下载失败！</translation>
     </message>
     <message>
         <source>Are you sure you set the PLC to STOP mode?</source>
-        <translation type="unfinished" />
+        <translation>确定将PLC设为STOP模式吗？</translation>
     </message>
     <message>
         <source>Download cancel .</source>
-        <translation type="unfinished" />
+        <translation>下载取消 。</translation>
     </message>
     <message>
         <source>Are you sure you set the PLC to RUN mode?</source>
-        <translation type="unfinished" />
+        <translation>确定将PLC设为RUN模式吗？</translation>
     </message>
     <message>
         <source>successful</source>
-        <translation type="unfinished" />
+        <translation>成功</translation>
     </message>
     <message>
         <source>fails</source>
-        <translation type="unfinished" />
+        <translation>失败</translation>
     </message>
     <message>
         <source> IP adress  write successful!</source>
-        <translation type="unfinished"> IP地址写入成功！</translation>
+        <translation> IP地址写入成功！</translation>
     </message>
     <message>
         <source>Because the monitoring connection protocol of Modbus 
 configuration is 0, the host computer will not be able
 to connect to ethernet. If you want RUN PLC, please 
 operate through serial port.</source>
-        <translation type="unfinished" />
+        <translation>由于Modbus配置的监控连接协议数为0，
+上位机将无法通过以太网连接。
+如需运行PLC，
+请通过串口操作。</translation>
     </message>
     <message>
         <source>Download complete . Restart PLC now ? The new IP will not take 
 effect until the PLC is restarted .</source>
-        <translation type="unfinished" />
+        <translation>下载完成 。现在重启PLC吗？新IP在PLC重启后
+才会生效 。</translation>
     </message>
 </context>
 <context>
@@ -528,67 +534,67 @@ Subroutine program count reached limit.</source>
     <name>PLCPassWordCheckLog</name>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>PLC password verify failed !</source>
-        <translation type="unfinished" />
+        <translation>PLC密码校验失败！</translation>
     </message>
     <message>
         <source>The project is encrypted and uploading is prohibited</source>
-        <translation type="unfinished" />
+        <translation>工程已加密，禁止上载</translation>
     </message>
 </context>
 <context>
     <name>PLCPassWordClearOld</name>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>plc password cleared success !</source>
-        <translation type="unfinished" />
+        <translation>PLC密码清除成功！</translation>
     </message>
     <message>
         <source>plc password cleared failed !</source>
-        <translation type="unfinished" />
+        <translation>PLC密码清除失败！</translation>
     </message>
     <message>
         <source>Current plc does not support password operation !</source>
-        <translation type="unfinished" />
+        <translation>当前PLC不支持密码操作！</translation>
     </message>
 </context>
 <context>
     <name>PLCPassWordVerifyOld</name>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>plc password verify failed !</source>
-        <translation type="unfinished" />
+        <translation>PLC密码校验失败！</translation>
     </message>
 </context>
 <context>
     <name>PassInputDlg</name>
     <message>
         <source>Input password</source>
-        <translation type="unfinished" />
+        <translation>输入密码</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Password can not be blank!</source>
-        <translation type="unfinished" />
+        <translation>密码不能为空！</translation>
     </message>
 </context>
 <context>
     <name>PassInputDlgOld</name>
     <message>
         <source>Input password</source>
-        <translation type="unfinished" />
+        <translation>输入密码</translation>
     </message>
 </context>
 <context>
@@ -1174,11 +1180,11 @@ columns allowed in the network !</source>
     </message>
     <message>
         <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
-        <translation type="unfinished">存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+        <translation>存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
     </message>
     <message>
         <source>To read and write, clear the password first.</source>
-        <translation type="unfinished">如需读写，请先清除密码。</translation>
+        <translation>如需读写，请先清除密码。</translation>
     </message>
 </context>
 <context>
@@ -1204,7 +1210,7 @@ columns allowed in the network !</source>
     <name>TransferProgressDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1222,11 +1228,11 @@ columns allowed in the network !</source>
     <name>WriteProjectChildDlg</name>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>The write process is not completed yet. Does it close the write process?</source>
-        <translation type="unfinished" />
+        <translation>写入过程尚未完成。是否关闭写入过程？</translation>
     </message>
 </context>
 <context>
@@ -1636,167 +1642,167 @@ columns allowed in the network !</source>
     <name>readProjectDlg</name>
     <message>
         <source>PLC Read</source>
-        <translation type="unfinished" />
+        <translation>PLC读取</translation>
     </message>
     <message>
         <source>Parameter and Program</source>
-        <translation type="unfinished" />
+        <translation>参数和程序</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished" />
+        <translation>全选</translation>
     </message>
     <message>
         <source>Selection Cancel</source>
-        <translation type="unfinished" />
+        <translation>取消选择</translation>
     </message>
     <message>
         <source>Execute</source>
-        <translation type="unfinished" />
+        <translation>执行</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Module Names</source>
-        <translation type="unfinished" />
+        <translation>模块名称</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished" />
+        <translation>标题</translation>
     </message>
     <message>
         <source>Object</source>
-        <translation type="unfinished" />
+        <translation>对象</translation>
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished" />
+        <translation>详细</translation>
     </message>
     <message>
         <source>Update Time</source>
-        <translation type="unfinished" />
+        <translation>更新时间</translation>
     </message>
     <message>
         <source>Object Storage</source>
-        <translation type="unfinished" />
+        <translation>对象存储</translation>
     </message>
     <message>
         <source>Capacity</source>
-        <translation type="unfinished" />
+        <translation>容量</translation>
     </message>
     <message>
         <source>PLC Project Name</source>
-        <translation type="unfinished" />
+        <translation>PLC工程名称</translation>
     </message>
     <message>
         <source>PLC Data</source>
-        <translation type="unfinished" />
+        <translation>PLC数据</translation>
     </message>
     <message>
         <source>Program</source>
-        <translation type="unfinished">程序</translation>
+        <translation>程序</translation>
     </message>
     <message>
         <source>MAIN</source>
-        <translation type="unfinished" />
+        <translation>MAIN</translation>
     </message>
     <message>
         <source>Paramter</source>
-        <translation type="unfinished" />
+        <translation>参数</translation>
     </message>
     <message>
         <source>PLC Paramter</source>
-        <translation type="unfinished" />
+        <translation>PLC参数</translation>
     </message>
     <message>
         <source>Anntation</source>
-        <translation type="unfinished" />
+        <translation>注释</translation>
     </message>
     <message>
         <source>COMMENT</source>
-        <translation type="unfinished" />
+        <translation>COMMENT</translation>
     </message>
     <message>
         <source>Data Block</source>
-        <translation type="unfinished">数据块</translation>
+        <translation>数据块</translation>
     </message>
     <message>
         <source>Data Storage</source>
-        <translation type="unfinished" />
+        <translation>数据存储</translation>
     </message>
     <message>
         <source> Config</source>
-        <translation type="unfinished">配置</translation>
+        <translation> 配置</translation>
     </message>
     <message>
         <source>Comm. Protocol</source>
-        <translation type="unfinished" />
+        <translation>通信协议</translation>
     </message>
     <message>
         <source>Ethernet Config</source>
-        <translation type="unfinished">以太网配置</translation>
+        <translation>以太网配置</translation>
     </message>
     <message>
         <source>Ethernet TCP Config</source>
-        <translation type="unfinished">以太网TCP配置</translation>
+        <translation>以太网TCP配置</translation>
     </message>
     <message>
         <source>ECAM</source>
-        <translation type="unfinished" />
+        <translation>电子凸轮</translation>
     </message>
     <message>
         <source>ECAM Curve</source>
-        <translation type="unfinished" />
+        <translation>电子凸轮曲线</translation>
     </message>
     <message>
         <source>Axis Config</source>
-        <translation type="unfinished" />
+        <translation>轴配置</translation>
     </message>
     <message>
         <source>Note Info</source>
-        <translation type="unfinished" />
+        <translation>节点信息</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
-        <translation type="unfinished">存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+        <translation>存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
     </message>
     <message>
         <source>To read and write, clear the password first.</source>
-        <translation type="unfinished">如需读写，请先清除密码。</translation>
+        <translation>如需读写，请先清除密码。</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
-        <translation type="unfinished" />
+        <translation>PLC中有加密的扩展程序块，无法读取。</translation>
     </message>
     <message>
         <source>No Settings are selected!</source>
-        <translation type="unfinished" />
+        <translation>未选择任何设置！</translation>
     </message>
     <message>
         <source>OVER</source>
-        <translation type="unfinished">OVER</translation>
+        <translation>OVER</translation>
     </message>
     <message>
         <source>Successful</source>
-        <translation type="unfinished" />
+        <translation>成功</translation>
     </message>
     <message>
         <source>Inexistence</source>
-        <translation type="unfinished" />
+        <translation>不存在</translation>
     </message>
     <message>
         <source>Upload complete .</source>
-        <translation type="unfinished" />
+        <translation>上载完成 。</translation>
     </message>
 </context>
 <context>
@@ -1826,87 +1832,87 @@ columns allowed in the network !</source>
     <name>verifyProjectDlg</name>
     <message>
         <source>Verify</source>
-        <translation type="unfinished" />
+        <translation>校验</translation>
     </message>
     <message>
         <source>Parameter and Program</source>
-        <translation type="unfinished" />
+        <translation>参数和程序</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished" />
+        <translation>全选</translation>
     </message>
     <message>
         <source>Selection Cancel</source>
-        <translation type="unfinished" />
+        <translation>取消选择</translation>
     </message>
     <message>
         <source>Module Names</source>
-        <translation type="unfinished" />
+        <translation>模块名称</translation>
     </message>
     <message>
         <source>Object</source>
-        <translation type="unfinished" />
+        <translation>对象</translation>
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished" />
+        <translation>详细</translation>
     </message>
     <message>
         <source>PLC Project Name</source>
-        <translation type="unfinished" />
+        <translation>PLC工程名称</translation>
     </message>
     <message>
         <source>PLC Data</source>
-        <translation type="unfinished" />
+        <translation>PLC数据</translation>
     </message>
     <message>
         <source>Program</source>
-        <translation type="unfinished">程序</translation>
+        <translation>程序</translation>
     </message>
     <message>
         <source>MAIN</source>
-        <translation type="unfinished" />
+        <translation>MAIN</translation>
     </message>
     <message>
         <source>Paramter</source>
-        <translation type="unfinished" />
+        <translation>参数</translation>
     </message>
     <message>
         <source>PLC Paramter</source>
-        <translation type="unfinished" />
+        <translation>PLC参数</translation>
     </message>
     <message>
         <source>Execute</source>
-        <translation type="unfinished" />
+        <translation>执行</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>PLC Read</source>
-        <translation type="unfinished" />
+        <translation>PLC读取</translation>
     </message>
     <message>
         <source>Tip</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
-        <translation type="unfinished" />
+        <translation>PLC中有加密的扩展程序块，无法读取。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished">警告</translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>No Settings are selected!</source>
-        <translation type="unfinished" />
+        <translation>未选择任何设置！</translation>
     </message>
     <message>
         <source>OVER</source>
-        <translation type="unfinished">OVER</translation>
+        <translation>OVER</translation>
     </message>
 </context>
 </TS>

@@ -1030,7 +1030,8 @@ void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
     if (!plc || !link)
         return;
     const QString first = list.first();
-    if (list.contains(tr("OVER"))) {
+    // The library's end word, in the language it was given in.
+    if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {
         m_progress->setSubProgress(QString(), 10);
         endOfDownload(false);
     } else if (first == QLatin1String("PLC_CHANGE_PASSWORD_SUCCESS")) {

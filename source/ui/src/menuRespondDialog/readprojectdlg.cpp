@@ -464,9 +464,11 @@ void readProjectDlg::currentStatusSlot(const QStringList &list)
     if (list.isEmpty())
         return;
     const QString first = list.first();
-    if (list.contains(tr("OVER"))) {
+    if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {
         if (list.size() >= 2 &&
-            (first.contains(tr("Successful")) || first.contains(tr("Inexistence"))))
+            (first.contains(tr("Successful")) || first.contains(tr("Inexistence")) ||
+             first.contains(QLatin1String("Successful")) ||
+             first.contains(QLatin1String("Inexistence"))))
             m_progress->appendResultLine(first);
         m_progress->setRemainingSteps(0);
         m_progress->setSubProgress(QString(), 10);

@@ -208,7 +208,7 @@ void verifyProjectDlg::currentStatusSlot(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    if (lines.contains(tr("OVER"))) {
+    if (lines.contains(tr("OVER")) || lines.contains(QLatin1String("OVER"))) {
         emit closeWidget();
         return;
     }
