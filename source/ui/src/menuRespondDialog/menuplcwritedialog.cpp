@@ -1023,7 +1023,8 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
 
 void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
 {
-    if (list.isEmpty())
+    if (list.isEmpty() ||
+        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
         return;
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();

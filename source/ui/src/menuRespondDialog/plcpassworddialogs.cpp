@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -172,7 +173,8 @@ void PLCPassWordCheckLog::queryExtension(int value)
 
 void PLCPassWordCheckLog::currentStatusSlot(const QStringList &list)
 {
-    if (!m_listening)
+    if (!m_listening ||
+        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
         return;
     const QString first = list.value(0);
     if (contains(list, "PLC_HAS_NO_PASSWORD")) {
@@ -336,7 +338,8 @@ void PLCPassWordVerifyOld::onCheckPassword()
 void PLCPassWordVerifyOld::currentStatusSlot(const QStringList &list)
 {
     project *p = project::instance();
-    if (!p)
+    if (!p ||
+        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
         return;
     if (contains(list, "PLC_HAS_NO_PASSWORD")) {
         p->setPLCPasswordState(0);
@@ -388,6 +391,8 @@ void PLCPassWordClearOld::onCheckPassword()
 
 void PLCPassWordClearOld::currentStatusSlot(const QStringList &list)
 {
+    if (deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
+        return;
     if (contains(list, "PLC_HAS_NO_PASSWORD")) {
         close();
         tv::ui::information(this, tr("Tip"), tr("plc password cleared success !"));
@@ -408,6 +413,16 @@ void PLCPassWordClearOld::currentStatusSlot(const QStringList &list)
 }
 
 // ---------------------------------------------------------------------------------------
+
+bool deferWhileLinkWaits(QObject *receiver, const QStringList &list,
+                         std::function<void(const QStringList &)> again)
+{
+    communication *link = communication::instance();
+    if (!link || !link->isWaiting())
+        return false;
+    QTimer::singleShot(10, receiver, [list, again] { again(list); });
+    return true;
+}
 
 QString noPasswordMarker()
 {

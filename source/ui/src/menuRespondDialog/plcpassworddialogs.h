@@ -130,6 +130,12 @@ private:
     QString m_typed;
 };
 
+// Status lists that arrive while the link still waits for the exchange they report on are
+// handed back a moment later: a reaction may start the next exchange only once the
+// previous one has ended. True when the list was deferred.
+bool deferWhileLinkWaits(QObject *receiver, const QStringList &list,
+                         std::function<void(const QStringList &)> again);
+
 // The text that tells the protocol library there is no password to send (the setting
 // protocol/noDownloadPassword, "_YSIUWB_" by default).
 QString noPasswordMarker();

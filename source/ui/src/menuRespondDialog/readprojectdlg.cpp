@@ -461,7 +461,8 @@ void readProjectDlg::validationSlot(int result)
 
 void readProjectDlg::currentStatusSlot(const QStringList &list)
 {
-    if (list.isEmpty())
+    if (list.isEmpty() ||
+        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
         return;
     const QString first = list.first();
     if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {

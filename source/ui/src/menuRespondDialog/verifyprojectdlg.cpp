@@ -206,7 +206,8 @@ void verifyProjectDlg::startVerify()
 
 void verifyProjectDlg::currentStatusSlot(const QStringList &lines)
 {
-    if (lines.isEmpty())
+    if (lines.isEmpty() ||
+        deferWhileLinkWaits(this, lines, [this](const QStringList &l) { currentStatusSlot(l); }))
         return;
     if (lines.contains(tr("OVER")) || lines.contains(QLatin1String("OVER"))) {
         emit closeWidget();
