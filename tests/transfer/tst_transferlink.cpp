@@ -40,7 +40,8 @@ const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 
 // listing without its closing END.
 QStringList programBack()
 {
-    return specificPLC::instance()->isRZ50Series() ? Program : Program.mid(0, Program.size() - 1);
+    return specificPLC::instance()->isRZ50Series() ? Program
+                                                   : QStringList(Program.mid(0, Program.size() - 1));
 }
 
 class NullSink : public UploadSectionSink
