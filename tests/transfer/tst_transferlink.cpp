@@ -9,6 +9,7 @@
 #include "plcpassworddialogs.h"
 #include "project.h"
 #include "readprojectdlg.h"
+#include "scramble.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
@@ -17,10 +18,12 @@
 #include "uploadsections.h"
 #include "verifyprojectdlg.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,14 +176,37 @@ class TestTransferLink : public QObject
     }
 
     // PLC Write with Select All, Execute.
-    int write(tvtest::ScriptedInteraction &ui, const QStringList &program, int mode = 2)
+    int write(tvtest::ScriptedInteraction &ui, const QStringList &program, int mode = 2,
+              bool runToStop = false, bool stopToRun = false, QStringList *kept = nullptr,
+              QMessageBox::StandardButton during = QMessageBox::NoButton)
     {
         MenuPLCWriteDialog dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.runToStopPrompt()->setChecked(runToStop);
+        dlg.stopToRunPrompt()->setChecked(stopToRun);
         dlg.setExtensionBlockList(program);
         dlg.setProgramSize(0);
         dlg.applySelectionMode(mode);
         dlg.setPasswordInfo(0, QString());
         QSignalSpy started(&dlg, &MenuPLCWriteDialog::startWrite);
+        const auto run = runProgress(ui);
+        if (during != QMessageBox::NoButton)
+            ui.answerButton(during);
+        dlg.executeButton()->click();
+        settle(*run);
+        if (kept)
+            *kept = dlg.extensionBlockList();
+        return started.isEmpty() ? -1 : dlg.result();
+    }
+
+    // PLC Read of parameters and program; -1 when no upload started.
+    int read(tvtest::ScriptedInteraction &ui, QList<SHEID_RESULT> *shields = nullptr)
+    {
+        readProjectDlg dlg(QStringLiteral("Read Program"), nullptr);
+        dlg.applySelectionMode(1);
+        QSignalSpy started(&dlg, &readProjectDlg::startRead);
+        if (shields)
+            connect(&dlg, &readProjectDlg::sendShield, this,
+                    [shields](SHEID_RESULT s) { shields->append(s); });
         const auto run = runProgress(ui);
         dlg.executeButton()->click();
         settle(*run);
@@ -295,6 +321,128 @@ private slots:
         QVERIFY(!m_failures.isEmpty());
         QVERIFY(!ui.messageTexts().contains("Download complete ."));
         m_controller.clearFaults();
+    }
+
+    // The controller password through the seam: read protection asks, a wrong password
+    // is refused and asked again, the right one opens the upload; word 3 refuses reading.
+    void controllerPassword_data()
+    {
+        QTest::addColumn<QString>("held"); // the password the controller holds
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("word 2: wrong, then right")
+            << "ab" << QStringList{"zz", "#ok", "ab"} << int(QDialog::Accepted)
+            << QStringList{"PLC password verify failed !", "Upload complete ."};
+        QTest::newRow("word 3: refused") << "abc" << QStringList() << -1
+                                         << QStringList{"The project is encrypted and uploading "
+                                                        "is prohibited"};
+        QTest::newRow("word 2: prompt cancelled") << "ab" << QStringList{""} << -1
+                                                  << QStringList();
+    }
+    void controllerPassword()
+    {
+        QFETCH(QString, held);
+        QFETCH(QStringList, typed);
+        QFETCH(int, result);
+        QFETCH(QStringList, messages);
+        FastTimings fast;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link =
+            connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"),
+                      {{Controller::PasswordKey, scramblePassword(held)}});
+        QVERIFY(link);
+        tvtest::ScriptedInteraction ui;
+        for (const QString &t : typed) {
+            if (t == QLatin1String("#ok")) {
+                ui.answerButton(QMessageBox::Ok);
+                continue;
+            }
+            ui.answerDialog([t](QDialog *d) {
+                auto *input = qobject_cast<PassInputDlg *>(d);
+                if (!input || t.isEmpty())
+                    return int(QDialog::Rejected);
+                input->passwordEdit->setText(t);
+                return int(QDialog::Accepted);
+            });
+        }
+        QList<SHEID_RESULT> shields;
+        QCOMPARE(read(ui, &shields), result);
+        QCOMPARE(ui.messageTexts(), messages);
+        QCOMPARE(QFile::exists(resultPath()), result == int(QDialog::Accepted));
+        QFile::remove(resultPath());
+        QVERIFY(!link->isRunning());
+    }
+
+    // The questions before the PLC changes between RUN and STOP, answered No.
+    void runStopQuestions_data()
+    {
+        QTest::addColumn<bool>("runToStop");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("runningAfter");
+        QTest::newRow("STOP: No cancels")
+            << true << int(QDialog::Rejected)
+            << QStringList{"Are you sure you set the PLC to STOP mode?", "Download cancel ."}
+            << true;
+        QTest::newRow("RUN: No ends complete, stopped")
+            << false << int(QDialog::Accepted)
+            << QStringList{"Are you sure you set the PLC to RUN mode?", "Download complete ."}
+            << false;
+    }
+    void runStopQuestions()
+    {
+        QFETCH(bool, runToStop);
+        QFETCH(int, result);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, runningAfter);
+        FastTimings fast;
+        // The link's pause after the question is its no-frame pause; the dialog must take
+        // the link's lock within it.
+        tvlink::timings().noFrameSleepMs = 1000;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        m_controller.setRunning(true);
+        tvtest::ScriptedInteraction ui;
+        QCOMPARE(write(ui, Program, 1, runToStop, !runToStop, nullptr, QMessageBox::No), result);
+        QVERIFY2(ui.messageTexts() == messages, qPrintable(ui.messageTexts().join('|')));
+        // The link thread sleeps its pause while holding its lock and takes the lock
+        // again at once, so the answer comes too late to hold back the switch frame.
+        QEXPECT_FAIL("", "the link sends the RUN/STOP switch before the answer is taken", Continue);
+        QCOMPARE(m_controller.running(), runningAfter);
+        QVERIFY(!link->isRunning());
+    }
+
+    // An old-firmware RZ30: the older password check, and the ZRN moves folded into the
+    // long form before the program is encoded.
+    void oldFirmwareFolding()
+    {
+        FastTimings fast;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        QVERIFY(link);
+        QVERIFY(!specificPLC::instance()->isNewPLCFirmware());
+        tvtest::ScriptedInteraction ui;
+        // The verification dialog: it accepts itself once the controller reports no
+        // password.
+        ui.answerDialog([](QDialog *d) {
+            d->show();
+            QElapsedTimer t;
+            t.start();
+            while (d->isVisible() && t.elapsed() < 10000)
+                QTest::qWait(10);
+            return d->result();
+        });
+        const QStringList program{"LD X0", "MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y0",
+                                  "END"};
+        QStringList kept;
+        QCOMPARE(write(ui, program, 1, false, false, &kept), int(QDialog::Accepted));
+        QCOMPARE(kept, QStringList({"LD X0", "ZRN_OLD K100 K10 X0 Y0", "END"}));
+        QCOMPARE(project::instance()->plcPasswordState(), 0);
+        QVERIFY2(ui.messageTexts().contains("Download complete ."),
+                 qPrintable(ui.messageTexts().join('|')));
+        QCOMPARE(ui.shown().first().call, QString("dialog"));
     }
 
     // An image that cannot be written stops the run with a message and sends nothing.

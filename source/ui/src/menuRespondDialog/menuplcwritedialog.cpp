@@ -774,6 +774,7 @@ PLCPassWordCheckLog *MenuPLCWriteDialog::newCheck()
 void MenuPLCWriteDialog::writeProgramSlot()
 {
     m_passwordOnly = false;
+    m_runEnded = false;
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
     project *p = project::instance();
@@ -1028,7 +1029,8 @@ void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
         return;
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
-    if (!plc || !link)
+    // A run ended by an answer may still hear the library's last words.
+    if (!plc || !link || m_runEnded)
         return;
     const QString first = list.first();
     // The library's end word, in the language it was given in.
@@ -1066,6 +1068,7 @@ void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
             link->unlockThread(true);
             tv::ui::information(this, tr("Tip"), tr("Download cancel ."));
             // A cancelled download is not a successful one.
+            m_runEnded = true;
             m_progress->close();
             reject();
         }
@@ -1157,6 +1160,7 @@ void MenuPLCWriteDialog::endOfDownload(bool afterRunQuestion)
 
 void MenuPLCWriteDialog::closeWidgetSlot()
 {
+    m_runEnded = true;
     m_progress->close();
     accept();
 }

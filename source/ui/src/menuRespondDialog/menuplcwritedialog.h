@@ -184,6 +184,7 @@ private:
     bool m_passwordConfirmed = false;
     bool m_passwordOnly = false;
     bool m_groupSync = false;
+    bool m_runEnded = false;
     QPointer<PLCPassWordCheckLog> m_check;
     // The controller's addresses arrive on the communication thread.
     mutable QMutex m_ipMutex;
