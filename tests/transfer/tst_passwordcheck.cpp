@@ -32,7 +32,7 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<QStringList>>("lists");
-        QTest::addColumn<QStringList>("typed"); // answers to the prompts; "" cancels
+        QTest::addColumn<QStringList>("typed");     // answers to the prompts; "" cancels
         QTest::addColumn<bool>("libraryExtension"); // the link's answer to the extension query
         QTest::addColumn<int>("result");            // -1: none
         QTest::addColumn<QStringList>("shields");
@@ -43,9 +43,8 @@ private slots:
         QTest::newRow("read, word 3: encrypted wins")
             << R << L{{"PWD3"}} << QStringList() << false << 0 << QStringList()
             << QStringList{"The project is encrypted and uploading is prohibited"} << 0;
-        QTest::newRow("read, word 4: no prompt")
-            << R << L{{"PWD 4"}} << QStringList() << true << 1 << QStringList{"0,0,0,0"}
-            << QStringList() << 0;
+        QTest::newRow("read, word 4: no prompt") << R << L{{"PWD 4"}} << QStringList() << true << 1
+                                                 << QStringList{"0,0,0,0"} << QStringList() << 0;
         QTest::newRow("write, word 11: only bit 2 counts")
             << W << L{{"PWD11"}} << QStringList() << false << 1 << QStringList() << QStringList()
             << 0;
@@ -62,11 +61,11 @@ private slots:
             << R << L{{"PWD16"}, {"SHIELD_SBR"}, {"EXTENSION", "0,0,0/0,0,0/0,0,0"}}
             << QStringList() << false << 0 << QStringList() << QStringList() << 0;
         QTest::newRow("extension groups: first character only")
-            << R << L{{"PLC_HAS_NO_PASSWORD"}, {"EXTENSION", "0,3,1/ 0,0,0/0,0,0"}}
-            << QStringList() << false << 1 << QStringList{"0,0,0,0"} << QStringList() << 0;
+            << R << L{{"PLC_HAS_NO_PASSWORD"}, {"EXTENSION", "0,3,1/ 0,0,0/0,0,0"}} << QStringList()
+            << false << 1 << QStringList{"0,0,0,0"} << QStringList() << 0;
         QTest::newRow("extension groups: encrypted block")
-            << R << L{{"PLC_HAS_NO_PASSWORD"}, {"EXTENSION", "12,0,0/0,0,0/0,0,0"}}
-            << QStringList() << false << 2 << QStringList{"0,0,0,0"} << QStringList() << 0;
+            << R << L{{"PLC_HAS_NO_PASSWORD"}, {"EXTENSION", "12,0,0/0,0,0/0,0,0"}} << QStringList()
+            << false << 2 << QStringList{"0,0,0,0"} << QStringList() << 0;
         QTest::newRow("extension reply of one element waits")
             << R << L{{"PLC_HAS_NO_PASSWORD"}, {"EXTENSION"}} << QStringList() << false << -1
             << QStringList{"0,0,0,0"} << QStringList() << 0;
@@ -74,14 +73,15 @@ private slots:
             << W << L{{"PLC_HAS_NO_PASSWORD"}} << QStringList() << false << 1 << QStringList()
             << QStringList() << 0;
         QTest::newRow("read, login accepted: no shield result")
-            << R << L{{"PLC_LOGIN_PASSWORD_SUCCESS"}} << QStringList() << true << 1
-            << QStringList() << QStringList() << 0;
+            << R << L{{"PLC_LOGIN_PASSWORD_SUCCESS"}} << QStringList() << true << 1 << QStringList()
+            << QStringList() << 0;
         QTest::newRow("no password wins over a held one")
             << R << L{{"PLC_URV_VIIXXUMO", "PLC_HAS_NO_PASSWORD"}} << QStringList() << true << 1
             << QStringList{"0,0,0,0"} << QStringList() << 0;
         QTest::newRow("write: wrong, then right password")
             << W
-            << L{{"PLC_URV_VIIXXUMO"}, {"PLC_VERIFY_PASSWORD_FAILED"},
+            << L{{"PLC_URV_VIIXXUMO"},
+                 {"PLC_VERIFY_PASSWORD_FAILED"},
                  {"PLC_VERIFY_PASSWORD_SUCCESS"}}
             << QStringList{"wrong", "#ok", "right"} << false << 1 << QStringList()
             << QStringList{"PLC password verify failed !"} << 3;
@@ -123,8 +123,7 @@ private slots:
         QList<int> results;
         QStringList seen;
         QStringList sent;
-        connect(&check, &PLCPassWordCheckLog::statusReturnSig, this,
-                [&](int r) { results << r; });
+        connect(&check, &PLCPassWordCheckLog::statusReturnSig, this, [&](int r) { results << r; });
         connect(&check, &PLCPassWordCheckLog::sendShield, this, [&](SHEID_RESULT s) {
             seen << QStringLiteral("%1,%2,%3,%4")
                         .arg(s.mainShielded)
@@ -209,36 +208,46 @@ private slots:
         const QStringList shortForm{"LD X0", "MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y0",
                                     "END"};
         const QStringList folded{"LD X0", "ZRN_OLD K100 K10 X0 Y0", "END"};
-        QTest::newRow("v1.20 folds") << "v1.20" << "" << shortForm << folded << "";
-        QTest::newRow("v1.40 leaves it") << "v1.40" << "" << shortForm << shortForm << "";
-        QTest::newRow("v2.18 folds") << "v2.18" << "" << shortForm << folded << "";
-        QTest::newRow("v1.100 is newer than v1.35") << "v1.100" << "" << shortForm << shortForm
-                                                    << "";
+        QTest::newRow("v1.20 folds") << "v1.20"
+                                     << "" << shortForm << folded << "";
+        QTest::newRow("v1.40 leaves it") << "v1.40"
+                                         << "" << shortForm << shortForm << "";
+        QTest::newRow("v2.18 folds") << "v2.18"
+                                     << "" << shortForm << folded << "";
+        QTest::newRow("v1.100 is newer than v1.35") << "v1.100"
+                                                    << "" << shortForm << shortForm << "";
         QTest::newRow("operands differ")
-            << "v1.20" << "" << QStringList{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y1"}
+            << "v1.20"
+            << "" << QStringList{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y1"}
             << QStringList() << "ZRN can not be used in RZ30 PLC v1.20 !";
         QTest::newRow("among the first two")
-            << "v1.20" << "" << QStringList{"MOV K10 SD8345", "ZRN X0 Y0 Y0"} << QStringList()
+            << "v1.20"
+            << "" << QStringList{"MOV K10 SD8345", "ZRN X0 Y0 Y0"} << QStringList()
             << "ZRN can not be used in RZ30 PLC v1.20 !";
         QTest::newRow("second move not MOV")
-            << "v1.20" << ""
-            << QStringList{"DMOV K100 SD8346", "DMOV K10 SD8345", "DZRN X0 Y0 Y0"}
+            << "v1.20"
+            << "" << QStringList{"DMOV K100 SD8346", "DMOV K10 SD8345", "DZRN X0 Y0 Y0"}
             << QStringList() << "DZRN can not be used in RZ30 PLC v1.20 !";
         QTest::newRow("other SD8 registers")
-            << "v1.20" << "" << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y0 Y0"}
+            << "v1.20"
+            << "" << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y0 Y0"}
             << QStringList() << "ZRN can not be used in RZ30 PLC  !";
         QTest::newRow("long form on a QV")
-            << "v1.20" << "QV series/QV20" << QStringList{"ZRN_OLD K100 K10 X0 Y1", "END"}
+            << "v1.20"
+            << "QV series/QV20" << QStringList{"ZRN_OLD K100 K10 X0 Y1", "END"}
             << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y1 Y1", "END"} << "";
         QTest::newRow("double long form on new firmware")
-            << "v1.40" << "" << QStringList{"DZRN_OLD K100 K10 X0 Y2"}
+            << "v1.40"
+            << "" << QStringList{"DZRN_OLD K100 K10 X0 Y2"}
             << QStringList{"DMOV K100 SD8366", "MOV K10 SD8365", "DZRN X0 Y2 Y2"} << "";
         QTest::newRow("long form of four parts")
-            << "v1.40" << "" << QStringList{"ZRN_OLD K100 K10 X0"} << QStringList()
+            << "v1.40"
+            << "" << QStringList{"ZRN_OLD K100 K10 X0"} << QStringList()
             << "ZRN_OLD can not be used in RZ30 PLC v1.40 !";
         QTest::newRow("long form on old firmware stays")
-            << "v1.20" << "" << QStringList{"ZRN_OLD K100 K10 X0 Y1"}
-            << QStringList{"ZRN_OLD K100 K10 X0 Y1"} << "";
+            << "v1.20"
+            << "" << QStringList{"ZRN_OLD K100 K10 X0 Y1"} << QStringList{"ZRN_OLD K100 K10 X0 Y1"}
+            << "";
     }
     void gates()
     {

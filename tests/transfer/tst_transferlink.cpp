@@ -43,8 +43,9 @@ const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 
 // listing without its closing END.
 QStringList programBack()
 {
-    return specificPLC::instance()->isRZ50Series() ? Program
-                                                   : QStringList(Program.mid(0, Program.size() - 1));
+    return specificPLC::instance()->isRZ50Series()
+               ? Program
+               : QStringList(Program.mid(0, Program.size() - 1));
 }
 
 class NullSink : public UploadSectionSink
@@ -54,7 +55,8 @@ public:
     void setComRS2(int, const RS2ComConfig &) override {}
     void setComNone(int) override {}
     void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
-    void setProtocolConnections(int, const ProtocolConnections &, const QList<ModbusInfo> &) override
+    void setProtocolConnections(int, const ProtocolConnections &,
+                                const QList<ModbusInfo> &) override
     {}
 };
 
@@ -337,8 +339,7 @@ private slots:
         QTest::newRow("word 3: refused") << "abc" << QStringList() << -1
                                          << QStringList{"The project is encrypted and uploading "
                                                         "is prohibited"};
-        QTest::newRow("word 2: prompt cancelled") << "ab" << QStringList{""} << -1
-                                                  << QStringList();
+        QTest::newRow("word 2: prompt cancelled") << "ab" << QStringList{""} << -1 << QStringList();
     }
     void controllerPassword()
     {
@@ -348,9 +349,8 @@ private slots:
         QFETCH(QStringList, messages);
         FastTimings fast;
         ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
-        communication *link =
-            connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"),
-                      {{Controller::PasswordKey, scramblePassword(held)}});
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"),
+                                        {{Controller::PasswordKey, scramblePassword(held)}});
         QVERIFY(link);
         tvtest::ScriptedInteraction ui;
         for (const QString &t : typed) {

@@ -61,8 +61,10 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("capacity");
         QTest::addColumn<bool>("greyed");
-        const QStringList head{"PLC PassWord", "PLC PassWord Login/Modify", "Program", "MAIN",
-                               "Paramter",     "PLC Paramter",              "Annotation", "COMMENT",
+        const QStringList head{"PLC PassWord", "PLC PassWord Login/Modify",
+                               "Program",      "MAIN",
+                               "Paramter",     "PLC Paramter",
+                               "Annotation",   "COMMENT",
                                "Data Block",   "Data Storage"};
         const QStringList com{"Comm. Protocol", "MobusRtu Config"};
         QTest::newRow("RZ15") << "RZ15"
@@ -81,21 +83,28 @@ private slots:
         QTest::newRow("RZ52") << "RZ52"
                               << "v1.10"
                               << head + QStringList{"COM0 Config"} + com +
-                                     QStringList{"COM1 Config"} + com +
-                                     QStringList{"COM2 Config"} + com +
-                                     QStringList{"Ethernet Config", "IP Config",
-                                                 "Ethernet TCP Config", "Axis Config",
-                                                 "Note Info", "Module Config",
-                                                 "Module Offline Config"}
+                                     QStringList{"COM1 Config"} + com + QStringList{"COM2 Config"} +
+                                     com +
+                                     QStringList{
+                                         "Ethernet Config",      "IP Config", "Ethernet TCP Config",
+                                         "Axis Config",          "Note Info", "Module Config",
+                                         "Module Offline Config"}
                               << "1024000" << false;
         QTest::newRow("RZ60") << "RZ60"
                               << "v1.10"
                               << head + QStringList{"COM0 Config"} + com +
-                                     QStringList{"Ethernet Config1", "IP Config1",
-                                                 "Ethernet TCP Config1", "Ethernet Config2",
-                                                 "IP Config2", "Ethernet TCP Config2", "ECAM",
-                                                 "ECAM Curve", "Axis Config", "Note Info",
-                                                 "Module Config", "Module Offline Config"}
+                                     QStringList{"Ethernet Config1",
+                                                 "IP Config1",
+                                                 "Ethernet TCP Config1",
+                                                 "Ethernet Config2",
+                                                 "IP Config2",
+                                                 "Ethernet TCP Config2",
+                                                 "ECAM",
+                                                 "ECAM Curve",
+                                                 "Axis Config",
+                                                 "Note Info",
+                                                 "Module Config",
+                                                 "Module Offline Config"}
                               << "4096000" << false;
     }
     void itemTree()

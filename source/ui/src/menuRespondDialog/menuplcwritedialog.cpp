@@ -175,13 +175,12 @@ void MenuPLCWriteDialog::buildItemTree()
     const QString unit = rz50Series ? QStringLiteral("(Byte)") : QStringLiteral("(Step)");
     auto *sizes = new QGridLayout;
     sizes->setSpacing(0);
-    sizes->addWidget(new QLabel(rz50Series ? tr("Program Size (Byte)") : tr("Program Size (Step)"),
-                                this),
-                     0, 1);
-    sizes->addWidget(new QLabel(rz50Series ? tr("MAX Program Size (Byte)")
-                                           : tr("MAX Program Size (Step)"),
-                                this),
-                     0, 2);
+    sizes->addWidget(
+        new QLabel(rz50Series ? tr("Program Size (Byte)") : tr("Program Size (Step)"), this), 0, 1);
+    sizes->addWidget(
+        new QLabel(rz50Series ? tr("MAX Program Size (Byte)") : tr("MAX Program Size (Step)"),
+                   this),
+        0, 2);
     sizes->addWidget(new QLabel(rz50Series ? tr("Reality Program Size (Byte)")
                                            : tr("Reality Program Size (Step)"),
                                 this),
@@ -634,8 +633,7 @@ bool MenuPLCWriteDialog::writeProgramImage(bool *refused)
     case MenuPLCWriteImages::ProgramImage::Failed:
         refusedImage(QStringLiteral("MachineCode.tmp"), images.lastError());
         return false;
-    case MenuPLCWriteImages::ProgramImage::Built:
-        break;
+    case MenuPLCWriteImages::ProgramImage::Built: break;
     }
     if (!images.writeProgramTexts(texts, size)) {
         refusedImage(QStringLiteral("MachineCode.tmp"), images.lastError());
@@ -652,14 +650,11 @@ bool MenuPLCWriteDialog::exportMachineCode(QDataStream &stream)
     int size = 0;
     MenuPLCWriteImages::GateRefusal refusal;
     switch (images.buildProgramImage(m_program, texts, size, &refusal)) {
-    case MenuPLCWriteImages::ProgramImage::Refused:
-        showGateWarning(refusal);
-        return false;
+    case MenuPLCWriteImages::ProgramImage::Refused: showGateWarning(refusal); return false;
     case MenuPLCWriteImages::ProgramImage::Failed:
         refusedImage(QStringLiteral("MachineCode.tmp"), images.lastError());
         return false;
-    case MenuPLCWriteImages::ProgramImage::Built:
-        break;
+    case MenuPLCWriteImages::ProgramImage::Built: break;
     }
     for (const QString &t : qAsConst(texts))
         stream << t;
@@ -965,9 +960,9 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     if (plc->isRZ50OrRZ60() && isChecked(CamBox)) {
         QString failed;
         if (!checkCamTables(failed)) {
-            tv::ui::warning(this, tr("warnning"),
-                            tr("The total number of curve points of cam table %1 exceeds 1024.")
-                                .arg(failed));
+            tv::ui::warning(
+                this, tr("warnning"),
+                tr("The total number of curve points of cam table %1 exceeds 1024.").arg(failed));
             return;
         }
         if (!writeCamImage())
@@ -997,7 +992,7 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
         m_writePattern |= 0x1000;
     if (m_stopToRun->isChecked())
         m_writePattern |= 0x2000;
-    const Box comBoxes[6] = {Com0Protocol, Com0Modbus, Com1Protocol,
+    const Box comBoxes[6] = {Com0Protocol, Com0Modbus,   Com1Protocol,
                              Com1Modbus,   Com2Protocol, Com2Modbus};
     bool anyCom = false;
     for (int i = 0; i < 6; ++i) {
@@ -1014,7 +1009,8 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
         return;
     }
     emit startWrite();
-    plc->setDownloadFile(m_writePattern, QDir(workFolder()).filePath(QStringLiteral("MachineCode.tmp")));
+    plc->setDownloadFile(m_writePattern,
+                         QDir(workFolder()).filePath(QStringLiteral("MachineCode.tmp")));
     link->writeProgram();
     m_progress->setTotalSteps(m_remainingSteps);
     m_progress->clearProgress();

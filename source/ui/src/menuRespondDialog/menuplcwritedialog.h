@@ -27,11 +27,38 @@ class MenuPLCWriteDialog : public baseDlg
 public:
     // Every check box of the item tree; a box the model does not get stays null.
     enum Box {
-        PasswordBox, PasswordLeaf, ProgramBox, MainBox, ParamBox, ParamLeaf, AnnotationBox,
-        AnnotationLeaf, DataBlockBox, DataBlockLeaf, Com0Box, Com0Protocol, Com0Modbus, Com1Box,
-        Com1Protocol, Com1Modbus, Com2Box, Com2Protocol, Com2Modbus, Ethernet1Box, Ip1Box,
-        Modbus1Box, Ethernet2Box, Ip2Box, Modbus2Box, CamBox, CamLeaf, AxisBox, AxisLeaf,
-        ModuleBox, ModuleLeaf, BoxCount
+        PasswordBox,
+        PasswordLeaf,
+        ProgramBox,
+        MainBox,
+        ParamBox,
+        ParamLeaf,
+        AnnotationBox,
+        AnnotationLeaf,
+        DataBlockBox,
+        DataBlockLeaf,
+        Com0Box,
+        Com0Protocol,
+        Com0Modbus,
+        Com1Box,
+        Com1Protocol,
+        Com1Modbus,
+        Com2Box,
+        Com2Protocol,
+        Com2Modbus,
+        Ethernet1Box,
+        Ip1Box,
+        Modbus1Box,
+        Ethernet2Box,
+        Ip2Box,
+        Modbus2Box,
+        CamBox,
+        CamLeaf,
+        AxisBox,
+        AxisLeaf,
+        ModuleBox,
+        ModuleLeaf,
+        BoxCount
     };
 
     MenuPLCWriteDialog(const QString &title, QWidget *parent);

@@ -106,8 +106,9 @@ QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusRtuItem &row)
 
 QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusInfo &row)
 {
-    return {row.slaveIp,       modeCode(row.mode), functionCode(row.function), row.trigger,
-            row.slaveRegister, row.dataLength,     row.hostBuffer,             row.station};
+    return {row.slaveIp,    modeCode(row.mode), functionCode(row.function),
+            row.trigger,    row.slaveRegister,  row.dataLength,
+            row.hostBuffer, row.station};
 }
 
 namespace {
@@ -140,8 +141,7 @@ int operandNumber(const QString &operand)
 
 } // namespace
 
-bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
-                                            GateRefusal *refusal)
+bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal)
 {
     const specificPLC *plc = specificPLC::instance();
     if (!plc || plc->isRZ50Series())
@@ -166,7 +166,8 @@ bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
             const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
             const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
             const int n = operandNumber(p.at(3));
-            if (a.size() != 3 || (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
+            if (a.size() != 3 ||
+                (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
                 b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
                 !a.at(2).startsWith(QLatin1String("SD8")) ||
                 !b.at(2).startsWith(QLatin1String("SD8")) || n < 0)
@@ -210,9 +211,9 @@ bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
 }
 
 MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringList &program,
-                                                                        QStringList &texts,
-                                                                        int &size,
-                                                                        GateRefusal *refusal)
+                                                                       QStringList &texts,
+                                                                       int &size,
+                                                                       GateRefusal *refusal)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
@@ -292,13 +293,9 @@ bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
     int size = 0;
     GateRefusal refusal;
     switch (buildProgramImage(list, texts, size, &refusal)) {
-    case ProgramImage::Refused:
-        m_lastError = refusal.mnemonic;
-        return false;
-    case ProgramImage::Failed:
-        return false;
-    case ProgramImage::Built:
-        break;
+    case ProgramImage::Refused: m_lastError = refusal.mnemonic; return false;
+    case ProgramImage::Failed: return false;
+    case ProgramImage::Built: break;
     }
     return writeProgramTexts(texts, size);
 }

@@ -25,8 +25,8 @@ void buildPasswordUi(QDialog *dialog, QLineEdit *&edit, QDialogButtonBox *&box,
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(16);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical,
-                               dialog);
+    box =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
     if (box->layout())
         box->layout()->setSpacing(5);
     auto *layout = new QHBoxLayout(dialog);
@@ -166,7 +166,8 @@ void PLCPassWordCheckLog::queryExtension(int value)
         this,
         [this] {
             if (m_listening)
-                currentStatusSlot({QStringLiteral("EXTENSION"), QStringLiteral("0,0,0/0,0,0/0,0,0")});
+                currentStatusSlot(
+                    {QStringLiteral("EXTENSION"), QStringLiteral("0,0,0/0,0,0/0,0,0")});
         },
         Qt::QueuedConnection);
 }

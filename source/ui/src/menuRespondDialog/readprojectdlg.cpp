@@ -88,8 +88,8 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     if (rz60) {
         g = addItem(data, tr("Ethernet Config") + QStringLiteral("2"),
                     img + "dialog_icon_ethernet.png", Ethernet2Box);
-        addItem(g, tr("Ethernet TCP Config") + QStringLiteral("2"), img + "dialog_icon_protocol.png",
-                Modbus2Box);
+        addItem(g, tr("Ethernet TCP Config") + QStringLiteral("2"),
+                img + "dialog_icon_protocol.png", Modbus2Box);
     }
     if (plc && plc->isRZ50OrRZ60()) {
         g = addItem(data, tr("ECAM"), img + "dialog_icon_cam.png", CamBox);
@@ -441,8 +441,8 @@ void readProjectDlg::validationSlot(int result)
     take(isChecked(DataBlockBox), 0x200);
     if (isChecked(DataBlockBox))
         writeDataBlockRequest();
-    const Box com[6] = {Com0Protocol, Com0Modbus, Com1Protocol, Com1Modbus, Com2Protocol,
-                        Com2Modbus};
+    const Box com[6] = {Com0Protocol, Com0Modbus,   Com1Protocol,
+                        Com1Modbus,   Com2Protocol, Com2Modbus};
     for (int i = 0; i < 6; ++i)
         take(isChecked(com[i]), 0x4000 << i);
     if (m_partCount == 0) {

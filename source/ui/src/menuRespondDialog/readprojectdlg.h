@@ -23,10 +23,32 @@ class readProjectDlg : public baseDlg
     Q_OBJECT
 public:
     enum Box {
-        ProgramBox, MainBox, ParamBox, ParamLeaf, AnnotationBox, AnnotationLeaf, DataBlockBox,
-        DataBlockLeaf, Com0Box, Com0Protocol, Com0Modbus, Com1Box, Com1Protocol, Com1Modbus,
-        Com2Box, Com2Protocol, Com2Modbus, Ethernet1Box, Modbus1Box, Ethernet2Box, Modbus2Box,
-        CamBox, CamLeaf, AxisBox, AxisLeaf, BoxCount
+        ProgramBox,
+        MainBox,
+        ParamBox,
+        ParamLeaf,
+        AnnotationBox,
+        AnnotationLeaf,
+        DataBlockBox,
+        DataBlockLeaf,
+        Com0Box,
+        Com0Protocol,
+        Com0Modbus,
+        Com1Box,
+        Com1Protocol,
+        Com1Modbus,
+        Com2Box,
+        Com2Protocol,
+        Com2Modbus,
+        Ethernet1Box,
+        Modbus1Box,
+        Ethernet2Box,
+        Modbus2Box,
+        CamBox,
+        CamLeaf,
+        AxisBox,
+        AxisLeaf,
+        BoxCount
     };
 
     readProjectDlg(const QString &title, QWidget *parent);

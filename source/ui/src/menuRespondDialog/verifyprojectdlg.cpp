@@ -217,7 +217,8 @@ void verifyProjectDlg::currentStatusSlot(const QStringList &lines)
         return;
     m_progress->setSubProgress(QString(), int(lines.at(1).toDouble() * 10));
     const QString first = lines.first();
-    if (first.contains(QLatin1String("Successful")) || first.contains(QLatin1String("Inexistence"))) {
+    if (first.contains(QLatin1String("Successful")) ||
+        first.contains(QLatin1String("Inexistence"))) {
         m_progress->appendResultLine(first);
         --stepCount;
     } else {
