@@ -11,6 +11,9 @@
 #include "transfertest.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -272,6 +275,25 @@ private slots:
         project::instance()->setPasswordLocked(true);
         dlg.setPasswordInfo(1, QStringLiteral("x"));
         QVERIFY(dlg.treeItem(W::PasswordBox)->isHidden());
+    }
+
+    // Artefact for review: the RZ60 dialog after Select All ("plc-write-rz60.png" beside
+    // the test program; tests/transfer/screenshot.sh takes it under Xvfb).
+    void screenshotRz60()
+    {
+        ProjectScope scope(QStringLiteral("RZ60"), QStringLiteral("v1.10"));
+        W dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.setProgramSize(5120);
+        dlg.applySelectionMode(2);
+        dlg.setPasswordInfo(1, QStringLiteral("x"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.programSizeLabel()->text(), QString("5120"));
+        const QImage shot = dlg.grab().toImage();
+        QVERIFY(shot.width() >= 800);
+        const QString path = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("plc-write-rz60.png"));
+        QVERIFY(shot.save(path));
     }
 
     void progressWindow()
