@@ -1915,4 +1915,59 @@ columns allowed in the network !</source>
         <translation>OVER</translation>
     </message>
 </context>
+<context>
+    <name>verifyResultDlg</name>
+    <message>
+        <source>Last Verify result</source>
+        <translation>上次校验结果</translation>
+    </message>
+    <message>
+        <source>PC Project</source>
+        <translation>PC工程</translation>
+    </message>
+    <message>
+        <source>PLC Project</source>
+        <translation>PLC工程</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Data Name(PC)</source>
+        <translation>数据名称(PC)</translation>
+    </message>
+    <message>
+        <source>Data Name(PLC)</source>
+        <translation>数据名称(PLC)</translation>
+    </message>
+    <message>
+        <source>Comparative Result</source>
+        <translation>比较结果</translation>
+    </message>
+    <message>
+        <source>NULL</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>Program File</source>
+        <translation>程序文件</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Config File</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation>Config</translation>
+    </message>
+</context>
 </TS>

@@ -9,12 +9,15 @@
 #include "transferprogressdlg.h"
 #include "transfersources.h"
 #include "transfertest.h"
+#include "verifyresultdlg.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QProgressBar>
 #include <QTest>
 #include <QTextEdit>
@@ -325,5 +328,73 @@ private slots:
     }
 };
 
+// The last verification's outcome table.
+class TestVerifyResult : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rows_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("row0");
+        QTest::addColumn<QStringList>("row1");
+        QTest::newRow("nothing compared")
+            << 0 << QStringList{"0", "NULL", "NULL", "NULL", "NULL"} << QStringList();
+        QTest::newRow("program") << 1 << QStringList{"0", "Program File", "Main", "Main", "fit"}
+                                 << QStringList();
+        QTest::newRow("configuration only")
+            << 2 << QStringList{"0", "Config File", "Config", "Config", "inconformity"}
+            << QStringList();
+        QTest::newRow("both") << 3 << QStringList{"0", "Program File", "Main", "Main", "fit"}
+                              << QStringList{"1", "Config File", "Config", "Config",
+                                             "inconformity"};
+    }
+    void rows()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, row0);
+        QFETCH(QStringList, row1);
+        verifyResultDlg dlg(QStringLiteral("Last Verify result"), nullptr);
+        dlg.setResults(3, QStringLiteral("x"), QStringLiteral("y"));
+        dlg.clearResults();
+        QCOMPARE(dlg.table()->rowCount(), 3);
+        QVERIFY(!dlg.table()->item(0, 0));
+        dlg.setResults(flags, QStringLiteral("fit"), QStringLiteral("inconformity"));
+        auto row = [&](int r) {
+            QStringList out;
+            for (int c = 0; c < 5 && dlg.table()->item(r, c); ++c)
+                out << dlg.table()->item(r, c)->text();
+            return out;
+        };
+        QCOMPARE(row(0), row0);
+        QCOMPARE(row(1), row1);
+        QCOMPARE(dlg.table()->item(0, 4)->textAlignment(), int(Qt::AlignCenter));
+    }
+
+    void modelField_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("QV") << "QV series/QV35-16"
+                            << "QV35-16";
+        QTest::newRow("no slash") << "RZ30"
+                                  << "RZ30";
+    }
+    void modelField()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, shown);
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        project::instance()->initProject(QStringLiteral("/tmp/x/Sample.tvp"),
+                                         QStringLiteral("RZ30"), 0, QStringLiteral("32"), uid);
+        verifyResultDlg dlg(QStringLiteral("Last Verify result"), nullptr);
+        dlg.showForCurrentProject();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.modelField()->text(), shown);
+        QCOMPARE(dlg.projectField()->text(), QString("Sample"));
+    }
+};
+
 TV_TEST_CLASS(TestWriteDialog)
+TV_TEST_CLASS(TestVerifyResult)
 #include "tst_writedialog.moc"
