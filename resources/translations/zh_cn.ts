@@ -565,6 +565,108 @@ Subroutine program count reached limit.</source>
     </message>
 </context>
 <context>
+    <name>PLCPassWordLogin</name>
+    <message>
+        <source>Password login</source>
+        <translation>密码登录</translation>
+    </message>
+    <message>
+        <source>Attention:
+password Content:0-9 A-Z a-z
+               Special characters 
+password Lenth: 1-16</source>
+        <translation>注意：
+密码内容：0-9 A-Z a-z
+               特殊字符 
+密码长度：1-16</translation>
+    </message>
+    <message>
+        <source>Program Permissions</source>
+        <translation>程序权限</translation>
+    </message>
+    <message>
+        <source>Prohibit program upload</source>
+        <translation>禁止程序上载</translation>
+    </message>
+    <message>
+        <source>Prohibit program download</source>
+        <translation>禁止程序下载</translation>
+    </message>
+    <message>
+        <source>Shield MAIN</source>
+        <translation>屏蔽MAIN</translation>
+    </message>
+    <message>
+        <source>Shield Subroutine</source>
+        <translation>屏蔽子程序</translation>
+    </message>
+    <message>
+        <source>Prohibit read write register</source>
+        <translation>禁止读写寄存器</translation>
+    </message>
+    <message>
+        <source>The following registers will be encrypted and 
+prohibited from reading and writing:</source>
+        <translation>以下寄存器将被加密，
+禁止读写：</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Two password does not match</source>
+        <translation>两次密码不一致</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordLoginOld</name>
+    <message>
+        <source>Password login</source>
+        <translation>密码登录</translation>
+    </message>
+    <message>
+        <source>Attention:
+password Content:0-9 A-F
+password Lenth: 1-16</source>
+        <translation>注意：
+密码内容：0-9 A-F
+密码长度：1-16</translation>
+    </message>
+    <message>
+        <source>Login Condition </source>
+        <translation>登录条件 </translation>
+    </message>
+    <message>
+        <source>No RW</source>
+        <translation>无读写</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Input is empty</source>
+        <translation>输入为空</translation>
+    </message>
+    <message>
+        <source>Two password does not match</source>
+        <translation>两次密码不一致</translation>
+    </message>
+    <message>
+        <source>plc set password failed !</source>
+        <translation>PLC设置密码失败！</translation>
+    </message>
+    <message>
+        <source>plc set password success !</source>
+        <translation>PLC设置密码成功！</translation>
+    </message>
+    <message>
+        <source>Current plc does not support password operation !</source>
+        <translation>当前PLC不支持密码操作！</translation>
+    </message>
+</context>
+<context>
     <name>PLCPassWordVerifyOld</name>
     <message>
         <source>Tip</source>
@@ -1186,6 +1288,30 @@ columns allowed in the network !</source>
         <source>To read and write, clear the password first.</source>
         <translation>如需读写，请先清除密码。</translation>
     </message>
+    <message>
+        <source>Protect Type</source>
+        <translation>保护类型</translation>
+    </message>
+    <message>
+        <source>16 Bit</source>
+        <translation>16位</translation>
+    </message>
+    <message>
+        <source>Password Input</source>
+        <translation>密码输入</translation>
+    </message>
+    <message>
+        <source>Input Passwd</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>Confirm Passwd</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Password Login/Modify</source>
+        <translation>密码登录/修改</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -1233,6 +1359,25 @@ columns allowed in the network !</source>
     <message>
         <source>The write process is not completed yet. Does it close the write process?</source>
         <translation>写入过程尚未完成。是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>checkPwdHandle</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PLC has no password!</source>
+        <translation>PLC没有密码！</translation>
+    </message>
+    <message>
+        <source>plc password cleared failed !</source>
+        <translation>PLC密码清除失败！</translation>
+    </message>
+    <message>
+        <source>plc password cleared success !</source>
+        <translation>PLC密码清除成功！</translation>
     </message>
 </context>
 <context>

@@ -80,8 +80,8 @@ void verifyResultDlg::setResults(int flags, const QString &programResult,
                {QStringLiteral("0"), tr("Program File"), tr("Main"), tr("Main"), programResult});
     }
     if (flags & 2) {
-        setRow(row, {QString::number(row), tr("Config File"), tr("Config"), tr("Config"),
-                     configResult});
+        setRow(row,
+               {QString::number(row), tr("Config File"), tr("Config"), tr("Config"), configResult});
     }
 }
 
