@@ -11,6 +11,7 @@
 #include "machinecode.h"
 #include "menuplcwriteimages.h"
 #include "plc.h"
+#include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "vl408/vl408types.h"
@@ -93,6 +94,40 @@ ModbusInfo tcpItem()
     r.station = QStringLiteral("5");
     return r;
 }
+
+// The texts of an image, in order.
+QStringList imageTexts(const QString &path)
+{
+    QFile file(path);
+    QStringList out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QDataStream in(&file);
+    while (!in.atEnd()) {
+        QString t;
+        in >> t;
+        out.append(t);
+    }
+    return out;
+}
+
+// The word texts of lines as the generator encodes them for a classic model.
+QStringList classicWordTexts(const QStringList &lines)
+{
+    machineCode *generator = specificPLC::instance()->machineCodeGenerator();
+    QStringList out;
+    int steps = 0;
+    for (const QString &line : lines) {
+        QStringList words;
+        if (!generator->generateLine(line, words, steps))
+            return {QStringLiteral("error: ") + line};
+        for (const QString &w : qAsConst(words))
+            out.append(MenuPLCWriteImages::wordText(w));
+    }
+    return out;
+}
+
+const QStringList ZeroReturn{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y0"};
 
 } // namespace
 
@@ -214,6 +249,149 @@ private slots:
                  QStringList({"1", modeCode, functionCode, "S20", "100", "10", "R0", "x"}));
     }
 
+    void positionFolding_data()
+    {
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QStringList>("folded"); // empty: refused
+        QTest::addColumn<bool>("numbersOnly");
+        QTest::newRow("folded") << (QStringList{"LD X1"} + ZeroReturn + QStringList{"OUT Y1"})
+                                << QStringList{"LD X1", "ZRN_OLD K100 K10 X0 Y0", "OUT Y1"}
+                                << false;
+        QTest::newRow("DMOV first, DZRN")
+            << QStringList{"DMOV K100 SD8346", "MOV K10 SD8345", "DZRN X0 Y0 Y0"}
+            << QStringList{"DZRN_OLD K100 K10 X0 Y0"} << false;
+        QTest::newRow("operands differ")
+            << QStringList{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y1"} << QStringList()
+            << false;
+        QTest::newRow("among the first two")
+            << QStringList{"MOV K10 SD8345", "ZRN X0 Y0 Y0"} << QStringList() << false;
+        QTest::newRow("second line not MOV")
+            << QStringList{"DMOV K100 SD8346", "DMOV K10 SD8345", "ZRN X0 Y0 Y0"} << QStringList()
+            << false;
+        QTest::newRow("SD8 numbers of another axis")
+            << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y0 Y0"} << QStringList()
+            << true;
+    }
+    void positionFolding()
+    {
+        QFETCH(QStringList, program);
+        QFETCH(QStringList, folded);
+        QFETCH(bool, numbersOnly);
+        QString refused;
+        bool onlyNumbers = false;
+        QCOMPARE(MenuPLCWriteImages::foldPositionLines(program, refused, onlyNumbers),
+                 !folded.isEmpty());
+        if (!folded.isEmpty()) {
+            QCOMPARE(program, folded);
+            return;
+        }
+        QCOMPARE(refused, QString("ZRN"));
+        QCOMPARE(onlyNumbers, numbersOnly);
+    }
+
+    void positionExpansion()
+    {
+        QCOMPARE(MenuPLCWriteImages::expandPositionLine("ZRN_OLD K100 K10 X0 Y1"),
+                 QStringList({"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y1 Y1"}));
+        QCOMPARE(MenuPLCWriteImages::expandPositionLine("DZRN_OLD K100 K10 X0 Y0"),
+                 QStringList({"DMOV K100 SD8346", "MOV K10 SD8345", "DZRN X0 Y0 Y0"}));
+        QVERIFY(MenuPLCWriteImages::expandPositionLine("ZRN_OLD K100 K10 X0").isEmpty());
+    }
+
+    // The connected firmware decides the form of the zero return in the program image.
+    void positionLinesInImage_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QStringList>("encoded");   // empty: no image
+        QTest::addColumn<QString>("warning");       // the warning shown, if any
+        QTest::addColumn<QString>("generatorLine"); // the line the generator refused, if any
+        QTest::newRow("v1.20 folds")
+            << "v1.20" << ZeroReturn << QStringList{"ZRN_OLD K100 K10 X0 Y0"} << ""
+            << "";
+        QTest::newRow("v2.18 folds")
+            << "v2.18" << ZeroReturn << QStringList{"ZRN_OLD K100 K10 X0 Y0"} << ""
+            << "";
+        // The model's ZRN takes two speed operands and an output; a zero return in the
+        // folding form reaches the generator as it stands (and the generator refuses it).
+        QTest::newRow("v1.40 leaves them") << "v1.40" << ZeroReturn << QStringList() << ""
+                                           << "ZRN X0 Y0 Y0";
+        QTest::newRow("v1.40 expands the old form")
+            << "v1.40" << QStringList{"ZRN_OLD K100 K10 X0 Y1"} << QStringList() << ""
+            << "ZRN X0 Y1 Y1";
+        QTest::newRow("v1.20 refuses with the version")
+            << "v1.20" << QStringList{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y1"}
+            << QStringList() << "ZRN can not be used in RZ30 PLC v1.20 !"
+            << "";
+        QTest::newRow("v1.20 refuses other SD8 numbers")
+            << "v1.20" << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y0 Y0"}
+            << QStringList() << "ZRN can not be used in RZ30 PLC  !"
+            << "";
+    }
+    void positionLinesInImage()
+    {
+        QFETCH(QString, version);
+        QFETCH(QStringList, program);
+        QFETCH(QStringList, encoded);
+        QFETCH(QString, warning);
+        QFETCH(QString, generatorLine);
+        PlcScope scope(linktest::realLibraryFolder(), "RZ30");
+        specificPLC *plc = scope.plc();
+        plc->setModel("RZ30", "RZ series/RZ30");
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        plc->setConnectedIdentity("RZ30", version, "RZ30", "32");
+        tvtest::ScriptedInteraction seam;
+        seam.answerButton(QMessageBox::Yes);
+        QTemporaryDir dir;
+        MenuPLCWriteImages images(dir.path());
+        QVERIFY2(images.writeProgramImage(program) == !encoded.isEmpty(),
+                 qPrintable(images.lastError()));
+        const QStringList texts = imageTexts(images.machineCodePath());
+        QCOMPARE(seam.messageTexts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (!warning.isEmpty()) {
+            QCOMPARE(seam.shown().at(0).title, QString("Warning"));
+            QVERIFY(texts.isEmpty());
+        }
+        if (!generatorLine.isEmpty())
+            QVERIFY2(images.lastError().contains(generatorLine), qPrintable(images.lastError()));
+        if (encoded.isEmpty())
+            return;
+        const QStringList words = classicWordTexts(encoded);
+        QVERIFY2(!words.value(0).startsWith("error"), qPrintable(words.value(0)));
+        QCOMPARE(texts.mid(2), words);
+    }
+
+    // RZ50 series: constant pool and instruction notes follow the code; notes in GB2312
+    // with their closing 0, counted in bytes.
+    void rz50ProgramImage()
+    {
+        PlcScope scope(linktest::realLibraryFolder(), "RZ50");
+        specificPLC *plc = scope.plc();
+        plc->setModel("RZ50", "RZ series/RZ50");
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        plc->constantPool()->reset();
+        QTemporaryDir dir;
+        MenuPLCWriteImages images(dir.path());
+        QVERIFY2(images.writeProgramImage({"LD M100 //AB", QString::fromUtf8("LD M101 //原点")}),
+                 qPrintable(images.lastError()));
+        const QStringList texts = imageTexts(images.machineCodePath());
+        QCOMPARE(texts.value(0), QString("StartProgram"));
+        const int notes = int(texts.indexOf("InstructionNotes"));
+        QVERIFY(notes > 0);
+        QCOMPARE(texts.mid(notes), QStringList({"InstructionNotes", "8", "414200", "D4ADB5E300"}));
+        const int pool = int(texts.indexOf("ConstantPoolData"));
+        QVERIFY(pool > 2);
+        const int poolBytes = texts.value(pool + 1).toInt();
+        QCOMPARE(poolBytes % 4, 0);
+        QCOMPARE(notes - pool - 2, poolBytes / 2);
+        // Program size: note bytes, two bytes a word, pool bytes.
+        const int words = texts.value(1).toInt();
+        QCOMPARE(images.programSize(), 8 + 2 * words + poolBytes);
+        QCOMPARE(pool - 2, words);
+    }
+
     // Images of a project downloaded into the controller come back equal.
     void projectLands_data()
     {
@@ -320,6 +498,11 @@ private slots:
         if (rz50) {
             QCOMPARE(controller.readMemory(Controller::Rz50, 0, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000 + 64, code.size()), code);
+            // The program head counts the program in words.
+            const int words = int(code.size() / 2);
+            QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000, 8),
+                     QByteArray::fromHex("FFFF0200") + QByteArray(1, char(words)) +
+                         QByteArray(3, '\0'));
         } else {
             QCOMPARE(controller.readMemory(Controller::Code, 0x8000, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Code, 0x805C, code.size()), code);

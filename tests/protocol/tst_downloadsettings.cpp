@@ -651,6 +651,20 @@ private slots:
         QTest::newRow("ten NAKs") << 10 << int(COMM_OK);
         QTest::newRow("eleven NAKs") << 11 << int(READ_ERROR);
     }
+
+    // Restarts of the Modbus sequence leave a later frame its own three repeats.
+    void restartsKeepLaterRepeats()
+    {
+        Download d("RZ30", "v1.35");
+        writeImage(d.image("EthernetConfig.tmp"), [](QDataStream &out) { ethernetImage(out, 1); });
+        d.start(0x20);
+        d.controller.addFault(Fault(Fault::Nak, "C03", 5));
+        d.controller.addFault(Fault(Fault::Nak, "C05", 3));
+        const Exchange ex = d.run();
+        QCOMPARE(ex.result, int(COMM_OK));
+        QVERIFY(ex.lines.contains(" Modbus infomation write successful!"));
+        QCOMPARE(d.controller.settingsEnds(), QStringList{"C05"});
+    }
     void modbusSequenceRestarts()
     {
         QFETCH(int, naks);

@@ -96,6 +96,7 @@ void programWrite::initArray()
     m_modbusInfoIndex = 0;
     m_modbusInfoDone = false;
     m_connectionsSent = false;
+    m_modbusRestarts = 0;
     m_ipFrameSent = false;
     m_rtuRowIndex = 0;
     m_rtuRowsDone = false;
@@ -841,9 +842,11 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
     const bool modbusSequence = m_frame.replyKind == ModbusSequenceStep;
     if (reply[0] == vl408::NAK && modbusSequence) {
         // The port's protocol-connection and Modbus-TCP frames start again from the first.
-        if (m_retryCount > 9)
+        // Their restarts are counted apart, so that they do not use up the three repeats
+        // of a later frame.
+        if (m_modbusRestarts > 9)
             return fail(lines);
-        ++m_retryCount;
+        ++m_modbusRestarts;
         resetModbusSequence();
         // An RZ60 table item that ended with its last Modbus frame is not done after all.
         if (m_writeStep == 8 && (m_resultCode == 17 || m_resultCode == 19)) {
@@ -857,8 +860,7 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
         }
         return fail(lines);
     } else {
-        if (!modbusSequence)
-            m_retryCount = 0;
+        m_retryCount = 0;
         dealRcvData(reply, length);
     }
 

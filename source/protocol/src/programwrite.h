@@ -211,6 +211,7 @@ public:
     bool m_connectionsSent = false;
     int m_modbusInfoIndex = 0;
     bool m_modbusInfoDone = false;
+    int m_modbusRestarts = 0; // NAKs to protocol-connection and Modbus-TCP frames
     bool m_ipFrameSent = false;
     // Progress of the cam and axis items.
     bool m_camPropertySent = false;

@@ -605,13 +605,8 @@ void MenuPLCWriteDialog::refusedImage(const QString &file, const QString &reason
 
 void MenuPLCWriteDialog::showGateWarning(const MenuPLCWriteImages::GateRefusal &refusal)
 {
-    specificPLC *plc = specificPLC::instance();
-    const QString model = plc ? plc->getModel() : QString();
-    QString text = refusal.mnemonic + tr(" can not be used in %1 PLC ").arg(model);
-    if (refusal.withVersion && plc)
-        text += plc->connectedVersion();
-    text += QStringLiteral(" !");
-    tv::ui::warning(this, tr("Warning"), text, QMessageBox::Yes);
+    tv::ui::warning(this, tr("Warning"), MenuPLCWriteImages::gateWarning(refusal),
+                    QMessageBox::Yes);
 }
 
 bool MenuPLCWriteDialog::writeProgramImage(bool *refused)
@@ -628,6 +623,7 @@ bool MenuPLCWriteDialog::writeProgramImage(bool *refused)
     switch (images.buildProgramImage(m_program, texts, size, &refusal)) {
     case MenuPLCWriteImages::ProgramImage::Refused:
         showGateWarning(refusal);
+        images.clearProgramImage();
         *refused = true;
         return false;
     case MenuPLCWriteImages::ProgramImage::Failed:

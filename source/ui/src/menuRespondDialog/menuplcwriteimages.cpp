@@ -2,6 +2,7 @@
 
 #include "machinecode.h"
 #include "plc.h"
+#include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -111,19 +112,68 @@ QStringList MenuPLCWriteImages::modbusRowTexts(const ModbusInfo &row)
             row.hostBuffer, row.station};
 }
 
+bool MenuPLCWriteImages::foldPositionLines(QStringList &program, QString &refused,
+                                           bool &numbersOnly)
+{
+    numbersOnly = false;
+    for (int i = 0; i < program.size(); ++i) {
+        const QString &entry = program.at(i);
+        if (!(entry.startsWith(QLatin1String("ZRN")) || entry.startsWith(QLatin1String("DZRN"))) ||
+            entry.startsWith(QLatin1String("ZRN_OLD")) ||
+            entry.startsWith(QLatin1String("DZRN_OLD")))
+            continue;
+        const QStringList p = entry.split(QLatin1Char(' '));
+        refused = p.at(0);
+        if (p.size() != 4 || p.at(2) != p.at(3) || i < 2)
+            return false;
+        const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
+        const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
+        if (a.size() != 3 ||
+            (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
+            b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
+            !a.at(2).startsWith(QLatin1String("SD8")) || !b.at(2).startsWith(QLatin1String("SD8")))
+            return false;
+        const int n = p.at(3).mid(1).toInt();
+        if (a.at(2).mid(3).toInt() != 10 * n + 346 || b.at(2).mid(3).toInt() != 10 * n + 345) {
+            numbersOnly = true;
+            return false;
+        }
+        const QString folded = p.at(0) + QStringLiteral("_OLD ") + a.at(1) + QLatin1Char(' ') +
+                               b.at(1) + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') + p.at(2);
+        program.erase(program.begin() + i - 2, program.begin() + i + 1);
+        program.insert(i - 2, folded);
+        i -= 2;
+    }
+    refused.clear();
+    return true;
+}
+
+QStringList MenuPLCWriteImages::expandPositionLine(const QString &entry)
+{
+    const QStringList t = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (t.size() != 5)
+        return {};
+    const bool dword = entry.startsWith(QLatin1String("DZRN_OLD"));
+    const int n = t.at(4).mid(1).toInt();
+    return {(dword ? QStringLiteral("DMOV ") : QStringLiteral("MOV ")) + t.at(1) +
+                QStringLiteral(" SD8%1").arg(10 * n + 346),
+            QStringLiteral("MOV ") + t.at(2) + QStringLiteral(" SD8%1").arg(10 * n + 345),
+            (dword ? QStringLiteral("DZRN ") : QStringLiteral("ZRN ")) + t.at(3) +
+                QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
+}
+
 namespace {
 
 // Older firmware: RZ20/RZ30 below v1.35 or exactly v2.18, RZ10 below v1.07. Versions
-// compare by their numbers, as everywhere else in the program.
+// compare by their numbers, as everywhere else in the program ("v1.100" is newer than
+// "v1.35").
 void firmwareGeneration(const specificPLC *plc, bool &oldFirmware, bool &newFirmware)
 {
     const tv::ControllerModel model(plc->getModel());
-    const QString text = plc->connectedVersion();
-    const tv::FirmwareVersion v = tv::FirmwareVersion::fromText(text);
+    const tv::FirmwareVersion v = tv::FirmwareVersion::fromText(plc->connectedVersion());
     oldFirmware = newFirmware = false;
     if (model.is("RZ20") || model.is("RZ30")) {
-        const bool is218 = v == tv::FirmwareVersion(2, 18);
-        oldFirmware = v < tv::FirmwareVersion(1, 35) || is218;
+        oldFirmware = v < tv::FirmwareVersion(1, 35) || v == tv::FirmwareVersion(2, 18);
         newFirmware = !oldFirmware;
     } else if (model.is("RZ10")) {
         oldFirmware = v < tv::FirmwareVersion(1, 7);
@@ -131,17 +181,10 @@ void firmwareGeneration(const specificPLC *plc, bool &oldFirmware, bool &newFirm
     }
 }
 
-// The decimal number of an operand after its device letter; -1 when there is none.
-int operandNumber(const QString &operand)
-{
-    bool ok = false;
-    const int n = operand.mid(1).toInt(&ok);
-    return ok && n >= 0 && n < 100000 ? n : -1;
-}
-
 } // namespace
 
-bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal)
+bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
+                                            GateRefusal *refusal)
 {
     const specificPLC *plc = specificPLC::instance();
     if (!plc || plc->isRZ50Series())
@@ -149,71 +192,42 @@ bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand, G
     bool oldFirmware = false, newFirmware = false;
     firmwareGeneration(plc, oldFirmware, newFirmware);
     const bool qv = plc->isQV20OrQV35_16() || plc->isQVSeries_30() || plc->isQVSeries_35();
-    auto refuse = [&](const QString &mnemonic, bool withVersion) {
+    if (!expand) {
+        if (!oldFirmware || qv)
+            return true;
+        QString refused;
+        bool numbersOnly = false;
+        if (foldPositionLines(program, refused, numbersOnly))
+            return true;
         if (refusal)
-            *refusal = GateRefusal{mnemonic, withVersion};
+            *refusal = GateRefusal{refused, !numbersOnly};
         return false;
-    };
-    if (!expand && oldFirmware && !qv) {
-        for (int i = 0; i < program.size(); ++i) {
-            const QString &e = program.at(i);
-            if (!(e.startsWith(QLatin1String("ZRN")) || e.startsWith(QLatin1String("DZRN"))) ||
-                e.startsWith(QLatin1String("ZRN_OLD")) || e.startsWith(QLatin1String("DZRN_OLD")))
-                continue;
-            const QStringList p = e.split(QLatin1Char(' '));
-            if (p.size() != 4 || p.at(2) != p.at(3) || i < 2)
-                return refuse(p.at(0), true);
-            const QStringList a = program.at(i - 2).split(QLatin1Char(' '));
-            const QStringList b = program.at(i - 1).split(QLatin1Char(' '));
-            const int n = operandNumber(p.at(3));
-            if (a.size() != 3 ||
-                (a.at(0) != QLatin1String("MOV") && a.at(0) != QLatin1String("DMOV")) ||
-                b.size() != 3 || b.at(0) != QLatin1String("MOV") ||
-                !a.at(2).startsWith(QLatin1String("SD8")) ||
-                !b.at(2).startsWith(QLatin1String("SD8")) || n < 0)
-                return refuse(p.at(0), true);
-            if (a.at(2).mid(3) != QString::number(10 * n + 346) ||
-                b.at(2).mid(3) != QString::number(10 * n + 345))
-                return refuse(p.at(0), false);
-            const QString folded = p.at(0) + QStringLiteral("_OLD ") + a.at(1) + QLatin1Char(' ') +
-                                   b.at(1) + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') +
-                                   p.at(2);
-            program.replace(i - 2, folded);
-            program.removeAt(i);
-            program.removeAt(i - 1);
-            i -= 2;
-        }
-        return true;
     }
-    if (expand && (newFirmware || qv)) {
-        for (int i = 0; i < program.size(); ++i) {
-            const QString e = program.at(i);
-            const bool dzrn = e.startsWith(QLatin1String("DZRN_OLD"));
-            if (!dzrn && !e.startsWith(QLatin1String("ZRN_OLD")))
-                continue;
-            const QStringList t = e.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const int n = t.size() >= 5 ? operandNumber(t.at(4)) : -1;
-            if (n < 0)
-                return refuse(t.value(0), true);
-            const QStringList lines{
-                (dzrn ? QStringLiteral("DMOV ") : QStringLiteral("MOV ")) + t.at(1) +
-                    QStringLiteral(" SD8%1").arg(10 * n + 346),
-                QStringLiteral("MOV ") + t.at(2) + QStringLiteral(" SD8%1").arg(10 * n + 345),
-                (dzrn ? QStringLiteral("DZRN ") : QStringLiteral("ZRN ")) + t.at(3) +
-                    QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
-            program.removeAt(i);
-            for (int k = 0; k < 3; ++k)
-                program.insert(i + k, lines.at(k));
-            i += 2;
+    if (!newFirmware && !qv)
+        return true;
+    for (int i = 0; i < program.size(); ++i) {
+        const QString entry = program.at(i);
+        if (!entry.startsWith(QLatin1String("ZRN_OLD")) &&
+            !entry.startsWith(QLatin1String("DZRN_OLD")))
+            continue;
+        const QStringList lines = expandPositionLine(entry);
+        if (lines.isEmpty()) {
+            if (refusal)
+                *refusal = GateRefusal{entry.section(QLatin1Char(' '), 0, 0), true};
+            return false;
         }
+        program.removeAt(i);
+        for (int k = 0; k < lines.size(); ++k)
+            program.insert(i + k, lines.at(k));
+        i += int(lines.size()) - 1;
     }
     return true;
 }
 
 MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringList &program,
-                                                                       QStringList &texts,
-                                                                       int &size,
-                                                                       GateRefusal *refusal)
+                                                                        QStringList &texts,
+                                                                        int &size,
+                                                                        GateRefusal *refusal)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
@@ -222,29 +236,32 @@ MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringLi
         return ProgramImage::Failed;
     }
     const bool rz50 = plc->isRZ50Series();
-    // The folding changes the dialog's list; the expansion only what is encoded.
-    if (!rz50 && !applyPositionGates(program, false, refusal))
+    // The folding rewrites the dialog's list; the expansion only what is encoded.
+    if (!applyPositionGates(program, false, refusal))
         return ProgramImage::Refused;
     QStringList encoded = program;
-    if (!rz50 && !applyPositionGates(encoded, true, refusal))
+    if (!applyPositionGates(encoded, true, refusal))
         return ProgramImage::Refused;
     // Encode everything first: an entry that does not encode leaves the image unwritten.
     QStringList body;
     QStringList notes;
     int count = 0;
-    for (const QString &entry : qAsConst(encoded)) {
-        if (entry.startsWith(QLatin1String("Extension_"))) {
-            body.append(entry);
+    for (const QString &line : qAsConst(encoded)) {
+        if (line.startsWith(QLatin1String("Extension_"))) {
+            body.append(line);
             continue;
         }
         QStringList words;
         QString error;
-        const bool ok = rz50 ? generator->generateLineRZ50(entry, words, count, notes, &error)
-                             : generator->generateLine(entry, words, count, &error);
+        int steps = 0;
+        const bool ok = rz50 ? generator->generateLineRZ50(line, words, steps, notes, &error)
+                             : generator->generateLine(line, words, steps, &error);
         if (!ok) {
-            m_lastError = error.isEmpty() ? entry : error;
+            m_lastError = error.isEmpty() ? line : error;
             return ProgramImage::Failed;
         }
+        // The RZ50 series counts the program in words (its generator counts bytes).
+        count += rz50 ? int(words.size()) : steps;
         for (const QString &w : qAsConst(words))
             body.append(wordText(w));
     }
@@ -286,14 +303,36 @@ bool MenuPLCWriteImages::writeProgramTexts(const QStringList &texts, int size)
     return written;
 }
 
-bool MenuPLCWriteImages::writeProgramImage(const QStringList &program)
+QString MenuPLCWriteImages::gateWarning(const GateRefusal &refusal)
 {
-    QStringList list = program;
+    const specificPLC *plc = specificPLC::instance();
+    const QString model = plc ? plc->getModel() : QString();
+    return refusal.mnemonic + tr(" can not be used in %1 PLC ").arg(model) +
+           (refusal.withVersion && plc ? plc->connectedVersion() : QString()) +
+           QStringLiteral(" !");
+}
+
+void MenuPLCWriteImages::clearProgramImage()
+{
+    // Nothing of a refused program can be downloaded.
+    save(QStringLiteral("MachineCode.tmp"), [](QDataStream &) { return true; });
+    m_programSize = 0;
+}
+
+bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
+{
+    QStringList program = source;
     QStringList texts;
     int size = 0;
     GateRefusal refusal;
-    switch (buildProgramImage(list, texts, size, &refusal)) {
-    case ProgramImage::Refused: m_lastError = refusal.mnemonic; return false;
+    switch (buildProgramImage(program, texts, size, &refusal)) {
+    case ProgramImage::Refused: {
+        const QString text = gateWarning(refusal);
+        tv::ui::warning(nullptr, tr("Warning"), text, tv::UserInteraction::Yes);
+        m_lastError = text;
+        clearProgramImage();
+        return false;
+    }
     case ProgramImage::Failed: return false;
     case ProgramImage::Built: break;
     }

@@ -3,6 +3,7 @@
 // and calls these writers; each image is replaced whole through a save file.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@ struct ModbusInfo;
 
 class MenuPLCWriteImages
 {
+    // The texts belong to the PLC Write dialog, which these writers serve.
+    Q_DECLARE_TR_FUNCTIONS(MenuPLCWriteDialog)
 public:
     // One axis record as the axis configuration keeps it: 24 values in this order.
     struct AxisRecord
@@ -68,6 +71,10 @@ public:
     // Writes texts (as buildProgramImage gave them) to "MachineCode.tmp"; size becomes the
     // program size.
     bool writeProgramTexts(const QStringList &texts, int size);
+    // The warning a refusal shows: the mnemonic, the model, the version where it counts.
+    static QString gateWarning(const GateRefusal &refusal);
+    // Leaves "MachineCode.tmp" empty, as after a refused program.
+    void clearProgramImage();
     // The position-instruction gates of the current controller: the folding (older
     // firmware) or, with expand, the expansion (newer firmware, QV controllers).
     static bool applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal);
@@ -94,6 +101,15 @@ public:
     bool writeDataBlockImage(const QList<DataBlockRecord> &records);
 
     QString lastError() const { return m_lastError; }
+
+    // Position instructions across firmware generations. Old firmware takes the zero
+    // return as one "ZRN_OLD" line; newer firmware (and the QV controllers) as the two
+    // speed moves into SD8 and the plain "ZRN". Folding rewrites the list in place; on a
+    // line it cannot fold it returns that line's mnemonic in refused, with numbersOnly
+    // set when only the SD8 numbers disagree.
+    static bool foldPositionLines(QStringList &program, QString &refused, bool &numbersOnly);
+    // The lines an old-form entry stands for; empty when the entry is malformed.
+    static QStringList expandPositionLine(const QString &entry);
 
     // A generator word as the images carry it: four upper-case digits, low byte first.
     static QString wordText(const QString &generatorWord);
