@@ -148,8 +148,8 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("no password") << "" << QStringList() << QStringList{"PLC has no password!"}
-                                     << true;
+        QTest::newRow("no password")
+            << "" << QStringList() << QStringList{"PLC has no password!"} << true;
         QTest::newRow("wrong twice, then right")
             << "ab" << QStringList{"x1", "#ok", "x2", "#ok", "ab", "#ok"}
             << QStringList{"plc password cleared failed !", "plc password cleared failed !",
@@ -173,8 +173,7 @@ private slots:
         waitUntil([&] { return !handler.isListening(); });
         QVERIFY(!handler.isListening());
         QCOMPARE(ui.messageTexts(), messages);
-        QCOMPARE(m_controller.config().passwords.value(Controller::PasswordKey).isEmpty(),
-                 cleared);
+        QCOMPARE(m_controller.config().passwords.value(Controller::PasswordKey).isEmpty(), cleared);
     }
 
     // Older firmware: the verification remembers a typed password; clear and set.

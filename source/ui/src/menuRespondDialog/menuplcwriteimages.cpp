@@ -183,8 +183,7 @@ void firmwareGeneration(const specificPLC *plc, bool &oldFirmware, bool &newFirm
 
 } // namespace
 
-bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
-                                            GateRefusal *refusal)
+bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal)
 {
     const specificPLC *plc = specificPLC::instance();
     if (!plc || plc->isRZ50Series())
@@ -225,9 +224,9 @@ bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand,
 }
 
 MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringList &program,
-                                                                        QStringList &texts,
-                                                                        int &size,
-                                                                        GateRefusal *refusal)
+                                                                       QStringList &texts,
+                                                                       int &size,
+                                                                       GateRefusal *refusal)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;

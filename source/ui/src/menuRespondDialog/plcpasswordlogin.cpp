@@ -238,10 +238,9 @@ PLCPassWordLoginOld::PLCPassWordLoginOld(QWidget *parent)
 {
     auto *holder = new QWidget(this);
     holder->setGeometry(10, 10, 492, 180);
-    QGridLayout *grid =
-        passwordForm(this, firstPassword, secondPassword, buttonBox,
-                     QStringLiteral("^[0-9A-F]{1,16}$"),
-                     tr("Attention:\npassword Content:0-9 A-F\npassword Lenth: 1-16"));
+    QGridLayout *grid = passwordForm(
+        this, firstPassword, secondPassword, buttonBox, QStringLiteral("^[0-9A-F]{1,16}$"),
+        tr("Attention:\npassword Content:0-9 A-F\npassword Lenth: 1-16"));
     grid->setContentsMargins(0, 0, 0, 0);
     auto *condition = new QGroupBox(tr("Login Condition "), holder);
     auto *cgrid = new QGridLayout(condition);
@@ -267,8 +266,7 @@ PLCPassWordLoginOld::PLCPassWordLoginOld(QWidget *parent)
 PLCPassWordLoginOld::~PLCPassWordLoginOld()
 {
     if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this,
-                   &PLCPassWordLoginOld::currentStatusSlot);
+        disconnect(plc, &specificPLC::currentStatus, this, &PLCPassWordLoginOld::currentStatusSlot);
 }
 
 void PLCPassWordLoginOld::onAcceptSlot()
