@@ -62,18 +62,20 @@ private slots:
             const QByteArray d = verify ? "verify: " : "read: ";
             QTest::newRow(d + "a part done")
                 << verify << L{{"Read Program  Successful!", "1"}} << "1/2" << 10 << ""
-                << "Read Program  Successful!\n" << false;
+                << "Read Program  Successful!\n"
+                << false;
             QTest::newRow(d + "the current action")
                 << verify << L{{"Read Program!", "0.35"}} << "0/2" << 3 << "Read Program!"
                 << "" << false;
             QTest::newRow(d + "password words change nothing")
-                << verify << L{{"PLC_URV_VIIXXUMO"}, {}} << "" << -1 << "" << "" << false;
-            QTest::newRow(d + "the end word alone") << verify << L{{"OVER"}} << (verify ? "" : "2/2")
-                                                    << (verify ? -1 : 10) << "" << "" << true;
+                << verify << L{{"PLC_URV_VIIXXUMO"}, {}} << "" << -1 << ""
+                << "" << false;
+            QTest::newRow(d + "the end word alone")
+                << verify << L{{"OVER"}} << (verify ? "" : "2/2") << (verify ? -1 : 10) << ""
+                << "" << true;
             QTest::newRow(d + "the end word among others")
                 << verify << L{{"Read Config  Successful!", "OVER"}} << (verify ? "" : "2/2")
-                << (verify ? -1 : 10) << "" << (verify ? "" : "Read Config  Successful!\n")
-                << true;
+                << (verify ? -1 : 10) << "" << (verify ? "" : "Read Config  Successful!\n") << true;
         }
     }
     void readAndVerify()
@@ -106,8 +108,7 @@ private slots:
             for (const QStringList &l : lists)
                 dlg.currentStatusSlot(l);
             s = seen(*dlg.progressWindow(), dlg);
-            QCOMPARE(ui.messageTexts(),
-                     closed ? QStringList{"Upload complete ."} : QStringList());
+            QCOMPARE(ui.messageTexts(), closed ? QStringList{"Upload complete ."} : QStringList());
         }
         QCOMPARE(s.steps, steps);
         QCOMPARE(s.subStep, subStep);
@@ -159,9 +160,11 @@ private slots:
                                         << " Program write successful!\n";
         QTest::newRow("a part failed") << L{{" Program write fails!", "0.55"}} << 5 << ""
                                        << " Program write fails!\n";
-        QTest::newRow("the current action") << L{{"Begin to write!", "0.5"}} << 5
-                                            << "Begin to write!" << "";
-        QTest::newRow("a line of PLC words") << L{{"PLC something", "1"}} << -1 << "" << "";
+        QTest::newRow("the current action")
+            << L{{"Begin to write!", "0.5"}} << 5 << "Begin to write!"
+            << "";
+        QTest::newRow("a line of PLC words") << L{{"PLC something", "1"}} << -1 << ""
+                                             << "";
         QTest::newRow("STOP question while not asked") << L{{"PLC run to stop"}} << -1 << ""
                                                        << "";
     }
