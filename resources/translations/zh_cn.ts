@@ -931,7 +931,7 @@ password Lenth: 1-16</source>
         <translation>输入指令错误</translation>
     </message>
     <message>
-        <source>It's an unusable instruction.</source>
+        <source>It&apos;s an unusable instruction.</source>
         <translation>这是一条不可用的指令。</translation>
     </message>
     <message>
@@ -1320,11 +1320,11 @@ columns allowed in the network !</source>
         <translation>压缩包 %1 包含超过 %2 个条目，未解压。</translation>
     </message>
     <message>
-        <source>The archive %1 does not give the size of "%2"; it was not unpacked.</source>
+        <source>The archive %1 does not give the size of &quot;%2&quot;; it was not unpacked.</source>
         <translation>压缩包 %1 未给出“%2”的大小，未解压。</translation>
     </message>
     <message>
-        <source>"%1" in the archive %2 unpacks to %3 bytes, more than the %4 bytes allowed for one file; it was not unpacked.</source>
+        <source>&quot;%1&quot; in the archive %2 unpacks to %3 bytes, more than the %4 bytes allowed for one file; it was not unpacked.</source>
         <translation>压缩包 %2 中的“%1”解压后为 %3 字节，超过单个文件允许的 %4 字节，未解压。</translation>
     </message>
     <message>
@@ -1524,8 +1524,8 @@ columns allowed in the network !</source>
         <translation>警告</translation>
     </message>
     <message>
-        <source>The project name must have 1 to 50 characters and none of \ / : * ? " &lt; &gt; |.</source>
-        <translation>工程名称须为1到50个字符，且不能包含 \ / : * ? " &lt; &gt; | 中的字符。</translation>
+        <source>The project name must have 1 to 50 characters and none of \ / : * ? &quot; &lt; &gt; |.</source>
+        <translation>工程名称须为1到50个字符，且不能包含 \ / : * ? &quot; &lt; &gt; | 中的字符。</translation>
     </message>
     <message>
         <source>The save path cannot be used.</source>
