@@ -54,10 +54,14 @@ private slots:
                                                  "Axis Config", "Note Info"}
                               << false;
         QTest::newRow("RZ60") << "RZ60"
-                              << "v1.10"
-                              << QStringList{"Ethernet Config1", "Ethernet TCP Config1",
-                                             "Ethernet Config2", "Ethernet TCP Config2", "ECAM",
-                                             "ECAM Curve", "Axis Config", "Note Info"}
+                              << "v1.10" << QStringList{"Ethernet Config1",
+                                                        "Ethernet TCP Config1",
+                                                        "Ethernet Config2",
+                                                        "Ethernet TCP Config2",
+                                                        "ECAM",
+                                                        "ECAM Curve",
+                                                        "Axis Config",
+                                                        "Note Info"}
                               << false;
     }
     void items()
@@ -68,9 +72,9 @@ private slots:
         QFETCH(bool, greyed);
         ProjectScope scope(model, version);
         R dlg(QStringLiteral("Read Program"), nullptr);
-        const QStringList head{"Program",      "MAIN",         "Paramter",    "PLC Paramter",
-                               "Anntation",    "COMMENT",      "Data Block",  "Data Storage",
-                               "COM0 Config",  "Comm. Protocol", "MobusRtu Config"};
+        const QStringList head{"Program",     "MAIN",           "Paramter",       "PLC Paramter",
+                               "Anntation",   "COMMENT",        "Data Block",     "Data Storage",
+                               "COM0 Config", "Comm. Protocol", "MobusRtu Config"};
         QCOMPARE(boxTexts(dlg), head + tail);
         QCOMPARE(dlg.checkBox(R::DataBlockBox)->isEnabled(), !greyed);
         QCOMPARE(dlg.checkBox(R::Com0Protocol)->isEnabled(), !greyed);

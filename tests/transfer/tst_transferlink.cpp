@@ -20,6 +20,7 @@
 #include "verifyprojectdlg.h"
 
 #include <QCheckBox>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -261,6 +262,18 @@ private slots:
         QVERIFY2(ui.messageTexts().contains("Download complete ."),
                  qPrintable(ui.messageTexts().join('|')));
         QVERIFY(m_controller.writeCompleteCount() >= 3);
+        // Over Ethernet an RZ60 first reads its addresses: the link's target is not the
+        // controller's port-1 address, so the connect port is 2; other models leave it 0.
+        {
+            QFile image(QDir(workFolder()).filePath(QStringLiteral("EthernetConfig.tmp")));
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            QDataStream in(&image);
+            QString key;
+            qint32 connectPort = -1;
+            in >> key >> connectPort;
+            QCOMPARE(key, QString("ConnectPort"));
+            QCOMPARE(connectPort, model == QLatin1String("RZ60") ? 2 : 0);
+        }
         QCOMPARE(m_failures, QList<int>());
         QVERIFY(!link->isRunning());
 
