@@ -173,8 +173,7 @@ private slots:
         area().importDataBlockCsv({{"Data Block"}, {}, {}, {}, {}, {"R1", "INT"}});
         const QStringList expected =
             window ? QStringList{"Data Block:exchangeRows(1,0)",
-                                 "Data Block:buildReadRanges(guard)",
-                                 "Data Block:importCsvRows(6)"}
+                                 "Data Block:buildReadRanges(guard)", "Data Block:importCsvRows(6)"}
                    : QStringList();
         QStringList calls = wstest::callLog().filter("Data Block:");
         calls.removeAll("Data Block:initWnd");
