@@ -176,7 +176,8 @@ BENCHMARK(BM_InsertElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillise
 BENCHMARK(BM_DeleteElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRowWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRowWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertNetworkWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+// 200 networks is the limit: the large program for an insertion has one less.
+BENCHMARK(BM_InsertNetworkWithUndo)->Arg(20)->Arg(199)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteNetworkWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -60,10 +60,10 @@ private slots:
             << true << false << true << "PUMP" << false << QStringList{"pump on, pump off"};
         QTest::newRow("header, part, case ignored")
             << true << false << false << "PUMP" << true << QStringList{"Fan on, Fan off"};
-        QTest::newRow("header, whole, no match") << true << true << false << "pump" << false
-                                                 << QStringList{"pump on, pump off"};
-        QTest::newRow("header, whole, match") << true << true << false << "PUMP ON, PUMP OFF"
-                                              << true << QStringList{"Fan"};
+        QTest::newRow("header, whole, no match")
+            << true << true << false << "pump" << false << QStringList{"pump on, pump off"};
+        QTest::newRow("header, whole, match")
+            << true << true << false << "PUMP ON, PUMP OFF" << true << QStringList{"Fan"};
         QTest::newRow("grid, first matching operand only")
             << false << false << false << "level" << true
             << QStringList{"tank Fan", "tank level high"};
