@@ -107,6 +107,10 @@ void ProjectTreeView::loadProject(const QString &projectName)
     clearModel();
     m_model = new ProjectTreeModel(projectName);
     m_rightMenu.setModel(m_model);
+    // Element files of removed items go only once the project was saved without them.
+    if (project *p = project::instance())
+        connect(p, &project::saved, this, &ProjectTreeView::commitPendingDeletions,
+                Qt::UniqueConnection);
     connect(m_model, &ProjectTreeModel::showMiddleWnd, this, &ProjectTreeView::showMiddleWnd);
     connect(this, &ProjectTreeView::extensionModuleModified, m_model,
             &ProjectTreeModel::onExtensionModuleModified);
