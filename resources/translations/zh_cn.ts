@@ -283,6 +283,28 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Warning:</source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <source>The duplicated source file name is missing. 
+Please duplicate it again.</source>
+        <translation>复制的源文件名不存在。
+请重新复制。</translation>
+    </message>
+    <message>
+        <source>Can not rename the main program !</source>
+        <translation>不能重命名主程序！</translation>
+    </message>
+    <message>
+        <source>Input new program name</source>
+        <translation>输入新的程序名</translation>
+    </message>
+    <message>
+        <source>Input new function block name</source>
+        <translation>输入新的功能块名</translation>
+    </message>
+    <message>
         <source>Insert Subroutine</source>
         <translation>插入子程序</translation>
     </message>
@@ -1236,6 +1258,49 @@ columns allowed in the network !</source>
     <message>
         <source>Network Note</source>
         <translation>网络注释</translation>
+    </message>
+</context>
+<context>
+    <name>newFileNameDlg</name>
+    <message>
+        <source>New Subroutine Name</source>
+        <translation>新子程序名</translation>
+    </message>
+    <message>
+        <source>New Interrupt Name</source>
+        <translation>新中断程序名</translation>
+    </message>
+    <message>
+        <source>New Function Block Name</source>
+        <translation>新功能块名</translation>
+    </message>
+    <message>
+        <source>New Table Name</source>
+        <translation>新表名</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Name is too long(&gt;20)</source>
+        <translation>名称过长(&gt;20)</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>This is a duplicate or illegal name!</source>
+        <translation>这是重复或非法的名称！</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "newfilenamedlg.h"
 #include "rightbuttonmenu.h"
 
 #include "communication.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItem>
@@ -457,6 +459,133 @@ private slots:
             order << call.at(0).toString();
         QCOMPARE(order, (QStringList{"Extension_1", children.at(1), children.at(0)}));
         QVERIFY(!indexAt({"Program Block", "Extension_1"}).isValid());
+    }
+
+    // Types a name into the next naming dialog and presses OK; the dialog's own checks
+    // decide whether it is accepted.
+    void typeName(const QString &name)
+    {
+        m_ui->answerDialog([name](QDialog *d) {
+            auto *dlg = qobject_cast<newFileNameDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->findChild<QLineEdit *>()->setText(name);
+            dlg->accept();
+            return dlg->result();
+        });
+    }
+
+    void renamePrograms_data()
+    {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("renamed"); // empty: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("subroutine") << QStringList{"MAIN", "SBR_0", "SBR_1"} << "SBR_0"
+                                    << "Mixer"
+                                    << "Mixer"
+                                    << "";
+        QTest::newRow("duplicate") << QStringList{"MAIN", "SBR_0", "SBR_1"} << "SBR_0"
+                                   << "SBR_1"
+                                   << ""
+                                   << "Unable to enter a duplicate name";
+        QTest::newRow("too long") << QStringList{"MAIN", "SBR_0"} << "SBR_0"
+                                  << "ABCDEFGHIJKLMNOPQRSTU"
+                                  << ""
+                                  << "Name is too long(>20)";
+        QTest::newRow("interrupt name for a subroutine") << QStringList{"MAIN", "SBR_0"} << "SBR_0"
+                                                         << "int_5"
+                                                         << ""
+                                                         << "This is a duplicate or illegal name!";
+        QTest::newRow("interrupt keeps its source, number only")
+            << QStringList{"MAIN", "INT_1"} << "INT_1(I001)"
+            << "7"
+            << "INT_7(I001)"
+            << "";
+        QTest::newRow("interrupt keeps its source, full name")
+            << QStringList{"MAIN", "INT_1"} << "INT_1(I001)"
+            << "INT_7"
+            << "INT_7(I001)"
+            << "";
+    }
+    void renamePrograms()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QString, item);
+        QFETCH(QString, typed);
+        QFETCH(QString, renamed);
+        QFETCH(QString, message);
+        ProjectSpec spec;
+        spec.programs = programs;
+        QVERIFY(open(spec));
+        QVERIFY(indexAt({"Program Block", item}).isValid());
+        QSignalSpy renames(tree().rightMenu(), &rightButtonMenu::sigRenameProgram);
+        m_ui->answerMenu("Rename");
+        typeName(typed);
+        const QModelIndex index = indexAt({"Program Block", item});
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        if (renamed.isEmpty()) {
+            QCOMPARE(renames.count(), 0);
+            QCOMPARE(m_ui->messageTexts().value(0), message);
+            QVERIFY(indexAt({"Program Block", item}).isValid());
+            QVERIFY(tree().rightMenu()->pendingDeletions().isEmpty());
+            return;
+        }
+        QCOMPARE(renames.count(), 1);
+        QCOMPARE(renames.first().at(0).toString(), renamed);
+        QVERIFY(indexAt({"Program Block", renamed}).isValid());
+        QVERIFY(!indexAt({"Program Block", item}).isValid());
+        const QString bare = item.section('(', 0, 0);
+        QCOMPARE(tree().rightMenu()->pendingDeletions(),
+                 QStringList{project::instance()->workDir() + "/" + bare + ".pgm"});
+        if (!item.startsWith("INT_")) {
+            QVERIFY(area().findWnd(WND_PROGRAM, renamed));
+            QVERIFY(!area().findWnd(WND_PROGRAM, item));
+        }
+    }
+
+    void mainIsNotRenamed()
+    {
+        QVERIFY(open(ProjectSpec()));
+        tree().rightMenu()->prepare(indexAt({"Program Block", "MAIN"}));
+        tree().rightMenu()->renameProgram();
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Can not rename the main program !"});
+    }
+
+    void copyAndPaste()
+    {
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "SBR_0", "INT_1"};
+        QVERIFY(open(spec));
+        QSignalSpy copies(&tree(), &ProjectTreeView::sigCopyProgram);
+        // Nothing copied yet: a paste does nothing.
+        choose({"Program Block", "MAIN"}, "Paste");
+        QCOMPARE(copies.count(), 0);
+        choose({"Program Block", "SBR_0"}, "Copy");
+        choose({"Program Block", "MAIN"}, "Paste");
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(copies.first().at(0).toString(), QString("SBR_0"));
+        QCOMPARE(copies.first().at(1).toString(), QString("SBR_1"));
+        QVERIFY(indexAt({"Program Block", "SBR_1"}).isValid());
+        QVERIFY(area().findWnd(WND_PROGRAM, "SBR_1"));
+        // MAIN is no copy source; the remembered one stays.
+        choose({"Program Block", "MAIN"}, "Paste");
+        QCOMPARE(copies.last().at(1).toString(), QString("SBR_2"));
+        // An interrupt copy is the next interrupt program.
+        choose({"Program Block", "INT_1(I001)"}, "Copy");
+        choose({"Program Block", "SBR_0"}, "Paste");
+        QCOMPARE(copies.last().at(0).toString(), QString("INT_1(I001)"));
+        QVERIFY(copies.last().at(1).toString().startsWith("INT_"));
+        // The source gone: the user is told.
+        choose({"Program Block", "INT_1(I001)"}, "Remove", {QMessageBox::Yes});
+        const int before = copies.count();
+        choose({"Program Block", "SBR_0"}, "Paste");
+        QCOMPARE(copies.count(), before);
+        QCOMPARE(m_ui->messageTexts().last(),
+                 QString("The duplicated source file name is missing. \nPlease duplicate it "
+                         "again."));
     }
 
     void exportRequests_data()

@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "project.h"
 #include "projecttreemodel.h"
+#include "newfilenamedlg.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
@@ -173,7 +174,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 entries = {
                     {QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteProgram},
-                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
                     {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
@@ -196,7 +197,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
         } else if (grandKind == ProjectTreeModel::ProgramBlockNode) {
             if (kind == ProjectTreeModel::FunctionBlockKind) {
                 entries = {
-                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameFunctionBlock},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
                     {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
@@ -205,7 +206,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                     disabled << 1 << 2 << 4 << 5;
             } else if (parentKind == ProjectTreeModel::ExtensionKind) {
                 entries = {
-                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr}};
                 if (online)
@@ -411,6 +412,61 @@ void rightButtonMenu::removeExtension()
         emit sigRemoveMiddleWnd(child, kind);
         removeElementFile(child, kind);
     }
+    setProjectModified();
+}
+
+void rightButtonMenu::renameProgram()
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    QString text = itemText();
+    if (text == QLatin1String("MAIN")) {
+        tv::ui::warning(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Warning")),
+                        menuTr(QT_TRANSLATE_NOOP("QObject", "Can not rename the main program !")),
+                        QMessageBox::Yes);
+        return;
+    }
+    const bool interrupt = text.startsWith(QLatin1String("INT_"));
+    QString suffix;
+    // The interrupt source, such as (I001), stays with the program.
+    if (interrupt && !isRZ50Series() && text.contains(QLatin1Char('('))) {
+        const int at = text.indexOf(QLatin1Char('('));
+        suffix = text.mid(at);
+        text = text.left(at);
+    }
+    newFileNameDlg dlg(interrupt ? 2 : 1,
+                       menuTr(QT_TRANSLATE_NOOP("QObject", "Input new program name")),
+                       m_dialogParent);
+    dlg.setOldName(text);
+    connect(&dlg, &newFileNameDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
+    connect(&dlg, &newFileNameDlg::checkLegal, m_model, &ProjectTreeModel::checkLegal);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    QString name = dlg.fileName();
+    if (interrupt) {
+        if (!name.startsWith(QLatin1String("INT_")))
+            name.prepend(QStringLiteral("INT_"));
+        name += suffix;
+    }
+    removeElementFile(text, programWndKind());
+    emit sigRenameProgram(name);
+    setProjectModified();
+}
+
+void rightButtonMenu::renameFunctionBlock()
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    const QString text = itemText();
+    newFileNameDlg dlg(9, menuTr(QT_TRANSLATE_NOOP("QObject", "Input new function block name")),
+                       m_dialogParent);
+    dlg.setOldName(text);
+    connect(&dlg, &newFileNameDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
+    connect(&dlg, &newFileNameDlg::checkLegal, m_model, &ProjectTreeModel::checkLegal);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    removeElementFile(text, programWndKind());
+    emit sigRenameProgram(dlg.fileName());
     setProjectModified();
 }
 

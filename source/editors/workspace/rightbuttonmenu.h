@@ -86,6 +86,8 @@ public slots:
     void insertFunctionBlock();
     void removeProgram();
     void removeExtension();
+    void renameProgram();
+    void renameFunctionBlock();
     void copyProgram();
     void pasteProgram();
     void importProgram();

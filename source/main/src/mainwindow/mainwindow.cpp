@@ -503,6 +503,8 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
     connect(view, &ProjectTreeView::removeMiddleWnd, m_middleWin, &MiddleWin::removeMiddleContent);
+    connect(view, &ProjectTreeView::renameMiddleWnd, m_middleWin, &MiddleWin::renameMiddleWndTitle);
+    connect(view, &ProjectTreeView::sigCopyProgram, m_middleWin, &MiddleWin::onCopyProgram);
     view->rightMenu()->setDialogParent(this);
     view->rightMenu()->setLockStateQuery([this](int kind, const QString &name) {
         return m_middleWin->getWndLockState(WND_TYPE(kind), name);
