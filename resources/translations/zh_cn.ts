@@ -283,6 +283,38 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Maximum number of component monitoring tables</source>
+        <translation>元件监控表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of symbol tables</source>
+        <translation>符号表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of CAM tables</source>
+        <translation>凸轮表数量已达上限</translation>
+    </message>
+    <message>
+        <source>MonitorTable</source>
+        <translation>监控表</translation>
+    </message>
+    <message>
+        <source>Cannot delete all symbol tables !</source>
+        <translation>不能删除全部符号表！</translation>
+    </message>
+    <message>
+        <source>Remove table</source>
+        <translation>删除表</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this table ?</source>
+        <translation>确定要删除此表吗？</translation>
+    </message>
+    <message>
+        <source>Input new table name</source>
+        <translation>输入新的表名</translation>
+    </message>
+    <message>
         <source>Warning:</source>
         <translation>警告：</translation>
     </message>

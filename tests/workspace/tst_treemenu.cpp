@@ -588,6 +588,158 @@ private slots:
                          "again."));
     }
 
+    void insertTables_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("monitors");
+        QTest::addColumn<QStringList>("cams");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("wndType");
+        QTest::newRow("monitor gap") << "RZ30" << QStringList{"MonitorTable_1", "MonitorTable_3"}
+                                     << QStringList() << "Component Monitoring Table"
+                                     << "Insert Monitor Table"
+                                     << "MonitorTable_2" << 2;
+        QTest::newRow("monitor next") << "RZ30" << QStringList{"MonitorTable_1", "MonitorTable_2"}
+                                      << QStringList() << "Component Monitoring Table"
+                                      << "Insert Monitor Table"
+                                      << "MonitorTable_3" << 2;
+        QTest::newRow("any name's number counts")
+            << "RZ30" << QStringList{"Trend_1"} << QStringList() << "Component Monitoring Table"
+            << "Insert Monitor Table"
+            << "MonitorTable_2" << 2;
+        QTest::newRow("symbol table") << "RZ30" << QStringList() << QStringList() << "Symbol Table"
+                                      << "Insert Symbol Table"
+                                      << "SymbolTable_2" << 1;
+        QTest::newRow("CAM table")
+            << "RZ50" << QStringList() << QStringList{"ECAM_1(1)", "ECAM_2(3)"} << "E-CAM Chart"
+            << "Insert CAM Table"
+            << "ECAM_3(2)" << 7;
+    }
+    void insertTables()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, monitors);
+        QFETCH(QStringList, cams);
+        QFETCH(QString, node);
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QFETCH(int, wndType);
+        ProjectSpec spec;
+        spec.model = model;
+        spec.monitors = monitors;
+        spec.cams = cams;
+        QVERIFY(open(spec));
+        QSignalSpy added(tree().rightMenu(), &rightButtonMenu::sigAddProgram);
+        choose({node}, entry);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().at(0).toString(), name);
+        QCOMPARE(added.first().at(1).toInt(), wndType);
+        QVERIFY(indexAt({node, name}).isValid());
+        QVERIFY(area().findWnd(wndType, name));
+    }
+
+    void tableLimits_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("monitor tables")
+            << "RZ30"
+            << "monitor" << 10 << "Maximum number of component monitoring tables";
+        QTest::newRow("symbol tables") << "RZ30"
+                                       << "symbol" << 10 << "Maximum number of symbol tables";
+        QTest::newRow("CAM tables, RZ50") << "RZ50"
+                                          << "cam" << 8 << "Maximum number of CAM tables";
+        QTest::newRow("CAM tables, RZ60") << "RZ60"
+                                          << "cam" << 16 << "Maximum number of CAM tables";
+    }
+    void tableLimits()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        ProjectSpec spec;
+        spec.model = model;
+        QStringList names;
+        for (int i = 1; names.size() < count; ++i)
+            names << (kind == "cam" ? QString("ECAM_%1(%1)").arg(i) : QString("T_%1").arg(i));
+        QString node;
+        if (kind == "monitor") {
+            spec.monitors = names;
+            node = "Component Monitoring Table";
+        } else if (kind == "symbol") {
+            spec.symbols = names;
+            node = "Symbol Table";
+        } else {
+            spec.cams = names;
+            node = "E-CAM Chart";
+        }
+        QVERIFY(open(spec));
+        QSignalSpy added(tree().rightMenu(), &rightButtonMenu::sigAddProgram);
+        choose({node},
+               kind == "monitor"  ? "Insert Monitor Table"
+               : kind == "symbol" ? "Insert Symbol Table"
+                                  : "Insert CAM Table",
+               {QMessageBox::Ok});
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(m_ui->messageTexts(), QStringList{message});
+    }
+
+    void removeTables()
+    {
+        ProjectSpec spec;
+        spec.symbols = QStringList{"SymbolTable_1", "GlobalSymbol"};
+        spec.monitors = QStringList{"MonitorTable_1"};
+        QVERIFY(open(spec));
+        // The last user symbol table stays.
+        choose({"Symbol Table", "SymbolTable_1"}, "Remove");
+        QCOMPARE(m_ui->messageTexts().last(), QString("Cannot delete all symbol tables !"));
+        QVERIFY(indexAt({"Symbol Table", "SymbolTable_1"}).isValid());
+        choose({"Symbol Table"}, "Insert Symbol Table");
+        choose({"Symbol Table", "SymbolTable_1"}, "Remove", {QMessageBox::Yes});
+        QCOMPARE(m_ui->messageTexts().last(), QString("Are you sure to delete this table ?"));
+        QVERIFY(!indexAt({"Symbol Table", "SymbolTable_1"}).isValid());
+        QVERIFY(!area().findWnd(WND_SYMBOL, "SymbolTable_1"));
+
+        choose({"Component Monitoring Table", "MonitorTable_1"}, "Remove", {QMessageBox::No});
+        QVERIFY(indexAt({"Component Monitoring Table", "MonitorTable_1"}).isValid());
+        choose({"Component Monitoring Table", "MonitorTable_1"}, "Remove", {QMessageBox::Yes});
+        QVERIFY(!indexAt({"Component Monitoring Table", "MonitorTable_1"}).isValid());
+        const QString work = project::instance()->workDir();
+        QCOMPARE(tree().rightMenu()->pendingDeletions(),
+                 (QStringList{work + "/SymbolTable_1.smb", work + "/MonitorTable_1.mnt"}));
+    }
+
+    // The CAM number stays with a renamed table.
+    void renameCamTable()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ50";
+        spec.cams = QStringList{"ECAM_1(1)", "ECAM_2(3)"};
+        QVERIFY(open(spec));
+        QString preset;
+        m_ui->answerMenu("Rename");
+        m_ui->answerDialog([&preset](QDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            preset = edit->text();
+            edit->setText("Lift");
+            d->accept();
+            return d->result();
+        });
+        const QModelIndex index = indexAt({"E-CAM Chart", "ECAM_2(3)"});
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        QCOMPARE(preset, QString("ECAM_2"));
+        QVERIFY(indexAt({"E-CAM Chart", "Lift(3)"}).isValid());
+        QVERIFY(area().findWnd(WND_CAM, "Lift(3)"));
+        QCOMPARE(tree().rightMenu()->pendingDeletions(),
+                 QStringList{project::instance()->workDir() + "/ECAM_2(3).cam"});
+    }
+
     void exportRequests_data()
     {
         QTest::addColumn<QStringList>("path");

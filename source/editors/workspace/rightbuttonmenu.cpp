@@ -102,11 +102,13 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
             disabled << 4 << 5;
         break;
     case ProjectTreeModel::SymbolTableNode:
-        entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Symbol Table"), nullptr}};
+        entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Symbol Table"),
+                    &rightButtonMenu::insertSymbolTable}};
         break;
     case ProjectTreeModel::MonitorTableNode:
         entries = {
-            {QT_TRANSLATE_NOOP("QObject", "Insert Monitor Table"), nullptr},
+            {QT_TRANSLATE_NOOP("QObject", "Insert Monitor Table"),
+             &rightButtonMenu::insertMonitorTable},
             {QT_TRANSLATE_NOOP("QObject", "Multiple Import"), &rightButtonMenu::importToExecl},
             {QT_TRANSLATE_NOOP("QObject", "All Export"), &rightButtonMenu::exportToExecl}};
         break;
@@ -116,7 +118,8 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
             {QT_TRANSLATE_NOOP("QObject", "Data Block Export"), &rightButtonMenu::dataExport}};
         break;
     case ProjectTreeModel::CamChartNode:
-        entries = {{QT_TRANSLATE_NOOP("QObject", "Insert CAM Table"), nullptr}};
+        entries = {
+            {QT_TRANSLATE_NOOP("QObject", "Insert CAM Table"), &rightButtonMenu::insertCAMTable}};
         break;
     case ProjectTreeModel::AxisConfigNode:
         if (isRZ60())
@@ -132,21 +135,23 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
         const int parentKind = menuKindAt(parentIndex);
         const int grandKind = menuKindAt(parentIndex.parent());
         if (parentKind == ProjectTreeModel::MonitorTableNode) {
-            entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
-                       {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
+            entries = {
+                {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameMonitorTable},
+                {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeMonitorTable},
+                {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
+                {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
         } else if (parentKind == ProjectTreeModel::SymbolTableNode) {
-            entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
-                       {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
+            entries = {
+                {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameSymbolTable},
+                {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeSymbolTable},
+                {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
+                {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
             if (text == menuTr("GlobalSymbol") || text == menuTr("MotContSymbol"))
                 disabled << 1 << 2;
         } else if (parentKind == ProjectTreeModel::CamChartNode) {
             entries = {
-                {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
+                {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameCAMTable},
+                {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeCAMTable},
                 {QT_TRANSLATE_NOOP("QObject", "Import Node"), &rightButtonMenu::importToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export Node"), &rightButtonMenu::exportToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export Curve"), nullptr}};
@@ -468,6 +473,187 @@ void rightButtonMenu::renameFunctionBlock()
     removeElementFile(text, programWndKind());
     emit sigRenameProgram(dlg.fileName());
     setProjectModified();
+}
+
+// ---- tables
+
+void rightButtonMenu::insertTable(int wndType)
+{
+    if (!m_model)
+        return;
+    QList<QStandardItem *> tables;
+    int most = 10;
+    const char *limitText = nullptr;
+    switch (wndType) {
+    case 2:
+        tables = m_model->monitorTableItems();
+        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of component monitoring tables");
+        break;
+    case 1:
+        tables = m_model->symbolTableItems();
+        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of symbol tables");
+        break;
+    case 7:
+        tables = m_model->camTableItems();
+        most = isRZ60() ? 16 : 8;
+        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of CAM tables");
+        break;
+    default: return;
+    }
+    if (tables.size() >= most) {
+        tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+                            menuTr(limitText), QMessageBox::Ok);
+        return;
+    }
+    QString name;
+    if (wndType == 7) {
+        // The lowest sequence number no table's name ends with, and the lowest CAM
+        // number no table carries.
+        QStringList used;
+        int j = 1;
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString t = tables.at(i)->text();
+            const int open = t.lastIndexOf(QLatin1Char('('));
+            const int close = t.lastIndexOf(QLatin1Char(')'));
+            if (open >= 0 && close > open)
+                used << t.mid(open + 1, close - open - 1);
+            const QString prefix = open >= 0 ? t.left(open) : t;
+            if (prefix.endsWith(QStringLiteral("_%1").arg(j))) {
+                if (++j > most)
+                    break;
+                i = -1;
+            }
+        }
+        int n = 1;
+        while (n <= 64 && used.contains(QString::number(n)))
+            ++n;
+        if (n > 64)
+            n = 1;
+        name = QStringLiteral("ECAM_%1(%2)").arg(j).arg(n);
+        if (!m_model->addCamTableItem(name))
+            return;
+    } else {
+        int j = 1;
+        for (int i = 0; i < tables.size(); ++i) {
+            if (tables.at(i)->text().endsWith(QStringLiteral("_%1").arg(j))) {
+                if (++j > 10)
+                    break;
+                i = -1;
+            }
+        }
+        const QString word = wndType == 2 ? menuTr(QT_TRANSLATE_NOOP("QObject", "MonitorTable"))
+                                          : menuTr(QT_TRANSLATE_NOOP("QObject", "SymbolTable"));
+        name = QStringLiteral("%1_%2").arg(word).arg(j);
+        const bool added = wndType == 2 ? m_model->addMonitorTableItem(name)
+                                        : m_model->insertSymbolTableItem(name);
+        if (!added)
+            return;
+    }
+    emit sigAddProgram(name, wndType, 0);
+    setProjectModified();
+}
+
+void rightButtonMenu::insertMonitorTable()
+{
+    insertTable(2);
+}
+
+void rightButtonMenu::insertSymbolTable()
+{
+    insertTable(1);
+}
+
+void rightButtonMenu::insertCAMTable()
+{
+    insertTable(7);
+}
+
+void rightButtonMenu::removeTable(int wndType)
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    if (wndType == 1 && !(m_severalSymbolTables && m_severalSymbolTables())) {
+        tv::ui::warning(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Warning")),
+                        menuTr(QT_TRANSLATE_NOOP("QObject", "Cannot delete all symbol tables !")),
+                        QMessageBox::Yes);
+        return;
+    }
+    if (tv::ui::information(
+            m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Remove table")),
+            menuTr(QT_TRANSLATE_NOOP("QObject", "Are you sure to delete this table ?")),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    const QString text = itemText();
+    emit sigRemoveMiddleWnd(text, wndType);
+    if (wndType == 2)
+        m_model->removeMonitorTableItem(m_index);
+    else if (wndType == 1)
+        m_model->removeSymbolTableItem(m_index);
+    else
+        m_model->removeCamTableItem(m_index);
+    removeElementFile(text, wndType);
+    setProjectModified();
+}
+
+void rightButtonMenu::removeMonitorTable()
+{
+    removeTable(2);
+}
+
+void rightButtonMenu::removeSymbolTable()
+{
+    removeTable(1);
+}
+
+void rightButtonMenu::removeCAMTable()
+{
+    removeTable(7);
+}
+
+void rightButtonMenu::renameTable(int wndType)
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    const int nameKind = wndType == 2 ? 3 : wndType == 1 ? 5 : 8;
+    newFileNameDlg dlg(nameKind, menuTr(QT_TRANSLATE_NOOP("QObject", "Input new table name")),
+                       m_dialogParent);
+    const QString text = itemText();
+    QString suffix;
+    if (wndType == 7 && text.contains(QLatin1Char('('))) {
+        // The CAM number stays with the table.
+        const int at = text.lastIndexOf(QLatin1Char('('));
+        suffix = text.mid(at);
+        dlg.setOldName(text.left(at));
+    } else {
+        dlg.setOldName(text);
+    }
+    connect(&dlg, &newFileNameDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QString name = dlg.fileName() + suffix;
+    removeElementFile(text, wndType);
+    if (wndType == 2)
+        emit sigRenameMonitorTable(name);
+    else if (wndType == 1)
+        emit sigRenameSymbolTable(name);
+    else
+        emit sigRenameCAMTable(name);
+    setProjectModified();
+}
+
+void rightButtonMenu::renameMonitorTable()
+{
+    renameTable(2);
+}
+
+void rightButtonMenu::renameSymbolTable()
+{
+    renameTable(1);
+}
+
+void rightButtonMenu::renameCAMTable()
+{
+    renameTable(7);
 }
 
 void rightButtonMenu::copyProgram()

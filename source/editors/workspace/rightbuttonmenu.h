@@ -30,6 +30,12 @@ public:
     {
         m_lockState = std::move(query);
     }
+    // Whether more than one user symbol table is open (the MDI area's); without one the
+    // last symbol table cannot be removed.
+    void setUserSymbolTablesQuery(std::function<bool()> query)
+    {
+        m_severalSymbolTables = std::move(query);
+    }
 
     // The menu of the item, owned by the caller; null when the item has none. Its
     // entries act on the index stored by prepare or showMenu.
@@ -88,6 +94,15 @@ public slots:
     void removeExtension();
     void renameProgram();
     void renameFunctionBlock();
+    void insertMonitorTable();
+    void insertSymbolTable();
+    void insertCAMTable();
+    void removeMonitorTable();
+    void removeSymbolTable();
+    void removeCAMTable();
+    void renameMonitorTable();
+    void renameSymbolTable();
+    void renameCAMTable();
     void copyProgram();
     void pasteProgram();
     void importProgram();
@@ -106,10 +121,14 @@ private:
     int programWndKind() const;
     QString itemText() const;
     void addProgram(int kind, int limit, const char *limitText, int wndType, int programType);
+    void insertTable(int wndType);
+    void removeTable(int wndType);
+    void renameTable(int wndType);
 
     ProjectTreeModel *m_model = nullptr;
     QPersistentModelIndex m_index;
     QPointer<QWidget> m_dialogParent;
     std::function<int(int, const QString &)> m_lockState;
+    std::function<bool()> m_severalSymbolTables;
     QStringList m_pendingDeletions;
 };

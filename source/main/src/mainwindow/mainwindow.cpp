@@ -506,6 +506,8 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::renameMiddleWnd, m_middleWin, &MiddleWin::renameMiddleWndTitle);
     connect(view, &ProjectTreeView::sigCopyProgram, m_middleWin, &MiddleWin::onCopyProgram);
     view->rightMenu()->setDialogParent(this);
+    view->rightMenu()->setUserSymbolTablesQuery(
+        [this] { return m_middleWin->hasSeveralUserSymbolTables(); });
     view->rightMenu()->setLockStateQuery([this](int kind, const QString &name) {
         return m_middleWin->getWndLockState(WND_TYPE(kind), name);
     });
