@@ -283,6 +283,38 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Local </source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Node:</source>
+        <translation>节点:</translation>
+    </message>
+    <message>
+        <source>Real axis</source>
+        <translation>实轴</translation>
+    </message>
+    <message>
+        <source>Imaginary axis</source>
+        <translation>虚轴</translation>
+    </message>
+    <message>
+        <source>Maximum number of Axis</source>
+        <translation>轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of local axis</source>
+        <translation>本地轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of remote axis</source>
+        <translation>远程轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Remote </source>
+        <translation>远程</translation>
+    </message>
+    <message>
         <source>Maximum number of component monitoring tables</source>
         <translation>元件监控表数量已达上限</translation>
     </message>

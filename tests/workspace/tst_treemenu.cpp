@@ -740,6 +740,66 @@ private slots:
                  QStringList{project::instance()->workDir() + "/ECAM_2(3).cam"});
     }
 
+    QStringList axisTexts() { return childTexts({"Axis config"}); }
+
+    void axesOnRZ52()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        QVERIFY(open(spec));
+        QCOMPARE(axisTexts(), (QStringList{"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)",
+                                           "Node:Axis_3(Real axis)", "Node:Axis_4(Real axis)"}));
+        QSignalSpy added(tree().rightMenu(), &rightButtonMenu::sigAddAxis);
+        for (int i = 0; i < 4; ++i)
+            choose({"Axis config"}, "Add Axis");
+        QCOMPARE(axisTexts().size(), 8);
+        QCOMPARE(axisTexts().last(), QString("Node:Axis_8(Imaginary axis)"));
+        QCOMPARE(added.last().at(0).toInt(), 8);
+        choose({"Axis config"}, "Add Axis", {QMessageBox::Ok});
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Maximum number of Axis"});
+        QCOMPARE(axisTexts().size(), 8);
+        // Any removal takes the last imaginary axis; real ones have no Remove.
+        QSignalSpy removed(tree().rightMenu(), &rightButtonMenu::sigRemoveAxis);
+        choose({"Axis config", "Node:Axis_6(Imaginary axis)"}, "Remove");
+        QCOMPARE(removed.first().at(0).toInt(), 5);
+        QCOMPARE(axisTexts().last(), QString("Node:Axis_7(Imaginary axis)"));
+        QSignalSpy restored(tree().rightMenu(), &rightButtonMenu::sigRestorAxis);
+        choose({"Axis config"}, "Restore Defaults");
+        QCOMPARE(restored.count(), 1);
+        QCOMPARE(axisTexts().size(), 4);
+    }
+
+    void axesOnRZ60()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ60";
+        QVERIFY(open(spec));
+        QCOMPARE(axisTexts().first(), QString("Node:Axis_1(Local Real axis)"));
+        QCOMPARE(axisTexts().size(), 4);
+        choose({"Axis config"}, "Add Remote Axis");
+        choose({"Axis config"}, "Add Remote Axis");
+        for (int i = 0; i < 4; ++i)
+            choose({"Axis config"}, "Add Local Axis");
+        choose({"Axis config"}, "Add Local Axis", {QMessageBox::Ok});
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Maximum number of local axis"});
+        QStringList numbers;
+        for (const QString &t : axisTexts())
+            numbers << QString::number(ProjectTreeModel::axisNumber(t));
+        QCOMPARE(numbers.join(','), QString("1,2,3,4,5,6,7,8,9,10"));
+        QCOMPARE(axisTexts().at(4), QString("Node:Axis_5(Local Imaginary axis)"));
+        QCOMPARE(axisTexts().at(8), QString("Node:Axis_9(Remote Imaginary axis)"));
+
+        // Removing 5 closes up 6..8 and leaves the remote axes; removing 9 renumbers 10.
+        choose({"Axis config", "Node:Axis_5(Local Imaginary axis)"}, "Remove");
+        numbers.clear();
+        for (const QString &t : axisTexts())
+            numbers << QString::number(ProjectTreeModel::axisNumber(t));
+        QCOMPARE(numbers.join(','), QString("1,2,3,4,5,6,7,9,10"));
+        choose({"Axis config", "Node:Axis_9(Remote Imaginary axis)"}, "Remove");
+        QCOMPARE(axisTexts().last(), QString("Node:Axis_9(Remote Imaginary axis)"));
+        QCOMPARE(axisTexts().size(), 8);
+    }
+
     void exportRequests_data()
     {
         QTest::addColumn<QStringList>("path");

@@ -123,12 +123,14 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
         break;
     case ProjectTreeModel::AxisConfigNode:
         if (isRZ60())
-            entries = {{QT_TRANSLATE_NOOP("QObject", "Add Local Axis"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Add Remote Axis"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Restore Defaults"), nullptr}};
+            entries = {
+                {QT_TRANSLATE_NOOP("QObject", "Add Local Axis"), &rightButtonMenu::addLocalAxis},
+                {QT_TRANSLATE_NOOP("QObject", "Add Remote Axis"), &rightButtonMenu::addRemoteAxis},
+                {QT_TRANSLATE_NOOP("QObject", "Restore Defaults"), &rightButtonMenu::restoreAxis}};
         else
-            entries = {{QT_TRANSLATE_NOOP("QObject", "Add Axis"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Restore Defaults"), nullptr}};
+            entries = {
+                {QT_TRANSLATE_NOOP("QObject", "Add Axis"), &rightButtonMenu::insertAxis},
+                {QT_TRANSLATE_NOOP("QObject", "Restore Defaults"), &rightButtonMenu::restoreAxis}};
         break;
     default: {
         const QModelIndex parentIndex = index.parent();
@@ -160,7 +162,8 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
             entries = {{QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyAxis},
                        {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteAxis}};
             if (index.row() >= 4)
-                entries << MenuEntry{QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr};
+                entries << MenuEntry{QT_TRANSLATE_NOOP("QObject", "Remove"),
+                                     &rightButtonMenu::removeAxis};
         } else if (parentKind == ProjectTreeModel::ProgramBlockNode) {
             if (kind == ProjectTreeModel::FunctionBlockKind) {
                 entries = {
@@ -719,4 +722,86 @@ void rightButtonMenu::copyAxis()
 void rightButtonMenu::pasteAxis()
 {
     emit sigPasteAxis(m_index.row(), m_index.isValid() ? itemText() : QString());
+}
+
+void rightButtonMenu::insertAxis()
+{
+    if (!m_model)
+        return;
+    const project *p = project::instance();
+    const int c = m_model->axisItems().size();
+    if (c >= (p && p->pointCount() == QLatin1String("60TD") ? 12 : 8)) {
+        tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+                            menuTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of Axis")),
+                            QMessageBox::Ok);
+        return;
+    }
+    if (!m_model->appendAxisItem(ProjectTreeModel::axisName(c + 1, false)))
+        return;
+    emit sigAddAxis(c + 1);
+    setProjectModified();
+}
+
+void rightButtonMenu::addLocalAxis()
+{
+    if (!m_model)
+        return;
+    int m = 0;
+    for (const QStandardItem *item : m_model->axisItems()) {
+        const int number = ProjectTreeModel::axisNumber(item->text());
+        if (number > 8)
+            break;
+        m = number;
+    }
+    if (m == 8) {
+        tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+                            menuTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of local axis")),
+                            QMessageBox::Ok);
+        return;
+    }
+    const QString name =
+        ProjectTreeModel::axisName(m + 1, false, menuTr(QT_TRANSLATE_NOOP("QObject", "Local ")));
+    if (!m_model->insertAxisItem(m, name))
+        return;
+    emit sigAddAxis(m + 1);
+    setProjectModified();
+}
+
+void rightButtonMenu::addRemoteAxis()
+{
+    if (!m_model)
+        return;
+    const QList<QStandardItem *> axes = m_model->axisItems();
+    const int n = axes.isEmpty() ? 0 : ProjectTreeModel::axisNumber(axes.last()->text());
+    if (n > 31) {
+        tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+                            menuTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of remote axis")),
+                            QMessageBox::Ok);
+        return;
+    }
+    const int b = qMax(n, 8);
+    const QString name =
+        ProjectTreeModel::axisName(b + 1, false, menuTr(QT_TRANSLATE_NOOP("QObject", "Remote ")));
+    if (!m_model->appendAxisItem(name))
+        return;
+    emit sigAddAxis(b + 1);
+    setProjectModified();
+}
+
+void rightButtonMenu::restoreAxis()
+{
+    if (!m_model)
+        return;
+    m_model->restoreAxisItems();
+    emit sigRestorAxis();
+}
+
+void rightButtonMenu::removeAxis()
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    const int row = m_index.row();
+    emit sigRemoveAxis(row);
+    m_model->removeAxisItem(row);
+    setProjectModified();
 }

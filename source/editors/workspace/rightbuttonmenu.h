@@ -116,6 +116,11 @@ public slots:
     void dataExport();
     void copyAxis();
     void pasteAxis();
+    void insertAxis();
+    void addLocalAxis();
+    void addRemoteAxis();
+    void restoreAxis();
+    void removeAxis();
 
 private:
     int programWndKind() const;
