@@ -283,6 +283,20 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Delete %1?
+ Attention, this operation can not undo </source>
+        <translation>删除 %1？
+ 注意，此操作不能撤销 </translation>
+    </message>
+    <message>
+        <source>Rename Block</source>
+        <translation>重命名块</translation>
+    </message>
+    <message>
+        <source>Interrupt Property</source>
+        <translation>中断属性</translation>
+    </message>
+    <message>
         <source>Local </source>
         <translation>本地</translation>
     </message>
@@ -1365,6 +1379,56 @@ columns allowed in the network !</source>
     <message>
         <source>This is a duplicate or illegal name!</source>
         <translation>这是重复或非法的名称！</translation>
+    </message>
+</context>
+<context>
+    <name>InterruptPropertyDlg</name>
+    <message>
+        <source>Program name</source>
+        <translation>程序名</translation>
+    </message>
+    <message>
+        <source>Interrupt source</source>
+        <translation>中断源</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+</context>
+<context>
+    <name>newBlockDlg</name>
+    <message>
+        <source>SFC Block</source>
+        <translation>SFC块</translation>
+    </message>
+    <message>
+        <source>Ladder Block</source>
+        <translation>梯形图块</translation>
+    </message>
+    <message>
+        <source>Block number</source>
+        <translation>块编号</translation>
+    </message>
+    <message>
+        <source>Block name</source>
+        <translation>块名称</translation>
+    </message>
+    <message>
+        <source>Block type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,8 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "interruptpropertydlg.h"
+#include "newblockdlg.h"
 #include "newfilenamedlg.h"
 #include "rightbuttonmenu.h"
 
@@ -21,7 +23,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItem>
@@ -798,6 +802,157 @@ private slots:
         choose({"Axis config", "Node:Axis_9(Remote Imaginary axis)"}, "Remove");
         QCOMPARE(axisTexts().last(), QString("Node:Axis_9(Remote Imaginary axis)"));
         QCOMPARE(axisTexts().size(), 8);
+    }
+
+    bool openSfc(const QStringList &blocks)
+    {
+        ProjectSpec spec;
+        spec.codeMode = 2;
+        spec.sfcBlocks = blocks;
+        return open(spec);
+    }
+    // Fills the next block dialog with a name (and a type index, -1 leaves it).
+    void typeBlock(const QString &name, int typeIndex = -1, int *presetNumber = nullptr,
+                   QString *presetName = nullptr, bool *typeEnabled = nullptr)
+    {
+        m_ui->answerDialog([=](QDialog *d) {
+            auto *dlg = qobject_cast<newBlockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            auto *combo = dlg->findChild<QComboBox *>();
+            if (presetNumber)
+                *presetNumber = dlg->blockNumber();
+            if (presetName)
+                *presetName = dlg->blockName();
+            if (typeEnabled)
+                *typeEnabled = combo->isEnabled();
+            dlg->findChild<QLineEdit *>()->setText(name);
+            if (typeIndex >= 0)
+                combo->setCurrentIndex(typeIndex);
+            dlg->accept();
+            return dlg->result();
+        });
+    }
+
+    void newBlocks()
+    {
+        QVERIFY(openSfc({"000:Start"}));
+        QCOMPARE(childTexts({"Program Block", "MAIN"}), QStringList{"000:Start"});
+        QSignalSpy added(tree().rightMenu(), &rightButtonMenu::sigAddBlockData);
+        int number = -1;
+        m_ui->answerMenu("New Block");
+        typeBlock("Conveyor", 1, &number);
+        const QModelIndex mainIndex = indexAt({"Program Block", "MAIN"});
+        emit tree().customContextMenuRequested(tree().visualRect(mainIndex).center());
+        QCOMPARE(number, 1);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().at(0).toString(), QString("001:Conveyor*2"));
+        QCOMPARE(added.first().at(1).toInt(), 6);
+        QCOMPARE(childTexts({"Program Block", "MAIN"}), (QStringList{"000:Start", "001:Conveyor"}));
+
+        // A name in use is refused by the dialog; nothing is added.
+        m_ui->clear();
+        m_ui->answerMenu("New Block");
+        typeBlock("Start");
+        emit tree().customContextMenuRequested(tree().visualRect(mainIndex).center());
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Unable to enter a duplicate name"});
+
+        // While simulating the MDI area refuses.
+        m_ui->clear();
+        m_simulation.setChecked(true);
+        tree().rightMenu()->prepare(mainIndex);
+        tree().rightMenu()->newBlock();
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{"Can not add new table!\nStop Simulating or Monitoring first."});
+        m_simulation.setChecked(false);
+    }
+
+    void renameAndDeleteBlocks()
+    {
+        QVERIFY(openSfc({"000:Start", "001:Fill", "002:Drain"}));
+        QSignalSpy renamed(tree().rightMenu(), &rightButtonMenu::sigRenameBlockData);
+        int number = -1;
+        QString preset;
+        bool typeEnabled = true;
+        m_ui->answerMenu("Rename");
+        typeBlock("Lift", -1, &number, &preset, &typeEnabled);
+        const QModelIndex fill = indexAt({"Program Block", "MAIN", "001:Fill"});
+        tree().setCurrentIndex(fill);
+        emit tree().customContextMenuRequested(tree().visualRect(fill).center());
+        QCOMPARE(number, 1);
+        QCOMPARE(preset, QString("Fill"));
+        QVERIFY(!typeEnabled);
+        QCOMPARE(renamed.first().at(0).toString(), QString("001:Lift"));
+        QVERIFY(indexAt({"Program Block", "MAIN", "001:Lift"}).isValid());
+
+        QSignalSpy removed(tree().rightMenu(), &rightButtonMenu::sigRemoveMiddleWnd);
+        choose({"Program Block", "MAIN", "002:Drain"}, "Remove", {QMessageBox::Cancel});
+        QCOMPARE(m_ui->messageTexts().last(),
+                 QString("Delete 002:Drain?\n Attention, this operation can not undo "));
+        QCOMPARE(removed.count(), 0);
+        choose({"Program Block", "MAIN", "002:Drain"}, "Remove", {QMessageBox::Ok});
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 6);
+        QVERIFY(!indexAt({"Program Block", "MAIN", "002:Drain"}).isValid());
+
+        // MAIN: every block goes to the window, the first stays in the tree.
+        removed.clear();
+        choose({"Program Block", "MAIN"}, "Remove", {QMessageBox::Ok});
+        QStringList order;
+        for (const auto &call : removed)
+            order << call.at(0).toString();
+        QCOMPARE(order, (QStringList{"001:Lift", "000:Start"}));
+        QCOMPARE(childTexts({"Program Block", "MAIN"}), QStringList{"000:Start"});
+        // The only block stays in the tree.
+        removed.clear();
+        choose({"Program Block", "MAIN", "000:Start"}, "Remove", {QMessageBox::Ok});
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(childTexts({"Program Block", "MAIN"}), QStringList{"000:Start"});
+
+        QSignalSpy list(tree().rightMenu(), &rightButtonMenu::sigSFCBlockList);
+        choose({"Program Block", "MAIN"}, "Open Block List");
+        QCOMPARE(list.count(), 1);
+    }
+
+    void interruptProperty()
+    {
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "SBR_0", "INT_1"};
+        QVERIFY(open(spec));
+        QSignalSpy renamed(tree().rightMenu(), &rightButtonMenu::sigRenameProgram);
+        QSignalSpy property(tree().rightMenu(), &rightButtonMenu::sigPropertyBlockData);
+        QString presetName, presetSource;
+        m_ui->answerMenu("Property");
+        m_ui->answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<InterruptPropertyDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            auto *edit = dlg->findChild<QLineEdit *>();
+            auto *combo = dlg->findChild<QComboBox *>();
+            presetName = edit->text();
+            presetSource = combo->currentText();
+            edit->setText("INT_3");
+            combo->setCurrentText("I005");
+            dlg->accept();
+            return dlg->result();
+        });
+        const QModelIndex index = indexAt({"Program Block", "INT_1(I001)"});
+        QVERIFY(index.isValid());
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        QCOMPARE(presetName, QString("INT_1"));
+        QCOMPARE(presetSource, QString("I001"));
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.first().at(0).toString(), QString("INT_3(I005)"));
+        QVERIFY(indexAt({"Program Block", "INT_3(I005)"}).isValid());
+        QCOMPARE(property.count(), 0);
+
+        // Any other program: the active window edits its property.
+        choose({"Program Block", "SBR_0"}, "Property");
+        QCOMPARE(property.count(), 1);
+        QCOMPARE(property.first().at(0).toString(), QString());
     }
 
     void exportRequests_data()

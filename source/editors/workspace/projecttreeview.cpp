@@ -79,6 +79,11 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
     connect(&m_rightMenu, &rightButtonMenu::sigCopyProgram, this, &ProjectTreeView::onCopyProgram);
     connect(&m_rightMenu, &rightButtonMenu::sigPasteProgram, this,
             &ProjectTreeView::onPasteProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigAddBlockData, this, &ProjectTreeView::showMiddleWnd);
+    connect(&m_rightMenu, &rightButtonMenu::sigPropertyBlockData, this,
+            &ProjectTreeView::editPropertyBlockData);
+    connect(&m_rightMenu, &rightButtonMenu::sigSFCBlockList, this,
+            &ProjectTreeView::showSFCBlockList);
 }
 
 void ProjectTreeView::renameCurrent(const QString &newName, int wndType)

@@ -67,6 +67,8 @@ signals:
     void renameMiddleWnd(QString newName, QString oldName, int wndType);
     // A copy of the program window sourTitle is wanted under newTitle.
     void sigCopyProgram(QString sourTitle, QString newTitle);
+    void editPropertyBlockData(QString note);
+    void showSFCBlockList();
 
 public:
     // The context menus of the items.

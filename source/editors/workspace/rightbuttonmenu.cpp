@@ -4,6 +4,8 @@
 #include "plc.h"
 #include "project.h"
 #include "projecttreemodel.h"
+#include "interruptpropertydlg.h"
+#include "newblockdlg.h"
 #include "newfilenamedlg.h"
 #include "userinteraction.h"
 
@@ -184,7 +186,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                     {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"), &rightButtonMenu::propertyBlockSlot},
                     {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
                 if (online)
@@ -194,9 +196,11 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 if (isProgramLocked(index))
                     disabled << 3 << 6 << 7;
             } else if (mode == 2) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "New Block"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Open Block List"), nullptr}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "New Block"), &rightButtonMenu::newBlockSlot},
+                    {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::deleteBlockSlot},
+                    {QT_TRANSLATE_NOOP("QObject", "Open Block List"),
+                     &rightButtonMenu::openBlockListSlot}};
                 if (online)
                     disabled << 1 << 2;
             } else {
@@ -207,7 +211,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 entries = {
                     {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameFunctionBlock},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"), &rightButtonMenu::propertyBlockSlot},
                     {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
                 if (online)
@@ -216,15 +220,18 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 entries = {
                     {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameProgram},
                     {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr}};
+                    {QT_TRANSLATE_NOOP("QObject", "Property"),
+                     &rightButtonMenu::propertyBlockSlot}};
                 if (online)
                     disabled << 1 << 2 << 3;
                 else if (isProgramLocked(index))
                     disabled << 1;
             } else {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameBlockSlot},
+                    {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::deleteBlockSlot},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"),
+                     &rightButtonMenu::propertyBlockSlot}};
                 if (online)
                     disabled << 1 << 2;
             }
@@ -803,5 +810,113 @@ void rightButtonMenu::removeAxis()
     const int row = m_index.row();
     emit sigRemoveAxis(row);
     m_model->removeAxisItem(row);
+    setProjectModified();
+}
+
+// ---- SFC blocks and the Property entry
+
+void rightButtonMenu::newBlockSlot()
+{
+    if (!m_model || (m_canAddBlock && !m_canAddBlock()))
+        return;
+    newBlockDlg dlg(menuTr(QT_TRANSLATE_NOOP("QObject", "New Block")), m_dialogParent);
+    dlg.setBlockNumber(m_model->nextSfcBlockNumber());
+    connect(&dlg, &newBlockDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QString name = dlg.blockName();
+    const int number = dlg.blockNumber();
+    m_model->addSfcBlockItem(name, number);
+    emit sigAddBlockData(QStringLiteral("%1:%2*%3")
+                             .arg(number, 3, 10, QLatin1Char('0'))
+                             .arg(name)
+                             .arg(dlg.blockType()),
+                         6, 0);
+    setProjectModified();
+}
+
+void rightButtonMenu::deleteBlockSlot()
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    const QString text = itemText();
+    if (tv::ui::information(
+            m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+            menuTr(QT_TRANSLATE_NOOP("QObject",
+                                     "Delete %1?\n Attention, this operation can not undo "))
+                .arg(text),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton) != QMessageBox::Ok)
+        return;
+    if (text.toUpper() != QLatin1String("MAIN")) {
+        emit sigRemoveMiddleWnd(text, 6);
+        // The only block stays in the tree; the SFC window empties it.
+        if (m_model->sfcBlockCount() == 1)
+            return;
+        m_model->removeSfcBlock(m_index);
+        setProjectModified();
+        return;
+    }
+    const QAbstractItemModel *model = m_index.model();
+    for (int r = model->rowCount(m_index) - 1; r >= 0; --r)
+        emit sigRemoveMiddleWnd(model->index(r, 0, m_index).data(Qt::DisplayRole).toString(), 6);
+    m_model->removeSfcBlock(m_index);
+    setProjectModified();
+}
+
+void rightButtonMenu::renameBlockSlot()
+{
+    if (!m_model || !m_index.isValid())
+        return;
+    newBlockDlg dlg(menuTr(QT_TRANSLATE_NOOP("QObject", "Rename Block")), m_dialogParent);
+    const QString text = itemText();
+    dlg.setOldName(text.mid(4));
+    dlg.setBlockNumber(text.left(3).toInt());
+    dlg.setTypeEnabled(false);
+    connect(&dlg, &newBlockDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QString name = dlg.blockName();
+    const QString title =
+        name.contains(QLatin1Char(':'))
+            ? name
+            : QStringLiteral("%1:%2").arg(dlg.blockNumber(), 3, 10, QLatin1Char('0')).arg(name);
+    emit sigRenameBlockData(title);
+    setProjectModified();
+}
+
+void rightButtonMenu::openBlockListSlot()
+{
+    emit sigSFCBlockList();
+}
+
+// No menu entry leads here.
+void rightButtonMenu::aboutBlockPropertySlot() {}
+
+void rightButtonMenu::propertyBlockSlot()
+{
+    const QString text = itemText();
+    if (!m_model || !text.startsWith(QLatin1String("INT_")) || isRZ50Series()) {
+        emit sigPropertyBlockData(QString());
+        return;
+    }
+    QString name = text, source;
+    const int open = text.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        source = text.mid(open + 1, 4);
+        name = text.left(open);
+    }
+    InterruptPropertyDlg dlg(menuTr(QT_TRANSLATE_NOOP("QObject", "Interrupt Property")),
+                             m_dialogParent);
+    dlg.setOldName(name);
+    dlg.setInterruptKind(source);
+    connect(&dlg, &InterruptPropertyDlg::checkRepeatName, m_model,
+            &ProjectTreeModel::checkRepeatName);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    QString renamed = dlg.applyToProgram();
+    if (!renamed.startsWith(QLatin1String("INT_")))
+        renamed.prepend(QStringLiteral("INT_"));
+    removeElementFile(name, 0);
+    emit sigRenameProgram(renamed);
     setProjectModified();
 }

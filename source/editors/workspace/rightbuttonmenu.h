@@ -36,6 +36,11 @@ public:
     {
         m_severalSymbolTables = std::move(query);
     }
+    // Whether a block may be added now (the MDI area's check, which tells the user why
+    // not); without one blocks are always added.
+    void setNewBlockCheck(std::function<bool()> check) { m_canAddBlock = std::move(check); }
+    // What the SFC window calls for a new block.
+    void newBlock() { newBlockSlot(); }
 
     // The menu of the item, owned by the caller; null when the item has none. Its
     // entries act on the index stored by prepare or showMenu.
@@ -121,6 +126,12 @@ public slots:
     void addRemoteAxis();
     void restoreAxis();
     void removeAxis();
+    void newBlockSlot();
+    void deleteBlockSlot();
+    void renameBlockSlot();
+    void openBlockListSlot();
+    void aboutBlockPropertySlot();
+    void propertyBlockSlot();
 
 private:
     int programWndKind() const;
@@ -135,5 +146,6 @@ private:
     QPointer<QWidget> m_dialogParent;
     std::function<int(int, const QString &)> m_lockState;
     std::function<bool()> m_severalSymbolTables;
+    std::function<bool()> m_canAddBlock;
     QStringList m_pendingDeletions;
 };

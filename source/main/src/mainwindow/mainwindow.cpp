@@ -505,6 +505,11 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::removeMiddleWnd, m_middleWin, &MiddleWin::removeMiddleContent);
     connect(view, &ProjectTreeView::renameMiddleWnd, m_middleWin, &MiddleWin::renameMiddleWndTitle);
     connect(view, &ProjectTreeView::sigCopyProgram, m_middleWin, &MiddleWin::onCopyProgram);
+    connect(view, &ProjectTreeView::editPropertyBlockData, m_middleWin,
+            &MiddleWin::editPropertyBlockDataSlot);
+    connect(view, &ProjectTreeView::showSFCBlockList, m_middleWin,
+            &MiddleWin::showSFCBlockListSlot);
+    view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
     view->rightMenu()->setDialogParent(this);
     view->rightMenu()->setUserSymbolTablesQuery(
         [this] { return m_middleWin->hasSeveralUserSymbolTables(); });

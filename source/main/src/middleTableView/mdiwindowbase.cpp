@@ -58,6 +58,8 @@ SymbolWndOps::~SymbolWndOps() = default;
 DataBlockWndOps::~DataBlockWndOps() = default;
 CamWndOps::~CamWndOps() = default;
 FbWndOps::~FbWndOps() = default;
+PropertyWndOps::~PropertyWndOps() = default;
+SfcBlockListOps::~SfcBlockListOps() = default;
 
 QString SymbolWndOps::enumValue(const QString &) const
 {

@@ -144,6 +144,23 @@ public:
                                QStringList &values) const;
 };
 
+// The Property entry of the project tree: the active program window edits its property,
+// the active SFC window its block's.
+class PropertyWndOps
+{
+public:
+    virtual ~PropertyWndOps();
+    virtual void editProperty(const QString &note) = 0;
+};
+
+// The SFC window's list of its blocks.
+class SfcBlockListOps
+{
+public:
+    virtual ~SfcBlockListOps();
+    virtual void rebuildBlockList() = 0;
+};
+
 // A run of data-block registers with its words: one value is a single register.
 struct DataBlockRecord
 {

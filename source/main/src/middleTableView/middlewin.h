@@ -200,6 +200,11 @@ public slots:
     void gotoSearchedPos(FIND_RESULT r);
     void setConvertErrorPos(int row, int col, QString title);
     void importCAMTable(QString title);
+    // The tree's Property entry: the active program or SFC window edits its property;
+    // the project is then modified.
+    void editPropertyBlockDataSlot(QString note);
+    // The active SFC window rebuilds its block list.
+    void showSFCBlockListSlot();
     void exportCAMTable(QString title, bool isNote);
 
 signals:
