@@ -115,6 +115,42 @@ Please check if the file has been used</source>
 <context>
     <name>MiddleWin</name>
     <message>
+        <source>------------ Tolvex : Project(%1) Export message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 导出信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Export failed .</source>
+        <translation>导出失败 .</translation>
+    </message>
+    <message>
+        <source>Export Program</source>
+        <translation>导出程序</translation>
+    </message>
+    <message>
+        <source>No program was exported .</source>
+        <translation>没有导出任何程序 .</translation>
+    </message>
+    <message>
+        <source>Export succeed .</source>
+        <translation>导出成功 .</translation>
+    </message>
+    <message>
+        <source>Import Program</source>
+        <translation>导入程序</translation>
+    </message>
+    <message>
+        <source>Import failed .</source>
+        <translation>导入失败 .</translation>
+    </message>
+    <message>
+        <source>Import succeed .</source>
+        <translation>导入成功 .</translation>
+    </message>
+    <message>
         <source>Close this tab</source>
         <translation>关闭此标签页</translation>
     </message>

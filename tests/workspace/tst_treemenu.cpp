@@ -12,6 +12,7 @@
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
+#include "outputdock.h"
 #include "rightbuttonmenu.h"
 
 #include "communication.h"
@@ -953,6 +954,181 @@ private slots:
         choose({"Program Block", "SBR_0"}, "Property");
         QCOMPARE(property.count(), 1);
         QCOMPARE(property.first().at(0).toString(), QString());
+    }
+
+    QStringList numbered(const QString &prefix, int count)
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QString("%1 X%2").arg(prefix).arg(i);
+        return out;
+    }
+    QStringList readLines(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // A project with a ladder MAIN of 10 lines and an instruction-list SBR_0 with a
+    // comment.
+    bool openExchangeProject(const QStringList &programs = {"MAIN", "SBR_0"})
+    {
+        wstest::scripts()["MAIN"].stl = numbered("LD", 10);
+        wstest::scripts()["SBR_0"].stl = numbered("AND", 10);
+        wstest::scripts()["SBR_0"].codeMode = 1;
+        ProjectSpec spec;
+        spec.programs = programs;
+        if (!open(spec))
+            return false;
+        auto *sbr = dynamic_cast<wstest::TestProgramWnd *>(area().findWnd(WND_PROGRAM, "SBR_0"));
+        if (sbr)
+            sbr->comment = "mixing || stirring";
+        return true;
+    }
+    QStringList dockLines() { return window().outputDock()->messages(); }
+
+    void exportAndImport_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("all programs") << "Program Block"
+                                      << "AllProgram";
+        QTest::newRow("one program") << "SBR_0"
+                                     << "SignalProgram";
+    }
+    void exportAndImport()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, header);
+        QVERIFY(openExchangeProject());
+        const QString path = m_shell->home().path("source/out.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QStringList itemPath =
+            item == "Program Block" ? QStringList{item} : QStringList{"Program Block", item};
+        m_ui->answerMenu("Export");
+        m_ui->answerText(path);
+        const QModelIndex index = indexAt(itemPath);
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        QCOMPARE(dockLines().last(), QString("Export succeed ."));
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.value(0), header);
+        QStringList sbrBlock{"Program Title", "SBR_0||mixing || stirring", "ModeType:1",
+                             "rowCount:10", "Network Stl Start"};
+        sbrBlock << numbered("AND", 10) << "Program Stl End";
+        if (header == "AllProgram") {
+            QStringList mainBlock{"Program Title", "MAIN", "ModeType:0", "rowCount:12",
+                                  "Network Stl Start"};
+            mainBlock << numbered("LD", 10) << "Program Stl End";
+            QCOMPARE(lines.mid(1), mainBlock + sbrBlock);
+        } else {
+            QCOMPARE(lines.mid(1), sbrBlock);
+        }
+
+        // Changed afterwards, then imported: the file's programs and comments return.
+        wstest::scripts()["SBR_0"].stl = QStringList{"NOP"};
+        wstest::scripts()["MAIN"].stl = QStringList{"NOP"};
+        auto *sbr = dynamic_cast<wstest::TestProgramWnd *>(area().findWnd(WND_PROGRAM, "SBR_0"));
+        sbr->comment.clear();
+        area().showWindow(WND_PROGRAM, "SBR_1", 0); // a program the file does not hold
+        QVERIFY(area().findWnd(WND_PROGRAM, "SBR_1"));
+        m_ui->answerMenu("Import");
+        m_ui->answerText(path);
+        choose({"Program Block"}, "Import");
+        QCOMPARE(dockLines(), QStringList{"Import succeed ."});
+        QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));
+        QCOMPARE(sbr->comment, QString(" stirring"));
+        if (header == "AllProgram") {
+            QCOMPARE(wstest::scripts()["MAIN"].stl, numbered("LD", 10));
+            // Every program other than MAIN the file does not hold goes.
+            QVERIFY(!area().findWnd(WND_PROGRAM, "SBR_1"));
+        } else {
+            QCOMPARE(wstest::scripts()["MAIN"].stl, QStringList{"NOP"});
+            QVERIFY(area().findWnd(WND_PROGRAM, "SBR_1"));
+        }
+    }
+
+    // A new program of a file gets its window and tree item, once even when the file
+    // holds it twice.
+    void importAddsNewPrograms()
+    {
+        QVERIFY(openExchangeProject({"MAIN"}));
+        const QString path = m_shell->home().path("source/new.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("SignalProgram\n"
+                "Program Title\nSBR_7\nModeType:1\nrowCount:1\nNetwork Stl Start\nLD X0\n"
+                "Program Stl End\n"
+                "Program Title\nSBR_7||second\nModeType:1\nrowCount:1\nNetwork Stl Start\n"
+                "LD X1\nProgram Stl End\n\n\n");
+        f.close();
+        const int before = area().getWndList().size();
+        m_ui->answerMenu("Import");
+        m_ui->answerText(path);
+        choose({"Program Block"}, "Import");
+        QCOMPARE(dockLines(), QStringList{"Import succeed ."});
+        QCOMPARE(area().getWndList().size(), before + 1);
+        QCOMPARE(wstest::scripts()["SBR_7"].stl, QStringList{"LD X1"});
+        QVERIFY(indexAt({"Program Block", "SBR_7"}).isValid());
+    }
+
+    void damagedImportChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray("\n\n");
+        QTest::newRow("wrong header") << QByteArray("Programs\nProgram Title\nSBR_0\n"
+                                                    "Network Stl Start\nNOP\nProgram Stl End\n");
+        QTest::newRow("bad last line")
+            << QByteArray("SignalProgram\nProgram Title\nSBR_0\nNetwork Stl Start\nNOP\n");
+        QTest::newRow("empty name line")
+            << QByteArray("AllProgram\nProgram Title\nSBR_0\nNetwork Stl Start\nNOP\n"
+                          "Program Stl End\nProgram Title\n\nNetwork Stl Start\nNOP\n"
+                          "Program Stl End\n");
+        QTest::newRow("name leaving the folder")
+            << QByteArray("SignalProgram\nProgram Title\n../evil\nNetwork Stl Start\nNOP\n"
+                          "Program Stl End\n");
+    }
+    void damagedImportChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(openExchangeProject());
+        area().showWindow(WND_PROGRAM, "SBR_0", 0);
+        const QStringList tabs = wstest::tabsOf(area());
+        const QStringList registry = wstest::registryOf(area());
+        const QString path = m_shell->home().path("source/bad.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        m_ui->answerMenu("Import");
+        m_ui->answerText(path);
+        choose({"Program Block"}, "Import");
+        QCOMPARE(dockLines(), QStringList{"Import failed ."});
+        QCOMPARE(wstest::tabsOf(area()), tabs);
+        QCOMPARE(wstest::registryOf(area()), registry);
+        QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));
+        QCOMPARE(wstest::scripts()["MAIN"].stl, numbered("LD", 10));
+    }
+
+    // A program that cannot be converted writes nothing; the file keeps what it held.
+    void failedExportKeepsTheFile()
+    {
+        QVERIFY(openExchangeProject());
+        const QString path = m_shell->home().path("source/keep.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        wstest::scripts()["SBR_0"].checkResult = false; // the check fails
+        choose({"Program Block"}, "Export");
+        QCOMPARE(dockLines().last(), QString("Export failed ."));
+        QFile back(path);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("old"));
     }
 
     void exportRequests_data()

@@ -84,6 +84,10 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
             &ProjectTreeView::editPropertyBlockData);
     connect(&m_rightMenu, &rightButtonMenu::sigSFCBlockList, this,
             &ProjectTreeView::showSFCBlockList);
+    connect(&m_rightMenu, &rightButtonMenu::sigExportProgram, this,
+            &ProjectTreeView::sigExportProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigImportProgram, this,
+            &ProjectTreeView::sigImportProgram);
 }
 
 void ProjectTreeView::renameCurrent(const QString &newName, int wndType)

@@ -68,6 +68,8 @@ signals:
     // A copy of the program window sourTitle is wanted under newTitle.
     void sigCopyProgram(QString sourTitle, QString newTitle);
     void editPropertyBlockData(QString note);
+    void sigExportProgram(bool isAllProgram, QString title);
+    void sigImportProgram();
     void showSFCBlockList();
 
 public:

@@ -509,6 +509,9 @@ void MainWindow::connectProjectTree()
             &MiddleWin::editPropertyBlockDataSlot);
     connect(view, &ProjectTreeView::showSFCBlockList, m_middleWin,
             &MiddleWin::showSFCBlockListSlot);
+    connect(view, &ProjectTreeView::sigExportProgram, m_middleWin, &MiddleWin::onExportProgram);
+    connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
+    m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
     view->rightMenu()->setDialogParent(this);
     view->rightMenu()->setUserSymbolTablesQuery(
