@@ -8,9 +8,15 @@ namespace {
 std::atomic<const FindOptionsSource *> g_source{nullptr};
 }
 
-void installFindOptionsSource(const FindOptionsSource *source) { g_source.store(source); }
+void installFindOptionsSource(const FindOptionsSource *source)
+{
+    g_source.store(source);
+}
 
-const FindOptionsSource *findOptionsSource() { return g_source.load(); }
+const FindOptionsSource *findOptionsSource()
+{
+    return g_source.load();
+}
 
 FindOptions currentFindOptions()
 {
