@@ -12,6 +12,7 @@
 #include "testregistry.h"
 #include "vl408/vl408types.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -175,6 +176,8 @@ class TestDownloadLink : public QObject
             QTest::qWait(10);
         const bool ended = !link->isRunning();
         link->stopThread();
+        // The thread's last signals were queued before it ended: deliver them now.
+        QCoreApplication::sendPostedEvents();
         return ended;
     }
 
