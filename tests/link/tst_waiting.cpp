@@ -2,6 +2,7 @@
 // running, the progress box appears after half a second, and Cancel ends the exchange.
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
 #include "scriptedwaitprogress.h"
@@ -33,12 +34,7 @@ class TestLinkWaiting : public QObject
                               scope.plc()->getModel() + QStringLiteral(" controller"));
         communication *link = communication::createInstance();
         communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
+        linktest::aimAt(link, m_server.port());
         return link;
     }
 
