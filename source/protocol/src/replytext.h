@@ -1,9 +1,10 @@
-// Small helpers for the hexadecimal text of controller replies.
+// Small helpers for the hexadecimal text of controller frames and replies.
 #pragma once
 
 #include "vl408/vl408types.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <cctype>
@@ -43,6 +44,12 @@ inline bool isDataFrame(const char *reply, int length)
 {
     return reply && length > 3 && reply[0] == vl408::STX && reply[length - 3] == vl408::ETX &&
            checksumMatches(reply, length);
+}
+
+// value in upper-case hex digits, as many as it takes.
+inline QString hexUpper(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
 }
 
 // value as width upper-case hex digits, zero-filled on the left.
