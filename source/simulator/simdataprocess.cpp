@@ -347,20 +347,32 @@ void bytesToWordsBody(SimLineOperands &o)
     }
 }
 
-void uniteNibblesBody(SimLineOperands &o)
+// The nibble count in slot 2 (at most 4) and the words of the area in slot that hold one
+// nibble each; false when there is nothing to do (a count of 0) or the count or the range
+// is refused (reported).
+bool nibbleWords(SimLineOperands &o, int slot, std::uint32_t &n, SimAddress &a)
 {
-    const auto n = std::uint32_t(o.int16Full(2));
+    n = std::uint32_t(o.int16Full(2));
     if (n > 4) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
     if (n == 0)
-        return;
-    const SimAddress s = o.address(0, SlotMode::Address2);
-    if (!rangeFits(s, n)) {
+        return false;
+    a = o.address(slot, SlotMode::Address2);
+    if (!rangeFits(a, n)) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
+    return true;
+}
+
+void uniteNibblesBody(SimLineOperands &o)
+{
+    std::uint32_t n = 0;
+    SimAddress s;
+    if (!nibbleWords(o, 0, n, s))
+        return;
     std::uint32_t value = 0;
     for (std::uint32_t i = 0; i < n; ++i)
         value |= std::uint32_t(wordAt(s.area, s.number + int(i)) & 0xFu) << (4 * i);
@@ -369,18 +381,10 @@ void uniteNibblesBody(SimLineOperands &o)
 
 void distributeNibblesBody(SimLineOperands &o)
 {
-    const auto n = std::uint32_t(o.int16Full(2));
-    if (n > 4) {
-        reportOperationError(kSimOperandRefused);
+    std::uint32_t n = 0;
+    SimAddress d;
+    if (!nibbleWords(o, 1, n, d))
         return;
-    }
-    if (n == 0)
-        return;
-    const SimAddress d = o.address(1, SlotMode::Address2);
-    if (!rangeFits(d, n)) {
-        reportOperationError(kSimOperandRefused);
-        return;
-    }
     const std::uint32_t s = std::uint32_t(o.int16Low(0)) & 0xFFFFu;
     for (std::uint32_t i = 0; i < n; ++i)
         setWordAt(d.area, d.number + int(i), (s >> (4 * i)) & 0xFu);
