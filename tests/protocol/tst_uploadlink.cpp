@@ -1,5 +1,6 @@
 // The upload's reads against the emulated controller, over TCP and over a pty pair: each
 // frame comes from programRead's builders, each answer goes through its analysers.
+#include "identity.h"
 #include "programread.h"
 #include "testregistry.h"
 
@@ -144,19 +145,13 @@ private:
     int m_fd = -1;
 };
 
-struct Model
+struct Model : private Identity
 {
     explicit Model(const QString &model, const QString &firmware = "v1.35")
+        : Identity(model, firmware)
     {
-        programCommunication::m_plcVersion = firmware;
-        programCommunication::m_oriplcInfo = model + "-32";
         r.setPlcType(model);
         std::memset(&f, 0, sizeof f);
-    }
-    ~Model()
-    {
-        programCommunication::m_plcVersion.clear();
-        programCommunication::m_oriplcInfo.clear();
     }
     QByteArray frame() const { return QByteArray(f.buf, f.frameLen); }
     programRead r;

@@ -1,6 +1,7 @@
 // The upload's decoder tables, its step sequence against the emulated controller (with
 // faults), the cam and data-block reads, the result files, and online modification.
 #include "controller.h"
+#include "identity.h"
 #include "modificationrun.h"
 #include "programread.h"
 #include "tcpemulator.h"
@@ -44,21 +45,6 @@ QByteArray programBytes(const QString &words)
         b += le16(int(w.toUInt(nullptr, 16)));
     return b;
 }
-
-// The controller identity the library keeps process-wide, for the time of one test.
-struct Identity
-{
-    Identity(const QString &model, const QString &version)
-    {
-        programCommunication::m_plcVersion = version;
-        programCommunication::m_oriplcInfo = model + QStringLiteral("-32");
-    }
-    ~Identity()
-    {
-        programCommunication::m_plcVersion.clear();
-        programCommunication::m_oriplcInfo.clear();
-    }
-};
 
 // An upload operation of one model, made after the identity is set and gone before it is
 // cleared.
