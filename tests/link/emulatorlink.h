@@ -32,6 +32,19 @@ inline void aimAt(communication *link, quint16 port)
     link->setLinkType(4);
 }
 
+// The facade for the controller model object plc, aimed at the emulator at port. The
+// project's UID becomes "<model> controller", which the connection test checks against
+// the controller's; connection failures go to failures when given.
+inline communication *emulatorLink(specificPLC *plc, quint16 port, QList<int> *failures)
+{
+    plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
+    communication *link = communication::createInstance();
+    if (failures)
+        communication::setConnectFailHandler([failures](int code) { *failures << code; });
+    aimAt(link, port);
+    return link;
+}
+
 // The serial side of a test: a pty pair whose controller end the serial emulator serves,
 // and the facade switched onto the other end at 9600 7E1.
 class SerialLine

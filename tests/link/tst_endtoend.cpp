@@ -51,13 +51,7 @@ class TestLinkEndToEnd : public QObject
 
     communication *makeLink(PlcScope &scope)
     {
-        // The connection test checks the controller against the project's UID.
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        linktest::aimAt(link, m_server.port());
-        return link;
+        return linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
     }
 
 private slots:

@@ -69,11 +69,7 @@ class TestMonitorLink : public QObject
     // The facade on TCP, or on the pty pair when serial is set; the connection test passed.
     communication *connect(PlcScope &scope, bool serial)
     {
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        linktest::aimAt(link, m_server.port());
+        communication *link = linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
         if (serial && !m_serial.open(link, &m_controller, QStringLiteral("monitor")))
             return nullptr;
         return link->testConnection() ? link : nullptr;

@@ -84,10 +84,7 @@ class TestProtocolLink : public QObject
     communication *connect(PlcScope &scope, bool serial, bool test = true)
     {
         specificPLC *plc = scope.plc();
-        plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        linktest::aimAt(link, m_server.port());
+        communication *link = linktest::emulatorLink(plc, m_server.port(), &m_failures);
         if (serial && !m_serial.open(link, &m_controller, QStringLiteral("protocol")))
             return nullptr;
         m_status.follow(plc, &specificPLC::currentStatus);

@@ -164,9 +164,7 @@ class TestUploadRoundTrip : public QObject
     communication *connect(PlcScope &scope, bool serial)
     {
         specificPLC *plc = scope.plc();
-        plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        linktest::aimAt(link, m_server.port());
+        communication *link = linktest::emulatorLink(plc, m_server.port(), nullptr);
         if (serial && !m_serial.open(link, &m_controller, QStringLiteral("upload")))
             return nullptr;
         m_lines.follow(plc, &specificPLC::currentStatus);

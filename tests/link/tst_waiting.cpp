@@ -30,12 +30,7 @@ class TestLinkWaiting : public QObject
 
     communication *makeLink(PlcScope &scope)
     {
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        linktest::aimAt(link, m_server.port());
-        return link;
+        return linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
     }
 
     // A controller that stays silent for as long as the test likes: each read waits a
