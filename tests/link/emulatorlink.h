@@ -123,6 +123,24 @@ inline bool waitForEnd(communication *link, int ms = 20000)
     return ended;
 }
 
+// The password text that stands for "no password" in a download or upload.
+inline QString noPassword()
+{
+    return QStringLiteral("_YSIUWB_");
+}
+
+// Starts the download of the images beside machineCodePath with pattern, without a
+// password, and waits for its end (false when it did not end within ms).
+inline bool downloadAndWait(communication *link, const QString &machineCodePath, int pattern,
+                            int ms = 20000)
+{
+    specificPLC *plc = specificPLC::instance();
+    plc->setPasswordToWrite(noPassword());
+    plc->setDownloadFile(pattern, machineCodePath);
+    link->writeProgram();
+    return waitForEnd(link, ms);
+}
+
 // A download image file: the texts one after another in a QDataStream.
 inline bool writeImage(const QString &path, const QStringList &texts)
 {

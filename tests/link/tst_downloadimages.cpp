@@ -152,13 +152,9 @@ class TestDownloadImages : public QObject
         return link->testConnection() ? link : nullptr;
     }
 
-    bool download(communication *link, const QString &path, int pattern)
+    static bool download(communication *link, const QString &path, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(QStringLiteral("_YSIUWB_"));
-        plc->setDownloadFile(pattern, path);
-        link->writeProgram();
-        return linktest::waitForEnd(link);
+        return linktest::downloadAndWait(link, path, pattern);
     }
 
 private slots:

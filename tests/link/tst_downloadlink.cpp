@@ -34,8 +34,6 @@ using tvemu::Fault;
 
 namespace {
 
-const QString NoPassword = QStringLiteral("_YSIUWB_");
-
 // Words of n bytes: 0000, 0001, ... as the image carries them.
 QStringList words(int bytes)
 {
@@ -110,13 +108,10 @@ class TestDownloadLink : public QObject
     }
 
     // Starts the download of the images in dir with pattern and waits for its end.
-    bool download(communication *link, const QTemporaryDir &dir, int pattern)
+    static bool download(communication *link, const QTemporaryDir &dir, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
-        plc->setDownloadFile(pattern, dir.filePath(QStringLiteral("MachineCode.tmp")));
-        link->writeProgram();
-        return linktest::waitForEnd(link);
+        return linktest::downloadAndWait(link, dir.filePath(QStringLiteral("MachineCode.tmp")),
+                                         pattern);
     }
 
     void reset(const QString &model, const QString &firmware, bool running)

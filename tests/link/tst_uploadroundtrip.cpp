@@ -30,8 +30,6 @@ using tvemu::Fault;
 
 namespace {
 
-const QString NoPassword = QStringLiteral("_YSIUWB_");
-
 // Main program and subroutine of the classic project, as the image holds the words (low
 // byte first), and the lines they stand for.
 const QStringList ProgramImage{"0724", "2800", "0580", "0080", "1486", "0086",
@@ -173,20 +171,18 @@ class TestUploadRoundTrip : public QObject
 
     static bool waitEnd(communication *link) { return linktest::waitForEnd(link, 30000); }
 
-    bool download(communication *link, const QTemporaryDir &dir, int pattern)
+    static bool download(communication *link, const QTemporaryDir &dir, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
-        plc->setDownloadFile(pattern, dir.filePath(QStringLiteral("MachineCode.tmp")));
-        link->writeProgram();
-        return waitEnd(link) && link->lastResult() == COMM_OK;
+        return linktest::downloadAndWait(link, dir.filePath(QStringLiteral("MachineCode.tmp")),
+                                         pattern, 30000) &&
+               link->lastResult() == COMM_OK;
     }
 
     bool upload(communication *link, const QString &path, int pattern)
     {
         m_lines.clear();
         specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
+        plc->setPasswordToWrite(linktest::noPassword());
         plc->setUploadFile(pattern, path);
         link->readProgram();
         return waitEnd(link);
