@@ -13,27 +13,12 @@ using frame::ACK;
 using frame::ETX;
 using frame::hexOf;
 using frame::NAK;
+using frame::splitWrite;
 using frame::STX;
 using frame::sumField;
 using frame::upperHex;
 
 namespace {
-
-// address digits, count digits, data: the data must be exactly count bytes of hex.
-bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address,
-                QByteArray &data)
-{
-    const int head = addressDigits + countDigits;
-    if (o.size() < head || !upperHex(o.left(head)))
-        return false;
-    const int count = int(hexOf(o.mid(addressDigits, countDigits)));
-    const QByteArray hex = o.mid(head);
-    if (hex.size() != 2 * count || !upperHex(hex))
-        return false;
-    address = hexOf(o.left(addressDigits));
-    data = QByteArray::fromHex(hex);
-    return true;
-}
 
 QString blockDevice(const QByteArray &type)
 {

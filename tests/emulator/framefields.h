@@ -59,6 +59,23 @@ inline QByteArray endAddress(quint32 address, int count)
     return hexDigits(address + quint32(count), 8);
 }
 
+// A write's operands: address digits, count digits, then the data, which must be exactly
+// count bytes in upper-case hex digits.
+inline bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address,
+                       QByteArray &data)
+{
+    const int head = addressDigits + countDigits;
+    if (o.size() < head || !upperHex(o.left(head)))
+        return false;
+    const int count = int(hexOf(o.mid(addressDigits, countDigits)));
+    const QByteArray hex = o.mid(head);
+    if (hex.size() != 2 * count || !upperHex(hex))
+        return false;
+    address = hexOf(o.left(addressDigits));
+    data = QByteArray::fromHex(hex);
+    return true;
+}
+
 // The low byte of the sum of bytes, as two digits.
 inline QByteArray sumField(const QByteArray &bytes)
 {

@@ -13,6 +13,7 @@ using frame::ACK;
 using frame::endAddress;
 using frame::hexOf;
 using frame::NAK;
+using frame::splitWrite;
 using frame::upperHex;
 
 namespace {
@@ -110,9 +111,11 @@ void Controller::installSettingsCommands()
     });
     const auto camWrite = [this, ack, nak](quint32 base) {
         return [this, ack, nak, base](const QByteArray &o) {
-            if (o.size() < 12 || !upperHex(o) || int(hexOf(o.mid(8, 4))) * 2 != o.size() - 12)
+            quint32 offset = 0;
+            QByteArray data;
+            if (!splitWrite(o, 8, 4, offset, data))
                 return nak;
-            writeMemory(Rz60, base + hexOf(o.left(8)), QByteArray::fromHex(o.mid(12)));
+            writeMemory(Rz60, base + offset, data);
             return ack;
         };
     };
@@ -123,13 +126,13 @@ void Controller::installSettingsCommands()
     addCommand("\x22"
                "0004",
                -1, [this, nak](const QByteArray &o) {
-                   if (o.size() < 8 || !upperHex(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+                   quint32 offset = 0;
+                   QByteArray data;
+                   if (!splitWrite(o, 4, 4, offset, data))
                        return nak;
-                   const quint32 offset = hexOf(o.left(4));
-                   const int count = int(hexOf(o.mid(4, 4)));
                    const quint32 address = offset == 0xFE00 ? AxisEnd : Axes + offset;
-                   writeMemory(Rz60, address, QByteArray::fromHex(o.mid(8)));
-                   return textFrame(endAddress(offset, count));
+                   writeMemory(Rz60, address, data);
+                   return textFrame(endAddress(offset, data.size()));
                });
 }
 
