@@ -1,6 +1,7 @@
 // The link tests' way to the controller emulator: the facade aimed at its TCP server or
-// put on a pty pair, the status lines the library reports, and the wait for the end of an
-// exchange. Header only: the tests that use it bring Qt Test.
+// put on a pty pair, the status lines the library reports, the wait for the end of an
+// exchange, and the download images the tests share. Header only: the tests that use it
+// bring Qt Test.
 #pragma once
 
 #include "communication.h"
@@ -163,6 +164,26 @@ inline QStringList parameterWords()
     w[0] = QStringLiteral("1000");
     w[39] = QStringLiteral("0100");
     return w;
+}
+
+// The parameter image of a project of 16000 steps with those parameter words.
+inline bool writeParameterImage(const QString &path)
+{
+    return writeImage(path, QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
+                                parameterWords());
+}
+
+// The data-block image: M100 = 1 and D200 = 1234.
+inline bool writeDataBlocks(const QString &path)
+{
+    QSaveFile blocks(path);
+    if (!blocks.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream b(&blocks);
+    b << QStringLiteral("Data Block");
+    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
+    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
+    return blocks.commit();
 }
 
 } // namespace linktest

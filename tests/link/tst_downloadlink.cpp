@@ -58,9 +58,7 @@ bool writeProject(const QTemporaryDir &dir, bool rz50Layout)
     program += words(300);
     program += QStringList{rz50Layout ? QStringLiteral("4E04") : QStringLiteral("1C00"),
                            QStringLiteral("3333")};
-    return writeImage(dir.filePath(QStringLiteral("ParamCode.tmp")),
-                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
-                          parameterWords()) &&
+    return linktest::writeParameterImage(dir.filePath(QStringLiteral("ParamCode.tmp"))) &&
            writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")), program) &&
            writeImage(dir.filePath(QStringLiteral("NoteCode.tmp")),
                       QStringList{QStringLiteral("Annotation"), NoteHex});
@@ -74,14 +72,8 @@ bool writeConfiguration(const QTemporaryDir &dir)
         return false;
     QDataStream m(&modules);
     m << QStringLiteral("Module Config") << qint32(1) << qint32(2) << qint32(3) << qint32(4);
-    QSaveFile blocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
-    if (!modules.commit() || !blocks.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream b(&blocks);
-    b << QStringLiteral("Data Block");
-    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
-    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
-    return blocks.commit();
+    return modules.commit() &&
+           linktest::writeDataBlocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
 }
 
 } // namespace

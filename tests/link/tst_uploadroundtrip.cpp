@@ -21,7 +21,6 @@
 #include <memory>
 
 using linktest::FastTimings;
-using linktest::parameterWords;
 using linktest::PlcScope;
 using linktest::writeImage;
 using tvemu::Controller;
@@ -43,17 +42,8 @@ const QString NoteRecord =
 
 bool writeProject(const QTemporaryDir &dir)
 {
-    QSaveFile blocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
-    if (!blocks.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream b(&blocks);
-    b << QStringLiteral("Data Block");
-    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
-    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
-    return blocks.commit() &&
-           writeImage(dir.filePath(QStringLiteral("ParamCode.tmp")),
-                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
-                          parameterWords()) &&
+    return linktest::writeDataBlocks(dir.filePath(QStringLiteral("DataBlock.tmp"))) &&
+           linktest::writeParameterImage(dir.filePath(QStringLiteral("ParamCode.tmp"))) &&
            writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")),
                       QStringList{"StartProgram", QString::number(ProgramImage.size() * 2)} +
                           ProgramImage) &&
