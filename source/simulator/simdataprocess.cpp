@@ -268,18 +268,6 @@ void floatSquareRootBody(SimLineOperands &o)
     writeFloat(o, 1, r);
 }
 
-// Single precision rounded from double without the undefined conversion of a value beyond
-// its range: such a value becomes an infinity of its sign, as rounding to nearest gives.
-float toSingle(double v)
-{
-    constexpr double kRoundsToInfinity = 3.4028235677973366e38; // 2^128 - 2^103
-    if (v >= kRoundsToInfinity)
-        return std::numeric_limits<float>::infinity();
-    if (v <= -kRoundsToInfinity)
-        return -std::numeric_limits<float>::infinity();
-    return float(v);
-}
-
 void exponentialBody(SimLineOperands &o)
 {
     const float s = o.floatValue(0, SlotMode::SourceFloat);
@@ -305,22 +293,37 @@ void logarithmBody(SimLineOperands &o)
 
 // --- packing ------------------------------------------------------------------------------
 
-void wordsToBytesBody(SimLineOperands &o)
+// The byte count in slot 2 and the source and destination areas of a packing, one side
+// in words and the other in bytes; false when there is nothing to do (a count of 0) or
+// the count or a range is refused (reported).
+bool packingAreas(SimLineOperands &o, bool sourceInWords, std::int32_t &n, std::int32_t &words,
+                  SimAddress &s, SimAddress &d)
 {
-    const std::int32_t n = o.int16Full(2);
+    n = o.int16Full(2);
     if (n < 0) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
     if (n == 0)
-        return;
-    const std::int32_t words = (n + 1) / 2;
-    const SimAddress s = o.address(0, SlotMode::Address2);
-    const SimAddress d = o.address(1, SlotMode::Address2);
-    if (!rangeFits(s, words) || !rangeFits(d, n)) {
+        return false;
+    words = (n + 1) / 2;
+    s = o.address(0, SlotMode::Address2);
+    d = o.address(1, SlotMode::Address2);
+    if (!rangeFits(s, sourceInWords ? words : n) || !rangeFits(d, sourceInWords ? n : words)) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
+    return true;
+}
+
+void wordsToBytesBody(SimLineOperands &o)
+{
+    std::int32_t n = 0;
+    std::int32_t words = 0;
+    SimAddress s;
+    SimAddress d;
+    if (!packingAreas(o, true, n, words, s, d))
+        return;
     for (std::int32_t i = 0; i < words; ++i) {
         const std::uint16_t w = wordAt(s.area, s.number + i);
         setWordAt(d.area, d.number + 2 * i, w & 0xFFu);
@@ -331,20 +334,12 @@ void wordsToBytesBody(SimLineOperands &o)
 
 void bytesToWordsBody(SimLineOperands &o)
 {
-    const std::int32_t n = o.int16Full(2);
-    if (n < 0) {
-        reportOperationError(kSimOperandRefused);
+    std::int32_t n = 0;
+    std::int32_t words = 0;
+    SimAddress s;
+    SimAddress d;
+    if (!packingAreas(o, false, n, words, s, d))
         return;
-    }
-    if (n == 0)
-        return;
-    const std::int32_t words = (n + 1) / 2;
-    const SimAddress s = o.address(0, SlotMode::Address2);
-    const SimAddress d = o.address(1, SlotMode::Address2);
-    if (!rangeFits(s, n) || !rangeFits(d, words)) {
-        reportOperationError(kSimOperandRefused);
-        return;
-    }
     for (std::int32_t i = 0; i < words; ++i) {
         const std::uint32_t low = wordAt(s.area, s.number + 2 * i) & 0xFFu;
         const std::uint32_t high = 2 * i + 1 < n ? wordAt(s.area, s.number + 2 * i + 1) & 0xFFu : 0;
@@ -352,20 +347,32 @@ void bytesToWordsBody(SimLineOperands &o)
     }
 }
 
-void uniteNibblesBody(SimLineOperands &o)
+// The nibble count in slot 2 (at most 4) and the words of the area in slot that hold one
+// nibble each; false when there is nothing to do (a count of 0) or the count or the range
+// is refused (reported).
+bool nibbleWords(SimLineOperands &o, int slot, std::uint32_t &n, SimAddress &a)
 {
-    const auto n = std::uint32_t(o.int16Full(2));
+    n = std::uint32_t(o.int16Full(2));
     if (n > 4) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
     if (n == 0)
-        return;
-    const SimAddress s = o.address(0, SlotMode::Address2);
-    if (!rangeFits(s, n)) {
+        return false;
+    a = o.address(slot, SlotMode::Address2);
+    if (!rangeFits(a, n)) {
         reportOperationError(kSimOperandRefused);
-        return;
+        return false;
     }
+    return true;
+}
+
+void uniteNibblesBody(SimLineOperands &o)
+{
+    std::uint32_t n = 0;
+    SimAddress s;
+    if (!nibbleWords(o, 0, n, s))
+        return;
     std::uint32_t value = 0;
     for (std::uint32_t i = 0; i < n; ++i)
         value |= std::uint32_t(wordAt(s.area, s.number + int(i)) & 0xFu) << (4 * i);
@@ -374,18 +381,10 @@ void uniteNibblesBody(SimLineOperands &o)
 
 void distributeNibblesBody(SimLineOperands &o)
 {
-    const auto n = std::uint32_t(o.int16Full(2));
-    if (n > 4) {
-        reportOperationError(kSimOperandRefused);
+    std::uint32_t n = 0;
+    SimAddress d;
+    if (!nibbleWords(o, 1, n, d))
         return;
-    }
-    if (n == 0)
-        return;
-    const SimAddress d = o.address(1, SlotMode::Address2);
-    if (!rangeFits(d, n)) {
-        reportOperationError(kSimOperandRefused);
-        return;
-    }
     const std::uint32_t s = std::uint32_t(o.int16Low(0)) & 0xFFFFu;
     for (std::uint32_t i = 0; i < n; ++i)
         setWordAt(d.area, d.number + int(i), (s >> (4 * i)) & 0xFu);

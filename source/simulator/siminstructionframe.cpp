@@ -74,6 +74,16 @@ float bitsFloat(std::uint32_t bits)
     return f;
 }
 
+float toSingle(double v)
+{
+    constexpr double kRoundsToInfinity = 3.4028235677973366e38; // 2^128 - 2^103
+    if (v >= kRoundsToInfinity)
+        return std::numeric_limits<float>::infinity();
+    if (v <= -kRoundsToInfinity)
+        return -std::numeric_limits<float>::infinity();
+    return float(v);
+}
+
 bool readRelay(int number)
 {
     unsigned char b[4] = {0, 0, 0, 0};

@@ -85,6 +85,9 @@ inline std::int32_t asInt32(std::uint32_t v)
 }
 std::uint32_t floatBits(float f);
 float bitsFloat(std::uint32_t bits);
+// Single precision rounded from double without the undefined conversion of a value beyond
+// its range: such a value becomes an infinity of its sign, as rounding to nearest gives.
+float toSingle(double v);
 
 // --- wrapping arithmetic: computed unsigned, never a signed overflow or an oversized shift
 

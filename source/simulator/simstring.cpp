@@ -281,18 +281,6 @@ void floatToTextBody(SimLineOperands &o)
     storeText(o, 2, text);
 }
 
-// Single precision rounded from double; a value beyond the single range becomes an
-// infinity of its sign, as rounding to nearest gives, without an undefined conversion.
-float toSingle(double v)
-{
-    constexpr double kRoundsToInfinity = 3.4028235677973366e38; // 2^128 - 2^103
-    if (v >= kRoundsToInfinity)
-        return std::numeric_limits<float>::infinity();
-    if (v <= -kRoundsToInfinity)
-        return -std::numeric_limits<float>::infinity();
-    return float(v);
-}
-
 void textToFloatBody(SimLineOperands &o)
 {
     QByteArray text;
@@ -362,6 +350,20 @@ void endPartBody(SimLineOperands &o)
     storeText(o, 1, Right ? text.right(n) : text.left(n));
 }
 
+// The position and character count of the two words at slot 2; false when refused
+// (reported) or when either is 0, which leaves everything as it is.
+bool readPositionCount(SimLineOperands &o, std::int32_t &p, std::int32_t &c)
+{
+    std::int32_t pc[2];
+    if (!readFormat(o, 2, pc, 2)) {
+        refuse();
+        return false;
+    }
+    p = pc[0];
+    c = pc[1];
+    return p != 0 && c != 0;
+}
+
 void middleReadBody(SimLineOperands &o)
 {
     QByteArray text;
@@ -369,14 +371,9 @@ void middleReadBody(SimLineOperands &o)
         refuse();
         return;
     }
-    std::int32_t pc[2];
-    if (!readFormat(o, 2, pc, 2)) {
-        refuse();
-        return;
-    }
-    const std::int32_t p = pc[0];
-    const std::int32_t c = pc[1];
-    if (p == 0 || c == 0)
+    std::int32_t p = 0;
+    std::int32_t c = 0;
+    if (!readPositionCount(o, p, c))
         return;
     const std::int32_t length = text.size();
     if (p < 1 || c < -1 || p > length || c > length - p + 1) {
@@ -394,14 +391,9 @@ void middleWriteBody(SimLineOperands &o)
         refuse();
         return;
     }
-    std::int32_t pc[2];
-    if (!readFormat(o, 2, pc, 2)) {
-        refuse();
-        return;
-    }
-    const std::int32_t p = pc[0];
-    const std::int32_t c = pc[1];
-    if (p == 0 || c == 0)
+    std::int32_t p = 0;
+    std::int32_t c = 0;
+    if (!readPositionCount(o, p, c))
         return;
     const std::int32_t lengthD = target.size();
     if (p < 1 || p > lengthD || c < -1 || c > source.size()) {

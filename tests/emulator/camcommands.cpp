@@ -2,24 +2,14 @@
 // of the models other than the RZ60, read by table (address / 1000h) and byte offset
 // (address % 1000h). The RZ60 reads the same records with plain "u" memory reads.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
 
-namespace {
-
-constexpr char NAK = 0x15;
-
-bool upperHex(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return !text.isEmpty();
-}
-
-} // namespace
+using frame::NAK;
+using frame::upperHexField;
 
 void Controller::setCamTable(int table, const QByteArray &nodes, const QByteArray &tappets)
 {
@@ -32,7 +22,7 @@ void Controller::installCamCommands()
 {
     const auto reader = [this](bool tappets) {
         return [this, tappets](const QByteArray &o) {
-            if (!upperHex(o))
+            if (!upperHexField(o))
                 return QByteArray(1, NAK);
             const quint32 address = o.left(8).toUInt(nullptr, 16);
             const int count = int(o.mid(8, 4).toUInt(nullptr, 16));

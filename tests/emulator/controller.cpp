@@ -1,4 +1,5 @@
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
@@ -8,13 +9,18 @@
 
 namespace tvemu {
 
-namespace {
+using frame::ACK;
+using frame::anyCaseHexField;
+using frame::endAddress;
+using frame::ENQ;
+using frame::ETX;
+using frame::hexDigits;
+using frame::hexOf;
+using frame::NAK;
+using frame::STX;
+using frame::sumField;
 
-constexpr char ENQ = 0x05;
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
+namespace {
 
 struct ModelInfo
 {
@@ -48,19 +54,6 @@ constexpr quint32 ClockAddress = 0x801A; // SD8013 to SD8019
 constexpr quint32 NetworkAddress[2] = {0x60101000, 0x60141000};
 constexpr int ParameterBytes = 0x5C;
 
-bool isHex(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
-            return false;
-    return !text.isEmpty();
-}
-
-quint32 hexValue(const QByteArray &text)
-{
-    return text.toUInt(nullptr, 16);
-}
-
 QByteArray le16(int value)
 {
     QByteArray b;
@@ -71,10 +64,7 @@ QByteArray le16(int value)
 
 QByteArray checksum(const QByteArray &text)
 {
-    quint32 sum = quint8(ETX);
-    for (const char c : text)
-        sum += quint8(c);
-    return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+    return sumField(text + ETX);
 }
 
 bool dottedBytes(const QString &address, QByteArray &out)
@@ -265,16 +255,16 @@ void Controller::writeMemory(Space space, quint32 address, const QByteArray &byt
 
 QByteArray Controller::dataReply(Space space, quint32 address, const QByteArray &countHex)
 {
-    if (!isHex(countHex))
+    if (!anyCaseHexField(countHex))
         return QByteArray(1, NAK);
-    return textFrame(hexBytes(readMemory(space, address, int(hexValue(countHex)))));
+    return textFrame(hexBytes(readMemory(space, address, int(hexOf(countHex)))));
 }
 
 QByteArray Controller::force(const QByteArray &address, bool on)
 {
-    if (address.size() != 4 || !isHex(address))
+    if (address.size() != 4 || !anyCaseHexField(address))
         return QByteArray(1, NAK);
-    const int bit = int(hexValue(address.mid(2, 2) + address.mid(0, 2)));
+    const int bit = int(hexOf(address.mid(2, 2) + address.mid(0, 2)));
     if (bit >= 0x6000 && bit < 0x7000) {
         const int relay = 8000 + bit - 0x6000;
         if (on)
@@ -299,12 +289,12 @@ Controller::Handler Controller::writeHandler(Space space, int addressDigits, int
 {
     return [this, space, addressDigits, countDigits](const QByteArray &o) {
         const int head = addressDigits + countDigits;
-        const int count = int(hexValue(o.mid(addressDigits, countDigits)));
+        const int count = int(hexOf(o.mid(addressDigits, countDigits)));
         const QByteArray data = o.mid(head);
-        if (o.size() < head || !isHex(o.left(head)) || data.size() != 2 * count ||
-            (count > 0 && !isHex(data)))
+        if (o.size() < head || !anyCaseHexField(o.left(head)) || data.size() != 2 * count ||
+            (count > 0 && !anyCaseHexField(data)))
             return QByteArray(1, NAK);
-        writeMemory(space, hexValue(o.left(addressDigits)), QByteArray::fromHex(data));
+        writeMemory(space, hexOf(o.left(addressDigits)), QByteArray::fromHex(data));
         return QByteArray(1, ACK);
     };
 }
@@ -321,27 +311,26 @@ void Controller::installCommands()
     // Memory reads: short form, plain form, banked form of the RZ10 to RZ40 class and the
     // QV controllers, banked form of the RZ50 class, and the RZ60 form.
     addCommand("0", 7, [this](const QByteArray &o) {
-        return dataReply(Data, hexValue(o.left(4)), o.mid(4, 2));
+        return dataReply(Data, hexOf(o.left(4)), o.mid(4, 2));
     });
     addCommand("E0", 9, [this, nak](const QByteArray &o) {
-        if (!isHex(o))
+        if (!anyCaseHexField(o))
             return nak;
         const int bank = o.at(0) - '0';
         if (bank == 0)
-            return dataReply(Data, hexValue(o.mid(1, 4)), o.mid(5, 2));
-        return dataReply(Code, (quint32(bank - 1) << 16) | hexValue(o.mid(1, 4)), o.mid(5, 2));
+            return dataReply(Data, hexOf(o.mid(1, 4)), o.mid(5, 2));
+        return dataReply(Code, (quint32(bank - 1) << 16) | hexOf(o.mid(1, 4)), o.mid(5, 2));
     });
     addCommand("E01", 11, [this](const QByteArray &o) {
-        return dataReply(Rz50, (hexValue(o.left(2)) << 16) | hexValue(o.mid(2, 4)), o.mid(6, 2));
+        return dataReply(Rz50, (hexOf(o.left(2)) << 16) | hexOf(o.mid(2, 4)), o.mid(6, 2));
     });
     // RZ60 reads and writes answer with the end address (address + byte count) in front.
     addCommand("u", 13, [this](const QByteArray &o) {
-        if (!isHex(o))
+        if (!anyCaseHexField(o))
             return QByteArray(1, NAK);
-        const quint32 address = hexValue(o.left(8));
-        const int count = int(hexValue(o.mid(8, 4)));
-        const QByteArray echo =
-            QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+        const quint32 address = hexOf(o.left(8));
+        const int count = int(hexOf(o.mid(8, 4)));
+        const QByteArray echo = endAddress(address, count);
         // -- online monitor: the result area follows the registration
         if (address >= 0x00710000 && address < 0x00720000)
             return resultArea60(address, count);
@@ -354,8 +343,8 @@ void Controller::installCommands()
         const QByteArray result = writeHandler(Rz60, 8, 4)(o);
         if (result != QByteArray(1, ACK))
             return result;
-        const quint32 end = hexValue(o.left(8)) + hexValue(o.mid(8, 4));
-        return textFrame(QByteArray::number(end, 16).toUpper().rightJustified(8, '0'));
+        const quint32 end = hexOf(o.left(8)) + hexOf(o.mid(8, 4));
+        return textFrame(hexDigits(end, 8));
     });
     // Forcing special relays on and off.
     addCommand("E7", 6, [this](const QByteArray &o) { return force(o, true); });
@@ -374,7 +363,7 @@ void Controller::installCommands()
         return textFrame("000" + hexBytes(readMemory(Rz60, NetworkAddress[0], 12)));
     });
     addCommand("F00", 27, [this, ack, nak](const QByteArray &o) {
-        if (!isHex(o))
+        if (!anyCaseHexField(o))
             return nak;
         writeMemory(Rz60, NetworkAddress[0], QByteArray::fromHex(o));
         return ack;
@@ -490,8 +479,8 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
     case Fault::Nak: return QByteArray(1, NAK);
     case Fault::BadChecksum: {
         const QByteArray body = isText ? data : QByteArray("00");
-        const quint32 wrong = (hexValue(checksum(body)) + 1) & 0xFF;
-        return STX + body + ETX + QByteArray::number(wrong, 16).toUpper().rightJustified(2, '0');
+        const quint32 wrong = (hexOf(checksum(body)) + 1) & 0xFF;
+        return STX + body + ETX + hexDigits(wrong, 2);
     }
     case Fault::Short: return textFrame(isText ? data.left(data.size() / 2) : QByteArray());
     case Fault::Truncated: return reply.left(reply.size() / 2);

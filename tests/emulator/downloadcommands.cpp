@@ -2,55 +2,23 @@
 // banked forms of each family, the program-area and extension-block frames and the
 // write-complete frame. Writes are idempotent, so a frame sent again does no harm.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QHash>
 #include <QMutexLocker>
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::ETX;
+using frame::hexOf;
+using frame::NAK;
+using frame::splitWrite;
+using frame::STX;
+using frame::sumField;
+using frame::upperHex;
+
 namespace {
-
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
-
-bool hexOnly(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
-quint32 hexOf(const QByteArray &text)
-{
-    return text.toUInt(nullptr, 16);
-}
-
-QByteArray sumOf(const QByteArray &bytes)
-{
-    quint32 sum = 0;
-    for (const char c : bytes)
-        sum += quint8(c);
-    return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
-}
-
-// address digits, count digits, data: the data must be exactly count bytes of hex.
-bool splitWrite(const QByteArray &o, int addressDigits, int countDigits, quint32 &address,
-                QByteArray &data)
-{
-    const int head = addressDigits + countDigits;
-    if (o.size() < head || !hexOnly(o.left(head)))
-        return false;
-    const int count = int(hexOf(o.mid(addressDigits, countDigits)));
-    const QByteArray hex = o.mid(head);
-    if (hex.size() != 2 * count || !hexOnly(hex))
-        return false;
-    address = hexOf(o.left(addressDigits));
-    data = QByteArray::fromHex(hex);
-    return true;
-}
 
 QString blockDevice(const QByteArray &type)
 {
@@ -89,7 +57,7 @@ void Controller::installDownloadCommands()
         }
         if (usesRz50Banks()) {
             if (o.at(0) != '1' || !splitWrite(o.mid(3), 4, 2, address, data) ||
-                !hexOnly(o.mid(1, 2)))
+                !upperHex(o.mid(1, 2)))
                 return nak;
             writeMemory(Rz50, (hexOf(o.mid(1, 2)) << 16) | address, data);
             return ack;
@@ -103,7 +71,7 @@ void Controller::installDownloadCommands()
     // RZ60 memory writes are the controller's own "d" command, which echoes the end address.
     // Program area of the RZ10 to RZ40 class: "1805C", end bank, end address, "0FF".
     addCommand("F7", 15, [this, ack, nak](const QByteArray &o) {
-        if (!hexOnly(o))
+        if (!upperHex(o))
             return nak;
         m_programArea = QString::fromLatin1(o);
         return ack;
@@ -114,7 +82,7 @@ void Controller::installDownloadCommands()
         return ack;
     });
     addCommand("@0A2D0", 31, [this, nak](const QByteArray &o) {
-        if (!hexOnly(o))
+        if (!upperHex(o))
             return nak;
         m_extensionFrames.append(QStringLiteral("@0A2D0") + QString::fromLatin1(o));
         return textFrame("000");
@@ -125,7 +93,7 @@ void Controller::installDownloadCommands()
     });
     // Module configuration: the byte count, then the records as they are; kept whole.
     addCommand("5", -1, [this, ack, nak](const QByteArray &o) {
-        if (o.size() < 4 || !hexOnly(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
+        if (o.size() < 4 || !upperHex(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
             return nak;
         m_moduleConfig = QString::fromLatin1(o.mid(4));
         return ack;
@@ -133,7 +101,7 @@ void Controller::installDownloadCommands()
     // Data blocks land in the devices: "E17" count, entries of type, register, value;
     // "E18" type, first register, count, values.
     addCommand("E17", -1, [this, ack, nak](const QByteArray &o) {
-        if (o.size() < 4 || !hexOnly(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
+        if (o.size() < 4 || !upperHex(o) || int(hexOf(o.left(4))) * 2 != o.size() - 4)
             return nak;
         QList<std::pair<QString, std::pair<int, int>>> entries;
         for (int i = 4; i < o.size();) {
@@ -151,7 +119,7 @@ void Controller::installDownloadCommands()
     });
     addCommand("E18", -1, [this, ack, nak](const QByteArray &o) {
         const QString device = blockDevice(o.left(2));
-        if (o.size() < 10 || !hexOnly(o) || device.isEmpty() ||
+        if (o.size() < 10 || !upperHex(o) || device.isEmpty() ||
             int(hexOf(o.mid(6, 4))) * 2 != o.size() - 10)
             return nak;
         const int width = device == QLatin1String("M") || device == QLatin1String("S") ? 2 : 4;
@@ -177,7 +145,7 @@ QByteArray Controller::rz60NoteWrite(const QByteArray &frame)
 {
     const QByteArray nak(1, NAK);
     const int etx = frame.indexOf(ETX, 3);
-    if (etx < 0 || frame.size() != etx + 3 || frame.mid(etx + 1, 2) != sumOf(frame.mid(1, etx)))
+    if (etx < 0 || frame.size() != etx + 3 || frame.mid(etx + 1, 2) != sumField(frame.mid(1, etx)))
         return nak;
     quint32 address = 0;
     QByteArray data;

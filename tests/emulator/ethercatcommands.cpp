@@ -2,10 +2,13 @@
 // 6020xxxxh (the general memory commands), the second half of a slave block, the master
 // flag and the process images.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
+
+using frame::endAddress;
 
 namespace {
 constexpr quint32 FlagAddress = 0x8C39;
@@ -42,8 +45,7 @@ void Controller::installEtherCatCommands()
         if (address >= EcatSlaveAddress && address < SlaveArea &&
             (address - EcatSlaveAddress) % SlaveStride == SecondHalfAsked)
             from = address - SecondHalfAsked + SecondHalfHeld;
-        const QByteArray echo =
-            QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+        const QByteArray echo = endAddress(address, count);
         return textFrame(echo + hexBytes(readMemory(Rz60, from, count)));
     });
 }

@@ -1,6 +1,7 @@
 // The controller's side of the firmware update: the length announcement, data frames at
 // their positions, and the end frame after which the controller restarts (exchangecommands).
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
@@ -8,18 +9,13 @@
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::anyCaseHex;
+using frame::NAK;
+
 namespace {
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
 constexpr int MaxImage = 16 * 1024 * 1024;
 
-bool allHex(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
 } // namespace
 
 QByteArray Controller::installedFirmware() const
@@ -55,7 +51,7 @@ void Controller::installFirmwareCommands()
     addCommand("!01", 11, [this, ack, nak](const QByteArray &o) {
         bool ok = false;
         const qint64 length = o.toLongLong(&ok, 16);
-        if (!ok || !allHex(o) || length > MaxImage)
+        if (!ok || !anyCaseHex(o) || length > MaxImage)
             return nak;
         m_firmwareLength = length;
         if (m_firmwareImage.size() > length)
@@ -64,7 +60,7 @@ void Controller::installFirmwareCommands()
     });
     // Data: position, byte count, the bytes; taken in order only.
     addCommand("!02", -1, [this, ack, nak](const QByteArray &o) {
-        if (o.size() < 12 || !allHex(o))
+        if (o.size() < 12 || !anyCaseHex(o))
             return nak;
         const qint64 position = o.left(8).toLongLong(nullptr, 16);
         const int count = o.mid(8, 4).toInt(nullptr, 16);

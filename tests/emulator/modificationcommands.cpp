@@ -2,24 +2,19 @@
 // stretch of the program area with the new ones; the bytes after the stretch move with
 // it, up to the end of the program area. The stretch is read back with plain reads.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::NAK;
+using frame::upperHex;
+
 namespace {
 
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
 constexpr quint32 ProgramAreaStart = 0x805C;
-
-bool upperHex(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
 
 } // namespace
 

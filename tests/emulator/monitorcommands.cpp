@@ -2,34 +2,26 @@
 // request area (1400h; RZ60: 00700000h) makes the result area (1790h; RZ60: 00710000h)
 // report those devices' values; devices may be refused with the 40h reply.
 #include "controller.h"
+#include "framefields.h"
 #include "devicemap.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::anyCaseHexField;
+using frame::endAddress;
+using frame::hexOf;
+using frame::NAK;
+
 namespace {
 
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
 constexpr quint32 RequestArea = 0x1400;
 constexpr quint32 Rz60RequestArea = 0x00700000;
 constexpr quint32 Rz60ResultArea = 0x00710000;
 constexpr int UnusedResultBytes = 32;
 constexpr int MaxBitSlots = 9600;
-
-bool hexText(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
-            return false;
-    return !text.isEmpty();
-}
-
-quint32 hexOf(const QByteArray &text)
-{
-    return text.toUInt(nullptr, 16);
-}
 
 quint32 le(const QByteArray &bytes)
 {
@@ -59,13 +51,13 @@ void Controller::installMonitorCommands()
 {
     // The result area of the 16-bit families.
     addCommand("E001790", 9, [this](const QByteArray &o) {
-        if (!hexText(o))
+        if (!anyCaseHexField(o))
             return QByteArray(1, NAK);
         return resultArea16(int(hexOf(o)));
     });
     // Memory writes, refused for a refused register.
     addCommand("E10", -1, [this](const QByteArray &o) {
-        if (o.size() >= 6 && hexText(o.left(6))) {
+        if (o.size() >= 6 && anyCaseHexField(o.left(6))) {
             const quint32 address = hexOf(o.left(4));
             const quint32 count = hexOf(o.mid(4, 2));
             for (quint32 a = address & ~1u; a < address + count; a += 2)
@@ -79,7 +71,7 @@ void Controller::installMonitorCommands()
     // Forcing a bit on or off sets its bit in the memory image.
     for (const bool on : {true, false}) {
         addCommand(on ? "E7" : "E8", 6, [this, on](const QByteArray &o) {
-            if (o.size() != 4 || !hexText(o))
+            if (o.size() != 4 || !anyCaseHexField(o))
                 return QByteArray(1, NAK);
             const quint32 bit = hexOf(o.mid(2, 2) + o.left(2));
             if (refusedBit(bit))
@@ -168,8 +160,7 @@ QByteArray Controller::resultArea60(quint32 address, int count)
             data += readMemory(Rz60, a, 4);
         }
     }
-    const QByteArray echo =
-        QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
+    const QByteArray echo = endAddress(address, count);
     return textFrame(echo + hexBytes(data));
 }
 

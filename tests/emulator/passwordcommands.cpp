@@ -3,6 +3,7 @@
 // and clear) and the one of old RZ10 to RZ30 firmware, which reuses the same sub-command
 // digits with a "03" field after the byte count.
 #include "controller.h"
+#include "framefields.h"
 
 #include "controllerversion.h"
 
@@ -10,13 +11,14 @@
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::hexDigits;
+using frame::NAK;
+
 const QString Controller::PasswordKey = QStringLiteral("password");
 const QString Controller::ShieldKey = QStringLiteral("shieldMain");
 
 namespace {
-
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
 
 // A refusal carrying one data byte, and the reply without data of the old form.
 QByteArray refused()
@@ -167,8 +169,7 @@ void Controller::installPasswordCommands()
     // Length of the password held, in bytes.
     addCommand("@06", 3, [this](const QByteArray &) {
         const int bytes = m_config.passwords.value(PasswordKey).size() / 2;
-        return textFrame("@" +
-                         QByteArray::number(bytes & 0xFF, 16).toUpper().rightJustified(2, '0'));
+        return textFrame("@" + hexDigits(bytes & 0xFF, 2));
     });
     // The old-form check of current controllers: empty data without a password.
     addCommand("@010003", 7, [this](const QByteArray &) {

@@ -3,39 +3,27 @@
 // connections and Modbus-TCP table, cam tables and axes. Each write is kept whole, so a
 // frame sent again does no harm.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
 
+using frame::ACK;
+using frame::endAddress;
+using frame::hexOf;
+using frame::NAK;
+using frame::splitWrite;
+using frame::upperHex;
+
 namespace {
 
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
 constexpr quint32 Network1 = 0x60101000;
 constexpr quint32 CamPropertyAddress = 0x60500000;
 constexpr quint32 CamNodes = 0x60502000;
 constexpr quint32 CamTappets = 0x60700000;
 constexpr quint32 Axes = 0x60400000;
 constexpr quint32 AxisEnd = 0x604FFE00;
-
-bool hexOnly(const QByteArray &text)
-{
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
-quint32 hexOf(const QByteArray &text)
-{
-    return text.toUInt(nullptr, 16);
-}
-
-QByteArray endAddress(quint32 address, int count)
-{
-    return QByteArray::number(address + quint32(count), 16).toUpper().rightJustified(8, '0');
-}
 
 } // namespace
 
@@ -45,7 +33,7 @@ void Controller::installSettingsCommands()
     // MODBUS settings of a serial port: mode digit, port, then 16 digits of settings.
     addCommand("60", 21, [this, ack, nak](const QByteArray &o) {
         const int port = int(hexOf(o.mid(1, 2)));
-        if (!hexOnly(o) || port > 2)
+        if (!upperHex(o) || port > 2)
             return nak;
         m_comProtocol[port] = QStringLiteral("60") + QString::fromLatin1(o);
         return ack;
@@ -55,14 +43,14 @@ void Controller::installSettingsCommands()
                "01",
                31, [this, ack, nak](const QByteArray &o) {
                    const int port = int(hexOf(o.left(2)));
-                   if (!hexOnly(o) || port > 2 || o.mid(2, 2) != "0D")
+                   if (!upperHex(o) || port > 2 || o.mid(2, 2) != "0D")
                        return nak;
                    m_comProtocol[port] = QStringLiteral("RS2") + QString::fromLatin1(o.mid(4));
                    return ack;
                });
     // Modbus RTU table: byte offset, byte count, 12-byte rows whose first byte is the port.
     addCommand("701", -1, [this, ack, nak](const QByteArray &o) {
-        if (o.size() < 10 || !hexOnly(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+        if (o.size() < 10 || !upperHex(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
             return nak;
         const int offset = int(hexOf(o.left(4)));
         const QByteArray data = o.mid(8);
@@ -89,19 +77,19 @@ void Controller::installSettingsCommands()
     });
     // Ethernet port 1: address settings, protocol connections, Modbus-TCP rows, end.
     addCommand("C01", 29, [this, ack, nak](const QByteArray &o) {
-        if (!hexOnly(o) || o.left(2) != "0C")
+        if (!upperHex(o) || o.left(2) != "0C")
             return nak;
         writeMemory(Rz60, Network1, QByteArray::fromHex(o.mid(2)));
         return ack;
     });
     addCommand("C04", 9, [this, ack, nak](const QByteArray &o) {
-        if (!hexOnly(o) || o.left(2) != "02")
+        if (!upperHex(o) || o.left(2) != "02")
             return nak;
         m_ethConnections = QString::fromLatin1(o.mid(2));
         return ack;
     });
     addCommand("C03", -1, [this, ack, nak](const QByteArray &o) {
-        if (o.size() < 2 || !hexOnly(o) || o.at(1) != '0' ||
+        if (o.size() < 2 || !upperHex(o) || o.at(1) != '0' ||
             int(hexOf(o.left(1))) * 32 != o.size() - 2)
             return nak;
         for (int i = 2; i < o.size(); i += 32) {
@@ -116,16 +104,18 @@ void Controller::installSettingsCommands()
     });
     // Cam tables: all properties; nodes and tappets at their address.
     addCommand("D01", -1, [this, ack, nak](const QByteArray &o) {
-        if (!hexOnly(o) || o.size() % 48 != 0)
+        if (!upperHex(o) || o.size() % 48 != 0)
             return nak;
         writeMemory(Rz60, CamPropertyAddress, QByteArray::fromHex(o));
         return ack;
     });
     const auto camWrite = [this, ack, nak](quint32 base) {
         return [this, ack, nak, base](const QByteArray &o) {
-            if (o.size() < 12 || !hexOnly(o) || int(hexOf(o.mid(8, 4))) * 2 != o.size() - 12)
+            quint32 offset = 0;
+            QByteArray data;
+            if (!splitWrite(o, 8, 4, offset, data))
                 return nak;
-            writeMemory(Rz60, base + hexOf(o.left(8)), QByteArray::fromHex(o.mid(12)));
+            writeMemory(Rz60, base + offset, data);
             return ack;
         };
     };
@@ -136,13 +126,13 @@ void Controller::installSettingsCommands()
     addCommand("\x22"
                "0004",
                -1, [this, nak](const QByteArray &o) {
-                   if (o.size() < 8 || !hexOnly(o) || int(hexOf(o.mid(4, 4))) * 2 != o.size() - 8)
+                   quint32 offset = 0;
+                   QByteArray data;
+                   if (!splitWrite(o, 4, 4, offset, data))
                        return nak;
-                   const quint32 offset = hexOf(o.left(4));
-                   const int count = int(hexOf(o.mid(4, 4)));
                    const quint32 address = offset == 0xFE00 ? AxisEnd : Axes + offset;
-                   writeMemory(Rz60, address, QByteArray::fromHex(o.mid(8)));
-                   return textFrame(endAddress(offset, count));
+                   writeMemory(Rz60, address, data);
+                   return textFrame(endAddress(offset, data.size()));
                });
 }
 

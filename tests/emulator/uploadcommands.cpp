@@ -3,35 +3,18 @@
 // the data-block reads of device values. Program, annotation and head areas, and every
 // block of the RZ60, are plain memory reads served by the controller itself.
 #include "controller.h"
+#include "framefields.h"
 
 #include <QMutexLocker>
 
 namespace tvemu {
 
+using frame::hexDigits;
+using frame::hexOf;
+using frame::NAK;
+using frame::upperHexField;
+
 namespace {
-
-constexpr char NAK = 0x15;
-constexpr char ACK = 0x06;
-
-bool hexText(const QByteArray &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return false;
-    return true;
-}
-
-quint32 hexOf(const QByteArray &text)
-{
-    return text.toUInt(nullptr, 16);
-}
-
-QByteArray hex(quint32 value, int digits)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
-}
 
 int blockKey(Controller::UploadBlock block, int index)
 {
@@ -82,7 +65,7 @@ void Controller::installUploadCommands()
     // Program end search: bank digit, start address, the end word in memory order. The
     // answer is the address of the end word in the same five-digit notation, or "FFFF".
     addCommand("E4", 11, [this, nak](const QByteArray &o) {
-        if (!hexText(o) || o.at(0) < '1' || o.at(0) > '9')
+        if (!upperHexField(o) || o.at(0) < '1' || o.at(0) > '9')
             return nak;
         const quint32 bank = quint32(o.at(0) - '1');
         const quint32 start = hexOf(o.mid(1, 4));
@@ -91,7 +74,7 @@ void Controller::installUploadCommands()
         for (quint32 offset = 0; offset + 1 < limit; offset += 2) {
             const quint32 address = (bank << 16) | (start + offset);
             if (readMemory(Code, address, 2) == word)
-                return textFrame(hex(((bank + 1) << 16) | (start + offset), 5));
+                return textFrame(hexDigits(((bank + 1) << 16) | (start + offset), 5));
         }
         return textFrame("FFFF");
     });
@@ -121,12 +104,12 @@ void Controller::installUploadCommands()
                        return nak;
                    const int count =
                        m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0')).size() / 12;
-                   return textFrame(hex(quint32(qMin(count, 255)), 2));
+                   return textFrame(hexDigits(quint32(qMin(count, 255)), 2));
                });
     addCommand("\x20"
                "020",
                9, [this, nak](const QByteArray &o) {
-                   if (o.at(0) < '0' || o.at(0) > '2' || !hexText(o.mid(1)))
+                   if (o.at(0) < '0' || o.at(0) > '2' || !upperHexField(o.mid(1)))
                        return nak;
                    const QByteArray table =
                        m_uploadBlocks.value(blockKey(ModbusRtu, o.at(0) - '0'));
@@ -142,7 +125,7 @@ void Controller::installUploadCommands()
         return textFrame(hexBytes(sized(m_uploadBlocks.value(blockKey(EthConnections, 0)), 3)));
     });
     addCommand("C07", 5, [this, nak](const QByteArray &o) {
-        if (!hexText(o) || hexOf(o) > 7)
+        if (!upperHexField(o) || hexOf(o) > 7)
             return nak;
         const QByteArray b = m_uploadBlocks.value(blockKey(EthModbus, int(hexOf(o))));
         return b.isEmpty() ? textFrame("00000") : textFrame(hexBytes(sized(b, 101)));
@@ -155,17 +138,17 @@ void Controller::installUploadCommands()
 
     // "#" reads of the motion memory answer like "u" reads: end address, then the bytes.
     addCommand("#", 13, [this, nak](const QByteArray &o) {
-        if (!hexText(o))
+        if (!upperHexField(o))
             return nak;
         const quint32 address = hexOf(o.left(8));
         const int count = int(hexOf(o.mid(8, 4)));
-        return textFrame(hex(address + quint32(count), 8) +
+        return textFrame(hexDigits(address + quint32(count), 8) +
                          hexBytes(readMemory(Motion, address, count)));
     });
 
     // Data blocks: device values, low byte first, one byte a bit device, two a word.
     addCommand("E07", -1, [this, nak](const QByteArray &o) {
-        if (o.size() < 2 || !hexText(o))
+        if (o.size() < 2 || !upperHexField(o))
             return nak;
         const int listLength = int(hexOf(o.left(2)));
         const QByteArray entries = o.mid(2);
@@ -185,7 +168,7 @@ void Controller::installUploadCommands()
     });
     addCommand("E08", 11, [this, nak](const QByteArray &o) {
         const DeviceCode *d = deviceOf(o.left(2));
-        if (!d || !hexText(o.mid(2)))
+        if (!d || !upperHexField(o.mid(2)))
             return nak;
         const int first = int(hexOf(o.mid(2, 4)));
         const int count = int(hexOf(o.mid(6, 2))) / d->bytes;

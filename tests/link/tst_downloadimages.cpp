@@ -3,9 +3,7 @@
 // there equals what the generator produced.
 #include "communication.h"
 #include "controller.h"
-#include "ptypair.h"
-#include "serialemulator.h"
-#include "serialportmanager.h"
+#include "emulatorlink.h"
 #include "insmodule.h"
 #include "linktest.h"
 #include "machinecode.h"
@@ -136,10 +134,8 @@ class TestDownloadImages : public QObject
     Q_OBJECT
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
-    QMutex m_linesMutex;
-    QStringList m_lines;
-    std::unique_ptr<tvemu::PtyPair> m_pty;
-    std::unique_ptr<tvemu::SerialEmulator> m_line;
+    linktest::LineLog m_lines;
+    linktest::SerialLine m_serial;
 
     // The model with its workbooks, connected to the emulator over TCP or the pty pair.
     communication *connect(PlcScope &scope, const QString &model, bool serial)
@@ -149,47 +145,16 @@ class TestDownloadImages : public QObject
         insModule::create();
         insModule::instance()->loadInstructionTable();
         communication *link = communication::createInstance();
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        if (serial) {
-            m_pty = std::make_unique<tvemu::PtyPair>(QStringLiteral("images"));
-            if (!m_pty->start())
-                return nullptr;
-            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
-            if (!m_line->start(m_pty->controller(), m_pty->client()))
-                return nullptr;
-            link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
-                                             QStringLiteral("7"), QStringLiteral("EVEN"),
-                                             QStringLiteral("1"), false);
-        }
-        QObject::connect(
-            plc, &specificPLC::currentStatus, plc,
-            [this](const QStringList &report) {
-                QMutexLocker lock(&m_linesMutex);
-                m_lines += report;
-            },
-            Qt::DirectConnection);
+        linktest::aimAt(link, m_server.port());
+        if (serial && !m_serial.open(link, &m_controller, QStringLiteral("images")))
+            return nullptr;
+        m_lines.follow(plc, &specificPLC::currentStatus);
         return link->testConnection() ? link : nullptr;
     }
 
-    bool download(communication *link, const QString &path, int pattern)
+    static bool download(communication *link, const QString &path, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(QStringLiteral("_YSIUWB_"));
-        plc->setDownloadFile(pattern, path);
-        link->writeProgram();
-        QElapsedTimer t;
-        t.start();
-        while (link->isRunning() && t.elapsed() < 20000)
-            QTest::qWait(10);
-        const bool ended = !link->isRunning();
-        link->stopThread();
-        return ended;
+        return linktest::downloadAndWait(link, path, pattern);
     }
 
 private slots:
@@ -198,8 +163,7 @@ private slots:
     void cleanup()
     {
         insModule::destroy();
-        m_line.reset();
-        m_pty.reset();
+        m_serial.close();
     }
 
     void wordTexts_data()
@@ -462,12 +426,7 @@ private slots:
             pattern |= 0x40 | 0x80;
         QVERIFY(download(link, images.machineCodePath(), pattern));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QStringList lines;
-        {
-            QMutexLocker lock(&m_linesMutex);
-            lines = m_lines;
-            m_lines.clear();
-        }
+        const QStringList lines = m_lines.take();
         QCOMPARE(lines.last(), QString("OVER"));
         for (const QString &l : qAsConst(lines))
             QVERIFY2(!l.contains("fails"), qPrintable(l));

@@ -1,9 +1,9 @@
 // A download through the facade, the thread and the real protocol library against the
 // controller emulator, over TCP and over a pty pair: what lands where in the controller's
 // memory, the run-state questions, and the faults that end a download.
-#include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
 #include "serialemulator.h"
@@ -26,14 +26,14 @@
 #include <memory>
 
 using linktest::FastTimings;
+using linktest::parameterWords;
 using linktest::PlcScope;
+using linktest::writeImage;
 using tvemu::Controller;
 using tvemu::ControllerConfig;
 using tvemu::Fault;
 
 namespace {
-
-const QString NoPassword = QStringLiteral("_YSIUWB_");
 
 // Words of n bytes: 0000, 0001, ... as the image carries them.
 QStringList words(int bytes)
@@ -49,28 +49,6 @@ QByteArray bytesOf(const QStringList &hexWords)
     return QByteArray::fromHex(hexWords.join(QString()).toLatin1());
 }
 
-bool writeImage(const QString &path, const QStringList &texts)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
-    for (const QString &t : texts)
-        out << t;
-    return file.commit();
-}
-
-// 46 parameter words: 16000 steps, one annotation block of 500 figures.
-QStringList parameterWords()
-{
-    QStringList w;
-    for (int i = 0; i < 46; ++i)
-        w.append(QString::number(0x1100 + i, 16).toUpper());
-    w[0] = QStringLiteral("1000");
-    w[39] = QStringLiteral("0100");
-    return w;
-}
-
 const QString NoteHex = QStringLiteral("414243444546474849");
 
 // The download images of a project with parameters, a 300-byte main program, a
@@ -81,9 +59,7 @@ bool writeProject(const QTemporaryDir &dir, bool rz50Layout)
     program += words(300);
     program += QStringList{rz50Layout ? QStringLiteral("4E04") : QStringLiteral("1C00"),
                            QStringLiteral("3333")};
-    return writeImage(dir.filePath(QStringLiteral("ParamCode.tmp")),
-                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
-                          parameterWords()) &&
+    return linktest::writeParameterImage(dir.filePath(QStringLiteral("ParamCode.tmp"))) &&
            writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")), program) &&
            writeImage(dir.filePath(QStringLiteral("NoteCode.tmp")),
                       QStringList{QStringLiteral("Annotation"), NoteHex});
@@ -97,17 +73,9 @@ bool writeConfiguration(const QTemporaryDir &dir)
         return false;
     QDataStream m(&modules);
     m << QStringLiteral("Module Config") << qint32(1) << qint32(2) << qint32(3) << qint32(4);
-    QSaveFile blocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
-    if (!modules.commit() || !blocks.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream b(&blocks);
-    b << QStringLiteral("Data Block");
-    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
-    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
-    return blocks.commit();
+    return modules.commit() &&
+           linktest::writeDataBlocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
 }
-
-using tvemu::PtyPair;
 
 } // namespace
 
@@ -117,68 +85,26 @@ class TestDownloadLink : public QObject
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
     QList<int> m_failures;
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<tvemu::SerialEmulator> m_line;
-    QMutex m_linesMutex;
-    QStringList m_lines; // status lines as the library reported them, in order
+    linktest::SerialLine m_serial;
+    linktest::LineLog m_lines; // status lines as the library reported them, in order
 
-    QStringList lines()
-    {
-        QMutexLocker lock(&m_linesMutex);
-        return m_lines;
-    }
+    QStringList lines() { return m_lines.lines(); }
 
     communication *connect(PlcScope &scope, bool serial)
     {
         specificPLC *plc = scope.plc();
-        plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        if (serial) {
-            m_pty = std::make_unique<PtyPair>(QStringLiteral("download"));
-            if (!m_pty->start())
-                return nullptr;
-            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
-            if (!m_line->start(m_pty->controller(), m_pty->client()))
-                return nullptr;
-            link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
-                                             QStringLiteral("7"), QStringLiteral("EVEN"),
-                                             QStringLiteral("1"), false);
-        }
-        // Lines are taken on the communication thread, in the order the library gave them.
-        QObject::connect(
-            plc, &specificPLC::currentStatus, plc,
-            [this](const QStringList &report) {
-                QMutexLocker lock(&m_linesMutex);
-                m_lines += report;
-            },
-            Qt::DirectConnection);
+        communication *link = linktest::emulatorLink(plc, m_server.port(), &m_failures);
+        if (serial && !m_serial.open(link, &m_controller, QStringLiteral("download")))
+            return nullptr;
+        m_lines.follow(plc, &specificPLC::currentStatus);
         return link->testConnection() ? link : nullptr;
     }
 
     // Starts the download of the images in dir with pattern and waits for its end.
-    bool download(communication *link, const QTemporaryDir &dir, int pattern)
+    static bool download(communication *link, const QTemporaryDir &dir, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
-        plc->setDownloadFile(pattern, dir.filePath(QStringLiteral("MachineCode.tmp")));
-        link->writeProgram();
-        QElapsedTimer t;
-        t.start();
-        while (link->isRunning() && t.elapsed() < 20000)
-            QTest::qWait(10);
-        const bool ended = !link->isRunning();
-        link->stopThread();
-        // The thread's last signals were queued before it ended: deliver them now.
-        QCoreApplication::sendPostedEvents();
-        return ended;
+        return linktest::downloadAndWait(link, dir.filePath(QStringLiteral("MachineCode.tmp")),
+                                         pattern);
     }
 
     void reset(const QString &model, const QString &firmware, bool running)
@@ -197,14 +123,9 @@ private slots:
     void init()
     {
         m_failures.clear();
-        QMutexLocker lock(&m_linesMutex);
         m_lines.clear();
     }
-    void cleanup()
-    {
-        m_line.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_serial.close(); }
 
     // Parameters, program and annotations of a project land where each family keeps them.
     void projectLands_data()
@@ -381,10 +302,7 @@ private slots:
         // The operation starts afresh: a second download of the same images completes.
         m_controller.clearFaults();
         m_failures.clear();
-        {
-            QMutexLocker lock(&m_linesMutex);
-            m_lines.clear();
-        }
+        m_lines.clear();
         QVERIFY(link->testConnection());
         QVERIFY(download(link, dir, 0x1 | 0x2));
         QCOMPARE(m_failures, QList<int>());

@@ -3,6 +3,7 @@
 #include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
 #include "serialemulator.h"
@@ -50,18 +51,7 @@ class TestLinkEndToEnd : public QObject
 
     communication *makeLink(PlcScope &scope)
     {
-        // The connection test checks the controller against the project's UID.
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        return link;
+        return linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
     }
 
 private slots:
@@ -135,10 +125,7 @@ private slots:
         QVERIFY(closed.start());
         const quint16 port = closed.port();
         closed.stop();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
+        linktest::aimAt(link, port);
         QVERIFY(!link->testConnection());
         QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{0}, 2000);
         QCOMPARE(link->lastResult(), 0);

@@ -1,13 +1,11 @@
 // Online monitoring, fault diagnosis and signal read/write through the facade, the
 // thread and the real protocol library against the controller emulator, over TCP and
 // over a pty pair.
-#include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
-#include "serialemulator.h"
-#include "serialportmanager.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "vl408/vl408types.h"
@@ -58,8 +56,6 @@ int readWord(specificPLC *plc, const QString &area, int number)
     return b[0] | (b[1] << 8);
 }
 
-using tvemu::PtyPair;
-
 } // namespace
 
 class TestMonitorLink : public QObject
@@ -68,34 +64,14 @@ class TestMonitorLink : public QObject
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
     QList<int> m_failures;
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<tvemu::SerialEmulator> m_line;
+    linktest::SerialLine m_serial;
 
     // The facade on TCP, or on the pty pair when serial is set; the connection test passed.
     communication *connect(PlcScope &scope, bool serial)
     {
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        if (serial) {
-            m_pty = std::make_unique<PtyPair>(QStringLiteral("monitor"));
-            if (!m_pty->start())
-                return nullptr;
-            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
-            if (!m_line->start(m_pty->controller(), m_pty->client()))
-                return nullptr;
-            link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
-                                             QStringLiteral("7"), QStringLiteral("EVEN"),
-                                             QStringLiteral("1"), false);
-        }
+        communication *link = linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
+        if (serial && !m_serial.open(link, &m_controller, QStringLiteral("monitor")))
+            return nullptr;
         return link->testConnection() ? link : nullptr;
     }
 
@@ -111,11 +87,7 @@ private slots:
         m_controller.reset(cfg);
         m_failures.clear();
     }
-    void cleanup()
-    {
-        m_line.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_serial.close(); }
 
     void monitoring_data()
     {

@@ -2,6 +2,7 @@
 // and the real protocol library against the emulated controller, in both protocols.
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
 #include "tcpemulator.h"
@@ -83,12 +84,7 @@ class TestPasswordLink : public QObject
         scope.plc()->setModel(model, model + QStringLiteral(" controller"));
         communication *link = communication::createInstance();
         communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
+        linktest::aimAt(link, m_server.port());
         return link;
     }
 

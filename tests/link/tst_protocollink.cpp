@@ -2,14 +2,12 @@
 // passwords, the EtherCAT transfer and the PDO monitor through the whole link: the
 // facade, the thread, the TCP or serial manager and the real protocol library against
 // the emulated controller.
-#include "ptypair.h"
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "enirecords.h"
 #include "linktest.h"
 #include "plc.h"
-#include "serialemulator.h"
-#include "serialportmanager.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "vl408/vl408pdo.h"
@@ -23,10 +21,10 @@
 
 using linktest::FastTimings;
 using linktest::PlcScope;
+using linktest::waitForEnd;
 using tvemu::Controller;
 using tvemu::ControllerConfig;
 using tvemu::Fault;
-using tvemu::PtyPair;
 
 namespace {
 
@@ -75,84 +73,28 @@ class TestProtocolLink : public QObject
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
     QList<int> m_failures;
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<tvemu::SerialEmulator> m_line;
-    QMutex m_mutex;
-    QStringList m_status;  // currentStatus
-    QStringList m_rom;     // updateRom
-    QStringList m_modules; // moduleOfflineData
-    QStringList m_pdo;     // monitorPdoData
-
-    QStringList take(QStringList &list)
-    {
-        QMutexLocker lock(&m_mutex);
-        const QStringList out = list;
-        list.clear();
-        return out;
-    }
-    QStringList peek(const QStringList &list)
-    {
-        QMutexLocker lock(&m_mutex);
-        return list;
-    }
-
-    void collect(specificPLC *plc, void (specificPLC::*signal)(QStringList), QStringList *into)
-    {
-        QObject::connect(
-            plc, signal, plc,
-            [this, into](const QStringList &lines) {
-                QMutexLocker lock(&m_mutex);
-                *into += lines;
-            },
-            Qt::DirectConnection);
-    }
+    linktest::SerialLine m_serial;
+    linktest::LineLog m_status;  // currentStatus
+    linktest::LineLog m_rom;     // updateRom
+    linktest::LineLog m_modules; // moduleOfflineData
+    linktest::LineLog m_pdo;     // monitorPdoData
 
     // A link to the emulator over TCP or the pty pair; with test, the connection test has
     // identified the controller.
     communication *connect(PlcScope &scope, bool serial, bool test = true)
     {
         specificPLC *plc = scope.plc();
-        plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        if (serial) {
-            m_pty = std::make_unique<PtyPair>(QStringLiteral("protocol"));
-            if (!m_pty->start())
-                return nullptr;
-            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
-            if (!m_line->start(m_pty->controller(), m_pty->client()))
-                return nullptr;
-            link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
-                                             QStringLiteral("7"), QStringLiteral("EVEN"),
-                                             QStringLiteral("1"), false);
-        }
-        collect(plc, &specificPLC::currentStatus, &m_status);
-        collect(plc, &specificPLC::updateRom, &m_rom);
-        collect(plc, &specificPLC::moduleOfflineData, &m_modules);
-        collect(plc, &specificPLC::monitorPdoData, &m_pdo);
+        communication *link = linktest::emulatorLink(plc, m_server.port(), &m_failures);
+        if (serial && !m_serial.open(link, &m_controller, QStringLiteral("protocol")))
+            return nullptr;
+        m_status.follow(plc, &specificPLC::currentStatus);
+        m_rom.follow(plc, &specificPLC::updateRom);
+        m_modules.follow(plc, &specificPLC::moduleOfflineData);
+        m_pdo.follow(plc, &specificPLC::monitorPdoData);
         if (test && !link->testConnection())
             return nullptr;
-        take(m_status);
+        m_status.clear();
         return link;
-    }
-
-    // Waits for an exchange started without waiting; false when it did not end in time.
-    static bool ended(communication *link, int ms = 20000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (link->isRunning() && t.elapsed() < ms)
-            QTest::qWait(10);
-        const bool done = !link->isRunning();
-        link->stopThread();
-        return done;
     }
 
     void reset(const QString &model, const QString &firmware = QStringLiteral("v1.35"))
@@ -169,16 +111,12 @@ private slots:
     void init()
     {
         m_failures.clear();
-        take(m_status);
-        take(m_rom);
-        take(m_modules);
-        take(m_pdo);
+        m_status.clear();
+        m_rom.clear();
+        m_modules.clear();
+        m_pdo.clear();
     }
-    void cleanup()
-    {
-        m_line.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_serial.close(); }
 
     void firmwareUpdateThroughTheRestart_data()
     {
@@ -201,13 +139,13 @@ private slots:
         const QString image = imageOf(2600);
         scope.plc()->setUpdateRomDataNew(image);
         link->updateRomNew();
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         // The controller restarts without answering the end frame: that is success, over
         // Ethernet as well as the serial line.
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(m_failures, QList<int>());
         QCOMPARE(m_controller.installedFirmware(), image.toLatin1());
-        const QStringList rom = take(m_rom);
+        const QStringList rom = m_rom.take();
         QVERIFY(rom.contains("Restart PLC or not ?"));
         QCOMPARE(rom.mid(rom.size() - 2), QStringList({"Update Rom", "PLC Restarting !"}));
         QVERIFY(rom.contains("99"));
@@ -229,12 +167,12 @@ private slots:
         communication *link = connect(scope, serial);
         QVERIFY(link);
         link->singleSendReceive("MODULE");
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(take(m_modules), QStringList({"0001", "A0B2", "0307"}));
+        QCOMPARE(m_modules.take(), QStringList({"0001", "A0B2", "0307"}));
 
         link->singleSendReceive("WARM_START");
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(m_controller.warmStartCount(), 1);
         QCOMPARE(m_failures, QList<int>());
@@ -242,11 +180,11 @@ private slots:
         // Garbage and NAK storms end the exchange with READ_ERROR.
         m_controller.addFault(Fault(Fault::Garbage, "8", 1));
         link->singleSendReceive("MODULE");
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(READ_ERROR));
         m_controller.addFault(Fault(Fault::Nak, "8", -1));
         link->singleSendReceive("MODULE");
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(READ_ERROR));
         m_controller.clearFaults();
     }
@@ -261,26 +199,26 @@ private slots:
         specificPLC *plc = scope.plc();
         plc->setTypePassword(1, QString());
         link->passwordCheck();
-        QCOMPARE(take(m_status), QStringList{"PLC_HAS_NO_PASSWORD"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_HAS_NO_PASSWORD"});
         plc->setTypePassword(0, "31323334");
         link->passwordChange();
-        QCOMPARE(take(m_status), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
         link->passwordTakesEffect();
-        QCOMPARE(take(m_status), QStringList{"PLC_PASSWORD_TAKES_EFFECT"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_PASSWORD_TAKES_EFFECT"});
         plc->setTypePassword(1, "3939");
         link->passwordCheck();
-        QCOMPARE(take(m_status), QStringList{"PLC_URV_VIIXXUMO"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_URV_VIIXXUMO"});
         plc->setTypePassword(8, "31323334");
         link->passwordLogin();
-        QCOMPARE(take(m_status), QStringList{"PLC_LOGIN_PASSWORD_SUCCESS"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_LOGIN_PASSWORD_SUCCESS"});
         m_controller.setPassword(Controller::ShieldKey, "0102");
         link->passwordShieldMain();
-        QCOMPARE(take(m_status), QStringList{"SHIELD1/2"});
+        QCOMPARE(m_status.take(), QStringList{"SHIELD1/2"});
         link->passwordExtension();
-        QCOMPARE(take(m_status), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
+        QCOMPARE(m_status.take(), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
         plc->setTypePassword(0, "31323334");
         link->passwordRemove();
-        QCOMPARE(take(m_status), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
         QCOMPARE(m_failures, QList<int>());
     }
 
@@ -293,16 +231,16 @@ private slots:
         QVERIFY(link);
         specificPLC *plc = scope.plc();
         link->passwordCheckZeroLen();
-        QCOMPARE(take(m_status), QStringList{"PLC_HAS_NO_PASSWORD"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_HAS_NO_PASSWORD"});
         plc->setPasswordToWrite("3132");
         link->passwordChange();
-        QCOMPARE(take(m_status), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_CHANGE_PASSWORD_SUCCESS"});
         plc->setPasswordToWrite("3939");
         link->passwordCheck();
-        QCOMPARE(take(m_status), QStringList{"PLC_URV_VIIXXUMO"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_URV_VIIXXUMO"});
         plc->setPasswordToWrite("3132");
         link->passwordRemove();
-        QCOMPARE(take(m_status), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
+        QCOMPARE(m_status.take(), QStringList{"PLC_CLEAR_PASSWORD_SUCCESS"});
         QCOMPARE(m_failures, QList<int>());
     }
 
@@ -322,7 +260,7 @@ private slots:
         link->passwordExtension();
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(take(m_status), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
+        QCOMPARE(m_status.take(), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
         QCOMPARE(m_controller.receivedFrames(), QStringList());
     }
 
@@ -356,9 +294,9 @@ private slots:
         QTest::qWait(200);
         QVERIFY(link->isRunning());
         m_controller.announceRecover();
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(take(m_status), QStringList{status});
+        QCOMPARE(m_status.take(), QStringList{status});
         QCOMPARE(m_controller.recoverAnswers(), 1);
         QCOMPARE(m_failures, QList<int>());
     }
@@ -374,7 +312,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         link->recover();
-        QVERIFY(ended(link, 5000));
+        QVERIFY(waitForEnd(link, 5000));
         QVERIFY(t.elapsed() >= 300);
         QCOMPARE(link->lastResult(), int(TIME_OUT));
         QTRY_COMPARE(m_failures, QList<int>{3});
@@ -385,7 +323,7 @@ private slots:
         QTest::qWait(100);
         QVERIFY(link->isRunning());
         link->thread()->requestCancel();
-        QVERIFY(ended(link, 5000));
+        QVERIFY(waitForEnd(link, 5000));
         QVERIFY(t.elapsed() < 5000);
         QCOMPARE(link->lastResult(), int(TIME_OUT));
         QCOMPARE(m_controller.recoverAnswers(), 0);
@@ -410,7 +348,7 @@ private slots:
         plc->etherCatConfigData("DownLoad", sent);
         link->etherCatConfigWrite();
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(take(m_status).last(), QString("OVER"));
+        QCOMPARE(m_status.take().last(), QString("OVER"));
         QCOMPARE(m_controller.readMemory(Controller::Rz60, 0x602FFE00, 11),
                  QByteArray("TV-ENI-0042"));
 
@@ -472,31 +410,31 @@ private slots:
             request.pdoTable << s;
         }
         plc->PDOMonitorData(false, request);
-        take(m_pdo);
+        m_pdo.clear();
         link->monitorPDO();
-        QTRY_VERIFY_WITH_TIMEOUT(peek(m_pdo).count("RxPDO") >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pdo.lines().count("RxPDO") >= 1, 10000);
         // The controller's values change while the monitor runs.
         m_controller.setPdoImage(true, 2, QByteArray::fromHex("3930"));
-        QTRY_VERIFY_WITH_TIMEOUT(peek(m_pdo).join(',').contains("TxPDO,12345,2"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pdo.lines().join(',').contains("TxPDO,12345,2"), 10000);
         link->stopThread();
         QVERIFY(!link->isRunning());
-        const QString seen = take(m_pdo).join(',');
+        const QString seen = m_pdo.take().join(',');
         QVERIFY2(seen.startsWith("TxPDO,1,2,RxPDO,8,9"), qPrintable(seen));
 
         // A controller whose master is not running ends the monitor with Flag:Master.
         m_controller.setEtherCatMaster(false);
         plc->PDOMonitorData(false, request);
         link->monitorPDO();
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(take(m_pdo), QStringList{"Flag:Master"});
+        QCOMPARE(m_pdo.take(), QStringList{"Flag:Master"});
 
         // A NAK storm ends it with READ_ERROR.
         m_controller.setEtherCatMaster(true);
         m_controller.addFault(Fault(Fault::Nak, "u12", -1));
         plc->PDOMonitorData(false, request);
         link->monitorPDO();
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(READ_ERROR));
         m_controller.clearFaults();
     }
@@ -523,9 +461,9 @@ private slots:
         m_controller.addFault(Fault(Fault::Kind(kind), "!02", -1, 1));
         scope.plc()->setUpdateRomDataNew(imageOf(1000));
         link->updateRomNew();
-        QVERIFY(ended(link));
+        QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), result);
-        const QStringList rom = take(m_rom);
+        const QStringList rom = m_rom.take();
         QCOMPARE(rom.contains("Download rom failed !"), !line.isEmpty());
         QVERIFY(!rom.contains("PLC Restarting !"));
         QCOMPARE(m_controller.firmwareInstalls(), 0);

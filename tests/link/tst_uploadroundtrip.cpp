@@ -3,11 +3,9 @@
 // file holds what was downloaded; faults end the upload without a result file.
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
-#include "ptypair.h"
-#include "serialemulator.h"
-#include "serialportmanager.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "vl408/vl408types.h"
@@ -24,35 +22,12 @@
 
 using linktest::FastTimings;
 using linktest::PlcScope;
+using linktest::writeImage;
 using tvemu::Controller;
 using tvemu::ControllerConfig;
 using tvemu::Fault;
 
 namespace {
-
-const QString NoPassword = QStringLiteral("_YSIUWB_");
-
-bool writeImage(const QString &path, const QStringList &texts)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
-    for (const QString &t : texts)
-        out << t;
-    return file.commit();
-}
-
-// 46 parameter words (image text, low byte first): 16000 steps, one annotation block.
-QStringList parameterWords()
-{
-    QStringList w;
-    for (int i = 0; i < 46; ++i)
-        w.append(QString::number(0x1100 + i, 16).toUpper());
-    w[0] = QStringLiteral("1000");
-    w[39] = QStringLiteral("0100");
-    return w;
-}
 
 // Main program and subroutine of the classic project, as the image holds the words (low
 // byte first), and the lines they stand for.
@@ -67,17 +42,8 @@ const QString NoteRecord =
 
 bool writeProject(const QTemporaryDir &dir)
 {
-    QSaveFile blocks(dir.filePath(QStringLiteral("DataBlock.tmp")));
-    if (!blocks.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream b(&blocks);
-    b << QStringLiteral("Data Block");
-    b << QStringLiteral("M") << qint32(100) << qint32(100) << qint32(1) << qint16(1);
-    b << QStringLiteral("D") << qint32(200) << qint32(200) << qint32(1) << qint16(1234);
-    return blocks.commit() &&
-           writeImage(dir.filePath(QStringLiteral("ParamCode.tmp")),
-                      QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
-                          parameterWords()) &&
+    return linktest::writeDataBlocks(dir.filePath(QStringLiteral("DataBlock.tmp"))) &&
+           linktest::writeParameterImage(dir.filePath(QStringLiteral("ParamCode.tmp"))) &&
            writeImage(dir.filePath(QStringLiteral("MachineCode.tmp")),
                       QStringList{"StartProgram", QString::number(ProgramImage.size() * 2)} +
                           ProgramImage) &&
@@ -178,78 +144,35 @@ class TestUploadRoundTrip : public QObject
     Q_OBJECT
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
-    std::unique_ptr<tvemu::PtyPair> m_pty;
-    std::unique_ptr<tvemu::SerialEmulator> m_line;
-    QMutex m_linesMutex;
-    QStringList m_lines;
+    linktest::SerialLine m_serial;
+    linktest::LineLog m_lines;
 
-    QStringList lines()
-    {
-        QMutexLocker lock(&m_linesMutex);
-        return m_lines;
-    }
+    QStringList lines() { return m_lines.lines(); }
 
     communication *connect(PlcScope &scope, bool serial)
     {
         specificPLC *plc = scope.plc();
-        plc->setModel(plc->getModel(), plc->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        if (serial) {
-            m_pty = std::make_unique<tvemu::PtyPair>(QStringLiteral("upload"));
-            if (!m_pty->start())
-                return nullptr;
-            m_line = std::make_unique<tvemu::SerialEmulator>(&m_controller);
-            if (!m_line->start(m_pty->controller(), m_pty->client()))
-                return nullptr;
-            link->setLinkType(1);
-            link->serialManager()->configure(m_pty->client(), QStringLiteral("9600"),
-                                             QStringLiteral("7"), QStringLiteral("EVEN"),
-                                             QStringLiteral("1"), false);
-        }
-        QObject::connect(
-            plc, &specificPLC::currentStatus, plc,
-            [this](const QStringList &report) {
-                QMutexLocker lock(&m_linesMutex);
-                m_lines += report;
-            },
-            Qt::DirectConnection);
+        communication *link = linktest::emulatorLink(plc, m_server.port(), nullptr);
+        if (serial && !m_serial.open(link, &m_controller, QStringLiteral("upload")))
+            return nullptr;
+        m_lines.follow(plc, &specificPLC::currentStatus);
         return link->testConnection() ? link : nullptr;
     }
 
-    static bool waitEnd(communication *link)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (link->isRunning() && t.elapsed() < 30000)
-            QTest::qWait(10);
-        const bool ended = !link->isRunning();
-        link->stopThread();
-        return ended;
-    }
+    static bool waitEnd(communication *link) { return linktest::waitForEnd(link, 30000); }
 
-    bool download(communication *link, const QTemporaryDir &dir, int pattern)
+    static bool download(communication *link, const QTemporaryDir &dir, int pattern)
     {
-        specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
-        plc->setDownloadFile(pattern, dir.filePath(QStringLiteral("MachineCode.tmp")));
-        link->writeProgram();
-        return waitEnd(link) && link->lastResult() == COMM_OK;
+        return linktest::downloadAndWait(link, dir.filePath(QStringLiteral("MachineCode.tmp")),
+                                         pattern, 30000) &&
+               link->lastResult() == COMM_OK;
     }
 
     bool upload(communication *link, const QString &path, int pattern)
     {
-        {
-            QMutexLocker lock(&m_linesMutex);
-            m_lines.clear();
-        }
+        m_lines.clear();
         specificPLC *plc = specificPLC::instance();
-        plc->setPasswordToWrite(NoPassword);
+        plc->setPasswordToWrite(linktest::noPassword());
         plc->setUploadFile(pattern, path);
         link->readProgram();
         return waitEnd(link);
@@ -274,11 +197,7 @@ class TestUploadRoundTrip : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_server.start()); }
     void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
-    void cleanup()
-    {
-        m_line.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_serial.close(); }
 
     void classicProject_data() { transports(); }
     void classicProject()

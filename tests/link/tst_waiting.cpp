@@ -2,6 +2,7 @@
 // running, the progress box appears after half a second, and Cancel ends the exchange.
 #include "communication.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linktest.h"
 #include "plc.h"
 #include "scriptedwaitprogress.h"
@@ -29,17 +30,7 @@ class TestLinkWaiting : public QObject
 
     communication *makeLink(PlcScope &scope)
     {
-        scope.plc()->setModel(scope.plc()->getModel(),
-                              scope.plc()->getModel() + QStringLiteral(" controller"));
-        communication *link = communication::createInstance();
-        communication::setConnectFailHandler([this](int code) { m_failures << code; });
-        const quint16 port = m_server.port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        link->setLinkType(4);
-        return link;
+        return linktest::emulatorLink(scope.plc(), m_server.port(), &m_failures);
     }
 
     // A controller that stays silent for as long as the test likes: each read waits a

@@ -1,9 +1,8 @@
 // The download operation driven in process against the emulated controller: the exact
 // frames of each family, the order of a whole download, what lands in the controller's
 // memory, the questions, and the faults that end it.
-#include "programwrite.h"
+#include "downloadfixture.h"
 #include "testregistry.h"
-#include "vl408driver.h"
 
 #include <QDataStream>
 #include <algorithm>
@@ -17,19 +16,11 @@ using tvemu::Fault;
 
 namespace {
 
-QString body(const QByteArray &frame)
-{
-    return frame.size() == 1 ? frameText(frame)
-                             : QString::fromLatin1(frame.mid(1, frame.size() - 4));
-}
-
-QStringList bodies(const QList<QByteArray> &frames)
-{
-    QStringList out;
-    for (const QByteArray &f : frames)
-        out.append(body(f));
-    return out;
-}
+using downloadtest::Download;
+using downloadtest::frameBodies;
+using downloadtest::frameBody;
+using downloadtest::startsInOrder;
+using downloadtest::writeImage;
 
 QByteArray frameOf(const FRAME_FUN &f)
 {
@@ -50,16 +41,6 @@ QStringList words(int bytes)
     return out;
 }
 
-void writeImage(const QString &path, const QStringList &texts)
-{
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    for (const QString &t : texts)
-        out << t;
-    QVERIFY(file.commit());
-}
-
 // 46 parameter words: capacity 16 (16000 steps), annotation pieces at word 39.
 QStringList parameterWords(int annotationPieces)
 {
@@ -70,55 +51,6 @@ QStringList parameterWords(int annotationPieces)
     w[39] = QString::number(annotationPieces, 16).toUpper().rightJustified(2, '0') +
             QStringLiteral("00");
     return w;
-}
-
-struct Download
-{
-    explicit Download(const QString &model, const QString &version)
-    {
-        programCommunication::m_plcVersion = version;
-        programCommunication::m_oriplcInfo.clear();
-        ControllerConfig c;
-        c.model = model;
-        c.firmware = version;
-        c.capacitySteps = 16000;
-        controller.reset(c);
-        op.setPlcType(model);
-        op.setPasswordToWrite(programWrite::noPasswordText());
-    }
-    QString path() const { return dir.filePath(QStringLiteral("MachineCode.tmp")); }
-    void start(int pattern)
-    {
-        op.initArray();
-        op.setWritePattern(pattern, path());
-    }
-    Exchange run()
-    {
-        return runInProcess(
-            controller, [&](char *b, int &l) { op.getSendData(b, l); },
-            [&](char *r, int l, QStringList *lines) { return op.dealData(r, l, lines); }, 20000);
-    }
-
-    QTemporaryDir dir;
-    Controller controller;
-    programWrite op;
-};
-
-bool startsInOrder(const QStringList &frames, const QStringList &prefixes)
-{
-    if (frames.size() != prefixes.size()) {
-        qWarning() << "frames" << frames.size() << "expected" << prefixes.size();
-        for (const QString &f : frames)
-            qWarning() << f.left(24);
-        return false;
-    }
-    for (int i = 0; i < frames.size(); ++i) {
-        if (!frames.at(i).startsWith(prefixes.at(i))) {
-            qWarning() << "frame" << i << frames.at(i).left(24) << "expected" << prefixes.at(i);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -183,7 +115,7 @@ private slots:
         int next = -1;
         for (int k = 0; k <= frameIndex; ++k)
             next = model == "RZ30" ? w.getWriteRZC8(f) : w.getWrite(f);
-        const QString b = body(frameOf(f));
+        const QString b = frameBody(frameOf(f));
         QCOMPARE(b.left(head.size()), head);
         QCOMPARE(b.size() - head.size(), dataChars);
         QCOMPARE(next == 0, last);
@@ -223,25 +155,25 @@ private slots:
         FRAME_FUN f{};
         w.getProgramStartEndPos(f);
         // 0x805C + 32000 = 0x0FD5C.
-        QCOMPARE(body(frameOf(f)), QString("F71805C1FD5C0FF"));
+        QCOMPARE(frameBody(frameOf(f)), QString("F71805C1FD5C0FF"));
         QCOMPARE(f.frameLen, 19);
         w.getExtSendEnd(f);
         QCOMPARE(frameOf(f), QByteArray("\x02@0E\x03"
                                         "B8"));
         w.getExtStartSend(f, 2);
-        QCOMPARE(body(frameOf(f)), QString("@0A2D02"
-                                           "00000006"
-                                           "0000006F"
-                                           "00000074"));
+        QCOMPARE(frameBody(frameOf(f)), QString("@0A2D02"
+                                                "00000006"
+                                                "0000006F"
+                                                "00000074"));
         QCOMPARE(f.frameLen, 35);
         QCOMPARE(int(f.replyLen), 7);
         w.getExtEndSend(f, 2);
-        QCOMPARE(body(frameOf(f)), QString("@0B02"));
+        QCOMPARE(frameBody(frameOf(f)), QString("@0B02"));
         // The subroutines follow every extension block, sent or not: 0x805C + 120.
         QCOMPARE(w.getWriteRZC(f), 0);
-        QCOMPARE(body(frameOf(f)), QString("E1180D004") + words(4).join(QString()));
+        QCOMPARE(frameBody(frameOf(f)), QString("E1180D004") + words(4).join(QString()));
         QCOMPARE(w.getEndFrameSend(f), 0);
-        QCOMPARE(body(frameOf(f)), QString("E1180D4020F00"));
+        QCOMPARE(frameBody(frameOf(f)), QString("E1180D4020F00"));
         w.getWriteComplete(f);
         QCOMPARE(frameOf(f), QByteArray("\x02"
                                         "B\x03"
@@ -256,12 +188,12 @@ private slots:
         w.m_programCode = words(0x10000 - 0x805C + 0x4000); // ends at 0x14000
         FRAME_FUN f{};
         w.getEndFrameSend(f);
-        QCOMPARE(body(frameOf(f)), QString("E124000020F00"));
+        QCOMPARE(frameBody(frameOf(f)), QString("E124000020F00"));
         programWrite low;
         low.setPlcType("RZ30");
         low.m_programCode = words(0x10000 - 0x805C - 2); // ends at 0xFFFE
         low.getEndFrameSend(f);
-        QCOMPARE(body(frameOf(f)), QString("E11FFFE020F00"));
+        QCOMPARE(frameBody(frameOf(f)), QString("E11FFFE020F00"));
     }
 
     void parameterFrame_data()
@@ -299,7 +231,7 @@ private slots:
         w.m_paramCodeList = parameterWords(2);
         FRAME_FUN f{};
         QCOMPARE(w.getConfig(f), 0);
-        const QString b = body(frameOf(f));
+        const QString b = frameBody(frameOf(f));
         QCOMPARE(b, head + w.m_paramCodeList.join(QString()));
         QCOMPARE(b.size() - head.size(), 184);
         QCOMPARE(w.m_progress, 1.0f);
@@ -320,9 +252,9 @@ private slots:
         QString first;
         do {
             next = w.getAnnotation(f);
-            heads.append(body(frameOf(f)).left(9));
+            heads.append(frameBody(frameOf(f)).left(9));
             if (first.isEmpty())
-                first = body(frameOf(f)).mid(9);
+                first = frameBody(frameOf(f)).mid(9);
         } while (next != 0 && heads.size() < 10);
         QCOMPARE(heads, QStringList({"E11D000FE", "E11D0FEFE", "E11D1FCFE", "E11D2FAEE"}));
         QCOMPARE(first, text + QString(208, QLatin1Char('0')));
@@ -333,7 +265,7 @@ private slots:
         r.setPlcType("RZ50");
         r.m_annotationCode = QStringList{QString(200, QLatin1Char('b'))};
         QCOMPARE(r.getAnnotation(f), 0);
-        QCOMPARE(body(frameOf(f)), "E11C0000068000000D0" + QString(200, QLatin1Char('B')));
+        QCOMPARE(frameBody(frameOf(f)), "E11C0000068000000D0" + QString(200, QLatin1Char('B')));
 
         // RZ60: 'd' operands at 0x78000000 after STX, "B", ETX.
         programWrite s;
@@ -409,9 +341,9 @@ private slots:
         program += QStringList{rz50 ? "4E04" : "1C00", "3333"};
         writeImage(d.path(), program);
         d.start(0x3);
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames), prefixes));
+        QVERIFY(startsInOrder(frameBodies(ex.frames), prefixes));
         QCOMPARE(ex.lines.last(), QString("OVER"));
         QVERIFY(ex.lines.contains(" Program write successful!"));
         QVERIFY(ex.lines.contains(" Parameter write successful!"));
@@ -446,17 +378,17 @@ private slots:
         d.controller.reset(c);
         writeImage(d.path(), QStringList{"StartProgram", "2"} + words(4));
         d.start(0x2 | 0x1000 | 0x2000);
-        Exchange ex = d.run();
+        Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(WAIT_1S));
         QCOMPARE(ex.lines.last(), QString("PLC run to stop"));
         QVERIFY(d.controller.running());
-        ex = d.run(); // consent: the held force frame goes out
+        ex = d.runOnce(); // consent: the held force frame goes out
         QCOMPARE(ex.result, int(WAIT_1S));
         QCOMPARE(ex.lines.last(), QString("PLC stop to run"));
         QVERIFY(!d.controller.running());
         QCOMPARE(d.controller.readMemory(Controller::Code, 0x805C, 6),
                  QByteArray::fromHex("000000010F00"));
-        ex = d.run();
+        ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
         QVERIFY(d.controller.running());
     }
@@ -466,7 +398,7 @@ private slots:
         Download d("RZ30", "v1.35");
         writeImage(d.path(), QStringList{"StartProgram", "2"} + words(4));
         d.start(0x2 | 0x1000);
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
         QVERIFY(ex.lines.contains("Run to stop !"));
         QVERIFY(ex.lines.contains("Run to start !"));
@@ -499,9 +431,9 @@ private slots:
         if (!file.isEmpty())
             writeImage(d.dir.filePath(file), image);
         d.start(pattern);
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
-        const QStringList frames = bodies(ex.frames);
+        const QStringList frames = frameBodies(ex.frames);
         for (const QString &f : frames) {
             QVERIFY2(!f.startsWith("F7") && !f.startsWith("E11"), qPrintable(f));
         }
@@ -535,9 +467,9 @@ private slots:
         // The bad checksum spoils a reply to a frame with a text answer.
         const QByteArray match = kind == Fault::BadChecksum ? "E008C" : "E11805C";
         d.controller.addFault(Fault(Fault::Kind(kind), match, count));
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, result);
-        const QStringList frames = bodies(ex.frames);
+        const QStringList frames = frameBodies(ex.frames);
         QCOMPARE(int(std::count_if(frames.cbegin(), frames.cend(),
                                    [&](const QString &f) { return f.startsWith(match); })),
                  sentTimes);
@@ -621,7 +553,7 @@ private slots:
         QVERIFY(w.setModuleConfigData(dir.filePath("MachineCode.tmp")));
         FRAME_FUN f{};
         QCOMPARE(w.getModeuleConfigSendFrame(f), 1);
-        QCOMPARE(body(frameOf(f)), expected);
+        QCOMPARE(frameBody(frameOf(f)), expected);
         QCOMPARE(f.frameLen, expected.size() + 4);
     }
 
@@ -686,7 +618,7 @@ private slots:
                 QCOMPARE(f.frameLen, 0);
                 continue;
             }
-            const QString b = body(frameOf(f));
+            const QString b = frameBody(frameOf(f));
             // whole values only, in the length the count gives
             QCOMPARE(int(hexNumberOf(b.mid(single ? 3 : 9, 4))) * 2, b.size() - (single ? 7 : 13));
             built.append(b.left(frames.value(built.size()).size()));
@@ -729,9 +661,9 @@ private slots:
         writeBlocks(d.dir.filePath("DataBlock.tmp"),
                     {{"M", 100, {1}}, {"D", 200, {1234}}, {"D", 300, counting(130)}});
         d.start(0x100 | 0x200);
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames),
+        QVERIFY(startsInOrder(frameBodies(ex.frames),
                               QStringList{"00E0202", "E0", "E008C0001", "E72560", "5000800010002",
                                           "B", "E170009020064010900C804D2", "E1809012C0100",
                                           "E180901AC0004", "B", "E82560"}));
@@ -749,9 +681,9 @@ private slots:
         Download d("RZ30", "v1.35");
         writeBlocks(d.dir.filePath("DataBlock.tmp"), {});
         d.start(0x200);
-        const Exchange ex = d.run();
+        const Exchange ex = d.runOnce();
         QCOMPARE(ex.result, int(COMM_OK));
-        for (const QString &f : bodies(ex.frames))
+        for (const QString &f : frameBodies(ex.frames))
             QVERIFY2(!f.startsWith("E17") && !f.startsWith("E18"), qPrintable(f));
         QVERIFY(ex.lines.contains(" Data block write successful!"));
     }

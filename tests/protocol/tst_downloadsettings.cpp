@@ -2,9 +2,8 @@
 // Ethernet address, protocol connections and Modbus-TCP tables, cam tables and axes. The
 // exact frames, the images they come from, refused items, and whole downloads into the
 // emulated controller.
-#include "programwrite.h"
+#include "downloadfixture.h"
 #include "testregistry.h"
-#include "vl408driver.h"
 
 #include <QDataStream>
 #include <QSaveFile>
@@ -20,32 +19,17 @@ using tvemu::Fault;
 
 namespace {
 
-QString bodyOf(const QByteArray &frame)
-{
-    return frame.size() == 1 ? frameText(frame)
-                             : QString::fromLatin1(frame.mid(1, frame.size() - 4));
-}
+using downloadtest::Download;
+using downloadtest::frameBodies;
+using downloadtest::frameBody;
+using downloadtest::startsInOrder;
+using downloadtest::texts;
+using downloadtest::writeImage;
+using downloadtest::Writer;
 
 QString body(const FRAME_FUN &f)
 {
-    return bodyOf(QByteArray(f.buf, f.frameLen));
-}
-
-using Writer = std::function<void(QDataStream &)>;
-
-void writeImage(const QString &path, const Writer &write)
-{
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    write(out);
-    QVERIFY(file.commit());
-}
-
-void texts(QDataStream &out, const QStringList &list)
-{
-    for (const QString &t : list)
-        out << t;
+    return frameBody(QByteArray(f.buf, f.frameLen));
 }
 
 programCommunication::ModbusRtuInfo rtuRow(const QStringList &eight)
@@ -69,74 +53,6 @@ const QStringList RtuExample{"1", "0", "3", "S20", "100", "10", "R0", "x"};
 const QString RtuExampleRow = QStringLiteral("0001000320140064000A2140");
 const QString TcpRow = QStringLiteral("00030064"
                                       "0064000A006401");
-
-// A download of one op against the emulator; replies that ask for a reconnection are
-// taken as the link takes them: the held frame goes out next.
-struct Download
-{
-    Download(const QString &model, const QString &version)
-    {
-        programCommunication::m_plcVersion = version;
-        programCommunication::m_oriplcInfo.clear();
-        ControllerConfig c;
-        c.model = model;
-        c.firmware = version;
-        c.capacitySteps = 16000;
-        controller.reset(c);
-        op.setPlcType(model);
-        op.setPasswordToWrite(programWrite::noPasswordText());
-    }
-    QString path() const { return dir.filePath(QStringLiteral("MachineCode.tmp")); }
-    QString image(const char *name) const { return dir.filePath(QLatin1String(name)); }
-    void start(int pattern)
-    {
-        op.initArray();
-        op.setWritePattern(pattern, path());
-    }
-    Exchange run()
-    {
-        Exchange all;
-        for (int round = 0; round < 20; ++round) {
-            const Exchange ex = runInProcess(
-                controller, [&](char *b, int &l) { op.getSendData(b, l); },
-                [&](char *r, int l, QStringList *lines) { return op.dealData(r, l, lines); },
-                20000);
-            all.frames += ex.frames;
-            all.lines += ex.lines;
-            all.result = ex.result;
-            if (ex.result != ETHERNET_RE_CONNECT_IP && ex.result != ETHERNET_RE_CONNECT_MODBUS_END)
-                break;
-            reconnects.append(ex.result);
-        }
-        return all;
-    }
-
-    QTemporaryDir dir;
-    Controller controller;
-    programWrite op;
-    QList<int> reconnects;
-};
-
-QStringList bodies(const QList<QByteArray> &frames)
-{
-    QStringList out;
-    for (const QByteArray &f : frames)
-        out.append(bodyOf(f));
-    return out;
-}
-
-bool startsInOrder(const QStringList &frames, const QStringList &prefixes)
-{
-    bool good = frames.size() == prefixes.size();
-    for (int i = 0; good && i < frames.size(); ++i)
-        good = frames.at(i).startsWith(prefixes.at(i));
-    if (!good) {
-        qWarning() << "frames" << frames.size() << "expected" << prefixes.size();
-        for (int i = 0; i < frames.size(); ++i)
-            qWarning() << frames.at(i).left(24) << prefixes.value(i);
-    }
-    return good;
-}
 
 const QStringList Start{"00E0202", "E0", "E008C0001", "E72560"};
 
@@ -600,7 +516,7 @@ private slots:
         d.start(0x4000 | 0x8000 | 0x10000 | 0x20 | 0x10);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames),
+        QVERIFY(startsInOrder(frameBodies(ex.frames),
                               Start + QStringList{"609006829", "B", "7010000000C", "702", "B",
                                                   "\x18"
                                                   "01010D48A9",
@@ -675,7 +591,7 @@ private slots:
         d.controller.addFault(Fault(Fault::Nak, "C03", naks));
         const Exchange ex = d.run();
         QCOMPARE(ex.result, result);
-        const QStringList frames = bodies(ex.frames);
+        const QStringList frames = frameBodies(ex.frames);
         const int connections =
             int(std::count_if(frames.cbegin(), frames.cend(),
                               [](const QString &f) { return f.startsWith("C0402"); }));
@@ -709,28 +625,28 @@ private slots:
         d.start(0x40 | 0x80 | 0x10 | 0x20 | 0x400 | 0x800);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames), Start + QStringList{"d605000000018",
-                                                                     "d605020000028",
-                                                                     "d60700000000C",
-                                                                     "B",
-                                                                     "d604000000049",
-                                                                     "d604FFE000002",
-                                                                     "B",
-                                                                     "d601020000003",
-                                                                     "d601030000010",
-                                                                     "d601030100010",
-                                                                     "B",
-                                                                     "d60101000000C",
-                                                                     "d6013FE000001",
-                                                                     "B",
-                                                                     "d601420000003",
-                                                                     "d601430000010",
-                                                                     "d601430100010",
-                                                                     "B",
-                                                                     "d60141000000C",
-                                                                     "d6017FE000001",
-                                                                     "B",
-                                                                     "E82560"}));
+        QVERIFY(startsInOrder(frameBodies(ex.frames), Start + QStringList{"d605000000018",
+                                                                          "d605020000028",
+                                                                          "d60700000000C",
+                                                                          "B",
+                                                                          "d604000000049",
+                                                                          "d604FFE000002",
+                                                                          "B",
+                                                                          "d601020000003",
+                                                                          "d601030000010",
+                                                                          "d601030100010",
+                                                                          "B",
+                                                                          "d60101000000C",
+                                                                          "d6013FE000001",
+                                                                          "B",
+                                                                          "d601420000003",
+                                                                          "d601430000010",
+                                                                          "d601430100010",
+                                                                          "B",
+                                                                          "d60141000000C",
+                                                                          "d6017FE000001",
+                                                                          "B",
+                                                                          "E82560"}));
         // The connected port is 1: its address item ends with a reconnection.
         QCOMPARE(d.reconnects, QList<int>{int(ETHERNET_RE_CONNECT_IP)});
         QVERIFY(ex.lines.contains("Network port 1 IP adress  write successful!"));
@@ -763,9 +679,9 @@ private slots:
         d.start(0x80);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        QVERIFY(startsInOrder(bodies(ex.frames), Start + QStringList{"\x22"
-                                                                     "0004FE0000020000",
-                                                                     "B", "E82560"}));
+        QVERIFY(startsInOrder(frameBodies(ex.frames), Start + QStringList{"\x22"
+                                                                          "0004FE0000020000",
+                                                                          "B", "E82560"}));
         QCOMPARE(d.controller.readMemory(Controller::Rz60, 0x604FFE00, 2), QByteArray(2, '\0'));
         QVERIFY(ex.lines.contains(" Axis config write successful!"));
     }
@@ -831,7 +747,7 @@ private slots:
         d.start(pattern);
         const Exchange ex = d.run();
         QCOMPARE(ex.result, int(COMM_OK));
-        const QStringList frames = bodies(ex.frames);
+        const QStringList frames = frameBodies(ex.frames);
         for (int i = Start.size(); i < frames.size(); ++i)
             QVERIFY2(!frames.at(i).startsWith(forbidden), qPrintable(frames.at(i)));
         QVERIFY(std::any_of(ex.lines.cbegin(), ex.lines.cend(),

@@ -1,9 +1,11 @@
 // The upload's reads against the emulated controller, over TCP and over a pty pair: each
 // frame comes from programRead's builders, each answer goes through its analysers.
+#include "identity.h"
 #include "programread.h"
 #include "testregistry.h"
 
 #include "controller.h"
+#include "ptypair.h"
 #include "serialemulator.h"
 #include "tcpemulator.h"
 
@@ -99,32 +101,18 @@ public:
     explicit PtyLink(Controller *c)
         : m_serial(c)
     {}
+    // The emulator and the client end close before the pair goes.
     ~PtyLink() override
     {
         m_serial.stop();
         if (m_fd >= 0)
             ::close(m_fd);
-        if (m_socat.state() != QProcess::NotRunning) {
-            m_socat.terminate();
-            if (!m_socat.waitForFinished(2000))
-                m_socat.kill();
-            m_socat.waitForFinished(2000);
-        }
     }
     bool open() override
     {
-        const QString client = m_dir.filePath("upload-client"),
-                      controller = m_dir.filePath("upload-controller");
-        m_socat.start("socat", {QString("pty,raw,echo=0,link=%1").arg(client),
-                                QString("pty,raw,echo=0,link=%1").arg(controller)});
-        if (!m_socat.waitForStarted(3000))
+        if (!m_pty.start() || !m_serial.start(m_pty.controller()))
             return false;
-        for (int i = 0; i < 300 && !(QFileInfo::exists(client) && QFileInfo::exists(controller));
-             ++i)
-            QTest::qWait(10);
-        if (!m_serial.start(controller))
-            return false;
-        m_fd = ::open(QFile::encodeName(client).constData(), O_RDWR | O_NOCTTY);
+        m_fd = ::open(QFile::encodeName(m_pty.client()).constData(), O_RDWR | O_NOCTTY);
         if (m_fd < 0)
             return false;
         termios tio{};
@@ -152,25 +140,18 @@ public:
     }
 
 private:
+    tvemu::PtyPair m_pty{QStringLiteral("upload")};
     tvemu::SerialEmulator m_serial;
-    QTemporaryDir m_dir;
-    QProcess m_socat;
     int m_fd = -1;
 };
 
-struct Model
+struct Model : private Identity
 {
     explicit Model(const QString &model, const QString &firmware = "v1.35")
+        : Identity(model, firmware)
     {
-        programCommunication::m_plcVersion = firmware;
-        programCommunication::m_oriplcInfo = model + "-32";
         r.setPlcType(model);
         std::memset(&f, 0, sizeof f);
-    }
-    ~Model()
-    {
-        programCommunication::m_plcVersion.clear();
-        programCommunication::m_oriplcInfo.clear();
     }
     QByteArray frame() const { return QByteArray(f.buf, f.frameLen); }
     programRead r;

@@ -1,6 +1,7 @@
 // The upload's decoder tables, its step sequence against the emulated controller (with
 // faults), the cam and data-block reads, the result files, and online modification.
 #include "controller.h"
+#include "identity.h"
 #include "modificationrun.h"
 #include "programread.h"
 #include "tcpemulator.h"
@@ -45,20 +46,26 @@ QByteArray programBytes(const QString &words)
     return b;
 }
 
-// The controller identity the library keeps process-wide, for the time of one test.
-struct Identity
+// An upload operation of one model, made after the identity is set and gone before it is
+// cleared.
+struct ModelRead : private Identity, public programRead
 {
-    Identity(const QString &model, const QString &version)
+    ModelRead(const QString &model, const QString &version)
+        : Identity(model, version)
     {
-        programCommunication::m_plcVersion = version;
-        programCommunication::m_oriplcInfo = model + QStringLiteral("-32");
-    }
-    ~Identity()
-    {
-        programCommunication::m_plcVersion.clear();
-        programCommunication::m_oriplcInfo.clear();
+        setPlcType(model);
     }
 };
+
+// A data block of device, first to last.
+programCommunication::DataBlock block(const QString &device, qint32 first, qint32 last)
+{
+    programCommunication::DataBlock b;
+    b.device = device;
+    b.first = first;
+    b.last = last;
+    return b;
+}
 
 // Sends every frame of an upload (or modification) to the controller and hands each
 // reply back, until the operation ends or maxFrames were sent.
@@ -258,9 +265,7 @@ private slots:
 
     void resultFileSections()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         r.m_uploadFile = resultPath();
         r.m_programCode = QStringList{"07240F00"};
         r.m_configValue = QStringList{"16000", "0"};
@@ -276,9 +281,7 @@ private slots:
 
     void resultFileRZ50()
     {
-        Identity id("RZ50", "v1.40");
-        programRead r;
-        r.setPlcType("RZ50");
+        ModelRead r("RZ50", "v1.40");
         r.m_uploadFile = resultPath();
         // Four code words received, 6 code bytes announced: three words; two pool bytes;
         // the notes "ABCD".
@@ -311,9 +314,7 @@ private slots:
 
     void configOnly()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         r.startUpload(programRead::ReadConfig, resultPath());
         const Run run = drive(r, m_controller);
         QCOMPARE(run.result, int(COMM_OK));
@@ -327,9 +328,7 @@ private slots:
 
     void programConfigAnnotation()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         r.startUpload(programRead::ReadConfig | programRead::ReadProgram |
                           programRead::ReadAnnotation,
                       resultPath());
@@ -344,9 +343,7 @@ private slots:
     // Bits that select no part must not keep the upload asking for ever.
     void bitsThatSelectNothing()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         r.startUpload(0x8 | 0x100 | 0x1000 | programRead::ReadConfig, resultPath());
         const Run run = drive(r, m_controller, 200);
         QCOMPARE(run.result, int(COMM_OK));
@@ -440,9 +437,7 @@ private slots:
 
     void camNodeFrames()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         programCommunication::CamProperty p;
         p.nodeCount = 45;
         r.m_camProperties = {programCommunication::CamProperty(), p};
@@ -462,9 +457,7 @@ private slots:
     // An uploaded property record brings no tappet count; frames are tested with set ones.
     void camTappetFrames()
     {
-        Identity id("RZ60", "v1.40");
-        programRead r;
-        r.setPlcType("RZ60");
+        ModelRead r("RZ60", "v1.40");
         programCommunication::CamProperty with, without;
         with.tappetCount = 3;
         r.m_camProperties = {with, without, with};
@@ -523,9 +516,7 @@ private slots:
 
     void noCamTable()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         r.startUpload(programRead::ReadCam, resultPath());
         const Run run = drive(r, m_controller);
         QCOMPARE(run.result, int(COMM_OK));
@@ -567,15 +558,8 @@ private slots:
 
     void dataBlockAnswers()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
-        programCommunication::DataBlock m, d, range;
-        m.device = "M";
-        m.first = m.last = 10;
-        d.device = "D";
-        d.first = d.last = 20;
-        r.m_dataBlockSingles = {m, d};
+        ModelRead r("RZ30", "v1.40");
+        r.m_dataBlockSingles = {block("M", 10, 10), block("D", 20, 20)};
         r.m_singlesDone = false;
         // Characters between STX and ETX: 0, 1, 3, 4, 1, 2.
         QByteArray reply = programCommunication::textFrame("013412");
@@ -593,10 +577,7 @@ private slots:
         r.m_dataBlockSingles[0].values.clear();
         QVERIFY(!r.analyDataBlockSignal(reply.constData(), reply.size()));
 
-        range.device = "D";
-        range.first = 0;
-        range.last = 3;
-        r.m_dataBlockRanges = {range, range};
+        r.m_dataBlockRanges = {block("D", 0, 3), block("D", 0, 3)};
         r.m_rangeIndex = 0;
         r.m_rangesDone = false;
         reply = programCommunication::textFrame("01000200");
@@ -614,17 +595,8 @@ private slots:
     // the answer's values go to the blocks that were asked.
     void unreadableDeviceKeepsTheValuesInPlace()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
-        programCommunication::DataBlock m, x, d;
-        m.device = "M";
-        m.first = m.last = 10;
-        x.device = "X";
-        x.first = x.last = 5;
-        d.device = "D";
-        d.first = d.last = 20;
-        r.m_dataBlockSingles = {m, x, d};
+        ModelRead r("RZ30", "v1.40");
+        r.m_dataBlockSingles = {block("M", 10, 10), block("X", 5, 5), block("D", 20, 20)};
         r.m_singlesDone = false;
         QVERIFY(r.getDataBlockSendFrame(r.m_frame));
         QCOMPARE(QByteArray(r.m_frame.buf + 1, r.m_frame.frameLen - 4),
@@ -640,9 +612,7 @@ private slots:
     // A reply with more records than were asked adds only those asked.
     void oversizedCamReply()
     {
-        Identity id("RZ30", "v1.40");
-        programRead r;
-        r.setPlcType("RZ30");
+        ModelRead r("RZ30", "v1.40");
         programCommunication::CamProperty p;
         p.nodeCount = 1;
         r.m_camProperties = {p};

@@ -1,4 +1,5 @@
 #include "ethercatconfigwrite.h"
+#include "replytext.h"
 
 #include <spdlog/spdlog.h>
 
@@ -32,10 +33,7 @@ quint32 le(const QByteArray &in, int offset, int bytes)
     return v;
 }
 
-QByteArray hexDigits(quint32 value, int width)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
-}
+using vl408text::hexDigits;
 
 int entryCount(const pdo_eni_t &pdo)
 {
@@ -268,23 +266,17 @@ void etherCatConfigWrite::readSlaveConfig()
 bool etherCatConfigWrite::parse_recv_data(const char *reply, int length, int count, QByteArray &out,
                                           bool checkAddress)
 {
-    out.clear();
-    if (!reply || length <= 12 || count < 0)
+    if (!vl408text::memoryReplyBytes(reply, length, count, out))
         return false;
     if (checkAddress) {
         bool ok = false;
         const quint32 address = QByteArray(reply + 1, 8).toUInt(&ok, 16);
-        if (!ok || address < MasterAddress || address > 0x602FFDFF)
+        if (!ok || address < MasterAddress || address > 0x602FFDFF) {
+            out.clear();
             return false;
+        }
     }
-    if (9 + 2 * qint64(count) > length)
-        return false;
-    const QByteArray hex(reply + 9, 2 * count);
-    for (const char c : hex)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    out = QByteArray::fromHex(hex);
-    return out.size() == count;
+    return true;
 }
 
 QString etherCatConfigWrite::progressLine() const

@@ -1,6 +1,7 @@
 // Online modification: ENQ, identity, parameter block, the old stretch read back and
 // compared, then the replacement frame and the new stretch read back.
 #include "modificationrun.h"
+#include "replytext.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -21,10 +22,7 @@ QString translated(const char *text)
     return QCoreApplication::translate("modificationRun", text);
 }
 
-QString hexUpper(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
+using vl408text::hexUpper;
 
 bool isHexText(const QString &text)
 {

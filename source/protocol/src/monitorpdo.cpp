@@ -1,4 +1,5 @@
 #include "monitorpdo.h"
+#include "replytext.h"
 
 #include <spdlog/spdlog.h>
 
@@ -11,21 +12,7 @@ MonitorPDO m_monitorPDO;
 constexpr int IdentityBytes = 32;
 constexpr int MaxDataErrors = 3;
 
-QByteArray hexDigits(quint32 value, int width)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
-}
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0; // below "0", "@" and anything else
-}
+using vl408text::hexDigits;
 } // namespace
 
 QByteArray MonitorPDO::pack_u32_big(quint32 value)
@@ -152,15 +139,7 @@ int MonitorPDO::getSendData(char *buffer, int &length) const
 
 bool MonitorPDO::parse_recv_data(const char *reply, int length, int count, QByteArray &out)
 {
-    out.clear();
-    if (!reply || length <= 12 || count < 0 || 9 + 2 * qint64(count) > length)
-        return false;
-    const QByteArray hex(reply + 9, 2 * count);
-    for (const char c : hex)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    out = QByteArray::fromHex(hex);
-    return out.size() == count;
+    return vl408text::memoryReplyBytes(reply, length, count, out);
 }
 
 void MonitorPDO::RefTxPDO(int slave, const QByteArray &bytes)
@@ -243,7 +222,7 @@ int MonitorPDO::dealState(const char *reply, int length, QStringList &lines)
         m_state = 1;
         return READ_OK;
     case 1: {
-        const int flag = length > 1 && reply[0] == vl408::STX ? hexDigitValue(reply[1]) : 0;
+        const int flag = length > 1 && reply[0] == vl408::STX ? vl408text::hexDigit(reply[1]) : 0;
         if (!(flag & 1)) {
             m_state = 0;
             lines << QStringLiteral("MonitorData") << QStringLiteral("Flag:Master");

@@ -1,4 +1,5 @@
 #include "programcommunication.h"
+#include "replytext.h"
 
 #include "controllerversion.h"
 
@@ -14,10 +15,7 @@ constexpr int MaxChunkBytes = 254;
 // Largest annotation length an upload header may announce (bounded before use).
 constexpr qint64 MaxAnnotationLength = 0x00FFFFFF;
 
-QString hexUpper(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
+using vl408text::hexUpper;
 
 void setFrameFields(FRAME_FUN &frame, int replyLen, int dataStart, int dataLen, int replyKind)
 {

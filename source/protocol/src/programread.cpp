@@ -1,6 +1,7 @@
 // The upload's frames and the analysis of their replies. Every count and offset taken
 // from a reply is checked against the reply's length before it is used.
 #include "programread.h"
+#include "replytext.h"
 
 #include <QCoreApplication>
 
@@ -17,10 +18,7 @@ QString translated(const char *text)
     return QCoreApplication::translate("programRead", text);
 }
 
-QString hexUpper(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
+using vl408text::hexUpper;
 QString hexWidth(qint64 value, int width)
 {
     return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 // The upload's step sequence: which part is read next, the reply dispatch, the cam node
 // and tappet reads, the data-block values and the C functions of operation 2.
 #include "programread.h"
+#include "replytext.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -34,10 +35,7 @@ QString translated(const char *text)
     return QCoreApplication::translate("programRead", text);
 }
 
-QByteArray hexBytes(quint32 value, int width)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
-}
+using vl408text::hexDigits;
 
 bool isHexDigit(char c)
 {
@@ -554,9 +552,9 @@ void programRead::camFrame(FRAME_FUN &frame, bool tappets, bool rz60)
     const quint32 base = rz60 ? (tappets ? 0x60700000u : 0x60502000u) : 0u;
     const quint32 address =
         base + quint32(table) * 0x1000u + quint32(chunk) * quint32(CamChunkRecords * recordBytes);
-    const QByteArray count = hexBytes(quint32(records * recordBytes), 4);
-    const QByteArray body = rz60 ? "u" + hexBytes(address, 8) + count
-                                 : (tappets ? "D06" : "D04") + hexBytes(address, 8) + count;
+    const QByteArray count = hexDigits(quint32(records * recordBytes), 4);
+    const QByteArray body = rz60 ? "u" + hexDigits(address, 8) + count
+                                 : (tappets ? "D06" : "D04") + hexDigits(address, 8) + count;
     buildFrame(frame, body, 2 * recordBytes * records + (rz60 ? 12 : 4), 1, 0, tappets ? 46 : 45);
 }
 

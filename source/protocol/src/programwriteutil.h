@@ -3,6 +3,7 @@
 #pragma once
 
 #include "programcommunication.h"
+#include "replytext.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -22,10 +23,7 @@ constexpr int MaxTextChars = 64 * 1024;
 // controller keeps.
 constexpr int MaxTableRows = 4096;
 
-inline QString hexUpper(qint64 value)
-{
-    return QString::number(value, 16).toUpper();
-}
+using vl408text::hexUpper;
 
 // Upper-case hexadecimal of value, left-padded with "0" to width characters (never cut).
 inline QString padded(qint64 value, int width)

@@ -1,10 +1,13 @@
-// Small helpers for the hexadecimal text of controller replies.
+// Small helpers for the hexadecimal text of controller frames and replies.
 #pragma once
 
 #include "vl408/vl408types.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
+#include <cctype>
 
 namespace vl408text {
 
@@ -43,17 +46,43 @@ inline bool isDataFrame(const char *reply, int length)
            checksumMatches(reply, length);
 }
 
+// value in upper-case hex digits, as many as it takes.
+inline QString hexUpper(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+// value as width upper-case hex digits, zero-filled on the left.
+inline QByteArray hexDigits(quint32 value, int width)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
+}
 inline QByteArray hex2(int value)
 {
-    return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
+    return hexDigits(quint32(value & 0xFF), 2);
 }
 inline QByteArray hex4(int value)
 {
-    return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0');
+    return hexDigits(quint32(value & 0xFFFF), 4);
 }
 inline QByteArray hex8(quint32 value)
 {
-    return QByteArray::number(value, 16).toUpper().rightJustified(8, '0');
+    return hexDigits(value, 8);
+}
+
+// The count bytes of a memory-read reply: STX, the 8-digit address, then two hex digits a
+// byte. False (out empty) when the reply is too short for them or a digit is no hex digit.
+inline bool memoryReplyBytes(const char *reply, int length, int count, QByteArray &out)
+{
+    out.clear();
+    if (!reply || length <= 12 || count < 0 || 9 + 2 * qint64(count) > length)
+        return false;
+    const QByteArray hex(reply + 9, 2 * count);
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    out = QByteArray::fromHex(hex);
+    return out.size() == count;
 }
 
 } // namespace vl408text

@@ -1,14 +1,12 @@
 #include "updateromnew.h"
+#include "replytext.h"
 
 namespace {
 updateRomNew updateRom;
 
 const QString UpdateRom = QStringLiteral("Update Rom");
 
-QByteArray hexDigits(quint32 value, int width)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
-}
+using vl408text::hexDigits;
 } // namespace
 
 void updateRomNew::setPlcType(const QString &model)
