@@ -45,7 +45,8 @@ FirmwareImageError checkFirmwareImage(const QByteArray &file, bool isRZ60, Firmw
 QString firmwareImageErrorText(FirmwareImageError error)
 {
     switch (error) {
-    case FirmwareImageError::None: return QString();
+    case FirmwareImageError::None:
+        return QString();
     case FirmwareImageError::LengthError:
         return QCoreApplication::translate("QObject", "ROM length error !");
     case FirmwareImageError::HeadCheckError:
