@@ -143,8 +143,8 @@ void clockDlg::initDialog()
     auto *layout = new QHBoxLayout(ui->clockWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_clock);
-    fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit,
-                      ui->m_stationLineEdit, ui->m_typeLineEdit);
+    fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit, ui->m_stationLineEdit,
+                      ui->m_typeLineEdit);
 
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
@@ -152,7 +152,8 @@ void clockDlg::initDialog()
         return;
     connect(plc, &PLC::signalReadData, this, &clockDlg::onReadData);
     QList<VARIABLE2> list;
-    for (const char *name : {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
+    for (const char *name :
+         {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
         VARIABLE2 v;
         v.operand = QLatin1String(name);
         v.dataType = QStringLiteral("WORD");
@@ -223,7 +224,7 @@ void clockDlg::onReadData(const QStringList &reply)
 
 QString clockDlg::clockRequest(const QDate &date, const QTime &t)
 {
-    const int fields[7] = {t.second(), t.minute(),        t.hour(),        date.day(),
+    const int fields[7] = {t.second(),   t.minute(),        t.hour(),        date.day(),
                            date.month(), date.year() % 100, date.dayOfWeek()};
     QStringList parts;
     for (int f : fields)
@@ -233,8 +234,7 @@ QString clockDlg::clockRequest(const QDate &date, const QTime &t)
 
 void clockDlg::setClockSlot()
 {
-    const QString request =
-        clockRequest(ui->calendarWidget->selectedDate(), ui->timeEdit->time());
+    const QString request = clockRequest(ui->calendarWidget->selectedDate(), ui->timeEdit->time());
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
     if (!plc || !link)

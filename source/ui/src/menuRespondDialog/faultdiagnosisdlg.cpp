@@ -361,7 +361,9 @@ void faultDiagnosisDlg::updateErrorInfoTable(const QStringList &list)
         return;
     lastList = list;
     clearTable();
-    const auto element = [&list](int j) { return j >= 0 && j < list.size() ? list.at(j) : QString(); };
+    const auto element = [&list](int j) {
+        return j >= 0 && j < list.size() ? list.at(j) : QString();
+    };
     bool error = false;
     const int end = qMin(registers.size(), list.size());
     for (int j = 0; j < end; ++j) {

@@ -32,9 +32,11 @@ const Row kHead[] = {
      "未实际安装的I/O起始元件地址号为 '1 020' 的情况\n1=输入X(0=输出Y) 020=元件地址号",
      "Program the input relay and output relay which are not actually installed. The PLC will "
      "continue to run, but if it is a program error, please correct it.",
-     "对未被实际安装的输入继电器、输出继电器进行编程。\n可编程控制器将继续运行，但如果的确是程序错误，"
+     "对未被实际安装的输入继电器、输出继电器进行编程。\n可编程控制器将继续运行，但如果的确是程序错"
+     "误，"
      "请对齐修正。"},
-    {"8061", 6101, "Ram error", "RAM出错", "Please check if the additional cable is connected correctly.",
+    {"8061", 6101, "Ram error", "RAM出错",
+     "Please check if the additional cable is connected correctly.",
      "请检查增设电缆的连接是否正确。"},
     {"8061", 6102, "Operation circuit error", "运算回路出错", Same},
     {"8061", 6103, "I/O bus error (when m8069 is on)", "I/O总线出错(M8069驱动时)", Same},
@@ -43,7 +45,8 @@ const Row kHead[] = {
     {"8061", 6105, "Watchdog timer error", "监视定时器出错",
      "The scan time exceeds the watchdog time. Check the program for long loops and repeated "
      "instructions, or lengthen the watchdog time.",
-     "扫描时间超过了监视定时器的设定时间。请检查程序中是否有过长的循环或重复执行的指令，或延长监视定时器时间。"},
+     "扫描时间超过了监视定时器的设定时间。请检查程序中是否有过长的循环或重复执行的指令，或延长监视"
+     "定时器时间。"},
     {"8061", 6106, "I/O production error (CPU error)", "I/O构成出错(CPU出错)",
      "Check the connection of the extension units and modules, then switch the PLC off and on "
      "again. If the error stays, the CPU needs repair.",
@@ -128,8 +131,8 @@ const Row kProgram[] = {
     {"8064", 6403, "Holding area setting error", "停电保持区域设定出错", Same},
     {"8064", 6404, "Wrong setting of comment area", "注释区域设定出错", Same},
     {"8064", 6405, "Wrong region setting of file register", "文件寄存器区域设定出错", Same},
-    {"8064", 6406, "The sum of BFM initial value data is inconsistent", "BFM初始值数据的和校验不一致",
-     Same},
+    {"8064", 6406, "The sum of BFM initial value data is inconsistent",
+     "BFM初始值数据的和校验不一致", Same},
     {"8064", 6407, "BFM initial value data abnormal", "BFM初始值数据异常", Same},
     {"8064", 6409, "Other setting errors", "其他设定出错", Same},
     {"8064", 6411, "Parameter error of built-in CC link / LT setting (special area)",
@@ -171,7 +174,8 @@ const Row kProgram[] = {
      "it again.",
      "请在编程模式下检查回路：各回路块必须完整，成对使用的指令(MPS/MPP、MC/MCR、FOR/NEXT、STL/RET)"
      "必须对应。修改程序后重新写入。"},
-    {"8066", 6611, "Compared with LD and LDI instructions, there are too many ANBand ORB instructions",
+    {"8066", 6611,
+     "Compared with LD and LDI instructions, there are too many ANBand ORB instructions",
      "与LD、LDI指令相比，ANB、ORB指令过多", Same},
     {"8066", 6612,
      "Compared with LD and LDI instructions, the number of ANB and ORB instructions is too small",
@@ -185,13 +189,15 @@ const Row kProgram[] = {
     {"8066", 6617,
      "Instructions that should start from bus are not connected to bus STL, RET, MCR, P, I, DI, "
      "EI, FOR, NEXT, SRET, IRET, FEND, END",
-     "应从母线开始的指令未连接到母线：STL、RET、MCR、P、I、DI、EI、FOR、NEXT、SRET、IRET、FEND、END",
+     "应从母线开始的指令未连接到母线：STL、RET、MCR、P、I、DI、EI、FOR、NEXT、SRET、IRET、FEND、EN"
+     "D",
      Same},
     {"8066", 6618,
      "Instructions that can only be used in the main program are outside the main program "
      "(interrupt subroutine etc).",
      "只能在主程序中使用的指令出现在主程序以外(中断、子程序等)。", Same},
-    {"8066", 6619, "There are instructions STL RET MC MCR I IRET that cannot be used between FOR-NEXT",
+    {"8066", 6619,
+     "There are instructions STL RET MC MCR I IRET that cannot be used between FOR-NEXT",
      "FOR-NEXT之间有不能使用的指令STL、RET、MC、MCR、I、IRET", Same},
     {"8066", 6620, "FOR-NEXT nesting", "FOR-NEXT嵌套超出", Same},
     {"8066", 6621, "FOR-NEXT number relation error", "FOR-NEXT数量关系错误", Same},
@@ -199,7 +205,8 @@ const Row kProgram[] = {
     {"8066", 6623, "No MC instruction", "无MC指令", Same},
     {"8066", 6624, "No MCR instruction", "无MCR指令", Same},
     {"8066", 6625, "STL has been used more than 9 times continuously", "STL连续使用9次以上", Same},
-    {"8066", 6626, "There are instructions MC, MCR, I, sret and IRET that cannot be used between STL and ret",
+    {"8066", 6626,
+     "There are instructions MC, MCR, I, sret and IRET that cannot be used between STL and ret",
      "STL-RET之间有不能使用的指令MC、MCR、I、SRET、IRET", Same},
     {"8066", 6627, "No STL instruction", "无STL指令", Same},
     {"8066", 6628,
@@ -278,13 +285,13 @@ const Row kProgram[] = {
      "PID运算溢出。请检查测定值、目标值和PID参数，然后清除错误并重新开始PID控制。"},
     {"8067", 6743, "Deviation exceeding (EV < - 32768 or 32767 < EV)",
      "偏差超出(EV<-32768或32767<EV)", Same},
-    {"8067", 6744, "Integral calculation value exceeds (-32768-32767)", "积分计算值超出(-32768～32767)",
-     Same},
+    {"8067", 6744, "Integral calculation value exceeds (-32768-32767)",
+     "积分计算值超出(-32768～32767)", Same},
     {"8067", 6745, "Because the differential gain (KD) exceeds, the differential value exceeds",
      "由于微分增益(KD)超出，微分值超出", Same},
     {"8067", 6746, "PID instruction format out of range", "PID指令格式超出范围", Same},
-    {"8067", 6747, "PID calculation result exceeds (-32768 ～ 32767)", "PID运算结果超出(-32768～32767)",
-     Same},
+    {"8067", 6747, "PID calculation result exceeds (-32768 ～ 32767)",
+     "PID运算结果超出(-32768～32767)", Same},
     {"8067", 6748, "PID output upper limit set value < output lower limit set value",
      "PID输出上限设定值<输出下限设定值",
      "Set the output upper limit to a value not below the output lower limit.",
@@ -359,7 +366,8 @@ const Row kProgram[] = {
      "1) The input (x) specified in dszr, DVIT and ZrN instructions has been used in other "
      "instructions.\n2) The interrupt signal soft component of DVIT instruction is out of the "
      "setting range.",
-     "1) DSZR、DVIT、ZRN指令指定的输入(X)已被其他指令使用。\n2) DVIT指令的中断信号软元件超出设定范围。",
+     "1) DSZR、DVIT、ZRN指令指定的输入(X)已被其他指令使用。\n2) "
+     "DVIT指令的中断信号软元件超出设定范围。",
      "Give each positioning instruction its own inputs and check the interrupt signal setting of "
      "DVIT.",
      "请为各定位指令分配各自的输入，并检查DVIT的中断信号设定。"},

@@ -23,5 +23,5 @@ QList<faultHelpInfo> buildFaultHelpTable(bool rz50Family, bool rz60);
 // The lookup of the help window: key and placeholder number from register and code,
 // the first matching row, texts in the language asked for, the placeholder N replaced.
 // False (both texts empty) when no row matches.
-bool lookupFaultHelp(const QList<faultHelpInfo> &table, const QString &reg, int code,
-                     bool chinese, QString &error, QString &remedy);
+bool lookupFaultHelp(const QList<faultHelpInfo> &table, const QString &reg, int code, bool chinese,
+                     QString &error, QString &remedy);

@@ -28,8 +28,8 @@ bool PLCStorageOperationDlg::moduleShown() const
 void PLCStorageOperationDlg::initDialog()
 {
     resize(550, 470);
-    fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit,
-                      ui->m_stationLineEdit, ui->m_typeLineEdit);
+    fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit, ui->m_stationLineEdit,
+                      ui->m_typeLineEdit);
     if (!moduleShown())
         ui->m_moduleStorageCheck->hide();
 }
@@ -37,17 +37,16 @@ void PLCStorageOperationDlg::initDialog()
 void PLCStorageOperationDlg::connectSignals()
 {
     connect(ui->m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->m_executeButton, &QPushButton::clicked, this,
-            &PLCStorageOperationDlg::executeSlot);
+    connect(ui->m_executeButton, &QPushButton::clicked, this, &PLCStorageOperationDlg::executeSlot);
     connect(ui->m_PLCStorageCheck, &QCheckBox::toggled, this,
             &PLCStorageOperationDlg::storageSelectAllSlot);
 }
 
 void PLCStorageOperationDlg::storageSelectAllSlot(bool checked)
 {
-    QList<QCheckBox *> boxes{ui->m_programStorageCheck,  ui->m_wordStorageCheck,
-                             ui->m_byteStorageCheck,     ui->m_ethernetStorageCheck,
-                             ui->m_serialStorageCheck,   ui->m_rs2StorageCheck};
+    QList<QCheckBox *> boxes{ui->m_programStorageCheck, ui->m_wordStorageCheck,
+                             ui->m_byteStorageCheck,    ui->m_ethernetStorageCheck,
+                             ui->m_serialStorageCheck,  ui->m_rs2StorageCheck};
     if (moduleShown())
         boxes << ui->m_moduleStorageCheck;
     for (QCheckBox *b : boxes) {
@@ -58,10 +57,10 @@ void PLCStorageOperationDlg::storageSelectAllSlot(bool checked)
 
 QString PLCStorageOperationDlg::storageRequest() const
 {
-    const QList<QCheckBox *> all{ui->m_PLCStorageCheck,      ui->m_programStorageCheck,
-                                 ui->m_wordStorageCheck,     ui->m_byteStorageCheck,
-                                 ui->m_moduleStorageCheck,   ui->m_ethernetStorageCheck,
-                                 ui->m_serialStorageCheck,   ui->m_rs2StorageCheck};
+    const QList<QCheckBox *> all{ui->m_PLCStorageCheck,    ui->m_programStorageCheck,
+                                 ui->m_wordStorageCheck,   ui->m_byteStorageCheck,
+                                 ui->m_moduleStorageCheck, ui->m_ethernetStorageCheck,
+                                 ui->m_serialStorageCheck, ui->m_rs2StorageCheck};
     bool any = false;
     for (const QCheckBox *b : all)
         any = any || b->isChecked();

@@ -80,7 +80,8 @@ public:
         horizontalLayout_2->addWidget(label_3);
         label_4 = new QLabel(groupBox);
         horizontalLayout_2->addWidget(label_4);
-        horizontalLayout_2->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        horizontalLayout_2->addItem(
+            new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         label_5 = new QLabel(groupBox);
         horizontalLayout_2->addWidget(label_5);
         m_stationLineEdit = new QLineEdit(groupBox);

@@ -86,7 +86,8 @@ public:
         horizontalLayout_2->addWidget(label_3);
         label_4 = new QLabel(groupBox);
         horizontalLayout_2->addWidget(label_4);
-        horizontalLayout_2->addItem(new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        horizontalLayout_2->addItem(
+            new QSpacerItem(8, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         label_5 = new QLabel(groupBox);
         horizontalLayout_2->addWidget(label_5);
         m_stationLineEdit = new QLineEdit(groupBox);
@@ -161,31 +162,41 @@ public:
 
     void retranslateUi(QWidget *dlg)
     {
-        dlg->setWindowTitle(QCoreApplication::translate("PLCStorageOperationDlg", "Cleanup PLC Storage"));
-        groupBox->setTitle(QCoreApplication::translate("PLCStorageOperationDlg", "Connect Target Path"));
+        dlg->setWindowTitle(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Cleanup PLC Storage"));
+        groupBox->setTitle(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Connect Target Path"));
         label->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Connect Interface"));
         label_2->setText(QStringLiteral("\u2190\u2192"));
-        m_toInterfaceLineEdit->setText(QCoreApplication::translate("PLCStorageOperationDlg", "CPU Module"));
+        m_toInterfaceLineEdit->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "CPU Module"));
         label_3->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Connect Target"));
         label_4->setText(QCoreApplication::translate("PLCStorageOperationDlg", "PLC"));
         label_5->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Station Number"));
-        m_stationLineEdit->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Local Station"));
+        m_stationLineEdit->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Local Station"));
         label_6->setText(QCoreApplication::translate("PLCStorageOperationDlg", "PLC Type"));
         groupBox_2->setTitle(QCoreApplication::translate("PLCStorageOperationDlg", "Object Data"));
-        m_PLCStorageCheck->setText(QCoreApplication::translate("PLCStorageOperationDlg", "PLC Storage"));
-        groupBox_3->setTitle(QCoreApplication::translate("PLCStorageOperationDlg", "Programe Storage "));
-        m_programStorageCheck->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Program Storage"));
-        m_byteStorageCheck->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Byte Storage"));
-        m_wordStorageCheck->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Word Storage"));
-        groupBox_4->setTitle(QCoreApplication::translate("PLCStorageOperationDlg", "Config Storage"));
+        m_PLCStorageCheck->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "PLC Storage"));
+        groupBox_3->setTitle(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Programe Storage "));
+        m_programStorageCheck->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Program Storage"));
+        m_byteStorageCheck->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Byte Storage"));
+        m_wordStorageCheck->setText(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Word Storage"));
+        groupBox_4->setTitle(
+            QCoreApplication::translate("PLCStorageOperationDlg", "Config Storage"));
         m_moduleStorageCheck->setText(
             QCoreApplication::translate("PLCStorageOperationDlg", "Module Offline Config Storage"));
         m_ethernetStorageCheck->setText(QCoreApplication::translate(
             "PLCStorageOperationDlg", "Ethernet MODBUS TCP Configuration Storage"));
         m_serialStorageCheck->setText(QCoreApplication::translate(
             "PLCStorageOperationDlg", "Serial MODBUS RTU Configuration Storage"));
-        m_rs2StorageCheck->setText(
-            QCoreApplication::translate("PLCStorageOperationDlg", "RS2 Free Port Configuration Storage"));
+        m_rs2StorageCheck->setText(QCoreApplication::translate(
+            "PLCStorageOperationDlg", "RS2 Free Port Configuration Storage"));
         m_executeButton->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Execute"));
         m_closeButton->setText(QCoreApplication::translate("PLCStorageOperationDlg", "Close"));
     }

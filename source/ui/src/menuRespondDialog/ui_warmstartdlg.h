@@ -84,7 +84,8 @@ public:
         formLayout->setContentsMargins(11, 11, 11, 11);
         label_3 = new QLabel(widget_2);
         label_3->setFixedSize(32, 32);
-        label_3->setPixmap(QPixmap(QStringLiteral("../../../main/src/images/Exclamationpoints.png")));
+        label_3->setPixmap(
+            QPixmap(QStringLiteral("../../../main/src/images/Exclamationpoints.png")));
         label_3->setScaledContents(true);
         formLayout->setWidget(0, QFormLayout::LabelRole, label_3);
         label_4 = new QLabel(widget_2);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 #include <cstring>
 
 const QString valueRangeTexts[3][2] = {
@@ -111,6 +112,14 @@ void writeRegDlg::createWidgets()
     m_history = new QTableWidget(0, 3, this);
     m_clearButton = new QPushButton(this);
     m_closeButton = new QPushButton(this);
+    const std::pair<QWidget *, const char *> names[] = {
+        {m_nameList, "regName"},  {m_typeList, "dataType"},  {m_onButton, "on"},
+        {m_offButton, "off"},     {m_valueEdit, "regValue"}, {m_decButton, "dec"},
+        {m_hexButton, "hex"},     {m_setButton, "set"},      {m_rangeText, "rangeText"},
+        {m_history, "history"},   {m_clearButton, "clear"},  {m_closeButton, "close"},
+        {m_valueRow, "valueRow"}, {m_bitRow, "bitRow"}};
+    for (const auto &n : names)
+        n.first->setObjectName(QLatin1String(n.second));
     m_decValidator = new QRegExpValidator(QRegExp(QStringLiteral("[0-9\\+-.Ee]+$")), m_valueEdit);
     m_hexValidator = new QRegExpValidator(QRegExp(QStringLiteral("[0-9a-fA-F\\-]+$")), m_valueEdit);
 
