@@ -239,6 +239,8 @@ private:
     int m_warmStarts = 0;
     // -- end single exchanges
 
+    // Storage clean-up: area '2' (word data) empties D0-D7999, '3' (byte data) M0-M7679.
+    void clearStorage(char area);
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;
     QHash<quint64, quint8> m_memory;
