@@ -104,7 +104,7 @@ void fillConnectTarget(QLineEdit *from, QLineEdit *to, QLineEdit *station, QLine
 {
     communication *link = communication::instance();
     if (link && link->linkType() == 4) {
-        from->setText(QObject::tr("Ethernet"));
+        from->setText(QCoreApplication::translate("clockDlg", "Ethernet"));
     } else if (link && link->serialManager()) {
         QString port, baud, bits, parity, stop;
         link->serialManager()->settings(port, baud, bits, parity, stop);

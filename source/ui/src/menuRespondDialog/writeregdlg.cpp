@@ -35,11 +35,6 @@ namespace {
 
 constexpr int kMaxEntries = 8;
 
-QString text(const char *source)
-{
-    return QObject::tr(source);
-}
-
 registerOfPLC *lookup(const QString &name, int type)
 {
     specificPLC *plc = specificPLC::instance();
@@ -79,7 +74,7 @@ void putLittleEndian(unsigned char *bytes, quint32 value, int length)
 } // namespace
 
 writeRegDlg::writeRegDlg(QWidget *parent)
-    : baseDlg(QObject::tr("Reg value write"), parent)
+    : baseDlg(tr("Reg value write"), parent)
 {
     createWidgets();
     initContents();
@@ -204,17 +199,17 @@ void writeRegDlg::initContents()
 
 void writeRegDlg::retranslateUi()
 {
-    setWindowTitle(text("Reg value write"));
-    m_nameLabel->setText(text("Reg Name"));
-    m_typeLabel->setText(text("Data Type"));
-    m_valueLabel->setText(text("Reg Value"));
-    m_decButton->setText(text("DEC"));
-    m_hexButton->setText(text("HEX"));
-    m_setButton->setText(text("Set"));
-    m_rangeBox->setTitle(text("The value range"));
-    m_clearButton->setText(text("Clear"));
-    m_closeButton->setText(text("Close"));
-    m_history->setHorizontalHeaderLabels({text("Reg Name"), text("Type"), text("Value")});
+    setWindowTitle(tr("Reg value write"));
+    m_nameLabel->setText(tr("Reg Name"));
+    m_typeLabel->setText(tr("Data Type"));
+    m_valueLabel->setText(tr("Reg Value"));
+    m_decButton->setText(tr("DEC"));
+    m_hexButton->setText(tr("HEX"));
+    m_setButton->setText(tr("Set"));
+    m_rangeBox->setTitle(tr("The value range"));
+    m_clearButton->setText(tr("Clear"));
+    m_closeButton->setText(tr("Close"));
+    m_history->setHorizontalHeaderLabels({tr("Reg Name"), tr("Type"), tr("Value")});
 }
 
 QStringList writeRegDlg::registers() const
@@ -232,7 +227,7 @@ int writeRegDlg::typeCode() const
 
 bool writeRegDlg::refuse(const QString &message)
 {
-    tv::ui::warning(this, text("Write Error"), message, tv::UserInteraction::Yes,
+    tv::ui::warning(this, tr("Write Error"), message, tv::UserInteraction::Yes,
                     tv::UserInteraction::NoButton);
     return false;
 }
@@ -248,9 +243,9 @@ bool writeRegDlg::readValue(int code, const QString &device, Request &request)
         bool ok = false;
         const qint64 v = value.toLongLong(&ok, dec ? 10 : 16);
         if (!ok)
-            return refuse(text("Reg value error !"));
+            return refuse(tr("Reg value error !"));
         if (dec ? (v < -32768 || v > 32767) : (v < 0 || v > 0xFFFF))
-            return refuse(text("Reg value out of range !"));
+            return refuse(tr("Reg value out of range !"));
         putLittleEndian(request.value, quint32(v), 2);
         return true;
     }
@@ -258,12 +253,12 @@ bool writeRegDlg::readValue(int code, const QString &device, Request &request)
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (!ok)
-            return refuse(text("Reg value error !"));
+            return refuse(tr("Reg value error !"));
         const double magnitude = std::fabs(v);
         if (v != 0.0 && !(magnitude >= 1.1754939e-38 && magnitude <= 3.4028231e+38))
-            return refuse(text("Reg value out of range !"));
+            return refuse(tr("Reg value out of range !"));
         if (device == QLatin1String("C") || device == QLatin1String("T"))
-            return refuse(text("Incorrect data type !"));
+            return refuse(tr("Incorrect data type !"));
         const float f = static_cast<float>(v);
         std::memcpy(request.value, &f, 4);
         return true;
@@ -272,9 +267,9 @@ bool writeRegDlg::readValue(int code, const QString &device, Request &request)
         bool ok = false;
         const qint64 v = value.toLongLong(&ok, dec ? 10 : 16);
         if (!ok)
-            return refuse(text("Reg value error !"));
+            return refuse(tr("Reg value error !"));
         if (dec ? (v < INT_MIN || v > INT_MAX) : (v < 0 || v > 0xFFFFFFFFLL))
-            return refuse(text("Reg value out of range !"));
+            return refuse(tr("Reg value out of range !"));
         putLittleEndian(request.value, quint32(v), 4);
         return true;
     }
@@ -286,7 +281,7 @@ bool writeRegDlg::checkRegister(Request &request)
     const QString name = m_nameList->currentText().toUpper();
     const int code = typeCode();
     if (name.isEmpty())
-        return refuse(text("Reg name is empty !"));
+        return refuse(tr("Reg name is empty !"));
 
     // A bit of a data word: D100.A, SD8000.F.
     if ((name.startsWith(QLatin1Char('D')) || name.startsWith(QLatin1String("SD"))) &&
@@ -296,15 +291,15 @@ bool writeRegDlg::checkRegister(Request &request)
         const QString rest = name.mid(base.size());
         const int dot = rest.indexOf(QLatin1Char('.'));
         if (dot <= 0 || dot != rest.size() - 2)
-            return refuse(text("Reg addr error!"));
+            return refuse(tr("Reg addr error!"));
         if (code != 1)
-            return refuse(text("Reg name or type error !"));
+            return refuse(tr("Reg name or type error !"));
         bool okBit = false;
         bool okWord = false;
         const int bit = rest.right(1).toInt(&okBit, 16);
         const qint64 word = rest.left(dot).toLongLong(&okWord, 10);
         if (!okBit || !okWord || !lookupAt(base, 2, word))
-            return refuse(text("Reg addr error!"));
+            return refuse(tr("Reg addr error!"));
         request.area = base + QStringLiteral("xy");
         request.address = int(word * 16 + bit);
         request.count = 1;
@@ -343,13 +338,13 @@ bool writeRegDlg::checkRegister(Request &request)
             row = lookup(device, lookupCode);
         }
         if (!row || isConstant(row->name()))
-            return refuse(text("Reg name or type error !"));
+            return refuse(tr("Reg name or type error !"));
     }
 
     bool ok = false;
     const qint64 address = rest.toLongLong(&ok, row->radix());
     if (!ok)
-        return refuse(text("Reg addr error!"));
+        return refuse(tr("Reg addr error!"));
     request.area = device;
     request.address = int(qBound<qint64>(INT_MIN, address, INT_MAX));
     if (code == 2) {
@@ -376,7 +371,7 @@ bool writeRegDlg::checkRegister(Request &request)
         request.area != QLatin1String("Z"))
         last = address + 1;
     if (address < row->first() || last > row->last())
-        return refuse(text("Reg addr out of range !"));
+        return refuse(tr("Reg addr out of range !"));
     return true;
 }
 
@@ -385,24 +380,24 @@ bool writeRegDlg::checkGroupRegister(Request &request)
     const QString name = m_nameList->currentText().toUpper();
     const int code = typeCode();
     if (name.isEmpty())
-        return refuse(text("Reg name is empty !"));
+        return refuse(tr("Reg name is empty !"));
     if (name.size() < 4)
-        return refuse(text("Reg name error !"));
+        return refuse(tr("Reg name error !"));
     const QString group = name.left(2);
     const QString rest = name.mid(2);
     const int digit = group.at(1).digitValue();
     if (code == 2) {
         if (digit < 1 || digit > 4)
-            return refuse(text("Reg name or type error !"));
+            return refuse(tr("Reg name or type error !"));
     } else if (code == 4) {
         if (digit < 1 || digit > 8)
-            return refuse(text("Reg name error !"));
+            return refuse(tr("Reg name error !"));
     } else {
-        return refuse(text("Reg name or type error !"));
+        return refuse(tr("Reg name or type error !"));
     }
     if (!rest.contains(QLatin1Char('X')) && !rest.contains(QLatin1Char('Y')) &&
         !rest.contains(QLatin1Char('M')) && !rest.contains(QLatin1Char('S')))
-        return refuse(text("Reg name error !"));
+        return refuse(tr("Reg name error !"));
 
     QString device = rest.left(2);
     registerOfPLC *row = lookup(device, 1);
@@ -420,13 +415,13 @@ bool writeRegDlg::checkGroupRegister(Request &request)
         }
     }
     if (!row)
-        return refuse(text("Reg name or type error !"));
+        return refuse(tr("Reg name or type error !"));
     bool ok = false;
     const qint64 address = rest.mid(device.size()).toLongLong(&ok, row->radix());
     if (!ok)
-        return refuse(text("Reg addr error!"));
+        return refuse(tr("Reg addr error!"));
     if (address < row->first() || address > row->last())
-        return refuse(text("Reg addr out of range !"));
+        return refuse(tr("Reg addr out of range !"));
     request.area = group + device;
     request.count = digit * 4;
     request.address = int(address);
@@ -437,9 +432,9 @@ bool writeRegDlg::checkGroupRegister(Request &request)
     bool okFloat = false;
     const float f = m_valueEdit->text().toFloat(&okFloat);
     if (!okFloat)
-        return refuse(text("Reg value error !"));
+        return refuse(tr("Reg value error !"));
     if (f < -3.402823e+38f || f > 3.402823e+38f)
-        return refuse(text("Reg value out of range !"));
+        return refuse(tr("Reg value out of range !"));
     std::memcpy(request.value, &f, 4);
     return true;
 }
