@@ -19,7 +19,7 @@
 
 namespace menustest {
 
-OnlineShell::OnlineShell()
+OnlineShell::OnlineShell(bool showLater)
     : m_fast(std::make_unique<linktest::FastTimings>())
     , m_controller(std::make_unique<tvemu::Controller>())
     , m_server(std::make_unique<tvemu::TcpEmulator>(m_controller.get()))
@@ -38,8 +38,8 @@ OnlineShell::OnlineShell()
     // issues will show them, their enable rules can be read.
     MainWindow &w = m_shell->window();
     for (QAction *a : w.actionPlc()->findChildren<QAction *>())
-        a->setVisible(true);
-    w.actionTool()->commConfig()->setVisible(true);
+        a->setVisible(showLater);
+    w.actionTool()->commConfig()->setVisible(showLater);
     communication::setConnectFailHandler([this](int code) { failures << code; });
     const quint16 port = m_server->port();
     tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {

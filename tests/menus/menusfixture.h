@@ -26,7 +26,9 @@ enum class Online { Off, Monitoring, MonitoringWrite, Simulating };
 class OnlineShell
 {
 public:
-    OnlineShell();
+    // With showLater, the requests whose dialogs come later are shown, so that their
+    // enable rules can be read.
+    explicit OnlineShell(bool showLater = true);
     ~OnlineShell();
     MainWindow &window() { return m_shell->window(); }
     shelltest::Shell &shell() { return *m_shell; }

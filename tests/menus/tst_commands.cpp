@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "findinsdlg.h"
 #include "insdialogs.h"
 
 using menustest::Online;
@@ -64,8 +65,8 @@ private slots:
         m_shell = std::make_unique<menustest::OnlineShell>();
         MainWindow &w = m_shell->window();
         QVERIFY(m_shell->openProject());
-        m_program = qobject_cast<programWnd *>(
-            w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        m_program =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(m_program);
         QTRY_VERIFY(w.middleWin()->currentSubWindow() == m_program);
         QTRY_VERIFY(w.ladderToolBar()->isEnabled());
@@ -96,7 +97,8 @@ private slots:
             pressShortcut(tool->action(i));
         }
         QCOMPARE(codes(spy), QList<int>({1, 4, 7, 10, 20, 21, 22, 200, 100, 116}));
-        QCOMPARE(dialogs.mid(0, 4), QStringList({"addTouchSpotDlg", "addTouchSpotDlg", "addTouchSpotDlg", "addTouchSpotDlg"}));
+        QCOMPARE(dialogs.mid(0, 4), QStringList({"addTouchSpotDlg", "addTouchSpotDlg",
+                                                 "addTouchSpotDlg", "addTouchSpotDlg"}));
         QCOMPARE(dialogs.value(4), QString("addRecombinationInsDlg"));
     }
 
@@ -205,6 +207,28 @@ private slots:
         // Chosen from the menu, the same command still runs.
         w.actionEdit()->copyAction->trigger();
         QCOMPARE(copy.count(), 1);
+    }
+
+    // Edit > Find and Replace open the one find dialog, Goto the go-to dialog; going
+    // online takes the replacing away.
+    void findReplaceGoto()
+    {
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        e->findAction->trigger();
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        QVERIFY(!find->isReplaceEnabled());
+        e->replaceAction->trigger();
+        QCOMPARE(qobject_cast<findInsDlg *>(w.middleWin()->findDialog()), find);
+        QVERIFY(find->isReplaceEnabled());
+        e->gotoAction->trigger();
+        QVERIFY(w.middleWin()->gotoDialog() && w.middleWin()->gotoDialog()->isVisible());
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QVERIFY(!find->isReplaceEnabled());
+        QVERIFY(!e->replaceAction->isEnabled());
+        find->hide();
+        w.middleWin()->gotoDialog()->hide();
     }
 
     // Recombination asks for the RZ50 series' own element.

@@ -4,7 +4,9 @@
 
 #include "elementfile.h"
 #include "globalstate.h"
+#include "insdialogs.h"
 #include "project.h"
+#include "userinteraction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,8 +121,7 @@ void programTextEdit::appendLines(const QStringList &lines)
     green.setForeground(QBrush(commentColor()));
     bool first = document()->isEmpty();
     for (const QString &line : lines) {
-        const QTextCharFormat &f =
-            line.length() > 1 && isIlCommentLine(line) ? green : black;
+        const QTextCharFormat &f = line.length() > 1 && isIlCommentLine(line) ? green : black;
         if (!first)
             c.insertBlock();
         first = false;
@@ -173,8 +174,8 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
     if (!readStored(path, stored))
         return false;
     elementfile::Reader reader;
-    if (reader.openBytes(stored, elementfile::Kind::InstructionListProgram, password,
-                         fileVersion, {true, false}) != elementfile::Reader::Ok)
+    if (reader.openBytes(stored, elementfile::Kind::InstructionListProgram, password, fileVersion,
+                         {true, false}) != elementfile::Reader::Ok)
         return false;
     QString name, comment;
     splitHeader(reader.firstField(), name, comment);
@@ -197,8 +198,7 @@ bool programTextEdit::loadFromFile()
     const project *p = project::instance();
     if (!p || !isPlainName(windowTitle()))
         return false;
-    return readProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() +
-                               QStringLiteral(".pgm"),
+    return readProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() + QStringLiteral(".pgm"),
                            p->password(), p->fileVersion());
 }
 
@@ -286,9 +286,8 @@ bool programTextEdit::loadLadderFile()
     const project *p = project::instance();
     if (!p || !isPlainName(windowTitle()))
         return false;
-    return readOlderProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() +
-                                    QStringLiteral(".pgm"),
-                                p->password());
+    return readOlderProgramFrom(
+        p->workDir() + QLatin1Char('/') + windowTitle() + QStringLiteral(".pgm"), p->password());
 }
 
 bool programTextEdit::readLibraryFrom(const QString &path)
@@ -330,4 +329,15 @@ bool writeProgLibFile(const QString &name, const QStringList &lines, QString *er
                 out << line;
         },
         error);
+}
+
+void programTextEdit::editProperty()
+{
+    editPropertyDlg dlg(tr("Property"), this);
+    dlg.setComment(m_comment);
+    dlg.setDataName(windowTitle());
+    dlg.setBlockType(QString());
+    dlg.setLanguageType(tr("STL"));
+    if (tv::ui::execDialog(&dlg) == QDialog::Accepted && dlg.comment() != m_comment)
+        m_comment = dlg.comment();
 }

@@ -138,6 +138,7 @@ public:
     OutputDock *outputDock() const override { return m_outputDock; }
     bool testConnection() override;
     bool linkBusy() const override;
+    void setReplaceEnabled(bool enabled) override;
 
     // Status bar.
     void showEditPosition(int row, int column, int step, int stepTotal) override;
@@ -194,6 +195,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The find and go-to dialogs the MDI area makes for a shown project.
+    void registerEditDialogs();
     void connectProjectTree();
     // The menu bar, the toolbars and the online modes around the action groups.
     void buildMenusAndToolbars();
