@@ -423,6 +423,9 @@ void ActionDebug::faultDiagnosisActionSlot()
     }
     if (!simulatingAction->isChecked() && !(m_host && m_host->testConnection()))
         return;
+    if (m_faultDiagnosis->isRunning())
+        m_faultDiagnosis->close(); // the reading beside the program ends first
+    m_faultDiagnosis->beginFullMode();
     tv::ui::execDialog(m_faultDiagnosis.data());
 }
 

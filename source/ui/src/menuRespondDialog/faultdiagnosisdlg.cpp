@@ -280,7 +280,10 @@ void faultDiagnosisDlg::beginFullMode()
 
 int faultDiagnosisDlg::exec()
 {
-    beginFullMode();
+    // A caller may have begun the full mode already (to run the dialog through the
+    // interaction seam); a dialog last shown beside the program switches over here.
+    if (!running || monitorMode)
+        beginFullMode();
     return baseDlg::exec();
 }
 
