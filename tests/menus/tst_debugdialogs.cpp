@@ -16,6 +16,7 @@
 #include "writeregdlg.h"
 
 #include <QAction>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -59,6 +60,13 @@ private slots:
         });
         d->faultDiagnosisAction->trigger();
         QVERIFY(simulatorMode);
+        // Error JUMP opens the program that holds the step.
+        auto *diagnosis = w.findChild<faultDiagnosisDlg *>();
+        QVERIFY(diagnosis);
+        QSignalSpy opened(w.middleWin(), &MiddleWin::sigMiddleWndChange);
+        emit diagnosis->jumpToFault(0);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(2).toString(), QString("MAIN"));
 
         // Closing the panel ends the simulation.
         panel->close();
