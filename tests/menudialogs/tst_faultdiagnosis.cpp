@@ -348,6 +348,12 @@ private slots:
         QCOMPARE(dlg->powerLampStyle(), faultDiagnosisDlg::greenStyle());
         dlg->close();
         QVERIFY(!dlg->isRunning());
+        // Escape ends the reading too (it closes the dialog without a close event).
+        dlg->showDiagnosis();
+        QVERIFY(dlg->isRunning());
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        QVERIFY(!dlg->isRunning());
+        QVERIFY(!dlg->isVisible());
     }
 
     // Kept as an artefact: the dialog with two errors (run under Xvfb by ctest).

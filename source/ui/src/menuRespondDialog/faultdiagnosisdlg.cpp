@@ -558,6 +558,14 @@ void faultDiagnosisDlg::onDgsStartOrStopBtnSlot()
     m_powerLamp->setStyleSheet(greenStyle());
 }
 
+void faultDiagnosisDlg::done(int result)
+{
+    if (running)
+        stopDiagnosis();
+    running = false;
+    baseDlg::done(result);
+}
+
 void faultDiagnosisDlg::closeEvent(QCloseEvent *event)
 {
     if (running)

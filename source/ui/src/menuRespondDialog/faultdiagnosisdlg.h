@@ -70,6 +70,9 @@ public slots:
     void simulaterFaultDiagnosisSlot();
     void onDgsStartOrStopBtnSlot();
 
+    // Escape ends the dialog without a close event: the reading stops here as well.
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
