@@ -116,6 +116,31 @@ private slots:
         }
     }
 
+    // A String-type replace changes the note under the cursor and moves to the next hit.
+    void stringReplaceGoesThroughNotes()
+    {
+        FixedOptions dialog;
+        dialog.options.findType = 3;
+        dialog.options.loopLookup = true;
+        tv::installFindOptionsSource(&dialog);
+        Editor e;
+        ladderData &g = e.grid();
+        g.cellAt(1, 1)->setElement(laddertest::make(typeOf("LD"), {"X0"}));
+        g.rowAt(0)->setNote(QStringLiteral("pump start"));
+        e.view->refreshRows();
+        e.view->setCurrentCell(0, 1);
+        bool res = false;
+        e.view->replace(QStringLiteral("pump"), QStringLiteral("fan"), res);
+        QVERIFY(res);
+        QCOMPARE(g.rowAt(0)->note(), QString("fan start"));
+        QCOMPARE(e.view->undoStack()->count(), 1);
+        // Nothing left to replace: only the search runs, and it finds nothing.
+        res = true;
+        e.view->replace(QStringLiteral("pump"), QStringLiteral("fan"), res);
+        QVERIFY(!res);
+        QCOMPARE(e.view->undoStack()->count(), 1);
+    }
+
     // Without a symbol table there is no note; an empty find text replaces nothing.
     void nothingToReplace()
     {

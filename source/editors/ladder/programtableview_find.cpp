@@ -263,7 +263,16 @@ void programTableView::replace(const QString &findText, const QString &replaceTe
         res = true;
         return;
     }
-    // Notes are replaced by the notes editing; here the search only moves on.
+    if (o.findType == 3) {
+        bool replaced = false;
+        replaceInNotes(findText, replaceText, replaced);
+        if (replaced) {
+            bool next = true;
+            find(findText, next);
+            res = true;
+            return;
+        }
+    }
     find(findText, res);
 }
 
