@@ -423,9 +423,8 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(bool, runningAfter);
         FastTimings fast;
-        // The link's pause after the question is its no-frame pause; the dialog must take
-        // the link's lock within it.
-        tvlink::timings().noFrameSleepMs = 1000;
+        // The link waits for the answer, however short its pause after the question.
+        tvlink::timings().noFrameSleepMs = 1;
         ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
         communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
         QVERIFY(link);
@@ -433,9 +432,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         QCOMPARE(write(ui, Program, 1, runToStop, !runToStop, nullptr, QMessageBox::No), result);
         QVERIFY2(ui.messageTexts() == messages, qPrintable(ui.messageTexts().join('|')));
-        // The link thread sleeps its pause while holding its lock and takes the lock
-        // again at once, so the answer comes too late to hold back the switch frame.
-        QEXPECT_FAIL("", "the link sends the RUN/STOP switch before the answer is taken", Continue);
+        // No holds back the switch frame.
         QCOMPARE(m_controller.running(), runningAfter);
         QVERIFY(!link->isRunning());
     }
