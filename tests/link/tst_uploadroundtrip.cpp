@@ -340,7 +340,7 @@ private slots:
         const QStringList code{"0724", "2800", "0580", "4E04", "0124"};
         QVERIFY(
             writeImage(images.filePath(QStringLiteral("MachineCode.tmp")),
-                       QStringList{"StartProgram", "10"} + code +
+                       QStringList{"StartProgram", "5"} + code +
                            QStringList{"ConstantPoolData", "4", "01020304", "InstructionNotes", "4",
                                        QString::fromLatin1(QByteArray("Note").toHex().toUpper())}));
         QVERIFY(download(link, images, 0x2));

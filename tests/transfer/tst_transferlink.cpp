@@ -293,10 +293,6 @@ private slots:
                      qPrintable(ui.messageTexts().join('|')));
         }
         const QStringList back = uploaded();
-        // The RZ50-series program head now counts words while the upload still reads it
-        // as bytes, so only the first half of the code comes back.
-        QEXPECT_FAIL("RZ52", "program head in words, read back as bytes", Continue);
-        QEXPECT_FAIL("RZ60", "program head in words, read back as bytes", Continue);
         QVERIFY2(compareProgramListings(programBack(), back), qPrintable(back.join('|')));
 
         // Verify: equal, then a difference after one changed line.
@@ -312,8 +308,6 @@ private slots:
             QCOMPARE(dlg.readPattern(), 3);
         }
         const QStringList verified = uploaded();
-        QEXPECT_FAIL("RZ52", "program head in words, read back as bytes", Continue);
-        QEXPECT_FAIL("RZ60", "program head in words, read back as bytes", Continue);
         QVERIFY2(compareProgramListings(programBack(), verified), qPrintable(verified.join('|')));
         QStringList changed = programBack();
         changed[1] = QStringLiteral("OUT Y1");
