@@ -41,15 +41,8 @@ using tvemu::Fault;
 
 namespace {
 
+// The linked listing; an upload gives it back whole, its closing END included.
 const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
-// What an upload gives back: the RZ50 series the whole listing, the classic models the
-// listing without its closing END.
-QStringList programBack()
-{
-    return specificPLC::instance()->isRZ50Series()
-               ? Program
-               : QStringList(Program.mid(0, Program.size() - 1));
-}
 
 class NullSink : public UploadSectionSink
 {
@@ -293,7 +286,8 @@ private slots:
                      qPrintable(ui.messageTexts().join('|')));
         }
         const QStringList back = uploaded();
-        QVERIFY2(compareProgramListings(programBack(), back), qPrintable(back.join('|')));
+        QCOMPARE(back.value(back.size() - 1), QString("END"));
+        QVERIFY2(compareProgramListings(Program, back), qPrintable(back.join('|')));
 
         // Verify: equal, then a difference after one changed line.
         ui.clear();
@@ -307,9 +301,10 @@ private slots:
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(dlg.readPattern(), 3);
         }
+        // Verify of the unchanged project: the linked listing and what came back fit.
         const QStringList verified = uploaded();
-        QVERIFY2(compareProgramListings(programBack(), verified), qPrintable(verified.join('|')));
-        QStringList changed = programBack();
+        QVERIFY2(compareProgramListings(Program, verified), qPrintable(verified.join('|')));
+        QStringList changed = Program;
         changed[1] = QStringLiteral("OUT Y1");
         QVERIFY(!compareProgramListings(changed, verified));
         QCOMPARE(m_failures, QList<int>());
