@@ -369,7 +369,7 @@ private slots:
 
         m_controller.addFault(Fault(Fault::Kind(kind), match, count));
         QVERIFY(download(link, dir, 0x1 | 0x2));
-        QVERIFY(!m_failures.isEmpty());
+        QTRY_VERIFY(!m_failures.isEmpty());
         if (failure >= 0)
             QCOMPARE(m_failures.first(), failure);
         QVERIFY(!lines().contains("OVER"));

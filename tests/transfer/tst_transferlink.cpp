@@ -335,7 +335,8 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(t.elapsed() < 30000);
         QVERIFY(!link->isRunning());
-        QVERIFY(!m_failures.isEmpty());
+        // The failure is queued to this thread by the link.
+        QTRY_VERIFY(!m_failures.isEmpty());
         QVERIFY(!ui.messageTexts().contains("Download complete ."));
         m_controller.clearFaults();
     }
