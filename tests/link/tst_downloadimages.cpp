@@ -457,11 +457,11 @@ private slots:
         if (rz50) {
             QCOMPARE(controller.readMemory(Controller::Rz50, 0, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000 + 64, code.size()), code);
-            // The program head counts the program in words.
-            const int words = int(code.size() / 2);
+            // The program head counts the program in bytes, low byte first.
+            const int bytes = int(code.size());
             QCOMPARE(controller.readMemory(Controller::Rz50, 0x200000, 8),
-                     QByteArray::fromHex("FFFF0200") + QByteArray(1, char(words)) +
-                         QByteArray(3, '\0'));
+                     QByteArray::fromHex("FFFF0200") + QByteArray(1, char(bytes & 0xFF)) +
+                         QByteArray(1, char(bytes >> 8)) + QByteArray(2, '\0'));
         } else {
             QCOMPARE(controller.readMemory(Controller::Code, 0x8000, 92), parameters);
             QCOMPARE(controller.readMemory(Controller::Code, 0x805C, code.size()), code);

@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(m_controller.readMemory(Controller::Rz50, 0, 92), params);
             const QByteArray program =
                 m_controller.readMemory(Controller::Rz60, 0x70000000, 64 + 304);
-            QCOMPARE(program.left(8), QByteArray::fromHex("FFFF020096000000"));
+            QCOMPARE(program.left(8), QByteArray::fromHex("FFFF02002C010000"));
             QCOMPARE(program.mid(64, 300), code);
             QCOMPARE(program.mid(364), QByteArray::fromHex("4E043333"));
             QCOMPARE(m_controller.readMemory(Controller::Rz60, 0x78000000, note.size()), note);
@@ -198,7 +198,7 @@ private slots:
             QCOMPARE(m_controller.readMemory(Controller::Rz50, 0, 92), params);
             const QByteArray program =
                 m_controller.readMemory(Controller::Rz50, 0x200000, 64 + 304);
-            QCOMPARE(program.left(8), QByteArray::fromHex("FFFF020096000000"));
+            QCOMPARE(program.left(8), QByteArray::fromHex("FFFF02002C010000"));
             QCOMPARE(program.mid(64, 300), code);
             QCOMPARE(program.mid(364), QByteArray::fromHex("4E043333"));
         }
@@ -290,7 +290,7 @@ private slots:
 
         m_controller.addFault(Fault(Fault::Kind(kind), match, count));
         QVERIFY(download(link, dir, 0x1 | 0x2));
-        QVERIFY(!m_failures.isEmpty());
+        QTRY_VERIFY(!m_failures.isEmpty());
         if (failure >= 0)
             QCOMPARE(m_failures.first(), failure);
         QVERIFY(!lines().contains("OVER"));

@@ -293,7 +293,8 @@ private slots:
         ScriptedLink link;
         link.replyChunks = {QByteArray("\x06"), QByteArray("\x06")};
         thread.startWithManager(&link);
-        QVERIFY(thread.wait(10000));
+        // After WAIT_1S the thread waits for this thread to take up the step's report.
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 10000);
         QList<int> codes;
         for (const QList<QVariant> &e : errorSpy)
             codes << e.first().toInt();

@@ -219,12 +219,13 @@ private slots:
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(lines().last(), QString("OVER"));
         const QStringList file = sections(result);
-        // The program up to its END word, the parameters, the comments and the values.
+        // The program with its END word, the parameters, the comments and the values.
         const int config = file.indexOf("Config");
         const int notes = file.indexOf("Anntation");
         const int blocks = file.indexOf("Data Block");
         QVERIFY(config > 0 && notes > config && blocks > notes);
-        QCOMPARE(file.mid(0, config), QStringList{"Instruction"} + ProgramLines);
+        QCOMPARE(file.mid(0, config),
+                 QStringList{"Instruction"} + ProgramLines + QStringList{"END"});
         QCOMPARE(file.value(config + 1), QString("16000"));
         QCOMPARE(file.value(config + 2), QString::number(0x1811 - 2048));
         QCOMPARE(file.value(config + 12), QString("1"));
@@ -259,7 +260,7 @@ private slots:
         const QStringList code{"0724", "2800", "0580", "4E04", "0124"};
         QVERIFY(
             writeImage(images.filePath(QStringLiteral("MachineCode.tmp")),
-                       QStringList{"StartProgram", "10"} + code +
+                       QStringList{"StartProgram", "5"} + code +
                            QStringList{"ConstantPoolData", "4", "01020304", "InstructionNotes", "4",
                                        QString::fromLatin1(QByteArray("Note").toHex().toUpper())}));
         QVERIFY(download(link, images, 0x2));

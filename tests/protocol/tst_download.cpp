@@ -358,7 +358,7 @@ private slots:
             QCOMPARE(d.controller.programArea(), QString("1805C1FD5C0FF"));
         } else if (model == "RZ60") {
             const QByteArray code = d.controller.readMemory(Controller::Rz60, 0x70000000, 64 + 304);
-            QCOMPARE(code.left(8), QByteArray::fromHex("FFFF020096000000"));
+            QCOMPARE(code.left(8), QByteArray::fromHex("FFFF02002C010000"));
             QCOMPARE(code.mid(64, 300), QByteArray::fromHex(words(300).join(QString()).toLatin1()));
             QCOMPARE(code.mid(364), QByteArray::fromHex("4E043333"));
         } else if (version == "v1.10") {

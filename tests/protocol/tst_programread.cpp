@@ -425,7 +425,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("length");
-        QTest::newRow("five digits") << QByteArray("180A4") << 0x48;
+        QTest::newRow("five digits: up to the END word and the word")
+            << QByteArray("180A4") << 0x4A;
         QTest::newRow("six digits change nothing") << QByteArray("0180A4") << 777;
         QTest::newRow("no end word") << QByteArray("FFFF") << 0;
         QTest::newRow("below the area start") << QByteArray("10000") << 777;

@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(a.status, Answer::Ok);
         QCOMPARE(a.bytes, programCommunication::textFrame("182B4"));
         m.r.analyProgramEnd(a.bytes.constData(), a.bytes.size());
-        QCOMPARE(m.r.m_programLength, 600);
+        QCOMPARE(m.r.m_programLength, 602); // the END word is read too
 
         QByteArray read;
         int chunks = 0;
@@ -257,9 +257,9 @@ private slots:
             m.r.appendProgramWords(QString::fromLatin1(a.bytes.mid(m.f.dataStart, m.f.dataLen)));
             ++chunks;
         }
-        QCOMPARE(chunks, 3); // 254, 254, 92
-        QCOMPARE(read, program);
-        QCOMPARE(m.r.m_programWords.size(), 300);
+        QCOMPARE(chunks, 3); // 254, 254, 94
+        QCOMPARE(read, program + QByteArray("\x0F\x00", 2));
+        QCOMPARE(m.r.m_programWords.size(), 301);
         QCOMPARE(m.r.m_progress, 1.0f);
 
         m.r.m_annotationOffset = 0x1000;

@@ -163,7 +163,7 @@ bool writeTexts(const QString &path, const QStringList &texts)
 
 // LD X7, MOV K5 D10, OUT Y0, END.
 const QString ProgramWords = QStringLiteral("2407 0028 8005 8000 8614 8600 C500 000F");
-const QStringList ProgramLines{"LD X7", "MOV K5 D10", "OUT Y0"};
+const QStringList ProgramLines{"LD X7", "MOV K5 D10", "OUT Y0", "END"};
 
 } // namespace
 
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(run.result, result);
         QCOMPARE(QFile::exists(resultPath()), result == COMM_OK);
         if (result == COMM_OK) {
-            QCOMPARE(run.frames.count("E01805C0E"), 4); // sent, then resent three times
+            QCOMPARE(run.frames.count("E01805C10"), 4); // sent, then resent three times
             QCOMPARE(instructionLines(resultPath()), ProgramLines);
         }
     }

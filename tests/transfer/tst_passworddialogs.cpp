@@ -204,12 +204,13 @@ private slots:
 
         // The verification asks; a wrong password, then the right one, which is kept.
         ui.clear();
-        ui.answerDialog([](QDialog *d) {
+        ui.answerDialog([&ui](QDialog *d) {
             auto *verify = static_cast<PLCPassWordVerifyOld *>(d);
             d->show();
             verify->passwordEdit->setText(QStringLiteral("FFFF"));
             verify->buttonBox->button(QDialogButtonBox::Ok)->click();
-            QTest::qWait(300);
+            // The refusal ends the first check before the second password goes.
+            waitUntil([&] { return !ui.messageTexts().isEmpty(); });
             verify->passwordEdit->setText(QStringLiteral("12AB"));
             verify->buttonBox->button(QDialogButtonBox::Ok)->click();
             QElapsedTimer t;
@@ -230,7 +231,7 @@ private slots:
             dlg.show();
             dlg.passwordEdit->setText(QStringLiteral("FFFF"));
             dlg.buttonBox->button(QDialogButtonBox::Ok)->click();
-            QTest::qWait(300);
+            waitUntil([&] { return !ui.messageTexts().isEmpty(); });
             QVERIFY(dlg.isVisible());
             dlg.passwordEdit->setText(QStringLiteral("12AB"));
             dlg.buttonBox->button(QDialogButtonBox::Ok)->click();

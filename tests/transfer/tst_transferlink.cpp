@@ -41,15 +41,8 @@ using tvemu::Fault;
 
 namespace {
 
+// The linked listing; an upload gives it back whole, its closing END included.
 const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
-// What an upload gives back: the RZ50 series the whole listing, the classic models the
-// listing without its closing END.
-QStringList programBack()
-{
-    return specificPLC::instance()->isRZ50Series()
-               ? Program
-               : QStringList(Program.mid(0, Program.size() - 1));
-}
 
 class NullSink : public UploadSectionSink
 {
@@ -293,11 +286,8 @@ private slots:
                      qPrintable(ui.messageTexts().join('|')));
         }
         const QStringList back = uploaded();
-        // The RZ50-series program head now counts words while the upload still reads it
-        // as bytes, so only the first half of the code comes back.
-        QEXPECT_FAIL("RZ52", "program head in words, read back as bytes", Continue);
-        QEXPECT_FAIL("RZ60", "program head in words, read back as bytes", Continue);
-        QVERIFY2(compareProgramListings(programBack(), back), qPrintable(back.join('|')));
+        QCOMPARE(back.value(back.size() - 1), QString("END"));
+        QVERIFY2(compareProgramListings(Program, back), qPrintable(back.join('|')));
 
         // Verify: equal, then a difference after one changed line.
         ui.clear();
@@ -311,11 +301,10 @@ private slots:
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(dlg.readPattern(), 3);
         }
+        // Verify of the unchanged project: the linked listing and what came back fit.
         const QStringList verified = uploaded();
-        QEXPECT_FAIL("RZ52", "program head in words, read back as bytes", Continue);
-        QEXPECT_FAIL("RZ60", "program head in words, read back as bytes", Continue);
-        QVERIFY2(compareProgramListings(programBack(), verified), qPrintable(verified.join('|')));
-        QStringList changed = programBack();
+        QVERIFY2(compareProgramListings(Program, verified), qPrintable(verified.join('|')));
+        QStringList changed = Program;
         changed[1] = QStringLiteral("OUT Y1");
         QVERIFY(!compareProgramListings(changed, verified));
         QCOMPARE(m_failures, QList<int>());
@@ -346,7 +335,8 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(t.elapsed() < 30000);
         QVERIFY(!link->isRunning());
-        QVERIFY(!m_failures.isEmpty());
+        // The failure is queued to this thread by the link.
+        QTRY_VERIFY(!m_failures.isEmpty());
         QVERIFY(!ui.messageTexts().contains("Download complete ."));
         m_controller.clearFaults();
     }
@@ -423,9 +413,8 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(bool, runningAfter);
         FastTimings fast;
-        // The link's pause after the question is its no-frame pause; the dialog must take
-        // the link's lock within it.
-        tvlink::timings().noFrameSleepMs = 1000;
+        // The link waits for the answer, however short its pause after the question.
+        tvlink::timings().noFrameSleepMs = 1;
         ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
         communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
         QVERIFY(link);
@@ -433,9 +422,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         QCOMPARE(write(ui, Program, 1, runToStop, !runToStop, nullptr, QMessageBox::No), result);
         QVERIFY2(ui.messageTexts() == messages, qPrintable(ui.messageTexts().join('|')));
-        // The link thread sleeps its pause while holding its lock and takes the lock
-        // again at once, so the answer comes too late to hold back the switch frame.
-        QEXPECT_FAIL("", "the link sends the RUN/STOP switch before the answer is taken", Continue);
+        // No holds back the switch frame.
         QCOMPARE(m_controller.running(), runningAfter);
         QVERIFY(!link->isRunning());
     }

@@ -387,8 +387,10 @@ void programRead::analyProgramEnd(const char *reply, int length)
     if (text.size() == 5) {
         bool ok = false;
         const qint64 end = hexNumber(QString::fromLatin1(text), &ok);
+        // The answer is the address of the END word; the program read takes the word
+        // itself too, so that the listing ends with its END line.
         if (ok && end >= 0x1805C)
-            m_programLength = int(end - 0x1805C);
+            m_programLength = int(end - 0x1805C) + 2;
     } else if (text.size() == 4 && text.contains("FFFF")) {
         m_programLength = 0;
     }

@@ -231,7 +231,9 @@ bool programWrite::setProgramDataRZ50(const QString &path)
     QString key, size;
     if (!in.readText(key) || key != QLatin1String("StartProgram") || !in.readText(size))
         return false;
-    m_programSize = size.toInt();
+    // The image counts the program in words; the controller's program head, like its
+    // constant-pool and notes sizes, in bytes, and the upload reads that many.
+    m_programSize = 2 * qBound(0, size.toInt(), MaxImageTexts);
     QStringList *blocks[] = {nullptr, &m_extensionCode1, &m_extensionCode2, &m_extensionCode3,
                              &m_subroutineCode};
     int mode = 0;

@@ -28,6 +28,8 @@ struct LinkTimings
     int serialProbeMs = 20;      // ENQ probe and baud switch of the serial link
     int serialSwitchEnqMs = 10;
     int recoverListenMs = 60000; // forced clearance: longest wait for the announcement
+    int questionWaitMs = 10000;  // after WAIT_1S: longest wait for the GUI thread to take
+                                 // up the question the step raised
 };
 
 LinkTimings &timings();

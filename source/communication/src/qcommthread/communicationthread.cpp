@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -160,6 +162,8 @@ void communicationThread::run()
     bool stepOk = true;
     while (m_bRunning && stepOk) {
         m_mutex.lock();
+        m_pauseMs = 0;
+        m_awaitQuestion = false;
         if (m_nPhase == 0) {
             SPDLOG_DEBUG("------------------communicationThread sendData------------------");
             stepOk = sendData();
@@ -170,6 +174,8 @@ void communicationThread::run()
             stepOk = true;
         }
         m_mutex.unlock();
+        if (stepOk)
+            pauseBetweenSteps();
         if (operation() == COMM_MONITOR && m_nPhase == 0)
             paceMonitor(stepOk);
     }
@@ -184,6 +190,28 @@ void communicationThread::run()
     link->close();
     moveLinkHome();
     m_pManager = nullptr;
+}
+
+void communicationThread::pauseBetweenSteps()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_bRunning && waited.elapsed() < m_pauseMs)
+        sleepMs(qMin<qint64>(5, m_pauseMs - waited.elapsed()));
+    if (!m_awaitQuestion || !m_bRunning)
+        return;
+    // The step's status lines (a RUN/STOP or restart question) are queued to the GUI
+    // thread ahead of this marker: once it has run, the dialog has either taken the mutex
+    // to ask, and the next step waits for the answer, or let the exchange go on.
+    auto delivered = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(
+        this, [delivered] { *delivered = true; }, Qt::QueuedConnection);
+    const int limit = tvlink::timings().questionWaitMs;
+    waited.restart();
+    while (m_bRunning && !*delivered && waited.elapsed() < limit)
+        sleepMs(5);
+    if (!*delivered && m_bRunning)
+        SPDLOG_WARN("communicationThread: the question was not taken up within {} ms", limit);
 }
 
 void communicationThread::paceMonitor(bool stepOk)
@@ -228,7 +256,7 @@ bool communicationThread::sendData()
     int length = 0;
     if (m_bFunctionMode) {
         if (!m_sendFunc(buffer, length)) {
-            sleepMs(t.noFrameSleepMs);
+            m_pauseMs = t.noFrameSleepMs;
             return true;
         }
         m_nExpectedLen = kFunctionModeExpectedLen;
@@ -243,7 +271,7 @@ bool communicationThread::sendData()
         return true;
     }
     if (length <= 0) {
-        sleepMs(t.noFrameSleepMs);
+        m_pauseMs = t.noFrameSleepMs;
         return true;
     }
     length = qMin(length, vl408::FrameBufferSize);
@@ -370,7 +398,7 @@ bool communicationThread::recvData()
     switch (result) {
     case CONTINUT_READ: sleepMs(t.emptyReadSleepMs); return true;
     case READ_OK: finishStep(READ_OK); return true;
-    case READ_RETRY: sleepMs(t.noFrameSleepMs); return true;
+    case READ_RETRY: m_pauseMs = t.noFrameSleepMs; return true;
     case ETHERNET_RE_CONNECT_IP:
     case ETHERNET_RE_CONNECT_MODBUS_END:
         if (isQV20OrQV35_16() || linkType() != 4) {
@@ -387,8 +415,9 @@ bool communicationThread::recvData()
         finishStep(result);
         return true;
     case WAIT_1S:
-        sleepMs(t.noFrameSleepMs);
         finishStep(WAIT_1S);
+        m_pauseMs = t.noFrameSleepMs;
+        m_awaitQuestion = true;
         return true;
     default: // failures, COMM_OK, and results the link does not know
         if (result < SEND_ERROR || result > PROHIBIT_READ_WRITE_REG)

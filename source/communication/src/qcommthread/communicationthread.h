@@ -57,6 +57,9 @@ private:
     bool sendData();
     bool recvData();
     void finishStep(int result);
+    // The pause a step asked for, taken with the mutex released; after a step that put a
+    // question to the GUI thread, also the wait until that thread has taken it up.
+    void pauseBetweenSteps();
     bool reopenLink();
     void paceMonitor(bool stepOk);
     int linkType() const;
@@ -84,6 +87,8 @@ private:
     bool m_bFunctionMode = false;
     Producer m_sendFunc;
     Handler m_recvFunc;
-    bool m_hideTraffic = false; // the last frame carried a password
+    bool m_hideTraffic = false;   // the last frame carried a password
+    int m_pauseMs = 0;            // set by a step, slept after the mutex is released
+    bool m_awaitQuestion = false; // the step ended with WAIT_1S
     std::function<int()> m_linkTypeSource;
 };

@@ -31,6 +31,7 @@
 #include "lastsessionsettings.h"
 #include "linksettings.h"
 #include "plc.h"
+#include "plcpassworddialogs.h"
 #include "project.h"
 #include "theapp.h"
 #include "userinteraction.h"
@@ -190,6 +191,12 @@ MainWindow::MainWindow(QWidget *parent)
     });
     communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
     tvlink::setEthernetTargetProvider([this](QString &ip, int &port) { ethernetTarget(ip, port); });
+    // The password checks of the transfer dialogs ask the controller for its extension
+    // blocks over the link.
+    PLCPassWordCheckLog::setExtensionQuery([] {
+        if (communication *link = communication::instance())
+            link->passwordExtension();
+    });
     ecatproject::setNameSource([] {
         const project *p = project::instance();
         return p ? p->name() : QString();
@@ -214,6 +221,7 @@ MainWindow::~MainWindow()
     PLC::setRunLabelHandler({});
     communication::setConnectFailHandler({});
     tvlink::setEthernetTargetProvider({});
+    PLCPassWordCheckLog::setExtensionQuery({});
     ecatproject::setNameSource({});
     programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();
