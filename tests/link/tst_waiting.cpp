@@ -162,6 +162,48 @@ private slots:
         QVERIFY(!link->isRunning());
     }
 
+    // Stopped before the controller answered, a connection test has no result: neither a
+    // previous exchange's nor the fresh link's initial one passes it.
+    void stoppedTestIsNoSuccess()
+    {
+        FastTimings fast;
+        // The pause after each frame keeps the exchange under way while it is stopped.
+        tvlink::timings().afterWriteMs = 1000;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        m_controller.addFault(Fault(Fault::Silence, QByteArray(), -1));
+        m_controller.clearReceivedFrames();
+        bool stopped = false;
+        QTimer probe;
+        probe.setInterval(1);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (stopped || m_controller.receivedFrames().isEmpty())
+                return;
+            stopped = link->isRunning();
+            link->stopThread();
+        });
+        probe.start();
+        const bool passed = link->testConnection();
+        probe.stop();
+        QVERIFY(stopped);
+        QVERIFY(!passed);
+        QVERIFY(!link->isRunning());
+        QVERIFY(link->lastResult() != int(COMM_OK));
+
+        // After a test that passed, a stopped one does not take over its result.
+        m_controller.clearFaults();
+        tvlink::timings().afterWriteMs = 5;
+        QVERIFY(link->testConnection());
+        m_controller.addFault(Fault(Fault::Silence, QByteArray(), -1));
+        tvlink::timings().afterWriteMs = 1000;
+        m_controller.clearReceivedFrames();
+        stopped = false;
+        probe.start();
+        QVERIFY(!link->testConnection());
+        probe.stop();
+        QVERIFY(stopped);
+    }
+
     void windowCloseWaitsForTheExchange()
     {
         FastTimings fast;

@@ -11,6 +11,7 @@
 #include "communication.h"
 #include "controller.h"
 #include "globalstate.h"
+#include "linksettings.h"
 #include "mainwindow.h"
 #include "menuedit.h"
 #include "menuladder.h"
@@ -21,11 +22,14 @@
 #include "simthread.h"
 #include "testregistry.h"
 #include "toolbars.h"
+#include "vl408/vl408types.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using menustest::Online;
 
@@ -177,6 +181,52 @@ private slots:
         QVERIFY(w.actionView()->ladderAction()->isVisible());
         QVERIFY(w.actionTool()->commConfig()->isEnabled());
         QVERIFY(w.actionPlc()->readAction->isEnabled());
+    }
+
+    // Windows coming up while monitoring's start waits for its connection test (the
+    // project's first window, the user's clicks): the mode is not on yet, so they leave the
+    // test's exchange alone, and monitoring starts on the controller's answer.
+    void windowActivatedDuringConnectionTest()
+    {
+        MainWindow &w = m_shell->window();
+        MiddleWin *mdi = w.middleWin();
+        QVERIFY(!mdi->subWindowList().isEmpty());
+        specificPLC *plc = specificPLC::instance();
+        QVERIFY(plc);
+        // Each frame is followed by a long pause: the test's exchange is surely still
+        // under way when the controller has its first frame.
+        const int afterWrite = tvlink::timings().afterWriteMs;
+        tvlink::timings().afterWriteMs = 1000;
+        m_shell->controller().clearReceivedFrames();
+        bool probed = false;
+        bool testRunning = false;
+        bool onDuringTest = true;
+        bool testKept = false;
+        QTimer probe;
+        probe.setInterval(1);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (probed || m_shell->controller().receivedFrames().isEmpty())
+                return;
+            probed = true;
+            testRunning = linkRunning() && plc->communicateType() == COMM_TEST;
+            onDuringTest = isMonitoring();
+            for (QMdiSubWindow *sub : mdi->subWindowList())
+                emit mdi->subWindowActivated(sub);
+            testKept = linkRunning() && plc->communicateType() == COMM_TEST;
+        });
+        probe.start();
+        const bool entered = m_shell->enter(Online::Monitoring);
+        probe.stop();
+        tvlink::timings().afterWriteMs = afterWrite;
+        QVERIFY(probed);
+        QVERIFY(testRunning);
+        QVERIFY(!onDuringTest);
+        QVERIFY(testKept);
+        QVERIFY(entered);
+        QVERIFY(isMonitoring());
+        QTRY_VERIFY(linkRunning());
+        QCOMPARE(plc->communicateType(), int(COMM_MONITOR));
+        QVERIFY(m_shell->failures.isEmpty());
     }
 
     // Simulating hands the checked program, the seven parameters and the latch ranges of

@@ -86,6 +86,9 @@ void communicationThread::start()
     m_recvBuffer.clear();
     m_nPhase = 0;
     m_bCancelled = false;
+    // An exchange stopped before the controller's last answer has no result; the previous
+    // exchange's (or the initial COMM_OK) must not stand for it.
+    m_nResult = TIME_OUT;
     m_bRunning = true;
     QThread::start(QThread::InheritPriority);
 }

@@ -90,13 +90,13 @@ void ActionDebug::setChecked(QAction *action, bool on)
         action->setChecked(on);
 }
 
-bool ActionDebug::linkAnswers()
+bool ActionDebug::linkAnswers(QAction *starting)
 {
     if (!m_host || m_host->linkBusy())
         return true;
-    m_pendingStart = true;
+    m_starting = starting;
     const bool ok = m_host->testConnection();
-    m_pendingStart = false;
+    m_starting = nullptr;
     return ok;
 }
 
@@ -123,12 +123,12 @@ void ActionDebug::commonMonitoringSwitch(bool e)
 void ActionDebug::monitoringActionSlot(bool on)
 {
     // A start still waiting for its connection test has started nothing to end.
-    if (m_reverting || (!on && m_pendingStart))
+    if (m_reverting || (!on && m_starting))
         return;
     if (!m_enteringSimulation)
         setChecked(simulatingAction, false);
     if (on) {
-        if (!linkAnswers()) {
+        if (!linkAnswers(monitoringAction)) {
             // The refused start is only taken back: monitoring never ran.
             m_reverting = true;
             setChecked(monitoringAction, false);
@@ -152,11 +152,11 @@ void ActionDebug::monitoringActionSlot(bool on)
 
 void ActionDebug::monitoringWriteActionSlot(bool checked)
 {
-    if (m_reverting || (!checked && m_pendingStart))
+    if (m_reverting || (!checked && m_starting))
         return;
     const bool b = !checked;
     if (checked) {
-        if (!linkAnswers()) {
+        if (!linkAnswers(monitoringWriteAction)) {
             m_reverting = true;
             setChecked(monitoringWriteAction, false);
             m_reverting = false;

@@ -79,6 +79,8 @@ public:
     void refreshProgramMenus();
     // Closes off editing while monitoring or simulating; nothing otherwise.
     void disableEditingWhileOnline();
+    // True while the action's start waits for its connection test: the mode is not on yet.
+    bool isStarting(const QAction *action) const { return action && action == m_starting; }
 
 signals:
     void monitorOnline(bool start);
@@ -105,7 +107,7 @@ public slots:
 private:
     void commonMonitoringSwitch(bool e);
     void setChecked(QAction *action, bool on);
-    bool linkAnswers();
+    bool linkAnswers(QAction *starting);
 
     DebugHost *m_host = nullptr;
     // Made at the first request and kept (a child of the main window).
@@ -114,8 +116,8 @@ private:
     // Set while a slot changes check marks on its own, so that a refused start can be
     // undone without the "off" side of the mode running.
     bool m_reverting = false;
-    // Set while a start waits for its connection test.
-    bool m_pendingStart = false;
+    // The action whose start waits for its connection test.
+    QAction *m_starting = nullptr;
     // Set while entering simulation ends the monitoring modes.
     bool m_enteringSimulation = false;
 };

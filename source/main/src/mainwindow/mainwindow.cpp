@@ -385,7 +385,9 @@ bool MainWindow::isOnlineActionChecked(OnlineAction action) const
     case OnlineAction::MonitoringWrite: a = m_monitoringWriteAction; break;
     case OnlineAction::Simulation: a = m_simulationAction; break;
     }
-    return a && a->isChecked();
+    // A monitoring start still waiting for its connection test is not online yet: a window
+    // activated meanwhile must not restart the link under the test.
+    return a && a->isChecked() && !m_actionDebug.isStarting(a);
 }
 
 // ---- showing and closing a project
