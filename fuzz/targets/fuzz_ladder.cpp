@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             abort();
-        file.write(scrambled && pick % 3 == 0 && !(pick & 0x40) ? elementfile::scramble(bytes) : bytes);
+        file.write(scrambled && pick % 3 == 0 && !(pick & 0x40) ? elementfile::scramble(bytes)
+                                                                : bytes);
         file.close();
         ladderData grid;
         QString note;

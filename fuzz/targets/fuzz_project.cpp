@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QString folder = scratch() + QStringLiteral("/in/");
-    const QString path = folder + ((data[0] & 1) ? QStringLiteral("p.tvm") : QStringLiteral("p.tvp"));
+    const QString path =
+        folder + ((data[0] & 1) ? QStringLiteral("p.tvm") : QStringLiteral("p.tvp"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
