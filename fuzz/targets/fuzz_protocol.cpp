@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int length = int(reply.size());
 
     static int lastModel = -1;
+    if (lastModel < 0)
+        spdlog::set_level(spdlog::level::off); // the modules' progress log
     if (model != lastModel) {
         intf_setPLCType(QString::fromLatin1(kModels[model]), {});
         lastModel = model;
