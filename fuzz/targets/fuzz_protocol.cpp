@@ -1,7 +1,7 @@
 // Controller replies: the first byte picks the operation (every one the library routes,
 // plus the upload's analysers) and the controller model; the frame for that operation is
 // built first, as in a real exchange, then the rest of the input is handed over as its
-// reply. The module state carries over between inputs like over a long session.
+// reply. The routed modules' state carries over between inputs like over a long session.
 #include "vl408/vl408interface.h"
 
 #include "programread.h"
@@ -48,10 +48,11 @@ constexpr int kRoutedCount = int(sizeof(kRouted) / sizeof(kRouted[0]));
 
 const char *const kModels[] = {"RZ10", "RZ30", "RZ50", "RZ52", "RZ60", "QV20"};
 
-// The upload's reply analysers, which its step sequence calls directly.
+// The upload's reply analysers, which its step sequence calls directly. Each input is
+// one upload: the sequence starts every upload from fresh lists.
 void upload(int which, const char *reply, int length)
 {
-    static programRead read;
+    programRead read;
     switch (which % 16) {
     case 0: read.analyProgramEnd(reply, length); break;
     case 1: read.analyProgramHeadInfo(reply, length); break;
