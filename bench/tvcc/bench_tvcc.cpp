@@ -3,8 +3,12 @@
 #include "diagnostics.h"
 #include "driver.h"
 #include "functiontable.h"
+#include "parsedsource.h"
 #include "recognizers.h"
 #include "symbols.h"
+
+#include "StLexer.h"
+#include "StParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,14 +44,48 @@ void parse(benchmark::State& state, tvcc::Grammar grammar, const std::string& so
     for (auto _ : state)
         benchmark::DoNotOptimize(tvcc::parseTreeText(grammar, source, "bench", tvcc::TreeForm::Full));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+    state.SetComplexityN(static_cast<int64_t>(source.size()));
 }
 
 void BM_ParseSt(benchmark::State& state)
 {
     parse(state, tvcc::Grammar::St, stSource(static_cast<int>(state.range(0))));
 }
-// About 90 bytes a statement: 100 KB to 1 MB shows whether the time stays linear.
-BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000)->Arg(1100)->Arg(5500)->Arg(11000);
+// About 90 bytes a statement: 100 KB to 1 MB shows whether the time stays linear
+// (the fitted complexity is reported against the source size).
+BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000)->Arg(1100)->Arg(5500)->Arg(11000)->Complexity();
+
+// The recognizers alone: tokens and the parse tree, no text made of it. Most of the
+// time is the runtime's: a context and a prediction per precedence level of every
+// operand, and the lexer alone (BM_LexSt) runs at about 6 MB/s.
+void BM_ParseStTree(benchmark::State& state)
+{
+    const std::string source = stSource(static_cast<int>(state.range(0)));
+    std::ostringstream sink;
+    tvcc::resetDiagnostics(sink);
+    for (auto _ : state) {
+        tvcc::ParsedSource<tvcc::StLexer, tvcc::StParser> parsed(source, "bench");
+        benchmark::DoNotOptimize(parsed.parse(&tvcc::StParser::program));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+    state.SetComplexityN(static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_ParseStTree)->Arg(1100)->Arg(5500)->Arg(11000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Tokens alone, for the share of the lexer in a parse.
+void BM_LexSt(benchmark::State& state)
+{
+    const std::string source = stSource(static_cast<int>(state.range(0)));
+    std::ostringstream sink;
+    tvcc::resetDiagnostics(sink);
+    for (auto _ : state) {
+        tvcc::ParsedSource<tvcc::StLexer, tvcc::StParser> parsed(source, "bench");
+        parsed.tokens().fill();
+        benchmark::DoNotOptimize(parsed.tokens().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_LexSt)->Arg(11000)->Unit(benchmark::kMillisecond);
 
 // One short statement repeated: a list thousands of statements long.
 void BM_ParseStShortStatements(benchmark::State& state)

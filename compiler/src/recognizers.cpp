@@ -45,9 +45,10 @@ std::vector<TokenInfo> lexWith(const std::string& source, const std::string& fil
     return out;
 }
 
-std::string escaped(const std::string& text)
+// Appends text with tabs and line breaks written as escapes, as the runtime's
+// tree text does.
+void appendEscaped(std::string& out, const std::string& text)
 {
-    std::string out;
     for (char c : text) {
         switch (c) {
         case '\t': out += "\\t"; break;
@@ -56,41 +57,54 @@ std::string escaped(const std::string& text)
         default: out += c;
         }
     }
-    return out;
 }
 
-// Appends to one string: a left-recursive list nests as deep as it is long,
-// and returning a string per level would copy the text once per level.
-void appendCompactTree(std::string& out, antlr4::tree::ParseTree* tree, const std::vector<std::string>& ruleNames)
-{
-    while (tree->children.size() == 1)
-        tree = tree->children.front();
-    auto* rule = dynamic_cast<antlr4::ParserRuleContext*>(tree);
-    if (!rule) {
-        out += escaped(tree->getText());
-        return;
-    }
-    out += '(';
-    out += ruleNames.at(rule->getRuleIndex());
-    for (antlr4::tree::ParseTree* child : tree->children) {
-        out += ' ';
-        appendCompactTree(out, child, ruleNames);
-    }
-    out += ')';
-}
-
-std::string compactTree(antlr4::tree::ParseTree* tree, const std::vector<std::string>& ruleNames)
+// The tree in LISP form, written into one string by one walk with a stack of its
+// own: a left-recursive statement list nests as deep as it is long, so neither a
+// string per level nor a call per level would do for a long source. Full form is
+// the runtime's own text; Compact collapses chains of single children.
+std::string treeText(antlr4::tree::ParseTree* root, const std::vector<std::string>& ruleNames, TreeForm form)
 {
     std::string out;
-    appendCompactTree(out, tree, ruleNames);
+    struct Pending
+    {
+        antlr4::tree::ParseTree* node;
+        std::size_t next;  // next child to write
+    };
+    std::vector<Pending> stack;
+    // Writes a node's own text; true when its children follow.
+    auto open = [&](antlr4::tree::ParseTree* node) {
+        if (form == TreeForm::Compact)
+            while (node->children.size() == 1)
+                node = node->children.front();
+        auto* rule = dynamic_cast<antlr4::RuleContext*>(node);
+        if (!rule) {
+            auto* terminal = dynamic_cast<antlr4::tree::TerminalNode*>(node);
+            appendEscaped(out, terminal && terminal->getSymbol() ? terminal->getSymbol()->getText() : node->getText());
+            return;
+        }
+        const std::string& name = ruleNames.at(rule->getRuleIndex());
+        if (node->children.empty() && form == TreeForm::Full) {
+            appendEscaped(out, name);
+            return;
+        }
+        out += '(';
+        appendEscaped(out, name);
+        stack.push_back({node, 0});
+    };
+    open(root);
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        if (top.next == top.node->children.size()) {
+            out += ')';
+            stack.pop_back();
+            continue;
+        }
+        antlr4::tree::ParseTree* child = top.node->children[top.next++];
+        out += ' ';
+        open(child);
+    }
     return out;
-}
-
-std::string treeText(antlr4::ParserRuleContext* tree, antlr4::Parser& parser, TreeForm form)
-{
-    if (form == TreeForm::Compact)
-        return compactTree(tree, parser.getRuleNames());
-    return escaped(tree->toStringTree(&parser));
 }
 
 const antlr4::Recognizer& lexerOf(Grammar g);
@@ -142,13 +156,13 @@ std::string parseTreeText(Grammar grammar, const std::string& source, const std:
     guarded(file, [&] {
         if (grammar == Grammar::St) {
             StSource parsed(source, file);
-            out = treeText(parsed.parse(&StParser::program), parsed.parser(), form);
+            out = treeText(parsed.parse(&StParser::program), parsed.parser().getRuleNames(), form);
         } else {
             PilSource parsed(source, file);
             antlr4::ParserRuleContext* tree =
                 singleInstruction ? static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::instruct))
                                   : static_cast<antlr4::ParserRuleContext*>(parsed.parse(&PilParser::program));
-            out = treeText(tree, parsed.parser(), form);
+            out = treeText(tree, parsed.parser().getRuleNames(), form);
         }
     });
     return out;

@@ -2,6 +2,7 @@
 
 #include "confighelper.h"
 #include "constantpool.h"
+#include "plclibrarybinding_p.h"
 #include "registerofplc.h"
 
 #include <limits>

@@ -1,6 +1,7 @@
 // Reply dispatch: hands each reply to the protocol library and turns its report lines
 // into identity changes and signals; fault reports of the RZ50 series are condensed.
 #include "plc.h"
+#include "plclibrarybinding_p.h"
 
 #include "globalstate.h"
 #include "vl408/vl408interface.h"

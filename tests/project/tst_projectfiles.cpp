@@ -442,6 +442,23 @@ private slots:
         QCOMPARE(names, QStringList({"copy.tvm", "EtherCat.7z"}));
     }
 
+    // Members unpacked before the index turned out damaged do not stay in the work folder.
+    void containerWithDamagedIndexLeavesNothing()
+    {
+        const QString path = m_home->path("p/cut.tvp");
+        QDir().mkpath(m_home->path("p"));
+        const QByteArray index = indexBytes([](QDataStream &o) {
+            o << QString("RZ10###") << qint32(0) << QString("Program") << qint32(100000000);
+        });
+        writeContainer(path, {{"MAIN.el", "element"}, {"cut.tvm", index}, {"cut.ini", "[a]"}});
+        QVERIFY(!project::instance()->open(path));
+        QVERIFY(project::instance()->errorString().contains("damaged"));
+        QVERIFY(project::instance()->workDir().isEmpty());
+        const QStringList left =
+            QDir(workFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
+    }
+
     void hostileMembersAreRefused_data()
     {
         QTest::addColumn<QString>("member");

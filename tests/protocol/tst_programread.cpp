@@ -748,6 +748,20 @@ private slots:
                                       "C0A8");
         QVERIFY(t.r.analyEthernetModbusInfo2(tiny.constData(), tiny.size(), 2));
         QVERIFY(t.r.m_ethModbusDone);
+
+        // A controller that answers every block with twenty rows: the table ends at
+        // its limit instead of growing with every request.
+        t.r.m_eth2ModbusList.clear();
+        t.r.m_ethModbusDone = false;
+        const QByteArray full = reply("60143000" + entry.repeated(20) + QByteArray(8, '0'));
+        int blocks = 0;
+        while (!t.r.m_ethModbusDone && blocks < 100) {
+            QVERIFY(t.r.analyEthernetModbusInfo2(full.constData(), full.size(), 2));
+            ++blocks;
+        }
+        QVERIFY(t.r.m_ethModbusDone);
+        QCOMPARE(blocks, 4);
+        QCOMPARE(t.r.m_eth2ModbusList.size(), programRead::MaxModbusTcpRows);
     }
 
     void camProperties()

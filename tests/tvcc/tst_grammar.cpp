@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -335,6 +336,56 @@ private slots:
         if (got.startsWith("(program ") && tree != "(program)")
             got = got.mid(9, got.size() - 10);
         QCOMPARE(got, tree);
+    }
+
+    // The full form is the runtime's own tree text: every context, a context without
+    // children by its bare name, tabs and line breaks escaped.
+    void fullTrees_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("empty") << ""
+                               << "program";
+        QTest::newRow("assignment")
+            << "x := 1;"
+            << "(program (statementList (statement (assignmentStatement (variable (identifier x)) := "
+               "(expression (xorExpression (andExpression (comparison (equExpression (addExpression (term "
+               "(powerExpression (unaryExpression (primaryExpression (constant (unsignedInteger 1)))))))))))))) ;))";
+        QTest::newRow("tab and line break in a string")
+            << "s := \"a\tb\nc\";"
+            << "(program (statementList (statement (assignmentStatement (variable (identifier s)) := "
+               "(expression (xorExpression (andExpression (comparison (equExpression (addExpression (term "
+               "(powerExpression (unaryExpression (primaryExpression (constant (string \"a\\tb\\nc\")))))))))))))) ;))";
+        QTest::newRow("empty statements") << ";;"
+                                          << "(program (statementList ; ;))";
+    }
+
+    void fullTrees()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, tree);
+        CoutCapture log;
+        QCOMPARE(QString::fromStdString(parseTreeText(Grammar::St, source.toStdString(), "t")), tree);
+        QCOMPARE(errorCount(), 0);
+    }
+
+    // A statement list nests one context per statement; its text is written without
+    // a call or a string per level.
+    void longListFullTree()
+    {
+        CoutCapture log;
+        std::string statements;
+        for (int i = 0; i < 20000; ++i)
+            statements += "a:=1;";
+        const std::string tree = parseTreeText(Grammar::St, statements, "t");
+        QVERIFY(tree.rfind("(program (statementList (statementList (statementList ", 0) == 0);
+        std::size_t count = 0;
+        for (std::size_t at = tree.find("(assignmentStatement "); at != std::string::npos;
+             at = tree.find("(assignmentStatement ", at + 1))
+            ++count;
+        QCOMPARE(count, std::size_t(20000));
+        QCOMPARE(std::count(tree.begin(), tree.end(), '('), std::count(tree.begin(), tree.end(), ')'));
+        QCOMPARE(errorCount(), 0);
     }
 
     void diagnostics_data()

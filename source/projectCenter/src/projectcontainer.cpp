@@ -93,7 +93,13 @@ bool project::openContainer(const QString &path)
     file.close();
     if (indexPath.isEmpty())
         return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
-    return loadIndexFile(path, indexPath);
+    if (!loadIndexFile(path, indexPath)) {
+        // A damaged index refuses the container too: its unpacked members go.
+        ::removeDirRecursively(target);
+        m_workDir.clear();
+        return false;
+    }
+    return true;
 }
 
 // Copies the project's side files from the program's data area into folder, named

@@ -774,6 +774,10 @@ bool programRead::analyEthernetModbusInfo2(const char *reply, int length, int et
             return false;
         }
         list.append(m);
+        if (list.size() >= MaxModbusTcpRows) {
+            m_ethModbusDone = true;
+            break;
+        }
     }
     return true;
 }

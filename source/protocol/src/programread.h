@@ -36,6 +36,9 @@ public:
     };
     // Most entries of one single-device data-block frame.
     static constexpr int MaxSingleEntries = 85;
+    // Most rows of a port's Modbus TCP table (the table editor allows 64); a controller
+    // that keeps answering with rows ends the table there.
+    static constexpr int MaxModbusTcpRows = 64;
 
     programRead();
 

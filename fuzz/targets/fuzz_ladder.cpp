@@ -1,0 +1,92 @@
+// Ladder program files, program-library entries and code-area rows, read against the
+// RZ30 instruction catalogue. The first byte picks the reader, whether the project
+// has a password and whether its version reads the scrambled form; the rest is the
+// file (or, for a code-area row, the row's records). A program file read scrambled is
+// scrambled here from the input, so that mutations reach the records behind it.
+#include "codearea.h"
+#include "elementfile.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "ladderdata.h"
+#include "plc.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QString scratch()
+{
+    static QTemporaryDir *dir = [] {
+        auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tv-fuzz-ladder-XXXXXX"));
+        qputenv("TOLVEX_HOME", QFile::encodeName(d->path()));
+        spdlog::set_level(spdlog::level::off);
+        specificPLC *plc = specificPLC::createInstance(QStringLiteral("RZ30"));
+        if (!plc)
+            abort();
+        plc->setModel(QStringLiteral("RZ30"), QStringLiteral("RZ series/RZ30"));
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+        if (insModule::instance()->definitions().isEmpty())
+            abort(); // no catalogue: the fuzzing would test nothing
+        std::atexit([] { delete dir; });
+        return d;
+    }();
+    return dir->path();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QString folder = scratch();
+    const uint8_t pick = data[0];
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    const bool scrambled = pick & 0x10;
+    const QString version = scrambled ? QStringLiteral("1.0.5216") : QStringLiteral("1.0.4614");
+    switch (pick % 3) {
+    case 0:
+    case 1: {
+        const QString path = folder + QStringLiteral("/Main.pgm");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            abort();
+        file.write(scrambled && pick % 3 == 0 && !(pick & 0x40) ? elementfile::scramble(bytes)
+                                                                : bytes);
+        file.close();
+        ladderData grid;
+        QString note;
+        if (pick % 3 == 0)
+            grid.readProgramFrom(path, QStringLiteral("Main"), note,
+                                 (pick & 0x20) ? QStringLiteral("pw") : QString(), version);
+        else
+            grid.readLibraryFrom(path);
+        // What the editor does next with a grid it read.
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < ladderRow::kColumns; ++c)
+                if (const ladderCell *cell = grid.cellAt(r, c))
+                    if (const instructionBaseClass *e = cell->element())
+                        (void)e->getILText();
+        break;
+    }
+    default: {
+        QDataStream in(bytes);
+        codeAreaCells row;
+        codeAreaRow::create(row);
+        codeAreaRow::read(row, in, version);
+        codeAreaRow::clear(row);
+        break;
+    }
+    }
+    return 0;
+}
