@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,10 @@ inline bool isIlCommentLine(const QString &line)
 {
     return line.startsWith(QLatin1String("//"));
 }
+
+// Writes the program-library entry name (".plb" in the program library folder) with
+// the compiled instruction-list lines, replacing an entry of the same name.
+bool writeProgLibFile(const QString &name, const QStringList &lines, QString *error = nullptr);
 
 // The line-number strip on the editor's left.
 class LabelArea : public QWidget
@@ -86,6 +92,37 @@ public:
 
     static QColor commentColor();
 
+    // Find and replace with the find dialog's options (tv::currentFindOptions). res is
+    // left alone where nothing decides it.
+    void find(const QString &text, bool &res);
+    void findDown(const QString &text, bool &res);
+    void findUp(const QString &text, bool &res);
+    // Every hit as (line, position in the line), overlapping ones included.
+    void findAll(const QString &text, QList<QPair<int, int>> &hits);
+    void replace(const QString &findText, const QString &replaceText, bool &res);
+    void replaceAll(const QString &findText, const QString &replaceText, bool &res);
+
+    // Program files. The readers append to the (fresh, empty) editor only when the
+    // whole file was read; false leaves the editor as it was.
+    bool saveToFile(const QString &dir);
+    bool loadFromFile();
+    bool loadLadderFile();
+    bool loadFromLibFile(const QString &name);
+    // The same against explicit paths and project settings.
+    bool writeProgramTo(const QString &path, const QString &password,
+                        QString *error = nullptr) const;
+    bool readProgramFrom(const QString &path, const QString &password, const QString &fileVersion);
+    bool readOlderProgramFrom(const QString &path, const QString &password);
+    bool readLibraryFrom(const QString &path);
+    // Larger files are refused unread.
+    static void setMaxFileBytes(qint64 bytes);
+    static qint64 maxFileBytes();
+    // Appends lines, comments in the comment colour, the rest black.
+    void appendLines(const QStringList &lines);
+    QStringList documentLines() const;
+    // The program's Property dialog: its comment.
+    void editProperty();
+
 public slots:
     void onTextChange();
     void onCanUndoSlot(bool canUndo);
@@ -103,6 +140,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Selects a hit given in the normalized form of a line.
+    bool selectHit(int block, int position, int length, bool cursorAtStart);
     void colourLine(int block, const QColor &colour, int restorePosition);
     void setTypingColour(const QColor &colour);
     QString lineText(int block) const;

@@ -1,8 +1,19 @@
 #include "mainwindow.h"
 
+#include "menuedit.h"
+#include "findinsdlg.h"
+#include "gotodlg.h"
 #include "menufile.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "toolbars.h"
+#include "mdiwindowbase.h"
+#include "programwnd.h"
+#include "simthread.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programwnd.h"
+#include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
@@ -127,13 +138,17 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
+    m_programWndManage = new programWndManage(m_middleWin, this);
+    m_programWndManage->setOutputDock(m_outputDock);
+    programWnd::setOutputDock(m_outputDock);
+    registerEditDialogs();
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
     connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
     connectProjectTree();
 
-    m_menuFile = new MenuFile(&m_actionFile, this);
+    buildMenusAndToolbars();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -161,6 +176,12 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The editor windows go while the menus and the action groups they report to still
+    // exist: an editor's undo stack tells the Edit menu when it is cleared.
+    m_middleWin->clearWndList();
+    programWnd::setDefaultEditMenu(nullptr);
+    m_actionDebug.setHost(nullptr);
+    simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
     communication::destroyInstance();
@@ -168,6 +189,7 @@ MainWindow::~MainWindow()
     communication::setConnectFailHandler({});
     tvlink::setEthernetTargetProvider({});
     ecatproject::setNameSource({});
+    programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();
     if (projectHost() == this)
         setProjectHost(nullptr);
@@ -177,9 +199,60 @@ MainWindow::~MainWindow()
         theApp::setMainWindow(nullptr);
 }
 
+void MainWindow::registerEditDialogs()
+{
+    // The area makes its dialogs when a project is shown; the find dialog's requests go
+    // to the edit router of the main window the area sits in.
+    MiddleWin::setDialogFactory(MiddleWin::FindDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new findInsDlg(area);
+        if (auto *main = qobject_cast<MainWindow *>(area->window()))
+            main->editRouter()->connectFindDialog(dialog);
+        connect(dialog, &findInsDlg::sigFindReslutSelected, area, &MiddleWin::gotoSearchedPos);
+        connect(area, &MiddleWin::sigMiddleWndChange, dialog, &findInsDlg::onMiddleWndChanged);
+        return dialog;
+    });
+    MiddleWin::setDialogFactory(MiddleWin::GotoDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new gotoDlg(area);
+        connect(dialog, &gotoDlg::gotoIndex, area, &MiddleWin::gotoIndex);
+        return dialog;
+    });
+}
+
+void MainWindow::showEditDialog(EditDialog which)
+{
+    if (which == EditDialog::GoTo) {
+        if (auto *dialog = qobject_cast<gotoDlg *>(m_middleWin->gotoDialog()))
+            dialog->setNetworkMode(m_middleWin->getCurrentWndType() == WND_FUNCTION_BLOCK);
+        m_middleWin->gotoDlgShow();
+        return;
+    }
+    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog())) {
+        dialog->setReplaceEnabled(which == EditDialog::Replace);
+        dialog->showFor();
+        return;
+    }
+    m_middleWin->findDlgShow();
+}
+
 void MainWindow::retranslateAll()
 {
     m_menuFile->retranslate();
+    m_menuEdit->retranslate();
+    m_menuView->retranslate();
+    m_menuLadder->retranslate();
+    m_menuSFC->retranslate();
+    m_menuPlc->retranslate();
+    m_menuDebug->retranslate();
+    m_menuTool->retranslate();
+    m_menuSetting->retranslate();
+    m_menuHelp->retranslate();
+    m_toolStand->retranslate();
+    m_toolEdit->retranslate();
+    m_toolDebug->retranslate();
+    m_toolTool->retranslate();
+    m_toolPLC->retranslate();
+    m_toolSFC->retranslate();
+    m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
     m_middleWin->retranslate();
     m_outputDock->retranslate();
@@ -319,6 +392,14 @@ void MainWindow::showProjectContent(const project &p)
 
     m_actionFile.setCloseSaveAsEnabled(true);
     m_actionFile.setProjectCommandsEnabled(true);
+
+    m_toolEdit->setEnabled(true);
+    m_toolTool->setActionEnabled(true);
+    m_toolPLC->setProjectState(p.isPasswordLocked());
+    m_menuTool->setMenuVisible(true);
+    m_menuDebug->setMenuVisible(true);
+    m_menuPlc->setMenuVisible(true);
+    m_menuPlc->setPasswordLoginEnabled(!p.isPasswordLocked());
 }
 
 void MainWindow::loadCommunicationParameters(const project &p)
@@ -390,6 +471,8 @@ void MainWindow::projectClose()
     m_actionFile.setCloseSaveAsEnabled(false);
     m_actionFile.setProjectCommandsEnabled(false);
     m_menuFile->setSaveEnabled(false);
+    closeProjectMenus();
+    simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
         plc->setModel(QStringLiteral("NONE"), QString());
@@ -500,6 +583,11 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
 void MainWindow::connectProjectTree()
 {
     ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    // The step lists close the last main or extension program with "FEND".
+    QPointer<ProjectTreeView> tree(view);
+    programWnd::setProgramOrder(
+        [tree] { return tree && tree->isMainLastProgram(); },
+        [tree](const QString &name) { return tree && tree->isLastExtension(name); });
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,

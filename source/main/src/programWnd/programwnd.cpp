@@ -10,14 +10,24 @@
 #include "project.h"
 #include "wscrollbar.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QUndoStack>
+#include <spdlog/spdlog.h>
 
 namespace {
 
 EditMenuHooks *g_editMenu = nullptr;
+
+// A program name that stays inside the project folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
 
 // The text of a line in the editor: comments green, the rest black; "ASC" with one
 // operand gets its tab after the mnemonic.
@@ -27,30 +37,6 @@ QString editorLine(QString line)
         line.simplified().split(QLatin1Char(' ')).size() == 2)
         line.insert(3, QLatin1Char('\t'));
     return line;
-}
-
-// The grid rows of converted networks: a header per network and a connection row
-// below every element row. The rows leave the blocks; number is the last network.
-QList<ladderRow *> takeConvertedRows(QList<ladderBlock *> &blocks, int &number)
-{
-    QList<ladderRow *> rows;
-    for (ladderBlock *b : qAsConst(blocks)) {
-        if (b->networkNumber == 0)
-            continue;
-        if (b->networkNumber != number) {
-            number = b->networkNumber;
-            auto *h = new ladderRow(ladderRow::Header);
-            h->setNote(b->note);
-            h->setNetworkNumber(number);
-            rows << h;
-        }
-        if (b->rows.isEmpty())
-            rows << new ladderRow(ladderRow::Grid) << new ladderRow(ladderRow::Grid);
-        for (ladderRow *r : qAsConst(b->rows))
-            rows << r << new ladderRow(ladderRow::Grid);
-        b->rows.clear();
-    }
-    return rows;
 }
 
 } // namespace
@@ -91,6 +77,21 @@ programWnd::programWnd(const QString &name, QWidget *parent)
         setWndName(shortName);
 }
 
+programWnd::programWnd(programWnd *source, const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+{
+    m_programType = programTypeOf(name, false, nullptr);
+    if (source)
+        m_codeMode = source->getCodeMode();
+    initNewWnd();
+    if (!source)
+        return;
+    if (m_codeMode == CODE_IL)
+        m_textEdit->copyFrom(source->getTextEdit());
+    else
+        m_tableView->copyFrom(source->getTableView());
+}
+
 programWnd::~programWnd()
 {
     if (m_textEdit)
@@ -102,7 +103,18 @@ programWnd::~programWnd()
 
 void programWnd::buildWidgets(const QString &programName)
 {
+    // A rebuild replaces the editors: the old ones go.
+    if (m_textEdit)
+        m_textEdit->clearConvertedRows();
+    delete m_tableView;
+    delete m_textEdit;
+    delete m_ladderPane;
+    m_tableView = nullptr;
+    m_textEdit = nullptr;
+    m_ladderPane = nullptr;
+    delete m_splitter;
     auto *splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter = splitter;
     splitter->hide();
     m_ladderPane = new QWidget(splitter);
     auto *layout = new QHBoxLayout(m_ladderPane);
@@ -132,14 +144,54 @@ void programWnd::showInstructionList()
 
 void programWnd::initWnd()
 {
+    const project *p = project::instance();
+    if (p)
+        initWndFrom(p->workDir() + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
+                    p->password(), p->fileVersion());
+    else
+        initWndFrom(QString(), QString(), QString());
+}
+
+void programWnd::initWndFrom(const QString &path, const QString &password,
+                             const QString &fileVersion)
+{
     buildWidgets(getWndName());
-    QString note;
-    if (m_tableView->getNetworkData()->readProgramFile(getWndName(), note)) {
-        m_tableView->setProgramComment(note);
-        m_tableView->refreshRows();
-        m_codeMode = CODE_LD;
-        showLadder();
-        return;
+    m_refusedFile.clear();
+    m_keepRefusedFile = false;
+    const bool plainName = isPlainName(getWndName());
+    if (plainName && !path.isEmpty()) {
+        if (m_textEdit->readProgramFrom(path, password, fileVersion)) {
+            m_codeMode = CODE_IL;
+            m_tableView->getNetworkData()->reset();
+            m_tableView->refreshRows();
+            showInstructionList();
+            return;
+        }
+        QString note;
+        if (m_tableView->getNetworkData()->readProgramFrom(path, getWndName(), note, password,
+                                                           fileVersion) == ladderData::ReadOk) {
+            m_tableView->setProgramComment(note);
+            m_tableView->refreshRows();
+            m_codeMode = CODE_LD;
+            showLadder();
+            return;
+        }
+        if (m_textEdit->readOlderProgramFrom(path, password)) {
+            m_codeMode = CODE_IL;
+            m_tableView->getNetworkData()->reset();
+            m_tableView->refreshRows();
+            showInstructionList();
+            return;
+        }
+        // No reader took the file: the window opens empty, and the save hands the file
+        // on as it came instead of replacing it with the empty program.
+        QFile file(path);
+        if (file.exists() && file.open(QIODevice::ReadOnly)) {
+            m_refusedFile = file.readAll();
+            m_keepRefusedFile = true;
+            spdlog::warn("The program file of {} is unreadable; it is kept as it is",
+                         getWndName().toStdString());
+        }
     }
     m_tableView->getNetworkData()->reset();
     m_tableView->refreshRows();
@@ -147,6 +199,24 @@ void programWnd::initWnd()
         showInstructionList();
     else
         showLadder();
+}
+
+bool programWnd::initWndFromFile(const QString &libName)
+{
+    buildWidgets(libName);
+    if (m_textEdit->loadFromLibFile(libName)) {
+        m_codeMode = CODE_IL;
+        m_tableView->getNetworkData()->reset();
+        m_tableView->refreshRows();
+        showInstructionList();
+        return true;
+    }
+    if (!m_tableView->getNetworkData()->readLibraryFile(libName))
+        return false;
+    m_tableView->refreshRows();
+    m_codeMode = CODE_LD;
+    showLadder();
+    return true;
 }
 
 void programWnd::initNewWnd()
@@ -167,23 +237,17 @@ void programWnd::initNewWnd()
 
 bool programWnd::saveWnd(const QString &dir)
 {
+    if (m_keepRefusedFile) {
+        QSaveFile file(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(m_refusedFile) == m_refusedFile.size() && file.commit();
+    }
     if (m_codeMode == CODE_LD)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
                                                                m_tableView->programComment(), dir);
-    if (m_codeMode != CODE_IL)
-        return false;
-    // The list is kept as a ladder program until the list's own file form joins; a list
-    // that does not convert is refused rather than saved half.
-    QStringList lines;
-    if (!m_textEdit->buildStlList(true, lines))
-        return false;
-    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
-    ladderData grid;
-    int number = 0;
-    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
-    m_textEdit->clearConvertedRows();
-    grid.loadRows(rows, number);
-    return grid.writeProgramFile(getWndName(), m_textEdit->comment(), dir);
+    if (m_codeMode == CODE_IL)
+        return m_textEdit->saveToFile(dir);
+    return false;
 }
 
 void programWnd::undo()
@@ -200,6 +264,78 @@ void programWnd::redo()
         m_textEdit->redo();
     else
         m_tableView->redo();
+}
+
+void programWnd::resetMonitor()
+{
+    if (m_codeMode != CODE_LD)
+        return;
+    m_tableView->getNetworkData()->resetMonitorValues();
+    m_tableView->viewport()->update();
+}
+
+void programWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->getMonitorList(list);
+}
+
+void programWnd::startMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->startMonitorTimer();
+}
+
+void programWnd::stopMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->stopMonitor();
+}
+
+void programWnd::find(const QString &text, bool &found)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->find(text, found);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->find(text, found);
+}
+
+void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    QList<QPair<int, int>> at;
+    QString title;
+    if (m_codeMode == CODE_LD) {
+        m_tableView->findAll(text, at);
+        title = m_tableView->windowTitle();
+    } else if (m_codeMode == CODE_IL) {
+        m_textEdit->findAll(text, at);
+        title = m_textEdit->windowTitle();
+    }
+    for (const auto &p : qAsConst(at)) {
+        FIND_RESULT r;
+        r.wndType = WND_PROGRAM;
+        r.codeMode = m_codeMode;
+        r.wndName = title;
+        r.row = p.first;
+        r.column = p.second;
+        hits << r;
+    }
+}
+
+void programWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replace(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replace(findText, replaceText, done);
+}
+
+void programWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replaceAll(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replaceAll(findText, replaceText, done);
 }
 
 void programWnd::gotoPos(int row, int column)
@@ -236,8 +372,9 @@ void programWnd::toEndPosAll()
 
 int programWnd::getStepCount()
 {
-    return m_codeMode == CODE_LD ? m_tableView->getNetworkData()->totalSteps()
-                                 : m_textEdit->getStepCount();
+    const int own =
+        m_codeMode == CODE_LD ? m_tableView->getStepCount() : m_textEdit->getStepCount();
+    return own + (isLastOfItsKind() ? 1 : 0);
 }
 
 void programWnd::getProgramStl(QStringList &lines, int &count)
@@ -286,24 +423,10 @@ void programWnd::setEditorTitles(const QString &name)
     m_ladderPane->setWindowTitle(name);
 }
 
-bool programWnd::ladderToLines(QStringList &out) const
-{
-    ladderNetwork net;
-    net.initLists();
-    if (!net.networksToList(m_tableView->getNetworkData()->rows(), true))
-        return false;
-    return net.takeLines(out);
-}
-
 void programWnd::ladderFromConverted()
 {
-    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
-    int number = 0;
-    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
+    m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false);
     m_textEdit->clearConvertedRows();
-    m_tableView->getNetworkData()->loadRows(rows, number);
-    m_tableView->undoStack()->clear();
-    m_tableView->refreshRows();
 }
 
 bool programWnd::switchCodeMode(int mode)
@@ -317,10 +440,10 @@ bool programWnd::switchCodeMode(int mode)
         ladderFromConverted();
         showLadder();
     } else if (mode == CODE_IL) {
-        QStringList lines;
-        if (!ladderToLines(lines))
-            return false;
         m_textEdit->clear();
+        QStringList lines;
+        if (!m_tableView->convertToStl(lines, true))
+            return false;
         QStringList shown;
         for (const QString &line : qAsConst(lines))
             shown << editorLine(line);
@@ -332,37 +455,124 @@ bool programWnd::switchCodeMode(int mode)
     return true;
 }
 
+bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
+                           const std::function<bool()> &convert)
+{
+    if (dock) {
+        dock->showMessages(
+            true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
+                       .arg(projectName),
+                   QObject::tr("Start conversion...")});
+        // The converter's error lines go to the same dock.
+        const auto sink = [dock](const QString &text, bool isError) {
+            if (isError)
+                dock->appendError(text);
+            else
+                dock->appendMessage(text);
+        };
+        programTextEdit::setOutputSink(sink);
+        programTableView::setOutputSink(sink);
+    }
+    const bool ok = convert && convert();
+    if (dock) {
+        programTextEdit::setOutputSink({});
+        programTableView::setOutputSink({});
+        dock->appendMessage(ok ? QObject::tr("Convert succeed .")
+                               : QObject::tr("Convert failed ."));
+    }
+    return ok;
+}
+
 bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
                            const QString &projectName)
 {
     auto *program = qobject_cast<programWnd *>(window);
     if (!program)
         return false;
-    if (dock)
-        dock->showMessages(
-            true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
-                       .arg(projectName),
-                   QObject::tr("Start conversion...")});
-    // The converter's error lines go to the same dock.
-    if (dock)
-        programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
-            if (isError)
-                dock->appendError(text);
-            else
-                dock->appendMessage(text);
-        });
-    const bool ok = program->switchCodeMode(mode);
-    if (dock)
-        programTextEdit::setOutputSink({});
-    if (dock)
-        dock->appendMessage(ok ? QObject::tr("Convert succeed .")
-                               : QObject::tr("Convert failed ."));
-    return ok;
+    return runCodeModeConversion(dock, projectName,
+                                 [program, mode] { return program->switchCodeMode(mode); });
+}
+
+void programWnd::editProperty(const QString &text)
+{
+    Q_UNUSED(text)
+    if (m_codeMode != CODE_LD)
+        m_textEdit->editProperty();
+    else
+        m_tableView->editProperty();
+}
+
+bool programWnd::exportProgram(QStringList &out)
+{
+    if (m_codeMode == CODE_IL)
+        return m_textEdit->exportText(out);
+    if (m_codeMode != CODE_LD)
+        return false;
+    QStringList lines;
+    if (!m_tableView->convertToStl(lines, false) || lines.isEmpty())
+        return false;
+    m_tableView->exportNetworkText(lines);
+    out << lines;
+    return true;
+}
+
+void programWnd::showListAfterUpload()
+{
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    emit codeModeShown(WND_PROGRAM, CODE_IL, getWndName());
+}
+
+void programWnd::loadUploadedStl(const QStringList &lines)
+{
+    const bool filled = m_textEdit->loadStl(lines);
+    if (!filled) {
+        if (m_codeMode == CODE_LD)
+            showListAfterUpload();
+        return;
+    }
+    QStringList parsed;
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->buildStlList(false, parsed);
+        m_textEdit->clearConvertedRows();
+        return;
+    }
+    if (m_textEdit->buildStlList(true, parsed)) {
+        ladderFromConverted();
+    } else {
+        m_textEdit->clearConvertedRows();
+        showListAfterUpload();
+    }
+}
+
+bool programWnd::rebuildWidgets(const QStringList &lines)
+{
+    buildWidgets(getWndName());
+    m_tableView->resetContent();
+    m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    return switchCodeMode(CODE_LD);
+}
+
+void programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
+{
+    if (modeType != 0 && modeType != 1)
+        return;
+    m_textEdit->setStlText(lines);
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->setComment(comment);
+        return;
+    }
+    switchCodeMode(CODE_LD);
+    m_tableView->setComment(comment);
 }
 
 void registerProgramWindow()
 {
     MiddleWin::setWndFactory(WND_PROGRAM, [](const WndRequest &r) -> MdiWindowBase * {
+        if (auto *source = qobject_cast<programWnd *>(r.source))
+            return new programWnd(source, r.name, nullptr);
         return new programWnd(r.name, nullptr);
     });
 }
