@@ -168,8 +168,9 @@ public:
     template <class D>
     void registerVerifyDialog()
     {
-        registerVerify(
-            [](QWidget *parent) { return std::make_unique<PlcVerifyDialogAdapter<D>>(new D(parent)); });
+        registerVerify([](QWidget *parent) {
+            return std::make_unique<PlcVerifyDialogAdapter<D>>(new D(parent));
+        });
     }
 
     bool hasWrite() const { return bool(m_write); }
