@@ -22,12 +22,15 @@
 #include "programwnd.h"
 #include "project.h"
 #include "scriptedinteraction.h"
+#include "temphome.h"
 #include "testregistry.h"
 
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +103,33 @@ QStringList mainLines(MainWindow &w)
     return lines;
 }
 
+void putLittleEndian(QByteArray &bytes, int at, quint32 v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A well-formed firmware image of bodySize bytes.
+QByteArray firmwareImage(int bodySize)
+{
+    QByteArray header(64, '\0');
+    for (int i = 0; i < 54; ++i)
+        header[i] = char(i * 7);
+    QByteArray body(bodySize, '\0');
+    quint32 bodySum = 0;
+    for (int i = 0; i < bodySize; ++i) {
+        body[i] = char(i * 31 + 5);
+        bodySum += quint8(body.at(i));
+    }
+    quint32 headerSum = 0;
+    for (int i = 0; i < 54; ++i)
+        headerSum += quint8(header.at(i));
+    putLittleEndian(header, 54, headerSum & 0xFFFF, 2);
+    putLittleEndian(header, 56, quint32(bodySize), 4);
+    putLittleEndian(header, 60, bodySum, 4);
+    return header + body;
+}
+
 } // namespace
 
 class TestPlcActions : public QObject
@@ -111,6 +141,11 @@ class TestPlcActions : public QObject
     MainWindow &window() { return m_shell->window(); }
     ActionPLC *plc() { return window().actionPlc(); }
     QStringList output() { return window().outputDock()->messages(); }
+    QString lastLine()
+    {
+        const QStringList lines = output();
+        return lines.isEmpty() ? QString() : lines.last();
+    }
 
     // MAIN as an instruction list with the given text.
     bool setMainText(const QString &text)
@@ -304,7 +339,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         plc()->writeAction->trigger();
         QCOMPARE(ui.shown().size(), 0);
-        QCOMPARE(output().last(), QStringLiteral("Compile failed ."));
+        QCOMPARE(lastLine(), QStringLiteral("Compile failed ."));
     }
 
     void writeWhileMonitoringResumesOnce()
@@ -398,7 +433,7 @@ private slots:
             return 1;
         });
         plc()->readAction->trigger();
-        QCOMPARE(output().last(), QStringLiteral("Upload failed ."));
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
         QCOMPARE(mainLines(window()), before);
         QVERIFY(!window().menuFile()->isSaveEnabled());
     }
@@ -409,7 +444,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([](QDialog *) { return 0; });
         plc()->readAction->trigger();
-        QCOMPARE(output().last(), QStringLiteral("Upload failed ."));
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
     }
 
     // ---- verify
@@ -423,12 +458,12 @@ private slots:
         QTest::newRow("same program, other case and blanks")
             << 1 << QStringList{"ld  x0", "OUT\tY0", "fend", "END"} << "fit"
             << "inconformity";
-        QTest::newRow("other program") << 1 << QStringList{"LD X1", "OUT Y0", "FEND", "END"}
-                                       << "inconformity"
-                                       << "inconformity";
-        QTest::newRow("one line more") << 3 << QStringList{"LD X0", "OUT Y0", "FEND", "NOP", "END"}
-                                       << "inconformity"
-                                       << "inconformity";
+        QTest::newRow("other program")
+            << 1 << QStringList{"LD X1", "OUT Y0", "FEND", "END"} << "inconformity"
+            << "inconformity";
+        QTest::newRow("one line more")
+            << 3 << QStringList{"LD X0", "OUT Y0", "FEND", "NOP", "END"} << "inconformity"
+            << "inconformity";
         QTest::newRow("parameters only") << 2 << QStringList{"LD X0", "OUT Y0", "FEND", "END"} << ""
                                          << "inconformity";
     }
@@ -469,9 +504,234 @@ private slots:
         ui.answerDialog([](QDialog *) { return 1; }); // no file written
         plc()->verifyAction->trigger();
         QVERIFY(m_results.calls.isEmpty());
-        QCOMPARE(output().last(), QStringLiteral("Upload failed ."));
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
+    }
+    // ---- machine-code export
+
+    void exportWritesTheMainProgramWords_data()
+    {
+        QTest::addColumn<QStringList>("stream");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("main program") << QStringList{"StartProgram", "3", "4400", "2064", "1234"}
+                                      << QByteArray::fromHex("440020641234"
+                                                             "0F00");
+        QTest::newRow("0F00 dropped, extension left out, 1C00 written")
+            << QStringList{"StartProgram", "9",    "4400", "0F00",        "Extension_2", "AAAA",
+                           "BBBB",         "1C00", "5555", "Extension_0", "6666"}
+            << QByteArray::fromHex("4400"
+                                   "6666"
+                                   "1C00"
+                                   "5555"
+                                   "0F00");
+        QTest::newRow("nothing after the count")
+            << QStringList{"StartProgram", "0"} << QByteArray::fromHex("0F00");
+    }
+    void exportWritesTheMainProgramWords()
+    {
+        QFETCH(QStringList, stream);
+        QFETCH(QByteArray, code);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                          QStringLiteral("QV series/QV20-16"));
+        QVERIFY(isQV20OrQV35_16());
+        ScriptedWriteDialog::exportItems = stream;
+        const QString path = m_shell->shell().home().path(QStringLiteral("out/main.mc"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile old(path); // an older, longer export is replaced
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(500, 'x'));
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ActionPLC::lastWriteSelectionMode = 4;
+        plc()->onExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export succeed ."));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.size(), 28 + code.size());
+        QCOMPARE(bytes.left(4), QByteArray("RQMC"));
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(bytes.mid(4, 19)),
+                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                    .isValid());
+        QCOMPARE(bytes.at(23), '\0');
+        QByteArray length(4, '\0');
+        putLittleEndian(length, 0, quint32(code.size()), 4);
+        QCOMPARE(bytes.mid(24, 4), length);
+        QCOMPARE(bytes.mid(28), code);
+        QCOMPARE(ActionPLC::lastWriteSelectionMode, 4);
+    }
+
+    void exportFailureKeepsTheSelectionMode()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                          QStringLiteral("QV series/QV20-16"));
+        ScriptedWriteDialog::exportItems = QStringList{"NotAProgram", "1"};
+        const QString path = m_shell->shell().home().path(QStringLiteral("bad.mc"));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        plc()->onExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+        QVERIFY(!QFile::exists(path));
+        ScriptedWriteDialog::exportOk = false;
+        ui.answerText(path);
+        plc()->onExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+    }
+
+    void exportOnlyForTheQv20()
+    {
+        registerDialogs();
+        tvtest::ScriptedInteraction ui;
+        window().outputDock()->showMessages(true, {QStringLiteral("before")});
+        plc()->onExportProgramMachineCode(); // the RZ30 project
+        QCOMPARE(ui.shown().size(), 0);
+        QCOMPARE(output(), QStringList{QStringLiteral("before")});
+    }
+
+    // ---- firmware image, the small requests
+
+    void firmwareImageChecks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("warning"); // empty: the update dialog opens
+        QTest::newRow("900000 body bytes") << firmwareImage(900000) << QString();
+        QTest::newRow("900001 body bytes")
+            << firmwareImage(900001) << QStringLiteral("ROM size greater than 900K !");
+        QByteArray header = firmwareImage(10);
+        header[3] = char(header.at(3) + 1);
+        QTest::newRow("header checksum") << header << QStringLiteral("ROM head check error !");
+        QByteArray body = firmwareImage(10);
+        body[70] = char(body.at(70) + 1);
+        QTest::newRow("body checksum") << body << QStringLiteral("ROM data check error !");
+        // A file shorter than its header has no body and a zero length field.
+        QTest::newRow("short file")
+            << QByteArray(20, '\x01') << QStringLiteral("ROM head check error !");
+        QTest::newRow("cut body") << firmwareImage(10).left(73)
+                                  << QStringLiteral("ROM length error !");
+    }
+    void firmwareImageChecks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, warning);
+        QByteArray shownHeader;
+        int shownBody = -1;
+        plc()->dialogFactory().registerFirmware(
+            [&](const QByteArray &h, const QString &body, QWidget *parent) {
+                shownHeader = h;
+                shownBody = body.size();
+                auto *d = new QDialog(parent);
+                d->setWindowTitle(QStringLiteral("update"));
+                return d;
+            });
+        QVERIFY(plc()->updateRomAction->isVisible());
+        const QString path = m_shell->shell().home().path(QStringLiteral("image.doro"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ui.answerDialog([](QDialog *) { return 0; });
+        plc()->updateRomAction->trigger();
+        if (warning.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QCOMPARE(shownHeader, file.left(64));
+            QCOMPARE(shownBody, file.size() - 64);
+        } else {
+            QCOMPARE(ui.messageTexts(), QStringList{warning});
+            QCOMPARE(shownBody, -1);
+        }
+    }
+
+    // Each small request runs its registered dialog once the connection test passed.
+    void smallRequestsRunTheirDialogs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action");
+        using M = PlcDialogFactory::Modal;
+        QTest::newRow("storage") << int(M::Storage) << "cleanStorageAction";
+        QTest::newRow("clock") << int(M::Clock) << "setTimeAction";
+        QTest::newRow("recover") << int(M::Recover) << "recoverAction";
+    }
+    void smallRequestsRunTheirDialogs()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        QAction *a = action == "cleanStorageAction" ? plc()->cleanStorageAction
+                     : action == "setTimeAction"    ? plc()->setTimeAction
+                                                    : plc()->recoverAction;
+        m_shell->controller().clearReceivedFrames();
+        plc()->dialogFactory().registerModal(PlcDialogFactory::Modal(kind), [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            d->setWindowTitle(QStringLiteral("scripted"));
+            return d;
+        });
+        QVERIFY(a->isVisible());
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return 0; });
+        if (action == "recoverAction")
+            plc()->PLCRecover(); // disabled in the menu until a project's model allows it
+        else
+            a->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).call, QStringLiteral("dialog"));
+        QCOMPARE(ui.shown().at(0).title, QStringLiteral("scripted"));
+    }
+
+    // After the write dialog set new IP settings, the link connects to the new address.
+    void ipChangeBecomesTheLinkTarget()
+    {
+        specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.9"),
+                                                QStringLiteral("255.0.0.0"),
+                                                QStringLiteral("127.0.0.1")});
+        applyPlcIpToCommConfig();
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.9"));
+        specificPLC::instance()->setIPAddress1({QStringLiteral("not an address")});
+        applyPlcIpToCommConfig();
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.9"));
     }
 };
 
+// The requests are offered once their dialogs are registered.
+class TestPlcOffer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hiddenUntilRegistered()
+    {
+        ActionPLC a;
+        for (QAction *x : {a.compileAction, a.compileAllAction, a.runAction, a.stopAction})
+            QVERIFY(x->isVisible());
+        for (QAction *x : {a.writeAction, a.readAction, a.verifyAction, a.verifyResultAction,
+                           a.cleanStorageAction, a.setTimeAction, a.updateRomAction,
+                           a.passwordLoginAction, a.passwordClearAction, a.recoverAction,
+                           a.onlineModificationAction, a.lookMessageAction, a.boardInfoAction})
+            QVERIFY(!x->isVisible());
+        QSignalSpy changed(&a, &ActionPLC::offeredRequestsChanged);
+        a.dialogFactory().registerWriteDialog<ScriptedWriteDialog>();
+        QVERIFY(a.writeAction->isVisible());
+        a.dialogFactory().registerVerifyDialog<ScriptedVerifyDialog>();
+        QVERIFY(!a.verifyAction->isVisible()); // the result dialog is needed too
+        RecordedVerifyResults results;
+        a.dialogFactory().registerVerifyResult(&results);
+        QVERIFY(a.verifyAction->isVisible());
+        QVERIFY(a.verifyResultAction->isVisible());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(a.writeAction->shortcut(), QKeySequence(QStringLiteral("F8")));
+        QCOMPARE(a.compileAllAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F7")));
+    }
+};
+
+TV_TEST_CLASS(TestPlcOffer)
 TV_TEST_CLASS(TestPlcActions)
 #include "tst_plcactions.moc"

@@ -668,8 +668,9 @@ void ActionPLC::PLCUpdateROMSlot()
         warn(firmwareImageErrorText(error));
         return;
     }
-    std::unique_ptr<QDialog> dialog(
-        m_dialogs.firmware(image.header, QString::fromLatin1(image.body), m_window));
+    // One character per byte, zero bytes included.
+    const QString body = QString::fromLatin1(image.body.constData(), image.body.size());
+    std::unique_ptr<QDialog> dialog(m_dialogs.firmware(image.header, body, m_window));
     if (dialog)
         tv::ui::execDialog(dialog.get());
 }
