@@ -92,6 +92,13 @@
     </message>
 </context>
 <context>
+    <name>ActionPLC</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ethernet</source>
@@ -1198,6 +1205,106 @@ columns allowed in the network !</source>
     <message>
         <source>Programe library</source>
         <translation>程序库</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Compile message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 编译信息 ------------</translation>
+    </message>
+    <message>
+        <source>Compile succeed .</source>
+        <translation>编译成功 .</translation>
+    </message>
+    <message>
+        <source>Compile failed .</source>
+        <translation>编译失败 .</translation>
+    </message>
+    <message>
+        <source>Perform the Run operations?</source>
+        <translation>是否执行运行操作?</translation>
+    </message>
+    <message>
+        <source>Perform the Stop operations?</source>
+        <translation>是否执行停止操作?</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) DownLoad message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 下载信息 ------------</translation>
+    </message>
+    <message>
+        <source>Download succeed .</source>
+        <translation>下载成功 .</translation>
+    </message>
+    <message>
+        <source>Download failed .</source>
+        <translation>下载失败 .</translation>
+    </message>
+    <message>
+        <source>Start download...</source>
+        <translation>开始下载...</translation>
+    </message>
+    <message>
+        <source>After Set Ip Restart PLC...</source>
+        <translation>设置IP后重启PLC...</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Export Program Machine Code message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 导出程序机器码信息 ------------</translation>
+    </message>
+    <message>
+        <source>Export Program Machine Code</source>
+        <translation>导出程序机器码</translation>
+    </message>
+    <message>
+        <source>Export succeed .</source>
+        <translation>导出成功 .</translation>
+    </message>
+    <message>
+        <source>Export failed .</source>
+        <translation>导出失败 .</translation>
+    </message>
+    <message>
+        <source>Upload failed .</source>
+        <translation>上载失败 .</translation>
+    </message>
+    <message>
+        <source>Upload succeed .</source>
+        <translation>上载成功 .</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) UpLoad message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 上载信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start upload...</source>
+        <translation>开始上载...</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>inconformity</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <source>Clock register has been encrypted.</source>
+        <translation>时钟寄存器已加密。</translation>
+    </message>
+    <message>
+        <source>To read and write, clear the password first.</source>
+        <translation>如需读写,请先清除密码。</translation>
+    </message>
+    <message>
+        <source>ROM read failed !</source>
+        <translation>ROM读取失败 !</translation>
+    </message>
+    <message>
+        <source>PLC Programma Write</source>
+        <translation>PLC程序写入</translation>
     </message>
 </context>
 <context>
