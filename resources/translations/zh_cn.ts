@@ -164,6 +164,290 @@ Please check if the file has been used</source>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>Parameter and Program</source>
+        <translation>参数和程序</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation>取消选择</translation>
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation>模块名称</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详细</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Object Storage</source>
+        <translation>对象存储</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation>PLC工程名称</translation>
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation>PLC数据</translation>
+    </message>
+    <message>
+        <source>PLC PassWord</source>
+        <translation>PLC密码</translation>
+    </message>
+    <message>
+        <source>PLC PassWord Login/Modify</source>
+        <translation>PLC密码登录/修改</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation>MAIN</translation>
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation>PLC参数</translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>COMMENT</source>
+        <translation>COMMENT</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>Data Storage</source>
+        <translation>数据存储</translation>
+    </message>
+    <message>
+        <source> Config</source>
+        <translation> 配置</translation>
+    </message>
+    <message>
+        <source>Comm. Protocol</source>
+        <translation>通信协议</translation>
+    </message>
+    <message>
+        <source>Ethernet Config</source>
+        <translation>以太网配置</translation>
+    </message>
+    <message>
+        <source>IP Config</source>
+        <translation>IP配置</translation>
+    </message>
+    <message>
+        <source>Ethernet TCP Config</source>
+        <translation>以太网TCP配置</translation>
+    </message>
+    <message>
+        <source>ECAM</source>
+        <translation>电子凸轮</translation>
+    </message>
+    <message>
+        <source>ECAM Curve</source>
+        <translation>电子凸轮曲线</translation>
+    </message>
+    <message>
+        <source>Axis Config</source>
+        <translation>轴配置</translation>
+    </message>
+    <message>
+        <source>Note Info</source>
+        <translation>节点信息</translation>
+    </message>
+    <message>
+        <source>Module Config</source>
+        <translation>模块配置</translation>
+    </message>
+    <message>
+        <source>Module Offline Config</source>
+        <translation>模块离线配置</translation>
+    </message>
+    <message>
+        <source>Program Size (Byte)</source>
+        <translation>程序大小(字节)</translation>
+    </message>
+    <message>
+        <source>Program Size (Step)</source>
+        <translation>程序大小(步)</translation>
+    </message>
+    <message>
+        <source>MAX Program Size (Byte)</source>
+        <translation>最大程序大小(字节)</translation>
+    </message>
+    <message>
+        <source>MAX Program Size (Step)</source>
+        <translation>最大程序大小(步)</translation>
+    </message>
+    <message>
+        <source>Reality Program Size (Byte)</source>
+        <translation>实际程序大小(字节)</translation>
+    </message>
+    <message>
+        <source>Reality Program Size (Step)</source>
+        <translation>实际程序大小(步)</translation>
+    </message>
+    <message>
+        <source>Prompt from RUN to STOP</source>
+        <translation>从RUN到STOP时提示</translation>
+    </message>
+    <message>
+        <source>Prompt from STOP to RUN</source>
+        <translation>从STOP到RUN时提示</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>PLC Write</source>
+        <translation>PLC写入</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Beyond the process capacity
+Please add the program capacity or delete some instructions</source>
+        <translation>超出程序容量
+请增加程序容量或删除部分指令</translation>
+    </message>
+    <message>
+        <source>Unable to write is greater than the memory card capacity data. 
+Please make sure the storage capacity of PLC parameter Settings.</source>
+        <translation>写入数据大于存储容量，无法写入。
+请确认PLC参数设置中的存储容量。</translation>
+    </message>
+    <message>
+        <source>The download image %1 could not be written: %2</source>
+        <translation>下载映像 %1 无法写入：%2</translation>
+    </message>
+    <message>
+        <source>there is no compiled program.</source>
+        <translation>没有已编译的程序。</translation>
+    </message>
+    <message>
+        <source>The download password is emptyor the encryption area is not selected,Whether to continue downloading</source>
+        <translation>下载密码为空或未选择加密区域，是否继续下载</translation>
+    </message>
+    <message>
+        <source>The download password is empty or the encryption area is not selected</source>
+        <translation>下载密码为空或未选择加密区域</translation>
+    </message>
+    <message>
+        <source>The current PLC firmware version is low, and the encrypted project does not support downloading. Please upgrade the PLC firmware version.</source>
+        <translation>当前PLC固件版本较低，加密工程不支持下载。请升级PLC固件版本。</translation>
+    </message>
+    <message>
+        <source>warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The total number of curve points of cam table %1 exceeds 1024.</source>
+        <translation>凸轮表 %1 的曲线点总数超过1024。</translation>
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation>未选择任何设置！</translation>
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation>OVER</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation>下载完成 。</translation>
+    </message>
+    <message>
+        <source>Downloaded password change failed</source>
+        <translation>下载密码修改失败</translation>
+    </message>
+    <message>
+        <source>PassWord Download complete!</source>
+        <translation>密码下载完成！</translation>
+    </message>
+    <message>
+        <source>PassWord Download failed!</source>
+        <translation>密码下载失败！</translation>
+    </message>
+    <message>
+        <source>Are you sure you set the PLC to STOP mode?</source>
+        <translation>确定将PLC设为STOP模式吗？</translation>
+    </message>
+    <message>
+        <source>Download cancel .</source>
+        <translation>下载取消 。</translation>
+    </message>
+    <message>
+        <source>Are you sure you set the PLC to RUN mode?</source>
+        <translation>确定将PLC设为RUN模式吗？</translation>
+    </message>
+    <message>
+        <source>successful</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>fails</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source> IP adress  write successful!</source>
+        <translation> IP地址写入成功！</translation>
+    </message>
+    <message>
+        <source>Because the monitoring connection protocol of Modbus 
+configuration is 0, the host computer will not be able
+to connect to ethernet. If you want RUN PLC, please 
+operate through serial port.</source>
+        <translation>由于Modbus配置的监控连接协议数为0，
+上位机将无法通过以太网连接。
+如需运行PLC，
+请通过串口操作。</translation>
+    </message>
+    <message>
+        <source>Download complete . Restart PLC now ? The new IP will not take 
+effect until the PLC is restarted .</source>
+        <translation>下载完成 。现在重启PLC吗？新IP在PLC重启后
+才会生效 。</translation>
+    </message>
 </context>
 <context>
     <name>MiddleWin</name>
@@ -286,6 +570,175 @@ Subroutine program count reached limit.</source>
     <message>
         <source>Slave %1 product code mismatch</source>
         <translation>从站%1产品代码不匹配</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordCheckLog</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PLC password verify failed !</source>
+        <translation>PLC密码校验失败！</translation>
+    </message>
+    <message>
+        <source>The project is encrypted and uploading is prohibited</source>
+        <translation>工程已加密，禁止上载</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordClearOld</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>plc password cleared success !</source>
+        <translation>PLC密码清除成功！</translation>
+    </message>
+    <message>
+        <source>plc password cleared failed !</source>
+        <translation>PLC密码清除失败！</translation>
+    </message>
+    <message>
+        <source>Current plc does not support password operation !</source>
+        <translation>当前PLC不支持密码操作！</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordLogin</name>
+    <message>
+        <source>Password login</source>
+        <translation>密码登录</translation>
+    </message>
+    <message>
+        <source>Attention:
+password Content:0-9 A-Z a-z
+               Special characters 
+password Lenth: 1-16</source>
+        <translation>注意：
+密码内容：0-9 A-Z a-z
+               特殊字符 
+密码长度：1-16</translation>
+    </message>
+    <message>
+        <source>Program Permissions</source>
+        <translation>程序权限</translation>
+    </message>
+    <message>
+        <source>Prohibit program upload</source>
+        <translation>禁止程序上载</translation>
+    </message>
+    <message>
+        <source>Prohibit program download</source>
+        <translation>禁止程序下载</translation>
+    </message>
+    <message>
+        <source>Shield MAIN</source>
+        <translation>屏蔽MAIN</translation>
+    </message>
+    <message>
+        <source>Shield Subroutine</source>
+        <translation>屏蔽子程序</translation>
+    </message>
+    <message>
+        <source>Prohibit read write register</source>
+        <translation>禁止读写寄存器</translation>
+    </message>
+    <message>
+        <source>The following registers will be encrypted and 
+prohibited from reading and writing:</source>
+        <translation>以下寄存器将被加密，
+禁止读写：</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Two password does not match</source>
+        <translation>两次密码不一致</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordLoginOld</name>
+    <message>
+        <source>Password login</source>
+        <translation>密码登录</translation>
+    </message>
+    <message>
+        <source>Attention:
+password Content:0-9 A-F
+password Lenth: 1-16</source>
+        <translation>注意：
+密码内容：0-9 A-F
+密码长度：1-16</translation>
+    </message>
+    <message>
+        <source>Login Condition </source>
+        <translation>登录条件 </translation>
+    </message>
+    <message>
+        <source>No RW</source>
+        <translation>无读写</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Input is empty</source>
+        <translation>输入为空</translation>
+    </message>
+    <message>
+        <source>Two password does not match</source>
+        <translation>两次密码不一致</translation>
+    </message>
+    <message>
+        <source>plc set password failed !</source>
+        <translation>PLC设置密码失败！</translation>
+    </message>
+    <message>
+        <source>plc set password success !</source>
+        <translation>PLC设置密码成功！</translation>
+    </message>
+    <message>
+        <source>Current plc does not support password operation !</source>
+        <translation>当前PLC不支持密码操作！</translation>
+    </message>
+</context>
+<context>
+    <name>PLCPassWordVerifyOld</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>plc password verify failed !</source>
+        <translation>PLC密码校验失败！</translation>
+    </message>
+</context>
+<context>
+    <name>PassInputDlg</name>
+    <message>
+        <source>Input password</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Password can not be blank!</source>
+        <translation>密码不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>PassInputDlgOld</name>
+    <message>
+        <source>Input password</source>
+        <translation>输入密码</translation>
     </message>
 </context>
 <context>
@@ -1306,6 +1759,34 @@ columns allowed in the network !</source>
         <source>PLC Programma Write</source>
         <translation>PLC程序写入</translation>
     </message>
+    <message>
+        <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
+        <translation>存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+    </message>
+    <message>
+        <source>Protect Type</source>
+        <translation>保护类型</translation>
+    </message>
+    <message>
+        <source>16 Bit</source>
+        <translation>16位</translation>
+    </message>
+    <message>
+        <source>Password Input</source>
+        <translation>密码输入</translation>
+    </message>
+    <message>
+        <source>Input Passwd</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>Confirm Passwd</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Password Login/Modify</source>
+        <translation>密码登录/修改</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -1327,6 +1808,13 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>TransferProgressDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>WaitProgressDialog</name>
     <message>
         <source>Communication</source>
@@ -1335,6 +1823,36 @@ columns allowed in the network !</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>WriteProjectChildDlg</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The write process is not completed yet. Does it close the write process?</source>
+        <translation>写入过程尚未完成。是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>checkPwdHandle</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PLC has no password!</source>
+        <translation>PLC没有密码！</translation>
+    </message>
+    <message>
+        <source>plc password cleared failed !</source>
+        <translation>PLC密码清除失败！</translation>
+    </message>
+    <message>
+        <source>plc password cleared success !</source>
+        <translation>PLC密码清除成功！</translation>
     </message>
 </context>
 <context>
@@ -1934,6 +2452,173 @@ columns allowed in the network !</source>
     </message>
 </context>
 <context>
+    <name>readProjectDlg</name>
+    <message>
+        <source>PLC Read</source>
+        <translation>PLC读取</translation>
+    </message>
+    <message>
+        <source>Parameter and Program</source>
+        <translation>参数和程序</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation>取消选择</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation>模块名称</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详细</translation>
+    </message>
+    <message>
+        <source>Update Time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>Object Storage</source>
+        <translation>对象存储</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation>PLC工程名称</translation>
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation>PLC数据</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation>MAIN</translation>
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation>PLC参数</translation>
+    </message>
+    <message>
+        <source>Anntation</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>COMMENT</source>
+        <translation>COMMENT</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>Data Storage</source>
+        <translation>数据存储</translation>
+    </message>
+    <message>
+        <source> Config</source>
+        <translation> 配置</translation>
+    </message>
+    <message>
+        <source>Comm. Protocol</source>
+        <translation>通信协议</translation>
+    </message>
+    <message>
+        <source>Ethernet Config</source>
+        <translation>以太网配置</translation>
+    </message>
+    <message>
+        <source>Ethernet TCP Config</source>
+        <translation>以太网TCP配置</translation>
+    </message>
+    <message>
+        <source>ECAM</source>
+        <translation>电子凸轮</translation>
+    </message>
+    <message>
+        <source>ECAM Curve</source>
+        <translation>电子凸轮曲线</translation>
+    </message>
+    <message>
+        <source>Axis Config</source>
+        <translation>轴配置</translation>
+    </message>
+    <message>
+        <source>Note Info</source>
+        <translation>节点信息</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>There are encrypted registers, Read and write operations are prohibited. The encryption software components are as follows:</source>
+        <translation>存在加密寄存器，禁止读写操作。加密的软元件如下：</translation>
+    </message>
+    <message>
+        <source>To read and write, clear the password first.</source>
+        <translation>如需读写，请先清除密码。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
+        <translation>PLC中有加密的扩展程序块，无法读取。</translation>
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation>未选择任何设置！</translation>
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation>OVER</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Inexistence</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>Upload complete .</source>
+        <translation>上载完成 。</translation>
+    </message>
+</context>
+<context>
     <name>setPLCClock</name>
     <message>
         <source>Read the models!</source>
@@ -1954,6 +2639,148 @@ columns allowed in the network !</source>
     <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
+    </message>
+</context>
+<context>
+    <name>verifyProjectDlg</name>
+    <message>
+        <source>Verify</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>Parameter and Program</source>
+        <translation>参数和程序</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Selection Cancel</source>
+        <translation>取消选择</translation>
+    </message>
+    <message>
+        <source>Module Names</source>
+        <translation>模块名称</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详细</translation>
+    </message>
+    <message>
+        <source>PLC Project Name</source>
+        <translation>PLC工程名称</translation>
+    </message>
+    <message>
+        <source>PLC Data</source>
+        <translation>PLC数据</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>MAIN</source>
+        <translation>MAIN</translation>
+    </message>
+    <message>
+        <source>Paramter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>PLC Paramter</source>
+        <translation>PLC参数</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>PLC Read</source>
+        <translation>PLC读取</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The PLC holds encrypted extension program blocks; they cannot be read.</source>
+        <translation>PLC中有加密的扩展程序块，无法读取。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No Settings are selected!</source>
+        <translation>未选择任何设置！</translation>
+    </message>
+    <message>
+        <source>OVER</source>
+        <translation>OVER</translation>
+    </message>
+</context>
+<context>
+    <name>verifyResultDlg</name>
+    <message>
+        <source>Last Verify result</source>
+        <translation>上次校验结果</translation>
+    </message>
+    <message>
+        <source>PC Project</source>
+        <translation>PC工程</translation>
+    </message>
+    <message>
+        <source>PLC Project</source>
+        <translation>PLC工程</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Data Name(PC)</source>
+        <translation>数据名称(PC)</translation>
+    </message>
+    <message>
+        <source>Data Name(PLC)</source>
+        <translation>数据名称(PLC)</translation>
+    </message>
+    <message>
+        <source>Comparative Result</source>
+        <translation>比较结果</translation>
+    </message>
+    <message>
+        <source>NULL</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>Program File</source>
+        <translation>程序文件</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Config File</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation>Config</translation>
     </message>
 </context>
 </TS>

@@ -119,11 +119,14 @@ void Controller::installPasswordCommands()
             return nak;
         return passwordMatches(password) ? ack : refused();
     });
-    // Old login: a lone ACK, a NAK on a wrong password.
+    // Old login: a lone ACK, a NAK on a wrong password. A controller without a password
+    // takes the one sent as its new password.
     addCommand("@04", -1, [this, ack, nak](const QByteArray &o) {
         const QByteArray password = passwordAfterCount(o, true);
         if (password.isNull() || !passwordMatches(password))
             return nak;
+        if (m_config.passwords.value(PasswordKey).isEmpty() && !password.isEmpty())
+            m_config.passwords.insert(PasswordKey, QString::fromLatin1(password));
         m_loggedIn = true;
         return ack;
     });

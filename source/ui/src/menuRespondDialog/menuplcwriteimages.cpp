@@ -162,113 +162,180 @@ QStringList MenuPLCWriteImages::expandPositionLine(const QString &entry)
                 QLatin1Char(' ') + t.at(4) + QLatin1Char(' ') + t.at(4)};
 }
 
-bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
+namespace {
+
+// Older firmware: RZ20/RZ30 below v1.35 or exactly v2.18, RZ10 below v1.07. Versions
+// compare by their numbers, as everywhere else in the program ("v1.100" is newer than
+// "v1.35").
+void firmwareGeneration(const specificPLC *plc, bool &oldFirmware, bool &newFirmware)
+{
+    const tv::ControllerModel model(plc->getModel());
+    const tv::FirmwareVersion v = tv::FirmwareVersion::fromText(plc->connectedVersion());
+    oldFirmware = newFirmware = false;
+    if (model.is("RZ20") || model.is("RZ30")) {
+        oldFirmware = v < tv::FirmwareVersion(1, 35) || v == tv::FirmwareVersion(2, 18);
+        newFirmware = !oldFirmware;
+    } else if (model.is("RZ10")) {
+        oldFirmware = v < tv::FirmwareVersion(1, 7);
+        newFirmware = !oldFirmware;
+    }
+}
+
+} // namespace
+
+bool MenuPLCWriteImages::applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal)
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc || plc->isRZ50Series())
+        return true;
+    bool oldFirmware = false, newFirmware = false;
+    firmwareGeneration(plc, oldFirmware, newFirmware);
+    const bool qv = plc->isQV20OrQV35_16() || plc->isQVSeries_30() || plc->isQVSeries_35();
+    if (!expand) {
+        if (!oldFirmware || qv)
+            return true;
+        QString refused;
+        bool numbersOnly = false;
+        if (foldPositionLines(program, refused, numbersOnly))
+            return true;
+        if (refusal)
+            *refusal = GateRefusal{refused, !numbersOnly};
+        return false;
+    }
+    if (!newFirmware && !qv)
+        return true;
+    for (int i = 0; i < program.size(); ++i) {
+        const QString entry = program.at(i);
+        if (!entry.startsWith(QLatin1String("ZRN_OLD")) &&
+            !entry.startsWith(QLatin1String("DZRN_OLD")))
+            continue;
+        const QStringList lines = expandPositionLine(entry);
+        if (lines.isEmpty()) {
+            if (refusal)
+                *refusal = GateRefusal{entry.section(QLatin1Char(' '), 0, 0), true};
+            return false;
+        }
+        program.removeAt(i);
+        for (int k = 0; k < lines.size(); ++k)
+            program.insert(i + k, lines.at(k));
+        i += int(lines.size()) - 1;
+    }
+    return true;
+}
+
+MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringList &program,
+                                                                       QStringList &texts,
+                                                                       int &size,
+                                                                       GateRefusal *refusal)
 {
     specificPLC *plc = specificPLC::instance();
     machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
     if (!generator) {
         m_lastError = QStringLiteral("no machine-code generator for the current model");
-        return false;
+        return ProgramImage::Failed;
     }
     const bool rz50 = plc->isRZ50Series();
-    QStringList program = source;
-    // Position instructions follow the connected firmware (versions compared as text).
-    const QString model = plc->getModel();
-    const QString version = plc->connectedVersion();
-    const bool rz2030 = model == QLatin1String("RZ20") || model == QLatin1String("RZ30");
-    const bool rz10 = model == QLatin1String("RZ10");
-    const bool oldFirmware = (rz2030 && (version.compare(QLatin1String("v1.35")) < 0 ||
-                                         version == QLatin1String("v2.18"))) ||
-                             (rz10 && version.compare(QLatin1String("v1.07")) < 0);
-    const bool newFirmware = (rz2030 && !oldFirmware) || (rz10 && !oldFirmware);
-    const bool qv = plc->isQVSeries_20() || plc->isQVSeries_35_16() || plc->isQVSeries_30() ||
-                    plc->isQVSeries_35();
-    const auto refuse = [&](const QString &mnemonic, bool withVersion) {
-        const QString text = mnemonic + tr(" can not be used in %1 PLC ").arg(model) +
-                             (withVersion ? version : QString()) + QStringLiteral(" !");
-        tv::ui::warning(nullptr, tr("Warning"), text, tv::UserInteraction::Yes);
-        m_lastError = text;
-        // The image is left empty: nothing of a refused program can be downloaded.
-        save(QStringLiteral("MachineCode.tmp"), [](QDataStream &) { return true; });
-        m_programSize = 0;
-        return false;
-    };
-    if (!rz50 && oldFirmware && !qv) {
-        QString refused;
-        bool numbersOnly = false;
-        if (!foldPositionLines(program, refused, numbersOnly))
-            return refuse(refused, !numbersOnly);
-    }
-    const bool expand = !rz50 && (newFirmware || qv);
+    // The folding rewrites the dialog's list; the expansion only what is encoded.
+    if (!applyPositionGates(program, false, refusal))
+        return ProgramImage::Refused;
+    QStringList encoded = program;
+    if (!applyPositionGates(encoded, true, refusal))
+        return ProgramImage::Refused;
     // Encode everything first: an entry that does not encode leaves the image unwritten.
     QStringList body;
     QStringList notes;
     int count = 0;
-    for (const QString &entry : qAsConst(program)) {
-        if (entry.startsWith(QLatin1String("Extension_"))) {
-            body.append(entry);
+    for (const QString &line : qAsConst(encoded)) {
+        if (line.startsWith(QLatin1String("Extension_"))) {
+            body.append(line);
             continue;
         }
-        QStringList lines{entry};
-        if (expand && (entry.startsWith(QLatin1String("ZRN_OLD")) ||
-                       entry.startsWith(QLatin1String("DZRN_OLD")))) {
-            lines = expandPositionLine(entry);
-            if (lines.isEmpty())
-                return refuse(entry.section(QLatin1Char(' '), 0, 0), true);
+        QStringList words;
+        QString error;
+        int steps = 0;
+        const bool ok = rz50 ? generator->generateLineRZ50(line, words, steps, notes, &error)
+                             : generator->generateLine(line, words, steps, &error);
+        if (!ok) {
+            m_lastError = error.isEmpty() ? line : error;
+            return ProgramImage::Failed;
         }
-        for (const QString &line : qAsConst(lines)) {
-            QStringList words;
-            QString error;
-            int steps = 0;
-            const bool ok = rz50 ? generator->generateLineRZ50(line, words, steps, notes, &error)
-                                 : generator->generateLine(line, words, steps, &error);
-            if (!ok) {
-                m_lastError = error.isEmpty() ? line : error;
-                return false;
-            }
-            // The RZ50 series counts the program in words (its generator counts bytes).
-            count += rz50 ? int(words.size()) : steps;
-            for (const QString &w : qAsConst(words))
-                body.append(wordText(w));
-        }
+        // The RZ50 series counts the program in words (its generator counts bytes).
+        count += rz50 ? int(words.size()) : steps;
+        for (const QString &w : qAsConst(words))
+            body.append(wordText(w));
     }
-    QStringList pool;
-    int poolBytes = 0;
-    QStringList noteTexts;
-    int noteBytes = 0;
+    texts = QStringList{QStringLiteral("StartProgram"), QString::number(count)} + body;
+    size = count;
     if (rz50) {
         ConstantPool *constants = plc->constantPool();
-        poolBytes = constants ? constants->alignEnd() : 0;
+        const int poolBytes = constants ? constants->alignEnd() : 0;
+        texts << QStringLiteral("ConstantPoolData") << QString::number(poolBytes);
         // The pool in memory order, two bytes to a word text.
         for (int i = 0; constants && i + 1 < poolBytes; i += 2)
-            pool.append(QStringLiteral("%1%2")
-                            .arg(constants->data()[i], 2, 16, QLatin1Char('0'))
-                            .arg(constants->data()[i + 1], 2, 16, QLatin1Char('0'))
-                            .toUpper());
+            texts.append(QStringLiteral("%1%2")
+                             .arg(constants->data()[i], 2, 16, QLatin1Char('0'))
+                             .arg(constants->data()[i + 1], 2, 16, QLatin1Char('0'))
+                             .toUpper());
         QTextCodec *gb = QTextCodec::codecForName("GB2312");
+        QStringList noteTexts;
+        int noteBytes = 0;
         for (const QString &n : qAsConst(notes)) {
             const QByteArray bytes = (gb ? gb->fromUnicode(n) : n.toLocal8Bit()) + '\0';
             noteTexts.append(QString::fromLatin1(bytes.toHex().toUpper()));
             noteBytes += bytes.size();
         }
+        texts << QStringLiteral("InstructionNotes") << QString::number(noteBytes) << noteTexts;
+        size = noteBytes + 2 * count + poolBytes;
     }
+    return ProgramImage::Built;
+}
+
+bool MenuPLCWriteImages::writeProgramTexts(const QStringList &texts, int size)
+{
     const bool written = save(QStringLiteral("MachineCode.tmp"), [&](QDataStream &out) {
-        out << QStringLiteral("StartProgram") << QString::number(count);
-        for (const QString &t : qAsConst(body))
+        for (const QString &t : texts)
             out << t;
-        if (rz50) {
-            out << QStringLiteral("ConstantPoolData") << QString::number(poolBytes);
-            for (const QString &t : qAsConst(pool))
-                out << t;
-            out << QStringLiteral("InstructionNotes") << QString::number(noteBytes);
-            for (const QString &t : qAsConst(noteTexts))
-                out << t;
-        }
         return true;
     });
     if (written)
-        m_programSize = rz50 ? noteBytes + 2 * count + poolBytes : count;
+        m_programSize = size;
     return written;
+}
+
+QString MenuPLCWriteImages::gateWarning(const GateRefusal &refusal)
+{
+    const specificPLC *plc = specificPLC::instance();
+    const QString model = plc ? plc->getModel() : QString();
+    return refusal.mnemonic + tr(" can not be used in %1 PLC ").arg(model) +
+           (refusal.withVersion && plc ? plc->connectedVersion() : QString()) +
+           QStringLiteral(" !");
+}
+
+void MenuPLCWriteImages::clearProgramImage()
+{
+    // Nothing of a refused program can be downloaded.
+    save(QStringLiteral("MachineCode.tmp"), [](QDataStream &) { return true; });
+    m_programSize = 0;
+}
+
+bool MenuPLCWriteImages::writeProgramImage(const QStringList &source)
+{
+    QStringList program = source;
+    QStringList texts;
+    int size = 0;
+    GateRefusal refusal;
+    switch (buildProgramImage(program, texts, size, &refusal)) {
+    case ProgramImage::Refused: {
+        const QString text = gateWarning(refusal);
+        tv::ui::warning(nullptr, tr("Warning"), text, tv::UserInteraction::Yes);
+        m_lastError = text;
+        clearProgramImage();
+        return false;
+    }
+    case ProgramImage::Failed: return false;
+    case ProgramImage::Built: break;
+    }
+    return writeProgramTexts(texts, size);
 }
 
 bool MenuPLCWriteImages::writeParameterImage()

@@ -53,6 +53,31 @@ public:
     // The compiled program list (one entry per line, "Extension_n" block markers) through
     // the current model's machine-code generator.
     bool writeProgramImage(const QStringList &program);
+
+    // Why the position-instruction gates refused a program: the mnemonic, and whether
+    // the warning names the connected firmware version.
+    struct GateRefusal
+    {
+        QString mnemonic;
+        bool withVersion = true;
+    };
+    enum class ProgramImage { Built, Refused, Failed };
+    // The program image's values in order, for the file and the export stream alike.
+    // Older firmware folds short ZRN/DZRN entries with their two SD8 moves into the long
+    // form in program itself; newer firmware and QV controllers expand the long form.
+    // Nothing is produced unless every entry encodes.
+    ProgramImage buildProgramImage(QStringList &program, QStringList &texts, int &size,
+                                   GateRefusal *refusal);
+    // Writes texts (as buildProgramImage gave them) to "MachineCode.tmp"; size becomes the
+    // program size.
+    bool writeProgramTexts(const QStringList &texts, int size);
+    // The warning a refusal shows: the mnemonic, the model, the version where it counts.
+    static QString gateWarning(const GateRefusal &refusal);
+    // Leaves "MachineCode.tmp" empty, as after a refused program.
+    void clearProgramImage();
+    // The position-instruction gates of the current controller: the folding (older
+    // firmware) or, with expand, the expansion (newer firmware, QV controllers).
+    static bool applyPositionGates(QStringList &program, bool expand, GateRefusal *refusal);
     // Bytes (RZ50 series) or steps (other models) of the program last written.
     int programSize() const { return m_programSize; }
     bool writeParameterImage();

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "basedlg.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+class QDialogButtonBox;
+class QLineEdit;
+
+// Which program parts the controller shields from reading.
+struct SHEID_RESULT
+{
+    qint32 mainShielded = 0;
+    qint32 subroutinesShielded = 0;
+    qint32 mainShieldFirst = 0;
+    qint32 mainShieldSecond = 0;
+};
+Q_DECLARE_METATYPE(SHEID_RESULT)
+
+// Asks for one controller password of the current protocol.
+class PassInputDlg : public baseDlg
+{
+    Q_OBJECT
+public:
+    explicit PassInputDlg(QWidget *parent = nullptr);
+    QLineEdit *passwordEdit = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    // The characters a password may hold: letters, digits, the underscore and
+    // !@#$%^&*`\~()[]{}|;:'",<>./-+=
+    static const char *const Pattern;
+
+public slots:
+    void acceptSlot();
+    void closeSlot();
+};
+
+// Asks for one hexadecimal password of the older protocol; its owner handles OK.
+class PassInputDlgOld : public baseDlg
+{
+    Q_OBJECT
+public:
+    explicit PassInputDlgOld(QWidget *parent = nullptr);
+    QLineEdit *passwordEdit = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+};
+
+// The controller password check of a transfer on current firmware: asks the controller
+// what its password protects, asks the user for the password when needed, and reports
+// one result (0 stop, 1 go ahead, 2 encrypted extension blocks when reading).
+class PLCPassWordCheckLog : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode { Read = 2, Write = 4 };
+    PLCPassWordCheckLog(int mode, QObject *parent);
+    ~PLCPassWordCheckLog() override;
+
+    // 0 password check, 1 login, any other value the zero-length check.
+    void startCheck(int how);
+    bool isListening() const { return m_listening; }
+
+    // The extension-block query. Until the link carries it, the answer of a controller
+    // without extension blocks comes back, as the protocol library gives it.
+    static void setExtensionQuery(std::function<void()> query);
+
+signals:
+    void passWordStatus();
+    void sendPassword(QString password);
+    void sendShield(SHEID_RESULT result);
+    void statusReturnSig(int status);
+
+public slots:
+    void currentStatusSlot(const QStringList &list);
+
+private:
+    void finish(int result);
+    void askPassword();
+    void queryExtension(int value);
+    void disconnectStatus();
+
+    int mode;
+    bool mainShieldPending = false;
+    bool subroutineShieldPending = false;
+    QStringList mainShieldValues;
+    int status = 0;
+    bool m_listening = false;
+    bool m_finished = false;
+};
+
+// Older firmware: makes sure the controller password is known before a transfer and
+// records the outcome in the project's PLC password state.
+class PLCPassWordVerifyOld : public PassInputDlgOld
+{
+    Q_OBJECT
+public:
+    explicit PLCPassWordVerifyOld(QWidget *parent);
+    ~PLCPassWordVerifyOld() override;
+    // Rejected without showing anything when the link did not send the first frame.
+    int exec() override;
+    // Runs the verification through the interaction seam, with the same refusal.
+    int run();
+
+public slots:
+    void onCheckPassword();
+    void currentStatusSlot(const QStringList &list);
+
+private:
+    QString m_typed;
+    bool userTyped = false;
+};
+
+// Older firmware: removes the controller's password.
+class PLCPassWordClearOld : public PassInputDlgOld
+{
+    Q_OBJECT
+public:
+    explicit PLCPassWordClearOld(QWidget *parent);
+    ~PLCPassWordClearOld() override;
+
+public slots:
+    void onCheckPassword();
+    void currentStatusSlot(const QStringList &list);
+
+private:
+    QString m_typed;
+};
+
+// Status lists that arrive while the link still waits for the exchange they report on are
+// handed back a moment later: a reaction may start the next exchange only once the
+// previous one has ended. True when the list was deferred.
+bool deferWhileLinkWaits(QObject *receiver, const QStringList &list,
+                         std::function<void(const QStringList &)> again);
+
+// The text that tells the protocol library there is no password to send (the setting
+// protocol/noDownloadPassword, "_YSIUWB_" by default).
+QString noPasswordMarker();
+
+// The steps the transfer dialogs take on older firmware before a program moves: the
+// no-password marker, then the verification unless the state says it is not needed.
+// False when the transfer is to stop.
+bool prepareOldFirmwarePassword(QWidget *parent);

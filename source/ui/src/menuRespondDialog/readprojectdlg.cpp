@@ -1,0 +1,498 @@
+#include "readprojectdlg.h"
+
+#include "commonfunctions.h"
+#include "communication.h"
+#include "plc.h"
+#include "project.h"
+#include "transferprogressdlg.h"
+#include "userinteraction.h"
+
+#include <QCheckBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
+    : baseDlg(title, parent)
+{
+    m_progress = new readProjectChildDlg(tr("PLC Read"), this);
+    specificPLC *plc = specificPLC::instance();
+    const bool rz15 = plc && plc->isRZ15();
+    const bool rz60 = plc && plc->isRZ60();
+    const bool newFirmware = plc && plc->isNewPLCFirmware();
+
+    resize(880, 450);
+    auto *content = new QWidget(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content);
+    auto *picture = new QLabel(content);
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
+    m_paramAndProgram = new QPushButton(tr("Parameter and Program"), content);
+    m_paramAndProgram->setFixedWidth(120);
+    m_selectAll = new QPushButton(tr("Select All"), content);
+    m_selectAll->setFixedWidth(80);
+    m_selectionCancel = new QPushButton(tr("Selection Cancel"), content);
+    m_selectionCancel->setFixedWidth(80);
+    m_execute = new QPushButton(tr("Execute"), content);
+    m_execute->setFixedWidth(120);
+    m_close = new QPushButton(tr("Close"), content);
+    m_close->setFixedWidth(120);
+
+    m_tree = new QTreeWidget(content);
+    m_tree->setColumnCount(7);
+    m_tree->setHeaderLabels({tr("Module Names"), tr("Title"), tr("Object"), tr("Detail"),
+                             tr("Update Time"), tr("Object Storage"), tr("Capacity")});
+    m_tree->setRootIsDecorated(true);
+    m_tree->setFrameShape(QFrame::StyledPanel);
+    const QString img = QStringLiteral(":/images/");
+    auto *top = new QTreeWidgetItem(m_tree);
+    top->setText(0, tr("PLC Project Name"));
+    top->setIcon(0, QIcon(img + "dialog_icon_projectName.png"));
+    QTreeWidgetItem *data = addItem(top, tr("PLC Data"), img + "dialog_icon_data.png", BoxCount);
+    QTreeWidgetItem *g = addItem(data, tr("Program"), img + "dialog_icon_program.png", ProgramBox);
+    addItem(g, tr("MAIN"), img + "dialog_icon_mainProgram.png", MainBox);
+    g = addItem(data, tr("Paramter"), img + "dialog_icon_paramter.png", ParamBox);
+    addItem(g, tr("PLC Paramter"), img + "dialog_icon_PLCParam.png", ParamLeaf);
+    g = addItem(data, tr("Anntation"), img + "dialog_icon_anntation.png", AnnotationBox);
+    addItem(g, tr("COMMENT"), img + "dialog_icon_PLCAnnotation.png", AnnotationLeaf);
+    g = addItem(data, tr("Data Block"), img + "tree_icon_left_datablock.png", DataBlockBox);
+    addItem(g, tr("Data Storage"), img + "dialog_icon_datablock.png", DataBlockLeaf);
+    auto addCom = [&](int n, Box group) {
+        QTreeWidgetItem *c = addItem(data, QStringLiteral("COM%1").arg(n) + tr(" Config"),
+                                     img + "dialog_icon_com.png", group);
+        addItem(c, tr("Comm. Protocol"), img + "tree_icon_communication.png", Box(group + 1));
+        addItem(c, QStringLiteral("MobusRtu") + tr(" Config"), img + "dialog_icon_protocol.png",
+                Box(group + 2));
+    };
+    addCom(0, Com0Box);
+    if (!rz60)
+        addCom(1, Com1Box);
+    if (!rz15 && !rz60)
+        addCom(2, Com2Box);
+    if (!rz15) {
+        const QString suffix = rz60 ? QStringLiteral("1") : QString();
+        g = addItem(data, tr("Ethernet Config") + suffix, img + "dialog_icon_ethernet.png",
+                    Ethernet1Box);
+        addItem(g, tr("Ethernet TCP Config") + suffix, img + "dialog_icon_protocol.png",
+                Modbus1Box);
+    }
+    if (rz60) {
+        g = addItem(data, tr("Ethernet Config") + QStringLiteral("2"),
+                    img + "dialog_icon_ethernet.png", Ethernet2Box);
+        addItem(g, tr("Ethernet TCP Config") + QStringLiteral("2"),
+                img + "dialog_icon_protocol.png", Modbus2Box);
+    }
+    if (plc && plc->isRZ50OrRZ60()) {
+        g = addItem(data, tr("ECAM"), img + "dialog_icon_cam.png", CamBox);
+        addItem(g, tr("ECAM Curve"), img + "dialog_icon_camCurves.png", CamLeaf);
+    }
+    if (plc && plc->isRZ50Series()) {
+        g = addItem(data, tr("Axis Config"), img + "dialog_icon_axis.png", AxisBox);
+        addItem(g, tr("Note Info"), img + "dialog_icon_node.png", AxisLeaf);
+    }
+    if (!newFirmware)
+        for (int b = DataBlockBox; b <= Com2Modbus; ++b)
+            if (m_boxes[size_t(b)])
+                m_boxes[size_t(b)]->setEnabled(false);
+    m_tree->setColumnWidth(0, 200);
+    m_tree->expandAll();
+    m_tree->setStyleSheet(QStringLiteral(
+        "QTreeWidget{background-color:rgb(255,248,220);}"
+        "QTreeWidget::item{border:1px solid #d9d9d9;background-color:rgb(255,248,220);}"
+        "QTreeWidget::item:selected{show-decoration-selected:1;"
+        "selection-background-color:rgb(37,44,50);color:rgb(81,162,253)};"));
+
+    auto *grid = new QGridLayout(content);
+    grid->addWidget(picture, 0, 0, 1, 1);
+    grid->addWidget(m_paramAndProgram, 1, 0);
+    grid->addWidget(m_selectAll, 1, 1);
+    grid->addWidget(m_selectionCancel, 1, 2);
+    grid->addWidget(m_tree, 3, 0, 1, 8);
+    grid->addWidget(m_execute, 11, 6);
+    grid->addWidget(m_close, 11, 7);
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->setVerticalSpacing(15);
+    grid->setHorizontalSpacing(20);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(6, 1);
+
+    auto pair = [this](Box a, Box b, void (readProjectDlg::*slot)(int)) {
+        for (Box x : {a, b})
+            if (QCheckBox *c = checkBox(x))
+                connect(c, &QCheckBox::stateChanged, this, slot);
+    };
+    pair(ProgramBox, MainBox, &readProjectDlg::isCheckProgramSlot);
+    pair(ParamBox, ParamLeaf, &readProjectDlg::isCheckParamSlot);
+    pair(AnnotationBox, AnnotationLeaf, &readProjectDlg::isCheckStorageSlot);
+    pair(DataBlockBox, DataBlockLeaf, &readProjectDlg::isCheckDataBlockSlot);
+    pair(CamBox, CamLeaf, &readProjectDlg::onECAMSlot);
+    pair(AxisBox, AxisLeaf, &readProjectDlg::onAxisSlot);
+    if (checkBox(Ethernet1Box)) {
+        connect(checkBox(Ethernet1Box), &QCheckBox::stateChanged, this,
+                &readProjectDlg::onCheckEthernetSlot);
+        connect(checkBox(Modbus1Box), &QCheckBox::stateChanged, this,
+                &readProjectDlg::onCheckModbusSlot);
+    }
+    if (checkBox(Ethernet2Box)) {
+        connect(checkBox(Ethernet2Box), &QCheckBox::stateChanged, this,
+                &readProjectDlg::onCheckEthernetSlot2);
+        connect(checkBox(Modbus2Box), &QCheckBox::stateChanged, this,
+                &readProjectDlg::onCheckModbusSlot2);
+    }
+    auto group = [this](Box g, void (readProjectDlg::*gs)(int), void (readProjectDlg::*a)(int),
+                        void (readProjectDlg::*b)(int)) {
+        if (!checkBox(g))
+            return;
+        connect(checkBox(g), &QCheckBox::stateChanged, this, gs);
+        connect(checkBox(Box(g + 1)), &QCheckBox::stateChanged, this, a);
+        connect(checkBox(Box(g + 2)), &QCheckBox::stateChanged, this, b);
+    };
+    group(Com0Box, &readProjectDlg::onCheckCom0ConfigSlot, &readProjectDlg::onCheckCom0ProtocolSlot,
+          &readProjectDlg::onCheckCom0ModbusRtuSlot);
+    group(Com1Box, &readProjectDlg::onCheckCom1ConfigSlot, &readProjectDlg::onCheckCom1ProtocolSlot,
+          &readProjectDlg::onCheckCom1ModbusRtuSlot);
+    group(Com2Box, &readProjectDlg::onCheckCom2ConfigSlot, &readProjectDlg::onCheckCom2ProtocolSlot,
+          &readProjectDlg::onCheckCom2ModbusRtuSlot);
+    connect(m_paramAndProgram, &QPushButton::clicked, this,
+            &readProjectDlg::selectParameAndProgramSlot);
+    connect(m_selectAll, &QPushButton::clicked, this, &readProjectDlg::selectALLSlot);
+    connect(m_selectionCancel, &QPushButton::clicked, this, &readProjectDlg::selectionCancelSlot);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_execute, &QPushButton::clicked, this, &readProjectDlg::readProgramSlot);
+    if (plc)
+        connect(plc, &specificPLC::currentStatus, this, &readProjectDlg::currentStatusSlot);
+    connect(this, &readProjectDlg::closeWidget, this, &readProjectDlg::closeWidgetSlot);
+}
+
+readProjectDlg::~readProjectDlg() = default;
+
+QTreeWidgetItem *readProjectDlg::addItem(QTreeWidgetItem *parent, const QString &text,
+                                         const QString &icon, Box box)
+{
+    auto *item = new QTreeWidgetItem(parent);
+    item->setText(0, text);
+    item->setIcon(0, QIcon(icon));
+    if (box == BoxCount)
+        return item;
+    auto *holder = new QWidget(m_tree);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *check = new QCheckBox(holder);
+    layout->addWidget(check, 0, Qt::AlignCenter);
+    m_tree->setItemWidget(item, 2, holder);
+    m_boxes[size_t(box)] = check;
+    m_items[size_t(box)] = item;
+    return item;
+}
+
+bool readProjectDlg::isChecked(Box box) const
+{
+    QCheckBox *c = checkBox(box);
+    return c && c->isChecked();
+}
+
+void readProjectDlg::setChecked(Box box, bool on)
+{
+    if (QCheckBox *c = checkBox(box))
+        c->setChecked(on);
+}
+
+void readProjectDlg::setPair(Box a, Box b, int state)
+{
+    setChecked(a, state == Qt::Checked);
+    setChecked(b, state == Qt::Checked);
+}
+
+void readProjectDlg::setGroup(Box group, int state)
+{
+    // A group box set by one of its ports follows them and moves nothing back.
+    if (m_groupSync)
+        return;
+    setChecked(Box(group + 1), state == Qt::Checked);
+    setChecked(Box(group + 2), state == Qt::Checked);
+    setChecked(group, state == Qt::Checked);
+}
+
+void readProjectDlg::setLeaf(Box group, Box, int)
+{
+    if (m_groupSync)
+        return;
+    m_groupSync = true;
+    setChecked(group, isChecked(Box(group + 1)) && isChecked(Box(group + 2)));
+    m_groupSync = false;
+}
+
+void readProjectDlg::isCheckProgramSlot(int state)
+{
+    setPair(ProgramBox, MainBox, state);
+}
+void readProjectDlg::isCheckParamSlot(int state)
+{
+    setPair(ParamBox, ParamLeaf, state);
+}
+void readProjectDlg::isCheckStorageSlot(int state)
+{
+    setPair(AnnotationBox, AnnotationLeaf, state);
+}
+void readProjectDlg::isCheckDataBlockSlot(int state)
+{
+    setPair(DataBlockBox, DataBlockLeaf, state);
+}
+void readProjectDlg::onECAMSlot(int state)
+{
+    setPair(CamBox, CamLeaf, state);
+}
+void readProjectDlg::onAxisSlot(int state)
+{
+    setPair(AxisBox, AxisLeaf, state);
+}
+void readProjectDlg::onCheckEthernetSlot(int state)
+{
+    setPair(Ethernet1Box, Modbus1Box, state);
+}
+void readProjectDlg::onCheckModbusSlot(int state)
+{
+    setPair(Ethernet1Box, Modbus1Box, state);
+}
+void readProjectDlg::onCheckEthernetSlot2(int state)
+{
+    setPair(Ethernet2Box, Modbus2Box, state);
+}
+void readProjectDlg::onCheckModbusSlot2(int state)
+{
+    setPair(Ethernet2Box, Modbus2Box, state);
+}
+void readProjectDlg::onCheckCom0ConfigSlot(int state)
+{
+    setGroup(Com0Box, state);
+}
+void readProjectDlg::onCheckCom0ProtocolSlot(int state)
+{
+    setLeaf(Com0Box, Com0Protocol, state);
+}
+void readProjectDlg::onCheckCom0ModbusRtuSlot(int state)
+{
+    setLeaf(Com0Box, Com0Modbus, state);
+}
+void readProjectDlg::onCheckCom1ConfigSlot(int state)
+{
+    setGroup(Com1Box, state);
+}
+void readProjectDlg::onCheckCom1ProtocolSlot(int state)
+{
+    setLeaf(Com1Box, Com1Protocol, state);
+}
+void readProjectDlg::onCheckCom1ModbusRtuSlot(int state)
+{
+    setLeaf(Com1Box, Com1Modbus, state);
+}
+void readProjectDlg::onCheckCom2ConfigSlot(int state)
+{
+    setGroup(Com2Box, state);
+}
+void readProjectDlg::onCheckCom2ProtocolSlot(int state)
+{
+    setLeaf(Com2Box, Com2Protocol, state);
+}
+void readProjectDlg::onCheckCom2ModbusRtuSlot(int state)
+{
+    setLeaf(Com2Box, Com2Modbus, state);
+}
+
+void readProjectDlg::selectParameAndProgramSlot()
+{
+    for (Box b : {MainBox, ProgramBox, ParamBox, ParamLeaf})
+        setChecked(b, true);
+    for (int b = AnnotationBox; b <= CamLeaf; ++b)
+        setChecked(Box(b), false);
+    m_selectionMode = 1;
+}
+
+void readProjectDlg::selectALLSlot()
+{
+    specificPLC *plc = specificPLC::instance();
+    for (Box b : {MainBox, ProgramBox, ParamBox, ParamLeaf, AnnotationBox, AnnotationLeaf})
+        setChecked(b, true);
+    if (plc && plc->isNewPLCFirmware())
+        for (int b = DataBlockBox; b <= Com2Modbus; ++b)
+            setChecked(Box(b), true);
+    for (int b = Ethernet1Box; b < BoxCount; ++b)
+        setChecked(Box(b), true);
+    m_selectionMode = 2;
+}
+
+void readProjectDlg::selectionCancelSlot()
+{
+    for (int b = 0; b < BoxCount; ++b)
+        setChecked(Box(b), false);
+    m_selectionMode = 0;
+}
+
+void readProjectDlg::applySelectionMode(int mode)
+{
+    if (mode == 1)
+        selectParameAndProgramSlot();
+    else if (mode == 2)
+        selectALLSlot();
+    else
+        selectionCancelSlot();
+}
+
+void readProjectDlg::writeDataBlockRequest()
+{
+    const QString path = QDir(workFolder()).filePath(QStringLiteral("DataBlock.tmp"));
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QDataStream out(&file);
+    out << QStringLiteral("Data Block");
+    for (const DataBlockRange &r : qAsConst(m_ranges))
+        out << r.device << qint32(r.start) << qint32(r.end);
+}
+
+void readProjectDlg::readProgramSlot()
+{
+    specificPLC *plc = specificPLC::instance();
+    communication *link = communication::instance();
+    project *p = project::instance();
+    if (!plc || !link || !p)
+        return;
+    if (isChecked(DataBlockBox)) {
+        m_ranges.clear();
+        m_guarded = false;
+        loadDataBlockUpload(m_ranges, m_guarded);
+    }
+    const bool programOrNotes = isChecked(ProgramBox) || isChecked(AnnotationBox);
+    if (plc->isNewPLCFirmware()) {
+        if (isChecked(DataBlockBox) && m_guarded) {
+            link->passwordCheckZeroLen();
+            link->wait();
+            if (plc->pwdFlag() == 1) {
+                tv::ui::warning(
+                    this, tr("Warning"),
+                    tr("There are encrypted registers, Read and write operations are prohibited. "
+                       "The encryption software components are as follows:") +
+                        QStringLiteral("\n  1. SD8013 ~ SD8019") +
+                        QStringLiteral("\n  2. R30000 ~ R32767\n") +
+                        tr("To read and write, clear the password first."),
+                    QMessageBox::Yes);
+                return;
+            }
+        }
+        if (programOrNotes) {
+            delete m_check;
+            m_check = new PLCPassWordCheckLog(PLCPassWordCheckLog::Read, this);
+            PLCPassWordCheckLog *check = m_check;
+            connect(check, &PLCPassWordCheckLog::statusReturnSig, this, [this](int status) {
+                // Encrypted extension blocks cannot be read back.
+                if (status == 2) {
+                    tv::ui::information(this, tr("Tip"),
+                                        tr("The PLC holds encrypted extension program blocks; "
+                                           "they cannot be read."));
+                    return;
+                }
+                validationSlot(status);
+            });
+            check->startCheck(2);
+            connect(check, &PLCPassWordCheckLog::sendShield, this, &readProjectDlg::sendShield);
+            return;
+        }
+        validationSlot(1);
+        return;
+    }
+    if (programOrNotes && !prepareOldFirmwarePassword(this))
+        return;
+    validationSlot(1);
+}
+
+void readProjectDlg::validationSlot(int result)
+{
+    if (result == 0)
+        return;
+    specificPLC *plc = specificPLC::instance();
+    communication *link = communication::instance();
+    if (!plc || !link)
+        return;
+    m_partCount = 0;
+    m_readPattern = 0;
+    auto take = [this](bool on, int bit) {
+        if (on) {
+            m_readPattern |= bit;
+            ++m_partCount;
+        }
+    };
+    take(isChecked(ParamBox), 0x1);
+    take(isChecked(ProgramBox), 0x2);
+    take(isChecked(AnnotationBox), 0x4);
+    take(!plc->isRZ15() && isChecked(Modbus1Box), 0x20);
+    take(plc->isRZ60() && isChecked(Modbus2Box), 0x800);
+    take(plc->isRZ50OrRZ60() && isChecked(CamBox), 0x40);
+    take(plc->isRZ50Series() && isChecked(AxisBox), 0x80);
+    take(isChecked(DataBlockBox), 0x200);
+    if (isChecked(DataBlockBox))
+        writeDataBlockRequest();
+    const Box com[6] = {Com0Protocol, Com0Modbus,   Com1Protocol,
+                        Com1Modbus,   Com2Protocol, Com2Modbus};
+    for (int i = 0; i < 6; ++i)
+        take(isChecked(com[i]), 0x4000 << i);
+    if (m_partCount == 0) {
+        tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
+        return;
+    }
+    emit startRead();
+    plc->setUploadFile(m_readPattern,
+                       QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
+    link->readProgram();
+    m_progress->setTotalSteps(m_partCount);
+    m_progress->clearProgress();
+    tv::ui::execDialog(m_progress);
+    link->stopThread();
+}
+
+void readProjectDlg::currentStatusSlot(const QStringList &list)
+{
+    if (list.isEmpty() ||
+        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
+        return;
+    const QString first = list.first();
+    if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {
+        if (list.size() >= 2 &&
+            (first.contains(tr("Successful")) || first.contains(tr("Inexistence")) ||
+             first.contains(QLatin1String("Successful")) ||
+             first.contains(QLatin1String("Inexistence"))))
+            m_progress->appendResultLine(first);
+        m_progress->setRemainingSteps(0);
+        m_progress->setSubProgress(QString(), 10);
+        tv::ui::information(this, tr("Tip"), tr("Upload complete ."), QMessageBox::Ok);
+        emit closeWidget();
+        return;
+    }
+    if (list.size() < 2 || first.startsWith(QLatin1String("PLC")))
+        return;
+    m_progress->setSubProgress(QString(), int(list.at(1).toDouble() * 10));
+    const bool translated = first.contains(tr("Successful")) || first.contains(tr("Inexistence"));
+    if (translated || first.contains(QLatin1String("Successful")) ||
+        first.contains(QLatin1String("Inexistence")))
+        --m_partCount;
+    if (translated)
+        m_progress->appendResultLine(first);
+    else
+        m_progress->setCurrentLine(first);
+    m_progress->setRemainingSteps(m_partCount);
+}
+
+void readProjectDlg::closeWidgetSlot()
+{
+    m_progress->close();
+    accept();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the transfer dialogs take from the project's windows and settings: symbols with
+// notes, cam tables, axis and module records, data blocks, the link's Ethernet target.
+// The editors that own these register their sources here; until they do, each source is
+// empty.
+#include "menuplcwriteimages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One register range of a data-block upload request.
+struct DataBlockRange
+{
+    QString device;
+    int start = 0;
+    int end = 0;
+};
+
+struct TransferSources
+{
+    // Symbols with both an address and a note: their notes and addresses, in order.
+    std::function<void(QStringList &notes, QStringList &addresses)> localSymbols;
+    std::function<QList<MenuPLCWriteImages::CamTable>()> camTables;
+    std::function<QList<MenuPLCWriteImages::AxisRecord>()> axisRecords;
+    std::function<QList<MenuPLCWriteImages::ModuleRecord>()> moduleRecords;
+    std::function<QList<MenuPLCWriteImages::DataBlockRecord>()> dataBlocks;
+    // Copies the controller's new port-1 address into the communication settings.
+    std::function<void()> applyPlcIp;
+};
+
+// Installs the sources (a default-constructed set empties them all).
+void setTransferSources(const TransferSources &sources);
+
+void collectLocalSymbols(QStringList &notes, QStringList &addresses);
+int annotatedSymbolCount();
+QList<MenuPLCWriteImages::CamTable> getCamDownloadData();
+// False, with the name of the first table whose curve points exceed 1024.
+bool checkCamTables(QString &failedTable);
+QList<MenuPLCWriteImages::AxisRecord> getAxisRecords();
+QList<MenuPLCWriteImages::ModuleRecord> getModuleRecords();
+// The data-block records to download; guarded is set when one covers SD8013-SD8019 or
+// R30000-R32767.
+void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records, bool &guarded);
+// The register ranges of the data blocks to upload, with the same guard.
+void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool &guarded);
+bool rangeIsGuarded(const QString &device, int first, int last);
+// The address the Ethernet link connects to.
+QString getEthernetTarget();
+void applyPlcIpToCommConfig();

@@ -1,0 +1,234 @@
+#include "verifyprojectdlg.h"
+
+#include "commonfunctions.h"
+#include "communication.h"
+#include "plc.h"
+#include "plcpassworddialogs.h"
+#include "transferprogressdlg.h"
+#include "userinteraction.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+verifyProjectDlg::verifyProjectDlg(QWidget *parent)
+    : baseDlg(tr("Verify"), parent)
+{
+    resize(630, 340);
+    auto *picture = new QLabel(this);
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
+    picture->setFixedSize(120, 40);
+    auto *paramAndProgram = new QPushButton(tr("Parameter and Program"), this);
+    paramAndProgram->setFixedWidth(160);
+    auto *selectAll = new QPushButton(tr("Select All"), this);
+    selectAll->setFixedWidth(120);
+    auto *cancel = new QPushButton(tr("Selection Cancel"), this);
+    cancel->setFixedWidth(120);
+    auto *topRow = new QHBoxLayout;
+    topRow->setSpacing(20);
+    topRow->addWidget(picture);
+    topRow->addWidget(paramAndProgram);
+    topRow->addWidget(selectAll);
+    topRow->addWidget(cancel);
+    topRow->addStretch();
+
+    auto *trees = new QHBoxLayout;
+    for (int t = 0; t < 2; ++t) {
+        auto *tree = new QTreeWidget(this);
+        tree->setColumnCount(3);
+        tree->setHeaderLabels({tr("Module Names"), tr("Object"), tr("Detail")});
+        tree->header()->resizeSection(0, 180);
+        tree->header()->resizeSection(1, 50);
+        tree->header()->resizeSection(2, 50);
+        tree->setRootIsDecorated(true);
+        tree->setFrameShape(QFrame::StyledPanel);
+        auto *top = new QTreeWidgetItem(tree, {tr("PLC Project Name")});
+        auto *data = new QTreeWidgetItem(top, {tr("PLC Data")});
+        auto *program = new QTreeWidgetItem(data, {tr("Program")});
+        auto *main = new QTreeWidgetItem(program, {tr("MAIN")});
+        auto *param = new QTreeWidgetItem(data, {tr("Paramter")});
+        auto *paramLeaf = new QTreeWidgetItem(param, {tr("PLC Paramter")});
+        QTreeWidgetItem *items[4] = {program, main, param, paramLeaf};
+        for (int b = 0; b < 4; ++b) {
+            auto *holder = new QWidget(tree);
+            auto *l = new QHBoxLayout(holder);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto *check = new QCheckBox(holder);
+            l->addWidget(check, 0, Qt::AlignCenter);
+            tree->setItemWidget(items[b], 1, holder);
+            m_boxes[size_t(t * 4 + b)] = check;
+            connect(check, &QCheckBox::clicked, this,
+                    b < 2 ? &verifyProjectDlg::programSlot : &verifyProjectDlg::paramSlot);
+        }
+        tree->expandAll();
+        trees->addWidget(tree);
+    }
+
+    m_execute = new QPushButton(tr("Execute"), this);
+    auto *close = new QPushButton(tr("Close"), this);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_execute);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topRow);
+    layout->addLayout(trees);
+    layout->addLayout(bottom);
+
+    connect(paramAndProgram, &QPushButton::clicked, this, &verifyProjectDlg::paramAndProgramSlot);
+    connect(selectAll, &QPushButton::clicked, this, &verifyProjectDlg::selectAllSlot);
+    connect(cancel, &QPushButton::clicked, this, &verifyProjectDlg::selectionCancelSlot);
+    connect(m_execute, &QPushButton::clicked, this, &verifyProjectDlg::onConfirmSlot);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(this, &verifyProjectDlg::closeWidget, this, &verifyProjectDlg::closeWidgetSlot);
+    if (specificPLC *plc = specificPLC::instance())
+        connect(plc, &specificPLC::currentStatus, this, &verifyProjectDlg::currentStatusSlot);
+    m_progress = new readProjectChildDlg(tr("PLC Read"), this);
+}
+
+verifyProjectDlg::~verifyProjectDlg() = default;
+
+int verifyProjectDlg::verifyScope() const
+{
+    return (checkBox(0, Program)->isChecked() ? 1 : 0) |
+           (checkBox(0, ParamLeaf)->isChecked() ? 2 : 0);
+}
+
+void verifyProjectDlg::setGroup(Box a, Box b, bool on)
+{
+    for (int t = 0; t < 2; ++t) {
+        checkBox(t, a)->setChecked(on);
+        checkBox(t, b)->setChecked(on);
+    }
+}
+
+void verifyProjectDlg::paramAndProgramSlot()
+{
+    setGroup(Program, Main, true);
+    setGroup(Param, ParamLeaf, true);
+}
+
+void verifyProjectDlg::selectAllSlot()
+{
+    paramAndProgramSlot();
+}
+
+void verifyProjectDlg::selectionCancelSlot()
+{
+    setGroup(Program, Main, false);
+    setGroup(Param, ParamLeaf, false);
+}
+
+void verifyProjectDlg::programSlot(bool checked)
+{
+    setGroup(Program, Main, checked);
+}
+
+void verifyProjectDlg::paramSlot(bool checked)
+{
+    setGroup(Param, ParamLeaf, checked);
+}
+
+void verifyProjectDlg::onConfirmSlot()
+{
+    specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return;
+    if (!checkBox(0, Program)->isChecked()) {
+        startVerify();
+        return;
+    }
+    if (plc->isNewPLCFirmware()) {
+        delete m_check;
+        m_check = new PLCPassWordCheckLog(PLCPassWordCheckLog::Read, this);
+        connect(m_check, &PLCPassWordCheckLog::statusReturnSig, this,
+                &verifyProjectDlg::onPasswordReslutSLot);
+        m_check->startCheck(2);
+        return;
+    }
+    if (!prepareOldFirmwarePassword(this))
+        return;
+    startVerify();
+}
+
+void verifyProjectDlg::onPasswordReslutSLot(int result)
+{
+    // The checker emitted this from its own slot: let it return before it goes.
+    if (m_check)
+        m_check->deleteLater();
+    m_check = nullptr;
+    if (result == 0)
+        return;
+    if (result == 2) {
+        tv::ui::information(this, tr("Tip"),
+                            tr("The PLC holds encrypted extension program blocks; they cannot "
+                               "be read."));
+        return;
+    }
+    startVerify();
+}
+
+void verifyProjectDlg::startVerify()
+{
+    const bool program = checkBox(0, Program)->isChecked();
+    const bool param = checkBox(0, Param)->isChecked();
+    if (program && param) {
+        m_readPattern = 3;
+        stepCount = 2;
+    } else if (param) {
+        m_readPattern = 1;
+        stepCount = 1;
+    } else if (program) {
+        m_readPattern = 2;
+        stepCount = 1;
+    } else {
+        tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
+        return;
+    }
+    specificPLC *plc = specificPLC::instance();
+    communication *link = communication::instance();
+    if (!plc || !link)
+        return;
+    plc->setUploadFile(m_readPattern,
+                       QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
+    link->readProgram();
+    m_progress->setTotalSteps(stepCount);
+    tv::ui::execDialog(m_progress);
+    link->stopThread();
+}
+
+void verifyProjectDlg::currentStatusSlot(const QStringList &lines)
+{
+    if (lines.isEmpty() ||
+        deferWhileLinkWaits(this, lines, [this](const QStringList &l) { currentStatusSlot(l); }))
+        return;
+    if (lines.contains(tr("OVER")) || lines.contains(QLatin1String("OVER"))) {
+        emit closeWidget();
+        return;
+    }
+    if (lines.size() < 2)
+        return;
+    m_progress->setSubProgress(QString(), int(lines.at(1).toDouble() * 10));
+    const QString first = lines.first();
+    if (first.contains(QLatin1String("Successful")) ||
+        first.contains(QLatin1String("Inexistence"))) {
+        m_progress->appendResultLine(first);
+        --stepCount;
+    } else {
+        m_progress->setCurrentLine(first);
+    }
+    m_progress->setRemainingSteps(stepCount);
+}
+
+void verifyProjectDlg::closeWidgetSlot()
+{
+    m_progress->close();
+    accept();
+}
