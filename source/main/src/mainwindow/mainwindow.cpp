@@ -149,6 +149,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectProjectTree();
 
     buildMenusAndToolbars();
+    connectPlcRequests();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -711,4 +712,55 @@ bool MainWindow::checkCurrentProgram()
         return m_middleWin->sfcCheckCurrent();
     const QMdiSubWindow *current = m_middleWin->currentSubWindow();
     return current && m_middleWin->checkProgram(current->windowTitle());
+}
+
+void MainWindow::connectPlcRequests()
+{
+    m_actionPLC.setMainWindow(this);
+    connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
+    connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
+    // A dialog kind registered later brings its entries: the menu and its sub-menus show
+    // only what is offered.
+    auto refresh = [this] {
+        m_menuPlc->verifyMenu()->menuAction()->setVisible(hasVisibleEntry(m_menuPlc->verifyMenu()));
+        m_menuPlc->passwordMenu()->menuAction()->setVisible(
+            hasVisibleEntry(m_menuPlc->passwordMenu()));
+        m_menuPlc->setMenuVisible(m_projectShown);
+    };
+    connect(&m_actionPLC, &ActionPLC::offeredRequestsChanged, this, refresh);
+    refresh();
+}
+
+void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringList &,
+                                      const QStringList &)
+{
+    if (lines.isEmpty())
+        return;
+    auto *main =
+        dynamic_cast<programWnd *>(m_middleWin->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+    if (!main) {
+        m_middleWin->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        main =
+            dynamic_cast<programWnd *>(m_middleWin->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+    }
+    if (main)
+        main->loadUploadedStl(lines);
+}
+
+void MainWindow::applyPlcIpToCommConfig()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return;
+    QStringList settings;
+    plc->getIPAddress1(settings);
+    if (settings.isEmpty() || !isDottedQuad(settings.first()))
+        return;
+    {
+        QMutexLocker lock(&m_targetMutex);
+        m_ethernetIp = settings.first();
+    }
+    const communication *link = communication::instance();
+    if (link && link->linkType() == kEthernetLink)
+        setCommStatusText(settings.first());
 }

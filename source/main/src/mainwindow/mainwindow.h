@@ -177,6 +177,15 @@ public:
     // entry, no autosave until it has been saved under a name.
     void showUploadedProject();
 
+    // A program read from the controller: its instruction-list lines replace the MAIN
+    // program (the split into subroutine and interrupt windows is not built yet; the
+    // whole listing goes to MAIN so nothing read is lost). The parameter and address-note
+    // lines are not taken over yet.
+    void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
+                              const QStringList &addressNotes);
+    // The controller's first port-1 IP address becomes the Ethernet link's target.
+    void applyPlcIpToCommConfig() override;
+
 public slots:
     void showProject();
     void projectClose();
@@ -199,6 +208,8 @@ private:
     void connectWindowChanges();
     void connectOnlineModes();
     void connectEditCommands();
+    // The PLC group's window, its monitoring restart and the menu entries it offers.
+    void connectPlcRequests();
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();
