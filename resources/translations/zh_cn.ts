@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>ActionDebug</name>
+    <message>
+        <source>------------ Tolvex : Project(%1) DownLoad message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 下载信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Compile failed .</source>
+        <translation>编译失败 .</translation>
+    </message>
+    <message>
+        <source>Compile succeed .</source>
+        <translation>编译成功 .</translation>
+    </message>
+    <message>
+        <source>Simulating failed .</source>
+        <translation>模拟失败 .</translation>
+    </message>
+    <message>
+        <source>LIB file ## %1 ## load failed .</source>
+        <translation>库文件 ## %1 ## 加载失败 .</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please start monitro online first !</source>
+        <translation>请先启动在线监视 !</translation>
+    </message>
+</context>
+<context>
     <name>ActionFile</name>
     <message>
         <source>New project</source>
@@ -827,6 +862,343 @@ columns allowed in the network !</source>
         <source>ROM size greater than 900K !</source>
         <translation>ROM大小超过900K！</translation>
     </message>
+    <message>
+        <source>Ladder Diagram</source>
+        <translation>梯形图</translation>
+    </message>
+    <message>
+        <source>Normal Open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>Normal Close</source>
+        <translation>常闭</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>上升沿</translation>
+    </message>
+    <message>
+        <source>Fall</source>
+        <translation>下降沿</translation>
+    </message>
+    <message>
+        <source>Outpue</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>置位</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Recombination</source>
+        <translation>应用指令</translation>
+    </message>
+    <message>
+        <source>Sub Program</source>
+        <translation>子程序</translation>
+    </message>
+    <message>
+        <source>Horizontal Line</source>
+        <translation>横线</translation>
+    </message>
+    <message>
+        <source>Result Pulse</source>
+        <translation>运算结果上升沿</translation>
+    </message>
+    <message>
+        <source>Result Fall</source>
+        <translation>运算结果下降沿</translation>
+    </message>
+    <message>
+        <source>Inversion</source>
+        <translation>取反</translation>
+    </message>
+    <message>
+        <source>Vertical Line</source>
+        <translation>竖线</translation>
+    </message>
+    <message>
+        <source>Remove Vertical Line</source>
+        <translation>删除竖线</translation>
+    </message>
+    <message>
+        <source>Delete Instruction</source>
+        <translation>删除指令</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Ladder</source>
+        <translation>梯形图</translation>
+    </message>
+    <message>
+        <source>Instruction List</source>
+        <translation>指令表</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Show/Hide Windows</source>
+        <translation>显示/隐藏窗口</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Read Program</source>
+        <comment>读取程序</comment>
+        <translation>读取程序</translation>
+    </message>
+    <message>
+        <source>Write Program</source>
+        <comment>写入程序</comment>
+        <translation>写入程序</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <comment>校验</comment>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>Last Verify Result</source>
+        <comment>最近一次的校验结果</comment>
+        <translation>最近一次的校验结果</translation>
+    </message>
+    <message>
+        <source>Compile All</source>
+        <comment>全部编译</comment>
+        <translation>全部编译</translation>
+    </message>
+    <message>
+        <source>Compile</source>
+        <comment>编译</comment>
+        <translation>编译</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <comment>运行</comment>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>停止</comment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Online Modification</source>
+        <comment>在线修改模式</comment>
+        <translation>在线修改模式</translation>
+    </message>
+    <message>
+        <source>Cleanup PLC Storage</source>
+        <comment>PLC存储器清除</comment>
+        <translation>PLC存储器清除</translation>
+    </message>
+    <message>
+        <source>PLC Forced Clearance</source>
+        <comment>PLC强制清除</comment>
+        <translation>PLC强制清除</translation>
+    </message>
+    <message>
+        <source>PLC Set Time</source>
+        <comment>PLC时间设置</comment>
+        <translation>PLC时间设置</translation>
+    </message>
+    <message>
+        <source>Look Message</source>
+        <comment>查看信息</comment>
+        <translation>查看信息</translation>
+    </message>
+    <message>
+        <source>Warm start</source>
+        <comment>暖启动</comment>
+        <translation>暖启动</translation>
+    </message>
+    <message>
+        <source>BD Board Info</source>
+        <comment>BD板信息</comment>
+        <translation>BD板信息</translation>
+    </message>
+    <message>
+        <source>Upgrade PLC</source>
+        <translation>PLC升级</translation>
+    </message>
+    <message>
+        <source>PLC Password Setup</source>
+        <translation>PLC密码设置</translation>
+    </message>
+    <message>
+        <source>Login/Modify</source>
+        <comment>登录/设定</comment>
+        <translation>登录/设定</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>取消密码</comment>
+        <translation>取消密码</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Check Update</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>调试</translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <comment>监视</comment>
+        <translation>监视</translation>
+    </message>
+    <message>
+        <source>Monitoring Write</source>
+        <comment>监控写入</comment>
+        <translation>监控写入</translation>
+    </message>
+    <message>
+        <source>Sequence Monitoring</source>
+        <comment>时序监控图</comment>
+        <translation>时序监控图</translation>
+    </message>
+    <message>
+        <source>Transport Control Trajectory</source>
+        <comment>运控轨迹图</comment>
+        <translation>运控轨迹图</translation>
+    </message>
+    <message>
+        <source>Fault Diagnosis</source>
+        <comment>故障判断</comment>
+        <translation>故障判断</translation>
+    </message>
+    <message>
+        <source>Change current value</source>
+        <comment>更改当前值</comment>
+        <translation>更改当前值</translation>
+    </message>
+    <message>
+        <source>Fast Monitor Table</source>
+        <comment>快速监视列表</comment>
+        <translation>快速监视列表</translation>
+    </message>
+    <message>
+        <source>Simulating</source>
+        <comment>离线模拟</comment>
+        <translation>离线模拟</translation>
+    </message>
+    <message>
+        <source>Stand Toolbar</source>
+        <translation>标准工具栏</translation>
+    </message>
+    <message>
+        <source>Edit Toolbar</source>
+        <translation>编辑工具栏</translation>
+    </message>
+    <message>
+        <source>Debug Toolbar</source>
+        <translation>调试工具栏</translation>
+    </message>
+    <message>
+        <source>Fast Monitor Table</source>
+        <translation>快速监视列表</translation>
+    </message>
+    <message>
+        <source>Fault Diagnosis</source>
+        <translation>故障判断</translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation>监视</translation>
+    </message>
+    <message>
+        <source>Monitoring Write</source>
+        <translation>监控写入</translation>
+    </message>
+    <message>
+        <source>Sequence Monitoring</source>
+        <translation>时序监控图</translation>
+    </message>
+    <message>
+        <source>Transport Control Trajectory</source>
+        <translation>运控轨迹图</translation>
+    </message>
+    <message>
+        <source>Change current value</source>
+        <translation>更改当前值</translation>
+    </message>
+    <message>
+        <source>Simulating</source>
+        <translation>离线模拟</translation>
+    </message>
+    <message>
+        <source>Tool Toolbar</source>
+        <translation>工具工具栏</translation>
+    </message>
+    <message>
+        <source>PLC Toolbar</source>
+        <translation>PLC工具栏</translation>
+    </message>
+    <message>
+        <source>Read Program</source>
+        <translation>读取程序</translation>
+    </message>
+    <message>
+        <source>Write Program</source>
+        <translation>写入程序</translation>
+    </message>
+    <message>
+        <source>Compile All</source>
+        <translation>全部编译</translation>
+    </message>
+    <message>
+        <source>Compile</source>
+        <translation>编译</translation>
+    </message>
+    <message>
+        <source>SFC Toolbar</source>
+        <translation>SFC工具栏</translation>
+    </message>
+    <message>
+        <source>Ladder Toolbar</source>
+        <translation>梯形图工具栏</translation>
+    </message>
+    <message>
+        <source>Programe library</source>
+        <translation>程序库</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -1099,28 +1471,6 @@ columns allowed in the network !</source>
     <message>
         <source>The upload result file could not be written: %1</source>
         <translation>无法写入上传结果文件：%1</translation>
-    </message>
-</context>
-<context>
-    <name>programTextEdit</name>
-    <message>
-        <source>Invalid ins: Line [%1] %2</source>
-        <translation>无效指令：行 [%1] %2</translation>
-    </message>
-    <message>
-        <source>Unrecognized ins code, row[%1]</source>
-        <translation>无法识别的指令代码，行[%1]</translation>
-    </message>
-    <message>
-        <source>PLC does not support this ins, row[%1] </source>
-        <translation>PLC 不支持此指令，行[%1] </translation>
-    </message>
-</context>
-<context>
-    <name>programWnd</name>
-    <message>
-        <source>Network Note</source>
-        <translation>网络注释</translation>
     </message>
 </context>
 <context>

@@ -93,6 +93,11 @@ bool isOnlineOrSimulating()
     return isMonitoring() || isSimulating();
 }
 
+void disableEditingWhileOnline()
+{
+    provider().disableEditingWhileOnline();
+}
+
 bool isMonitoringOrSimulating()
 {
     return provider().isMonitoringOrSimulating();

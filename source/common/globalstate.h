@@ -29,6 +29,9 @@ bool isMonitoring();
 bool isSimulating();
 bool isOnlineOrSimulating();
 bool isMonitoringOrSimulating();
+// While monitoring or simulating: closes off the editing menus and toolbars again (an
+// editor that switches its menus on a click calls it).
+void disableEditingWhileOnline();
 
 void setProjectModified();
 void setCommStatusText(const QString &text);
@@ -72,6 +75,7 @@ public:
     virtual bool isSimulating() const { return false; }
     // Monitoring (not monitoring-write) or simulation on.
     virtual bool isMonitoringOrSimulating() const { return false; }
+    virtual void disableEditingWhileOnline() {}
 
     virtual void setProjectModified() {}
     virtual void setCommStatusText(const QString &text) {}

@@ -22,6 +22,10 @@ public:
     void setProgram(const QStringList &lines, const QStringList &parameters,
                     const QVector<int> &latch);
     void setSubroutineNames(const QStringList &names);
+    // What the last setProgram handed over (read on the thread that hands it over).
+    QStringList program() const { return programLines; }
+    QStringList parameters() const { return systemParameters; }
+    QVector<int> latch() const { return latchRanges; }
 
     virtual void runPLC();
     void stopPLC();

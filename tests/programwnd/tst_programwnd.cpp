@@ -6,7 +6,9 @@
 #include "programwnd.h"
 #include "testregistry.h"
 
+#include <QFile>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -121,6 +123,63 @@ private slots:
         QVERIFY(!switchProgramCodeMode(&w, 0, &dock, QStringLiteral("demo")));
         QCOMPARE(w.widget(), w.getTextEdit());
         QCOMPARE(dock.messages().last(), QStringLiteral("Convert failed ."));
+    }
+
+    void openingTriesTheReadersInTurn()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("SBR_1.pgm"));
+        // A list program opens as a list whatever the project's code mode.
+        {
+            programWnd w(QStringLiteral("SBR_1"), nullptr);
+            w.initNewWnd();
+            QVERIFY(w.switchCodeMode(1));
+            w.getTextEdit()->setPlainText(QStringLiteral("LD\tX0\nOUT\tY0\nSRET"));
+            QVERIFY(w.saveWnd(dir.path()));
+        }
+        {
+            programWnd w(QStringLiteral("SBR_1"), nullptr);
+            QCOMPARE(w.getCodeMode(), 0);
+            w.initWndFrom(file, QString(), QStringLiteral("1.0.60"));
+            QCOMPARE(w.getCodeMode(), 1);
+            QCOMPARE(w.widget(), w.getTextEdit());
+            QCOMPARE(instructionLines(w.getTextEdit()), (QStringList{"LD X0", "OUT Y0", "SRET"}));
+            QVERIFY(!w.keepsRefusedFile());
+            // Back to ladder and saved: the ladder reader takes it next time.
+            QVERIFY(w.switchCodeMode(0));
+            QVERIFY(w.saveWnd(dir.path()));
+        }
+        programWnd w(QStringLiteral("SBR_1"), nullptr);
+        w.initWndFrom(file, QString(), QStringLiteral("1.0.60"));
+        QCOMPARE(w.getCodeMode(), 0);
+        QCOMPARE(w.widget(), w.ladderPane());
+        QVERIFY(w.switchCodeMode(1));
+        QCOMPARE(instructionLines(w.getTextEdit()), (QStringList{"LD X0", "OUT Y0", "SRET"}));
+    }
+
+    // A file no reader takes opens an empty window whose save hands the file on as it
+    // came, also after edits.
+    void unreadableProgramFileIsKept()
+    {
+        QTemporaryDir dir, out;
+        const QString file = dir.filePath(QStringLiteral("MAIN.pgm"));
+        const QByteArray junk("not a program file at all");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(junk);
+        }
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initWndFrom(file, QString(), QStringLiteral("1.0.60"));
+        QVERIFY(w.keepsRefusedFile());
+        QCOMPARE(w.getTableView()->getNetworkData()->networkCount(), 15);
+        QVERIFY(w.saveWnd(dir.path()));
+        QVERIFY(w.saveWnd(out.path()));
+        for (const QString &path : {file, out.filePath(QStringLiteral("MAIN.pgm"))}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), junk);
+        }
     }
 
     void undoRoutesToTheShownEditor()

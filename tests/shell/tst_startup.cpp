@@ -91,7 +91,12 @@ private slots:
         QCOMPARE(run.seen.value("splash-event-loop"), QString("yes"));
         QCOMPARE(run.seen.value("application-name"), QString("Tolvex"));
         QCOMPARE(run.seen.value("title"), "Tolvex[*]--" + path);
-        QCOMPARE(run.seen.value("menus"), QString("File(&F)"));
+        // The project's menus; Edit and Ladder Diagram follow the first window activation.
+        const QStringList menus = run.seen.value("menus").split(QLatin1Char(','));
+        QCOMPARE(menus.mid(0, 1), QStringList{"File(&F)"});
+        QVERIFY(menus.contains("View(&V)") && menus.contains("Debug(&D)"));
+        for (const char *hidden : {"PLC(&P)", "Tool(&T)", "Setting(&S)", "Help(&H)", "SFC"})
+            QVERIFY2(!menus.contains(hidden), hidden);
         QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
         QCOMPARE(run.seen.value("project"), path);
         QCOMPARE(run.seen.value("model"), QString("RZ30"));

@@ -22,6 +22,10 @@ inline bool isIlCommentLine(const QString &line)
     return line.startsWith(QLatin1String("//"));
 }
 
+// Writes the program-library entry name (".plb" in the program library folder) with
+// the compiled instruction-list lines, replacing an entry of the same name.
+bool writeProgLibFile(const QString &name, const QStringList &lines, QString *error = nullptr);
+
 // The line-number strip on the editor's left.
 class LabelArea : public QWidget
 {
@@ -85,6 +89,25 @@ public:
     static int lineSteps(const QString &line);
 
     static QColor commentColor();
+
+    // Program files. The readers append to the (fresh, empty) editor only when the
+    // whole file was read; false leaves the editor as it was.
+    bool saveToFile(const QString &dir);
+    bool loadFromFile();
+    bool loadLadderFile();
+    bool loadFromLibFile(const QString &name);
+    // The same against explicit paths and project settings.
+    bool writeProgramTo(const QString &path, const QString &password,
+                        QString *error = nullptr) const;
+    bool readProgramFrom(const QString &path, const QString &password, const QString &fileVersion);
+    bool readOlderProgramFrom(const QString &path, const QString &password);
+    bool readLibraryFrom(const QString &path);
+    // Larger files are refused unread.
+    static void setMaxFileBytes(qint64 bytes);
+    static qint64 maxFileBytes();
+    // Appends lines, comments in the comment colour, the rest black.
+    void appendLines(const QStringList &lines);
+    QStringList documentLines() const;
 
 public slots:
     void onTextChange();

@@ -108,6 +108,12 @@ public:
     void editProperty();
     void showReplace();
 
+    // Program-level services.
+    // One line (mnemonic and operands) per element using the operand, in row order.
+    void collectInstructionUses(const QString &operand, QStringList &lines) const;
+    // A generated block (type code, then operands, per item) at the current cell.
+    void pasteInstructionList(const QList<QStringList> &items);
+
     // Clipboard.
     void copy();
     void cut();

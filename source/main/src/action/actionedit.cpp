@@ -1,5 +1,7 @@
 #include "actionedit.h"
 
+#include "shortcutguard.h"
+
 #include <QAction>
 #include <QIcon>
 
@@ -58,10 +60,10 @@ QAction *ActionEdit::make(const char *shortcut, const char *icon, void (ActionEd
     return a;
 }
 
-// Shortcuts pass; the monitor dock's claim on them belongs to the main window.
-bool ActionEdit::eventFilter(QObject *, QEvent *)
+// Keys typed into the monitor dock are not Edit commands.
+bool ActionEdit::eventFilter(QObject *, QEvent *event)
 {
-    return false;
+    return shortcutguard::swallows(event);
 }
 
 void ActionEdit::redoActionSlot()

@@ -63,6 +63,12 @@ bool AppGlobalState::isMonitoringOrSimulating() const
     return checked(AppShell::OnlineAction::Monitoring) || isSimulating();
 }
 
+void AppGlobalState::disableEditingWhileOnline()
+{
+    if (AppShell *shell = theApp::shell())
+        shell->disableEditingWhileOnline();
+}
+
 void AppGlobalState::setProjectModified()
 {
     if (AppShell *shell = theApp::shell())

@@ -15,6 +15,7 @@ public:
     bool isMonitoring() const override;
     bool isSimulating() const override;
     bool isMonitoringOrSimulating() const override;
+    void disableEditingWhileOnline() override;
 
     void setProjectModified() override;
     void setCommStatusText(const QString &text) override;

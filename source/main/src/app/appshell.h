@@ -19,6 +19,7 @@ public:
     // The Debug group's checkable actions, whose states are the program's online state.
     enum class OnlineAction { Monitoring, MonitoringWrite, Simulation };
     virtual bool isOnlineActionChecked(OnlineAction) const { return false; }
+    virtual void disableEditingWhileOnline() {}
 
     virtual void setProjectModified() {}
     virtual void setCommStatusText(const QString &) {}

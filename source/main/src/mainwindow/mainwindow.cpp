@@ -1,8 +1,16 @@
 #include "mainwindow.h"
 
+#include "menuedit.h"
 #include "menufile.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "toolbars.h"
+#include "mdiwindowbase.h"
+#include "programwnd.h"
+#include "simthread.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
@@ -127,13 +135,15 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
+    m_programWndManage = new programWndManage(m_middleWin, this);
+    m_programWndManage->setOutputDock(m_outputDock);
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
     connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
     connectProjectTree();
 
-    m_menuFile = new MenuFile(&m_actionFile, this);
+    buildMenusAndToolbars();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -161,6 +171,12 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The editor windows go while the menus and the action groups they report to still
+    // exist: an editor's undo stack tells the Edit menu when it is cleared.
+    m_middleWin->clearWndList();
+    programWnd::setDefaultEditMenu(nullptr);
+    m_actionDebug.setHost(nullptr);
+    simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
     communication::destroyInstance();
@@ -177,9 +193,34 @@ MainWindow::~MainWindow()
         theApp::setMainWindow(nullptr);
 }
 
+void MainWindow::showEditDialog(EditDialog which)
+{
+    if (which == EditDialog::GoTo) {
+        m_middleWin->gotoDlgShow();
+        return;
+    }
+    m_middleWin->findDlgShow();
+}
+
 void MainWindow::retranslateAll()
 {
     m_menuFile->retranslate();
+    m_menuEdit->retranslate();
+    m_menuView->retranslate();
+    m_menuLadder->retranslate();
+    m_menuSFC->retranslate();
+    m_menuPlc->retranslate();
+    m_menuDebug->retranslate();
+    m_menuTool->retranslate();
+    m_menuSetting->retranslate();
+    m_menuHelp->retranslate();
+    m_toolStand->retranslate();
+    m_toolEdit->retranslate();
+    m_toolDebug->retranslate();
+    m_toolTool->retranslate();
+    m_toolPLC->retranslate();
+    m_toolSFC->retranslate();
+    m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
     m_middleWin->retranslate();
     m_outputDock->retranslate();
@@ -319,6 +360,14 @@ void MainWindow::showProjectContent(const project &p)
 
     m_actionFile.setCloseSaveAsEnabled(true);
     m_actionFile.setProjectCommandsEnabled(true);
+
+    m_toolEdit->setEnabled(true);
+    m_toolTool->setActionEnabled(true);
+    m_toolPLC->setProjectState(p.isPasswordLocked());
+    m_menuTool->setMenuVisible(true);
+    m_menuDebug->setMenuVisible(true);
+    m_menuPlc->setMenuVisible(true);
+    m_menuPlc->setPasswordLoginEnabled(!p.isPasswordLocked());
 }
 
 void MainWindow::loadCommunicationParameters(const project &p)
@@ -390,6 +439,8 @@ void MainWindow::projectClose()
     m_actionFile.setCloseSaveAsEnabled(false);
     m_actionFile.setProjectCommandsEnabled(false);
     m_menuFile->setSaveEnabled(false);
+    closeProjectMenus();
+    simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
         plc->setModel(QStringLiteral("NONE"), QString());

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "actiondebug.h"
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
+#include "actionhelp.h"
+#include "actionladdertool.h"
+#include "actionplc.h"
 
 #include "appshell.h"
 #include "projecthost.h"
@@ -11,7 +17,23 @@
 #include <QMutex>
 #include <QPointer>
 
+class MenuDebug;
+class MenuEdit;
 class MenuFile;
+class MenuHelp;
+class MenuLadder;
+class MenuPlc;
+class MenuSFC;
+class MenuSetting;
+class MenuTool;
+class MenuView;
+class toolBarDebug;
+class toolBarEdit;
+class toolBarLadder;
+class toolBarSFC;
+class toolBarStand;
+class toolBarTool;
+class toolbarPLC;
 class MiddleWin;
 class OutputDock;
 class ProjectTreeDock;
@@ -20,11 +42,12 @@ class QLabel;
 class QTimer;
 class QUrl;
 class project;
+class programWndManage;
 
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
 // the autosave.
-class MainWindow : public QMainWindow, public AppShell, public ProjectHost
+class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
     Q_OBJECT
 public:
@@ -39,11 +62,43 @@ public:
     ~MainWindow() override;
 
     ActionFile *actionFile() { return &m_actionFile; }
+    ActionEdit *actionEdit() { return &m_actionEdit; }
+    ActionView *actionView() { return &m_actionView; }
+    ActionSetting *actionSetting() { return &m_actionSetting; }
+    ActionTool *actionTool() { return &m_actionTool; }
+    actionSFCTool *actionSfc() { return &m_actionSFC; }
+    ActionWizard *actionWizard() { return &m_actionWizard; }
+    ActionPLC *actionPlc() { return &m_actionPLC; }
+    ActionHelp *actionHelp() { return &m_actionHelp; }
+    ActionDebug *actionDebug() { return &m_actionDebug; }
+    actionLadderTool *actionLadder() { return &m_actionLadder; }
     MenuFile *menuFile() const { return m_menuFile; }
+    MenuEdit *menuEdit() const { return m_menuEdit; }
+    MenuView *menuView() const { return m_menuView; }
+    MenuLadder *menuLadder() const { return m_menuLadder; }
+    MenuSFC *menuSfc() const { return m_menuSFC; }
+    MenuPlc *menuPlc() const { return m_menuPlc; }
+    MenuDebug *menuDebug() const { return m_menuDebug; }
+    MenuTool *menuTool() const { return m_menuTool; }
+    MenuSetting *menuSetting() const { return m_menuSetting; }
+    MenuHelp *menuHelp() const { return m_menuHelp; }
+    toolBarStand *standToolBar() const { return m_toolStand; }
+    toolBarEdit *editToolBar() const { return m_toolEdit; }
+    toolBarDebug *debugToolBar() const { return m_toolDebug; }
+    toolBarTool *toolToolBar() const { return m_toolTool; }
+    toolbarPLC *plcToolBar() const { return m_toolPLC; }
+    toolBarSFC *sfcToolBar() const { return m_toolSFC; }
+    toolBarLadder *ladderToolBar() const { return m_toolLadder; }
     MiddleWin *middleWin() const { return m_middleWin; }
+    // The edit command router: the Edit, Ladder and View commands go to its slots.
+    programWndManage *editRouter() const { return m_programWndManage; }
     ProjectTreeDock *projectTreeDock() const { return m_projectTreeDock; }
-    OutputDock *outputDock() const { return m_outputDock; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+
+    // Edit > Find, Replace and Go to: shows the dialog (Replace: the find dialog on its
+    // replace page).
+    enum class EditDialog { Find, Replace, GoTo };
+    void showEditDialog(EditDialog which);
 
     void retranslateAll();
     void switchLanguage(int language) override;
@@ -68,6 +123,17 @@ public:
     // The Debug group's monitoring, monitoring-write and simulation actions (not owned).
     void setOnlineActions(QAction *monitoring, QAction *monitoringWrite, QAction *simulation);
     bool isOnlineActionChecked(OnlineAction action) const override;
+    void disableEditingWhileOnline() override;
+
+    // DebugHost: what the Debug group needs of the workspace.
+    int currentWndType() const override;
+    int activeProgramCodeMode() const override;
+    QString projectName() const override;
+    bool checkProject() override;
+    void allProgramStl(QStringList &lines) override;
+    OutputDock *outputDock() const override { return m_outputDock; }
+    bool testConnection() override;
+    bool linkBusy() const override;
 
     // Status bar.
     void showEditPosition(int row, int column, int step, int stepTotal) override;
@@ -125,6 +191,13 @@ protected:
 
 private:
     void connectProjectTree();
+    // The menu bar, the toolbars and the online modes around the action groups.
+    void buildMenusAndToolbars();
+    void connectWindowChanges();
+    void connectOnlineModes();
+    void connectEditCommands();
+    // Project close: the menus and toolbars of an open project are hidden or closed.
+    void closeProjectMenus();
     void buildStatusBar();
     // Stores and shows an editor's cursor report.
     void showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
@@ -140,10 +213,37 @@ private:
     void loadCommunicationParameters(const project &p);
 
     ActionFile m_actionFile;
+    ActionEdit m_actionEdit;
+    ActionView m_actionView;
+    ActionSetting m_actionSetting;
+    ActionTool m_actionTool;
+    actionSFCTool m_actionSFC;
+    ActionWizard m_actionWizard;
+    ActionPLC m_actionPLC;
+    ActionHelp m_actionHelp;
+    ActionDebug m_actionDebug;
+    actionLadderTool m_actionLadder;
     MenuFile *m_menuFile = nullptr;
+    MenuEdit *m_menuEdit = nullptr;
+    MenuView *m_menuView = nullptr;
+    MenuLadder *m_menuLadder = nullptr;
+    MenuSFC *m_menuSFC = nullptr;
+    MenuPlc *m_menuPlc = nullptr;
+    MenuDebug *m_menuDebug = nullptr;
+    MenuTool *m_menuTool = nullptr;
+    MenuSetting *m_menuSetting = nullptr;
+    MenuHelp *m_menuHelp = nullptr;
+    toolBarStand *m_toolStand = nullptr;
+    toolBarEdit *m_toolEdit = nullptr;
+    toolBarDebug *m_toolDebug = nullptr;
+    toolBarTool *m_toolTool = nullptr;
+    toolbarPLC *m_toolPLC = nullptr;
+    toolBarSFC *m_toolSFC = nullptr;
+    toolBarLadder *m_toolLadder = nullptr;
     ProjectTreeDock *m_projectTreeDock = nullptr;
     OutputDock *m_outputDock = nullptr;
     MiddleWin *m_middleWin = nullptr;
+    programWndManage *m_programWndManage = nullptr;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_plcStateLabel = nullptr;

@@ -1,22 +1,22 @@
 #include "menuedit.h"
 
 #include "actionedit.h"
+#include "menuplacement.h"
+
 #include "globalstate.h"
+#include "plc.h"
 
 #include <QAction>
 #include <QCursor>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 
 MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent)
     : QObject(parent)
     , m_actions(actions)
 {
-    auto *window = qobject_cast<QMainWindow *>(parent);
-    m_menu = window ? window->menuBar()->addMenu(QString()) : new QMenu;
-    if (!window)
-        m_menu->setParent(nullptr);
+    // The menu bar owns a menu placed in it and deletes it before this object goes, so
+    // only a free menu is deleted here.
+    m_menu = menuplacement::addMenu(parent, &m_ownsMenu);
     ActionEdit *a = actions;
     m_menu->addActions({a->undoAction, a->redoAction});
     m_menu->addSeparator();
@@ -35,7 +35,7 @@ MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent)
 
 MenuEdit::~MenuEdit()
 {
-    if (!qobject_cast<QMainWindow *>(parent()))
+    if (m_ownsMenu)
         delete m_menu;
 }
 
@@ -77,49 +77,190 @@ void MenuEdit::setMenuVisible(bool visible)
     m_menu->menuAction()->setVisible(visible);
 }
 
+namespace {
+
+void setEnabled(std::initializer_list<QAction *> actions, bool on)
+{
+    for (QAction *a : actions)
+        a->setEnabled(on);
+}
+
+void setVisible(std::initializer_list<QAction *> actions, bool on)
+{
+    for (QAction *a : actions)
+        a->setVisible(on);
+}
+
+} // namespace
+
 void MenuEdit::showForLadder()
 {
     ActionEdit *a = m_actions;
-    for (QAction *x : {a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction,
-                       a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction})
-        x->setEnabled(true);
-    a->selectAllAction->setVisible(m_rz50);
+    const bool rz50 = isRZ50Series();
+    setEnabled({a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction,
+                a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction},
+               true);
+    a->selectAllAction->setVisible(rz50);
     a->editNetworkAnnotationAction->setVisible(true);
-    a->editComponentAnnotationAction->setVisible(!m_rz50);
-    a->editComponentSymbolAction->setVisible(m_rz50);
-    if (m_rz50)
+    a->editComponentAnnotationAction->setVisible(!rz50);
+    a->editComponentSymbolAction->setVisible(rz50);
+    if (rz50)
         a->editComponentSymbolAction->setEnabled(true);
     m_mode = 1;
+}
+
+void MenuEdit::showForSfcStepCode()
+{
+    ActionEdit *a = m_actions;
+    setEnabled({a->insertRowAction, a->delRowAction}, true);
+    setEnabled(
+        {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction, a->selectAllAction},
+        false);
+    a->editNetworkAnnotationAction->setVisible(false);
+    a->editComponentAnnotationAction->setVisible(true);
+    a->editComponentAnnotationAction->setEnabled(true);
+    m_mode = 2;
 }
 
 void MenuEdit::showForInstructionList()
 {
     ActionEdit *a = m_actions;
-    for (QAction *x : {a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction})
-        x->setEnabled(false);
-    for (QAction *x :
-         {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction, a->selectAllAction})
-        x->setEnabled(m_rz50);
-    for (QAction *x : {a->editNetworkAnnotationAction, a->editComponentAnnotationAction,
-                       a->editComponentSymbolAction})
-        x->setVisible(false);
+    const bool rz50 = isRZ50Series();
+    setEnabled({a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction}, false);
+    setEnabled(
+        {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction, a->selectAllAction},
+        rz50);
+    setVisible({a->editNetworkAnnotationAction, a->editComponentAnnotationAction,
+                a->editComponentSymbolAction},
+               false);
     m_mode = 3;
 }
 
-void MenuEdit::showForLadderCell(bool networkSelected)
+// Modes 4 to 7: rows only where the table has rows; nothing else.
+namespace {
+void showForTable(ActionEdit *a, bool rows)
+{
+    setEnabled({a->insertRowAction, a->delRowAction}, rows);
+    setEnabled({a->insertColAction, a->delColAction, a->addNetworkAction, a->addNetworkDownAction,
+                a->delNetworkAction, a->selectAllAction},
+               false);
+    setVisible({a->editNetworkAnnotationAction, a->editComponentAnnotationAction,
+                a->editComponentSymbolAction},
+               false);
+}
+} // namespace
+
+void MenuEdit::showForSymbolTable()
+{
+    showForTable(m_actions, true);
+    m_mode = 4;
+}
+
+void MenuEdit::showForCrossReference()
+{
+    showForTable(m_actions, false);
+    m_mode = 5;
+}
+
+void MenuEdit::showForMonitorOrDataBlock()
+{
+    showForTable(m_actions, true);
+    m_mode = 6;
+}
+
+void MenuEdit::showForBatchMonitor()
+{
+    showForTable(m_actions, false);
+    m_mode = 7;
+}
+
+void MenuEdit::showForSfcChart()
+{
+    ActionEdit *a = m_actions;
+    setEnabled({a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction,
+                a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
+                a->selectAllAction},
+               false);
+    setVisible({a->editNetworkAnnotationAction, a->editComponentSymbolAction}, false);
+    a->editComponentAnnotationAction->setVisible(true);
+    a->editComponentAnnotationAction->setEnabled(false);
+    m_mode = 8;
+}
+
+void MenuEdit::showForLadderCell(bool onNetworkHeader)
 {
     ActionEdit *a = m_actions;
     const bool online = isMonitoringOrSimulating();
-    if (!online) {
-        for (QAction *x : {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
-                           a->selectAllAction})
-            x->setEnabled(true);
-    }
-    a->editNetworkAnnotationAction->setEnabled(networkSelected);
-    a->insertColAction->setEnabled(!online && !networkSelected);
-    a->delColAction->setEnabled(!online && !networkSelected);
-    m_headerFlag = networkSelected;
+    setEnabled(
+        {a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction, a->selectAllAction},
+        !online);
+    a->editNetworkAnnotationAction->setEnabled(onNetworkHeader);
+    a->insertColAction->setEnabled(!online && !onNetworkHeader);
+    a->delColAction->setEnabled(!online && !onNetworkHeader);
+    m_headerFlag = onNetworkHeader;
     m_mode = 9;
+}
+
+void MenuEdit::applyMode(int mode)
+{
+    switch (mode) {
+    case 1: showForLadder(); break;
+    case 2: showForSfcStepCode(); break;
+    case 3: showForInstructionList(); break;
+    case 4: showForSymbolTable(); break;
+    case 5: showForCrossReference(); break;
+    case 6: showForMonitorOrDataBlock(); break;
+    case 7: showForBatchMonitor(); break;
+    case 8: showForSfcChart(); break;
+    case 9: showForLadderCell(m_headerFlag); break;
+    default: break;
+    }
+}
+
+// Monitor tables stay editable while monitoring.
+void MenuEdit::setAllEnabled(bool enabled)
+{
+    setAllEnabledFor(getCurrentWndType(), enabled);
+}
+
+void MenuEdit::setAllEnabledFor(int kind, bool enabled)
+{
+    ActionEdit *a = m_actions;
+    setEnabled({a->cutAction, a->copyAction, a->pasteAction, a->deleteAction, a->insertRowAction,
+                a->delRowAction, a->replaceAction},
+               kind == WND_MONITOR || enabled);
+    setEnabled({a->insertInstructionAction, a->insertColAction, a->delColAction,
+                a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
+                a->selectAllAction},
+               enabled);
+    if (enabled)
+        applyMode(m_mode);
+}
+
+void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
+{
+    switch (type) {
+    case WND_PROGRAM:
+    case WND_FUNCTION_BLOCK:
+        setMenuVisible(true);
+        if (value == CODE_LD)
+            m_mode = 1;
+        else if (value == CODE_IL)
+            m_mode = 3;
+        break;
+    case WND_SYMBOL: m_mode = 4; break;
+    case WND_MONITOR:
+    case WND_DATA_BLOCK: m_mode = 6; break;
+    case WND_BATCH_MONITOR: m_mode = 7; break;
+    case WND_CROSS: m_mode = 5; break;
+    case WND_SFC:
+        setMenuVisible(true);
+        m_mode = 8;
+        break;
+    default: setMenuVisible(false); break;
+    }
+    // The window just reported is the MDI area's current one.
+    setAllEnabledFor(type, !isMonitoringOrSimulating());
 }
 
 void MenuEdit::popupAtCursor(QContextMenuEvent *)

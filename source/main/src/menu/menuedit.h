@@ -1,18 +1,20 @@
 #pragma once
 
 #include "editmenuhooks.h"
+#include "wndtype.h"
 
 #include <QObject>
 
 class ActionEdit;
 class QMenu;
 
-// The "Edit" menu over the Edit actions, switched to what the active editor needs.
+// The "Edit" menu over the Edit actions, switched to what the active editor needs by
+// one of nine modes; editors also pop it up as their context menu.
 class MenuEdit : public QObject, public EditMenuHooks
 {
     Q_OBJECT
 public:
-    // With a main window as parent the menu goes into its menu bar.
+    // With a main window as parent the menu goes into its menu bar (which owns it).
     MenuEdit(ActionEdit *actions, QObject *parent = nullptr);
     ~MenuEdit() override;
 
@@ -21,23 +23,34 @@ public:
     ActionEdit *actionEdit() const { return m_actions; }
     int mode() const { return m_mode; }
     void setMenuVisible(bool visible);
-    // The RZ50 series shows the symbol item in place of the component annotation.
-    void setRz50Series(bool rz50) { m_rz50 = rz50; }
 
     void showForLadder();
+    void showForSfcStepCode();
     void showForInstructionList();
+    void showForSymbolTable();
+    void showForCrossReference();
+    void showForMonitorOrDataBlock();
+    void showForBatchMonitor();
+    void showForSfcChart();
+    void setAllEnabled(bool enabled);
 
     // EditMenuHooks
-    void showForLadderCell(bool networkSelected) override;
+    void showForLadderCell(bool onNetworkHeader) override;
     void popupAtCursor(QContextMenuEvent *event) override;
     void setUndoEnabled(bool enabled) override;
     void setRedoEnabled(bool enabled) override;
     void setAnnotationEnabled(bool enabled) override;
 
+public slots:
+    void refreshShow(WND_TYPE type, int value, QString title);
+
 private:
+    void applyMode(int mode);
+    void setAllEnabledFor(int kind, bool enabled);
+
     ActionEdit *m_actions;
     QMenu *m_menu;
+    bool m_ownsMenu = false;
     int m_mode = 0;
     bool m_headerFlag = false;
-    bool m_rz50 = false;
 };

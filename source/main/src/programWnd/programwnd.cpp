@@ -10,14 +10,24 @@
 #include "project.h"
 #include "wscrollbar.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QUndoStack>
+#include <spdlog/spdlog.h>
 
 namespace {
 
 EditMenuHooks *g_editMenu = nullptr;
+
+// A program name that stays inside the project folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
 
 // The text of a line in the editor: comments green, the rest black; "ASC" with one
 // operand gets its tab after the mnemonic.
@@ -132,14 +142,54 @@ void programWnd::showInstructionList()
 
 void programWnd::initWnd()
 {
+    const project *p = project::instance();
+    if (p)
+        initWndFrom(p->workDir() + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
+                    p->password(), p->fileVersion());
+    else
+        initWndFrom(QString(), QString(), QString());
+}
+
+void programWnd::initWndFrom(const QString &path, const QString &password,
+                             const QString &fileVersion)
+{
     buildWidgets(getWndName());
-    QString note;
-    if (m_tableView->getNetworkData()->readProgramFile(getWndName(), note)) {
-        m_tableView->setProgramComment(note);
-        m_tableView->refreshRows();
-        m_codeMode = CODE_LD;
-        showLadder();
-        return;
+    m_refusedFile.clear();
+    m_keepRefusedFile = false;
+    const bool plainName = isPlainName(getWndName());
+    if (plainName && !path.isEmpty()) {
+        if (m_textEdit->readProgramFrom(path, password, fileVersion)) {
+            m_codeMode = CODE_IL;
+            m_tableView->getNetworkData()->reset();
+            m_tableView->refreshRows();
+            showInstructionList();
+            return;
+        }
+        QString note;
+        if (m_tableView->getNetworkData()->readProgramFrom(path, getWndName(), note, password,
+                                                           fileVersion) == ladderData::ReadOk) {
+            m_tableView->setProgramComment(note);
+            m_tableView->refreshRows();
+            m_codeMode = CODE_LD;
+            showLadder();
+            return;
+        }
+        if (m_textEdit->readOlderProgramFrom(path, password)) {
+            m_codeMode = CODE_IL;
+            m_tableView->getNetworkData()->reset();
+            m_tableView->refreshRows();
+            showInstructionList();
+            return;
+        }
+        // No reader took the file: the window opens empty, and the save hands the file
+        // on as it came instead of replacing it with the empty program.
+        QFile file(path);
+        if (file.exists() && file.open(QIODevice::ReadOnly)) {
+            m_refusedFile = file.readAll();
+            m_keepRefusedFile = true;
+            spdlog::warn("The program file of {} is unreadable; it is kept as it is",
+                         getWndName().toStdString());
+        }
     }
     m_tableView->getNetworkData()->reset();
     m_tableView->refreshRows();
@@ -147,6 +197,24 @@ void programWnd::initWnd()
         showInstructionList();
     else
         showLadder();
+}
+
+bool programWnd::initWndFromFile(const QString &libName)
+{
+    buildWidgets(libName);
+    if (m_textEdit->loadFromLibFile(libName)) {
+        m_codeMode = CODE_IL;
+        m_tableView->getNetworkData()->reset();
+        m_tableView->refreshRows();
+        showInstructionList();
+        return true;
+    }
+    if (!m_tableView->getNetworkData()->readLibraryFile(libName))
+        return false;
+    m_tableView->refreshRows();
+    m_codeMode = CODE_LD;
+    showLadder();
+    return true;
 }
 
 void programWnd::initNewWnd()
@@ -167,23 +235,17 @@ void programWnd::initNewWnd()
 
 bool programWnd::saveWnd(const QString &dir)
 {
+    if (m_keepRefusedFile) {
+        QSaveFile file(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(m_refusedFile) == m_refusedFile.size() && file.commit();
+    }
     if (m_codeMode == CODE_LD)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
                                                                m_tableView->programComment(), dir);
-    if (m_codeMode != CODE_IL)
-        return false;
-    // The list is kept as a ladder program until the list's own file form joins; a list
-    // that does not convert is refused rather than saved half.
-    QStringList lines;
-    if (!m_textEdit->buildStlList(true, lines))
-        return false;
-    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
-    ladderData grid;
-    int number = 0;
-    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
-    m_textEdit->clearConvertedRows();
-    grid.loadRows(rows, number);
-    return grid.writeProgramFile(getWndName(), m_textEdit->comment(), dir);
+    if (m_codeMode == CODE_IL)
+        return m_textEdit->saveToFile(dir);
+    return false;
 }
 
 void programWnd::undo()
@@ -332,32 +394,39 @@ bool programWnd::switchCodeMode(int mode)
     return true;
 }
 
-bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
-                           const QString &projectName)
+bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
+                           const std::function<bool()> &convert)
 {
-    auto *program = qobject_cast<programWnd *>(window);
-    if (!program)
-        return false;
-    if (dock)
+    if (dock) {
         dock->showMessages(
             true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
                        .arg(projectName),
                    QObject::tr("Start conversion...")});
-    // The converter's error lines go to the same dock.
-    if (dock)
+        // The converter's error lines go to the same dock.
         programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
             if (isError)
                 dock->appendError(text);
             else
                 dock->appendMessage(text);
         });
-    const bool ok = program->switchCodeMode(mode);
-    if (dock)
+    }
+    const bool ok = convert && convert();
+    if (dock) {
         programTextEdit::setOutputSink({});
-    if (dock)
         dock->appendMessage(ok ? QObject::tr("Convert succeed .")
                                : QObject::tr("Convert failed ."));
+    }
     return ok;
+}
+
+bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
+                           const QString &projectName)
+{
+    auto *program = qobject_cast<programWnd *>(window);
+    if (!program)
+        return false;
+    return runCodeModeConversion(dock, projectName,
+                                 [program, mode] { return program->switchCodeMode(mode); });
 }
 
 void registerProgramWindow()

@@ -2,7 +2,10 @@
 
 #include "mdiwindowbase.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <functional>
 
 class EditMenuHooks;
 class OutputDock;
@@ -55,7 +58,7 @@ public:
     int lockState() const override { return m_lockState; }
     void setLockState(int state) override { m_lockState = state; }
     void initNewWnd() override;
-    bool initWndFromFile(const QString &) override { return false; }
+    bool initWndFromFile(const QString &libName) override;
     bool checkProgram() override { return true; }
     int getStepCount() override;
     void getProgramStl(QStringList &lines, int &count) override;
@@ -71,6 +74,10 @@ public:
     programTextEdit *getTextEdit() const { return m_textEdit; }
     QWidget *ladderPane() const { return m_ladderPane; }
     void setEditorTitles(const QString &name);
+    // initWnd with the program file at path: the readers in turn.
+    void initWndFrom(const QString &path, const QString &password, const QString &fileVersion);
+    // The program file was refused at opening; saving keeps it unchanged.
+    bool keepsRefusedFile() const { return m_keepRefusedFile; }
     // Converts the shown program into the other form; false leaves mode and editor.
     bool switchCodeMode(int mode);
 
@@ -92,9 +99,17 @@ private:
     programTableView *m_tableView = nullptr;
     programTextEdit *m_textEdit = nullptr;
     int m_lockState = 0;
+    // The program file no reader accepted, handed on unchanged by the save.
+    QByteArray m_refusedFile;
+    bool m_keepRefusedFile = false;
     QStringList m_stlList;
     int m_stepCount = 0;
 };
+
+// Runs a code-mode conversion between the output dock's framing lines: the dock is
+// cleared and shows the header, the converter's error lines follow, then the outcome.
+bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
+                           const std::function<bool()> &convert);
 
 // Changes the code mode of a program window and reports the outcome in the output dock.
 bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,

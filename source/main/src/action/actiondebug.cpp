@@ -1,0 +1,431 @@
+#include "actiondebug.h"
+
+#include "menuedit.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "simthread.h"
+#include "toolbars.h"
+
+#include "globalstate.h"
+#include "mainwindow.h"
+#include "theapp.h"
+#include "userinteraction.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+constexpr quint32 kLibraryMagic = 0xACA12385u;
+constexpr int kProgramWnd = 0;
+constexpr int kSfcWnd = 6;
+constexpr int kFbProgramWnd = 8;
+
+QAction *make(QObject *group, const char *icon, const char *shortcut, bool checkable, bool enabled)
+{
+    auto *a = new QAction(group);
+    a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
+    if (shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    a->setCheckable(checkable);
+    a->setEnabled(enabled);
+    return a;
+}
+
+// A plain file name inside the library folder: no separator, no parent step, bounded.
+bool isPlainLibraryName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > ActionDebug::kMaxLibraryNameLength)
+        return false;
+    if (name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+} // namespace
+
+ActionDebug::ActionDebug(QObject *parent)
+    : QObject(parent)
+{
+    monitoringAction = make(this, "debug_Monitoring", "Alt+M", true, true);
+    monitoringWriteAction = make(this, "debug_Monitoring_Write", "Alt+L", true, true);
+    sequenceMonitoringAction = make(this, "debug_SequenceMonitoring", nullptr, false, false);
+    trajectoryAction = make(this, "debug_TransportControlTrajectory", nullptr, false, true);
+    faultDiagnosisAction = make(this, "debug_FaultDiagnosis", "Alt+A", false, true);
+    writeValueAction = make(this, "debug_Write", "Alt+U", false, true);
+    addToMonitorTableAction = make(this, "debug_AddToMonitorTable", "Alt+C", false, true);
+    addToQuickMonitorTableAction =
+        make(this, "debug_AddToQuickMonitorTable", nullptr, false, false);
+    simulatingAction = make(this, "debug_Simulating", "Alt+R", true, true);
+
+    connect(monitoringAction, &QAction::toggled, this, &ActionDebug::monitoringActionSlot);
+    connect(monitoringWriteAction, &QAction::toggled, this,
+            &ActionDebug::monitoringWriteActionSlot);
+    connect(sequenceMonitoringAction, &QAction::triggered, this,
+            &ActionDebug::sequenceMonitoringActionSlot);
+    connect(trajectoryAction, &QAction::triggered, this,
+            &ActionDebug::transportControlTrajectoryActionSlot);
+    connect(faultDiagnosisAction, &QAction::triggered, this,
+            &ActionDebug::faultDiagnosisActionSlot);
+    connect(writeValueAction, &QAction::triggered, this, &ActionDebug::writeActionSlot);
+    connect(addToMonitorTableAction, &QAction::triggered, this,
+            &ActionDebug::addToMonitirTableActionSlot);
+    connect(addToQuickMonitorTableAction, &QAction::triggered, this,
+            &ActionDebug::addToQuickMonitirTableActionSlot);
+    connect(simulatingAction, &QAction::toggled, this, &ActionDebug::simulatingingActionSlot);
+
+    // The fault diagnosis, the trace, value writing and the monitor dock come with their
+    // own windows; until then they are not offered.
+    for (QAction *a :
+         {trajectoryAction, faultDiagnosisAction, writeValueAction, addToMonitorTableAction})
+        a->setVisible(false);
+}
+
+ActionDebug::~ActionDebug() = default;
+
+void ActionDebug::setChecked(QAction *action, bool on)
+{
+    if (action->isChecked() != on)
+        action->setChecked(on);
+}
+
+bool ActionDebug::linkAnswers()
+{
+    if (!m_host || m_host->linkBusy())
+        return true;
+    m_pendingStart = true;
+    const bool ok = m_host->testConnection();
+    m_pendingStart = false;
+    return ok;
+}
+
+void ActionDebug::commonMonitoringSwitch(bool e)
+{
+    if (m_targets.menuLadder)
+        m_targets.menuLadder->setEditingOpen(e);
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->setAllEnabled(e);
+    if (m_targets.menuView)
+        m_targets.menuView->setModeGroupVisible(e);
+    if (m_targets.toolTool)
+        m_targets.toolTool->setActionEnabled(e);
+    if (m_targets.toolPLC)
+        m_targets.toolPLC->setEnabledForMonitoring(e);
+    const int kind = m_host ? m_host->currentWndType() : -1;
+    if (m_targets.toolLadder && (kind == kProgramWnd || kind == kFbProgramWnd || kind == kSfcWnd))
+        m_targets.toolLadder->setEnabled(e);
+    refreshProgramMenus();
+    if (m_host)
+        m_host->setReplaceEnabled(e);
+}
+
+void ActionDebug::monitoringActionSlot(bool on)
+{
+    // A start still waiting for its connection test has started nothing to end.
+    if (m_reverting || (!on && m_pendingStart))
+        return;
+    if (!m_enteringSimulation)
+        setChecked(simulatingAction, false);
+    if (on) {
+        if (!linkAnswers()) {
+            // The refused start is only taken back: monitoring never ran.
+            m_reverting = true;
+            setChecked(monitoringAction, false);
+            m_reverting = false;
+            return;
+        }
+        if (monitoringWriteAction->isChecked())
+            setChecked(monitoringWriteAction, false);
+        else
+            emit monitorOnline(true);
+        if (!m_enteringSimulation)
+            setChecked(simulatingAction, false);
+        commonMonitoringSwitch(false);
+        return;
+    }
+    if (!monitoringWriteAction->isChecked())
+        emit monitorOnline(false);
+    setChecked(monitoringAction, false);
+    commonMonitoringSwitch(true);
+}
+
+void ActionDebug::monitoringWriteActionSlot(bool checked)
+{
+    if (m_reverting || (!checked && m_pendingStart))
+        return;
+    const bool b = !checked;
+    if (checked) {
+        if (!linkAnswers()) {
+            m_reverting = true;
+            setChecked(monitoringWriteAction, false);
+            m_reverting = false;
+            return;
+        }
+        if (!monitoringAction->isChecked())
+            emit monitorOnline(true);
+    } else if (!monitoringAction->isChecked()) {
+        emit monitorOnline(false);
+    }
+    setChecked(monitoringWriteAction, checked);
+    if (m_targets.menuView)
+        m_targets.menuView->setModeGroupVisible(b);
+    if (m_targets.toolTool)
+        m_targets.toolTool->setActionEnabled(b);
+    refreshProgramMenus();
+    if (monitoringAction->isChecked())
+        setChecked(monitoringAction, b);
+    if (checked && simulatingAction->isChecked() && !m_enteringSimulation)
+        setChecked(simulatingAction, false);
+    if (m_targets.toolPLC)
+        m_targets.toolPLC->setEnabledForMonitoringWrite(b);
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->menu()->setEnabled(true);
+    if (m_targets.toolEdit)
+        m_targets.toolEdit->setEnabled(true);
+    // Handing over from monitoring ran monitoring's "off" side, which reopens the mode
+    // pair and Communication Config; monitoring write keeps them closed.
+    if (checked) {
+        if (m_targets.menuView)
+            m_targets.menuView->setModeGroupVisible(false);
+        if (m_targets.toolTool)
+            m_targets.toolTool->setActionEnabled(false);
+    }
+}
+
+void ActionDebug::simulatingingActionSlot(bool check)
+{
+    if (m_reverting || m_enteringSimulation)
+        return;
+    const bool e = !check;
+    if (check) {
+        // Ending the monitoring modes must not end the simulation being entered.
+        m_enteringSimulation = true;
+        setChecked(monitoringAction, false);
+        setChecked(monitoringWriteAction, false);
+        m_enteringSimulation = false;
+        const int kind = m_host ? m_host->currentWndType() : -1;
+        const bool started = (kind == kProgramWnd || kind == kSfcWnd) &&
+                             simulatingAction->isChecked() && startSimulation();
+        if (!started) {
+            m_reverting = true;
+            setChecked(simulatingAction, false);
+            m_reverting = false;
+            return;
+        }
+        emit simulatorOnline(true);
+    } else {
+        setChecked(simulatingAction, false);
+        emit simulatorOnline(false);
+    }
+    if (m_targets.menuLadder)
+        m_targets.menuLadder->setEditingOpen(e);
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->setAllEnabled(e);
+    if (m_targets.menuView)
+        m_targets.menuView->setModeGroupVisible(e);
+    if (m_targets.toolTool)
+        m_targets.toolTool->setActionEnabled(e);
+    if (m_targets.menuSFC)
+        m_targets.menuSFC->setMenuEnabled(e);
+    if (m_targets.toolSFC)
+        m_targets.toolSFC->setEnabled(e);
+    if (m_targets.toolPLC)
+        m_targets.toolPLC->setEnabledForSimulation(e);
+    const int kind = m_host ? m_host->currentWndType() : -1;
+    if (m_targets.toolLadder && (kind == kProgramWnd || kind == kSfcWnd))
+        m_targets.toolLadder->setEnabled(e);
+    refreshProgramMenus();
+    if (m_host)
+        m_host->setReplaceEnabled(e);
+}
+
+void ActionDebug::refreshProgramMenus()
+{
+    const int mode = m_host ? m_host->activeProgramCodeMode() : -1;
+    if (mode < 0)
+        return;
+    if (mode == 1) {
+        if (m_targets.menuLadder)
+            m_targets.menuLadder->setMenuEnabled(false);
+        if (m_targets.toolLadder)
+            m_targets.toolLadder->setEnabled(false);
+    }
+    if (m_targets.toolSFC)
+        m_targets.toolSFC->setEnabled(false);
+    if (m_targets.menuSFC)
+        m_targets.menuSFC->setMenuEnabled(false);
+}
+
+void ActionDebug::disableEditingWhileOnline()
+{
+    if (!isMonitoringOrSimulating())
+        return;
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->menu()->setEnabled(false);
+    if (m_targets.toolEdit)
+        m_targets.toolEdit->setEnabled(false);
+    if (m_targets.menuView)
+        m_targets.menuView->setModeGroupVisible(false);
+    if (m_targets.toolTool)
+        m_targets.toolTool->setActionEnabled(false);
+    if (m_targets.toolSFC)
+        m_targets.toolSFC->setEnabled(false);
+    if (m_targets.menuSFC)
+        m_targets.menuSFC->setMenuEnabled(false);
+    if (m_targets.toolPLC)
+        m_targets.toolPLC->setEnabledForMonitoring(false);
+    if (m_targets.menuLadder)
+        m_targets.menuLadder->setEditingOpen(false);
+    if (m_targets.toolLadder)
+        m_targets.toolLadder->setEnabled(false);
+}
+
+bool ActionDebug::startSimulation()
+{
+    OutputDock *dock = m_host ? m_host->outputDock() : nullptr;
+    const auto finish = [dock](const QString &line) {
+        if (dock) {
+            dock->appendMessage(line);
+            dock->showLatest();
+        }
+    };
+    if (dock)
+        dock->showMessages(true,
+                           {tr("------------ Tolvex : Project(%1) DownLoad message ------------")
+                                .arg(m_host->projectName()),
+                            tr("Start compile...")});
+    if (!m_host || !m_host->checkProject()) {
+        finish(tr("Compile failed ."));
+        return false;
+    }
+    finish(tr("Compile succeed ."));
+    QStringList stl;
+    if (!readProgramSTL(stl)) {
+        finish(tr("Simulating failed ."));
+        return false;
+    }
+
+    SystemParameter system;
+    if (specificPLC *plc = specificPLC::instance())
+        plc->getSystemParameter(system);
+    const QStringList parameters{
+        QStringLiteral("200"), QStringLiteral("24000"), QString::number(system.programCapacity()),
+        QStringLiteral("30"),  QStringLiteral("1000"),  QStringLiteral("1000"),
+        QStringLiteral("1000")};
+    QVector<int> latch;
+    for (int block = 0; block < 5; ++block)
+        latch << system.latchStart(block) << system.latchEnd(block);
+    simulaterThread *sim = simulaterThread::instance();
+    if (!sim)
+        sim = simulaterThread::createInstance();
+    sim->setProgram(stl, parameters, latch);
+    return true;
+}
+
+bool ActionDebug::readProgramSTL(QStringList &stl)
+{
+    QStringList lines;
+    if (m_host)
+        m_host->allProgramStl(lines);
+    OutputDock *dock = m_host ? m_host->outputDock() : nullptr;
+    for (const QString &line : qAsConst(lines)) {
+        if (line.startsWith(QLatin1String("LIB"))) {
+            QStringList libLines;
+            if (!readLibStlList(line, libLines)) {
+                if (dock) {
+                    dock->appendError(tr("LIB file ## %1 ## load failed .").arg(line));
+                    dock->showLatest();
+                }
+                return false;
+            }
+            stl += libLines;
+        } else {
+            QStringList fields = line.split(QLatin1Char('\t'));
+            for (int i = 1; i < fields.size(); ++i) {
+                const QString address = symbolToAddress(fields[i]);
+                if (!address.isEmpty())
+                    fields[i] = address;
+            }
+            stl << fields.join(QLatin1Char('\t'));
+        }
+        if (line == QLatin1String("END"))
+            break;
+    }
+    return true;
+}
+
+bool ActionDebug::readLibStlList(QString ins, QStringList &list)
+{
+    const QString name = ins.mid(4).simplified();
+    // The name comes from the program text: it must not reach outside the library.
+    if (!isPlainLibraryName(name))
+        return false;
+    const QString folder = getProgramLibraryPath();
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".plb"));
+    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (canonical.isEmpty() || inside.isEmpty() ||
+        !canonical.startsWith(inside + QLatin1Char('/')) || !file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    quint32 magic = 0;
+    in >> magic;
+    if (magic != kLibraryMagic)
+        return false;
+    QString text;
+    qint32 unused = 0;
+    qint32 count = 0;
+    in >> text >> unused >> count;
+    if (in.status() != QDataStream::Ok || count < 0 || count > kMaxLibraryLines)
+        return false;
+    QStringList lines;
+    for (qint32 i = 0; i < count; ++i) {
+        QString line;
+        in >> line;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        if (line.isEmpty() || line.startsWith(QLatin1String("//")) ||
+            line.startsWith(QLatin1String("LIB_")))
+            continue;
+        lines << line;
+    }
+    list += lines;
+    return true;
+}
+
+// The fault diagnosis and trace dialogs come with their own windows; their actions are
+// hidden until then.
+void ActionDebug::faultDiagnosisActionSlot() {}
+void ActionDebug::sequenceMonitoringActionSlot() {}
+void ActionDebug::transportControlTrajectoryActionSlot() {}
+void ActionDebug::historicalFailureViewActionSlot() {}
+void ActionDebug::addToQuickMonitirTableActionSlot() {}
+
+void ActionDebug::writeActionSlot()
+{
+    if (monitoringAction->isChecked() || monitoringWriteAction->isChecked() ||
+        simulatingAction->isChecked()) {
+        emit writeRegData();
+        return;
+    }
+    tv::ui::warning(theApp::mainWindow(), tr("Warning"), tr("Please start monitro online first !"),
+                    QMessageBox::Yes);
+}
+
+void ActionDebug::addToMonitirTableActionSlot()
+{
+    emit sigAddToMonitorTable();
+}

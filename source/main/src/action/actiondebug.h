@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QToolBar>
+
+class MenuDebug;
+class MenuEdit;
+class MenuLadder;
+class MenuSFC;
+class MenuView;
+class OutputDock;
+class QAction;
+class QDialog;
+class toolBarTool;
+class toolbarPLC;
+
+// What the Debug group needs of the workspace: the active window, the project check,
+// the programs' instruction lists and the information output. The main window answers.
+class DebugHost
+{
+public:
+    virtual ~DebugHost() = default;
+    virtual int currentWndType() const = 0;
+    // The code mode of the active sub-window when it is a program window, else -1.
+    virtual int activeProgramCodeMode() const = 0;
+    virtual QString projectName() const = 0;
+    // The check of the whole project (the SFC structure of an SFC project).
+    virtual bool checkProject() = 0;
+    virtual void allProgramStl(QStringList &lines) = 0;
+    virtual OutputDock *outputDock() const = 0;
+    // The find dialog's replace part follows the editing state.
+    virtual void setReplaceEnabled(bool) {}
+    // Starts the connection test; false when the controller does not answer.
+    virtual bool testConnection() = 0;
+    virtual bool linkBusy() const = 0;
+};
+
+// The menus and toolbars the online modes close off and reopen (none owned; any may be
+// missing).
+struct OnlineTargets
+{
+    QPointer<MenuLadder> menuLadder;
+    QPointer<MenuEdit> menuEdit;
+    QPointer<MenuView> menuView;
+    QPointer<MenuSFC> menuSFC;
+    QPointer<toolBarTool> toolTool;
+    QPointer<toolbarPLC> toolPLC;
+    QPointer<QToolBar> toolLadder;
+    QPointer<QToolBar> toolSFC;
+    QPointer<QToolBar> toolEdit;
+};
+
+// The Debug group: the three online modes (monitoring, monitoring write, simulation),
+// whose check marks are the program's online state, and the debugging tools.
+class ActionDebug : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ActionDebug(QObject *parent = nullptr);
+    ~ActionDebug() override;
+
+    void setHost(DebugHost *host) { m_host = host; }
+    void setTargets(const OnlineTargets &targets) { m_targets = targets; }
+
+    QAction *monitoringAction;
+    QAction *monitoringWriteAction;
+    QAction *sequenceMonitoringAction;
+    QAction *trajectoryAction;
+    QAction *faultDiagnosisAction;
+    QAction *writeValueAction;
+    QAction *addToMonitorTableAction;
+    QAction *addToQuickMonitorTableAction;
+    QAction *simulatingAction;
+
+    bool startSimulation();
+    void refreshProgramMenus();
+    // Closes off editing while monitoring or simulating; nothing otherwise.
+    void disableEditingWhileOnline();
+
+    // Library names are plain file names in the library folder, at most this long.
+    static constexpr int kMaxLibraryNameLength = 64;
+    // A library holds at most this many lines.
+    static constexpr qint32 kMaxLibraryLines = 1000000;
+
+signals:
+    void monitorOnline(bool start);
+    void writeRegData();
+    void sigAddToMonitorTable();
+    void simulatorOnline(bool start);
+
+public slots:
+    void monitoringActionSlot(bool on);
+    void monitoringWriteActionSlot(bool checked);
+    void simulatingingActionSlot(bool check);
+    void faultDiagnosisActionSlot();
+    bool readProgramSTL(QStringList &stl);
+    bool readLibStlList(QString ins, QStringList &list);
+    void sequenceMonitoringActionSlot();
+    void transportControlTrajectoryActionSlot();
+    void historicalFailureViewActionSlot();
+    void writeActionSlot();
+    void addToMonitirTableActionSlot();
+    void addToQuickMonitirTableActionSlot();
+
+private:
+    void commonMonitoringSwitch(bool e);
+    void setChecked(QAction *action, bool on);
+    bool linkAnswers();
+
+    DebugHost *m_host = nullptr;
+    OnlineTargets m_targets;
+    // Set while a slot changes check marks on its own, so that a refused start can be
+    // undone without the "off" side of the mode running.
+    bool m_reverting = false;
+    // Set while a start waits for its connection test.
+    bool m_pendingStart = false;
+    // Set while entering simulation ends the monitoring modes.
+    bool m_enteringSimulation = false;
+};

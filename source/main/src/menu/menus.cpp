@@ -1,0 +1,354 @@
+#include "menus.h"
+
+#include "actiondebug.h"
+#include "actiongroups.h"
+#include "actionhelp.h"
+#include "actionplc.h"
+#include "menuplacement.h"
+
+#include "globalstate.h"
+#include "plc.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+bool hasVisibleEntry(const QMenu *menu)
+{
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (const QMenu *sub = a->menu()) {
+            if (hasVisibleEntry(sub))
+                return true;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- View
+
+MenuView::MenuView(ActionView *actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+{
+    m_menu->addAction(actions->ladderAction());
+    m_menu->addAction(actions->instructionListAction());
+    m_menu->addSeparator();
+    m_menu->addAction(actions->elementNoteAction());
+    m_menu->addSeparator();
+    m_toolbarMenu = m_menu->addMenu(QString());
+    m_windowsMenu = m_menu->addMenu(QString());
+    setModeItemsVisible(false);
+    retranslate();
+}
+
+MenuView::~MenuView()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuView::retranslate()
+{
+    m_menu->setTitle(QObject::tr("View") + QLatin1String("(&V)"));
+    m_actions->ladderAction()->setText(QObject::tr("Ladder") + QLatin1String("(&L)"));
+    m_actions->instructionListAction()->setText(QObject::tr("Instruction List") +
+                                                QLatin1String("(&I)"));
+    m_actions->elementNoteAction()->setText(QObject::tr("Element Note") + QLatin1String("(&E)"));
+    m_toolbarMenu->setTitle(QObject::tr("Toolbar"));
+    m_windowsMenu->setTitle(QObject::tr("Show/Hide Windows"));
+}
+
+void MenuView::setModeItemsVisible(bool visible)
+{
+    setModeGroupVisible(visible);
+    m_actions->elementNoteAction()->setVisible(visible);
+}
+
+void MenuView::setModeGroupVisible(bool visible)
+{
+    m_actions->ladderAction()->setVisible(visible);
+    m_actions->instructionListAction()->setVisible(visible);
+}
+
+void MenuView::refreshShow(WND_TYPE type, int currentValue, QString)
+{
+    if (type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) {
+        setModeGroupVisible(true);
+        m_actions->setMode(currentValue);
+        m_actions->ladderAction()->setChecked(currentValue == CODE_LD);
+        m_actions->instructionListAction()->setChecked(currentValue == CODE_IL);
+        m_actions->elementNoteAction()->setVisible(currentValue == CODE_LD);
+    } else if (type == WND_SFC) {
+        setModeGroupVisible(false);
+        m_actions->elementNoteAction()->setVisible(true);
+    } else {
+        setModeItemsVisible(false);
+    }
+    if (isMonitoring())
+        setModeGroupVisible(false);
+}
+
+// ---- SFC
+
+MenuSFC::MenuSFC(actionSFCTool *actions, QObject *parent)
+    : QObject(parent)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+    , m_actions(actions)
+{
+    for (int i = 0; i < actionSFCTool::Count; ++i) {
+        m_menu->addAction(actions->action(i));
+        if (i % 2 == 1)
+            m_menu->addSeparator();
+    }
+}
+
+MenuSFC::~MenuSFC()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuSFC::retranslate()
+{
+    m_menu->setTitle(QStringLiteral("SFC"));
+    const char *const fixed[] = {"Step", "TR", "Jump OUT", "Jump RST", "==D", "==C", "--D", "--C"};
+    for (int i = 0; i < 8; ++i)
+        m_actions->action(i)->setText(QLatin1String(fixed[i]));
+    m_actions->action(actionSFCTool::VerticalLine)->setText(QObject::tr("Vertical Line"));
+    m_actions->action(actionSFCTool::Delete)->setText(QObject::tr("Delete"));
+}
+
+void MenuSFC::setMenuVisible(bool visible)
+{
+    m_menu->menuAction()->setVisible(visible);
+    setMenuEnabled(visible);
+}
+
+void MenuSFC::setMenuEnabled(bool enabled)
+{
+    m_menu->menuAction()->setEnabled(enabled);
+    m_actions->setActionsEnabled(enabled);
+}
+
+void MenuSFC::refreshShow(WND_TYPE type, int, QString)
+{
+    setMenuVisible(type == WND_SFC);
+}
+
+// ---- PLC
+
+MenuPlc::MenuPlc(ActionPLC *actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+{
+    ActionPLC *a = actions;
+    m_menu->addActions({a->readAction, a->writeAction});
+    m_verifyMenu = m_menu->addMenu(QString());
+    m_verifyMenu->addActions({a->verifyAction, a->verifyResultAction});
+    m_menu->addSeparator();
+    m_menu->addActions({a->compileAllAction, a->compileAction});
+    m_menu->addSeparator();
+    m_menu->addActions({a->runAction, a->stopAction});
+    m_menu->addSeparator();
+    m_menu->addAction(a->onlineModificationAction);
+    m_menu->addSeparator();
+    m_menu->addActions({a->cleanStorageAction, a->recoverAction});
+    m_menu->addSeparator();
+    m_menu->addActions(
+        {a->setTimeAction, a->lookMessageAction, a->warmStartAction, a->boardInfoAction});
+    m_menu->addSeparator();
+    m_menu->addAction(a->updateRomAction);
+    m_passwordMenu = m_menu->addMenu(QString());
+    m_passwordMenu->addActions({a->passwordLoginAction, a->passwordClearAction});
+    retranslate();
+}
+
+MenuPlc::~MenuPlc()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuPlc::retranslate()
+{
+    ActionPLC *a = m_actions;
+    m_menu->setTitle(QStringLiteral("PLC(&P)"));
+    a->readAction->setText(QObject::tr("Read Program", "读取程序"));
+    a->writeAction->setText(QObject::tr("Write Program", "写入程序"));
+    m_verifyMenu->setTitle(QObject::tr("Verify"));
+    a->verifyAction->setText(QObject::tr("Verify", "校验"));
+    a->verifyResultAction->setText(QObject::tr("Last Verify Result", "最近一次的校验结果"));
+    a->compileAllAction->setText(QObject::tr("Compile All", "全部编译"));
+    a->compileAction->setText(QObject::tr("Compile", "编译"));
+    a->runAction->setText(QObject::tr("Run", "运行"));
+    a->stopAction->setText(QObject::tr("Stop", "停止"));
+    a->onlineModificationAction->setText(QObject::tr("Online Modification", "在线修改模式"));
+    a->cleanStorageAction->setText(QObject::tr("Cleanup PLC Storage", "PLC存储器清除"));
+    a->recoverAction->setText(QObject::tr("PLC Forced Clearance", "PLC强制清除"));
+    a->setTimeAction->setText(QObject::tr("PLC Set Time", "PLC时间设置"));
+    a->lookMessageAction->setText(QObject::tr("Look Message", "查看信息"));
+    a->warmStartAction->setText(QObject::tr("Warm start", "暖启动"));
+    a->boardInfoAction->setText(QObject::tr("BD Board Info", "BD板信息"));
+    a->updateRomAction->setText(QObject::tr("Upgrade PLC"));
+    m_passwordMenu->setTitle(QObject::tr("PLC Password Setup"));
+    a->passwordLoginAction->setText(QObject::tr("Login/Modify", "登录/设定"));
+    a->passwordClearAction->setText(QObject::tr("Clear", "取消密码"));
+}
+
+void MenuPlc::setMenuVisible(bool visible)
+{
+    m_menu->menuAction()->setVisible(visible && hasVisibleEntry(m_menu));
+    specificPLC *plc = specificPLC::instance();
+    m_actions->warmStartAction->setEnabled(visible && plc &&
+                                           plc->getModel() == QLatin1String("RZ60"));
+}
+
+void MenuPlc::setPasswordLoginEnabled(bool enabled)
+{
+    m_actions->passwordLoginAction->setEnabled(enabled);
+}
+
+// ---- Tool
+
+MenuTool::MenuTool(ActionTool *actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+{
+    m_menu->addAction(actions->commConfig());
+    retranslate();
+    m_menu->menuAction()->setVisible(false);
+}
+
+MenuTool::~MenuTool()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuTool::retranslate()
+{
+    m_menu->setTitle(QObject::tr("Tool") + QLatin1String("(&T)"));
+    m_actions->commConfig()->setText(QObject::tr("Communication Config"));
+}
+
+void MenuTool::setMenuVisible(bool visible)
+{
+    m_menu->menuAction()->setVisible(visible && hasVisibleEntry(m_menu));
+}
+
+// ---- Setting
+
+MenuSetting::MenuSetting(ActionSetting *actions, QObject *parent)
+    : QObject(parent)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+    , m_actions(actions)
+{
+    m_menu->addAction(actions->optionAction());
+    retranslate();
+    refreshVisible();
+}
+
+MenuSetting::~MenuSetting()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuSetting::retranslate()
+{
+    m_menu->setTitle(QObject::tr("Setting") + QLatin1String("(&S)"));
+    m_actions->optionAction()->setText(QObject::tr("Option"));
+}
+
+void MenuSetting::refreshVisible()
+{
+    m_menu->menuAction()->setVisible(hasVisibleEntry(m_menu));
+}
+
+// ---- Help
+
+MenuHelp::MenuHelp(ActionHelp *actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+{
+    m_menu->addActions(
+        {actions->helpAction(), actions->checkUpdateAction(), actions->aboutAction()});
+    retranslate();
+    refreshVisible();
+}
+
+MenuHelp::~MenuHelp()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuHelp::retranslate()
+{
+    m_menu->setTitle(QObject::tr("Help") + QLatin1String("(&H)"));
+    m_actions->helpAction()->setText(QObject::tr("Help"));
+    m_actions->checkUpdateAction()->setText(QObject::tr("Check Update"));
+    m_actions->aboutAction()->setText(QObject::tr("About"));
+}
+
+void MenuHelp::refreshVisible()
+{
+    m_menu->menuAction()->setVisible(hasVisibleEntry(m_menu));
+}
+
+// ---- Debug
+
+MenuDebug::MenuDebug(ActionDebug *actions, QObject *parent)
+    : QObject(parent)
+    , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
+    , m_actions(actions)
+{
+    ActionDebug *a = actions;
+    m_menu->addActions({a->monitoringAction, a->monitoringWriteAction, a->addToMonitorTableAction,
+                        a->faultDiagnosisAction, a->sequenceMonitoringAction, a->trajectoryAction,
+                        a->writeValueAction, a->simulatingAction});
+}
+
+MenuDebug::~MenuDebug()
+{
+    if (m_ownsMenu)
+        delete m_menu;
+}
+
+void MenuDebug::retranslate()
+{
+    ActionDebug *a = m_actions;
+    m_menu->setTitle(QObject::tr("Debug") + QLatin1String("(&D)"));
+    a->monitoringAction->setText(QObject::tr("Monitoring", "监视"));
+    a->monitoringWriteAction->setText(QObject::tr("Monitoring Write", "监控写入"));
+    a->sequenceMonitoringAction->setText(QObject::tr("Sequence Monitoring", "时序监控图"));
+    a->trajectoryAction->setText(QObject::tr("Transport Control Trajectory", "运控轨迹图"));
+    a->faultDiagnosisAction->setText(QObject::tr("Fault Diagnosis", "故障判断"));
+    a->writeValueAction->setText(QObject::tr("Change current value", "更改当前值"));
+    a->addToMonitorTableAction->setText(QObject::tr("Fast Monitor Table", "快速监视列表"));
+    a->simulatingAction->setText(QObject::tr("Simulating", "离线模拟"));
+}
+
+void MenuDebug::setMenuVisible(bool visible)
+{
+    m_menu->menuAction()->setVisible(visible);
+}
+
+void MenuDebug::setMenuEnabled(bool enabled)
+{
+    m_menu->menuAction()->setEnabled(enabled);
+}
+
+void MenuDebug::refreshShow(WND_TYPE type, int value, QString)
+{
+    setMenuEnabled(type == WND_SFC ||
+                   ((type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) && value == CODE_LD));
+}

@@ -1,0 +1,40 @@
+// The window as the user sees it while monitoring a ladder program: both toolbar rows
+// and the menu bar, kept as menus-monitoring.png beside the test program.
+#include "menusfixture.h"
+
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+using menustest::Online;
+
+class TestMenusShot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void monitoringPng()
+    {
+        menustest::OnlineShell s(false);
+        MainWindow &w = s.window();
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(s.openProject());
+        QTRY_VERIFY(w.middleWin()->currentSubWindow());
+        QVERIFY(s.enter(Online::Monitoring));
+        QTest::qWait(100);
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("menus-monitoring.png");
+        QVERIFY(w.grab().save(file));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+};
+
+TV_TEST_CLASS(TestMenusShot)
+#include "tst_menushot.moc"

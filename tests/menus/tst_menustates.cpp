@@ -1,0 +1,273 @@
+// The visible, enabled and checked states of every menu and toolbar over window kind,
+// the window's value and the online mode, as the MDI area's window change leaves them.
+#include "menusfixture.h"
+
+#include "actiondebug.h"
+#include "actionedit.h"
+#include "actiongroups.h"
+#include "actionladdertool.h"
+#include "actionplc.h"
+#include "mainwindow.h"
+#include "menuedit.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "toolbars.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+using menustest::Online;
+
+Q_DECLARE_METATYPE(Online)
+
+namespace {
+
+bool anyEnabled(const QVector<QAction *> &actions)
+{
+    for (const QAction *a : actions)
+        if (a->isEnabled())
+            return true;
+    return false;
+}
+
+bool allEnabled(const QVector<QAction *> &actions)
+{
+    for (const QAction *a : actions)
+        if (!a->isEnabled())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestMenuStates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noProject()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        // Setting and Help offer nothing yet, so they stay hidden with the others.
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QVERIFY(!w.editToolBar()->isEnabled());
+        QVERIFY(!w.debugToolBar()->isEnabled());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        QVERIFY(w.sfcToolBar()->isHidden());
+        // The controller requests are not offered yet: the PLC menu and toolbar stay
+        // hidden, and so does Communication Config with the Tool toolbar.
+        for (QAction *a : w.actionPlc()->findChildren<QAction *>())
+            QVERIFY(!a->isVisible());
+        QVERIFY(w.plcToolBar()->isHidden() && w.toolToolBar()->isHidden());
+        QVERIFY(!w.actionTool()->commConfig()->isVisible());
+        // Two rows: standard, edit, debug, tool; then PLC, SFC, ladder.
+        QVERIFY(w.toolBarBreak(w.plcToolBar()));
+        QCOMPARE(w.toolBarArea(w.ladderToolBar()), Qt::TopToolBarArea);
+        const QStringList toolbarMenu = [&] {
+            QStringList t;
+            for (QAction *a : w.menuView()->toolbarMenu()->actions())
+                t << a->text();
+            return t;
+        }();
+        QCOMPARE(toolbarMenu, QStringList({"Stand Toolbar", "Edit Toolbar", "Debug Toolbar",
+                                           "Tool Toolbar", "PLC Toolbar", "Ladder Toolbar"}));
+    }
+
+    // Shown as their issues will show them, the controller requests follow their rules.
+    void noProjectRequests()
+    {
+        menustest::OnlineShell s;
+        ActionPLC *plc = s.window().actionPlc();
+        QVERIFY(plc->readAction->isEnabled());
+        for (QAction *a : {plc->writeAction, plc->compileAllAction, plc->compileAction,
+                           plc->runAction, plc->stopAction, plc->onlineModificationAction})
+            QVERIFY(!a->isEnabled());
+    }
+
+    void byWindowAndMode_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<Online>("online");
+        const QList<QPair<int, int>> windows{{0, 0}, {0, 1}, {8, 0}, {1, 0},
+                                             {2, 0}, {4, 0}, {6, 0}, {7, 0}};
+        const QList<QPair<Online, const char *>> modes{{Online::Off, "editing"},
+                                                       {Online::Monitoring, "monitoring"},
+                                                       {Online::MonitoringWrite, "write"},
+                                                       {Online::Simulating, "simulating"}};
+        for (const auto &m : modes)
+            for (const auto &k : windows)
+                QTest::addRow("%s kind %d value %d", m.second, k.first, k.second)
+                    << k.first << k.second << m.first;
+    }
+    // The online mode first, then the window change.
+    void byWindowAndMode()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        QFETCH(Online, online);
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        tvtest::ScriptedInteraction ui;
+        MainWindow &w = s.window();
+        QVERIFY2(s.enter(online), qPrintable(w.outputDock()->messages().join('|')));
+        const bool editShownBefore = w.menuEdit()->menu()->menuAction()->isVisible();
+        s.activate(WND_TYPE(kind), value);
+
+        const bool mon = online == Online::Monitoring;
+        const bool write = online == Online::MonitoringWrite;
+        const bool sim = online == Online::Simulating;
+        const bool closed = mon || sim; // monitoring or simulating
+        const bool program = kind == 0 || kind == 8;
+        const bool ladderView = program && value == 0;
+
+        // View
+        ActionView *view = w.actionView();
+        QCOMPARE(view->ladderAction()->isVisible(), program && !mon && !write);
+        QCOMPARE(view->instructionListAction()->isVisible(), program && !mon && !write);
+        QCOMPARE(view->elementNoteAction()->isVisible(), ladderView || kind == 6);
+        if (program) {
+            QCOMPARE(view->ladderAction()->isChecked(), value == 0);
+            QCOMPARE(view->instructionListAction()->isChecked(), value == 1);
+            QCOMPARE(view->mode(), value);
+        }
+
+        // Ladder Diagram menu and toolbar; the toolbar is the gate
+        QMenu *ladder = w.menuLadder()->menu();
+        QCOMPARE(ladder->menuAction()->isVisible(), kind != 6);
+        QCOMPARE(ladder->menuAction()->isEnabled(), ladderView);
+        QCOMPARE(allEnabled(w.actionLadder()->actions()), ladderView && !closed);
+        QCOMPARE(anyEnabled(w.actionLadder()->actions()), ladderView && !closed);
+        QCOMPARE(w.ladderToolBar()->isEnabled(), ladderView && !closed);
+
+        // SFC menu and toolbar
+        QCOMPARE(w.menuSfc()->menu()->menuAction()->isVisible(), kind == 6);
+        QCOMPARE(!w.sfcToolBar()->isHidden(), kind == 6);
+        QCOMPARE(anyEnabled(w.actionSfc()->actions()), kind == 6 && !closed);
+
+        // Edit menu: shown for programs, blocks and SFC; kinds 1-5 leave it as it was,
+        // other kinds hide it.
+        ActionEdit *edit = w.actionEdit();
+        const bool editShown = program || kind == 6 || (kind >= 1 && kind <= 5 && editShownBefore);
+        QCOMPARE(w.menuEdit()->menu()->menuAction()->isVisible(), editShown);
+        const QMap<int, bool> rowsOffline{{0, value == 0}, {8, true},  {1, true}, {2, true},
+                                          {4, false},      {6, false}, {7, true}};
+        QCOMPARE(edit->insertRowAction->isEnabled(), closed ? kind == 2 : rowsOffline.value(kind));
+        QCOMPARE(edit->cutAction->isEnabled(), kind == 2 || !closed);
+        QCOMPARE(edit->replaceAction->isEnabled(), kind == 2 || !closed);
+        if (closed) {
+            QVERIFY(!edit->insertColAction->isEnabled());
+            QVERIFY(!edit->addNetworkAction->isEnabled());
+            QVERIFY(!edit->selectAllAction->isEnabled());
+        } else if (ladderView) {
+            QVERIFY(edit->insertColAction->isEnabled());
+            QVERIFY(edit->addNetworkAction->isEnabled());
+            QVERIFY(!edit->selectAllAction->isVisible()); // RZ30: not of the RZ50 series
+            QVERIFY(edit->editComponentAnnotationAction->isVisible());
+            QVERIFY(!edit->editComponentSymbolAction->isVisible());
+        }
+        // The edit gate: monitoring and simulation switch items off, not the gate.
+        QVERIFY(w.editToolBar()->isEnabled());
+
+        // Debug menu and toolbar
+        QCOMPARE(w.menuDebug()->menu()->menuAction()->isEnabled(), ladderView || kind == 6);
+        QCOMPARE(w.debugToolBar()->isEnabled(), program || kind == 2 || kind == 6);
+        ActionDebug *debug = w.actionDebug();
+        QCOMPARE(debug->monitoringAction->isChecked(), mon);
+        QCOMPARE(debug->monitoringWriteAction->isChecked(), write);
+        QCOMPARE(debug->simulatingAction->isChecked(), sim);
+
+        // PLC toolbar: offline all four; monitoring write keeps Write Program.
+        ActionPLC *plc = w.actionPlc();
+        const bool offline = online == Online::Off;
+        QCOMPARE(plc->readAction->isEnabled(), offline);
+        QCOMPARE(plc->compileAction->isEnabled(), offline);
+        QCOMPARE(plc->compileAllAction->isEnabled(), offline);
+        QCOMPARE(plc->writeAction->isEnabled(), offline || write);
+        QCOMPARE(plc->runAction->isEnabled(), !sim);
+
+        // Tool: Communication Config closed while online
+        QCOMPARE(w.actionTool()->commConfig()->isEnabled(), offline);
+    }
+
+    // With monitoring write on, an activation keeps Write Program but not Read.
+    void monitoringWriteActivation()
+    {
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        QVERIFY(s.enter(Online::MonitoringWrite));
+        ActionPLC *plc = s.window().actionPlc();
+        for (const auto &k : QList<QPair<int, int>>{{4, 0}, {2, 0}, {0, 1}}) {
+            s.activate(WND_TYPE(k.first), k.second);
+            QVERIFY(plc->writeAction->isEnabled());
+            QVERIFY(!plc->readAction->isEnabled());
+            QVERIFY(!plc->compileAction->isEnabled());
+        }
+    }
+
+    // A password-locked project starts without Read Program and Login/Modify.
+    void passwordLockedProject()
+    {
+        menustest::OnlineShell s;
+        const QString path = s.shell().home().path("projects/Locked.tvp");
+        QVERIFY(shelltest::makeProject(path, QStringLiteral("secret")));
+        MainWindow &w = s.window();
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ui.answerText(QString(), false); // the password question is cancelled
+        w.actionFile()->openAction()->trigger();
+        QVERIFY(project::instance() && project::instance()->isPasswordLocked());
+        QVERIFY(!w.actionPlc()->readAction->isEnabled());
+        QVERIFY(w.actionPlc()->writeAction->isEnabled());
+        QVERIFY(!w.actionPlc()->passwordLoginAction->isEnabled());
+        emit w.middleWin()->sigMiddleWndChange(WND_SYMBOL, 0, QStringLiteral("Symbol"));
+        QVERIFY(w.actionPlc()->readAction->isEnabled());
+    }
+
+    // Project close takes the project's menus and toolbars back.
+    void projectClose()
+    {
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        s.activate(WND_PROGRAM, 0);
+        MainWindow &w = s.window();
+        QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
+        w.actionFile()->closeAction()->trigger();
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&
+                !w.debugToolBar()->isEnabled());
+        QVERIFY(!w.actionPlc()->writeAction->isEnabled());
+        QVERIFY(!w.actionView()->elementNoteAction()->isVisible());
+    }
+
+    // Captions: the source texts and their untranslated suffixes.
+    void captions()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        QCOMPARE(w.menuLadder()->menu()->title(), QString("Ladder Diagram"));
+        QCOMPARE(w.actionLadder()->action(actionLadderTool::Output)->text(), QString("Outpue"));
+        QCOMPARE(w.actionLadder()->action(actionLadderTool::Output)->toolTip(),
+                 QString("Outpue(Ctrl+5)"));
+        QCOMPARE(w.actionLadder()->action(actionLadderTool::ProgramLibrary)->toolTip(),
+                 QString("Programe library(Ctrl+0)"));
+        QCOMPARE(w.actionSfc()->action(actionSFCTool::Delete)->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(w.actionSfc()->action(actionSFCTool::Delete)->toolTip(), QString("Delete(Del)"));
+        QCOMPARE(w.actionEdit()->addNetworkAction->toolTip(), QString("Add NetWork(Shift + Ins)"));
+        QCOMPARE(w.menuDebug()->menu()->title(), QString("Debug(&D)"));
+        QCOMPARE(w.actionDebug()->monitoringAction->toolTip(), QString("Monitoring(Alt+M)"));
+        QCOMPARE(w.menuPlc()->menu()->title(), QString("PLC(&P)"));
+        QCOMPARE(w.actionPlc()->compileAllAction->shortcut(), QKeySequence("Ctrl+F7"));
+        QCOMPARE(w.menuView()->menu()->title(), QString("View(&V)"));
+    }
+};
+
+TV_TEST_CLASS(TestMenuStates)
+#include "tst_menustates.moc"

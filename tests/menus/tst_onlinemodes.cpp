@@ -1,0 +1,275 @@
+// The Debug menu's online modes on the running window, the link on the controller
+// emulator: hand-overs keep the link running, simulation ends both monitoring modes,
+// a silent controller leaves the mode unchanged, and the simulator gets the program.
+#include "menusfixture.h"
+
+#include "actiondebug.h"
+#include "actionedit.h"
+#include "actiongroups.h"
+#include "actionladdertool.h"
+#include "actionplc.h"
+#include "communication.h"
+#include "controller.h"
+#include "globalstate.h"
+#include "mainwindow.h"
+#include "menuedit.h"
+#include "menuladder.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "scriptedinteraction.h"
+#include "simthread.h"
+#include "testregistry.h"
+#include "toolbars.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using menustest::Online;
+
+Q_DECLARE_METATYPE(Online)
+
+namespace {
+
+QList<bool> values(const QSignalSpy &spy)
+{
+    QList<bool> out;
+    for (const QList<QVariant> &args : spy)
+        out << args.at(0).toBool();
+    return out;
+}
+
+bool linkRunning()
+{
+    const communication *link = communication::instance();
+    return link && link->isRunning();
+}
+
+} // namespace
+
+class TestOnlineModes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<menustest::OnlineShell>();
+        QVERIFY(m_shell->openProject());
+        m_shell->activate(WND_PROGRAM, 0);
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void monitoringOnAndOff()
+    {
+        ActionDebug *d = m_shell->window().actionDebug();
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QCOMPARE(values(online), QList<bool>{true});
+        QTRY_VERIFY(linkRunning());
+        MainWindow &w = m_shell->window();
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        // The decision for the Ladder menu: the entry stays, its actions are closed.
+        QVERIFY(w.menuLadder()->menu()->menuAction()->isEnabled());
+        QVERIFY(!w.actionLadder()->action(actionLadderTool::Output)->isEnabled());
+        QVERIFY(!w.actionEdit()->cutAction->isEnabled());
+        d->monitoringAction->setChecked(false);
+        QCOMPARE(values(online), QList<bool>({true, false}));
+        QTRY_VERIFY(!linkRunning());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QVERIFY(w.actionLadder()->action(actionLadderTool::Output)->isEnabled());
+        QVERIFY(w.actionEdit()->cutAction->isEnabled());
+        QVERIFY(w.actionView()->ladderAction()->isVisible());
+    }
+
+    // Monitoring to monitoring write: the link keeps running, editing reopens, but the
+    // mode pair and Communication Config stay closed.
+    void monitoringHandsOverToWrite()
+    {
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QTRY_VERIFY(linkRunning());
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        QVERIFY(m_shell->enter(Online::MonitoringWrite));
+        QVERIFY(online.isEmpty());
+        QVERIFY(!d->monitoringAction->isChecked());
+        QVERIFY(linkRunning());
+        QVERIFY(w.actionLadder()->action(actionLadderTool::Output)->isEnabled());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QVERIFY(w.actionEdit()->cutAction->isEnabled());
+        QVERIFY(w.editToolBar()->isEnabled());
+        QVERIFY(!w.actionView()->ladderAction()->isVisible());
+        QVERIFY(!w.actionView()->instructionListAction()->isVisible());
+        QVERIFY(!w.actionTool()->commConfig()->isEnabled());
+        QVERIFY(w.actionPlc()->writeAction->isEnabled());
+        QVERIFY(!w.actionPlc()->readAction->isEnabled());
+    }
+
+    void writeHandsOverToMonitoring()
+    {
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        QVERIFY(m_shell->enter(Online::MonitoringWrite));
+        QTRY_VERIFY(linkRunning());
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QVERIFY(online.isEmpty());
+        QVERIFY(!d->monitoringWriteAction->isChecked());
+        QVERIFY(linkRunning());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        QVERIFY(!w.actionPlc()->writeAction->isEnabled());
+        // Monitoring write off by its own action while monitoring runs: nothing stops.
+        d->monitoringAction->setChecked(false);
+        QCOMPARE(values(online), QList<bool>{false});
+    }
+
+    void simulationEndsMonitoring_data()
+    {
+        QTest::addColumn<Online>("from");
+        QTest::newRow("monitoring") << Online::Monitoring;
+        QTest::newRow("monitoring write") << Online::MonitoringWrite;
+    }
+    // The monitoring ends once; the simulation starts once, never cancelled and
+    // restarted on the way.
+    void simulationEndsMonitoring()
+    {
+        QFETCH(Online, from);
+        ActionDebug *d = m_shell->window().actionDebug();
+        QVERIFY(m_shell->enter(from));
+        QTRY_VERIFY(linkRunning());
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        QSignalSpy simulator(d, &ActionDebug::simulatorOnline);
+        QVERIFY(m_shell->enter(Online::Simulating));
+        QCOMPARE(values(online), QList<bool>{false});
+        QCOMPARE(values(simulator), QList<bool>{true});
+        QTRY_VERIFY(!linkRunning());
+        QVERIFY(!d->monitoringAction->isChecked() && !d->monitoringWriteAction->isChecked());
+        QVERIFY(isSimulating());
+        // Monitoring from simulation ends the simulation.
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QCOMPARE(values(simulator), QList<bool>({true, false}));
+        QVERIFY(!d->simulatingAction->isChecked());
+    }
+
+    void silentController_data()
+    {
+        QTest::addColumn<Online>("mode");
+        QTest::newRow("monitoring") << Online::Monitoring;
+        QTest::newRow("monitoring write") << Online::MonitoringWrite;
+    }
+    // The refused start is taken back without an "off" reaching the workspace.
+    void silentController()
+    {
+        QFETCH(Online, mode);
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        m_shell->controller().addFault(tvemu::Fault(tvemu::Fault::Silence, {}, 1000));
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        QSignalSpy statusBar(w.middleWin(), &MiddleWin::sigOnlineStatusBar);
+        QVERIFY(!m_shell->enter(mode));
+        QVERIFY(online.isEmpty());
+        QVERIFY(statusBar.isEmpty());
+        QVERIFY(!isMonitoring());
+        QTRY_VERIFY(!m_shell->failures.isEmpty());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QVERIFY(w.actionView()->ladderAction()->isVisible());
+        QVERIFY(w.actionTool()->commConfig()->isEnabled());
+        QVERIFY(w.actionPlc()->readAction->isEnabled());
+    }
+
+    // Simulating hands the checked program, the seven parameters and the latch ranges of
+    // the controller model's system parameters to the simulator thread.
+    void simulationHandsOverProgram()
+    {
+        specificPLC *plc = specificPLC::instance();
+        SystemParameter p;
+        plc->getSystemParameter(p);
+        p.groups[0].values[0] = 16000;
+        p.groups[1].values[0] = 500; // M latch start
+        p.groups[1].values[1] = 1023;
+        p.groups[5].values[0] = 200; // D latch start
+        p.groups[5].values[1] = 7999;
+        plc->setSystemParameter(p);
+
+        QStringList expected;
+        int count = 0;
+        m_shell->window().middleWin()->getAllProgramStl(expected, count);
+        QVERIFY(expected.contains("END"));
+        expected = expected.mid(0, expected.indexOf("END") + 1);
+
+        QVERIFY(m_shell->enter(Online::Simulating));
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        QCOMPARE(sim->program(), expected);
+        QCOMPARE(sim->parameters(),
+                 QStringList({"200", "24000", "16000", "30", "1000", "1000", "1000"}));
+        const QVector<int> latch = sim->latch();
+        QCOMPARE(latch.size(), 10);
+        QCOMPARE(latch.mid(0, 2), QVector<int>({500, 1023}));
+        QCOMPARE(latch.mid(8, 2), QVector<int>({200, 7999}));
+        const QStringList out = m_shell->window().outputDock()->messages();
+        QCOMPARE(out.value(0), QString("------------ Tolvex : Project(Line) DownLoad message "
+                                       "------------"));
+        QCOMPARE(out.value(1), QString("Start compile..."));
+        QVERIFY(out.contains("Compile succeed ."));
+    }
+
+    // Only while monitoring or simulating does a click closing off editing change anything.
+    void disableEditingWhileOnline_data()
+    {
+        QTest::addColumn<Online>("mode");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("editing") << Online::Off << false;
+        QTest::newRow("monitoring write") << Online::MonitoringWrite << false;
+        QTest::newRow("monitoring") << Online::Monitoring << true;
+        QTest::newRow("simulating") << Online::Simulating << true;
+    }
+    void disableEditingWhileOnline()
+    {
+        QFETCH(Online, mode);
+        QFETCH(bool, closes);
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->enter(mode));
+        const bool modePair = w.actionView()->ladderAction()->isVisible();
+        const bool commConfig = w.actionTool()->commConfig()->isEnabled();
+        ::disableEditingWhileOnline();
+        QCOMPARE(!w.menuEdit()->menu()->isEnabled(), closes);
+        QCOMPARE(!w.editToolBar()->isEnabled(), closes);
+        QCOMPARE(w.actionView()->ladderAction()->isVisible(), modePair && !closes);
+        QCOMPARE(w.actionTool()->commConfig()->isEnabled(), commConfig && !closes);
+        if (closes) {
+            QVERIFY(!w.ladderToolBar()->isEnabled());
+            QVERIFY(!w.actionLadder()->action(actionLadderTool::NormalOpen)->isEnabled());
+            QVERIFY(!w.actionPlc()->readAction->isEnabled());
+            // With the gate closed no Edit command gets through, not even from a menu.
+            QSignalSpy copy(w.actionEdit(), &ActionEdit::copyData);
+            w.actionEdit()->copyActionSlot();
+            QVERIFY(copy.isEmpty());
+        }
+    }
+
+    void changeValueNeedsOnline()
+    {
+        ActionDebug *d = m_shell->window().actionDebug();
+        QSignalSpy write(d, &ActionDebug::writeRegData);
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Yes);
+        d->writeActionSlot();
+        QVERIFY(write.isEmpty());
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().first().title, QString("Warning"));
+        QCOMPARE(ui.shown().first().text, QString("Please start monitro online first !"));
+        QVERIFY(m_shell->enter(Online::Simulating));
+        d->writeActionSlot();
+        QCOMPARE(write.count(), 1);
+        QCOMPARE(ui.shown().size(), 1);
+    }
+
+private:
+    std::unique_ptr<menustest::OnlineShell> m_shell;
+};
+
+TV_TEST_CLASS(TestOnlineModes)
+#include "tst_onlinemodes.moc"
