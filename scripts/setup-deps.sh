@@ -7,7 +7,7 @@ PACKAGES=(
   qtbase5-dev libqt5sql5-sqlite libqt5serialport5-dev qttools5-dev-tools qttools5-dev
   libqwt-qt5-dev libspdlog-dev libfmt-dev libpugixml-dev
   libantlr4-runtime-dev antlr4 libboost-dev
-  p7zip-full libfreexl-dev python3 python3-xlwt socat xvfb libbenchmark-dev
+  p7zip-full libfreexl-dev python3 python3-xlwt socat libbenchmark-dev xvfb xauth
   fonts-wqy-microhei
   clang libclang-rt-14-dev clang-format
 )

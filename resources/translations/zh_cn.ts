@@ -329,6 +329,150 @@ Subroutine program count reached limit.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Insert Subroutine</source>
+        <translation>插入子程序</translation>
+    </message>
+    <message>
+        <source>Insert Interrupt</source>
+        <translation>插入中断程序</translation>
+    </message>
+    <message>
+        <source>Insert Extension</source>
+        <translation>插入扩展程序</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Export Machine Code</source>
+        <translation>导出机器码</translation>
+    </message>
+    <message>
+        <source>Insert Symbol Table</source>
+        <translation>插入符号表</translation>
+    </message>
+    <message>
+        <source>Insert Monitor Table</source>
+        <translation>插入监视表</translation>
+    </message>
+    <message>
+        <source>Multiple Import</source>
+        <translation>批量导入</translation>
+    </message>
+    <message>
+        <source>All Export</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <source>Data Block Import</source>
+        <translation>数据块导入</translation>
+    </message>
+    <message>
+        <source>Data Block Export</source>
+        <translation>数据块导出</translation>
+    </message>
+    <message>
+        <source>Insert CAM Table</source>
+        <translation>插入凸轮表</translation>
+    </message>
+    <message>
+        <source>Add Local Axis</source>
+        <translation>添加本地轴</translation>
+    </message>
+    <message>
+        <source>Add Remote Axis</source>
+        <translation>添加远程轴</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Add Axis</source>
+        <translation>添加轴</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Import Node</source>
+        <translation>导入节点</translation>
+    </message>
+    <message>
+        <source>Export Node</source>
+        <translation>导出节点</translation>
+    </message>
+    <message>
+        <source>Export Curve</source>
+        <translation>导出曲线</translation>
+    </message>
+    <message>
+        <source>Insert Function Block</source>
+        <translation>插入功能块</translation>
+    </message>
+    <message>
+        <source>Remove Extension</source>
+        <translation>删除扩展程序</translation>
+    </message>
+    <message>
+        <source>Resource Usage Table</source>
+        <translation>资源使用表</translation>
+    </message>
+    <message>
+        <source>New Block</source>
+        <translation>新建块</translation>
+    </message>
+    <message>
+        <source>Open Block List</source>
+        <translation>打开块列表</translation>
+    </message>
+    <message>
+        <source>Tip:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <source>Maximum number of subroutine program</source>
+        <translation>子程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of interrupt program</source>
+        <translation>中断程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of extension</source>
+        <translation>扩展程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of function block</source>
+        <translation>功能块数量已达上限</translation>
+    </message>
+    <message>
+        <source>Can not delete the main program !</source>
+        <translation>不能删除主程序！</translation>
+    </message>
+    <message>
+        <source>Remove program</source>
+        <translation>删除程序</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this program ?</source>
+        <translation>确定要删除此程序吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this extension and its programs ?</source>
+        <translation>确定要删除此扩展程序及其下的程序吗？</translation>
+    </message>
+    <message>
         <source>------------ Tolvex : Project(%1) Convert message ------------</source>
         <translation>------------ Tolvex : 工程(%1) 转换信息 ------------</translation>
     </message>

@@ -59,6 +59,41 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
     }
     connect(this, &QTreeView::clicked, this, &ProjectTreeView::onClick);
     connect(this, &QTreeView::doubleClicked, this, &ProjectTreeView::onDoubleClick);
+    connect(this, &QWidget::customContextMenuRequested, this, &ProjectTreeView::OnMenuShow);
+    connect(&m_rightMenu, &rightButtonMenu::sigAddProgram, this, &ProjectTreeView::showMiddleWnd);
+    connect(&m_rightMenu, &rightButtonMenu::sigRemoveMiddleWnd, this,
+            &ProjectTreeView::removeMiddleWnd);
+}
+
+void ProjectTreeView::OnMenuShow(const QPoint &pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || !m_model)
+        return;
+    setCurrentIndex(index);
+    m_rightMenu.showMenu(index);
+}
+
+void ProjectTreeView::commitPendingDeletions()
+{
+    QStringList kept;
+    QStringList names;
+    getProgramNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".pgm");
+    names.clear();
+    getMonitorTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".mnt");
+    names.clear();
+    getSymbolTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".smb");
+    names.clear();
+    getCamTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".cam");
+    m_rightMenu.commitDeletions(kept);
 }
 
 ProjectTreeView::~ProjectTreeView()
@@ -71,6 +106,7 @@ void ProjectTreeView::loadProject(const QString &projectName)
 {
     clearModel();
     m_model = new ProjectTreeModel(projectName);
+    m_rightMenu.setModel(m_model);
     connect(m_model, &ProjectTreeModel::showMiddleWnd, this, &ProjectTreeView::showMiddleWnd);
     connect(this, &ProjectTreeView::extensionModuleModified, m_model,
             &ProjectTreeModel::onExtensionModuleModified);
@@ -94,6 +130,8 @@ void ProjectTreeView::loadProject(const QString &projectName)
 
 void ProjectTreeView::clearModel()
 {
+    m_rightMenu.forgetDeletions();
+    m_rightMenu.setModel(nullptr);
     if (!m_model)
         return;
     setModel(nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rightbuttonmenu.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
@@ -60,8 +62,20 @@ signals:
     void showModuleConfigDlg();
     void showEtherCatConfigDlg();
     void extensionModuleModified(int type, int slot, QString name);
+    // A program or table was removed from the tree: its window goes too.
+    void removeMiddleWnd(QString title, int type);
+
+public:
+    // The context menus of the items.
+    rightButtonMenu *rightMenu() { return &m_rightMenu; }
+    // After a successful save: the element files of items removed since are deleted,
+    // except those whose name is back in the tree.
+    void commitPendingDeletions();
 
 public slots:
+    // The handler of the right click: the item under the cursor becomes current and
+    // shows its menu.
+    void OnMenuShow(const QPoint &pos);
     void onClick(QModelIndex index);
     void onDoubleClick(QModelIndex index);
     // type is a window kind: 0 program, 8 function-block program, 6 SFC block, 2 monitor table.
@@ -74,4 +88,5 @@ private:
     void collectPrograms(QStringList &names, bool withMarkers) const;
 
     ProjectTreeModel *m_model = nullptr;
+    rightButtonMenu m_rightMenu;
 };

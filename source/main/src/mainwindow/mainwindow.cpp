@@ -553,6 +553,11 @@ void MainWindow::connectProjectTree()
     ProjectTreeView *view = m_projectTreeDock->getTreeView();
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
+    connect(view, &ProjectTreeView::removeMiddleWnd, m_middleWin, &MiddleWin::removeMiddleContent);
+    view->rightMenu()->setDialogParent(this);
+    view->rightMenu()->setLockStateQuery([this](int kind, const QString &name) {
+        return m_middleWin->getWndLockState(WND_TYPE(kind), name);
+    });
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,
             [view](WND_TYPE type, int mode, const QString &name) {
                 view->setItemSeled(type, mode, name);

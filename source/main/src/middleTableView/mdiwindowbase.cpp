@@ -54,6 +54,27 @@ void MdiWindowBase::closeEvent(QCloseEvent *event)
 
 ProgramWndOps::~ProgramWndOps() = default;
 SfcWndOps::~SfcWndOps() = default;
+SymbolWndOps::~SymbolWndOps() = default;
+DataBlockWndOps::~DataBlockWndOps() = default;
+CamWndOps::~CamWndOps() = default;
+FbWndOps::~FbWndOps() = default;
+
+QString SymbolWndOps::enumValue(const QString &) const
+{
+    return QString();
+}
+
+QString SymbolWndOps::enumSymbol(const QString &, const QString &) const
+{
+    return QString();
+}
+
+bool SymbolWndOps::enumSymbolInfo(const QString &, const QString &, QString &, QString &) const
+{
+    return false;
+}
+
+void SymbolWndOps::motionOptions(const QString &, QStringList &, QStringList &) const {}
 
 MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
                                        QWidget *parent)

@@ -11,6 +11,8 @@
 
 class MdiWindowBase;
 class MiddleWin;
+struct DataBlockRecord;
+struct DataBlockRange;
 class OutputDock;
 class QDialog;
 class PLC;
@@ -121,6 +123,52 @@ public:
     bool sfcConvertProgram();
     bool sfcCheck();
     bool sfcCheckCurrent();
+
+    // Symbol tables. parameter names a motion parameter whose enumeration symbols the
+    // motion-control table answers first (empty: none).
+    QString symbolToAddress(const QString &symbol) const;
+    QString addressToSymbol(const QString &address, const QString &parameter) const;
+    bool getSymbolInfo(const QString &address, QString &symbol, QString &note,
+                       const QString &parameter) const;
+    void writeSymbol(const QString &address, const QString &symbol);
+    bool checkSymbol(const QString &text) const;
+    bool checkAddress(const QString &text) const;
+    bool isSymbolName(const QString &name) const;
+    void updateMotContSymbols(const QString &parameter, QStringList &symbols,
+                              QStringList &values) const;
+    // Note and address of every row of the user symbol tables (the global and the
+    // motion-control table left out).
+    void collectLocalSymbols(QStringList &notes, QStringList &addresses) const;
+    bool hasSeveralUserSymbolTables() const;
+
+    // The data block window; each does nothing without it.
+    void dataBlockExchange(const QList<DataBlockRecord> &singles,
+                           const QList<DataBlockRecord> &runs);
+    void buildDataBlockDownload(QList<DataBlockRecord> &records, bool &guarded);
+    void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool *guarded);
+    void getDataBlockRows(QList<QStringList> &rows) const;
+    void importDataBlockCsv(const QList<QStringList> &rows);
+
+    // CAM tables: badName gets the first table whose curve is too long.
+    bool checkCamTables(QString &badName) const;
+    void getCamDownloadData(QStringList &properties, QStringList &nodes,
+                            QStringList &tappets) const;
+
+    // Function blocks.
+    void getFbParamTable(const QString &fbName, QStringList &rows) const;
+    bool clearFbSelection();
+    void selectAllInCurrentFbWnd();
+    int getCurrentFbGotoInfo() const;
+
+    // The find dialog's options, as they are at the moment of asking.
+    int getFindType() const;
+    int getFindDirection() const;
+    int getFindPlace() const;
+    bool isCaseSensitive() const;
+    bool isWholeMatching() const;
+    bool isLoopLookup() const;
+    void setReplaceEnabled(bool enabled);
+
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
     void unlockAllWnds();
@@ -151,6 +199,8 @@ public slots:
     void gotoIndex(int no, int row, int col);
     void gotoSearchedPos(FIND_RESULT r);
     void setConvertErrorPos(int row, int col, QString title);
+    void importCAMTable(QString title);
+    void exportCAMTable(QString title, bool isNote);
 
 signals:
     void sigActiveWnd(QMdiSubWindow *wnd);
@@ -182,6 +232,8 @@ private:
     int lockStateAtOpen(const QString &name, const QStringList &names, const QStringList &states,
                         bool passwordLocked) const;
     MdiWindowBase *currentWnd() const;
+    // Symbol windows other than the global and the motion-control table.
+    QList<MdiWindowBase *> userSymbolWnds() const;
     void appendError(const QString &line);
     void hideWriteRegDialog();
     QDialog *makeDialog(DialogKind kind);
