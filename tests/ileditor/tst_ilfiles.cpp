@@ -21,8 +21,8 @@ const qint32 kMagic = static_cast<qint32>(0xACA12385u);
 const qint32 kOldMagic = 0x0ACA1785;
 
 // A plain stream: magic, optional password block, header, mode, then the body.
-QByteArray listStream(qint32 magic, const QString &password, const QString &header,
-                      qint32 mode, const QStringList &lines)
+QByteArray listStream(qint32 magic, const QString &password, const QString &header, qint32 mode,
+                      const QStringList &lines)
 {
     QByteArray bytes;
     QBuffer buf(&bytes);
@@ -116,17 +116,21 @@ private slots:
         const QByteArray plain = listStream(kMagic, QString(), "MAIN", 1, zrn);
         const QStringList renamed{"LD X0", "ZRN_OLD K100 K10 X1 Y0", "dZRN_OLD K1 K2 X3 Y1"};
         QTest::newRow("scrambled after 1.0.4812, still before 1.0.49")
-            << scrambled(plain) << "1.0.4813" << "list" << renamed;
-        QTest::newRow("plain at 1.0.4812") << plain << "1.0.4812" << "list" << renamed;
-        QTest::newRow("plain at 1.0.48") << plain << "1.0.48" << "list" << renamed;
-        QTest::newRow("scrambled file in a 1.0.4812 project")
-            << scrambled(plain) << "1.0.4812" << "none" << QStringList();
+            << scrambled(plain) << "1.0.4813"
+            << "list" << renamed;
+        QTest::newRow("plain at 1.0.4812") << plain << "1.0.4812"
+                                           << "list" << renamed;
+        QTest::newRow("plain at 1.0.48") << plain << "1.0.48"
+                                         << "list" << renamed;
+        QTest::newRow("scrambled file in a 1.0.4812 project") << scrambled(plain) << "1.0.4812"
+                                                              << "none" << QStringList();
         QTest::newRow("scrambled, 1.0.49 keeps them")
-            << scrambled(plain) << "1.0.49" << "list"
-            << QStringList{"LD X0", "ZRN K100 K10 X1 Y0", "dzrn K1 K2 X3 Y1"};
+            << scrambled(plain) << "1.0.49"
+            << "list" << QStringList{"LD X0", "ZRN K100 K10 X1 Y0", "dzrn K1 K2 X3 Y1"};
         QTest::newRow("older mode 1, old magic")
             << listStream(kOldMagic, QString(), "MAIN\nnote", 1, {"LD X0", "FEND", "OUT Y0"})
-            << "1.0.60" << "older" << QStringList{"LD X0", "OUT Y0"};
+            << "1.0.60"
+            << "older" << QStringList{"LD X0", "OUT Y0"};
 
         // An older mode-0 grid: a header row, then a row of two columns holding
         // "LD X0" and an "FEND".
@@ -147,8 +151,8 @@ private slots:
                 << QStringLiteral("OUT") << QStringLiteral("T0") << QStringLiteral("K10");
             out << qint32(0) << qint32(0);
         }
-        QTest::newRow("older mode 0 grid")
-            << grid << "1.0.60" << "older" << QStringList{"LD\tX0", "OUT\tT0\tK10"};
+        QTest::newRow("older mode 0 grid") << grid << "1.0.60"
+                                           << "older" << QStringList{"LD\tX0", "OUT\tT0\tK10"};
     }
     void fixturesOpenInTheirForm()
     {
@@ -178,15 +182,21 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("olderForm"); // the older reader takes it
         const QByteArray good = listStream(kMagic, "PW", "MAIN", 1, {"LD X0", "OUT Y0"});
-        QTest::newRow("wrong password") << scrambled(good) << "MAIN" << "other" << false;
-        QTest::newRow("no password given") << scrambled(good) << "MAIN" << "" << false;
-        QTest::newRow("another title") << scrambled(good) << "SBR_1" << "PW" << false;
-        QTest::newRow("truncated") << scrambled(good.left(good.size() - 5)) << "MAIN" << "PW" << false;
-        QTest::newRow("mode 0 body")
-            << scrambled(listStream(kMagic, "PW", "MAIN", 0, {})) << "MAIN" << "PW" << false;
+        QTest::newRow("wrong password") << scrambled(good) << "MAIN"
+                                        << "other" << false;
+        QTest::newRow("no password given") << scrambled(good) << "MAIN"
+                                           << "" << false;
+        QTest::newRow("another title") << scrambled(good) << "SBR_1"
+                                       << "PW" << false;
+        QTest::newRow("truncated") << scrambled(good.left(good.size() - 5)) << "MAIN"
+                                   << "PW" << false;
+        QTest::newRow("mode 0 body") << scrambled(listStream(kMagic, "PW", "MAIN", 0, {})) << "MAIN"
+                                     << "PW" << false;
         QTest::newRow("old magic in the scrambled form")
-            << scrambled(listStream(kOldMagic, "PW", "MAIN", 1, {"LD X0"})) << "MAIN" << "PW" << false;
-        QTest::newRow("plain stream where scrambled is expected") << good << "MAIN" << "PW" << true;
+            << scrambled(listStream(kOldMagic, "PW", "MAIN", 1, {"LD X0"})) << "MAIN"
+            << "PW" << false;
+        QTest::newRow("plain stream where scrambled is expected") << good << "MAIN"
+                                                                  << "PW" << true;
         QByteArray huge = listStream(kMagic, "PW", "MAIN", 1, {});
         huge.chop(4);
         {
@@ -195,7 +205,8 @@ private slots:
             QDataStream out(&buf);
             out << qint32(0x7FFFFFFF) << QStringLiteral("LD X0");
         }
-        QTest::newRow("line count beyond the data") << scrambled(huge) << "MAIN" << "PW" << false;
+        QTest::newRow("line count beyond the data") << scrambled(huge) << "MAIN"
+                                                    << "PW" << false;
     }
     void damagedFilesAreRefusedUntouched()
     {

@@ -47,8 +47,7 @@ bool writeLibrary(const QString &path, const QStringList &lines, quint32 magic =
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&f);
-    out << magic << QStringLiteral("lib") << qint32(0)
-        << qint32(count < 0 ? lines.size() : count);
+    out << magic << QStringLiteral("lib") << qint32(0) << qint32(count < 0 ? lines.size() : count);
     for (const QString &line : lines)
         out << line;
     return true;
@@ -87,19 +86,18 @@ private slots:
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("stops after END")
-            << QStringList{"LD\tX0", "OUT\tY0", "END", "LD\tX1"} << true
-            << QStringList{"LD\tX0", "OUT\tY0", "END"};
+        QTest::newRow("stops after END") << QStringList{"LD\tX0", "OUT\tY0", "END", "LD\tX1"}
+                                         << true << QStringList{"LD\tX0", "OUT\tY0", "END"};
         QTest::newRow("empty fields kept")
             << QStringList{"MOV\tK1\t\tD0", "END"} << true << QStringList{"MOV\tK1\t\tD0", "END"};
-        QTest::newRow("library expanded")
-            << QStringList{"LD\tX0", "LIB_Motor", "END"} << true
-            << QStringList{"LD\tX0", "LD\tM0", "OUT\tM1", "END"};
-        QTest::newRow("name simplified")
-            << QStringList{"LIB_  Motor ", "END"} << true << QStringList{"LD\tM0", "OUT\tM1", "END"};
-        QTest::newRow("missing library") << QStringList{"LIB_None", "END"} << false << QStringList{};
-        QTest::newRow("foreign magic") << QStringList{"LIB_Foreign", "END"} << false
-                                       << QStringList{};
+        QTest::newRow("library expanded") << QStringList{"LD\tX0", "LIB_Motor", "END"} << true
+                                          << QStringList{"LD\tX0", "LD\tM0", "OUT\tM1", "END"};
+        QTest::newRow("name simplified") << QStringList{"LIB_  Motor ", "END"} << true
+                                         << QStringList{"LD\tM0", "OUT\tM1", "END"};
+        QTest::newRow("missing library")
+            << QStringList{"LIB_None", "END"} << false << QStringList{};
+        QTest::newRow("foreign magic")
+            << QStringList{"LIB_Foreign", "END"} << false << QStringList{};
         QTest::newRow("count beyond the bound")
             << QStringList{"LIB_Huge", "END"} << false << QStringList{};
         QTest::newRow("fewer lines than counted")
@@ -136,8 +134,8 @@ private slots:
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<QString>("last");
         QTest::newRow("symbol table") << 1 << QStringList{"END"} << QString();
-        QTest::newRow("library missing") << 0 << QStringList{"LIB_None", "END"}
-                                         << QString("Simulating failed .");
+        QTest::newRow("library missing")
+            << 0 << QStringList{"LIB_None", "END"} << QString("Simulating failed .");
     }
     void simulationRefused()
     {

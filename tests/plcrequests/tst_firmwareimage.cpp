@@ -51,20 +51,20 @@ private slots:
         QTest::newRow("900001 on RZ60") << image(900001) << true << FirmwareImageError::None;
         QByteArray cut = image(100);
         cut.chop(1);
-        QTest::newRow("body shorter than its length") << cut << false
-                                                      << FirmwareImageError::LengthError;
+        QTest::newRow("body shorter than its length")
+            << cut << false << FirmwareImageError::LengthError;
         QByteArray head = image(100);
         head[3] = char(head.at(3) + 1);
         QTest::newRow("header checksum") << head << false << FirmwareImageError::HeadCheckError;
         QByteArray data = image(100);
         data[70] = char(data.at(70) + 1);
         QTest::newRow("body checksum") << data << false << FirmwareImageError::DataCheckError;
-        QTest::newRow("short file, zero length") << QByteArray(20, '\0') << false
-                                                 << FirmwareImageError::None;
+        QTest::newRow("short file, zero length")
+            << QByteArray(20, '\0') << false << FirmwareImageError::None;
         QByteArray shortLength(60, '\0');
         shortLength[56] = 1;
-        QTest::newRow("short file with a length") << shortLength << false
-                                                  << FirmwareImageError::LengthError;
+        QTest::newRow("short file with a length")
+            << shortLength << false << FirmwareImageError::LengthError;
         QTest::newRow("empty file") << QByteArray() << false << FirmwareImageError::None;
     }
     void checks()

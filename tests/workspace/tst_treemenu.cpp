@@ -143,15 +143,15 @@ private slots:
             << "RZ30" << 0 << QStringList{"MAIN", "Extension_1"} << QStringList{"Program Block"}
             << false << false
             << "Insert Subroutine|Insert Interrupt|Insert Extension|-Import|-Export";
-        QTest::newRow("program block, SFC") << "RZ30" << 2 << QStringList{"MAIN"}
-                                            << QStringList{"Program Block"} << false << false
-                                            << "<none>";
+        QTest::newRow("program block, SFC")
+            << "RZ30" << 2 << QStringList{"MAIN"} << QStringList{"Program Block"} << false << false
+            << "<none>";
         QTest::newRow("MAIN") << "RZ30" << 0 << plain << QStringList{"Program Block", "MAIN"}
                               << false << false
                               << "-Copy|Paste|-Rename|-Remove|Property|Import|Export";
-        QTest::newRow("subroutine") << "RZ30" << 0 << plain
-                                    << QStringList{"Program Block", "SBR_0"} << false << false
-                                    << "Copy|Paste|Rename|Remove|Property|Import|Export";
+        QTest::newRow("subroutine")
+            << "RZ30" << 0 << plain << QStringList{"Program Block", "SBR_0"} << false << false
+            << "Copy|Paste|Rename|Remove|Property|Import|Export";
         QTest::newRow("subroutine while simulating")
             << "RZ30" << 0 << plain << QStringList{"Program Block", "SBR_0"} << true << false
             << "-Copy|-Paste|-Rename|-Remove|Property|-Import|-Export";
@@ -161,22 +161,22 @@ private slots:
         QTest::newRow("SFC MAIN") << "RZ30" << 2 << QStringList{"MAIN"}
                                   << QStringList{"Program Block", "MAIN"} << false << false
                                   << "New Block|Remove|Open Block List";
-        QTest::newRow("symbol table") << "RZ30" << 0 << plain
-                                      << QStringList{"Symbol Table", "SymbolTable_1"} << false
-                                      << false << "Rename|Remove|Import|Export";
+        QTest::newRow("symbol table")
+            << "RZ30" << 0 << plain << QStringList{"Symbol Table", "SymbolTable_1"} << false
+            << false << "Rename|Remove|Import|Export";
         QTest::newRow("global symbol table")
-            << "RZ30" << 0 << plain << QStringList{"Symbol Table", "GlobalSymbol"} << false
-            << false << "-Rename|-Remove|Import|Export";
-        QTest::newRow("symbol node") << "RZ30" << 0 << plain << QStringList{"Symbol Table"}
-                                     << false << false << "Insert Symbol Table";
+            << "RZ30" << 0 << plain << QStringList{"Symbol Table", "GlobalSymbol"} << false << false
+            << "-Rename|-Remove|Import|Export";
+        QTest::newRow("symbol node") << "RZ30" << 0 << plain << QStringList{"Symbol Table"} << false
+                                     << false << "Insert Symbol Table";
         QTest::newRow("monitor node")
-            << "RZ30" << 0 << plain << QStringList{"Component Monitoring Table"} << false
-            << false << "Insert Monitor Table|Multiple Import|All Export";
-        QTest::newRow("data block") << "RZ30" << 0 << plain << QStringList{"Data Block"}
-                                    << false << false << "Data Block Import|Data Block Export";
-        QTest::newRow("cross reference") << "RZ30" << 0 << plain
-                                         << QStringList{"Cross Reference Table"} << false
-                                         << false << "<none>";
+            << "RZ30" << 0 << plain << QStringList{"Component Monitoring Table"} << false << false
+            << "Insert Monitor Table|Multiple Import|All Export";
+        QTest::newRow("data block") << "RZ30" << 0 << plain << QStringList{"Data Block"} << false
+                                    << false << "Data Block Import|Data Block Export";
+        QTest::newRow("cross reference")
+            << "RZ30" << 0 << plain << QStringList{"Cross Reference Table"} << false << false
+            << "<none>";
         QTest::newRow("axis node, RZ52") << "RZ52" << 0 << plain << QStringList{"Axis config"}
                                          << false << false << "Add Axis|Restore Defaults";
         QTest::newRow("axis node, RZ60")
@@ -185,10 +185,9 @@ private slots:
         QTest::newRow("function block folder, RZ50")
             << "RZ50" << 0 << plain << QStringList{"Program Block", "Function Block"} << false
             << false << "Insert Function Block|Import|Export";
-        QTest::newRow("extension program")
-            << "RZ30" << 0 << QStringList{"MAIN", "Extension_1"}
-            << QStringList{"Program Block", "Extension_1"} << false << false
-            << "Remove Extension|Resource Usage Table";
+        QTest::newRow("extension program") << "RZ30" << 0 << QStringList{"MAIN", "Extension_1"}
+                                           << QStringList{"Program Block", "Extension_1"} << false
+                                           << false << "Remove Extension|Resource Usage Table";
     }
     void menus()
     {
@@ -258,19 +257,21 @@ private slots:
         QTest::addColumn<int>("programType");
         QTest::newRow("lowest free subroutine")
             << "RZ30" << QStringList{"MAIN", "SBR_0", "SBR_1", "SBR_2", "SBR_4", "SBR_5"}
-            << QStringList{"Program Block"} << "Insert Subroutine" << "SBR_3" << 0 << 0;
-        QTest::newRow("subroutine on RZ50") << "RZ50" << QStringList{"MAIN"}
-                                            << QStringList{"Program Block"}
-                                            << "Insert Subroutine" << "SBR_0" << 8 << 0;
-        QTest::newRow("interrupt") << "RZ30" << QStringList{"MAIN"}
-                                   << QStringList{"Program Block"} << "Insert Interrupt"
-                                   << "INT_0(I000)" << 0 << 0;
-        QTest::newRow("extension") << "RZ30" << QStringList{"MAIN"}
-                                   << QStringList{"Program Block"} << "Insert Extension"
-                                   << "Extension_1" << 0 << 0;
+            << QStringList{"Program Block"} << "Insert Subroutine"
+            << "SBR_3" << 0 << 0;
+        QTest::newRow("subroutine on RZ50")
+            << "RZ50" << QStringList{"MAIN"} << QStringList{"Program Block"} << "Insert Subroutine"
+            << "SBR_0" << 8 << 0;
+        QTest::newRow("interrupt")
+            << "RZ30" << QStringList{"MAIN"} << QStringList{"Program Block"} << "Insert Interrupt"
+            << "INT_0(I000)" << 0 << 0;
+        QTest::newRow("extension")
+            << "RZ30" << QStringList{"MAIN"} << QStringList{"Program Block"} << "Insert Extension"
+            << "Extension_1" << 0 << 0;
         QTest::newRow("function block")
             << "RZ50" << QStringList{"MAIN"} << QStringList{"Program Block", "Function Block"}
-            << "Insert Function Block" << "FB_0" << 8 << 10003;
+            << "Insert Function Block"
+            << "FB_0" << 8 << 10003;
     }
     void insertPrograms()
     {
@@ -304,14 +305,17 @@ private slots:
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("message");
-        QTest::newRow("subroutines") << "RZ30" << "SBR_" << 100 << QStringList{"Program Block"}
-                                     << "Insert Subroutine"
-                                     << "Maximum number of subroutine program";
-        QTest::newRow("extensions") << "RZ30" << "Extension_" << 3
-                                    << QStringList{"Program Block"} << "Insert Extension"
-                                    << "Maximum number of extension";
+        QTest::newRow("subroutines")
+            << "RZ30"
+            << "SBR_" << 100 << QStringList{"Program Block"} << "Insert Subroutine"
+            << "Maximum number of subroutine program";
+        QTest::newRow("extensions")
+            << "RZ30"
+            << "Extension_" << 3 << QStringList{"Program Block"} << "Insert Extension"
+            << "Maximum number of extension";
         QTest::newRow("function blocks")
-            << "RZ50" << "FB_" << 100 << QStringList{"Program Block", "Function Block"}
+            << "RZ50"
+            << "FB_" << 100 << QStringList{"Program Block", "Function Block"}
             << "Insert Function Block"
             << "Maximum number of function block";
     }

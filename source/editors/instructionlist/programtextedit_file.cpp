@@ -119,8 +119,7 @@ void programTextEdit::appendLines(const QStringList &lines)
     green.setForeground(QBrush(commentColor()));
     bool first = document()->isEmpty();
     for (const QString &line : lines) {
-        const QTextCharFormat &f =
-            line.length() > 1 && isIlCommentLine(line) ? green : black;
+        const QTextCharFormat &f = line.length() > 1 && isIlCommentLine(line) ? green : black;
         if (!first)
             c.insertBlock();
         first = false;
@@ -173,8 +172,8 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
     if (!readStored(path, stored))
         return false;
     elementfile::Reader reader;
-    if (reader.openBytes(stored, elementfile::Kind::InstructionListProgram, password,
-                         fileVersion, {true, false}) != elementfile::Reader::Ok)
+    if (reader.openBytes(stored, elementfile::Kind::InstructionListProgram, password, fileVersion,
+                         {true, false}) != elementfile::Reader::Ok)
         return false;
     QString name, comment;
     splitHeader(reader.firstField(), name, comment);
@@ -197,8 +196,7 @@ bool programTextEdit::loadFromFile()
     const project *p = project::instance();
     if (!p || !isPlainName(windowTitle()))
         return false;
-    return readProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() +
-                               QStringLiteral(".pgm"),
+    return readProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() + QStringLiteral(".pgm"),
                            p->password(), p->fileVersion());
 }
 
@@ -286,9 +284,8 @@ bool programTextEdit::loadLadderFile()
     const project *p = project::instance();
     if (!p || !isPlainName(windowTitle()))
         return false;
-    return readOlderProgramFrom(p->workDir() + QLatin1Char('/') + windowTitle() +
-                                    QStringLiteral(".pgm"),
-                                p->password());
+    return readOlderProgramFrom(
+        p->workDir() + QLatin1Char('/') + windowTitle() + QStringLiteral(".pgm"), p->password());
 }
 
 bool programTextEdit::readLibraryFrom(const QString &path)

@@ -53,8 +53,10 @@ bool rightButtonMenu::hasExtensionChild(const QModelIndex &index) const
     if (!model)
         return false;
     for (int r = model->rowCount(index) - 1; r >= 0; --r)
-        if (model->index(r, 0, index).data(Qt::DisplayRole).toString().startsWith(
-                QLatin1String("Extension_")))
+        if (model->index(r, 0, index)
+                .data(Qt::DisplayRole)
+                .toString()
+                .startsWith(QLatin1String("Extension_")))
             return true;
     return false;
 }
@@ -85,17 +87,15 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
     case ProjectTreeModel::ProgramBlockNode:
         if (mode >= 2)
             return nullptr;
-        entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Subroutine"),
-                    &rightButtonMenu::insertSubroutine},
-                   {QT_TRANSLATE_NOOP("QObject", "Insert Interrupt"),
-                    &rightButtonMenu::insertInterrupt},
-                   {QT_TRANSLATE_NOOP("QObject", "Insert Extension"),
-                    &rightButtonMenu::insertExtension},
-                   {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
-                   {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
+        entries = {
+            {QT_TRANSLATE_NOOP("QObject", "Insert Subroutine"), &rightButtonMenu::insertSubroutine},
+            {QT_TRANSLATE_NOOP("QObject", "Insert Interrupt"), &rightButtonMenu::insertInterrupt},
+            {QT_TRANSLATE_NOOP("QObject", "Insert Extension"), &rightButtonMenu::insertExtension},
+            {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
+            {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
         if (p && p->isQV20())
             entries << MenuEntry{QT_TRANSLATE_NOOP("QObject", "Export Machine Code"),
-                             &rightButtonMenu::exportProgramMachineCode};
+                                 &rightButtonMenu::exportProgramMachineCode};
         wholeDisabled = online;
         if (hasExtensionChild(index))
             disabled << 4 << 5;
@@ -104,15 +104,15 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
         entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Symbol Table"), nullptr}};
         break;
     case ProjectTreeModel::MonitorTableNode:
-        entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Monitor Table"), nullptr},
-                   {QT_TRANSLATE_NOOP("QObject", "Multiple Import"),
-                    &rightButtonMenu::importToExecl},
-                   {QT_TRANSLATE_NOOP("QObject", "All Export"), &rightButtonMenu::exportToExecl}};
+        entries = {
+            {QT_TRANSLATE_NOOP("QObject", "Insert Monitor Table"), nullptr},
+            {QT_TRANSLATE_NOOP("QObject", "Multiple Import"), &rightButtonMenu::importToExecl},
+            {QT_TRANSLATE_NOOP("QObject", "All Export"), &rightButtonMenu::exportToExecl}};
         break;
     case ProjectTreeModel::DataBlockNode:
-        entries = {{QT_TRANSLATE_NOOP("QObject", "Data Block Import"), &rightButtonMenu::dataImport},
-                   {QT_TRANSLATE_NOOP("QObject", "Data Block Export"),
-                    &rightButtonMenu::dataExport}};
+        entries = {
+            {QT_TRANSLATE_NOOP("QObject", "Data Block Import"), &rightButtonMenu::dataImport},
+            {QT_TRANSLATE_NOOP("QObject", "Data Block Export"), &rightButtonMenu::dataExport}};
         break;
     case ProjectTreeModel::CamChartNode:
         entries = {{QT_TRANSLATE_NOOP("QObject", "Insert CAM Table"), nullptr}};
@@ -143,11 +143,12 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
             if (text == menuTr("GlobalSymbol") || text == menuTr("MotContSymbol"))
                 disabled << 1 << 2;
         } else if (parentKind == ProjectTreeModel::CamChartNode) {
-            entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
-                       {QT_TRANSLATE_NOOP("QObject", "Import Node"), &rightButtonMenu::importToExecl},
-                       {QT_TRANSLATE_NOOP("QObject", "Export Node"), &rightButtonMenu::exportToExecl},
-                       {QT_TRANSLATE_NOOP("QObject", "Export Curve"), nullptr}};
+            entries = {
+                {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                {QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr},
+                {QT_TRANSLATE_NOOP("QObject", "Import Node"), &rightButtonMenu::importToExecl},
+                {QT_TRANSLATE_NOOP("QObject", "Export Node"), &rightButtonMenu::exportToExecl},
+                {QT_TRANSLATE_NOOP("QObject", "Export Curve"), nullptr}};
             exportCurve = true;
         } else if (parentKind == ProjectTreeModel::AxisConfigNode) {
             entries = {{QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyAxis},
@@ -156,12 +157,12 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 entries << MenuEntry{QT_TRANSLATE_NOOP("QObject", "Remove"), nullptr};
         } else if (parentKind == ProjectTreeModel::ProgramBlockNode) {
             if (kind == ProjectTreeModel::FunctionBlockKind) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Insert Function Block"),
-                            &rightButtonMenu::insertFunctionBlock},
-                           {QT_TRANSLATE_NOOP("QObject", "Import"),
-                            &rightButtonMenu::importFunctionBlock},
-                           {QT_TRANSLATE_NOOP("QObject", "Export"),
-                            &rightButtonMenu::exportFunctionBlock}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Insert Function Block"),
+                     &rightButtonMenu::insertFunctionBlock},
+                    {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importFunctionBlock},
+                    {QT_TRANSLATE_NOOP("QObject", "Export"),
+                     &rightButtonMenu::exportFunctionBlock}};
                 wholeDisabled = online;
             } else if (kind == ProjectTreeModel::ExtensionKind) {
                 entries = {{QT_TRANSLATE_NOOP("QObject", "Remove Extension"),
@@ -169,13 +170,14 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                            {QT_TRANSLATE_NOOP("QObject", "Resource Usage Table"), nullptr}};
                 wholeDisabled = online;
             } else if (mode <= 1) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
                 if (online)
                     disabled << 1 << 2 << 3 << 4 << 6 << 7;
                 else if (text == QLatin1String("MAIN"))
@@ -193,17 +195,19 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
             }
         } else if (grandKind == ProjectTreeModel::ProgramBlockNode) {
             if (kind == ProjectTreeModel::FunctionBlockKind) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportProgram}};
                 if (online)
                     disabled << 1 << 2 << 4 << 5;
             } else if (parentKind == ProjectTreeModel::ExtensionKind) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
-                           {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
-                           {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Rename"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeProgram},
+                    {QT_TRANSLATE_NOOP("QObject", "Property"), nullptr}};
                 if (online)
                     disabled << 1 << 2 << 3;
                 else if (isProgramLocked(index))
@@ -391,7 +395,7 @@ void rightButtonMenu::removeExtension()
     if (tv::ui::information(
             m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Remove Extension")),
             menuTr(QT_TRANSLATE_NOOP("QObject",
-                                  "Are you sure to delete this extension and its programs ?")),
+                                     "Are you sure to delete this extension and its programs ?")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
     QStringList children;

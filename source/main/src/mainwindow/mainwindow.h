@@ -41,6 +41,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QUrl;
+class MonitorClashChooser;
 class project;
 class programWndManage;
 
@@ -176,7 +177,23 @@ public:
     // entry, no autosave until it has been saved under a name.
     void showUploadedProject();
 
+    // The monitor table import's clash question (not owned; null: clashing files are
+    // not imported).
+    void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
+    // Imports one monitor table file folder + baseName + ".csv"; askAlways asks the
+    // clash question even when its apply-to-the-following box is checked.
+    void importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
+
 public slots:
+    // Table export and import of the project tree's menus.
+    void exportSymbolSlot(QString title);
+    void exportMonitorSlot(QString title, int wndType);
+    void exportAllMonitorSlot(int wndType);
+    void exportDataBlockSlot();
+    void importSymbolSlot(QString title);
+    void importMonitorSlot();
+    void importAllMonitorSlot();
+    void importDataBlockSlot();
     void showProject();
     void projectClose();
     void autoSaveProjectSlot();
@@ -190,6 +207,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The table files: asks for the file, writes it, reports a failed write.
+    bool exportCsvFile(const QString &tableType, const QString &defaultName,
+                       const QList<QStringList> &rows);
+    QList<QStringList> readCsvForImport(const QString &path);
+    // False when the import ends: silently when too short, with typeError when the
+    // type differs.
+    bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);
     void connectProjectTree();
     // The menu bar, the toolbars and the online modes around the action groups.
     void buildMenusAndToolbars();
@@ -262,6 +286,7 @@ private:
     QColor m_statusColour;
 
     bool m_projectShown = false;
+    MonitorClashChooser *m_monitorClash = nullptr;
     // The project's communication parameter file exists but was refused: the save keeps
     // the file as it came instead of writing the values that were not read from it.
     bool m_commConfigRefused = false;

@@ -45,8 +45,7 @@ FirmwareImageError checkFirmwareImage(const QByteArray &file, bool isRZ60, Firmw
 QString firmwareImageErrorText(FirmwareImageError error)
 {
     switch (error) {
-    case FirmwareImageError::None:
-        return QString();
+    case FirmwareImageError::None: return QString();
     case FirmwareImageError::LengthError:
         return QCoreApplication::translate("QObject", "ROM length error !");
     case FirmwareImageError::HeadCheckError:
