@@ -24,9 +24,8 @@ private slots:
     {
         tablecsv::Header h{QStringLiteral("RZ30"), QStringLiteral("Plant"),
                            QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7))};
-        const Rows rows = {tablecsv::symbolColumns(),
-                           {"Start", "X0", "start button"},
-                           {"Lamp", "Y1", ""}};
+        const Rows rows = {
+            tablecsv::symbolColumns(), {"Start", "X0", "start button"}, {"Lamp", "Y1", ""}};
         const QByteArray bytes = tablecsv::tableBytes(h, tablecsv::kSymbolType, rows);
         const QString day = QDate(2026, 3, 9).toString(QStringLiteral("ddd"));
         const QByteArray expected = "PLCType:,RZ30\n"
@@ -94,8 +93,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Rows>("lines");
-        QTest::newRow("plain crlf") << QByteArray("a,b,\r\nc,d\r\n")
-                                    << Rows{{"a", "b", ""}, {"c", "d"}, {""}};
+        QTest::newRow("plain crlf")
+            << QByteArray("a,b,\r\nc,d\r\n") << Rows{{"a", "b", ""}, {"c", "d"}, {""}};
         QTest::newRow("quoted comma") << QByteArray("\"a,b\",c\n") << Rows{{"a,b", "c"}, {""}};
         QTest::newRow("doubled quote")
             << QByteArray("\"say \"\"hi\"\"\",x\n") << Rows{{"say \"hi\"", "x"}, {""}};
@@ -140,8 +139,8 @@ private slots:
     {
         QTemporaryDir dir;
         QString error;
-        QVERIFY(!writeCsvTable(tablecsv::kSymbolType, dir.filePath("no/such/folder/x.csv"),
-                               {{"a"}}, &error));
+        QVERIFY(!writeCsvTable(tablecsv::kSymbolType, dir.filePath("no/such/folder/x.csv"), {{"a"}},
+                               &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -150,15 +149,16 @@ private slots:
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<int>("result");
         const Rows head = {{"PLCType:", "RZ30"}, {"projectName:", "P"}, {"writeTime:", "t"}};
-        QTest::newRow("match") << (head + Rows{{"TableType:", "Symbol"}}) << int(CsvTypeCheck::Match);
-        QTest::newRow("blanks and cr") << (head + Rows{{"TableType:", "  Symbol\r"}})
-                                       << int(CsvTypeCheck::Match);
-        QTest::newRow("other type") << (head + Rows{{"TableType:", "Component"}})
-                                    << int(CsvTypeCheck::WrongType);
-        QTest::newRow("case differs") << (head + Rows{{"TableType:", "symbol"}})
-                                      << int(CsvTypeCheck::WrongType);
-        QTest::newRow("one field") << (head + Rows{{"TableType:Symbol"}})
-                                   << int(CsvTypeCheck::WrongType);
+        QTest::newRow("match") << (head + Rows{{"TableType:", "Symbol"}})
+                               << int(CsvTypeCheck::Match);
+        QTest::newRow("blanks and cr")
+            << (head + Rows{{"TableType:", "  Symbol\r"}}) << int(CsvTypeCheck::Match);
+        QTest::newRow("other type")
+            << (head + Rows{{"TableType:", "Component"}}) << int(CsvTypeCheck::WrongType);
+        QTest::newRow("case differs")
+            << (head + Rows{{"TableType:", "symbol"}}) << int(CsvTypeCheck::WrongType);
+        QTest::newRow("one field")
+            << (head + Rows{{"TableType:Symbol"}}) << int(CsvTypeCheck::WrongType);
         QTest::newRow("three lines") << head << int(CsvTypeCheck::TooShort);
         QTest::newRow("empty fourth") << (head + Rows{{""}}) << int(CsvTypeCheck::TooShort);
     }
@@ -175,11 +175,16 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("base");
-        QTest::newRow("slash") << "/home/u/Tab1.csv" << true << "/home/u/" << "Tab1";
-        QTest::newRow("backslash") << "C:\\t\\Tab1.csv" << true << "C:\\t\\" << "Tab1";
-        QTest::newRow("mixed uses slash") << "a\\b/c\\T.csv" << true << "a\\b/" << "c\\T";
-        QTest::newRow("none") << "Tab1.csv" << false << "" << "";
-        QTest::newRow("empty") << "" << false << "" << "";
+        QTest::newRow("slash") << "/home/u/Tab1.csv" << true << "/home/u/"
+                               << "Tab1";
+        QTest::newRow("backslash") << "C:\\t\\Tab1.csv" << true << "C:\\t\\"
+                                   << "Tab1";
+        QTest::newRow("mixed uses slash") << "a\\b/c\\T.csv" << true << "a\\b/"
+                                          << "c\\T";
+        QTest::newRow("none") << "Tab1.csv" << false << ""
+                              << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
     }
     void splitPath()
     {

@@ -45,8 +45,9 @@ bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultN
         return false;
     QString error;
     if (!writeCsvTable(tableType, path, rows, &error)) {
-        tv::ui::warning(this, tr("Tip"), tr("The file %1 could not be written.").arg(path) +
-                                             QLatin1Char('\n') + error);
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The file %1 could not be written.").arg(path) + QLatin1Char('\n') +
+                            error);
         return false;
     }
     return true;
@@ -68,13 +69,9 @@ bool MainWindow::csvTypeMatches(const QList<QStringList> &rows, const char *type
                                 const QString &typeError)
 {
     switch (checkCsvType(rows, QLatin1String(type))) {
-    case CsvTypeCheck::TooShort:
-        return false;
-    case CsvTypeCheck::WrongType:
-        tv::ui::information(this, tr("Tip"), typeError);
-        return false;
-    case CsvTypeCheck::Match:
-        break;
+    case CsvTypeCheck::TooShort: return false;
+    case CsvTypeCheck::WrongType: tv::ui::information(this, tr("Tip"), typeError); return false;
+    case CsvTypeCheck::Match: break;
     }
     return true;
 }
@@ -280,8 +277,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
     if (check == CsvTypeCheck::TooShort)
         return;
     if (check == CsvTypeCheck::Match) {
-        if (TableCsvWnd *w =
-                csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))
+        if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))
             w->importCsvLines(rows);
     } else {
         tv::ui::information(this, tr("Tip"), tr("File type error, need Component table file!"));

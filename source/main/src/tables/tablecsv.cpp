@@ -222,8 +222,7 @@ bool uniqueTableName(const QStringList &names, QString &name)
 }
 
 void partitionMonitorFiles(const QStringList &files, const QStringList &monitorNames,
-                           QMap<QString, QString> &freeFiles,
-                           QMap<QString, QString> &clashingFiles)
+                           QMap<QString, QString> &freeFiles, QMap<QString, QString> &clashingFiles)
 {
     for (const QString &path : files) {
         QString folder;
