@@ -77,10 +77,12 @@ private slots:
         QTest::newRow("newer") << QByteArray(kNewer)
                                << "Version 1.70 is available (2026-01-02).\n"
                                   "faster, smaller\nfixed, more";
-        QTest::newRow("none") << QByteArray(R"({"meta":{"success":true},"queryResponse":{"total":0}})")
+        QTest::newRow("none") << QByteArray(
+                                     R"({"meta":{"success":true},"queryResponse":{"total":0}})")
                               << "No new version !";
-        QTest::newRow("total missing") << QByteArray(R"({"meta":{"success":true},"queryResponse":{"x":1}})")
-                                       << "No new version !";
+        QTest::newRow("total missing")
+            << QByteArray(R"({"meta":{"success":true},"queryResponse":{"x":1}})")
+            << "No new version !";
         QTest::newRow("total not a number")
             << QByteArray(R"({"meta":{"success":true},"queryResponse":{"total":"many"}})")
             << "No new version !";
@@ -90,8 +92,9 @@ private slots:
         QTest::newRow("success fAlSe")
             << QByteArray(R"({"meta":{"success":"fAlSe"},"queryResponse":{"total":1}})")
             << "Check failed, Network connection failed !";
-        QTest::newRow("no success") << QByteArray(R"({"meta":{"code":1},"queryResponse":{"total":1}})")
-                                    << "Check failed, Network connection failed !";
+        QTest::newRow("no success")
+            << QByteArray(R"({"meta":{"code":1},"queryResponse":{"total":1}})")
+            << "Check failed, Network connection failed !";
         QTest::newRow("no meta") << QByteArray(R"({"queryResponse":{"total":1}})")
                                  << "Check failed, The server is not turned on !";
         QTest::newRow("garbage") << QByteArray("\x01\xff<html>oops</html>")

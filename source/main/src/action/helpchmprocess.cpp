@@ -4,8 +4,7 @@
 
 helpCHMProcess::helpCHMProcess(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 helpCHMProcess::~helpCHMProcess()
 {
