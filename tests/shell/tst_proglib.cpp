@@ -82,9 +82,9 @@ private slots:
             texts << a->text();
         const int at = texts.indexOf("PLC Type Modify");
         QVERIFY(at > 0);
-        QCOMPARE(texts.mid(at, 6), QStringList({"PLC Type Modify", "", "Add to program library",
-                                                "Import to program library",
-                                                "Export from program library", ""}));
+        QCOMPARE(texts.mid(at, 6),
+                 QStringList({"PLC Type Modify", "", "Add to program library",
+                              "Import to program library", "Export from program library", ""}));
         QCOMPARE(texts.last(), QString("Exit(&Q)"));
         QVERIFY(!f->addToProgLibAction()->isEnabled() && !f->plcTypeModifyAction()->isEnabled());
         open();
@@ -100,9 +100,12 @@ private slots:
     {
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("file");
-        QTest::newRow("abc") << "abc" << "LIB_ABC.plb";
-        QTest::newRow("LIB_abc") << "LIB_abc" << "LIB_ABC.plb";
-        QTest::newRow("Lib_abc") << "Lib_abc" << "LIB_LIB_ABC.plb";
+        QTest::newRow("abc") << "abc"
+                             << "LIB_ABC.plb";
+        QTest::newRow("LIB_abc") << "LIB_abc"
+                                 << "LIB_ABC.plb";
+        QTest::newRow("Lib_abc") << "Lib_abc"
+                                 << "LIB_LIB_ABC.plb";
     }
     void addNames()
     {
@@ -129,8 +132,7 @@ private slots:
             f->addToProgLibAction()->trigger();
             QCOMPARE(ui.messageTexts(),
                      QStringList{"Adding current table to program library failed."});
-            QCOMPARE(ui.shown().last().buttons,
-                     QMessageBox::StandardButtons(QMessageBox::Close));
+            QCOMPARE(ui.shown().last().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
             QVERIFY(!QFile::exists(m_lib + "/LIB_MOTOR.plb"));
         }
         {
@@ -186,8 +188,9 @@ private slots:
         ui.answerButton(QMessageBox::No);
         m_shell->window().actionFile()->importToProgLibAction()->trigger();
         QCOMPARE(ui.shown().at(0).call, QString("openMany"));
-        QCOMPARE(ui.messageTexts(), QStringList({"\"LIB_y.plb\"\nDo you replace the original file ?",
-                                                 "\"LIB_z.plb\"\nDo you replace the original file ?"}));
+        QCOMPARE(ui.messageTexts(),
+                 QStringList({"\"LIB_y.plb\"\nDo you replace the original file ?",
+                              "\"LIB_z.plb\"\nDo you replace the original file ?"}));
         QCOMPARE(ui.shown().at(1).title, QString("File already exists"));
         QCOMPARE(readAll(m_lib + "/LIB_x.plb"), QByteArray("new x"));
         QCOMPARE(readAll(m_lib + "/LIB_y.plb"), QByteArray("new y"));

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kTypes[] = {"RZ10",    "RZ12",    "RZ15",    "RZ20",    "RZ30",   "RZ50",
+const char *const kTypes[] = {"RZ10",    "RZ12",    "RZ15",    "RZ20",    "RZ30",    "RZ50",
                               "RZ52",    "RZ60",    "QV20-32", "QV20-60", "QV30-16", "QV30-32",
                               "QV30-60", "QV35-16", "QV35-32", "QV35-60"};
 
