@@ -1784,6 +1784,132 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>findInsDlg</name>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>Find what:</source>
+        <translation>查找内容：</translation>
+    </message>
+    <message>
+        <source>Replace with:</source>
+        <translation>替换为：</translation>
+    </message>
+    <message>
+        <source>Find type</source>
+        <translation>查找类型</translation>
+    </message>
+    <message>
+        <source>Component</source>
+        <translation>元件</translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>向上</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>向下</translation>
+    </message>
+    <message>
+        <source>Find in</source>
+        <translation>查找范围</translation>
+    </message>
+    <message>
+        <source>Current file</source>
+        <translation>当前文件</translation>
+    </message>
+    <message>
+        <source>All files of the same kind</source>
+        <translation>同类所有文件</translation>
+    </message>
+    <message>
+        <source>Case Sensitive</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message>
+        <source>Whole Matching</source>
+        <translation>全字匹配</translation>
+    </message>
+    <message>
+        <source>Loop Lookup</source>
+        <translation>循环查找</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>查找下一个</translation>
+    </message>
+    <message>
+        <source>Find All</source>
+        <translation>查找全部</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Find Failed !</source>
+        <translation>查找失败 !</translation>
+    </message>
+    <message>
+        <source>At the top !</source>
+        <translation>已到顶部 !</translation>
+    </message>
+    <message>
+        <source>At the end !</source>
+        <translation>已到末尾 !</translation>
+    </message>
+</context>
+<context>
+    <name>gotoDlg</name>
+    <message>
+        <source>Go To</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络：</translation>
+    </message>
+    <message>
+        <source>Row:</source>
+        <translation>行：</translation>
+    </message>
+    <message>
+        <source>Column:</source>
+        <translation>列：</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>modificationRun</name>
     <message>
         <source>The modification file cannot be read: %1</source>
@@ -1961,6 +2087,29 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>programTableView</name>
+    <message>
+        <source>Row [%1] column [%2] error:</source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>%1 is invalid</source>
+        <translation>%1 无效</translation>
+    </message>
+    <message>
+        <source>Incomplete Ladder Diagram</source>
+        <translation>梯形图不完整</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>updataShow Failed</source>
+        <translation>更新显示失败</translation>
+    </message>
+</context>
+<context>
     <name>programTextEdit</name>
     <message>
         <source>Invalid ins: Line [%1] %2</source>
@@ -1974,12 +2123,56 @@ RZC9最大数量为%2。</translation>
         <source>PLC does not support this ins, row[%1] </source>
         <translation>PLC 不支持此指令，行[%1] </translation>
     </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>STL</source>
+        <translation>指令表</translation>
+    </message>
 </context>
 <context>
     <name>programWnd</name>
     <message>
         <source>Network Note</source>
         <translation>网络注释</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Compile message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 编译信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Compile failed .</source>
+        <translation>编译失败 。</translation>
+    </message>
+    <message>
+        <source>Compile succeed .</source>
+        <translation>编译成功 。</translation>
+    </message>
+    <message>
+        <source>The program library entry %1 could not be written.</source>
+        <translation>无法写入程序库条目 %1。</translation>
+    </message>
+    <message>
+        <source>LIB file %1 load failed .</source>
+        <translation>LIB 文件 %1 加载失败 。</translation>
+    </message>
+    <message>
+        <source>Subroutine %1 is missing .</source>
+        <translation>子程序 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>Row [%1] cloumn [%2] error: </source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>(%1 Step)</source>
+        <translation>(%1 步)</translation>
     </message>
 </context>
 <context>

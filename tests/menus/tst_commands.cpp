@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "findinsdlg.h"
 #include "insdialogs.h"
 
 using menustest::Online;
@@ -206,6 +207,28 @@ private slots:
         // Chosen from the menu, the same command still runs.
         w.actionEdit()->copyAction->trigger();
         QCOMPARE(copy.count(), 1);
+    }
+
+    // Edit > Find and Replace open the one find dialog, Goto the go-to dialog; going
+    // online takes the replacing away.
+    void findReplaceGoto()
+    {
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        e->findAction->trigger();
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        QVERIFY(!find->isReplaceEnabled());
+        e->replaceAction->trigger();
+        QCOMPARE(qobject_cast<findInsDlg *>(w.middleWin()->findDialog()), find);
+        QVERIFY(find->isReplaceEnabled());
+        e->gotoAction->trigger();
+        QVERIFY(w.middleWin()->gotoDialog() && w.middleWin()->gotoDialog()->isVisible());
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QVERIFY(!find->isReplaceEnabled());
+        QVERIFY(!e->replaceAction->isEnabled());
+        find->hide();
+        w.middleWin()->gotoDialog()->hide();
     }
 
     // Recombination asks for the RZ50 series' own element.

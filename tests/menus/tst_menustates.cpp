@@ -13,6 +13,7 @@
 #include "menus.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
@@ -245,6 +246,65 @@ private slots:
                 !w.debugToolBar()->isEnabled());
         QVERIFY(!w.actionPlc()->writeAction->isEnabled());
         QVERIFY(!w.actionView()->elementNoteAction()->isVisible());
+    }
+
+    // "Warm start" is offered only for the RZ60.
+    void warmStartByModel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("RZ60") << "RZ60" << true;
+        QTest::newRow("RZ50") << "RZ50" << false;
+        QTest::newRow("QV30") << "QV30" << false;
+    }
+    void warmStartByModel()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, enabled);
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        specificPLC::instance()->setModel(model, QString());
+        MainWindow &w = s.window();
+        w.menuPlc()->setMenuVisible(true);
+        QCOMPARE(w.actionPlc()->warmStartAction->isEnabled(), enabled);
+        w.menuPlc()->setMenuVisible(false);
+        QVERIFY(!w.actionPlc()->warmStartAction->isEnabled());
+    }
+
+    // The RZ50 series edits its ladder with select-all and symbols instead of element
+    // notes; a network header row takes the column items away, and while simulating
+    // the network items stay off even there.
+    void editModesByModel()
+    {
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        MainWindow &w = s.window();
+        ActionEdit *e = w.actionEdit();
+        specificPLC::instance()->setModel(QStringLiteral("RZ52"), QString());
+        s.activate(WND_PROGRAM, 0);
+        QVERIFY(e->selectAllAction->isVisible());
+        QVERIFY(e->editComponentSymbolAction->isVisible() &&
+                e->editComponentSymbolAction->isEnabled());
+        QVERIFY(!e->editComponentAnnotationAction->isVisible());
+        s.activate(WND_PROGRAM, 1);
+        QVERIFY(e->addNetworkAction->isEnabled() && e->selectAllAction->isEnabled());
+        QVERIFY(!e->insertRowAction->isEnabled());
+
+        specificPLC::instance()->setModel(QStringLiteral("RZ30"), QString());
+        s.activate(WND_PROGRAM, 1);
+        QVERIFY(!e->addNetworkAction->isEnabled() && !e->selectAllAction->isEnabled());
+        s.activate(WND_PROGRAM, 0);
+        w.menuEdit()->showForLadderCell(true);
+        QVERIFY(!e->insertColAction->isEnabled() && e->editNetworkAnnotationAction->isEnabled());
+        QVERIFY(e->addNetworkAction->isEnabled());
+        QVERIFY(s.enter(Online::Simulating));
+        w.menuEdit()->showForLadderCell(true);
+        QVERIFY(!e->addNetworkAction->isEnabled());
+        QVERIFY(e->editNetworkAnnotationAction->isEnabled());
+        // Leaving the simulation applies the remembered header mode again.
+        w.actionDebug()->simulatingAction->setChecked(false);
+        QCOMPARE(w.menuEdit()->mode(), 9);
+        QVERIFY(e->addNetworkAction->isEnabled() && !e->insertColAction->isEnabled());
     }
 
     // Captions: the source texts and their untranslated suffixes.

@@ -193,16 +193,17 @@ private slots:
         p.groups[5].values[1] = 7999;
         plc->setSystemParameter(p);
 
+        QVERIFY(m_shell->enter(Online::Simulating));
+        // The programs' lists as the check before the simulation made them.
         QStringList expected;
         int count = 0;
         m_shell->window().middleWin()->getAllProgramStl(expected, count);
-        QVERIFY(expected.contains("END"));
         expected = expected.mid(0, expected.indexOf("END") + 1);
-
-        QVERIFY(m_shell->enter(Online::Simulating));
+        QCOMPARE(expected, QStringList({"FEND", "END"}));
         simulaterThread *sim = simulaterThread::instance();
         QVERIFY(sim);
         QCOMPARE(sim->program(), expected);
+
         QCOMPARE(sim->parameters(),
                  QStringList({"200", "24000", "16000", "30", "1000", "1000", "1000"}));
         const QVector<int> latch = sim->latch();

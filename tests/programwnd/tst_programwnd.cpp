@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QPointer>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -180,6 +182,79 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), junk);
         }
+    }
+
+    void copiesKeepTheSourceMode()
+    {
+        programWnd list(QStringLiteral("SBR_1"), nullptr);
+        list.initNewWnd();
+        QVERIFY(list.switchCodeMode(1));
+        list.getTextEdit()->setPlainText(QStringLiteral("LD\tX0\nOUT\tY0"));
+        list.getTextEdit()->setComment(QStringLiteral("note"));
+        programWnd copy(&list, QStringLiteral("INT_2"), nullptr);
+        QCOMPARE(copy.programType(), int(programWnd::InterruptProgram));
+        QCOMPARE(copy.getCodeMode(), 1);
+        const QStringList lines = copy.getTextEdit()->documentLines();
+        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines.first(), QStringLiteral("//Network Note"));
+        QCOMPARE(lines.mid(15), (QStringList{"LD\tX0", "OUT\tY0"}));
+        QCOMPARE(copy.getTextEdit()->comment(), QStringLiteral("note"));
+
+        QVERIFY(list.switchCodeMode(0));
+        programWnd ladder(&list, QStringLiteral("SBR_3"), nullptr);
+        QCOMPARE(ladder.getCodeMode(), 0);
+        QVERIFY(ladder.switchCodeMode(1));
+        QCOMPARE(instructionLines(ladder.getTextEdit()), (QStringList{"LD X0", "OUT Y0"}));
+    }
+
+    void rebuildReplacesTheEditors()
+    {
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        QPointer<programTableView> oldView = w.getTableView();
+        QPointer<programTextEdit> oldEdit = w.getTextEdit();
+        QVERIFY(w.rebuildWidgets({QStringLiteral("LD X1"), QStringLiteral("OUT Y1")}));
+        QVERIFY(oldView.isNull());
+        QVERIFY(oldEdit.isNull());
+        QCOMPARE(w.getCodeMode(), 0);
+        QCOMPARE(w.widget(), w.ladderPane());
+        QVERIFY(w.switchCodeMode(1));
+        QCOMPARE(instructionLines(w.getTextEdit()), (QStringList{"LD X1", "OUT Y1"}));
+    }
+
+    void importTakesOnlyKnownModes()
+    {
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        w.importProgram(2, QStringLiteral("c"),
+                        {QStringLiteral("LD X0"), QStringLiteral("OUT Y0")});
+        QCOMPARE(w.getTableView()->programSteps(), 0);
+        QVERIFY(w.getTableView()->programComment().isEmpty());
+        w.importProgram(1, QStringLiteral("c"),
+                        {QStringLiteral("LD X0"), QStringLiteral("OUT Y0")});
+        QCOMPARE(w.getTableView()->programComment(), QStringLiteral("c"));
+        QStringList exported;
+        QVERIFY(w.exportProgram(exported));
+        // The row count counts the converted lines and the two block lines.
+        const int converted = exported.size() - 6;
+        QVERIFY(converted >= 2);
+        QCOMPARE(exported.mid(0, 5), (QStringList{"Program Title", "MAIN||c", "ModeType:0",
+                                                  QStringLiteral("rowCount:%1").arg(converted + 2),
+                                                  "Network Stl Start"}));
+        QVERIFY(exported.contains(QStringLiteral("OUT Y0")));
+        QCOMPARE(exported.last(), QStringLiteral("Program Stl End"));
+    }
+
+    void generatedBlocksNeedFourItems()
+    {
+        programWnd w(QStringLiteral("MAIN"), nullptr);
+        w.initNewWnd();
+        programTableView *v = w.getTableView();
+        v->setCurrentCell(1, 1);
+        v->undoStack()->clear();
+        const QStringList item{QStringLiteral("1"), QStringLiteral("X0")};
+        v->pasteInstructionList({item, item, item});
+        QCOMPARE(v->undoStack()->count(), 0);
     }
 
     void undoRoutesToTheShownEditor()

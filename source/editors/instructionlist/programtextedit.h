@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
@@ -90,6 +92,16 @@ public:
 
     static QColor commentColor();
 
+    // Find and replace with the find dialog's options (tv::currentFindOptions). res is
+    // left alone where nothing decides it.
+    void find(const QString &text, bool &res);
+    void findDown(const QString &text, bool &res);
+    void findUp(const QString &text, bool &res);
+    // Every hit as (line, position in the line), overlapping ones included.
+    void findAll(const QString &text, QList<QPair<int, int>> &hits);
+    void replace(const QString &findText, const QString &replaceText, bool &res);
+    void replaceAll(const QString &findText, const QString &replaceText, bool &res);
+
     // Program files. The readers append to the (fresh, empty) editor only when the
     // whole file was read; false leaves the editor as it was.
     bool saveToFile(const QString &dir);
@@ -108,6 +120,8 @@ public:
     // Appends lines, comments in the comment colour, the rest black.
     void appendLines(const QStringList &lines);
     QStringList documentLines() const;
+    // The program's Property dialog: its comment.
+    void editProperty();
 
 public slots:
     void onTextChange();
@@ -126,6 +140,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Selects a hit given in the normalized form of a line.
+    bool selectHit(int block, int position, int length, bool cursorAtStart);
     void colourLine(int block, const QColor &colour, int restorePosition);
     void setTypingColour(const QColor &colour);
     QString lineText(int block) const;

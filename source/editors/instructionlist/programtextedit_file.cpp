@@ -4,7 +4,9 @@
 
 #include "elementfile.h"
 #include "globalstate.h"
+#include "insdialogs.h"
 #include "project.h"
+#include "userinteraction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -327,4 +329,15 @@ bool writeProgLibFile(const QString &name, const QStringList &lines, QString *er
                 out << line;
         },
         error);
+}
+
+void programTextEdit::editProperty()
+{
+    editPropertyDlg dlg(tr("Property"), this);
+    dlg.setComment(m_comment);
+    dlg.setDataName(windowTitle());
+    dlg.setBlockType(QString());
+    dlg.setLanguageType(tr("STL"));
+    if (tv::ui::execDialog(&dlg) == QDialog::Accepted && dlg.comment() != m_comment)
+        m_comment = dlg.comment();
 }

@@ -323,7 +323,7 @@ void programTableView::selectNetworkRows(int first, int last)
         selectViewRect(from, 1, to, ladderRow::kColumns - 1);
 }
 
-void programTableView::onScroll(int value)
+void programTableView::refillForScroll(int value)
 {
     if (m_inRefresh)
         return;
@@ -546,6 +546,8 @@ int programTableView::cachedStepAddress(int row, int column)
 
 void programTableView::refreshPosition()
 {
+    if (m_positionDeferred)
+        return;
     m_stepAddress = cachedStepAddress(m_currentRow, m_currentColumn);
     const QPair<int, int> &total = m_stepCache.at(m_data->rowCount());
     m_programSteps = std::max(total.first, total.second);
@@ -671,12 +673,3 @@ void programTableView::onCanRedoSlot(bool canRedo)
 
 // Monitoring refresh belongs to the program window's monitor cycle; the timers only
 // repaint what is on the page.
-void programTableView::onTimtOut()
-{
-    viewport()->update();
-}
-
-void programTableView::onScrTimtOut()
-{
-    viewport()->update();
-}

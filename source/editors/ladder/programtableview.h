@@ -8,6 +8,10 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
+#include "listtoladder.h"
+
 class EditMenuHooks;
 class ProgramTableViewModel;
 class QTimer;
@@ -18,6 +22,7 @@ class editNotesDlg;
 class instructionBaseClass;
 class instructionDefinition;
 class writeRegDlg;
+struct VARIABLE;
 
 using ladderCellRecord = ladderCellSnapshot;
 using ladderNetworkRecord = ladderNetworkSnapshot;
@@ -26,6 +31,9 @@ using ladderNetworkRecord = ladderNetworkSnapshot;
 // into the table; the current cell, the selection and every position handed to undo
 // commands are program coordinates (data row of the ladder program, column 0 to 31).
 // The view drives the external scroll bar: it sets its range and follows its value.
+// The conversion of rows must succeed; "Incomplete Ladder Diagram" is reported otherwise.
+bool checkLadderComplete(const QList<ladderRow *> &rows);
+
 class programTableView : public QTableView
 {
     Q_OBJECT
@@ -112,11 +120,59 @@ public:
     void editProperty();
     void showReplace();
 
+    // Monitoring of the shown page.
+    void startMonitorTimer();
+    void stopMonitor();
+    bool isMonitorTimerActive() const;
+    // Appends the monitor records of the elements on the shown page.
+    void getMonitorList(QList<VARIABLE> &list) const;
+    // The refresh interval at the start (300 ms), between refreshes (1 ms) and the wait
+    // after the last scroll step before the new device list is handed over (100 ms).
+    static void setMonitorIntervals(int startMs, int repeatMs, int scrollMs);
+    // What a scroll while monitoring does to the controller link; by default the
+    // communication facade and the controller model object. dockVariables adds the
+    // monitor dock's variables while the dock monitors.
+    struct MonitorLink
+    {
+        std::function<void()> stop;
+        std::function<void(QList<VARIABLE> &)> handList;
+        std::function<void()> restart;
+        std::function<void()> refreshRunState;
+        std::function<void(QList<VARIABLE> &)> dockVariables;
+    };
+    static void setMonitorLink(const MonitorLink &link);
+
     // Program-level services.
     // One line (mnemonic and operands) per element using the operand, in row order.
     void collectInstructionUses(const QString &operand, QStringList &lines) const;
     // A generated block (type code, then operands, per item) at the current cell.
     void pasteInstructionList(const QList<QStringList> &items);
+
+    // Where conversion and check messages go (the output dock); isError marks error
+    // lines. Without a sink they are dropped.
+    using OutputSink = std::function<void(const QString &text, bool isError)>;
+    static void setOutputSink(OutputSink sink);
+    // The program as instruction-list lines; false (errors reported) leaves out as it was.
+    bool convertToStl(QStringList &out, bool updateCrossReference);
+    bool checkOperands() const;
+    // Rebuilds the networks from converted ones (their rows pass to the program).
+    void buildFromStl(QList<ladderBlock *> *networks, bool keepPosition);
+    // Wraps converted lines into the program's export block.
+    void exportNetworkText(QStringList &lines) const;
+    void replaceOperand(const QString &oldText, const QString &newText);
+    void copyFrom(programTableView *other);
+    void setComment(const QString &comment) { m_comment = comment; }
+    void findText(const QString &name, int &row, int &column) const;
+    int getStepCount() const { return m_data->totalSteps(); }
+    void resetContent();
+
+    // Find and replace with the find dialog's options (tv::currentFindOptions). res is
+    // left alone where nothing decides it (an empty program).
+    void find(const QString &text, bool &res);
+    // Every hit as (data row, column).
+    void findAll(const QString &text, QList<QPair<int, int>> &hits);
+    void replace(const QString &findText, const QString &replaceText, bool &res);
+    void replaceAll(const QString &findText, const QString &replaceText, bool &res);
 
     // Clipboard.
     void copy();
@@ -161,6 +217,16 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    // The refill of a scroll step: the page, the model and the current cell.
+    void refillForScroll(int value);
+    bool cellMatches(int row, int column, int findType, const QString &text,
+                     const QStringList &tokens) const;
+    bool scanRow(int row, int from, bool forward, int findType, const QString &text,
+                 const QStringList &tokens, int &hitColumn) const;
+    void showHit(int row, int column);
+    // Rebuilds the element at the cell with the replacement; false leaves it.
+    bool rebuildElement(int row, int column, bool instructionForm, const QString &findText,
+                        const QString &replaceText);
     void computePage(int value);
     int firstWindowRow(int value) const;
     int scrollValueForRow(int row) const;
@@ -220,6 +286,8 @@ private:
     int m_pageRows = 0;
     bool m_restoring = false;
     bool m_inRefresh = false;
+    // A replace-all runs: the position is refreshed once at its end.
+    bool m_positionDeferred = false;
     // Per line top row: the (step sum, highest step end) before that line.
     QVector<QPair<int, int>> m_stepCache;
     bool m_stepCacheValid = false;

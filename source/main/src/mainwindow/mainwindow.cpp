@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "menuedit.h"
+#include "findinsdlg.h"
+#include "gotodlg.h"
 #include "menufile.h"
 #include "menuladder.h"
 #include "menus.h"
@@ -10,6 +12,7 @@
 #include "simthread.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programwnd.h"
 #include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
@@ -137,6 +140,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_middleWin->setOutputDock(m_outputDock);
     m_programWndManage = new programWndManage(m_middleWin, this);
     m_programWndManage->setOutputDock(m_outputDock);
+    programWnd::setOutputDock(m_outputDock);
+    registerEditDialogs();
     connect(m_outputDock, &OutputDock::convertErrorItemSelect, m_middleWin,
             &MiddleWin::setConvertErrorPos);
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
@@ -184,6 +189,7 @@ MainWindow::~MainWindow()
     communication::setConnectFailHandler({});
     tvlink::setEthernetTargetProvider({});
     ecatproject::setNameSource({});
+    programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();
     if (projectHost() == this)
         setProjectHost(nullptr);
@@ -193,10 +199,36 @@ MainWindow::~MainWindow()
         theApp::setMainWindow(nullptr);
 }
 
+void MainWindow::registerEditDialogs()
+{
+    // The area makes its dialogs when a project is shown; the find dialog's requests go
+    // to the edit router of the main window the area sits in.
+    MiddleWin::setDialogFactory(MiddleWin::FindDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new findInsDlg(area);
+        if (auto *main = qobject_cast<MainWindow *>(area->window()))
+            main->editRouter()->connectFindDialog(dialog);
+        connect(dialog, &findInsDlg::sigFindReslutSelected, area, &MiddleWin::gotoSearchedPos);
+        connect(area, &MiddleWin::sigMiddleWndChange, dialog, &findInsDlg::onMiddleWndChanged);
+        return dialog;
+    });
+    MiddleWin::setDialogFactory(MiddleWin::GotoDialog, [](MiddleWin *area) -> QDialog * {
+        auto *dialog = new gotoDlg(area);
+        connect(dialog, &gotoDlg::gotoIndex, area, &MiddleWin::gotoIndex);
+        return dialog;
+    });
+}
+
 void MainWindow::showEditDialog(EditDialog which)
 {
     if (which == EditDialog::GoTo) {
+        if (auto *dialog = qobject_cast<gotoDlg *>(m_middleWin->gotoDialog()))
+            dialog->setNetworkMode(m_middleWin->getCurrentWndType() == WND_FUNCTION_BLOCK);
         m_middleWin->gotoDlgShow();
+        return;
+    }
+    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog())) {
+        dialog->setReplaceEnabled(which == EditDialog::Replace);
+        dialog->showFor();
         return;
     }
     m_middleWin->findDlgShow();
@@ -551,6 +583,11 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
 void MainWindow::connectProjectTree()
 {
     ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    // The step lists close the last main or extension program with "FEND".
+    QPointer<ProjectTreeView> tree(view);
+    programWnd::setProgramOrder(
+        [tree] { return tree && tree->isMainLastProgram(); },
+        [tree](const QString &name) { return tree && tree->isLastExtension(name); });
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
     connect(view, &ProjectTreeView::removeMiddleWnd, m_middleWin, &MiddleWin::removeMiddleContent);

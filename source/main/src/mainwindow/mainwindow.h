@@ -135,6 +135,7 @@ public:
     OutputDock *outputDock() const override { return m_outputDock; }
     bool testConnection() override;
     bool linkBusy() const override;
+    void setReplaceEnabled(bool enabled) override;
 
     // Status bar.
     void showEditPosition(int row, int column, int step, int stepTotal) override;
@@ -214,6 +215,8 @@ private:
     // False when the import ends: silently when too short, with typeError when the
     // type differs.
     bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);
+    // The find and go-to dialogs the MDI area makes for a shown project.
+    void registerEditDialogs();
     void connectProjectTree();
     // The menu bar, the toolbars and the online modes around the action groups.
     void buildMenusAndToolbars();

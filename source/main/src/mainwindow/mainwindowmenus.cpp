@@ -9,6 +9,7 @@
 #include "toolbars.h"
 
 #include "communication.h"
+#include "findinsdlg.h"
 #include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -223,6 +224,15 @@ bool MainWindow::testConnection()
 {
     communication *link = communication::instance();
     return link && link->testConnection();
+}
+
+// Online, an open find dialog offers no replacing; offline, Edit > Replace offers it again.
+void MainWindow::setReplaceEnabled(bool enabled)
+{
+    if (enabled)
+        return;
+    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog()))
+        dialog->setReplaceEnabled(false);
 }
 
 bool MainWindow::linkBusy() const

@@ -39,30 +39,6 @@ QString editorLine(QString line)
     return line;
 }
 
-// The grid rows of converted networks: a header per network and a connection row
-// below every element row. The rows leave the blocks; number is the last network.
-QList<ladderRow *> takeConvertedRows(QList<ladderBlock *> &blocks, int &number)
-{
-    QList<ladderRow *> rows;
-    for (ladderBlock *b : qAsConst(blocks)) {
-        if (b->networkNumber == 0)
-            continue;
-        if (b->networkNumber != number) {
-            number = b->networkNumber;
-            auto *h = new ladderRow(ladderRow::Header);
-            h->setNote(b->note);
-            h->setNetworkNumber(number);
-            rows << h;
-        }
-        if (b->rows.isEmpty())
-            rows << new ladderRow(ladderRow::Grid) << new ladderRow(ladderRow::Grid);
-        for (ladderRow *r : qAsConst(b->rows))
-            rows << r << new ladderRow(ladderRow::Grid);
-        b->rows.clear();
-    }
-    return rows;
-}
-
 } // namespace
 
 void programWnd::setDefaultEditMenu(EditMenuHooks *menu)
@@ -101,6 +77,21 @@ programWnd::programWnd(const QString &name, QWidget *parent)
         setWndName(shortName);
 }
 
+programWnd::programWnd(programWnd *source, const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+{
+    m_programType = programTypeOf(name, false, nullptr);
+    if (source)
+        m_codeMode = source->getCodeMode();
+    initNewWnd();
+    if (!source)
+        return;
+    if (m_codeMode == CODE_IL)
+        m_textEdit->copyFrom(source->getTextEdit());
+    else
+        m_tableView->copyFrom(source->getTableView());
+}
+
 programWnd::~programWnd()
 {
     if (m_textEdit)
@@ -112,7 +103,18 @@ programWnd::~programWnd()
 
 void programWnd::buildWidgets(const QString &programName)
 {
+    // A rebuild replaces the editors: the old ones go.
+    if (m_textEdit)
+        m_textEdit->clearConvertedRows();
+    delete m_tableView;
+    delete m_textEdit;
+    delete m_ladderPane;
+    m_tableView = nullptr;
+    m_textEdit = nullptr;
+    m_ladderPane = nullptr;
+    delete m_splitter;
     auto *splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter = splitter;
     splitter->hide();
     m_ladderPane = new QWidget(splitter);
     auto *layout = new QHBoxLayout(m_ladderPane);
@@ -264,6 +266,78 @@ void programWnd::redo()
         m_tableView->redo();
 }
 
+void programWnd::resetMonitor()
+{
+    if (m_codeMode != CODE_LD)
+        return;
+    m_tableView->getNetworkData()->resetMonitorValues();
+    m_tableView->viewport()->update();
+}
+
+void programWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->getMonitorList(list);
+}
+
+void programWnd::startMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->startMonitorTimer();
+}
+
+void programWnd::stopMonitor()
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->stopMonitor();
+}
+
+void programWnd::find(const QString &text, bool &found)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->find(text, found);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->find(text, found);
+}
+
+void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    QList<QPair<int, int>> at;
+    QString title;
+    if (m_codeMode == CODE_LD) {
+        m_tableView->findAll(text, at);
+        title = m_tableView->windowTitle();
+    } else if (m_codeMode == CODE_IL) {
+        m_textEdit->findAll(text, at);
+        title = m_textEdit->windowTitle();
+    }
+    for (const auto &p : qAsConst(at)) {
+        FIND_RESULT r;
+        r.wndType = WND_PROGRAM;
+        r.codeMode = m_codeMode;
+        r.wndName = title;
+        r.row = p.first;
+        r.column = p.second;
+        hits << r;
+    }
+}
+
+void programWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replace(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replace(findText, replaceText, done);
+}
+
+void programWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_codeMode == CODE_LD)
+        m_tableView->replaceAll(findText, replaceText, done);
+    else if (m_codeMode == CODE_IL)
+        m_textEdit->replaceAll(findText, replaceText, done);
+}
+
 void programWnd::gotoPos(int row, int column)
 {
     if (m_codeMode != CODE_LD)
@@ -298,8 +372,9 @@ void programWnd::toEndPosAll()
 
 int programWnd::getStepCount()
 {
-    return m_codeMode == CODE_LD ? m_tableView->getNetworkData()->totalSteps()
-                                 : m_textEdit->getStepCount();
+    const int own =
+        m_codeMode == CODE_LD ? m_tableView->getStepCount() : m_textEdit->getStepCount();
+    return own + (isLastOfItsKind() ? 1 : 0);
 }
 
 void programWnd::getProgramStl(QStringList &lines, int &count)
@@ -348,24 +423,10 @@ void programWnd::setEditorTitles(const QString &name)
     m_ladderPane->setWindowTitle(name);
 }
 
-bool programWnd::ladderToLines(QStringList &out) const
-{
-    ladderNetwork net;
-    net.initLists();
-    if (!net.networksToList(m_tableView->getNetworkData()->rows(), true))
-        return false;
-    return net.takeLines(out);
-}
-
 void programWnd::ladderFromConverted()
 {
-    QList<ladderBlock *> &blocks = *m_textEdit->convertedNetworks();
-    int number = 0;
-    const QList<ladderRow *> rows = takeConvertedRows(blocks, number);
+    m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false);
     m_textEdit->clearConvertedRows();
-    m_tableView->getNetworkData()->loadRows(rows, number);
-    m_tableView->undoStack()->clear();
-    m_tableView->refreshRows();
 }
 
 bool programWnd::switchCodeMode(int mode)
@@ -379,10 +440,10 @@ bool programWnd::switchCodeMode(int mode)
         ladderFromConverted();
         showLadder();
     } else if (mode == CODE_IL) {
-        QStringList lines;
-        if (!ladderToLines(lines))
-            return false;
         m_textEdit->clear();
+        QStringList lines;
+        if (!m_tableView->convertToStl(lines, true))
+            return false;
         QStringList shown;
         for (const QString &line : qAsConst(lines))
             shown << editorLine(line);
@@ -403,16 +464,19 @@ bool runCodeModeConversion(OutputDock *dock, const QString &projectName,
                        .arg(projectName),
                    QObject::tr("Start conversion...")});
         // The converter's error lines go to the same dock.
-        programTextEdit::setOutputSink([dock](const QString &text, bool isError) {
+        const auto sink = [dock](const QString &text, bool isError) {
             if (isError)
                 dock->appendError(text);
             else
                 dock->appendMessage(text);
-        });
+        };
+        programTextEdit::setOutputSink(sink);
+        programTableView::setOutputSink(sink);
     }
     const bool ok = convert && convert();
     if (dock) {
         programTextEdit::setOutputSink({});
+        programTableView::setOutputSink({});
         dock->appendMessage(ok ? QObject::tr("Convert succeed .")
                                : QObject::tr("Convert failed ."));
     }
@@ -429,9 +493,86 @@ bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
                                  [program, mode] { return program->switchCodeMode(mode); });
 }
 
+void programWnd::editProperty(const QString &text)
+{
+    Q_UNUSED(text)
+    if (m_codeMode != CODE_LD)
+        m_textEdit->editProperty();
+    else
+        m_tableView->editProperty();
+}
+
+bool programWnd::exportProgram(QStringList &out)
+{
+    if (m_codeMode == CODE_IL)
+        return m_textEdit->exportText(out);
+    if (m_codeMode != CODE_LD)
+        return false;
+    QStringList lines;
+    if (!m_tableView->convertToStl(lines, false) || lines.isEmpty())
+        return false;
+    m_tableView->exportNetworkText(lines);
+    out << lines;
+    return true;
+}
+
+void programWnd::showListAfterUpload()
+{
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    emit codeModeShown(WND_PROGRAM, CODE_IL, getWndName());
+}
+
+void programWnd::loadUploadedStl(const QStringList &lines)
+{
+    const bool filled = m_textEdit->loadStl(lines);
+    if (!filled) {
+        if (m_codeMode == CODE_LD)
+            showListAfterUpload();
+        return;
+    }
+    QStringList parsed;
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->buildStlList(false, parsed);
+        m_textEdit->clearConvertedRows();
+        return;
+    }
+    if (m_textEdit->buildStlList(true, parsed)) {
+        ladderFromConverted();
+    } else {
+        m_textEdit->clearConvertedRows();
+        showListAfterUpload();
+    }
+}
+
+bool programWnd::rebuildWidgets(const QStringList &lines)
+{
+    buildWidgets(getWndName());
+    m_tableView->resetContent();
+    m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    showInstructionList();
+    m_codeMode = CODE_IL;
+    return switchCodeMode(CODE_LD);
+}
+
+void programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
+{
+    if (modeType != 0 && modeType != 1)
+        return;
+    m_textEdit->setStlText(lines);
+    if (m_codeMode == CODE_IL) {
+        m_textEdit->setComment(comment);
+        return;
+    }
+    switchCodeMode(CODE_LD);
+    m_tableView->setComment(comment);
+}
+
 void registerProgramWindow()
 {
     MiddleWin::setWndFactory(WND_PROGRAM, [](const WndRequest &r) -> MdiWindowBase * {
+        if (auto *source = qobject_cast<programWnd *>(r.source))
+            return new programWnd(source, r.name, nullptr);
         return new programWnd(r.name, nullptr);
     });
 }

@@ -27,6 +27,9 @@ public:
     };
 
     programWnd(const QString &name, QWidget *parent);
+    // A copy of source under a new name (a program copied in the project tree): a new
+    // program of the source's code mode with the source's content.
+    programWnd(programWnd *source, const QString &name, QWidget *parent);
     ~programWnd() override;
 
     // Where the editors send undo/redo state and their context menus (the Edit menu).
@@ -36,17 +39,17 @@ public:
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_PROGRAM; }
     bool saveWnd(const QString &dir) override;
-    bool compileWnd(const QString &) override { return false; }
+    bool compileWnd(const QString &name) override;
     void undo() override;
     void redo() override;
-    void resetMonitor() override {}
-    void getMonitorList(QList<VARIABLE> &) override {}
-    void startMonitor() override {}
-    void stopMonitor() override {}
-    void find(const QString &, bool &) override {}
-    void findAll(const QString &, QList<FIND_RESULT> &) override {}
-    void replace(const QString &, const QString &, bool &) override {}
-    void replaceAll(const QString &, const QString &, bool &) override {}
+    void resetMonitor() override;
+    void getMonitorList(QList<VARIABLE> &list) override;
+    void startMonitor() override;
+    void stopMonitor() override;
+    void find(const QString &text, bool &found) override;
+    void findAll(const QString &text, QList<FIND_RESULT> &hits) override;
+    void replace(const QString &findText, const QString &replaceText, bool &done) override;
+    void replaceAll(const QString &findText, const QString &replaceText, bool &done) override;
     void gotoPos(int row, int column) override;
     void toStartPosRow() override;
     void toEndPosRow() override;
@@ -59,7 +62,7 @@ public:
     void setLockState(int state) override { m_lockState = state; }
     void initNewWnd() override;
     bool initWndFromFile(const QString &libName) override;
-    bool checkProgram() override { return true; }
+    bool checkProgram() override;
     int getStepCount() override;
     void getProgramStl(QStringList &lines, int &count) override;
     void gotoStep(int step) override;
@@ -81,15 +84,48 @@ public:
     // Converts the shown program into the other form; false leaves mode and editor.
     bool switchCodeMode(int mode);
 
+    // The step list and step count of the last successful check.
+    void getStlList(QStringList &out, int &steps) const;
+    const QStringList &stlList() const { return m_stlList; }
+    // Steps of one step-list line.
+    static int stepsOfLine(const QString &line);
+
+    // Where compile and check messages go (the Information Output dock).
+    static void setOutputDock(OutputDock *dock);
+    // The project tree's answers: the main program is the last program, a program is
+    // the last extension program. Without them neither is.
+    static void setProgramOrder(std::function<bool()> mainIsLast,
+                                std::function<bool(const QString &)> isLastExtension);
+
+    // The property dialog of the shown editor.
+    void editProperty(const QString &text);
+    // The export block of the program; false when it cannot be converted.
+    bool exportProgram(QStringList &out);
+    // A program read back from the controller, as instruction-list lines.
+    void loadUploadedStl(const QStringList &lines);
+    // New editors (the project type changed) filled from lines and shown as ladder.
+    bool rebuildWidgets(const QStringList &lines);
+    // A program from the import file: modeType 0 or 1, its comment and lines.
+    void importProgram(int modeType, const QString &comment, const QStringList &lines);
+
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);
 
+signals:
+    // The window changed its code mode by itself (a read-back list that does not convert).
+    void codeModeShown(int kind, int mode, QString name);
+
 private:
+    void showListAfterUpload();
+    bool compileToList(QStringList &out);
+    void reportStepCount(const QStringList &lines);
+    int countSteps() const;
+    // The main program that is the last program, or the last extension program: the
+    // step list closes it with "FEND".
+    bool isLastOfItsKind() const;
     void buildWidgets(const QString &programName);
     void showLadder();
     void showInstructionList();
-    // The ladder program as instruction-list lines; false when it cannot be converted.
-    bool ladderToLines(QStringList &out) const;
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
     void ladderFromConverted();
 
@@ -99,6 +135,7 @@ private:
     programTableView *m_tableView = nullptr;
     programTextEdit *m_textEdit = nullptr;
     int m_lockState = 0;
+    QWidget *m_splitter = nullptr;
     // The program file no reader accepted, handed on unchanged by the save.
     QByteArray m_refusedFile;
     bool m_keepRefusedFile = false;

@@ -1,0 +1,271 @@
+// The program window's check before compile and download, its compile into the
+// program library, and the step list and step counts the project compile reads.
+#include "programwnd.h"
+
+#include "commonfunctions.h"
+#include "globalstate.h"
+#include "insmodule.h"
+#include "instructiondefinition.h"
+#include "ladderdata.h"
+#include "networkconversion.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programtextedit.h"
+#include "project.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<OutputDock> g_outputDock;
+std::function<bool()> g_mainIsLast;
+std::function<bool(const QString &)> g_isLastExtension;
+
+void appendError(const QString &text)
+{
+    if (g_outputDock) {
+        g_outputDock->appendError(text);
+        g_outputDock->showLatest();
+    }
+}
+
+// Converter and check messages of both editors go to the dock while a check runs.
+class DockSinks
+{
+public:
+    DockSinks()
+    {
+        auto sink = [](const QString &text, bool isError) {
+            if (!g_outputDock)
+                return;
+            if (isError)
+                g_outputDock->appendError(text);
+            else
+                g_outputDock->appendMessage(text);
+        };
+        programTextEdit::setOutputSink(sink);
+        programTableView::setOutputSink(sink);
+    }
+    ~DockSinks()
+    {
+        programTextEdit::setOutputSink({});
+        programTableView::setOutputSink({});
+    }
+};
+
+// A program-library entry one of the readers takes.
+bool libraryEntryLoads(const QString &name)
+{
+    programTextEdit list(name);
+    if (list.loadFromLibFile(name))
+        return true;
+    ladderData grid;
+    return grid.readLibraryFile(name);
+}
+
+// The number after a one-letter prefix, -1 when there is none.
+int numberAfter(const QString &word, QChar prefix)
+{
+    if (!word.startsWith(prefix))
+        return -1;
+    bool ok = false;
+    const int n = word.mid(1).toInt(&ok, 10);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+void programWnd::setOutputDock(OutputDock *dock)
+{
+    g_outputDock = dock;
+}
+
+void programWnd::setProgramOrder(std::function<bool()> mainIsLast,
+                                 std::function<bool(const QString &)> isLastExtension)
+{
+    g_mainIsLast = std::move(mainIsLast);
+    g_isLastExtension = std::move(isLastExtension);
+}
+
+bool programWnd::isLastOfItsKind() const
+{
+    if (m_programType == MainProgram)
+        return g_mainIsLast && g_mainIsLast();
+    if (m_programType == ExtensionProgram)
+        return g_isLastExtension && g_isLastExtension(getWndName());
+    return false;
+}
+
+bool programWnd::compileToList(QStringList &out)
+{
+    if (m_codeMode == CODE_LD)
+        return m_tableView->convertToStl(out, false);
+    if (m_codeMode != CODE_IL)
+        return true;
+    if (!m_textEdit->buildStlList(false, out)) {
+        m_textEdit->clearConvertedRows();
+        return false;
+    }
+    // The structure check: the rows of every converted network, each network closed by
+    // an empty grid row.
+    QList<ladderRow *> rows;
+    QList<ladderRow *> closing;
+    for (ladderBlock *b : qAsConst(*m_textEdit->convertedNetworks())) {
+        rows << b->rows;
+        auto *empty = new ladderRow(ladderRow::Grid);
+        closing << empty;
+        rows << empty;
+    }
+    const bool complete = checkLadderComplete(rows);
+    qDeleteAll(closing);
+    m_textEdit->clearConvertedRows();
+    return complete;
+}
+
+bool programWnd::compileWnd(const QString &name)
+{
+    const project *p = project::instance();
+    if (g_outputDock)
+        g_outputDock->showMessages(
+            true, {tr("------------ Tolvex : Project(%1) Compile message ------------")
+                       .arg(p ? p->name() : QString()),
+                   tr("Start compile...")});
+    DockSinks sinks;
+    QStringList lines;
+    if (!compileToList(lines)) {
+        if (g_outputDock)
+            g_outputDock->appendMessage(tr("Compile failed ."));
+        return false;
+    }
+    if (g_outputDock)
+        g_outputDock->appendMessage(tr("Compile succeed ."));
+    // A good compile whose entry cannot be written is no success.
+    QString error;
+    if (!writeProgLibFile(name, lines, &error)) {
+        appendError(tr("The program library entry %1 could not be written.").arg(name));
+        return false;
+    }
+    return true;
+}
+
+bool programWnd::checkProgram()
+{
+    m_stlList.clear();
+    m_stepCount = 0;
+    DockSinks sinks;
+    QStringList lines;
+    if (m_codeMode == CODE_LD) {
+        if (!m_tableView->convertToStl(lines, false))
+            return false;
+        QList<ladderBlock *> networks;
+        ladderNetwork back(&networks);
+        QStringList errors;
+        if (back.listToNetworks(lines, errors))
+            m_tableView->buildFromStl(&networks, true);
+        for (ladderBlock *b : qAsConst(networks))
+            DeleteBlock(b);
+    } else if (m_codeMode == CODE_IL) {
+        if (!compileToList(lines))
+            return false;
+    } else {
+        return false;
+    }
+
+    QStringList subroutines;
+    getSubroutineNames(subroutines);
+    for (const QString &line : qAsConst(lines)) {
+        if (line.startsWith(QLatin1String("//")) || line == QLatin1String("NOP"))
+            continue;
+        if (!line.startsWith(QLatin1String("CALL")) && !line.startsWith(QLatin1String("LIB")))
+            continue;
+        const int blank = line.indexOf(QLatin1Char(' '));
+        const QString operand = blank < 0 ? line : line.mid(blank + 1);
+        if (operand.startsWith(QLatin1String("LIB_"))) {
+            if (!libraryEntryLoads(operand)) {
+                appendError(tr("LIB file %1 load failed .").arg(operand));
+                return false;
+            }
+            continue;
+        }
+        if (!checkPointerLabel(operand) || subroutines.contains(operand))
+            continue;
+        int row = -1, column = -1;
+        if (m_codeMode == CODE_LD)
+            m_tableView->findText(operand, row, column);
+        else
+            m_textEdit->findTextLine(operand, row, column);
+        const QString missing = tr("Subroutine %1 is missing .").arg(operand);
+        appendError(row < 0 ? missing
+                            : tr("Row [%1] cloumn [%2] error: ").arg(row).arg(column) + missing);
+        return false;
+    }
+    reportStepCount(lines);
+    return true;
+}
+
+void programWnd::reportStepCount(const QStringList &lines)
+{
+    m_stlList.clear();
+    // The label line: the shown editor's title, which the conversion gave an interrupt
+    // program's pointer ("INT_5(I005)").
+    const QString title =
+        m_codeMode == CODE_LD ? m_tableView->windowTitle() : m_textEdit->windowTitle();
+    if (title != QLatin1String("MAIN"))
+        m_stlList << title;
+    bool fend = false, sret = false, iret = false;
+    for (const QString &line : lines) {
+        if (line == QLatin1String("END") || line.startsWith(QLatin1String("//")))
+            continue;
+        m_stlList << line;
+        fend = fend || line.startsWith(QLatin1String("FEND"));
+        sret = sret || line.startsWith(QLatin1String("SRET"));
+        iret = iret || line.startsWith(QLatin1String("IRET"));
+    }
+    switch (m_programType) {
+    case MainProgram:
+    case ExtensionProgram:
+        if (!fend && isLastOfItsKind())
+            m_stlList << QStringLiteral("FEND");
+        break;
+    case Subroutine:
+        if (!sret)
+            m_stlList << QStringLiteral("SRET");
+        break;
+    case InterruptProgram:
+        if (!iret)
+            m_stlList << QStringLiteral("IRET");
+        break;
+    default: break;
+    }
+    m_stepCount = countSteps();
+    if (g_outputDock)
+        g_outputDock->appendToLastLine(tr("(%1 Step)").arg(m_stepCount));
+}
+
+int programWnd::stepsOfLine(const QString &line)
+{
+    const QStringList words = line.split(QLatin1Char(' '));
+    insModule *ins = insModule::instance();
+    const instructionDefinition *d = ins ? ins->definitionByName(words.at(0)) : nullptr;
+    if (!d)
+        return 0;
+    switch (d->typeCode()) {
+    case 106: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('P')) > 255 ? 2 : 1;
+    case 113: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;
+    default: return d->stepCount();
+    }
+}
+
+int programWnd::countSteps() const
+{
+    int total = 0;
+    for (const QString &line : m_stlList)
+        total += stepsOfLine(line);
+    return total;
+}
+
+void programWnd::getStlList(QStringList &out, int &steps) const
+{
+    out << m_stlList;
+    steps += m_stepCount;
+}
