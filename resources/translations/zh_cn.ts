@@ -217,6 +217,25 @@ Do you replace the original file ?</source>
     </message>
 </context>
 <context>
+    <name>InterruptPropertyDlg</name>
+    <message>
+        <source>Program name</source>
+        <translation>程序名</translation>
+    </message>
+    <message>
+        <source>Interrupt source</source>
+        <translation>中断源</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ethernet</source>
@@ -434,6 +453,42 @@ Subroutine program count reached limit.</source>
     <message>
         <source>The program at the wrong jump location is encrypted!</source>
         <translation>故障跳转位置的程序已加密！</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Export message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 导出信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Export failed .</source>
+        <translation>导出失败 .</translation>
+    </message>
+    <message>
+        <source>Export Program</source>
+        <translation>导出程序</translation>
+    </message>
+    <message>
+        <source>No program was exported .</source>
+        <translation>没有导出任何程序 .</translation>
+    </message>
+    <message>
+        <source>Export succeed .</source>
+        <translation>导出成功 .</translation>
+    </message>
+    <message>
+        <source>Import Program</source>
+        <translation>导入程序</translation>
+    </message>
+    <message>
+        <source>Import failed .</source>
+        <translation>导入失败 .</translation>
+    </message>
+    <message>
+        <source>Import succeed .</source>
+        <translation>导入成功 .</translation>
     </message>
 </context>
 <context>
@@ -1655,6 +1710,106 @@ RZC9最大数量为%2。</translation>
         <source>The file is larger than %1 MB.</source>
         <translation>文件大于%1 MB。</translation>
     </message>
+    <message>
+        <source>Local </source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Node:</source>
+        <translation>节点:</translation>
+    </message>
+    <message>
+        <source>Real axis</source>
+        <translation>实轴</translation>
+    </message>
+    <message>
+        <source>Imaginary axis</source>
+        <translation>虚轴</translation>
+    </message>
+    <message>
+        <source>Warning:</source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <source>The duplicated source file name is missing. 
+Please duplicate it again.</source>
+        <translation>复制的源文件名不存在。
+请重新复制。</translation>
+    </message>
+    <message>
+        <source>Can not rename the main program !</source>
+        <translation>不能重命名主程序！</translation>
+    </message>
+    <message>
+        <source>Input new program name</source>
+        <translation>输入新的程序名</translation>
+    </message>
+    <message>
+        <source>Input new function block name</source>
+        <translation>输入新的功能块名</translation>
+    </message>
+    <message>
+        <source>Maximum number of component monitoring tables</source>
+        <translation>元件监控表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of symbol tables</source>
+        <translation>符号表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of CAM tables</source>
+        <translation>凸轮表数量已达上限</translation>
+    </message>
+    <message>
+        <source>MonitorTable</source>
+        <translation>监控表</translation>
+    </message>
+    <message>
+        <source>Cannot delete all symbol tables !</source>
+        <translation>不能删除全部符号表！</translation>
+    </message>
+    <message>
+        <source>Remove table</source>
+        <translation>删除表</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this table ?</source>
+        <translation>确定要删除此表吗？</translation>
+    </message>
+    <message>
+        <source>Input new table name</source>
+        <translation>输入新的表名</translation>
+    </message>
+    <message>
+        <source>Maximum number of Axis</source>
+        <translation>轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of local axis</source>
+        <translation>本地轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of remote axis</source>
+        <translation>远程轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Remote </source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Delete %1?
+ Attention, this operation can not undo </source>
+        <translation>删除 %1？
+ 注意，此操作不能撤销 </translation>
+    </message>
+    <message>
+        <source>Rename Block</source>
+        <translation>重命名块</translation>
+    </message>
+    <message>
+        <source>Interrupt Property</source>
+        <translation>中断属性</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -1918,6 +2073,80 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>The modification file is not a valid modification: %1</source>
         <translation>修改文件不是有效的修改：%1</translation>
+    </message>
+</context>
+<context>
+    <name>newBlockDlg</name>
+    <message>
+        <source>SFC Block</source>
+        <translation>SFC块</translation>
+    </message>
+    <message>
+        <source>Ladder Block</source>
+        <translation>梯形图块</translation>
+    </message>
+    <message>
+        <source>Block number</source>
+        <translation>块编号</translation>
+    </message>
+    <message>
+        <source>Block name</source>
+        <translation>块名称</translation>
+    </message>
+    <message>
+        <source>Block type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+</context>
+<context>
+    <name>newFileNameDlg</name>
+    <message>
+        <source>New Subroutine Name</source>
+        <translation>新子程序名</translation>
+    </message>
+    <message>
+        <source>New Interrupt Name</source>
+        <translation>新中断程序名</translation>
+    </message>
+    <message>
+        <source>New Function Block Name</source>
+        <translation>新功能块名</translation>
+    </message>
+    <message>
+        <source>New Table Name</source>
+        <translation>新表名</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Name is too long(&gt;20)</source>
+        <translation>名称过长(&gt;20)</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>This is a duplicate or illegal name!</source>
+        <translation>这是重复或非法的名称！</translation>
     </message>
 </context>
 <context>

@@ -79,6 +79,24 @@ void TestProgramWnd::getProgramStl(QStringList &lines, int &count)
     count += own.size();
 }
 
+bool TestProgramWnd::exportProgram(QStringList &lines)
+{
+    const WndScript &s = scripts()[getWndName()];
+    if (!s.checkResult)
+        return false;
+    appendProgramBlock(lines, getWndName(), comment, m_mode, s.stl);
+    return true;
+}
+
+void TestProgramWnd::importProgram(int mode, const QString &text, const QStringList &body)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    comment = text;
+    scripts()[getWndName()].stl = body;
+    log(QStringLiteral("importProgram(%1,%2)").arg(mode).arg(body.size()));
+}
+
 void TestProgramWnd::gotoErrorPos(int network, int row, int column)
 {
     log(QStringLiteral("gotoErrorPos(%1,%2,%3)").arg(network).arg(row).arg(column));

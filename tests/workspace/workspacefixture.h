@@ -63,7 +63,7 @@ protected:
     WND_TYPE m_kind;
 };
 
-class TestProgramWnd : public TestWnd, public ProgramWndOps
+class TestProgramWnd : public TestWnd, public ProgramWndOps, public ProgramExchangeOps
 {
     Q_OBJECT
 public:
@@ -83,6 +83,11 @@ public:
     void gotoNetworkPos(int network, int row, int column) override;
     void replaceOperand(const QString &, const QString &) override {}
     void writeRegister() override { log(QStringLiteral("writeRegister")); }
+    // The script's lines are the body; a failed check fails the export.
+    bool exportProgram(QStringList &lines) override;
+    void importProgram(int mode, const QString &comment, const QStringList &body) override;
+
+    QString comment;
 
 private:
     int m_mode = 0;

@@ -30,6 +30,17 @@ public:
     {
         m_lockState = std::move(query);
     }
+    // Whether more than one user symbol table is open (the MDI area's); without one the
+    // last symbol table cannot be removed.
+    void setUserSymbolTablesQuery(std::function<bool()> query)
+    {
+        m_severalSymbolTables = std::move(query);
+    }
+    // Whether a block may be added now (the MDI area's check, which tells the user why
+    // not); without one blocks are always added.
+    void setNewBlockCheck(std::function<bool()> check) { m_canAddBlock = std::move(check); }
+    // What the SFC window calls for a new block.
+    void newBlock() { newBlockSlot(); }
 
     // The menu of the item, owned by the caller; null when the item has none. Its
     // entries act on the index stored by prepare or showMenu.
@@ -86,6 +97,17 @@ public slots:
     void insertFunctionBlock();
     void removeProgram();
     void removeExtension();
+    void renameProgram();
+    void renameFunctionBlock();
+    void insertMonitorTable();
+    void insertSymbolTable();
+    void insertCAMTable();
+    void removeMonitorTable();
+    void removeSymbolTable();
+    void removeCAMTable();
+    void renameMonitorTable();
+    void renameSymbolTable();
+    void renameCAMTable();
     void copyProgram();
     void pasteProgram();
     void importProgram();
@@ -99,15 +121,31 @@ public slots:
     void dataExport();
     void copyAxis();
     void pasteAxis();
+    void insertAxis();
+    void addLocalAxis();
+    void addRemoteAxis();
+    void restoreAxis();
+    void removeAxis();
+    void newBlockSlot();
+    void deleteBlockSlot();
+    void renameBlockSlot();
+    void openBlockListSlot();
+    void aboutBlockPropertySlot();
+    void propertyBlockSlot();
 
 private:
     int programWndKind() const;
     QString itemText() const;
     void addProgram(int kind, int limit, const char *limitText, int wndType, int programType);
+    void insertTable(int wndType);
+    void removeTable(int wndType);
+    void renameTable(int wndType);
 
     ProjectTreeModel *m_model = nullptr;
     QPersistentModelIndex m_index;
     QPointer<QWidget> m_dialogParent;
     std::function<int(int, const QString &)> m_lockState;
+    std::function<bool()> m_severalSymbolTables;
+    std::function<bool()> m_canAddBlock;
     QStringList m_pendingDeletions;
 };

@@ -144,6 +144,41 @@ public:
                                QStringList &values) const;
 };
 
+// A program window's program as a block of the program export file, and back.
+class ProgramExchangeOps
+{
+public:
+    virtual ~ProgramExchangeOps();
+    // Appends the program's block (see appendProgramBlock); false when the program
+    // cannot be converted to instruction-list lines.
+    virtual bool exportProgram(QStringList &lines) = 0;
+    // Takes body as instruction-list text and comment as the program comment, shown in
+    // the window's code mode; a mode other than 0 or 1 changes nothing.
+    virtual void importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+};
+
+// The block of one program in the program export file: title, name (with "||" and the
+// comment when there is one), mode, row count, the body between its two markers.
+void appendProgramBlock(QStringList &lines, const QString &name, const QString &comment, int mode,
+                        const QStringList &body);
+
+// The Property entry of the project tree: the active program window edits its property,
+// the active SFC window its block's.
+class PropertyWndOps
+{
+public:
+    virtual ~PropertyWndOps();
+    virtual void editProperty(const QString &note) = 0;
+};
+
+// The SFC window's list of its blocks.
+class SfcBlockListOps
+{
+public:
+    virtual ~SfcBlockListOps();
+    virtual void rebuildBlockList() = 0;
+};
+
 // A run of data-block registers with its words: one value is a single register.
 struct DataBlockRecord
 {

@@ -14,6 +14,7 @@ class MiddleWin;
 struct DataBlockRecord;
 struct DataBlockRange;
 class OutputDock;
+class ProjectTreeView;
 class QDialog;
 class PLC;
 class specificPLC;
@@ -66,6 +67,8 @@ public:
 
     // Where error lines of the checks go (the Information Output dock).
     void setOutputDock(OutputDock *dock);
+    // The project tree, which gets the items of imported programs.
+    void setProjectTreeView(ProjectTreeView *view);
     // The controller model object monitoring talks to; null: the process-wide one.
     void setControllerModel(specificPLC *plc) { m_plc = plc; }
     specificPLC *controllerModel() const;
@@ -200,6 +203,14 @@ public slots:
     void gotoSearchedPos(FIND_RESULT r);
     void setConvertErrorPos(int row, int col, QString title);
     void importCAMTable(QString title);
+    // The tree's Property entry: the active program or SFC window edits its property;
+    // the project is then modified.
+    void editPropertyBlockDataSlot(QString note);
+    // The active SFC window rebuilds its block list.
+    void showSFCBlockListSlot();
+    // The program export file: all programs or the one named title; and back.
+    void onExportProgram(bool isAllProgram, QString title);
+    void onImportProgram();
     void exportCAMTable(QString title, bool isNote);
 
 signals:
@@ -252,6 +263,7 @@ private:
     int m_shieldResult[4] = {0, 0, 0, 0};
 
     QPointer<OutputDock> m_outputDock;
+    QPointer<QObject> m_treeView; // the ProjectTreeView
     QPointer<QMdiSubWindow> m_lastPresented;
     specificPLC *m_plc = nullptr;
     MonitorSource m_dockSource;

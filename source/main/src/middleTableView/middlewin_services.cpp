@@ -6,6 +6,7 @@
 #include "mdiwindowbase.h"
 
 #include "findoptions.h"
+#include "globalstate.h"
 
 #include <QDialog>
 
@@ -261,6 +262,25 @@ int MiddleWin::getCurrentFbGotoInfo() const
         return 0;
     FbWndOps *ops = fbOps(w);
     return ops ? ops->gotoInfo() : 0;
+}
+
+// ---- the tree's block entries
+
+void MiddleWin::editPropertyBlockDataSlot(QString note)
+{
+    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    if (w && (w->getWndType() == WND_PROGRAM || w->getWndType() == WND_SFC))
+        if (auto *ops = dynamic_cast<PropertyWndOps *>(w))
+            ops->editProperty(note);
+    setProjectModified();
+}
+
+void MiddleWin::showSFCBlockListSlot()
+{
+    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    if (w && w->getWndType() == WND_SFC)
+        if (auto *ops = dynamic_cast<SfcBlockListOps *>(w))
+            ops->rebuildBlockList();
 }
 
 // ---- the find dialog's options
