@@ -79,8 +79,14 @@ private slots:
         QTest::addColumn<QString>("points");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("model");
-        QTest::newRow("RZ60") << "RZ60" << "32" << "RZ60/32" << "RZ60";
-        QTest::newRow("QV35-32") << "QV35-32" << "" << "RZ10/32" << "RZ10";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "32"
+                              << "RZ60/32"
+                              << "RZ60";
+        QTest::newRow("QV35-32") << "QV35-32"
+                                 << ""
+                                 << "RZ10/32"
+                                 << "RZ10";
     }
     // The model goes into the saved container, the reopened project shows it, and the
     // commands of an open project are there again.
@@ -97,8 +103,8 @@ private slots:
         w.actionFile()->plcTypeModifyAction()->trigger();
         QCOMPARE(ui.shown().at(0).title, QString("PLC Type Modify"));
         QCOMPARE(ui.shown().at(1).title, QString("Type Modify"));
-        QVERIFY(ui.messageTexts().at(0).startsWith(
-            "The project will be changed to " + type + (points.isEmpty() ? "" : "-" + points)));
+        QVERIFY(ui.messageTexts().at(0).startsWith("The project will be changed to " + type +
+                                                   (points.isEmpty() ? "" : "-" + points)));
         QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->plcType() + "/" + project::instance()->pointCount(), stored);
@@ -191,8 +197,8 @@ private slots:
         ui.answerDialog(choose("RZ52", ""));
         ui.answerButton(QMessageBox::Yes);
         m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
-        QVERIFY(ui.messageTexts().last().startsWith("The project " + blocked +
-                                                    " could not be saved."));
+        QVERIFY(
+            ui.messageTexts().last().startsWith("The project " + blocked + " could not be saved."));
         QCOMPARE(ui.shown().last().title, QString("Warning"));
         QCOMPARE(project::instance()->plcType(), QString("RZ52"));
         QVERIFY(QFileInfo(blocked).isDir());

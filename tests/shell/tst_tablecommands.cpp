@@ -9,12 +9,17 @@
 #include "tablewndops.h"
 
 #include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 
 namespace tabletest {
@@ -27,8 +32,7 @@ public:
     TableWnd(WND_TYPE kind, const QString &name)
         : MdiWindowBase(name, nullptr)
         , m_kind(kind)
-    {
-    }
+    {}
     Rows rows;
     Rows imported;
 
@@ -209,8 +213,7 @@ private slots:
         ui.answerText(again);
         w.importMonitorSlot();
         QCOMPARE(m_chooser.asked, 1);
-        QCOMPARE(m_chooser.infos,
-                 QStringList{m_files + "/other/Mon1||Mon1"});
+        QCOMPARE(m_chooser.infos, QStringList{m_files + "/other/Mon1||Mon1"});
         QCOMPARE(monitorNames(w), names);
         QCOMPARE(!table(w, WND_MONITOR, "Mon1")->imported.isEmpty(), replaced);
         if (choice == 1)
@@ -261,9 +264,9 @@ private slots:
         w.exportMonitorSlot("Mon1", 2);
         Rows read;
         QVERIFY(readCsvTable(one, read));
-        QCOMPARE(read.mid(4, 3),
-                 Rows({tablecsv::monitorColumns() + QStringList{""}, kMonitorRows.at(0) + QStringList{""},
-                       kMonitorRows.at(1) + QStringList{""}}));
+        QCOMPARE(read.mid(4, 3), Rows({tablecsv::monitorColumns() + QStringList{""},
+                                       kMonitorRows.at(0) + QStringList{""},
+                                       kMonitorRows.at(1) + QStringList{""}}));
 
         const QString folder = m_files + "/all";
         ui.answerText(folder);
@@ -282,7 +285,8 @@ private slots:
         ui.answerText(m_files + "/no/such/dir/x.csv");
         w.exportMonitorSlot("Mon1", 2);
         QCOMPARE(ui.messageTexts().size(), 1);
-        QVERIFY(ui.messageTexts().at(0).startsWith("The file " + m_files + "/no/such/dir/x.csv"
+        QVERIFY(ui.messageTexts().at(0).startsWith("The file " + m_files +
+                                                   "/no/such/dir/x.csv"
                                                    " could not be written."));
     }
 
@@ -328,7 +332,59 @@ private slots:
         QCOMPARE(t->imported.at(5), QStringList({"D100", "DEC", "1", "5", "speed", ""}));
     }
 
+    // The tree's context menus reach the commands.
+    void throughTreeMenus()
+    {
+        MainWindow &w = m_shell->window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        ProjectTreeModel *model = view->getModel();
+        TableWnd *t = table(w, WND_SYMBOL, "GlobalSymbol");
+        QVERIFY(t);
+        t->rows = {{"Start", "X0", ""}};
+        const QModelIndex symbol = findItem(model, "GlobalSymbol");
+        const QModelIndex monitors = model->indexFromItem(model->monitorTableNode());
+        QVERIFY(symbol.isValid() && monitors.isValid());
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(m_files + "/tree.csv");
+        QVERIFY(runEntry(view, symbol, "Export"));
+        Rows read;
+        QVERIFY(readCsvTable(m_files + "/tree.csv", read));
+        QCOMPARE(read.value(5), QStringList({"Start", "X0", "", ""}));
+        QVERIFY(runEntry(view, monitors, "All Export"));
+        QCOMPARE(ui.messageTexts(), QStringList{"Export Tables Empty!"});
+        ui.answerFiles({writeMonitorFile("FromTree")});
+        QVERIFY(runEntry(view, monitors, "Multiple Import"));
+        QCOMPARE(monitorNames(w), QStringList{"FromTree"});
+    }
+
 private:
+    static QModelIndex findItem(QAbstractItemModel *m, const QString &text,
+                                const QModelIndex &parent = QModelIndex())
+    {
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            if (i.data().toString() == text)
+                return i;
+            const QModelIndex inner = findItem(m, text, i);
+            if (inner.isValid())
+                return inner;
+        }
+        return {};
+    }
+    static bool runEntry(ProjectTreeView *view, const QModelIndex &index, const QString &entry)
+    {
+        std::unique_ptr<QMenu> menu(view->rightMenu()->buildMenu(index, nullptr));
+        if (!menu)
+            return false;
+        view->rightMenu()->prepare(index);
+        for (QAction *a : menu->actions())
+            if (a->text() == entry && a->isEnabled()) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    }
+
     QString writeMonitorFile(const QString &relative)
     {
         const QString path = m_files + "/" + relative + ".csv";

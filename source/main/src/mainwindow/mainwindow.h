@@ -212,6 +212,7 @@ private:
     bool exportCsvFile(const QString &tableType, const QString &defaultName,
                        const QList<QStringList> &rows);
     QList<QStringList> readCsvForImport(const QString &path);
+    void connectTableCommands();
     // False when the import ends: silently when too short, with typeError when the
     // type differs.
     bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);

@@ -95,9 +95,9 @@ void MiddleWin::setProjectTreeView(ProjectTreeView *view)
 void MiddleWin::onExportProgram(bool isAllProgram, QString title)
 {
     const project *p = project::instance();
-    QStringList banner{
-        tr("------------ Tolvex : Project(%1) Export message ------------").arg(p ? p->name() : QString()),
-        tr("Start compile...")};
+    QStringList banner{tr("------------ Tolvex : Project(%1) Export message ------------")
+                           .arg(p ? p->name() : QString()),
+                       tr("Start compile...")};
     if (m_outputDock)
         m_outputDock->showMessages(true, banner);
     if (!(isAllProgram ? checkAllPrograms() : checkProgram(title))) {

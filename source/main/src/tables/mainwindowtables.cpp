@@ -11,6 +11,7 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "rightbuttonmenu.h"
 #include "userinteraction.h"
 
 #include <QDir>
@@ -35,6 +36,30 @@ TableCsvWnd *csvWnd(MdiWindowBase *w)
 }
 
 } // namespace
+
+// The tree's Import and Export entries of the symbol tables, the monitor tables (one
+// or all) and the data block; the CAM tables' entries go to the MDI area.
+void MainWindow::connectTableCommands()
+{
+    rightButtonMenu *menu = m_projectTreeDock->getTreeView()->rightMenu();
+    const auto route = [this](const QModelIndex &index, bool import) {
+        const int kind = index.data(ProjectTreeModel::ItemTypeRole).toInt();
+        const int parentKind = index.parent().data(ProjectTreeModel::ItemTypeRole).toInt();
+        const QString text = index.data().toString();
+        if (kind == ProjectTreeModel::MonitorTableNode)
+            import ? importAllMonitorSlot() : exportAllMonitorSlot(WND_MONITOR);
+        else if (kind == ProjectTreeModel::DataBlockNode)
+            import ? importDataBlockSlot() : exportDataBlockSlot();
+        else if (parentKind == ProjectTreeModel::MonitorTableNode)
+            import ? importMonitorSlot() : exportMonitorSlot(text, WND_MONITOR);
+        else if (parentKind == ProjectTreeModel::SymbolTableNode)
+            import ? importSymbolSlot(text) : exportSymbolSlot(text);
+    };
+    connect(menu, &rightButtonMenu::sigExport, this,
+            [route](const QModelIndex &index) { route(index, false); });
+    connect(menu, &rightButtonMenu::sigImport, this,
+            [route](const QModelIndex &index) { route(index, true); });
+}
 
 bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultName,
                                const QList<QStringList> &rows)
