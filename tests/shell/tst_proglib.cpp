@@ -121,19 +121,20 @@ private slots:
         QCOMPARE(readAll(m_lib + "/" + file), QByteArray("old"));
     }
 
-    void addRefusals()
+    void addAndRefusals()
     {
         open();
         ActionFile *f = m_shell->window().actionFile();
         {
-            // A new name whose compile fails (the program window compiles no entries yet).
+            // A new name: the program is compiled into the entry and the library lists it.
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(enterName("motor"));
             f->addToProgLibAction()->trigger();
-            QCOMPARE(ui.messageTexts(),
-                     QStringList{"Adding current table to program library failed."});
-            QCOMPARE(ui.shown().last().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
-            QVERIFY(!QFile::exists(m_lib + "/LIB_MOTOR.plb"));
+            QVERIFY(ui.messageTexts().isEmpty());
+            QVERIFY(QFileInfo(m_lib + "/LIB_MOTOR.plb").size() > 0);
+            QStringList names;
+            getProgramLibraryNames(names);
+            QCOMPARE(names, QStringList{"LIB_MOTOR"});
         }
         {
             // The dialog refuses an empty name and stays open.
