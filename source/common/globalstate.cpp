@@ -206,6 +206,11 @@ void getProgramLibraryNames(QStringList &names)
     provider().getProgramLibraryNames(names);
 }
 
+void reloadProgramLibrary()
+{
+    provider().reloadProgramLibrary();
+}
+
 void getFbParamTable(const QString &fbName, QStringList &rows)
 {
     provider().getFbParamTable(fbName, rows);

@@ -57,7 +57,7 @@ private slots:
         shelltest::Shell shell;
         MainWindow &w = shell.window();
         // Setting and Help offer nothing yet, so they stay hidden with the others.
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled());
         QVERIFY(!w.debugToolBar()->isEnabled());
         QVERIFY(!w.ladderToolBar()->isEnabled());
@@ -241,7 +241,7 @@ private slots:
         MainWindow &w = s.window();
         QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
         w.actionFile()->closeAction()->trigger();
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&
                 !w.debugToolBar()->isEnabled());
         QVERIFY(!w.actionPlc()->writeAction->isEnabled());

@@ -600,6 +600,7 @@ void MainWindow::connectProjectTree()
             &MiddleWin::showSFCBlockListSlot);
     connect(view, &ProjectTreeView::sigExportProgram, m_middleWin, &MiddleWin::onExportProgram);
     connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
+    connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
     view->rightMenu()->setDialogParent(this);

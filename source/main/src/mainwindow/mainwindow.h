@@ -41,6 +41,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QUrl;
+class MonitorClashChooser;
 class project;
 class programWndManage;
 
@@ -185,8 +186,23 @@ public:
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.
     void applyPlcIpToCommConfig() override;
+    // The monitor table import's clash question (not owned; null: clashing files are
+    // not imported).
+    void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
+    // Imports one monitor table file folder + baseName + ".csv"; askAlways asks the
+    // clash question even when its apply-to-the-following box is checked.
+    void importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
 
 public slots:
+    // Table export and import of the project tree's menus.
+    void exportSymbolSlot(QString title);
+    void exportMonitorSlot(QString title, int wndType);
+    void exportAllMonitorSlot(int wndType);
+    void exportDataBlockSlot();
+    void importSymbolSlot(QString title);
+    void importMonitorSlot();
+    void importAllMonitorSlot();
+    void importDataBlockSlot();
     void showProject();
     void projectClose();
     void autoSaveProjectSlot();
@@ -200,6 +216,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The table files: asks for the file, writes it, reports a failed write.
+    bool exportCsvFile(const QString &tableType, const QString &defaultName,
+                       const QList<QStringList> &rows);
+    QList<QStringList> readCsvForImport(const QString &path);
+    void connectTableCommands();
+    // False when the import ends: silently when too short, with typeError when the
+    // type differs.
+    bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);
     // The find and go-to dialogs the MDI area makes for a shown project.
     void registerEditDialogs();
     void connectProjectTree();
@@ -276,6 +300,7 @@ private:
     QColor m_statusColour;
 
     bool m_projectShown = false;
+    MonitorClashChooser *m_monitorClash = nullptr;
     // The project's communication parameter file exists but was refused: the save keeps
     // the file as it came instead of writing the values that were not read from it.
     bool m_commConfigRefused = false;
