@@ -97,6 +97,12 @@ void TestProgramWnd::importProgram(int mode, const QString &text, const QStringL
     log(QStringLiteral("importProgram(%1,%2)").arg(mode).arg(body.size()));
 }
 
+void TestProgramWnd::loadUploadedStl(const QStringList &lines)
+{
+    scripts()[getWndName()].stl = lines;
+    log(QStringLiteral("loadUploadedStl(%1)").arg(lines.size()));
+}
+
 void TestProgramWnd::gotoErrorPos(int network, int row, int column)
 {
     log(QStringLiteral("gotoErrorPos(%1,%2,%3)").arg(network).arg(row).arg(column));

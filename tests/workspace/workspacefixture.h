@@ -86,6 +86,8 @@ public:
     // The script's lines are the body; a failed check fails the export.
     bool exportProgram(QStringList &lines) override;
     void importProgram(int mode, const QString &comment, const QStringList &body) override;
+    // The script's lines become the upload's.
+    void loadUploadedStl(const QStringList &lines) override;
 
     QString comment;
 

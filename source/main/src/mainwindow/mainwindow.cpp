@@ -735,17 +735,10 @@ void MainWindow::connectPlcRequests()
 void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringList &,
                                       const QStringList &)
 {
-    if (lines.isEmpty())
-        return;
-    auto *main =
-        dynamic_cast<programWnd *>(m_middleWin->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
-    if (!main) {
-        m_middleWin->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
-        main =
-            dynamic_cast<programWnd *>(m_middleWin->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
-    }
-    if (main)
-        main->loadUploadedStl(lines);
+    if (specificPLC::instance() && isRZ50Series())
+        m_middleWin->loadUploadedProgramsWithFb(lines);
+    else
+        m_middleWin->loadUploadedPrograms(lines);
 }
 
 void MainWindow::applyPlcIpToCommConfig()

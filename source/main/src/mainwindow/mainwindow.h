@@ -178,10 +178,9 @@ public:
     // entry, no autosave until it has been saved under a name.
     void showUploadedProject();
 
-    // A program read from the controller: its instruction-list lines replace the MAIN
-    // program (the split into subroutine and interrupt windows is not built yet; the
-    // whole listing goes to MAIN so nothing read is lost). The parameter and address-note
-    // lines are not taken over yet.
+    // A program read from the controller replaces the project's programs: MAIN, the
+    // subroutines and interrupts (and function blocks on the function-block models)
+    // each in its window. The parameter and address-note lines are not taken over yet.
     void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.

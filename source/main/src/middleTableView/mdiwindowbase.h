@@ -155,6 +155,8 @@ public:
     // Takes body as instruction-list text and comment as the program comment, shown in
     // the window's code mode; a mode other than 0 or 1 changes nothing.
     virtual void importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+    // Instruction-list lines read back from the controller replace the program.
+    virtual void loadUploadedStl(const QStringList &lines) = 0;
 };
 
 // The block of one program in the program export file: title, name (with "||" and the

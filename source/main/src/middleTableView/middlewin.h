@@ -172,6 +172,19 @@ public:
     bool isLoopLookup() const;
     void setReplaceEnabled(bool enabled);
 
+    // ---- programs read back from the controller
+    // What the controller withheld: the main program, the subroutines and interrupts;
+    // the other two fields are kept as delivered.
+    void setShieldResult(qint32 mainShielded, qint32 subroutinesShielded, qint32 third,
+                         qint32 fourth);
+    // The upload replaces every program but MAIN's window, which takes the main part;
+    // withheld programs are built locked. False when a window was built locked.
+    bool loadUploadedPrograms(const QStringList &lines);
+    // The same for the function-block models, with function-block windows.
+    void loadUploadedProgramsWithFb(const QStringList &lines);
+    // True when a program name can become a window and an element file.
+    static bool isUsableProgramName(const QString &name);
+
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
     void unlockAllWnds();
@@ -233,6 +246,10 @@ private:
     // Appended to the registry, its close reported to the area.
     void registerWnd(MdiWindowBase *w);
     void setupTabMenu(QMdiSubWindow *w);
+    bool dropProgramWndsButMain(WND_TYPE kind);
+    MdiWindowBase *addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
+                                      bool locked, const QStringList &lines);
+    void fillUploadedMain(WND_TYPE kind, const QStringList &lines, bool mainWasTab);
     // A new window: menu, added, shown, made active, registered.
     void presentNew(MdiWindowBase *w);
     // A registered hidden window back as a tab.

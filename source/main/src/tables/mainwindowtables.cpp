@@ -37,28 +37,21 @@ TableCsvWnd *csvWnd(MdiWindowBase *w)
 
 } // namespace
 
-// The tree's Import and Export entries of the symbol tables, the monitor tables (one
-// or all) and the data block; the CAM tables' entries go to the MDI area.
+// The tree's Import and Export entries of the tables: the symbol tables, the monitor
+// tables (one or all) and the data block here, the CAM tables in the MDI area.
 void MainWindow::connectTableCommands()
 {
-    rightButtonMenu *menu = m_projectTreeDock->getTreeView()->rightMenu();
-    const auto route = [this](const QModelIndex &index, bool import) {
-        const int kind = index.data(ProjectTreeModel::ItemTypeRole).toInt();
-        const int parentKind = index.parent().data(ProjectTreeModel::ItemTypeRole).toInt();
-        const QString text = index.data().toString();
-        if (kind == ProjectTreeModel::MonitorTableNode)
-            import ? importAllMonitorSlot() : exportAllMonitorSlot(WND_MONITOR);
-        else if (kind == ProjectTreeModel::DataBlockNode)
-            import ? importDataBlockSlot() : exportDataBlockSlot();
-        else if (parentKind == ProjectTreeModel::MonitorTableNode)
-            import ? importMonitorSlot() : exportMonitorSlot(text, WND_MONITOR);
-        else if (parentKind == ProjectTreeModel::SymbolTableNode)
-            import ? importSymbolSlot(text) : exportSymbolSlot(text);
-    };
-    connect(menu, &rightButtonMenu::sigExport, this,
-            [route](const QModelIndex &index) { route(index, false); });
-    connect(menu, &rightButtonMenu::sigImport, this,
-            [route](const QModelIndex &index) { route(index, true); });
+    ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    connect(view, &ProjectTreeView::exportAllMonitorTable, this, &MainWindow::exportAllMonitorSlot);
+    connect(view, &ProjectTreeView::exportMonitorTable, this, &MainWindow::exportMonitorSlot);
+    connect(view, &ProjectTreeView::exportSymbolTable, this, &MainWindow::exportSymbolSlot);
+    connect(view, &ProjectTreeView::exportDataBlock, this, &MainWindow::exportDataBlockSlot);
+    connect(view, &ProjectTreeView::importAllMonitorTable, this, &MainWindow::importAllMonitorSlot);
+    connect(view, &ProjectTreeView::importMonitorTable, this, &MainWindow::importMonitorSlot);
+    connect(view, &ProjectTreeView::importSymbolTable, this, &MainWindow::importSymbolSlot);
+    connect(view, &ProjectTreeView::importDataBlock, this, &MainWindow::importDataBlockSlot);
+    connect(view, &ProjectTreeView::exportCAMTable, m_middleWin, &MiddleWin::exportCAMTable);
+    connect(view, &ProjectTreeView::importCAMTable, m_middleWin, &MiddleWin::importCAMTable);
 }
 
 bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultName,

@@ -1,0 +1,154 @@
+// Program windows rebuilt from a program read back from the controller.
+#include "middlewin.h"
+
+#include "mdiwindowbase.h"
+#include "outputdock.h"
+#include "projecttreeview.h"
+#include "uploadsplit.h"
+
+namespace {
+
+constexpr int kSubroutineProgram = 10001;
+constexpr int kInterruptProgram = 10002;
+constexpr int kFunctionBlockProgram = 10003;
+
+} // namespace
+
+void MiddleWin::setShieldResult(qint32 mainShielded, qint32 subroutinesShielded, qint32 third,
+                                qint32 fourth)
+{
+    m_shieldResult[0] = mainShielded;
+    m_shieldResult[1] = subroutinesShielded;
+    m_shieldResult[2] = third;
+    m_shieldResult[3] = fourth;
+}
+
+// Removes every window of the kind but MAIN; true when MAIN was a tab.
+bool MiddleWin::dropProgramWndsButMain(WND_TYPE kind)
+{
+    bool mainWasTab = false;
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (int i = registry.size() - 1; i >= 0; --i) {
+        MdiWindowBase *w = registry.at(i);
+        if (w->getWndType() != kind)
+            continue;
+        if (w->getWndName() == QLatin1String("MAIN")) {
+            mainWasTab = mainWasTab || isSubWindow(w);
+            continue;
+        }
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    return mainWasTab;
+}
+
+// A program of the upload as a hidden window; null when its name cannot be one.
+MdiWindowBase *MiddleWin::addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
+                                             bool locked, const QStringList &lines)
+{
+    if (!isUsableProgramName(name) || findWnd(kind, name)) {
+        // The controller's name would leave the project folder or clash: reported,
+        // never made into a file.
+        if (m_outputDock)
+            m_outputDock->appendMessage(
+                tr("The program \"%1\" read from the PLC has an unusable name and was left out .")
+                    .arg(name));
+        return nullptr;
+    }
+    MdiWindowBase *w = makeWnd(kind, name, programType);
+    if (!w)
+        return nullptr;
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+        tree->addProgramItem(name, programType + 100);
+    if (auto *ops = dynamic_cast<ProgramWndOps *>(w)) {
+        ops->initNewWnd();
+        ops->setLockState(locked ? 1 : 0);
+    }
+    w->hide();
+    registerWnd(w);
+    if (auto *ops = dynamic_cast<ProgramExchangeOps *>(w))
+        ops->loadUploadedStl(lines);
+    return w;
+}
+
+void MiddleWin::fillUploadedMain(WND_TYPE kind, const QStringList &lines, bool mainWasTab)
+{
+    MdiWindowBase *main = findWnd(kind, QStringLiteral("MAIN"));
+    if (!main)
+        return;
+    if (auto *ops = dynamic_cast<ProgramExchangeOps *>(main))
+        ops->loadUploadedStl(lines);
+    auto *ops = dynamic_cast<ProgramWndOps *>(main);
+    if (m_shieldResult[0] == 1) {
+        if (ops)
+            ops->setLockState(1);
+        if (isSubWindow(main))
+            removeSubWindow(main);
+        main->hide();
+        return;
+    }
+    if (ops)
+        ops->setLockState(0);
+    if (mainWasTab)
+        setActiveSubWindow(main);
+    else
+        showWindow(kind, QStringLiteral("MAIN"), 0);
+}
+
+bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return true;
+    const bool mainWasTab = dropProgramWndsButMain(WND_PROGRAM);
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree) {
+        tree->removeAllInterruptItems();
+        tree->removeAllSubroutineItems();
+        tree->removeAllExtensionItems();
+    }
+    const UploadedPrograms split = splitUploadedPrograms(lines);
+    const bool subsLocked = m_shieldResult[1] == 1;
+    bool anyLocked = false;
+    for (const QStringList &block : split.subroutines) {
+        const QString name = QStringLiteral("SBR_") + block.first().mid(5);
+        if (addUploadedProgram(WND_PROGRAM, name, kSubroutineProgram, subsLocked, block))
+            anyLocked = anyLocked || subsLocked;
+    }
+    for (const QStringList &block : split.interrupts) {
+        if (addUploadedProgram(WND_PROGRAM, block.first(), kInterruptProgram, subsLocked,
+                               block.mid(1)))
+            anyLocked = anyLocked || subsLocked;
+    }
+    fillUploadedMain(WND_PROGRAM, split.main, mainWasTab);
+    if (m_shieldResult[0] == 1 && findWnd(WND_PROGRAM, QStringLiteral("MAIN")))
+        anyLocked = true;
+    return !anyLocked;
+}
+
+void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const bool mainWasTab = dropProgramWndsButMain(WND_FUNCTION_BLOCK);
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
+        tree->removeAllInterruptItems();
+        tree->removeAllSubroutineItems();
+        tree->removeAllFunctionBlockItems();
+        tree->removeAllExtensionItems();
+    }
+    const UploadedPrograms split = splitUploadedFbPrograms(lines);
+    const bool subsLocked = m_shieldResult[1] == 1;
+    for (const QStringList &block : split.subroutines)
+        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kSubroutineProgram, subsLocked,
+                           block.mid(1));
+    for (const QStringList &block : split.interrupts)
+        addUploadedProgram(WND_FUNCTION_BLOCK, QStringLiteral("INT_") + block.first().mid(1),
+                           kInterruptProgram, subsLocked, block.mid(1));
+    for (const QStringList &block : split.functionBlocks)
+        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kFunctionBlockProgram, false,
+                           block.mid(1));
+    fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
+}
