@@ -32,9 +32,8 @@ QStringList blockNames(const QList<QStringList> &blocks)
     return out;
 }
 
-const QStringList kUpload{"LD X0",       "OUT Y0",      "FEND",   "LBL P1",
-                          "LD X1",       "OUT Y1",      "SRET",   "INT_2(I002)",
-                          "LD X2",       "OUT Y2",      "IRET"};
+const QStringList kUpload{"LD X0", "OUT Y0",      "FEND",  "LBL P1", "LD X1", "OUT Y1",
+                          "SRET",  "INT_2(I002)", "LD X2", "OUT Y2", "IRET"};
 
 } // namespace
 
@@ -100,15 +99,14 @@ private slots:
         QTest::newRow("main, subroutine, interrupt")
             << kUpload << QStringList{"LD X0", "OUT Y0", "FEND"} << QStringList{"LBL P1"}
             << QStringList{"INT_2(I002)"};
-        QTest::newRow("main only") << QStringList{"LD X0", "END"}
-                                   << QStringList{"LD X0", "END"} << QStringList()
-                                   << QStringList();
+        QTest::newRow("main only") << QStringList{"LD X0", "END"} << QStringList{"LD X0", "END"}
+                                   << QStringList() << QStringList();
         QTest::newRow("lines between blocks dropped")
             << QStringList{"FEND", "NOP", "LBL P3", "SRET", "NOP", "LBL P4", "SRET"}
             << QStringList{"FEND"} << QStringList{"LBL P3", "LBL P4"} << QStringList();
         QTest::newRow("open block at the end dropped")
-            << QStringList{"FEND", "LBL P1", "SRET", "INT_5(I005)", "LD X0"}
-            << QStringList{"FEND"} << QStringList{"LBL P1"} << QStringList();
+            << QStringList{"FEND", "LBL P1", "SRET", "INT_5(I005)", "LD X0"} << QStringList{"FEND"}
+            << QStringList{"LBL P1"} << QStringList();
     }
     void split()
     {
@@ -224,8 +222,8 @@ private slots:
     void unusableNamesLeftOut()
     {
         QVERIFY(open(ProjectSpec()));
-        area().loadUploadedPrograms({"FEND", "LBL P1/../../x", "SRET", "INT_../y", "IRET",
-                                     "LBL P2", "SRET", "LBL P2", "LD X0", "SRET"});
+        area().loadUploadedPrograms({"FEND", "LBL P1/../../x", "SRET", "INT_../y", "IRET", "LBL P2",
+                                     "SRET", "LBL P2", "LD X0", "SRET"});
         QCOMPARE(programWnds(WND_PROGRAM), (QStringList{"MAIN", "SBR_2"}));
         QCOMPARE(programItems(), (QStringList{"MAIN", "SBR_2"}));
         QCOMPARE(wstest::scripts()["SBR_2"].stl, (QStringList{"LBL P2", "SRET"}));
@@ -242,12 +240,11 @@ private slots:
         spec.model = "RZ52";
         QVERIFY(open(spec));
         area().setShieldResult(0, 1, 0, 0);
-        window().loadUploadedPrograms({"FB_CALL FB1 IN1 //Valve", "FEND", "LBL P1 //Motor",
-                                       "LD X1", "SRET", "LBL I2", "LD X2", "IRET",
-                                       "LBL FB1 //Valve", "LD X3", "FB_RET"},
+        window().loadUploadedPrograms({"FB_CALL FB1 IN1 //Valve", "FEND", "LBL P1 //Motor", "LD X1",
+                                       "SRET", "LBL I2", "LD X2", "IRET", "LBL FB1 //Valve",
+                                       "LD X3", "FB_RET"},
                                       {}, {});
-        QCOMPARE(programWnds(WND_FUNCTION_BLOCK),
-                 (QStringList{"MAIN", "Motor", "INT_2", "Valve"}));
+        QCOMPARE(programWnds(WND_FUNCTION_BLOCK), (QStringList{"MAIN", "Motor", "INT_2", "Valve"}));
         QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"FB_CALL Valve IN1", "FEND"}));
         QCOMPARE(wstest::scripts()["Motor"].stl, (QStringList{"LD X1", "SRET"}));
         QCOMPARE(wstest::scripts()["Valve"].stl, (QStringList{"LD X3", "FB_RET"}));
