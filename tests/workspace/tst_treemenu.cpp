@@ -1147,6 +1147,99 @@ private slots:
         QCOMPARE(back.readAll(), QByteArray("old"));
     }
 
+    // Import and export of the tables: the tree's request follows from the item's kind or
+    // its parent's; the CAM table's window does the work.
+    void tableRequests_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("request");
+        const QStringList monitors{"Component Monitoring Table"};
+        const QStringList table = monitors + QStringList{"MonitorTable_1"};
+        const QStringList symbols{"Symbol Table", "SymbolTable_1"};
+        const QStringList cam{"E-CAM Chart", "ECAM_1(1)"};
+        QTest::newRow("all monitor tables out") << "RZ30" << monitors << "All Export"
+                                                << "exportAllMonitorTable(103)";
+        QTest::newRow("monitor tables in") << "RZ30" << monitors << "Multiple Import"
+                                           << "importAllMonitorTable()";
+        QTest::newRow("monitor table out") << "RZ30" << table << "Export"
+                                           << "exportMonitorTable(MonitorTable_1,103)";
+        QTest::newRow("monitor table in, as a new table") << "RZ30" << table << "Import"
+                                                          << "importMonitorTable()";
+        QTest::newRow("symbol table out") << "RZ30" << symbols << "Export"
+                                          << "exportSymbolTable(SymbolTable_1)";
+        QTest::newRow("symbol table in") << "RZ30" << symbols << "Import"
+                                         << "importSymbolTable(SymbolTable_1)";
+        QTest::newRow("CAM table out") << "RZ50" << cam << "Export Node"
+                                       << "exportCAMTable(ECAM_1(1),1)";
+        QTest::newRow("CAM table in") << "RZ50" << cam << "Import Node"
+                                      << "importCAMTable(ECAM_1(1))";
+        QTest::newRow("CAM curve out") << "RZ50" << cam << "Export Curve"
+                                       << "exportCAMTable(ECAM_1(1),0)";
+    }
+    void tableRequests()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, path);
+        QFETCH(QString, entry);
+        QFETCH(QString, request);
+        ProjectSpec spec;
+        spec.model = model;
+        spec.monitors = QStringList{"MonitorTable_1"};
+        spec.cams = QStringList{"ECAM_1(1)"};
+        QVERIFY(open(spec));
+        QStringList seen;
+        ProjectTreeView *view = &tree();
+        connect(view, &ProjectTreeView::exportAllMonitorTable, this,
+                [&](int t) { seen << QStringLiteral("exportAllMonitorTable(%1)").arg(t); });
+        connect(view, &ProjectTreeView::exportMonitorTable, this, [&](QString n, int t) {
+            seen << QStringLiteral("exportMonitorTable(%1,%2)").arg(n).arg(t);
+        });
+        connect(view, &ProjectTreeView::exportSymbolTable, this,
+                [&](QString n) { seen << QStringLiteral("exportSymbolTable(%1)").arg(n); });
+        connect(view, &ProjectTreeView::exportCAMTable, this, [&](QString n, bool note) {
+            seen << QStringLiteral("exportCAMTable(%1,%2)").arg(n).arg(int(note));
+        });
+        connect(view, &ProjectTreeView::importAllMonitorTable, this,
+                [&] { seen << QStringLiteral("importAllMonitorTable()"); });
+        connect(view, &ProjectTreeView::importMonitorTable, this,
+                [&] { seen << QStringLiteral("importMonitorTable()"); });
+        connect(view, &ProjectTreeView::importSymbolTable, this,
+                [&](QString n) { seen << QStringLiteral("importSymbolTable(%1)").arg(n); });
+        connect(view, &ProjectTreeView::importCAMTable, this,
+                [&](QString n) { seen << QStringLiteral("importCAMTable(%1)").arg(n); });
+        wstest::callLog().clear();
+        choose(path, entry);
+        QCOMPARE(seen, QStringList{request});
+        if (path == QStringList{"E-CAM Chart", "ECAM_1(1)"}) {
+            const QString call = request.startsWith("import") ? "importCsv"
+                                 : request.endsWith(",1)")    ? "exportCsv(1)"
+                                                              : "exportCsv(0)";
+            QVERIFY2(wstest::callLog().contains("ECAM_1(1):" + call),
+                     qPrintable(wstest::callLog().join(' ')));
+        }
+        view->disconnect(this);
+    }
+
+    // Items whose kind asks for no table: nothing is sent.
+    void noTableRequests()
+    {
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "SBR_0"};
+        QVERIFY(open(spec));
+        QSignalSpy monitors(&tree(), &ProjectTreeView::exportAllMonitorTable);
+        QSignalSpy symbols(&tree(), &ProjectTreeView::importSymbolTable);
+        QSignalSpy cams(&tree(), &ProjectTreeView::exportCAMTable);
+        QSignalSpy monitor(&tree(), &ProjectTreeView::exportMonitorTable);
+        for (const QStringList &path :
+             {QStringList{"Program Block"}, QStringList{"Program Block", "SBR_0"}}) {
+            tree().exportToExecl(indexAt(path));
+            tree().importToExecl(indexAt(path));
+        }
+        QCOMPARE(monitors.count() + symbols.count() + cams.count() + monitor.count(), 0);
+    }
+
     void exportRequests_data()
     {
         QTest::addColumn<QStringList>("path");
