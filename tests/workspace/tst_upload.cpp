@@ -1,6 +1,7 @@
 // Program windows rebuilt from a program read back from the controller: the split of the
 // list into MAIN, subroutines, interrupts and function blocks, withheld programs built
-// locked, names that cannot become files left out, and the CAM tables' tappet lists.
+// locked, names that cannot become files left out, the CAM tables' tappet lists, and the
+// change of project type between ladder and SFC.
 #include "workspacefixture.h"
 #include "../shell/shellfixture.h"
 
@@ -13,6 +14,7 @@
 #include "uploadsplit.h"
 
 #include "communication.h"
+#include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -253,6 +255,51 @@ private slots:
         QCOMPARE(lockOf(WND_FUNCTION_BLOCK, "Valve"), 0);
         QVERIFY(programItems().contains("Motor"));
         QVERIFY(programItems().contains("INT_2"));
+    }
+
+    // An SFC project becomes one ladder MAIN built from the SFC's list and "END".
+    void sfcToLadder()
+    {
+        ProjectSpec spec;
+        spec.codeMode = 2;
+        spec.sfcBlocks = QStringList{"000:Block", "001:Block"};
+        QVERIFY(open(spec));
+        area().showWindow(WND_SFC, "000:Block", 0);
+        QVERIFY(area().sfcWnd());
+        QStringList blocks;
+        QVERIFY(area().convertProjectType(blocks));
+        QCOMPARE(project::instance()->codeMode(), 0);
+        QVERIFY(!area().sfcWnd());
+        QCOMPARE(programWnds(WND_SFC), QStringList());
+        QCOMPARE(programWnds(WND_PROGRAM), QStringList{"MAIN"});
+        QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"LD\tM8002", "SET\tS0", "END"}));
+        QCOMPARE(wstest::tabsOf(area()), QStringList{"MAIN"});
+    }
+
+    void ladderToSfc_data()
+    {
+        QTest::addColumn<bool>("chartBuilt");
+        QTest::newRow("chart built") << true;
+        QTest::newRow("no chart") << false;
+    }
+    void ladderToSfc()
+    {
+        QFETCH(bool, chartBuilt);
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "SBR_0"};
+        QVERIFY(open(spec));
+        wstest::scripts()["MAIN"].stl = QStringList{"STL S0", "LD X0", "FEND"};
+        wstest::scripts()["SBR_0"].stl = QStringList{"LBL P0", "SRET"};
+        wstest::scripts()["MAIN"].checkResult = chartBuilt; // read by the new SFC window
+        QStringList blocks;
+        QCOMPARE(area().convertProjectType(blocks), chartBuilt);
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QCOMPARE(programWnds(WND_PROGRAM), QStringList());
+        QVERIFY(area().sfcWnd());
+        QCOMPARE(area().sfcWnd()->getWndName(), QString("MAIN"));
+        QCOMPARE(wstest::scripts()["MAIN"].stl,
+                 (QStringList{"STL S0", "LD X0", "FEND", "LBL P0", "SRET", "END"}));
+        QCOMPARE(blocks, QStringList{"STL S0"});
     }
 };
 

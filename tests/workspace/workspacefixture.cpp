@@ -123,6 +123,16 @@ void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
     count += 2;
 }
 
+bool TestSfcWnd::rebuildFromStl(const QStringList &lines, QStringList &blockTexts)
+{
+    scripts()[getWndName()].stl = lines;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("STL")))
+            blockTexts << line;
+    log(QStringLiteral("rebuildFromStl(%1)").arg(lines.size()));
+    return scripts().value(getWndName()).checkResult;
+}
+
 TestSymbolWnd::TestSymbolWnd(const QString &name)
     : TestWnd(WND_SYMBOL, name)
     , rows(scripts().value(name).rows)

@@ -116,6 +116,8 @@ public:
     void getProgramStl(QStringList &lines, int &count) override;
     void replaceOperand(const QString &, const QString &) override {}
     void writeRegister() override {}
+    // The list becomes the script's lines; one block text per "STL" line.
+    bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) override;
 
     bool unconverted = false;
 

@@ -111,6 +111,9 @@ public:
     virtual void getProgramStl(QStringList &lines, int &count) = 0;
     virtual void replaceOperand(const QString &oldText, const QString &newText) = 0;
     virtual void writeRegister() = 0;
+    // The project became an SFC project: the chart built from a whole instruction list,
+    // the text of each block appended to blockTexts; false when the list gives no chart.
+    virtual bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) = 0;
 };
 
 // What the MDI area asks of a symbol table window (kind 1). The motion-control table

@@ -182,6 +182,12 @@ public:
     bool loadUploadedPrograms(const QStringList &lines);
     // The same for the function-block models, with function-block windows.
     void loadUploadedProgramsWithFb(const QStringList &lines);
+    // The project changes between ladder/instruction list and SFC: every program window
+    // goes and the whole instruction list becomes one MAIN of the new type. blockTexts
+    // gets the SFC blocks' texts; false when the SFC chart could not be built.
+    bool convertProjectType(QStringList &blockTexts);
+    // Deletes every program, SFC and function-block window.
+    void removeProgramWnds();
     // True when a program name can become a window and an element file.
     static bool isUsableProgramName(const QString &name);
 

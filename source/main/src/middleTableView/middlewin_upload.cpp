@@ -3,6 +3,8 @@
 
 #include "mdiwindowbase.h"
 #include "outputdock.h"
+#include "plc.h"
+#include "project.h"
 #include "projecttreeview.h"
 #include "uploadsplit.h"
 
@@ -151,4 +153,64 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
         addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kFunctionBlockProgram, false,
                            block.mid(1));
     fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
+}
+
+void MiddleWin::removeProgramWnds()
+{
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (MdiWindowBase *w : registry) {
+        const WND_TYPE kind = w->getWndType();
+        if (kind != WND_PROGRAM && kind != WND_SFC && kind != WND_FUNCTION_BLOCK)
+            continue;
+        w->hide();
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    m_sfcWnd = nullptr;
+}
+
+bool MiddleWin::convertProjectType(QStringList &blockTexts)
+{
+    project *p = project::instance();
+    if (!p)
+        return false;
+    QStringList lines;
+    int count = 0;
+    getAllProgramStl(lines, count);
+    removeProgramWnds();
+    const QString main = QStringLiteral("MAIN");
+    if (p->codeMode() == 2) {
+        p->setCodeMode(0);
+        const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        MdiWindowBase *w = makeWnd(kind, main, 0);
+        if (!w)
+            return false;
+        auto *ops = dynamic_cast<ProgramWndOps *>(w);
+        if (ops)
+            ops->initNewWnd();
+        if (auto *exchange = dynamic_cast<ProgramExchangeOps *>(w))
+            exchange->loadUploadedStl(lines);
+        presentNew(w);
+        emit sigMiddleWndChange(kind, ops ? ops->codeMode() : 0, main);
+        return true;
+    }
+    p->setCodeMode(2);
+    MdiWindowBase *w = makeWnd(WND_SFC, main, 0);
+    if (!w)
+        return false;
+    w->initWnd();
+    m_sfcWnd = w;
+    auto *sfc = dynamic_cast<SfcWndOps *>(w);
+    const bool built = sfc && sfc->rebuildFromStl(lines, blockTexts);
+    presentNew(w);
+    emit sigMiddleWndChange(WND_SFC, 2, main);
+    if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
+        connect(w, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()),
+                Qt::UniqueConnection);
+    if (sfc)
+        sfc->toFirstCell();
+    return built;
 }
