@@ -817,6 +817,50 @@ private slots:
         QCOMPARE(axisTexts().size(), 8);
     }
 
+    // The axis dialog's answers: names as given, a count trimmed or grown with
+    // imaginary axes.
+    void axisDialogAnswers()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        QVERIFY(open(spec));
+        QCOMPARE(tree().setAxisCount(6), 6);
+        QCOMPARE(axisTexts().mid(3),
+                 (QStringList{"Node:Axis_4(Real axis)", "Node:Axis_5(Imaginary axis)",
+                              "Node:Axis_6(Imaginary axis)"}));
+        QCOMPARE(tree().setAxisCount(2), 2);
+        QCOMPARE(axisTexts(), (QStringList{"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)"}));
+        QCOMPARE(tree().setAxisItems({"Node:Axis_1(Real axis)", "X"}), 2);
+        QCOMPARE(axisTexts(), (QStringList{"Node:Axis_1(Real axis)", "X"}));
+        QCOMPARE(tree().setAxisItems({}), 0);
+        QVERIFY(axisTexts().isEmpty());
+    }
+
+    // An RZ60 project changed to RZ50 "60TD": the remote axes go first, six real axes stay.
+    void axesAfterModelChange()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ60";
+        QVERIFY(open(spec));
+        choose({"Axis config"}, "Add Remote Axis");
+        for (int i = 0; i < 3; ++i)
+            choose({"Axis config"}, "Add Local Axis");
+        QCOMPARE(axisTexts().size(), 8);
+        project *p = project::instance();
+        p->initProject(p->path(), "RZ50", 0, "60TD", "RZ series/RZ50");
+        model().rebuildAxisItems("RZ60", "");
+        QStringList expected;
+        for (int k = 1; k <= 6; ++k)
+            expected << QStringLiteral("Node:Axis_%1(Real axis)").arg(k);
+        QCOMPARE(axisTexts(), expected);
+        // And back to RZ60: local axes, four real.
+        p->initProject(p->path(), "RZ60", 0, "", "RZ series/RZ60");
+        model().rebuildAxisItems("RZ50", "60TD");
+        QCOMPARE(axisTexts(),
+                 (QStringList{"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
+                              "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
+    }
+
 private:
     bool openSfc(const QStringList &blocks)
     {

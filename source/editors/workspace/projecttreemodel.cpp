@@ -357,6 +357,57 @@ void ProjectTreeModel::restoreAxisItems()
         removeItemRow(m_axisItems.takeLast());
 }
 
+int ProjectTreeModel::setAxisItems(const QStringList &names)
+{
+    while (!m_axisItems.isEmpty())
+        removeItemRow(m_axisItems.takeLast());
+    for (const QString &name : names)
+        addAxisItem(name);
+    return names.size();
+}
+
+int ProjectTreeModel::setAxisCount(int count)
+{
+    while (m_axisItems.size() > qMax(0, count))
+        removeItemRow(m_axisItems.takeLast());
+    while (m_axisItems.size() < count)
+        addAxisItem(axisName(m_axisItems.size() + 1, false));
+    return m_axisItems.size();
+}
+
+void ProjectTreeModel::rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount)
+{
+    const QString sixty = QStringLiteral("60TD");
+    if (oldPointCount == sixty) {
+        while (m_axisItems.size() > 4)
+            removeItemRow(m_axisItems.takeLast());
+    } else if (oldPlcType == QLatin1String("RZ60")) {
+        const QString remote = trq(QT_TRANSLATE_NOOP("QObject", "Remote "));
+        for (int i = m_axisItems.size() - 1; i >= 0; --i)
+            if (m_axisItems.at(i)->text().contains(remote))
+                removeItemRow(m_axisItems.takeAt(i));
+    }
+    const project *p = project::instance();
+    const QString type = p ? p->plcType() : QString();
+    const auto retext = [this](int realCount, const QString &locality) {
+        for (int i = 0; i < m_axisItems.size(); ++i)
+            m_axisItems.at(i)->setText(axisName(i + 1, i < realCount, locality));
+    };
+    if (type == QLatin1String("RZ60")) {
+        while (m_axisItems.size() > 8)
+            removeItemRow(m_axisItems.takeLast());
+        retext(4, trq(QT_TRANSLATE_NOOP("QObject", "Local ")));
+    } else if (type == QLatin1String("RZ50") && p->pointCount() == sixty) {
+        while (m_axisItems.size() > 4)
+            removeItemRow(m_axisItems.takeLast());
+        addAxisItem(QString());
+        addAxisItem(QString());
+        retext(6, QString());
+    } else {
+        retext(4, QString());
+    }
+}
+
 bool ProjectTreeModel::addAxisItem(const QString &name)
 {
     auto *item = makeItem(name, kProgramIcon);

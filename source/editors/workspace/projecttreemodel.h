@@ -111,6 +111,13 @@ public:
     void removeAxisItem(int index);
     // Back to the default number of axes.
     void restoreAxisItems();
+    // The axis dialog's answers: every axis by name, or trimmed / grown with imaginary
+    // axes to count. Both return the number of axis items.
+    int setAxisItems(const QStringList &names);
+    int setAxisCount(int count);
+    // After the controller model changed to one of the RZ50 family: the old model's
+    // extra axes go and the rest are named for the new model.
+    void rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount);
 
     // Programs and SFC blocks.
     void initProgramBlock();

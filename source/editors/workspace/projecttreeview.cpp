@@ -408,6 +408,16 @@ void ProjectTreeView::addProgramItem(const QString &name)
                                : ProjectTreeModel::SubroutineKind,
                            name))
 }
+int ProjectTreeView::setAxisItems(const QStringList &names)
+{
+    return m_model ? m_model->setAxisItems(names) : 0;
+}
+
+int ProjectTreeView::setAxisCount(int count)
+{
+    return m_model ? m_model->setAxisCount(count) : 0;
+}
+
 void ProjectTreeView::addProgramItem(const QString &name, int itemKind)
 {
     TV_PASS(addProgramItem(itemKind, name))

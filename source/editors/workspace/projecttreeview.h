@@ -42,6 +42,9 @@ public:
     void renameCamTableItem(const QString &newName, const QString &oldName);
     void syncProgramItems(const QStringList &names);
     void addProgramItem(const QString &name);
+    // The axis dialog's answers; the number of axis items afterwards.
+    int setAxisItems(const QStringList &names);
+    int setAxisCount(int count);
     // itemKind: 10101 subroutine, 10102 interrupt, 10103 function block.
     void addProgramItem(const QString &name, int itemKind);
 
