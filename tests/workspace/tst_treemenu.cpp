@@ -561,6 +561,41 @@ private slots:
         }
     }
 
+    // On the function-block models an interrupt is renamed by its number in a spin box.
+    void interruptNumberOnRZ52()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        spec.programs = QStringList{"MAIN", "INT_1", "INT_3"};
+        QVERIFY(open(spec));
+        QVERIFY(indexAt({"Program Block", "INT_1"}).isValid());
+        QSignalSpy renames(tree().rightMenu(), &rightButtonMenu::sigRenameProgram);
+        int preset = -1;
+        const auto renameTo = [&](int number) {
+            m_ui->answerMenu("Rename");
+            m_ui->answerDialog([&preset, number](QDialog *d) {
+                auto *box = d->findChild<QSpinBox *>();
+                if (!box)
+                    return int(QDialog::Rejected);
+                preset = box->value();
+                box->setValue(number);
+                qobject_cast<newFileNameDlg *>(d)->accept();
+                return d->result();
+            });
+            const QModelIndex index = indexAt({"Program Block", "INT_1"});
+            tree().setCurrentIndex(index);
+            emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        };
+        renameTo(3); // taken
+        QCOMPARE(preset, 1);
+        QCOMPARE(renames.count(), 0);
+        QCOMPARE(m_ui->messageTexts().value(0), QString("Unable to enter a duplicate name"));
+        renameTo(7);
+        QCOMPARE(renames.count(), 1);
+        QCOMPARE(renames.first().at(0).toString(), QString("INT_7"));
+        QVERIFY(indexAt({"Program Block", "INT_7"}).isValid());
+    }
+
     void mainIsNotRenamed()
     {
         QVERIFY(open(ProjectSpec()));
