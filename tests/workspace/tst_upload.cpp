@@ -257,6 +257,31 @@ private slots:
         QVERIFY(programItems().contains("INT_2"));
     }
 
+    // Three CAM tables read back, only the second with tappets, and one tappet list: the
+    // second gets it; the old tables go.
+    void camTablesFromUpload()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ50";
+        spec.cams = QStringList{"ECAM_1(1)", "ECAM_2(2)"};
+        QVERIFY(open(spec));
+        wstest::callLog().clear();
+        area().loadUploadedCamTables({QByteArray("\x04\x00", 2), QByteArray("\x05\x01", 2),
+                                      QByteArray("\x07\x00", 2), QByteArray("\x09\x01", 2)},
+                                     {{"n1"}, {"n2"}, {"n3"}}, {{"t1", "t2"}});
+        QCOMPARE(programWnds(WND_CAM), (QStringList{"ECAM_1(4)", "ECAM_2(5)", "ECAM_3(7)"}));
+        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+        QStringList items;
+        for (QStandardItem *item : model->camTableItems())
+            items << item->text();
+        QCOMPARE(items, (QStringList{"ECAM_1(4)", "ECAM_2(5)", "ECAM_3(7)"}));
+        QCOMPARE(wstest::callLog(),
+                 (QStringList{"ECAM_1(4):setCamProperty(0400)", "ECAM_1(4):setCamNodes(n1)",
+                              "ECAM_2(5):setCamProperty(0501)", "ECAM_2(5):setCamTappets(t1,t2)",
+                              "ECAM_2(5):setCamNodes(n2)", "ECAM_3(7):setCamProperty(0700)",
+                              "ECAM_3(7):setCamNodes(n3)"}));
+    }
+
     // An SFC project becomes one ladder MAIN built from the SFC's list and "END".
     void sfcToLadder()
     {

@@ -178,6 +178,18 @@ public:
     {}
     void importCsv() override { log(QStringLiteral("importCsv")); }
     void exportCsv(bool isNote) override { log(QStringLiteral("exportCsv(%1)").arg(isNote)); }
+    void setCamProperty(const QByteArray &record) override
+    {
+        log(QStringLiteral("setCamProperty(%1)").arg(QString::fromLatin1(record.toHex())));
+    }
+    void setCamTappets(const QStringList &tappets) override
+    {
+        log(QStringLiteral("setCamTappets(%1)").arg(tappets.join(',')));
+    }
+    void setCamNodes(const QStringList &nodes) override
+    {
+        log(QStringLiteral("setCamNodes(%1)").arg(nodes.join(',')));
+    }
     bool checkCamLength() const override { return scripts().value(getWndName()).checkResult; }
     void appendProperty(QStringList &p) const override { p << getWndName() + ":property"; }
     void appendKeyNodes(QStringList &n) const override { n << getWndName() + ":node"; }

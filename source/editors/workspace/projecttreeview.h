@@ -39,6 +39,7 @@ public:
     void removeAllFunctionBlockItems();
     void removeAllSfcBlocks();
     void removeAllCamTableItems();
+    void addCamTableItem(const QString &name);
     void renameCamTableItem(const QString &newName, const QString &oldName);
     void syncProgramItems(const QStringList &names);
     void addProgramItem(const QString &name);

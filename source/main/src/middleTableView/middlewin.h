@@ -182,6 +182,11 @@ public:
     bool loadUploadedPrograms(const QStringList &lines);
     // The same for the function-block models, with function-block windows.
     void loadUploadedProgramsWithFb(const QStringList &lines);
+    // CAM tables read back from the controller replace the project's: one per property
+    // record that has a node list; the tappet lists go in order to the CAMs with tappets.
+    void loadUploadedCamTables(const QList<QByteArray> &properties,
+                               const QList<QStringList> &nodeLists,
+                               const QList<QStringList> &tappetLists);
     // The project changes between ladder/instruction list and SFC: every program window
     // goes and the whole instruction list becomes one MAIN of the new type. blockTexts
     // gets the SFC blocks' texts; false when the SFC chart could not be built.

@@ -155,6 +155,49 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
     fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
 }
 
+void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
+                                      const QList<QStringList> &nodeLists,
+                                      const QList<QStringList> &tappetLists)
+{
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (int i = registry.size() - 1; i >= 0; --i) {
+        MdiWindowBase *w = registry.at(i);
+        if (w->getWndType() != WND_CAM)
+            continue;
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree)
+        tree->removeAllCamTableItems();
+    const int count = qMin(properties.size(), nodeLists.size());
+    QList<bool> hasTappets;
+    for (int j = 0; j < count; ++j)
+        hasTappets << (properties.at(j).size() > 1 && properties.at(j).at(1) != 0);
+    const QList<int> tappetOf = assignCamTappets(hasTappets, tappetLists.size());
+    for (int j = 0; j < count; ++j) {
+        const QByteArray &record = properties.at(j);
+        const int number = record.isEmpty() ? 0 : quint8(record.at(0));
+        const QString name = QStringLiteral("ECAM_%1(%2)").arg(j + 1).arg(number);
+        if (tree)
+            tree->addCamTableItem(name);
+        MdiWindowBase *w = makeWnd(WND_CAM, name, 0);
+        if (!w)
+            continue;
+        w->hide();
+        registerWnd(w);
+        if (auto *ops = dynamic_cast<CamWndOps *>(w)) {
+            ops->setCamProperty(record);
+            if (tappetOf.at(j) >= 0)
+                ops->setCamTappets(tappetLists.at(tappetOf.at(j)));
+            ops->setCamNodes(nodeLists.at(j));
+        }
+    }
+}
+
 void MiddleWin::removeProgramWnds()
 {
     const QList<MdiWindowBase *> registry = m_wndList;
