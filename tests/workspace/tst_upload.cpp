@@ -5,6 +5,7 @@
 #include "workspacefixture.h"
 #include "../shell/shellfixture.h"
 
+#include "actionfile.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -255,6 +256,30 @@ private slots:
         QCOMPARE(lockOf(WND_FUNCTION_BLOCK, "Valve"), 0);
         QVERIFY(programItems().contains("Motor"));
         QVERIFY(programItems().contains("INT_2"));
+    }
+
+    // An SFC project: the chart rebuilt from the list, the tree's blocks from its texts.
+    void sfcFromUpload()
+    {
+        ProjectSpec spec;
+        spec.codeMode = 2;
+        spec.sfcBlocks = QStringList{"000:Block", "001:Old"};
+        QVERIFY(open(spec));
+        area().showWindow(WND_SFC, "000:Block", 0);
+        const QString sfc = area().sfcWnd()->getWndName();
+        wstest::callLog().clear();
+        QVERIFY(!window().actionFile()->saveAction()->isEnabled());
+        window().loadUploadedPrograms({"STL S0", "LD X0", "STL S1", "END"}, {}, {});
+        QCOMPARE(wstest::scripts()[sfc].stl, (QStringList{"STL S0", "LD X0", "STL S1", "END"}));
+        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+        QStringList blocks;
+        for (QStandardItem *item : model->sfcBlockItems())
+            blocks << item->text();
+        QCOMPARE(blocks.size(), 3);
+        QVERIFY(blocks.at(1).contains("STL S0"));
+        QVERIFY(blocks.at(2).contains("STL S1"));
+        QVERIFY(wstest::callLog().contains(sfc + ":showBlock(000:Block)"));
+        QVERIFY(window().actionFile()->saveAction()->isEnabled());
     }
 
     // Three CAM tables read back, only the second with tappets, and one tappet list: the

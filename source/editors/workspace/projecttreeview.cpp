@@ -418,6 +418,11 @@ int ProjectTreeView::setAxisCount(int count)
     return m_model ? m_model->setAxisCount(count) : 0;
 }
 
+void ProjectTreeView::loadSfcBlocks(const QStringList &blockTexts)
+{
+    TV_PASS(loadSfcBlocks(blockTexts))
+}
+
 void ProjectTreeView::addCamTableItem(const QString &name)
 {
     TV_PASS(addCamTableItem(name))

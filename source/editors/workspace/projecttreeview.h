@@ -38,6 +38,8 @@ public:
     void removeAllInterruptItems();
     void removeAllFunctionBlockItems();
     void removeAllSfcBlocks();
+    // The first block and one item per block text after it.
+    void loadSfcBlocks(const QStringList &blockTexts);
     void removeAllCamTableItems();
     void addCamTableItem(const QString &name);
     void renameCamTableItem(const QString &newName, const QString &oldName);

@@ -735,10 +735,15 @@ void MainWindow::connectPlcRequests()
 void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringList &,
                                       const QStringList &)
 {
-    if (specificPLC::instance() && isRZ50Series())
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2) {
+        m_middleWin->loadUploadedSfcBlocks(lines);
+        setProjectModified();
+    } else if (specificPLC::instance() && isRZ50Series()) {
         m_middleWin->loadUploadedProgramsWithFb(lines);
-    else
+    } else {
         m_middleWin->loadUploadedPrograms(lines);
+    }
 }
 
 void MainWindow::applyPlcIpToCommConfig()

@@ -182,6 +182,9 @@ public:
     bool loadUploadedPrograms(const QStringList &lines);
     // The same for the function-block models, with function-block windows.
     void loadUploadedProgramsWithFb(const QStringList &lines);
+    // An SFC program read back: every SFC window rebuilds its chart from the list and the
+    // tree its blocks; the first block is shown. Nothing changes for an empty list.
+    void loadUploadedSfcBlocks(const QStringList &lines);
     // CAM tables read back from the controller replace the project's: one per property
     // record that has a node list; the tappet lists go in order to the CAMs with tappets.
     void loadUploadedCamTables(const QList<QByteArray> &properties,

@@ -155,6 +155,26 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
     fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
 }
 
+void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree)
+        tree->removeAllSfcBlocks();
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (MdiWindowBase *w : registry) {
+        auto *ops = w->getWndType() == WND_SFC ? dynamic_cast<SfcWndOps *>(w) : nullptr;
+        if (!ops)
+            continue;
+        QStringList blockTexts;
+        ops->rebuildFromStl(lines, blockTexts);
+        if (tree)
+            tree->loadSfcBlocks(blockTexts);
+    }
+    showWindow(WND_SFC, QStringLiteral("000:Block"), 0);
+}
+
 void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
                                       const QList<QStringList> &nodeLists,
                                       const QList<QStringList> &tappetLists)
