@@ -142,6 +142,10 @@ Please check if the file has been used</source>
         <source>%1/%2 Byte</source>
         <translation>%1/%2 字节</translation>
     </message>
+    <message>
+        <source>Last Verify result</source>
+        <translation type="unfinished">上次校验结果</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>

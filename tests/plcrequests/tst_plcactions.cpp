@@ -12,6 +12,8 @@
 #include "communication.h"
 #include "controller.h"
 #include "globalstate.h"
+#include "insmodule.h"
+#include "machinecode.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "menus.h"
@@ -23,9 +25,11 @@
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
+#include "transfersources.h"
 #include "testregistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -85,6 +89,25 @@ QByteArray listingUpload(const QStringList &lines)
     s << QStringLiteral("Config") << qint32(1) << QStringLiteral("K1");
     s << QStringLiteral("Anntation") << qint32(1) << QStringLiteral("X0 start");
     return bytes;
+}
+
+// An RZ50 upload result file: the lines as the encoder makes them into machine code.
+QByteArray machineCodeUpload(const QStringList &lines)
+{
+    QStringList words, notes;
+    int steps = 0;
+    for (const QString &line : lines)
+        if (!specificPLC::instance()->machineCodeGenerator()->generateLineRZ50(line, words, steps,
+                                                                               notes))
+            return QByteArray();
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out << QStringLiteral("Instruction") << qint32(words.size());
+    for (const QString &w : words)
+        out << w;
+    out << QStringLiteral("ConstantPoolData") << QString();
+    out << QStringLiteral("InstructionNotes") << QString();
+    return file;
 }
 
 programWnd *mainProgram(MainWindow &w)
@@ -506,6 +529,48 @@ private slots:
         QVERIFY(m_results.calls.isEmpty());
         QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
     }
+
+    // The RZ50 series uploads machine code: the words decode into the listing, which the
+    // read puts into MAIN and the verify compares.
+    void rz50ReadAndVerify()
+    {
+        registerDialogs();
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        m_shell->controller().reset(cfg);
+        specificPLC *model = specificPLC::instance();
+        model->setModel(QStringLiteral("RZ50"), QStringLiteral("RZ series/RZ50"));
+        insModule::instance()->loadInstructionTable();
+        QVERIFY(isRZ50Series());
+        const QByteArray file = machineCodeUpload({"LD M100", "OUT Y1", "FEND", "END"});
+        QVERIFY(!file.isEmpty());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->readAction->trigger();
+        QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
+        QCOMPARE(mainLines(window()), (QStringList{"LD M100", "OUT Y1", "FEND"}));
+
+        // The project's listing (a classic project under an RZ50 model) is "END" alone:
+        // the uploaded program does not fit, an uploaded "END" does.
+        ScriptedVerifyDialog::scope = 1;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("inconformity"));
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(machineCodeUpload({"END"}));
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("fit"));
+    }
+
     // ---- machine-code export
 
     void exportWritesTheMainProgramWords_data()
@@ -690,13 +755,13 @@ private slots:
         specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.9"),
                                                 QStringLiteral("255.0.0.0"),
                                                 QStringLiteral("127.0.0.1")});
-        applyPlcIpToCommConfig();
+        applyPlcIpToCommConfig(); // what the write dialog calls
         QString ip;
         int port = 0;
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("127.0.0.9"));
         specificPLC::instance()->setIPAddress1({QStringLiteral("not an address")});
-        applyPlcIpToCommConfig();
+        window().applyPlcIpToCommConfig();
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("127.0.0.9"));
     }
@@ -733,5 +798,43 @@ private slots:
 };
 
 TV_TEST_CLASS(TestPlcOffer)
+
+// The Information Output after Compile All of a program with one error, as the user sees
+// it, kept as plc-compile.png beside the test program.
+class TestPlcCompileShot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compileAllPng()
+    {
+        menustest::OnlineShell s(false);
+        MainWindow &w = s.window();
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(s.openProject());
+        QTRY_VERIFY(mainProgram(w));
+        programWnd *m = mainProgram(w);
+        QVERIFY(m->switchCodeMode(1));
+        m->getTextEdit()->setPlainText(QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Q5\nEND"));
+        // The fixture hides the PLC requests; any registration shows again what the
+        // program offers.
+        w.actionPlc()->dialogFactory().registerFirmware({});
+        QVERIFY(w.actionPlc()->compileAllAction->isVisible());
+        w.actionPlc()->compileAllAction->trigger();
+        const QStringList out = w.outputDock()->messages();
+        QCOMPARE(out.value(0), QString::fromLatin1(kCompileHeader));
+        QCOMPARE(out.value(out.size() - 1), QStringLiteral("Compile failed ."));
+        QCOMPARE(out.filter(QStringLiteral("OUT Q5")).size(), 1); // the one error
+        QVERIFY(w.outputDock()->isVisible());
+        QTest::qWait(100);
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("plc-compile.png");
+        QVERIFY(w.grab().save(file));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+};
+
+TV_TEST_CLASS(TestPlcCompileShot)
 TV_TEST_CLASS(TestPlcActions)
 #include "tst_plcactions.moc"

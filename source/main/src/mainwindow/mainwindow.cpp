@@ -11,6 +11,13 @@
 #include "programwnd.h"
 #include "simthread.h"
 #include "middlewin.h"
+#include "menuplcwritedialog.h"
+#include "plcpassworddialogs.h"
+#include "plcpasswordlogin.h"
+#include "readprojectdlg.h"
+#include "transfersources.h"
+#include "verifyprojectdlg.h"
+#include "verifyresultdlg.h"
 #include "outputdock.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
@@ -182,6 +189,7 @@ MainWindow::~MainWindow()
     m_middleWin->clearWndList();
     programWnd::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
+    setTransferSources(TransferSources());
     simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
@@ -700,6 +708,27 @@ bool MainWindow::checkCurrentProgram()
 void MainWindow::connectPlcRequests()
 {
     m_actionPLC.setMainWindow(this);
+    // The transfer and password dialogs; the others come with their own dialogs.
+    PlcDialogFactory &dialogs = m_actionPLC.dialogFactory();
+    dialogs.registerWriteDialog<MenuPLCWriteDialog>();
+    dialogs.registerReadDialog<readProjectDlg>();
+    dialogs.registerVerifyDialog<verifyProjectDlg>();
+    auto *results = new verifyResultDlg(tr("Last Verify result"), this);
+    m_verifyResultDlg = results;
+    m_verifyResults = std::make_unique<PlcVerifyResultDialogAdapter<verifyResultDlg>>(results);
+    dialogs.registerVerifyResult(m_verifyResults.get());
+    using M = PlcDialogFactory::Modal;
+    dialogs.registerModal(M::PasswordLogin, [](QWidget *p) { return new PLCPassWordLogin(p); });
+    dialogs.registerModal(M::PasswordLoginOld,
+                          [](QWidget *p) { return new PLCPassWordLoginOld(p); });
+    dialogs.registerModal(M::PasswordClearOld,
+                          [](QWidget *p) { return new PLCPassWordClearOld(p); });
+    dialogs.registerPasswordClearHandler([](QWidget *p) { return new checkPwdHandle(p); });
+    // The write dialog restarts the controller after new IP settings; the next
+    // connection goes to the new address.
+    TransferSources sources;
+    sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
     // A dialog kind registered later brings its entries: the menu and its sub-menus show

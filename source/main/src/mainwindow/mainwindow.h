@@ -17,6 +17,8 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <memory>
+
 class MenuDebug;
 class MenuEdit;
 class MenuFile;
@@ -184,7 +186,7 @@ public:
     void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.
-    void applyPlcIpToCommConfig() override;
+    void applyPlcIpToCommConfig();
 
 public slots:
     void showProject();
@@ -258,6 +260,10 @@ private:
     OutputDock *m_outputDock = nullptr;
     MiddleWin *m_middleWin = nullptr;
     programWndManage *m_programWndManage = nullptr;
+    // The verify result dialog "Last Verify Result" shows again, and its face for the
+    // PLC group.
+    QDialog *m_verifyResultDlg = nullptr;
+    std::unique_ptr<PlcVerifyResultDialog> m_verifyResults;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_plcStateLabel = nullptr;
