@@ -144,7 +144,7 @@ Please check if the file has been used</source>
     </message>
     <message>
         <source>Last Verify result</source>
-        <translation type="unfinished">上次校验结果</translation>
+        <translation>上次校验结果</translation>
     </message>
 </context>
 <context>
