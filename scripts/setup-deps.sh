@@ -8,7 +8,7 @@ PACKAGES=(
   libqwt-qt5-dev libspdlog-dev libfmt-dev libpugixml-dev
   libantlr4-runtime-dev antlr4 libboost-dev
   p7zip-full libfreexl-dev python3 python3-xlwt socat xvfb libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei xauth
   clang libclang-rt-14-dev clang-format
 )
 

@@ -1,5 +1,9 @@
 #include "mainwindow.h"
 
+#include "ladderhost.h"
+#include "simulateplcstatedlg.h"
+#include "writeregdlg.h"
+
 #include "menuedit.h"
 #include "findinsdlg.h"
 #include "gotodlg.h"
@@ -57,6 +61,22 @@
 #include <spdlog/spdlog.h>
 
 namespace {
+
+// The ladder editor reaches the MDI area's register write dialog through this.
+class WorkspaceLadderHost : public ladderEditorHost
+{
+public:
+    explicit WorkspaceLadderHost(MiddleWin *area)
+        : m_area(area)
+    {}
+    writeRegDlg *writeRegisterDialog() const override
+    {
+        return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;
+    }
+
+private:
+    QPointer<MiddleWin> m_area;
+};
 
 int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
 const char *const kTitle = "Tolvex[*]";
@@ -141,7 +161,12 @@ MainWindow::MainWindow(QWidget *parent)
     m_outputDock = new OutputDock(this);
     m_projectTreeDock->raise();
 
+    // The MDI area's register write dialog, which the ladder editor reaches too.
+    MiddleWin::setDialogFactory(MiddleWin::WriteRegisterDialog,
+                                [](MiddleWin *area) -> QDialog * { return new writeRegDlg(area); });
     m_middleWin = new MiddleWin(this);
+    m_ladderHost = std::make_unique<WorkspaceLadderHost>(m_middleWin);
+    ladderEditorHost::install(m_ladderHost.get());
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
@@ -184,6 +209,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    ladderEditorHost::install(nullptr);
     // The editor windows go while the menus and the action groups they report to still
     // exist: an editor's undo stack tells the Edit menu when it is cleared.
     m_middleWin->clearWndList();
@@ -264,6 +290,10 @@ void MainWindow::retranslateAll()
     m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
     m_middleWin->retranslate();
+    if (auto *dlg = qobject_cast<writeRegDlg *>(m_middleWin->getWriteRegDlg()))
+        dlg->retranslateUi();
+    if (m_simulatorPanel)
+        m_simulatorPanel->retranslateUi();
     m_outputDock->retranslate();
     retranslateStatusBar();
 }
@@ -370,10 +400,38 @@ void MainWindow::showProject()
 
     m_projectShown = true;
     showProjectContent(*p);
+    createSimulatorPanel();
     loadCommunicationParameters(*p);
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
+}
+
+// The simulated controller's front: shown with each simulation, whose end closes it;
+// closing it ends the simulation.
+void MainWindow::createSimulatorPanel()
+{
+    delete m_simulatorPanel.data();
+    m_simulatorPanel = new simulatePLCStateDlg(this);
+    m_simulatorPanel->hide();
+    connect(m_simulatorPanel.data(), &simulatePLCStateDlg::dlgClose, this, [this] {
+        if (m_simulationAction && m_simulationAction->isChecked())
+            m_simulationAction->setChecked(false);
+    });
+    connect(m_simulatorPanel.data(), &simulatePLCStateDlg::showFaultDiagnosis, &m_actionDebug,
+            &ActionDebug::faultDiagnosisActionSlot);
+}
+
+void MainWindow::showSimulatorPanel(bool start)
+{
+    if (!m_simulatorPanel)
+        return;
+    if (start) {
+        m_simulatorPanel->show();
+        m_simulatorPanel->startRunning();
+    } else if (m_simulatorPanel->isVisible()) {
+        m_simulatorPanel->close();
+    }
 }
 
 void MainWindow::showProjectContent(const project &p)
@@ -481,6 +539,7 @@ void MainWindow::projectClose()
     m_actionFile.setProjectCommandsEnabled(false);
     m_menuFile->setSaveEnabled(false);
     closeProjectMenus();
+    delete m_simulatorPanel.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())

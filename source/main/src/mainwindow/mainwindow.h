@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPointer>
+#include <memory>
 
 #include <memory>
 
@@ -49,6 +50,9 @@ class programWndManage;
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
 // the autosave.
+class simulatePLCStateDlg;
+class ladderEditorHost;
+
 class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
     Q_OBJECT
@@ -224,6 +228,8 @@ private:
     void createAutoSaveTimer();
     // What showing a project with or without a file has in common: the model, its
     // catalogue, the docks, the windows and the File commands.
+    void createSimulatorPanel();
+    void showSimulatorPanel(bool start);
     void showProjectContent(const project &p);
     // Reads the project's communication parameters into the controller model object.
     void loadCommunicationParameters(const project &p);
@@ -289,6 +295,9 @@ private:
     QPointer<QAction> m_monitoringAction;
     QPointer<QAction> m_monitoringWriteAction;
     QPointer<QAction> m_simulationAction;
+    // The simulated controller's front, while a project is shown.
+    QPointer<simulatePLCStateDlg> m_simulatorPanel;
+    std::unique_ptr<ladderEditorHost> m_ladderHost;
 
     mutable QMutex m_targetMutex;
     QString m_ethernetIp;
