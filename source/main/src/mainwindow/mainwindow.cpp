@@ -19,6 +19,8 @@
 #include "plcpassworddialogs.h"
 #include "plcpasswordlogin.h"
 #include "readprojectdlg.h"
+#include "clockdlg.h"
+#include "plcstorageoperationdlg.h"
 #include "transfersources.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
@@ -767,7 +769,8 @@ bool MainWindow::checkCurrentProgram()
 void MainWindow::connectPlcRequests()
 {
     m_actionPLC.setMainWindow(this);
-    // The transfer and password dialogs; the others come with their own dialogs.
+    // The transfer, password, clock and storage dialogs; the others come with their own
+    // dialogs.
     PlcDialogFactory &dialogs = m_actionPLC.dialogFactory();
     dialogs.registerWriteDialog<MenuPLCWriteDialog>();
     dialogs.registerReadDialog<readProjectDlg>();
@@ -783,6 +786,8 @@ void MainWindow::connectPlcRequests()
     dialogs.registerModal(M::PasswordClearOld,
                           [](QWidget *p) { return new PLCPassWordClearOld(p); });
     dialogs.registerPasswordClearHandler([](QWidget *p) { return new checkPwdHandle(p); });
+    dialogs.registerModal(M::Clock, [](QWidget *p) { return new clockDlg(p); });
+    dialogs.registerModal(M::Storage, [](QWidget *p) { return new PLCStorageOperationDlg(p); });
     // The write dialog restarts the controller after new IP settings; the next
     // connection goes to the new address.
     TransferSources sources;
