@@ -749,6 +749,23 @@ private slots:
         QCOMPARE(ui.shown().at(0).title, QStringLiteral("scripted"));
     }
 
+    // The write dialog wrote new IP settings: the controller restarts and the link takes
+    // its new address.
+    void restartAfterSetIp()
+    {
+        QVERIFY(communication::instance()->testConnection());
+        specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.7"),
+                                                QStringLiteral("255.0.0.0"),
+                                                QStringLiteral("127.0.0.1")});
+        plc()->resetDeviceAfterSetIpSlot();
+        QCOMPARE(lastLine(), QStringLiteral("After Set Ip Restart PLC..."));
+        QCOMPARE(m_shell->controller().warmStartCount(), 1);
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.7"));
+    }
+
     // After the write dialog set new IP settings, the link connects to the new address.
     void ipChangeBecomesTheLinkTarget()
     {
@@ -794,6 +811,29 @@ private slots:
         QCOMPARE(changed.count(), 3);
         QCOMPARE(a.writeAction->shortcut(), QKeySequence(QStringLiteral("F8")));
         QCOMPARE(a.compileAllAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F7")));
+    }
+
+    // The program registers the dialogs it has at start-up: these requests are reachable.
+    void offeredByTheProgram()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        ActionPLC *a = w.actionPlc();
+        for (QAction *x : {a->writeAction, a->readAction, a->verifyAction, a->verifyResultAction,
+                           a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
+                           a->cleanStorageAction, a->setTimeAction, a->passwordLoginAction,
+                           a->passwordClearAction})
+            QVERIFY2(x->isVisible(), qPrintable(x->text()));
+        for (QAction *x : {a->updateRomAction, a->warmStartAction, a->recoverAction,
+                           a->lookMessageAction, a->boardInfoAction, a->onlineModificationAction})
+            QVERIFY2(!x->isVisible(), qPrintable(x->text()));
+        QVERIFY(w.menuPlc()->verifyMenu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->passwordMenu()->menuAction()->isVisible());
+        const QString path = shell.home().path(QStringLiteral("projects/Line.tvp"));
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(shell.openThroughFileMenu(path));
+        QVERIFY(w.menuPlc()->menu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->menu()->actions().contains(a->writeAction));
     }
 };
 
