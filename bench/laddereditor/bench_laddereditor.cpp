@@ -134,6 +134,28 @@ void BM_InsertRowWithUndo(benchmark::State &state)
     }
 }
 
+void BM_DeleteRowWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->delRow();
+        p.view->undo();
+    }
+}
+
+void BM_InsertNetworkWithUndo(benchmark::State &state)
+{
+    Program p(int(state.range(0)));
+    const int row = p.view->getNetworkData()->rowCount() / 2 + 1;
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->addNetwork(false);
+        p.view->undo();
+    }
+}
+
 void BM_DeleteNetworkWithUndo(benchmark::State &state)
 {
     Program p(int(state.range(0)));
@@ -153,6 +175,9 @@ BENCHMARK(BM_CursorMove)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteElementWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRowWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRowWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+// 200 networks is the limit: the large program for an insertion has one less.
+BENCHMARK(BM_InsertNetworkWithUndo)->Arg(20)->Arg(199)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteNetworkWithUndo)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -99,6 +99,25 @@
     </message>
 </context>
 <context>
+    <name>InterruptPropertyDlg</name>
+    <message>
+        <source>Program name</source>
+        <translation>程序名</translation>
+    </message>
+    <message>
+        <source>Interrupt source</source>
+        <translation>中断源</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Ethernet</source>
@@ -455,6 +474,42 @@ effect until the PLC is restarted .</source>
 </context>
 <context>
     <name>MiddleWin</name>
+    <message>
+        <source>------------ Tolvex : Project(%1) Export message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 导出信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>Export failed .</source>
+        <translation>导出失败 .</translation>
+    </message>
+    <message>
+        <source>Export Program</source>
+        <translation>导出程序</translation>
+    </message>
+    <message>
+        <source>No program was exported .</source>
+        <translation>没有导出任何程序 .</translation>
+    </message>
+    <message>
+        <source>Export succeed .</source>
+        <translation>导出成功 .</translation>
+    </message>
+    <message>
+        <source>Import Program</source>
+        <translation>导入程序</translation>
+    </message>
+    <message>
+        <source>Import failed .</source>
+        <translation>导入失败 .</translation>
+    </message>
+    <message>
+        <source>Import succeed .</source>
+        <translation>导入成功 .</translation>
+    </message>
     <message>
         <source>Close this tab</source>
         <translation>关闭此标签页</translation>
@@ -903,6 +958,250 @@ password Lenth: 1-16</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Delete %1?
+ Attention, this operation can not undo </source>
+        <translation>删除 %1？
+ 注意，此操作不能撤销 </translation>
+    </message>
+    <message>
+        <source>Rename Block</source>
+        <translation>重命名块</translation>
+    </message>
+    <message>
+        <source>Interrupt Property</source>
+        <translation>中断属性</translation>
+    </message>
+    <message>
+        <source>Local </source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Node:</source>
+        <translation>节点:</translation>
+    </message>
+    <message>
+        <source>Real axis</source>
+        <translation>实轴</translation>
+    </message>
+    <message>
+        <source>Imaginary axis</source>
+        <translation>虚轴</translation>
+    </message>
+    <message>
+        <source>Maximum number of Axis</source>
+        <translation>轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of local axis</source>
+        <translation>本地轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of remote axis</source>
+        <translation>远程轴数量已达上限</translation>
+    </message>
+    <message>
+        <source>Remote </source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Maximum number of component monitoring tables</source>
+        <translation>元件监控表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of symbol tables</source>
+        <translation>符号表数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of CAM tables</source>
+        <translation>凸轮表数量已达上限</translation>
+    </message>
+    <message>
+        <source>MonitorTable</source>
+        <translation>监控表</translation>
+    </message>
+    <message>
+        <source>Cannot delete all symbol tables !</source>
+        <translation>不能删除全部符号表！</translation>
+    </message>
+    <message>
+        <source>Remove table</source>
+        <translation>删除表</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this table ?</source>
+        <translation>确定要删除此表吗？</translation>
+    </message>
+    <message>
+        <source>Input new table name</source>
+        <translation>输入新的表名</translation>
+    </message>
+    <message>
+        <source>Warning:</source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <source>The duplicated source file name is missing. 
+Please duplicate it again.</source>
+        <translation>复制的源文件名不存在。
+请重新复制。</translation>
+    </message>
+    <message>
+        <source>Can not rename the main program !</source>
+        <translation>不能重命名主程序！</translation>
+    </message>
+    <message>
+        <source>Input new program name</source>
+        <translation>输入新的程序名</translation>
+    </message>
+    <message>
+        <source>Input new function block name</source>
+        <translation>输入新的功能块名</translation>
+    </message>
+    <message>
+        <source>Insert Subroutine</source>
+        <translation>插入子程序</translation>
+    </message>
+    <message>
+        <source>Insert Interrupt</source>
+        <translation>插入中断程序</translation>
+    </message>
+    <message>
+        <source>Insert Extension</source>
+        <translation>插入扩展程序</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Export Machine Code</source>
+        <translation>导出机器码</translation>
+    </message>
+    <message>
+        <source>Insert Symbol Table</source>
+        <translation>插入符号表</translation>
+    </message>
+    <message>
+        <source>Insert Monitor Table</source>
+        <translation>插入监视表</translation>
+    </message>
+    <message>
+        <source>Multiple Import</source>
+        <translation>批量导入</translation>
+    </message>
+    <message>
+        <source>All Export</source>
+        <translation>全部导出</translation>
+    </message>
+    <message>
+        <source>Data Block Import</source>
+        <translation>数据块导入</translation>
+    </message>
+    <message>
+        <source>Data Block Export</source>
+        <translation>数据块导出</translation>
+    </message>
+    <message>
+        <source>Insert CAM Table</source>
+        <translation>插入凸轮表</translation>
+    </message>
+    <message>
+        <source>Add Local Axis</source>
+        <translation>添加本地轴</translation>
+    </message>
+    <message>
+        <source>Add Remote Axis</source>
+        <translation>添加远程轴</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Add Axis</source>
+        <translation>添加轴</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Import Node</source>
+        <translation>导入节点</translation>
+    </message>
+    <message>
+        <source>Export Node</source>
+        <translation>导出节点</translation>
+    </message>
+    <message>
+        <source>Export Curve</source>
+        <translation>导出曲线</translation>
+    </message>
+    <message>
+        <source>Insert Function Block</source>
+        <translation>插入功能块</translation>
+    </message>
+    <message>
+        <source>Remove Extension</source>
+        <translation>删除扩展程序</translation>
+    </message>
+    <message>
+        <source>Resource Usage Table</source>
+        <translation>资源使用表</translation>
+    </message>
+    <message>
+        <source>New Block</source>
+        <translation>新建块</translation>
+    </message>
+    <message>
+        <source>Open Block List</source>
+        <translation>打开块列表</translation>
+    </message>
+    <message>
+        <source>Tip:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <source>Maximum number of subroutine program</source>
+        <translation>子程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of interrupt program</source>
+        <translation>中断程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of extension</source>
+        <translation>扩展程序数量已达上限</translation>
+    </message>
+    <message>
+        <source>Maximum number of function block</source>
+        <translation>功能块数量已达上限</translation>
+    </message>
+    <message>
+        <source>Can not delete the main program !</source>
+        <translation>不能删除主程序！</translation>
+    </message>
+    <message>
+        <source>Remove program</source>
+        <translation>删除程序</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this program ?</source>
+        <translation>确定要删除此程序吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this extension and its programs ?</source>
+        <translation>确定要删除此扩展程序及其下的程序吗？</translation>
+    </message>
     <message>
         <source>------------ Tolvex : Project(%1) Convert message ------------</source>
         <translation>------------ Tolvex : 工程(%1) 转换信息 ------------</translation>
@@ -2395,6 +2694,80 @@ columns allowed in the network !</source>
     <message>
         <source>The modification file is not a valid modification: %1</source>
         <translation>修改文件不是有效的修改：%1</translation>
+    </message>
+</context>
+<context>
+    <name>newBlockDlg</name>
+    <message>
+        <source>SFC Block</source>
+        <translation>SFC块</translation>
+    </message>
+    <message>
+        <source>Ladder Block</source>
+        <translation>梯形图块</translation>
+    </message>
+    <message>
+        <source>Block number</source>
+        <translation>块编号</translation>
+    </message>
+    <message>
+        <source>Block name</source>
+        <translation>块名称</translation>
+    </message>
+    <message>
+        <source>Block type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+</context>
+<context>
+    <name>newFileNameDlg</name>
+    <message>
+        <source>New Subroutine Name</source>
+        <translation>新子程序名</translation>
+    </message>
+    <message>
+        <source>New Interrupt Name</source>
+        <translation>新中断程序名</translation>
+    </message>
+    <message>
+        <source>New Function Block Name</source>
+        <translation>新功能块名</translation>
+    </message>
+    <message>
+        <source>New Table Name</source>
+        <translation>新表名</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Name is too long(&gt;20)</source>
+        <translation>名称过长(&gt;20)</translation>
+    </message>
+    <message>
+        <source>Repeat Name</source>
+        <translation>名称重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name</source>
+        <translation>不能输入重复的名称</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>This is a duplicate or illegal name!</source>
+        <translation>这是重复或非法的名称！</translation>
     </message>
 </context>
 <context>

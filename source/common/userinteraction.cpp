@@ -90,6 +90,12 @@ int UserInteraction::execDialog(QDialog *)
     return Rejected;
 }
 
+QAction *UserInteraction::execMenu(QMenu *, const QPoint &)
+{
+    unanswered("execMenu", QString(), QString());
+    return nullptr;
+}
+
 UserInteraction &UserInteraction::current()
 {
     UserInteraction *impl = g_installed.load();
@@ -160,6 +166,10 @@ QString getExistingDirectory(QWidget *p, const QString &c, const QString &d)
 int execDialog(QDialog *dialog)
 {
     return UserInteraction::current().execDialog(dialog);
+}
+QAction *execMenu(QMenu *menu, const QPoint &globalPos)
+{
+    return UserInteraction::current().execMenu(menu, globalPos);
 }
 } // namespace ui
 

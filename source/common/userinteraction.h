@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QDialog;
+class QMenu;
 class QWidget;
 
 namespace tv {
@@ -69,6 +72,9 @@ public:
                                          const QString &dir);
     // Runs a modal dialog and returns its result code (QDialog::Accepted / Rejected).
     virtual int execDialog(QDialog *dialog);
+    // Runs a pop-up menu at a global position; the chosen entry (already triggered), or
+    // null when the menu was closed without a choice.
+    virtual QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 
     // The installed implementation; the cancelling one when none was installed.
     static UserInteraction &current();
@@ -109,6 +115,7 @@ QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QStr
 QString getExistingDirectory(QWidget *parent = nullptr, const QString &caption = QString(),
                              const QString &dir = QString());
 int execDialog(QDialog *dialog);
+QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 } // namespace ui
 
 } // namespace tv

@@ -72,6 +72,96 @@ enum Cmd {
     DelVLine
 };
 
+// The command of a row of the command table, made on the program of buildProgram.
+QUndoCommand *makeCommand(int cmd, Editor &e)
+{
+    programTableView *v = e.view.get();
+    ladderData &g = e.grid();
+    const int h2 = g.headerRowOf(2), h3 = g.headerRowOf(3);
+    QUndoCommand *c = nullptr;
+    switch (cmd) {
+    case AddShift: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, false); break;
+    case AddOverwrite: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, true); break;
+    case AddOverLinks: c = new AddCommand(h2 + 1, 2, v, typeOf("LD="), {"D1", "K2"}, true); break;
+    case Del: {
+        QList<ladderCellRecord> pos;
+        v->appendCellRecord(1, 2, pos);
+        v->appendCellRecord(h3 + 1, 1, pos);
+        c = new DelCommand(pos, v);
+        break;
+    }
+    case Cut: {
+        QList<ladderCellRecord> pos;
+        v->appendCellRecord(3, 2, pos);
+        v->appendCellRecord(h2 + 3, 3, pos);
+        c = new CutCommand(pos, v);
+        break;
+    }
+    case Paste: {
+        QList<ladderCellRecord> cells;
+        v->appendCellRecord(1, 1, cells);
+        v->appendCellRecord(3, 2, cells);
+        for (ladderCellRecord &r : cells) {
+            r.row += h2 - 0 + 2; // lines h2+3 and h2+5
+            r.column += 4;
+        }
+        c = new PasteCommand(cells, v);
+        break;
+    }
+    case PasteAtEnd: {
+        QList<ladderCellRecord> cells;
+        v->appendCellRecord(1, 1, cells);
+        cells[0].row = h3 + 1;
+        cells[0].column = 8;
+        c = new PasteCommand(cells, v);
+        break;
+    }
+    case AddRow: c = new AddRowCommand(h2 + 3, 1, v); break;
+    case DelRowThrough: c = new DelRowCommand(h2 + 3, 1, {h2 + 3}, v); break;
+    case DelTwoRows: c = new DelRowCommand(1, 1, {1, 3}, v); break;
+    case AddCol: c = new AddColumnCommand(1, 1, 2, v); break;
+    case DelCol: c = new DelColumnCommand(h3 + 1, 2, {2, 5}, v); break;
+    case AddNet: c = new AddNetWorkCommand(1, v); break;
+    case DelNet: c = new DelNetWorkCommand(2, v); break;
+    case DelNets: c = new DelSomeNetWorkCommand(2, 4, v); break;
+    case PasteNets: {
+        QList<ladderNetworkRecord> nets;
+        g.snapshotNetworks(1, 2, nets);
+        c = new PasteSomeNetworkCommand(4, nets, v);
+        break;
+    }
+    case Note: c = new NetworkAnnotationCommand(h3, QStringLiteral("new note"), v); break;
+    case AddVLine: c = new AddLetfVerLine(h2 + 1, 5, v); break;
+    case AddVLineNewRow: c = new AddLetfVerLine(h3 + 1, 4, v); break;
+    case DelVLine: c = new DelLetfVerLine({{1, 2}, {h2 + 1, 3}, {h2 + 3, 3}}, v); break;
+    }
+    return c;
+}
+
+// Step address and program total at every cell of the first columns, as the view
+// reports them.
+QList<int> stepPositions(Editor &e)
+{
+    QList<int> out;
+    programTableView *v = e.view.get();
+    for (int r = 0; r < e.grid().rowCount(); ++r) {
+        for (int c : {1, 2, 3, 4, 5, 8}) {
+            v->setCurrentCell(r, c);
+            v->refreshPosition();
+            out << v->currentDataRow() << v->currentDataColumn() << v->stepAddress()
+                << v->programSteps();
+        }
+    }
+    return out;
+}
+
+// The same positions with every cached count dropped first.
+QList<int> recountedStepPositions(Editor &e)
+{
+    e.view->programChanged();
+    return stepPositions(e);
+}
+
 } // namespace
 
 class TestLadderCommands : public QObject
@@ -120,72 +210,13 @@ private slots:
         buildProgram(e);
         programTableView *v = e.view.get();
         ladderData &g = e.grid();
-        const int h2 = g.headerRowOf(2), h3 = g.headerRowOf(3);
         QString where;
         QVERIFY2(linksPaired(g, &where), qPrintable(where));
         QCOMPARE(e.instructionList(),
                  (QStringList{"LD X0", "OR X2", "AND X1", "OUT Y0", "LD X3", "OR X4", "OR X5",
                               "OUT Y1", "LD= D0 K5", "OUT Y2"}));
         const QStringList before = e.dump();
-        QUndoCommand *c = nullptr;
-        switch (cmd) {
-        case AddShift: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, false); break;
-        case AddOverwrite: c = new AddCommand(1, 2, v, typeOf("LD"), {"M9"}, true); break;
-        case AddOverLinks:
-            c = new AddCommand(h2 + 1, 2, v, typeOf("LD="), {"D1", "K2"}, true);
-            break;
-        case Del: {
-            QList<ladderCellRecord> pos;
-            v->appendCellRecord(1, 2, pos);
-            v->appendCellRecord(h3 + 1, 1, pos);
-            c = new DelCommand(pos, v);
-            break;
-        }
-        case Cut: {
-            QList<ladderCellRecord> pos;
-            v->appendCellRecord(3, 2, pos);
-            v->appendCellRecord(h2 + 3, 3, pos);
-            c = new CutCommand(pos, v);
-            break;
-        }
-        case Paste: {
-            QList<ladderCellRecord> cells;
-            v->appendCellRecord(1, 1, cells);
-            v->appendCellRecord(3, 2, cells);
-            for (ladderCellRecord &r : cells) {
-                r.row += h2 - 0 + 2; // lines h2+3 and h2+5
-                r.column += 4;
-            }
-            c = new PasteCommand(cells, v);
-            break;
-        }
-        case PasteAtEnd: {
-            QList<ladderCellRecord> cells;
-            v->appendCellRecord(1, 1, cells);
-            cells[0].row = h3 + 1;
-            cells[0].column = 8;
-            c = new PasteCommand(cells, v);
-            break;
-        }
-        case AddRow: c = new AddRowCommand(h2 + 3, 1, v); break;
-        case DelRowThrough: c = new DelRowCommand(h2 + 3, 1, {h2 + 3}, v); break;
-        case DelTwoRows: c = new DelRowCommand(1, 1, {1, 3}, v); break;
-        case AddCol: c = new AddColumnCommand(1, 1, 2, v); break;
-        case DelCol: c = new DelColumnCommand(h3 + 1, 2, {2, 5}, v); break;
-        case AddNet: c = new AddNetWorkCommand(1, v); break;
-        case DelNet: c = new DelNetWorkCommand(2, v); break;
-        case DelNets: c = new DelSomeNetWorkCommand(2, 4, v); break;
-        case PasteNets: {
-            QList<ladderNetworkRecord> nets;
-            g.snapshotNetworks(1, 2, nets);
-            c = new PasteSomeNetworkCommand(4, nets, v);
-            break;
-        }
-        case Note: c = new NetworkAnnotationCommand(h3, QStringLiteral("new note"), v); break;
-        case AddVLine: c = new AddLetfVerLine(h2 + 1, 5, v); break;
-        case AddVLineNewRow: c = new AddLetfVerLine(h3 + 1, 4, v); break;
-        case DelVLine: c = new DelLetfVerLine({{1, 2}, {h2 + 1, 3}, {h2 + 3, 3}}, v); break;
-        }
+        QUndoCommand *c = makeCommand(cmd, e);
         v->undoStack()->push(c);
         const QStringList after = e.dump();
         QVERIFY(after != before);
@@ -197,6 +228,34 @@ private slots:
         QCOMPARE(e.dump(), after);
         v->undo();
         QCOMPARE(e.dump(), before);
+    }
+
+    // Cursor moves read cached step counts; after every command, undo and redo they
+    // must agree with a count made from nothing.
+    void stepsAgreeWithARecount_data() { redoUndoRedo_data(); }
+    void stepsAgreeWithARecount()
+    {
+        QFETCH(int, cmd);
+        Editor e;
+        buildProgram(e);
+        programTableView *v = e.view.get();
+        // Cached first, then recounted: two statements, so the order holds.
+        auto agree = [&e](QList<int> *positions = nullptr) {
+            const QList<int> cached = stepPositions(e);
+            const QList<int> recounted = recountedStepPositions(e);
+            if (positions)
+                *positions = cached;
+            return cached == recounted;
+        };
+        QList<int> initial, undone;
+        QVERIFY(agree(&initial)); // the cache is warm now
+        v->undoStack()->push(makeCommand(cmd, e));
+        QVERIFY(agree());
+        v->undo();
+        QVERIFY(agree(&undone));
+        QCOMPARE(undone, initial);
+        v->redo();
+        QVERIFY(agree());
     }
 
     void shiftMovesTheParallelBlock()

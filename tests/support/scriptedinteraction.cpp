@@ -1,5 +1,8 @@
 #include "scriptedinteraction.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace tvtest {
 
 ScriptedInteraction::ScriptedInteraction()
@@ -189,6 +192,34 @@ QString ScriptedInteraction::getExistingDirectory(QWidget *, const QString &capt
     record(QStringLiteral("directory"), caption, caption);
     Answer a;
     return (take(a) && a.kind == Answer::Text) ? a.text : QString();
+}
+
+void ScriptedInteraction::answerMenu(const QString &entry)
+{
+    Answer a;
+    a.kind = Answer::Menu;
+    a.text = entry;
+    m_answers.push_back(a);
+}
+
+QAction *ScriptedInteraction::execMenu(QMenu *menu, const QPoint &)
+{
+    QStringList entries;
+    if (menu)
+        for (QAction *a : menu->actions())
+            entries << a->text();
+    record(QStringLiteral("menu"), menu ? menu->title() : QString(),
+           entries.join(QLatin1Char('|')));
+    Answer a;
+    if (!menu || !take(a) || a.kind != Answer::Menu || !menu->isEnabled())
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == a.text && action->isEnabled()) {
+            action->trigger();
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 int ScriptedInteraction::execDialog(QDialog *dialog)

@@ -38,6 +38,9 @@ public:
     void answerCancel(); // any call: cancelled / empty
     // A modal dialog: the function may fill the dialog in, and returns its result code.
     void answerDialog(std::function<int(QDialog *)> fn);
+    // A pop-up menu: the entry of that text is chosen (and triggered) when it is there
+    // and enabled; otherwise the menu closes without a choice.
+    void answerMenu(const QString &entry);
 
     const QList<Shown> &shown() const { return m_shown; }
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
@@ -61,11 +64,13 @@ public:
                             QString *) override;
     QString getExistingDirectory(QWidget *, const QString &caption, const QString &) override;
     int execDialog(QDialog *dialog) override;
+    // Recorded as "menu" with the entries' texts joined by "|" as the text.
+    QAction *execMenu(QMenu *menu, const QPoint &globalPos) override;
 
 private:
     struct Answer
     {
-        enum Kind { Button, Text, Int, Files, Cancel, Dialog } kind = Button;
+        enum Kind { Button, Text, Int, Files, Cancel, Dialog, Menu } kind = Button;
         QMessageBox::StandardButton button = QMessageBox::NoButton;
         QString text;
         bool ok = true;

@@ -79,6 +79,24 @@ void TestProgramWnd::getProgramStl(QStringList &lines, int &count)
     count += own.size();
 }
 
+bool TestProgramWnd::exportProgram(QStringList &lines)
+{
+    const WndScript &s = scripts()[getWndName()];
+    if (!s.checkResult)
+        return false;
+    appendProgramBlock(lines, getWndName(), comment, m_mode, s.stl);
+    return true;
+}
+
+void TestProgramWnd::importProgram(int mode, const QString &text, const QStringList &body)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    comment = text;
+    scripts()[getWndName()].stl = body;
+    log(QStringLiteral("importProgram(%1,%2)").arg(mode).arg(body.size()));
+}
+
 void TestProgramWnd::gotoErrorPos(int network, int row, int column)
 {
     log(QStringLiteral("gotoErrorPos(%1,%2,%3)").arg(network).arg(row).arg(column));
@@ -99,20 +117,179 @@ void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
     count += 2;
 }
 
+TestSymbolWnd::TestSymbolWnd(const QString &name)
+    : TestWnd(WND_SYMBOL, name)
+    , rows(scripts().value(name).rows)
+{}
+
+bool TestSymbolWnd::isMotion() const
+{
+    return getWndName() == QLatin1String("MotContSymbol");
+}
+
+QString TestSymbolWnd::addressOf(const QString &symbol) const
+{
+    for (const QStringList &r : rows)
+        if (!isMotion() && r.value(1) == symbol)
+            return r.value(0);
+    return QString();
+}
+
+QString TestSymbolWnd::symbolOf(const QString &address) const
+{
+    for (const QStringList &r : rows)
+        if (!isMotion() && r.value(0) == address)
+            return r.value(1);
+    return QString();
+}
+
+bool TestSymbolWnd::symbolInfo(const QString &address, QString &symbol, QString &note) const
+{
+    for (const QStringList &r : rows) {
+        if (!isMotion() && r.value(0) == address) {
+            symbol = r.value(1);
+            note = r.value(2);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestSymbolWnd::writeSymbol(const QString &address, const QString &symbol)
+{
+    for (QStringList &r : rows) {
+        if (r.value(0) == address) {
+            r[1] = symbol;
+            return;
+        }
+    }
+    rows << QStringList{address, symbol, QString()};
+}
+
+bool TestSymbolWnd::isValidSymbolName(const QString &text) const
+{
+    return !text.isEmpty() && text.front().isLetter();
+}
+
+bool TestSymbolWnd::isValidAddress(const QString &text) const
+{
+    return text.startsWith(QLatin1Char('D'));
+}
+
+void TestSymbolWnd::collectNotes(QStringList &notes, QStringList &addresses) const
+{
+    for (const QStringList &r : rows) {
+        notes << r.value(2);
+        addresses << r.value(0);
+    }
+}
+
+QString TestSymbolWnd::enumValue(const QString &text) const
+{
+    for (const QStringList &r : rows)
+        if (isMotion() && r.value(2) == text)
+            return r.value(1);
+    return QString();
+}
+
+QString TestSymbolWnd::enumSymbol(const QString &parameter, const QString &address) const
+{
+    for (const QStringList &r : rows)
+        if (isMotion() && r.value(0) == parameter && r.value(1) == address)
+            return r.value(2);
+    return QString();
+}
+
+bool TestSymbolWnd::enumSymbolInfo(const QString &parameter, const QString &address,
+                                   QString &symbol, QString &note) const
+{
+    for (const QStringList &r : rows) {
+        if (isMotion() && r.value(0) == parameter && r.value(1) == address) {
+            symbol = r.value(2);
+            note = r.value(3);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestSymbolWnd::motionOptions(const QString &parameter, QStringList &symbols,
+                                  QStringList &values) const
+{
+    for (const QStringList &r : rows) {
+        if (r.value(0) == parameter) {
+            symbols << r.value(2);
+            values << r.value(1);
+        }
+    }
+}
+
+void TestDataBlockWnd::exchangeRows(const QList<DataBlockRecord> &singles,
+                                    const QList<DataBlockRecord> &runs)
+{
+    log(QStringLiteral("exchangeRows(%1,%2)").arg(singles.size()).arg(runs.size()));
+}
+
+void TestDataBlockWnd::buildDownloadData(QList<DataBlockRecord> &records, bool &guarded)
+{
+    DataBlockRecord r;
+    r.device = QStringLiteral("SD");
+    r.first = 8010;
+    r.last = 8014;
+    r.values = {1, 2, 3, 4, 5};
+    records << r;
+    guarded = true;
+}
+
+void TestDataBlockWnd::buildReadRanges(QList<DataBlockRange> &ranges, bool *guarded)
+{
+    ranges << DataBlockRange{QStringLiteral("R"), 100, 109};
+    if (guarded)
+        log(QStringLiteral("buildReadRanges(guard)"));
+}
+
+void TestDataBlockWnd::allRowTexts(QList<QStringList> &rows) const
+{
+    rows << scripts().value(getWndName()).rows;
+}
+
+void TestDataBlockWnd::importCsvRows(const QList<QStringList> &rows)
+{
+    log(QStringLiteral("importCsvRows(%1)").arg(rows.size()));
+}
+
+void TestFbWnd::paramTable(QStringList &rows) const
+{
+    for (const QStringList &r : scripts().value(getWndName()).rows)
+        rows << r.join(QLatin1Char('#'));
+}
+
 void registerTestWindows()
 {
-    for (WND_TYPE kind :
-         {WND_SYMBOL, WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS, WND_DATA_BLOCK, WND_CAM})
+    for (WND_TYPE kind : {WND_MONITOR, WND_BATCH_MONITOR, WND_CROSS})
         MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
             return new TestWnd(kind, r.name);
         });
-    for (WND_TYPE kind : {WND_PROGRAM, WND_FUNCTION_BLOCK})
-        MiddleWin::setWndFactory(kind, [kind](const WndRequest &r) -> MdiWindowBase * {
-            auto *w = new TestProgramWnd(kind, r.name);
-            if (auto *source = dynamic_cast<TestProgramWnd *>(r.source))
-                w->setCodeMode(source->codeMode());
-            return w;
-        });
+    MiddleWin::setWndFactory(WND_SYMBOL, [](const WndRequest &r) -> MdiWindowBase * {
+        return new TestSymbolWnd(r.name);
+    });
+    MiddleWin::setWndFactory(WND_DATA_BLOCK, [](const WndRequest &r) -> MdiWindowBase * {
+        return new TestDataBlockWnd(r.name);
+    });
+    MiddleWin::setWndFactory(
+        WND_CAM, [](const WndRequest &r) -> MdiWindowBase * { return new TestCamWnd(r.name); });
+    MiddleWin::setWndFactory(WND_PROGRAM, [](const WndRequest &r) -> MdiWindowBase * {
+        auto *w = new TestProgramWnd(WND_PROGRAM, r.name);
+        if (auto *source = dynamic_cast<TestProgramWnd *>(r.source))
+            w->setCodeMode(source->codeMode());
+        return w;
+    });
+    MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, [](const WndRequest &r) -> MdiWindowBase * {
+        auto *w = new TestFbWnd(r.name);
+        if (auto *source = dynamic_cast<TestProgramWnd *>(r.source))
+            w->setCodeMode(source->codeMode());
+        return w;
+    });
     MiddleWin::setWndFactory(
         WND_SFC, [](const WndRequest &r) -> MdiWindowBase * { return new TestSfcWnd(r.name); });
 }

@@ -24,6 +24,9 @@ struct WndScript
     QStringList stl;
     bool checkResult = true;
     QList<int> monitored; // D registers it monitors
+    // Symbol tables: address, symbol, note; the motion-control table: parameter,
+    // value, symbol, note. Data block: the cells. Function block: name, direction, type.
+    QList<QStringList> rows;
 };
 QHash<QString, WndScript> &scripts();
 // Every call made on any test window, as "name:operation(args)", in order.
@@ -60,7 +63,7 @@ protected:
     WND_TYPE m_kind;
 };
 
-class TestProgramWnd : public TestWnd, public ProgramWndOps
+class TestProgramWnd : public TestWnd, public ProgramWndOps, public ProgramExchangeOps
 {
     Q_OBJECT
 public:
@@ -80,6 +83,11 @@ public:
     void gotoNetworkPos(int network, int row, int column) override;
     void replaceOperand(const QString &, const QString &) override {}
     void writeRegister() override { log(QStringLiteral("writeRegister")); }
+    // The script's lines are the body; a failed check fails the export.
+    bool exportProgram(QStringList &lines) override;
+    void importProgram(int mode, const QString &comment, const QStringList &body) override;
+
+    QString comment;
 
 private:
     int m_mode = 0;
@@ -111,6 +119,84 @@ public:
 
 signals:
     void updateMonitorAddr();
+};
+
+// A symbol table holding its script's rows.
+class TestSymbolWnd : public TestWnd, public SymbolWndOps
+{
+    Q_OBJECT
+public:
+    explicit TestSymbolWnd(const QString &name);
+
+    QString addressOf(const QString &symbol) const override;
+    QString symbolOf(const QString &address) const override;
+    bool symbolInfo(const QString &address, QString &symbol, QString &note) const override;
+    void writeSymbol(const QString &address, const QString &symbol) override;
+    bool isValidSymbolName(const QString &text) const override;
+    bool isValidAddress(const QString &text) const override;
+    bool containsSymbol(const QString &name) const override { return !addressOf(name).isEmpty(); }
+    void collectNotes(QStringList &notes, QStringList &addresses) const override;
+    QString enumValue(const QString &text) const override;
+    QString enumSymbol(const QString &parameter, const QString &address) const override;
+    bool enumSymbolInfo(const QString &parameter, const QString &address, QString &symbol,
+                        QString &note) const override;
+    void motionOptions(const QString &parameter, QStringList &symbols,
+                       QStringList &values) const override;
+
+    QList<QStringList> rows;
+
+private:
+    bool isMotion() const;
+};
+
+class TestDataBlockWnd : public TestWnd, public DataBlockWndOps
+{
+    Q_OBJECT
+public:
+    explicit TestDataBlockWnd(const QString &name)
+        : TestWnd(WND_DATA_BLOCK, name)
+    {}
+    void exchangeRows(const QList<DataBlockRecord> &singles,
+                      const QList<DataBlockRecord> &runs) override;
+    void buildDownloadData(QList<DataBlockRecord> &records, bool &guarded) override;
+    void buildReadRanges(QList<DataBlockRange> &ranges, bool *guarded) override;
+    void allRowTexts(QList<QStringList> &rows) const override;
+    void importCsvRows(const QList<QStringList> &rows) override;
+};
+
+// Its curve is too long when the script's check fails.
+class TestCamWnd : public TestWnd, public CamWndOps
+{
+    Q_OBJECT
+public:
+    explicit TestCamWnd(const QString &name)
+        : TestWnd(WND_CAM, name)
+    {}
+    void importCsv() override { log(QStringLiteral("importCsv")); }
+    void exportCsv(bool isNote) override { log(QStringLiteral("exportCsv(%1)").arg(isNote)); }
+    bool checkCamLength() const override { return scripts().value(getWndName()).checkResult; }
+    void appendProperty(QStringList &p) const override { p << getWndName() + ":property"; }
+    void appendKeyNodes(QStringList &n) const override { n << getWndName() + ":node"; }
+    void appendTappets(QStringList &t) const override { t << getWndName() + ":tappet"; }
+};
+
+class TestFbWnd : public TestProgramWnd, public FbWndOps
+{
+    Q_OBJECT
+public:
+    explicit TestFbWnd(const QString &name)
+        : TestProgramWnd(WND_FUNCTION_BLOCK, name)
+    {}
+    void paramTable(QStringList &rows) const override;
+    bool hasNetworkSelection() const override { return networkSelected; }
+    bool hasCellSelection() const override { return cellsSelected; }
+    void clearNetworkSelection() override { networkSelected = false; }
+    void clearCellSelection() override { cellsSelected = false; }
+    void selectAllNetworks() override { log(QStringLiteral("selectAllNetworks")); }
+    int gotoInfo() const override { return 40 + scripts().value(getWndName()).steps; }
+
+    bool networkSelected = false;
+    bool cellsSelected = false;
 };
 
 // Registers a test window factory for every kind but 10 and 11.

@@ -110,6 +110,10 @@ public:
     void editNetworkNote();
     void setNetworkNote(int row, const QString &note);
     void editComponentAnnotation();
+    // The ladder replace in notes at the current cell: the network note on a header
+    // row, else the symbol-table note of the first operand whose note matches. Options
+    // are the find dialog's; found becomes true when a note was replaced.
+    void replaceInNotes(const QString &find, const QString &replace, bool &found);
     void updateAnnotationAction();
     void updateAnnotationAction(int row, int column);
     void writeRegOfCurrentElement();

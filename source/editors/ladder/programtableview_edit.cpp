@@ -1,6 +1,7 @@
 // Editing operations of the ladder view: each accepted change is one undo command.
 #include "editmenuhooks.h"
 #include "editnotesdlg.h"
+#include "findoptions.h"
 #include "globalstate.h"
 #include "insdialogs.h"
 #include "insmodule.h"
@@ -9,6 +10,8 @@
 #include "laddercommands.h"
 #include "ladderhost.h"
 #include "programtableview.h"
+
+#include "findoptions.h"
 #include "programtableviewmodel.h"
 #include "userinteraction.h"
 #include "writeregdlg.h"
@@ -504,6 +507,52 @@ void programTableView::editElementNote(QString addr, QString note)
     ladderEditorHost::current().setAddressNote(addr, note);
     viewport()->update();
     setProjectModified();
+}
+
+void programTableView::replaceInNotes(const QString &find, const QString &replace, bool &found)
+{
+    // An empty find text would match every note.
+    if (find.isEmpty() || m_data->rowCount() == 0)
+        return;
+    const tv::FindOptions options = tv::currentFindOptions();
+    const Qt::CaseSensitivity cs = options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // The note after the replacement, or a null string when it does not match.
+    auto replaced = [&](const QString &note) -> QString {
+        if (options.wholeMatching) {
+            if (QString::compare(note, find, cs) != 0)
+                return QString();
+            return replace.isNull() ? QStringLiteral("") : replace;
+        }
+        if (!note.contains(find, cs))
+            return QString();
+        QString out = note;
+        out.replace(find, replace, cs);
+        return out.isNull() ? QStringLiteral("") : out;
+    };
+
+    if (isHeaderRow(m_currentRow)) {
+        const QString after = replaced(m_data->rowAt(m_currentRow)->note());
+        if (after.isNull())
+            return;
+        found = true;
+        setNetworkNote(m_currentRow, after);
+        return;
+    }
+    const ladderCell *cell = m_data->cellAt(m_currentRow, m_currentColumn);
+    if (!cell || !cell->element())
+        return;
+    const QStringList operands = cell->element()->operands();
+    for (const QString &operand : operands) {
+        const QString note = ladderEditorHost::current().noteOf(operand);
+        if (note.isEmpty())
+            continue;
+        const QString after = replaced(note);
+        if (after.isNull())
+            continue;
+        found = true;
+        editElementNote(operand, after);
+        return;
+    }
 }
 
 void programTableView::updateAnnotationAction()

@@ -268,10 +268,93 @@ void ProjectTreeModel::initCamTables()
 void ProjectTreeModel::initAxes()
 {
     QStringList names;
-    if (project *p = project::instance())
+    project *p = project::instance();
+    if (p)
         p->axisNames(names);
+    if (names.isEmpty()) {
+        // A new project: four real axes (local on RZ60), six with the 60TD point count.
+        const bool rz60 = isRZ60();
+        const int real = !rz60 && p && p->pointCount() == QLatin1String("60TD") ? 6 : 4;
+        for (int k = 1; k <= real; ++k)
+            names << axisName(k, true,
+                              rz60 ? trq(QT_TRANSLATE_NOOP("QObject", "Local ")) : QString());
+    }
     for (const QString &name : qAsConst(names))
         addAxisItem(name);
+}
+
+QString ProjectTreeModel::axisName(int number, bool real, const QString &locality)
+{
+    return trq(QT_TRANSLATE_NOOP("QObject", "Node:")) + QStringLiteral("Axis_%1(").arg(number) +
+           locality +
+           (real ? trq(QT_TRANSLATE_NOOP("QObject", "Real axis"))
+                 : trq(QT_TRANSLATE_NOOP("QObject", "Imaginary axis"))) +
+           QLatin1Char(')');
+}
+
+int ProjectTreeModel::axisNumber(const QString &name)
+{
+    const int underscore = name.indexOf(QLatin1Char('_'));
+    const int open = name.indexOf(QLatin1Char('('));
+    if (underscore < 0 || open <= underscore)
+        return 0;
+    return name.mid(underscore + 1, open - underscore - 1).toInt();
+}
+
+bool ProjectTreeModel::insertAxisItem(int row, const QString &name)
+{
+    row = qBound(0, row, m_axisItems.size());
+    auto *item = makeItem(name, kProgramIcon);
+    nodeItem(AxisConfigNode)->insertRow(row, item);
+    m_axisItems.insert(row, item);
+    return true;
+}
+
+void ProjectTreeModel::removeAxisItem(int index)
+{
+    if (index < 0 || index >= m_axisItems.size())
+        return;
+    const project *p = project::instance();
+    if (!isRZ60()) {
+        const bool td60 = p && p->pointCount() == QLatin1String("60TD");
+        if (index > (td60 ? 5 : 3))
+            removeItemRow(m_axisItems.takeLast());
+        return;
+    }
+    if (index <= 3)
+        return;
+    removeItemRow(m_axisItems.takeAt(index));
+    if (m_axisItems.size() <= 4)
+        return;
+    // Close the gap the removed number left.
+    int prev = 4, gap = -1, b = 0;
+    for (int i = 4; i < m_axisItems.size(); ++i) {
+        b = axisNumber(m_axisItems.at(i)->text());
+        if (b != 9 && b != prev + 1) {
+            gap = i;
+            break;
+        }
+        prev = b;
+    }
+    if (gap < 0)
+        return;
+    for (int i = gap; i < m_axisItems.size(); ++i) {
+        QStandardItem *item = m_axisItems.at(i);
+        const int e = axisNumber(item->text());
+        if (b <= 8 && e > 8)
+            break;
+        QString text = item->text();
+        text.replace(QString::number(e), QString::number(e - 1));
+        item->setText(text);
+    }
+}
+
+void ProjectTreeModel::restoreAxisItems()
+{
+    const project *p = project::instance();
+    const int keep = p && p->isRZ50Family() && p->pointCount() == QLatin1String("60TD") ? 6 : 4;
+    while (m_axisItems.size() > keep)
+        removeItemRow(m_axisItems.takeLast());
 }
 
 bool ProjectTreeModel::addAxisItem(const QString &name)

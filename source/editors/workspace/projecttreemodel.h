@@ -100,6 +100,17 @@ public:
     void removeCamTableItem(const QModelIndex &index);
     void removeAllCamTableItems();
     bool addAxisItem(const QString &name);
+    // Axis items: "Node:Axis_<n>(<Local |Remote ><Real|Imaginary> axis)", translated.
+    static QString axisName(int number, bool real, const QString &locality = QString());
+    // The number between the first "_" and the first "(" (0 when unreadable).
+    static int axisNumber(const QString &name);
+    bool appendAxisItem(const QString &name) { return addAxisItem(name); }
+    bool insertAxisItem(int row, const QString &name);
+    // The context menu's removal: the real axes stay; on RZ60 the numbers behind the
+    // removed axis close up.
+    void removeAxisItem(int index);
+    // Back to the default number of axes.
+    void restoreAxisItems();
 
     // Programs and SFC blocks.
     void initProgramBlock();

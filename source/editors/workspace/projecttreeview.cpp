@@ -4,7 +4,10 @@
 #include "project.h"
 #include "projecttreemodel.h"
 
+#include "userinteraction.h"
+
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -59,6 +62,159 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
     }
     connect(this, &QTreeView::clicked, this, &ProjectTreeView::onClick);
     connect(this, &QTreeView::doubleClicked, this, &ProjectTreeView::onDoubleClick);
+    connect(this, &QWidget::customContextMenuRequested, this, &ProjectTreeView::OnMenuShow);
+    connect(&m_rightMenu, &rightButtonMenu::sigAddProgram, this, &ProjectTreeView::showMiddleWnd);
+    connect(&m_rightMenu, &rightButtonMenu::sigRemoveMiddleWnd, this,
+            &ProjectTreeView::removeMiddleWnd);
+    connect(&m_rightMenu, &rightButtonMenu::sigRenameProgram, this,
+            &ProjectTreeView::renameProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigRenameBlockData, this,
+            &ProjectTreeView::renameBlockData);
+    connect(&m_rightMenu, &rightButtonMenu::sigRenameMonitorTable, this,
+            &ProjectTreeView::renameMonitorTable);
+    connect(&m_rightMenu, &rightButtonMenu::sigRenameSymbolTable, this,
+            &ProjectTreeView::renameSymbolTable);
+    connect(&m_rightMenu, &rightButtonMenu::sigRenameCAMTable, this,
+            &ProjectTreeView::renameCAMTable);
+    connect(&m_rightMenu, &rightButtonMenu::sigCopyProgram, this, &ProjectTreeView::onCopyProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigPasteProgram, this,
+            &ProjectTreeView::onPasteProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigAddBlockData, this, &ProjectTreeView::showMiddleWnd);
+    connect(&m_rightMenu, &rightButtonMenu::sigPropertyBlockData, this,
+            &ProjectTreeView::editPropertyBlockData);
+    connect(&m_rightMenu, &rightButtonMenu::sigSFCBlockList, this,
+            &ProjectTreeView::showSFCBlockList);
+    connect(&m_rightMenu, &rightButtonMenu::sigExportProgram, this,
+            &ProjectTreeView::sigExportProgram);
+    connect(&m_rightMenu, &rightButtonMenu::sigImportProgram, this,
+            &ProjectTreeView::sigImportProgram);
+}
+
+void ProjectTreeView::renameCurrent(const QString &newName, int wndType)
+{
+    const QModelIndex index = currentIndex();
+    if (!m_model || !index.isValid())
+        return;
+    const QString oldName = index.data(Qt::DisplayRole).toString();
+    emit renameMiddleWnd(newName, oldName, wndType);
+    if (QStandardItem *item = m_model->itemFromIndex(index))
+        item->setText(newName);
+}
+
+void ProjectTreeView::renameProgram(QString newName)
+{
+    renameCurrent(newName, programWndType());
+}
+
+void ProjectTreeView::renameBlockData(QString newName)
+{
+    renameCurrent(newName, 6);
+}
+
+void ProjectTreeView::renameMonitorTable(QString newName)
+{
+    renameCurrent(newName, 2);
+}
+
+void ProjectTreeView::renameSymbolTable(QString newName)
+{
+    renameCurrent(newName, 1);
+}
+
+void ProjectTreeView::renameCAMTable(QString newName)
+{
+    renameCurrent(newName, 7);
+}
+
+void ProjectTreeView::onCopyProgram()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.model() || !index.parent().isValid())
+        return;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (kindOf(m_model ? m_model->itemFromIndex(index.parent()) : nullptr) ==
+            ProjectTreeModel::ProgramBlockNode &&
+        text != QLatin1String("MAIN"))
+        m_copySource = text;
+}
+
+void ProjectTreeView::onPasteProgram()
+{
+    if (m_copySource.isEmpty() || !m_model)
+        return;
+    const QModelIndex index = currentIndex();
+    if (!index.model() || !index.parent().isValid() ||
+        kindOf(m_model->itemFromIndex(index.parent())) != ProjectTreeModel::ProgramBlockNode)
+        return;
+    const bool interrupt = m_copySource.startsWith(QLatin1String("INT_"));
+    const QList<QStandardItem *> subs = m_model->subroutineItems();
+    if (!interrupt && subs.size() > 99) {
+        tv::ui::information(
+            window(), treeTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+            treeTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of subroutine program")),
+            QMessageBox::Ok);
+        return;
+    }
+    for (const QStandardItem *item : subs) {
+        if (item->text() == m_copySource) {
+            const QString name = m_model->nextSubroutineName();
+            m_model->addProgramItem(ProjectTreeModel::SubroutineKind, name);
+            emit sigCopyProgram(m_copySource, name);
+            return;
+        }
+    }
+    const QList<QStandardItem *> ints = m_model->interruptItems();
+    if (interrupt && ints.size() > 99) {
+        tv::ui::information(
+            window(), treeTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
+            treeTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of interrupt program")),
+            QMessageBox::Ok);
+        return;
+    }
+    for (const QStandardItem *item : ints) {
+        if (item->text() == m_copySource) {
+            const QString name = m_model->nextInterruptName();
+            m_model->addProgramItem(ProjectTreeModel::InterruptKind, name);
+            emit sigCopyProgram(m_copySource, name);
+            return;
+        }
+    }
+    tv::ui::warning(
+        this, treeTr(QT_TRANSLATE_NOOP("QObject", "Warning:")),
+        treeTr(QT_TRANSLATE_NOOP("QObject", "The duplicated source file name is missing. \nPlease "
+                                            "duplicate it again.")),
+        QMessageBox::Ok);
+}
+
+void ProjectTreeView::OnMenuShow(const QPoint &pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || !m_model)
+        return;
+    setCurrentIndex(index);
+    m_rightMenu.showMenu(index);
+}
+
+void ProjectTreeView::commitPendingDeletions()
+{
+    QStringList kept;
+    QStringList names;
+    getProgramNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".pgm");
+    names.clear();
+    getMonitorTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".mnt");
+    names.clear();
+    getSymbolTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".smb");
+    names.clear();
+    getCamTableNames(names);
+    for (const QString &n : qAsConst(names))
+        kept << n + QStringLiteral(".cam");
+    m_rightMenu.commitDeletions(kept);
 }
 
 ProjectTreeView::~ProjectTreeView()
@@ -71,6 +227,11 @@ void ProjectTreeView::loadProject(const QString &projectName)
 {
     clearModel();
     m_model = new ProjectTreeModel(projectName);
+    m_rightMenu.setModel(m_model);
+    // Element files of removed items go only once the project was saved without them.
+    if (project *p = project::instance())
+        connect(p, &project::saved, this, &ProjectTreeView::commitPendingDeletions,
+                Qt::UniqueConnection);
     connect(m_model, &ProjectTreeModel::showMiddleWnd, this, &ProjectTreeView::showMiddleWnd);
     connect(this, &ProjectTreeView::extensionModuleModified, m_model,
             &ProjectTreeModel::onExtensionModuleModified);
@@ -94,6 +255,8 @@ void ProjectTreeView::loadProject(const QString &projectName)
 
 void ProjectTreeView::clearModel()
 {
+    m_rightMenu.forgetDeletions();
+    m_rightMenu.setModel(nullptr);
     if (!m_model)
         return;
     setModel(nullptr);

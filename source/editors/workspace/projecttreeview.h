@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rightbuttonmenu.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
@@ -60,8 +62,37 @@ signals:
     void showModuleConfigDlg();
     void showEtherCatConfigDlg();
     void extensionModuleModified(int type, int slot, QString name);
+    // A program or table was removed from the tree: its window goes too.
+    void removeMiddleWnd(QString title, int type);
+    void renameMiddleWnd(QString newName, QString oldName, int wndType);
+    // A copy of the program window sourTitle is wanted under newTitle.
+    void sigCopyProgram(QString sourTitle, QString newTitle);
+    void editPropertyBlockData(QString note);
+    void sigExportProgram(bool isAllProgram, QString title);
+    void sigImportProgram();
+    void showSFCBlockList();
+
+public:
+    // The context menus of the items.
+    rightButtonMenu *rightMenu() { return &m_rightMenu; }
+    // After a successful save: the element files of items removed since are deleted,
+    // except those whose name is back in the tree.
+    void commitPendingDeletions();
 
 public slots:
+    // The handler of the right click: the item under the cursor becomes current and
+    // shows its menu.
+    void OnMenuShow(const QPoint &pos);
+    // The current item and its window take the new name.
+    void renameProgram(QString newName);
+    void renameBlockData(QString newName);
+    void renameMonitorTable(QString newName);
+    void renameSymbolTable(QString newName);
+    void renameCAMTable(QString newName);
+    // Remembers the current program; a paste adds a copy as the next subroutine or
+    // interrupt program.
+    void onCopyProgram();
+    void onPasteProgram();
     void onClick(QModelIndex index);
     void onDoubleClick(QModelIndex index);
     // type is a window kind: 0 program, 8 function-block program, 6 SFC block, 2 monitor table.
@@ -72,6 +103,10 @@ protected:
 
 private:
     void collectPrograms(QStringList &names, bool withMarkers) const;
+    void renameCurrent(const QString &newName, int wndType);
 
     ProjectTreeModel *m_model = nullptr;
+    rightButtonMenu m_rightMenu;
+    // The program of the last copy; kept for every later paste.
+    QString m_copySource;
 };

@@ -85,6 +85,10 @@ public:
 
     static const char *const kIndexVersion; // "1.60"
 
+signals:
+    // The user's save or save-as wrote the project (an autosave does not count).
+    void saved();
+
 private:
     bool fail(const QString &message);
     bool readIndex(QDataStream &in, QString tag);

@@ -232,13 +232,19 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
 
 bool project::save()
 {
-    return saveProject(name(), m_path, false);
+    if (!saveProject(name(), m_path, false))
+        return false;
+    emit saved();
+    return true;
 }
 
 bool project::saveAs(const QString &newPath)
 {
     const QString last = newPath.section(QLatin1Char('/'), -1);
-    return saveProject(last.chopped(qMin(4, last.size())), newPath, false);
+    if (!saveProject(last.chopped(qMin(4, last.size())), newPath, false))
+        return false;
+    emit saved();
+    return true;
 }
 
 bool project::autoSave()

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace tv {
@@ -85,6 +86,11 @@ QString WidgetInteraction::getExistingDirectory(QWidget *parent, const QString &
 int WidgetInteraction::execDialog(QDialog *dialog)
 {
     return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+QAction *WidgetInteraction::execMenu(QMenu *menu, const QPoint &globalPos)
+{
+    return menu ? menu->exec(globalPos) : nullptr;
 }
 
 } // namespace tv

@@ -660,6 +660,23 @@ void MainWindow::connectProjectTree()
         [tree](const QString &name) { return tree && tree->isLastExtension(name); });
     connect(view, &ProjectTreeView::showMiddleWnd, m_middleWin,
             qOverload<QString, int, int>(&MiddleWin::showMiddleContent));
+    connect(view, &ProjectTreeView::removeMiddleWnd, m_middleWin, &MiddleWin::removeMiddleContent);
+    connect(view, &ProjectTreeView::renameMiddleWnd, m_middleWin, &MiddleWin::renameMiddleWndTitle);
+    connect(view, &ProjectTreeView::sigCopyProgram, m_middleWin, &MiddleWin::onCopyProgram);
+    connect(view, &ProjectTreeView::editPropertyBlockData, m_middleWin,
+            &MiddleWin::editPropertyBlockDataSlot);
+    connect(view, &ProjectTreeView::showSFCBlockList, m_middleWin,
+            &MiddleWin::showSFCBlockListSlot);
+    connect(view, &ProjectTreeView::sigExportProgram, m_middleWin, &MiddleWin::onExportProgram);
+    connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
+    m_middleWin->setProjectTreeView(view);
+    view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
+    view->rightMenu()->setDialogParent(this);
+    view->rightMenu()->setUserSymbolTablesQuery(
+        [this] { return m_middleWin->hasSeveralUserSymbolTables(); });
+    view->rightMenu()->setLockStateQuery([this](int kind, const QString &name) {
+        return m_middleWin->getWndLockState(WND_TYPE(kind), name);
+    });
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,
             [view](WND_TYPE type, int mode, const QString &name) {
                 view->setItemSeled(type, mode, name);

@@ -54,6 +54,41 @@ void MdiWindowBase::closeEvent(QCloseEvent *event)
 
 ProgramWndOps::~ProgramWndOps() = default;
 SfcWndOps::~SfcWndOps() = default;
+SymbolWndOps::~SymbolWndOps() = default;
+DataBlockWndOps::~DataBlockWndOps() = default;
+CamWndOps::~CamWndOps() = default;
+FbWndOps::~FbWndOps() = default;
+PropertyWndOps::~PropertyWndOps() = default;
+ProgramExchangeOps::~ProgramExchangeOps() = default;
+
+void appendProgramBlock(QStringList &lines, const QString &name, const QString &comment, int mode,
+                        const QStringList &body)
+{
+    lines << QStringLiteral("Program Title")
+          << (comment.isEmpty() ? name : name + QStringLiteral("||") + comment)
+          << QStringLiteral("ModeType:%1").arg(mode)
+          // A ladder program counts its two marker lines too.
+          << QStringLiteral("rowCount:%1").arg(mode == 0 ? body.size() + 2 : body.size())
+          << QStringLiteral("Network Stl Start") << body << QStringLiteral("Program Stl End");
+}
+SfcBlockListOps::~SfcBlockListOps() = default;
+
+QString SymbolWndOps::enumValue(const QString &) const
+{
+    return QString();
+}
+
+QString SymbolWndOps::enumSymbol(const QString &, const QString &) const
+{
+    return QString();
+}
+
+bool SymbolWndOps::enumSymbolInfo(const QString &, const QString &, QString &, QString &) const
+{
+    return false;
+}
+
+void SymbolWndOps::motionOptions(const QString &, QStringList &, QStringList &) const {}
 
 MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
                                        QWidget *parent)

@@ -113,6 +113,135 @@ public:
     virtual void writeRegister() = 0;
 };
 
+// What the MDI area asks of a symbol table window (kind 1). The motion-control table
+// ("MotContSymbol") also answers the enumeration and axis symbols of the motion
+// parameters; the other tables leave those answers empty.
+class SymbolWndOps
+{
+public:
+    virtual ~SymbolWndOps();
+    // The address of a symbol of the table; empty when the table has none of that name.
+    virtual QString addressOf(const QString &symbol) const = 0;
+    virtual QString symbolOf(const QString &address) const = 0;
+    // Symbol and note of the address; false (outputs untouched) when the table has none.
+    virtual bool symbolInfo(const QString &address, QString &symbol, QString &note) const = 0;
+    // Updates the address's row, or adds one.
+    virtual void writeSymbol(const QString &address, const QString &symbol) = 0;
+    virtual bool isValidSymbolName(const QString &text) const = 0;
+    virtual bool isValidAddress(const QString &text) const = 0;
+    virtual bool containsSymbol(const QString &name) const = 0;
+    // Appends note and address of every valid row.
+    virtual void collectNotes(QStringList &notes, QStringList &addresses) const = 0;
+
+    // Motion control: the value of an enumeration or axis symbol (empty when unknown),
+    // the enumeration symbol of a parameter's value and its note, and the options a
+    // parameter allows.
+    virtual QString enumValue(const QString &text) const;
+    virtual QString enumSymbol(const QString &parameter, const QString &address) const;
+    virtual bool enumSymbolInfo(const QString &parameter, const QString &address, QString &symbol,
+                                QString &note) const;
+    virtual void motionOptions(const QString &parameter, QStringList &symbols,
+                               QStringList &values) const;
+};
+
+// A program window's program as a block of the program export file, and back.
+class ProgramExchangeOps
+{
+public:
+    virtual ~ProgramExchangeOps();
+    // Appends the program's block (see appendProgramBlock); false when the program
+    // cannot be converted to instruction-list lines.
+    virtual bool exportProgram(QStringList &lines) = 0;
+    // Takes body as instruction-list text and comment as the program comment, shown in
+    // the window's code mode; a mode other than 0 or 1 changes nothing.
+    virtual void importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+};
+
+// The block of one program in the program export file: title, name (with "||" and the
+// comment when there is one), mode, row count, the body between its two markers.
+void appendProgramBlock(QStringList &lines, const QString &name, const QString &comment, int mode,
+                        const QStringList &body);
+
+// The Property entry of the project tree: the active program window edits its property,
+// the active SFC window its block's.
+class PropertyWndOps
+{
+public:
+    virtual ~PropertyWndOps();
+    virtual void editProperty(const QString &note) = 0;
+};
+
+// The SFC window's list of its blocks.
+class SfcBlockListOps
+{
+public:
+    virtual ~SfcBlockListOps();
+    virtual void rebuildBlockList() = 0;
+};
+
+// A run of data-block registers with its words: one value is a single register.
+struct DataBlockRecord
+{
+    QString device;
+    int first = 0;
+    int last = 0;
+    QList<qint16> values;
+};
+
+// The registers a data-block upload asks for.
+struct DataBlockRange
+{
+    QString device;
+    int first = 0;
+    int last = 0;
+};
+
+// What the MDI area asks of the data block window (kind 5).
+class DataBlockWndOps
+{
+public:
+    virtual ~DataBlockWndOps();
+    // Writes register values read from the controller into the Value cells.
+    virtual void exchangeRows(const QList<DataBlockRecord> &singles,
+                              const QList<DataBlockRecord> &runs) = 0;
+    // The valid rows as records for writing to the controller; guarded is set when a
+    // record reaches the system areas SD8013..SD8019 or R30000..R32767.
+    virtual void buildDownloadData(QList<DataBlockRecord> &records, bool &guarded) = 0;
+    // The register ranges the rows cover; *guarded set as above, left alone otherwise.
+    virtual void buildReadRanges(QList<DataBlockRange> &ranges, bool *guarded) = 0;
+    virtual void allRowTexts(QList<QStringList> &rows) const = 0;
+    virtual void importCsvRows(const QList<QStringList> &rows) = 0;
+};
+
+// What the MDI area asks of a CAM table window (kind 7).
+class CamWndOps
+{
+public:
+    virtual ~CamWndOps();
+    virtual void importCsv() = 0;
+    virtual void exportCsv(bool isNote) = 0;
+    // The curve point total is within what the controller takes.
+    virtual bool checkCamLength() const = 0;
+    virtual void appendProperty(QStringList &properties) const = 0;
+    virtual void appendKeyNodes(QStringList &nodes) const = 0;
+    virtual void appendTappets(QStringList &tappets) const = 0;
+};
+
+// What the MDI area asks of a function-block window (kind 8) beyond ProgramWndOps.
+class FbWndOps
+{
+public:
+    virtual ~FbWndOps();
+    // Rows "name#direction#type" of the variable table, TEMP rows left out.
+    virtual void paramTable(QStringList &rows) const = 0;
+    virtual bool hasNetworkSelection() const = 0;
+    virtual bool hasCellSelection() const = 0;
+    virtual void clearNetworkSelection() = 0;
+    virtual void clearCellSelection() = 0;
+    virtual void selectAllNetworks() = 0;
+    virtual int gotoInfo() const = 0;
+};
+
 inline ProgramWndOps *programOps(MdiWindowBase *w)
 {
     return dynamic_cast<ProgramWndOps *>(w);
@@ -121,6 +250,26 @@ inline ProgramWndOps *programOps(MdiWindowBase *w)
 inline SfcWndOps *sfcOps(MdiWindowBase *w)
 {
     return dynamic_cast<SfcWndOps *>(w);
+}
+
+inline SymbolWndOps *symbolOps(MdiWindowBase *w)
+{
+    return dynamic_cast<SymbolWndOps *>(w);
+}
+
+inline DataBlockWndOps *dataBlockOps(MdiWindowBase *w)
+{
+    return dynamic_cast<DataBlockWndOps *>(w);
+}
+
+inline CamWndOps *camOps(MdiWindowBase *w)
+{
+    return dynamic_cast<CamWndOps *>(w);
+}
+
+inline FbWndOps *fbOps(MdiWindowBase *w)
+{
+    return dynamic_cast<FbWndOps *>(w);
 }
 
 // Turns a configuration widget of a module library into an MDI window of kind 10 or 11.

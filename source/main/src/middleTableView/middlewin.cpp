@@ -7,6 +7,7 @@
 #include "project.h"
 #include "userinteraction.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,11 @@ QString bareProgramName(const QString &name)
         if (name.endsWith(QLatin1String(m)))
             return name.chopped(11);
     return name;
+}
+
+QString functionBlockName(const QString &name)
+{
+    return name.endsWith(QLatin1String("####FunctionBlock###")) ? name.chopped(20) : name;
 }
 
 } // namespace
@@ -220,6 +226,13 @@ void MiddleWin::setActiveWnd(QMdiSubWindow *wnd)
     if (wnd == activeSubWindow())
         setActiveSubWindow(nullptr);
     setActiveSubWindow(wnd);
+    if (activeSubWindow() != wnd) {
+        // Closed as the only tab, the window still counts itself active, so the area
+        // never takes it for activated; deactivate it first.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(wnd, &deactivate);
+        setActiveSubWindow(wnd);
+    }
 }
 
 int MiddleWin::lockStateAtOpen(const QString &name, const QStringList &names,
@@ -292,7 +305,9 @@ void MiddleWin::createProjectWnds()
             order << QStringLiteral("MAIN");
         }
         for (const QString &n : qAsConst(order)) {
-            MdiWindowBase *w = open(kind, n);
+            // A function block is titled by its bare name, the name the project tree
+            // asks for.
+            MdiWindowBase *w = open(kind, functionBlockName(n));
             if (!w)
                 continue;
             if (ProgramWndOps *ops = programOps(w))
@@ -717,7 +732,7 @@ bool MiddleWin::saveWnd(int kind, const QString &name, const QString &folder)
     }
     // The project saves an extension program under its bare name.
     for (MdiWindowBase *w : qAsConst(m_wndList))
-        if (w->getWndType() == kind && bareProgramName(w->getWndName()) == name)
+        if (w->getWndType() == kind && bareProgramName(w->getWndName()) == bareProgramName(name))
             return w->saveWnd(folder);
     return false;
 }

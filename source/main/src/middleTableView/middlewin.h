@@ -11,7 +11,10 @@
 
 class MdiWindowBase;
 class MiddleWin;
+struct DataBlockRecord;
+struct DataBlockRange;
 class OutputDock;
+class ProjectTreeView;
 class QDialog;
 class PLC;
 class specificPLC;
@@ -64,6 +67,8 @@ public:
 
     // Where error lines of the checks go (the Information Output dock).
     void setOutputDock(OutputDock *dock);
+    // The project tree, which gets the items of imported programs.
+    void setProjectTreeView(ProjectTreeView *view);
     // The controller model object monitoring talks to; null: the process-wide one.
     void setControllerModel(specificPLC *plc) { m_plc = plc; }
     specificPLC *controllerModel() const;
@@ -121,6 +126,52 @@ public:
     bool sfcConvertProgram();
     bool sfcCheck();
     bool sfcCheckCurrent();
+
+    // Symbol tables. parameter names a motion parameter whose enumeration symbols the
+    // motion-control table answers first (empty: none).
+    QString symbolToAddress(const QString &symbol) const;
+    QString addressToSymbol(const QString &address, const QString &parameter) const;
+    bool getSymbolInfo(const QString &address, QString &symbol, QString &note,
+                       const QString &parameter) const;
+    void writeSymbol(const QString &address, const QString &symbol);
+    bool checkSymbol(const QString &text) const;
+    bool checkAddress(const QString &text) const;
+    bool isSymbolName(const QString &name) const;
+    void updateMotContSymbols(const QString &parameter, QStringList &symbols,
+                              QStringList &values) const;
+    // Note and address of every row of the user symbol tables (the global and the
+    // motion-control table left out).
+    void collectLocalSymbols(QStringList &notes, QStringList &addresses) const;
+    bool hasSeveralUserSymbolTables() const;
+
+    // The data block window; each does nothing without it.
+    void dataBlockExchange(const QList<DataBlockRecord> &singles,
+                           const QList<DataBlockRecord> &runs);
+    void buildDataBlockDownload(QList<DataBlockRecord> &records, bool &guarded);
+    void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool *guarded);
+    void getDataBlockRows(QList<QStringList> &rows) const;
+    void importDataBlockCsv(const QList<QStringList> &rows);
+
+    // CAM tables: badName gets the first table whose curve is too long.
+    bool checkCamTables(QString &badName) const;
+    void getCamDownloadData(QStringList &properties, QStringList &nodes,
+                            QStringList &tappets) const;
+
+    // Function blocks.
+    void getFbParamTable(const QString &fbName, QStringList &rows) const;
+    bool clearFbSelection();
+    void selectAllInCurrentFbWnd();
+    int getCurrentFbGotoInfo() const;
+
+    // The find dialog's options, as they are at the moment of asking.
+    int getFindType() const;
+    int getFindDirection() const;
+    int getFindPlace() const;
+    bool isCaseSensitive() const;
+    bool isWholeMatching() const;
+    bool isLoopLookup() const;
+    void setReplaceEnabled(bool enabled);
+
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
     void unlockAllWnds();
@@ -151,6 +202,16 @@ public slots:
     void gotoIndex(int no, int row, int col);
     void gotoSearchedPos(FIND_RESULT r);
     void setConvertErrorPos(int row, int col, QString title);
+    void importCAMTable(QString title);
+    // The tree's Property entry: the active program or SFC window edits its property;
+    // the project is then modified.
+    void editPropertyBlockDataSlot(QString note);
+    // The active SFC window rebuilds its block list.
+    void showSFCBlockListSlot();
+    // The program export file: all programs or the one named title; and back.
+    void onExportProgram(bool isAllProgram, QString title);
+    void onImportProgram();
+    void exportCAMTable(QString title, bool isNote);
 
 signals:
     void sigActiveWnd(QMdiSubWindow *wnd);
@@ -182,6 +243,8 @@ private:
     int lockStateAtOpen(const QString &name, const QStringList &names, const QStringList &states,
                         bool passwordLocked) const;
     MdiWindowBase *currentWnd() const;
+    // Symbol windows other than the global and the motion-control table.
+    QList<MdiWindowBase *> userSymbolWnds() const;
     void appendError(const QString &line);
     void hideWriteRegDialog();
     QDialog *makeDialog(DialogKind kind);
@@ -200,6 +263,7 @@ private:
     int m_shieldResult[4] = {0, 0, 0, 0};
 
     QPointer<OutputDock> m_outputDock;
+    QPointer<QObject> m_treeView; // the ProjectTreeView
     QPointer<QMdiSubWindow> m_lastPresented;
     specificPLC *m_plc = nullptr;
     MonitorSource m_dockSource;

@@ -1,0 +1,241 @@
+// The program export file: every program, or one, as instruction-list text with a small
+// header per program, and its import back into the project.
+#include "middlewin.h"
+
+#include "mdiwindowbase.h"
+
+#include "globalstate.h"
+#include "outputdock.h"
+#include "project.h"
+#include "projecttreeview.h"
+#include "userinteraction.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace {
+
+// An export file is text of a few programs; anything much larger is no such file.
+constexpr qint64 kMaxExchangeFileSize = 32 * 1024 * 1024;
+
+QTextCodec *exchangeCodec()
+{
+    QTextCodec *codec = QTextCodec::codecForName("GB2312");
+    return codec ? codec : QTextCodec::codecForName("UTF-8");
+}
+
+// A program name from a file becomes a window and an element file name.
+bool isUsableProgramName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/ ]{1,24}$"));
+    return plain.match(name).hasMatch() && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+struct ImportBlock
+{
+    QString name;
+    QString comment;
+    int mode = 0;
+    QStringList body;
+};
+
+// Reads the blocks of lines 2 and on; false when the file is damaged.
+bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
+{
+    bool expectName = false, inBody = false;
+    ImportBlock current;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1String("Program Title"))) {
+            expectName = true;
+            current = ImportBlock();
+        } else if (expectName) {
+            if (line.isEmpty())
+                return false;
+            const QStringList parts = line.split(QStringLiteral("||"));
+            current.name = parts.first();
+            if (parts.size() > 1)
+                current.comment = parts.last();
+            if (!isUsableProgramName(current.name))
+                return false;
+            expectName = false;
+        } else if (line.startsWith(QLatin1String("ModeType"))) {
+            bool ok = false;
+            current.mode = line.section(QLatin1Char(':'), 1).toInt(&ok);
+            if (!ok)
+                current.mode = 0;
+        } else if (line.startsWith(QLatin1String("rowCount"))) {
+            continue;
+        } else if (line.startsWith(QLatin1String("Network Stl Start"))) {
+            current.body.clear();
+            inBody = true;
+        } else if (line.startsWith(QLatin1String("Program Stl End"))) {
+            if (current.name.isEmpty())
+                return false;
+            blocks << current;
+            inBody = false;
+        } else if (inBody && !line.isEmpty()) {
+            current.body << line;
+        }
+    }
+    return !expectName && !inBody;
+}
+
+} // namespace
+
+void MiddleWin::setProjectTreeView(ProjectTreeView *view)
+{
+    m_treeView = view;
+}
+
+void MiddleWin::onExportProgram(bool isAllProgram, QString title)
+{
+    const project *p = project::instance();
+    QStringList banner{tr("------------ Tolvex : Project(%1) Export message ------------")
+                           .arg(p ? p->name() : QString()),
+                       tr("Start compile...")};
+    if (m_outputDock)
+        m_outputDock->showMessages(true, banner);
+    if (!(isAllProgram ? checkAllPrograms() : checkProgram(title))) {
+        if (m_outputDock)
+            m_outputDock->appendMessage(tr("Export failed ."));
+        return;
+    }
+    const QString path = tv::ui::getSaveFileName(this, tr("Export Program"), sourceFolderPath(),
+                                                 QStringLiteral("Files (*.pgm)"));
+    if (path.isEmpty())
+        return;
+
+    QList<MdiWindowBase *> windows;
+    for (MdiWindowBase *w : qAsConst(m_wndList)) {
+        if (w->getWndType() != WND_PROGRAM)
+            continue;
+        if (isAllProgram ? true : w->getWndName() == title) {
+            if (w->getWndName() == QLatin1String("MAIN"))
+                windows.prepend(w);
+            else
+                windows << w;
+            if (!isAllProgram)
+                break;
+        }
+    }
+    QStringList lines;
+    for (MdiWindowBase *w : qAsConst(windows)) {
+        auto *ops = dynamic_cast<ProgramExchangeOps *>(w);
+        if (!ops || !ops->exportProgram(lines)) {
+            // Nothing is written: the file keeps what it held.
+            if (m_outputDock)
+                m_outputDock->appendMessage(tr("Export failed ."));
+            return;
+        }
+    }
+    if (lines.isEmpty()) {
+        if (m_outputDock)
+            m_outputDock->appendMessage(tr("No program was exported ."));
+        return;
+    }
+    lines.prepend(isAllProgram ? QStringLiteral("AllProgram") : QStringLiteral("SignalProgram"));
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        QTextStream out(&file);
+        out.setCodec(exchangeCodec());
+        for (const QString &line : qAsConst(lines))
+            out << line << '\n';
+        out.flush();
+        written = out.status() == QTextStream::Ok && file.commit();
+    }
+    if (m_outputDock)
+        m_outputDock->appendMessage(written ? tr("Export succeed .") : tr("Export failed ."));
+}
+
+void MiddleWin::onImportProgram()
+{
+    const QString path = tv::ui::getOpenFileName(this, tr("Import Program"), sourceFolderPath(),
+                                                 QStringLiteral("Files (*.pgm)"));
+    if (path.isEmpty())
+        return;
+    auto failed = [this] {
+        if (m_outputDock)
+            m_outputDock->showMessages(true, {tr("Import failed .")});
+    };
+    QFile file(path);
+    if (!file.exists() || file.size() > kMaxExchangeFileSize || !file.open(QIODevice::ReadOnly)) {
+        failed();
+        return;
+    }
+    QTextStream in(&file);
+    in.setCodec(exchangeCodec());
+    QStringList lines;
+    while (!in.atEnd())
+        lines << in.readLine();
+    file.close();
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // The whole file is checked before anything changes.
+    QList<ImportBlock> blocks;
+    if (lines.isEmpty() ||
+        (lines.first() != QLatin1String("SignalProgram") &&
+         lines.first() != QLatin1String("AllProgram")) ||
+        !(lines.last().startsWith(QLatin1String("Program")) ||
+          lines.last().endsWith(QLatin1String("End"))) ||
+        !parseBlocks(lines, blocks)) {
+        failed();
+        return;
+    }
+    const bool all = lines.first() == QLatin1String("AllProgram");
+
+    QList<MdiWindowBase *> programs;
+    for (MdiWindowBase *w : qAsConst(m_wndList)) {
+        if (w->getWndType() != WND_PROGRAM)
+            continue;
+        if (w->getWndName() == QLatin1String("MAIN"))
+            programs.prepend(w);
+        else
+            programs << w;
+    }
+    for (MdiWindowBase *w : qAsConst(programs))
+        if (w->getWndName() != QLatin1String("MAIN") && isSubWindow(w))
+            w->close();
+
+    QStringList names;
+    for (const ImportBlock &block : qAsConst(blocks)) {
+        names << block.name;
+        MdiWindowBase *target = nullptr;
+        for (MdiWindowBase *w : qAsConst(programs))
+            if (w->getWndName() == block.name) {
+                target = w;
+                break;
+            }
+        if (!target) {
+            target = makeWnd(WND_PROGRAM, block.name, 0);
+            if (!target)
+                continue;
+            target->initWnd();
+            registerWnd(target);
+            // A second block of the same new name goes to this window too.
+            programs << target;
+            if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+                tree->addProgramItem(block.name);
+        }
+        if (auto *ops = dynamic_cast<ProgramExchangeOps *>(target))
+            ops->importProgram(block.mode, block.comment, block.body);
+    }
+    if (all) {
+        const QList<MdiWindowBase *> registry = m_wndList;
+        for (int i = registry.size() - 1; i >= 0; --i) {
+            MdiWindowBase *w = registry.at(i);
+            if (w->getWndType() == WND_PROGRAM && w->getWndName() != QLatin1String("MAIN") &&
+                !names.contains(w->getWndName()))
+                removeMiddleContent(w->getWndName(), WND_PROGRAM);
+        }
+        if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+            tree->syncProgramItems(names);
+    }
+    if (m_outputDock)
+        m_outputDock->showMessages(true, {tr("Import succeed .")});
+}
