@@ -22,6 +22,9 @@
 #include "plc.h"
 #include "programtextedit.h"
 #include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
@@ -611,7 +614,8 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ActionPLC::lastWriteSelectionMode = 4;
-        plc()->onExportProgramMachineCode();
+        // The project tree's "Export Machine Code".
+        emit window().projectTreeDock()->getTreeView()->rightMenu()->sigExportProgramMachineCode();
         QCOMPARE(lastLine(), QStringLiteral("Export succeed ."));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -812,6 +812,10 @@ void MainWindow::connectPlcRequests()
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
+    // The tree's "Export Machine Code" (QV20 projects).
+    connect(m_projectTreeDock->getTreeView()->rightMenu(),
+            &rightButtonMenu::sigExportProgramMachineCode, &m_actionPLC,
+            &ActionPLC::onExportProgramMachineCode);
     // A dialog kind registered later brings its entries: the menu and its sub-menus show
     // only what is offered.
     auto refresh = [this] {
