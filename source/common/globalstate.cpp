@@ -113,11 +113,6 @@ void setCommStatusText(const QString &text)
     provider().setCommStatusText(text);
 }
 
-void applyPlcIpToCommConfig()
-{
-    provider().applyPlcIpToCommConfig();
-}
-
 void setPlcRunLabel(bool running)
 {
     provider().setPlcRunLabel(running);

@@ -35,9 +35,6 @@ void disableEditingWhileOnline();
 
 void setProjectModified();
 void setCommStatusText(const QString &text);
-// The controller's first port-1 IP address becomes the link's target (after the controller
-// took new IP settings); nothing when the controller model holds none.
-void applyPlcIpToCommConfig();
 void setPlcRunLabel(bool running);
 void applyNormalFont(const QString &size, const QString &style);
 void switchLanguage(int language);
@@ -82,7 +79,6 @@ public:
 
     virtual void setProjectModified() {}
     virtual void setCommStatusText(const QString &text) {}
-    virtual void applyPlcIpToCommConfig() {}
     virtual void setPlcRunLabel(bool running) {}
     virtual void applyNormalFont(const QString &size, const QString &style) {}
     virtual void switchLanguage(int language) {}

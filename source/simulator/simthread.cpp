@@ -233,6 +233,26 @@ void simulaterThread::readDevice(QString letter, int start, int count, void *buf
 void simulaterThread::writeDevice(QString letter, int start, int count, const void *buffer)
 {
     DeviceMemoryGuard guard;
+    // One bit of a data word ("Dxy", "SDxy": word x 16 + bit): the word is read, the bit
+    // changed and the word written back, all under the one lock.
+    if (letter == QLatin1String("Dxy") || letter == QLatin1String("SDxy")) {
+        if (start < 0 || !buffer)
+            return;
+        const QString word = letter.left(letter.size() - 2);
+        unsigned char bytes[4] = {0, 0, 0, 0};
+        if (!simulatorReadDevice(word, start / 16, 1, bytes))
+            return;
+        quint16 value = quint16(bytes[0] | (bytes[1] << 8));
+        const quint16 mask = quint16(1u << (start % 16));
+        if (static_cast<const unsigned char *>(buffer)[0] & 1)
+            value |= mask;
+        else
+            value &= quint16(~mask);
+        bytes[0] = static_cast<unsigned char>(value & 0xFF);
+        bytes[1] = static_cast<unsigned char>(value >> 8);
+        simulatorWriteDevice(word, start / 16, 1, bytes);
+        return;
+    }
     simulatorWriteDevice(letter, start, count, buffer);
 }
 

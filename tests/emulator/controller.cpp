@@ -365,6 +365,7 @@ void Controller::installCommands()
         if (o.size() != 1 || o.at(0) < '0' || o.at(0) > '9')
             return nak;
         m_cleared.append(QLatin1Char(o.at(0)));
+        clearStorage(o.at(0)); // storage clean-up
         if (o.at(0) == '5')
             setRunningLocked(false);
         return ack;

@@ -285,6 +285,8 @@ private:
     int m_firmwareInstalls = 0;
     // -- end forced clearance, firmware update, EtherCAT
 
+    // Storage clean-up: area '2' (word data) empties D0-D7999, '3' (byte data) M0-M7679.
+    void clearStorage(char area);
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
     ControllerConfig m_config;
     QHash<quint64, quint8> m_memory;

@@ -232,4 +232,17 @@ void Controller::refuseDevice(const QString &name, int number)
         m_refusedWords.insert(l.address);
 }
 
+// -- storage clean-up
+void Controller::clearStorage(char area)
+{
+    QMutexLocker lock(&m_mutex);
+    if (area == '2') {
+        for (int n = 0; n < 8000; ++n)
+            setDevice(QStringLiteral("D"), n, 0);
+    } else if (area == '3') {
+        for (int n = 0; n < 7680; ++n)
+            setDevice(QStringLiteral("M"), n, 0);
+    }
+}
+
 } // namespace tvemu

@@ -12,6 +12,8 @@
 #include "communication.h"
 #include "controller.h"
 #include "globalstate.h"
+#include "insmodule.h"
+#include "machinecode.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "menus.h"
@@ -20,12 +22,17 @@
 #include "plc.h"
 #include "programtextedit.h"
 #include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
+#include "transfersources.h"
 #include "testregistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -85,6 +92,25 @@ QByteArray listingUpload(const QStringList &lines)
     s << QStringLiteral("Config") << qint32(1) << QStringLiteral("K1");
     s << QStringLiteral("Anntation") << qint32(1) << QStringLiteral("X0 start");
     return bytes;
+}
+
+// An RZ50 upload result file: the lines as the encoder makes them into machine code.
+QByteArray machineCodeUpload(const QStringList &lines)
+{
+    QStringList words, notes;
+    int steps = 0;
+    for (const QString &line : lines)
+        if (!specificPLC::instance()->machineCodeGenerator()->generateLineRZ50(line, words, steps,
+                                                                               notes))
+            return QByteArray();
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out << QStringLiteral("Instruction") << qint32(words.size());
+    for (const QString &w : words)
+        out << w;
+    out << QStringLiteral("ConstantPoolData") << QString();
+    out << QStringLiteral("InstructionNotes") << QString();
+    return file;
 }
 
 programWnd *mainProgram(MainWindow &w)
@@ -506,6 +532,48 @@ private slots:
         QVERIFY(m_results.calls.isEmpty());
         QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
     }
+
+    // The RZ50 series uploads machine code: the words decode into the listing, which the
+    // read puts into MAIN and the verify compares.
+    void rz50ReadAndVerify()
+    {
+        registerDialogs();
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        m_shell->controller().reset(cfg);
+        specificPLC *model = specificPLC::instance();
+        model->setModel(QStringLiteral("RZ50"), QStringLiteral("RZ series/RZ50"));
+        insModule::instance()->loadInstructionTable();
+        QVERIFY(isRZ50Series());
+        const QByteArray file = machineCodeUpload({"LD M100", "OUT Y1", "FEND", "END"});
+        QVERIFY(!file.isEmpty());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->readAction->trigger();
+        QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
+        QCOMPARE(mainLines(window()), (QStringList{"LD M100", "OUT Y1", "FEND"}));
+
+        // The project's listing (a classic project under an RZ50 model) is "END" alone:
+        // the uploaded program does not fit, an uploaded "END" does.
+        ScriptedVerifyDialog::scope = 1;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("inconformity"));
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(machineCodeUpload({"END"}));
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("fit"));
+    }
+
     // ---- machine-code export
 
     void exportWritesTheMainProgramWords_data()
@@ -546,7 +614,8 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ActionPLC::lastWriteSelectionMode = 4;
-        plc()->onExportProgramMachineCode();
+        // The project tree's "Export Machine Code".
+        emit window().projectTreeDock()->getTreeView()->rightMenu()->sigExportProgramMachineCode();
         QCOMPARE(lastLine(), QStringLiteral("Export succeed ."));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -684,19 +753,36 @@ private slots:
         QCOMPARE(ui.shown().at(0).title, QStringLiteral("scripted"));
     }
 
+    // The write dialog wrote new IP settings: the controller restarts and the link takes
+    // its new address.
+    void restartAfterSetIp()
+    {
+        QVERIFY(communication::instance()->testConnection());
+        specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.7"),
+                                                QStringLiteral("255.0.0.0"),
+                                                QStringLiteral("127.0.0.1")});
+        plc()->resetDeviceAfterSetIpSlot();
+        QCOMPARE(lastLine(), QStringLiteral("After Set Ip Restart PLC..."));
+        QCOMPARE(m_shell->controller().warmStartCount(), 1);
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.7"));
+    }
+
     // After the write dialog set new IP settings, the link connects to the new address.
     void ipChangeBecomesTheLinkTarget()
     {
         specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.9"),
                                                 QStringLiteral("255.0.0.0"),
                                                 QStringLiteral("127.0.0.1")});
-        applyPlcIpToCommConfig();
+        applyPlcIpToCommConfig(); // what the write dialog calls
         QString ip;
         int port = 0;
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("127.0.0.9"));
         specificPLC::instance()->setIPAddress1({QStringLiteral("not an address")});
-        applyPlcIpToCommConfig();
+        window().applyPlcIpToCommConfig();
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("127.0.0.9"));
     }
@@ -730,8 +816,69 @@ private slots:
         QCOMPARE(a.writeAction->shortcut(), QKeySequence(QStringLiteral("F8")));
         QCOMPARE(a.compileAllAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F7")));
     }
+
+    // The program registers the dialogs it has at start-up: these requests are reachable.
+    void offeredByTheProgram()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        ActionPLC *a = w.actionPlc();
+        for (QAction *x : {a->writeAction, a->readAction, a->verifyAction, a->verifyResultAction,
+                           a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
+                           a->cleanStorageAction, a->setTimeAction, a->passwordLoginAction,
+                           a->passwordClearAction})
+            QVERIFY2(x->isVisible(), qPrintable(x->text()));
+        for (QAction *x : {a->updateRomAction, a->warmStartAction, a->recoverAction,
+                           a->lookMessageAction, a->boardInfoAction, a->onlineModificationAction})
+            QVERIFY2(!x->isVisible(), qPrintable(x->text()));
+        QVERIFY(w.menuPlc()->verifyMenu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->passwordMenu()->menuAction()->isVisible());
+        const QString path = shell.home().path(QStringLiteral("projects/Line.tvp"));
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(shell.openThroughFileMenu(path));
+        QVERIFY(w.menuPlc()->menu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->menu()->actions().contains(a->writeAction));
+    }
 };
 
 TV_TEST_CLASS(TestPlcOffer)
+
+// The Information Output after Compile All of a program with one error, as the user sees
+// it, kept as plc-compile.png beside the test program.
+class TestPlcCompileShot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compileAllPng()
+    {
+        menustest::OnlineShell s(false);
+        MainWindow &w = s.window();
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(s.openProject());
+        QTRY_VERIFY(mainProgram(w));
+        programWnd *m = mainProgram(w);
+        QVERIFY(m->switchCodeMode(1));
+        m->getTextEdit()->setPlainText(QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Q5\nEND"));
+        // The fixture hides the PLC requests; any registration shows again what the
+        // program offers.
+        w.actionPlc()->dialogFactory().registerFirmware({});
+        QVERIFY(w.actionPlc()->compileAllAction->isVisible());
+        w.actionPlc()->compileAllAction->trigger();
+        const QStringList out = w.outputDock()->messages();
+        QCOMPARE(out.value(0), QString::fromLatin1(kCompileHeader));
+        QCOMPARE(out.value(out.size() - 1), QStringLiteral("Compile failed ."));
+        QCOMPARE(out.filter(QStringLiteral("OUT Q5")).size(), 1); // the one error
+        QVERIFY(w.outputDock()->isVisible());
+        QTest::qWait(100);
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("plc-compile.png");
+        QVERIFY(w.grab().save(file));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+};
+
+TV_TEST_CLASS(TestPlcCompileShot)
 TV_TEST_CLASS(TestPlcActions)
 #include "tst_plcactions.moc"

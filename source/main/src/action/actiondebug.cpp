@@ -1,5 +1,7 @@
 #include "actiondebug.h"
 
+#include "faultdiagnosisdlg.h"
+
 #include "menuedit.h"
 #include "menuladder.h"
 #include "menus.h"
@@ -74,10 +76,9 @@ ActionDebug::ActionDebug(QObject *parent)
             &ActionDebug::addToQuickMonitirTableActionSlot);
     connect(simulatingAction, &QAction::toggled, this, &ActionDebug::simulatingingActionSlot);
 
-    // The fault diagnosis, the trace, value writing and the monitor dock come with their
-    // own windows; until then they are not offered.
-    for (QAction *a :
-         {trajectoryAction, faultDiagnosisAction, writeValueAction, addToMonitorTableAction})
+    // The trace and the monitor dock come with their own windows; until then they are
+    // not offered.
+    for (QAction *a : {trajectoryAction, addToMonitorTableAction})
         a->setVisible(false);
 }
 
@@ -359,9 +360,29 @@ bool ActionDebug::readLibStlList(QString ins, QStringList &list)
     return loadLibraryListing(ins, getProgramLibraryPath(), list);
 }
 
-// The fault diagnosis and trace dialogs come with their own windows; their actions are
-// hidden until then.
-void ActionDebug::faultDiagnosisActionSlot() {}
+// While monitoring the diagnosis rides on the monitor cycle and stays open beside the
+// program; otherwise it reads the controller (after a connection test) or the simulator
+// in a modal run.
+void ActionDebug::faultDiagnosisActionSlot()
+{
+    if (!m_faultDiagnosis) {
+        m_faultDiagnosis = new faultDiagnosisDlg(theApp::mainWindow());
+        connect(m_faultDiagnosis.data(), &faultDiagnosisDlg::jumpToFault, this,
+                &ActionDebug::jumpToFaultPos);
+    }
+    if (monitoringAction->isChecked() || monitoringWriteAction->isChecked()) {
+        m_faultDiagnosis->showDiagnosis();
+        return;
+    }
+    if (!simulatingAction->isChecked() && !(m_host && m_host->testConnection()))
+        return;
+    if (m_faultDiagnosis->isRunning())
+        m_faultDiagnosis->close(); // the reading beside the program ends first
+    m_faultDiagnosis->beginFullMode();
+    tv::ui::execDialog(m_faultDiagnosis.data());
+}
+
+// The trace dialogs come with their own windows; their actions are hidden until then.
 void ActionDebug::sequenceMonitoringActionSlot() {}
 void ActionDebug::transportControlTrajectoryActionSlot() {}
 void ActionDebug::historicalFailureViewActionSlot() {}

@@ -13,6 +13,7 @@ class MenuView;
 class OutputDock;
 class QAction;
 class QDialog;
+class faultDiagnosisDlg;
 class toolBarTool;
 class toolbarPLC;
 
@@ -84,6 +85,8 @@ signals:
     void writeRegData();
     void sigAddToMonitorTable();
     void simulatorOnline(bool start);
+    // The fault diagnosis asks to open the program at this step.
+    void jumpToFaultPos(int step);
 
 public slots:
     void monitoringActionSlot(bool on);
@@ -105,6 +108,8 @@ private:
     bool linkAnswers();
 
     DebugHost *m_host = nullptr;
+    // Made at the first request and kept (a child of the main window).
+    QPointer<faultDiagnosisDlg> m_faultDiagnosis;
     OnlineTargets m_targets;
     // Set while a slot changes check marks on its own, so that a refused start can be
     // undone without the "off" side of the mode running.

@@ -188,6 +188,9 @@ void ActionPLC::showOfferedRequests()
 {
     using M = PlcDialogFactory::Modal;
     const PlcDialogFactory &f = m_dialogs;
+    // Compile, Compile All, Run and Stop need no dialog of their own.
+    for (QAction *a : {compileAction, compileAllAction, runAction, stopAction})
+        a->setVisible(true);
     writeAction->setVisible(f.hasWrite());
     readAction->setVisible(f.hasRead());
     verifyAction->setVisible(f.hasVerify() && f.hasVerifyResult());
@@ -198,9 +201,7 @@ void ActionPLC::showOfferedRequests()
     recoverAction->setVisible(f.hasModal(M::Recover));
     passwordLoginAction->setVisible(f.hasModal(M::PasswordLogin) &&
                                     f.hasModal(M::PasswordLoginOld));
-    // The newer protocol's clearing handler is not built yet; the older one alone would
-    // offer the request to only part of the controllers.
-    passwordClearAction->setVisible(false);
+    passwordClearAction->setVisible(f.hasModal(M::PasswordClearOld) && f.hasPasswordClearHandler());
     updateRomAction->setVisible(f.hasFirmware());
     // Online modification has no entry; the information and board dialogs are not built.
     onlineModificationAction->setVisible(false);
@@ -397,7 +398,7 @@ void ActionPLC::resetDeviceAfterSetIpSlot()
     link->wait();
     link->singleSendReceive(QStringLiteral("WARM_START"));
     link->wait();
-    applyPlcIpToCommConfig();
+    m_window->applyPlcIpToCommConfig();
 }
 
 void ActionPLC::onExportProgramMachineCode()
@@ -630,8 +631,14 @@ void ActionPLC::PLCPasswordClear()
     const specificPLC *plc = specificPLC::instance();
     if (!project::instance() || !link || !plc || !link->testConnection())
         return;
-    if (!plc->isNewPLCFirmware())
-        runModal(PlcDialogFactory::Modal::PasswordClearOld);
+    if (plc->isNewPLCFirmware()) {
+        // The handler carries on by itself; its parent, the main window, owns it. Only the
+        // last one is remembered.
+        if (QObject *handler = m_dialogs.passwordClearHandler(m_window))
+            passwordClearHandler = handler;
+        return;
+    }
+    runModal(PlcDialogFactory::Modal::PasswordClearOld);
 }
 
 void ActionPLC::PLCRecover()

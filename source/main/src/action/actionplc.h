@@ -43,6 +43,9 @@ public:
     QAction *passwordLoginAction;
     QAction *passwordClearAction;
     QAction *recoverAction;
+    // The handler of the last password clearing on a newer-protocol controller (owned by
+    // the main window).
+    QObject *passwordClearHandler = nullptr;
 
 signals:
     void monitorOnline(bool start);

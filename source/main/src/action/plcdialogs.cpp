@@ -36,6 +36,17 @@ void PlcDialogFactory::registerFirmware(FirmwareFactory f)
     changed();
 }
 
+void PlcDialogFactory::registerPasswordClearHandler(HandlerFactory f)
+{
+    m_clearHandler = std::move(f);
+    changed();
+}
+
+QObject *PlcDialogFactory::passwordClearHandler(QWidget *parent) const
+{
+    return m_clearHandler ? m_clearHandler(parent) : nullptr;
+}
+
 std::unique_ptr<PlcWriteDialog> PlcDialogFactory::write(QWidget *parent) const
 {
     return m_write ? m_write(parent) : nullptr;

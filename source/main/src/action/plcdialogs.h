@@ -115,6 +115,25 @@ private:
     D *m_d;
 };
 
+// The main window's verify result dialog (not owned).
+template <class D>
+class PlcVerifyResultDialogAdapter : public PlcVerifyResultDialog
+{
+public:
+    explicit PlcVerifyResultDialogAdapter(D *d)
+        : m_d(d)
+    {}
+    void clearResults() override { m_d->clearResults(); }
+    void setResults(int scope, const QString &program, const QString &parameters) override
+    {
+        m_d->setResults(scope, program, parameters);
+    }
+    void showForCurrentProject() override { m_d->showForCurrentProject(); }
+
+private:
+    D *m_d;
+};
+
 // The one factory of the PLC group's dialogs, one registration per kind.
 class PlcDialogFactory
 {
@@ -137,6 +156,8 @@ public:
     using ModalFactory = std::function<QDialog *(QWidget *parent)>;
     // The firmware update dialog gets the image's 64-byte header and its body, one
     // character per byte.
+    // The newer protocol's password-clearing handler: it carries on by itself once made.
+    using HandlerFactory = std::function<QObject *(QWidget *parent)>;
     using FirmwareFactory =
         std::function<QDialog *(const QByteArray &header, const QString &body, QWidget *parent)>;
 
@@ -147,6 +168,7 @@ public:
     void registerVerifyResult(PlcVerifyResultDialog *dialog);
     void registerModal(Modal kind, ModalFactory f);
     void registerFirmware(FirmwareFactory f);
+    void registerPasswordClearHandler(HandlerFactory f);
 
     // The widget classes, built with the titles the requests give them.
     template <class D>
@@ -179,6 +201,7 @@ public:
     bool hasVerifyResult() const { return m_verifyResult != nullptr; }
     bool hasModal(Modal kind) const { return bool(m_modal[size_t(kind)]); }
     bool hasFirmware() const { return bool(m_firmware); }
+    bool hasPasswordClearHandler() const { return bool(m_clearHandler); }
 
     std::unique_ptr<PlcWriteDialog> write(QWidget *parent) const;
     std::unique_ptr<PlcReadDialog> read(QWidget *parent) const;
@@ -187,6 +210,7 @@ public:
     // Null when the kind is not registered; the caller owns the dialog.
     QDialog *modal(Modal kind, QWidget *parent) const;
     QDialog *firmware(const QByteArray &header, const QString &body, QWidget *parent) const;
+    QObject *passwordClearHandler(QWidget *parent) const;
 
     // Called after every registration (the group shows the requests it can now run).
     void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
@@ -200,5 +224,6 @@ private:
     PlcVerifyResultDialog *m_verifyResult = nullptr;
     std::array<ModalFactory, size_t(Modal::Count)> m_modal;
     FirmwareFactory m_firmware;
+    HandlerFactory m_clearHandler;
     std::function<void()> m_changed;
 };

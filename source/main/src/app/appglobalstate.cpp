@@ -77,12 +77,6 @@ void AppGlobalState::setProjectModified()
         shell->setProjectModified();
 }
 
-void AppGlobalState::applyPlcIpToCommConfig()
-{
-    if (AppShell *shell = theApp::shell())
-        shell->applyPlcIpToCommConfig();
-}
-
 void AppGlobalState::setCommStatusText(const QString &text)
 {
     if (AppShell *shell = theApp::shell())

@@ -19,7 +19,6 @@ public:
 
     void setProjectModified() override;
     void setCommStatusText(const QString &text) override;
-    void applyPlcIpToCommConfig() override;
     void setPlcRunLabel(bool running) override;
     void applyNormalFont(const QString &size, const QString &style) override;
     void switchLanguage(int language) override;

@@ -22,7 +22,6 @@ public:
     virtual void disableEditingWhileOnline() {}
 
     virtual void setProjectModified() {}
-    virtual void applyPlcIpToCommConfig() {}
     virtual void setCommStatusText(const QString &) {}
     virtual void setPlcRunLabel(bool) {}
     virtual void applyNormalFont(const QString &, const QString &) {}

@@ -1,5 +1,9 @@
 #include "mainwindow.h"
 
+#include "ladderhost.h"
+#include "simulateplcstatedlg.h"
+#include "writeregdlg.h"
+
 #include "menuedit.h"
 #include "findinsdlg.h"
 #include "gotodlg.h"
@@ -11,6 +15,15 @@
 #include "programwnd.h"
 #include "simthread.h"
 #include "middlewin.h"
+#include "menuplcwritedialog.h"
+#include "plcpassworddialogs.h"
+#include "plcpasswordlogin.h"
+#include "readprojectdlg.h"
+#include "clockdlg.h"
+#include "plcstorageoperationdlg.h"
+#include "transfersources.h"
+#include "verifyprojectdlg.h"
+#include "verifyresultdlg.h"
 #include "outputdock.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
@@ -50,6 +63,22 @@
 #include <spdlog/spdlog.h>
 
 namespace {
+
+// The ladder editor reaches the MDI area's register write dialog through this.
+class WorkspaceLadderHost : public ladderEditorHost
+{
+public:
+    explicit WorkspaceLadderHost(MiddleWin *area)
+        : m_area(area)
+    {}
+    writeRegDlg *writeRegisterDialog() const override
+    {
+        return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;
+    }
+
+private:
+    QPointer<MiddleWin> m_area;
+};
 
 int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
 const char *const kTitle = "Tolvex[*]";
@@ -134,7 +163,12 @@ MainWindow::MainWindow(QWidget *parent)
     m_outputDock = new OutputDock(this);
     m_projectTreeDock->raise();
 
+    // The MDI area's register write dialog, which the ladder editor reaches too.
+    MiddleWin::setDialogFactory(MiddleWin::WriteRegisterDialog,
+                                [](MiddleWin *area) -> QDialog * { return new writeRegDlg(area); });
     m_middleWin = new MiddleWin(this);
+    m_ladderHost = std::make_unique<WorkspaceLadderHost>(m_middleWin);
+    ladderEditorHost::install(m_ladderHost.get());
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
@@ -177,11 +211,13 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    ladderEditorHost::install(nullptr);
     // The editor windows go while the menus and the action groups they report to still
     // exist: an editor's undo stack tells the Edit menu when it is cleared.
     m_middleWin->clearWndList();
     programWnd::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
+    setTransferSources(TransferSources());
     simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
@@ -256,6 +292,10 @@ void MainWindow::retranslateAll()
     m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
     m_middleWin->retranslate();
+    if (auto *dlg = qobject_cast<writeRegDlg *>(m_middleWin->getWriteRegDlg()))
+        dlg->retranslateUi();
+    if (m_simulatorPanel)
+        m_simulatorPanel->retranslateUi();
     m_outputDock->retranslate();
     retranslateStatusBar();
 }
@@ -362,10 +402,38 @@ void MainWindow::showProject()
 
     m_projectShown = true;
     showProjectContent(*p);
+    createSimulatorPanel();
     loadCommunicationParameters(*p);
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
+}
+
+// The simulated controller's front: shown with each simulation, whose end closes it;
+// closing it ends the simulation.
+void MainWindow::createSimulatorPanel()
+{
+    delete m_simulatorPanel.data();
+    m_simulatorPanel = new simulatePLCStateDlg(this);
+    m_simulatorPanel->hide();
+    connect(m_simulatorPanel.data(), &simulatePLCStateDlg::dlgClose, this, [this] {
+        if (m_simulationAction && m_simulationAction->isChecked())
+            m_simulationAction->setChecked(false);
+    });
+    connect(m_simulatorPanel.data(), &simulatePLCStateDlg::showFaultDiagnosis, &m_actionDebug,
+            &ActionDebug::faultDiagnosisActionSlot);
+}
+
+void MainWindow::showSimulatorPanel(bool start)
+{
+    if (!m_simulatorPanel)
+        return;
+    if (start) {
+        m_simulatorPanel->show();
+        m_simulatorPanel->startRunning();
+    } else if (m_simulatorPanel->isVisible()) {
+        m_simulatorPanel->close();
+    }
 }
 
 void MainWindow::showProjectContent(const project &p)
@@ -473,6 +541,7 @@ void MainWindow::projectClose()
     m_actionFile.setProjectCommandsEnabled(false);
     m_menuFile->setSaveEnabled(false);
     closeProjectMenus();
+    delete m_simulatorPanel.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
@@ -718,8 +787,36 @@ bool MainWindow::checkCurrentProgram()
 void MainWindow::connectPlcRequests()
 {
     m_actionPLC.setMainWindow(this);
+    // The transfer, password, clock and storage dialogs; the others come with their own
+    // dialogs.
+    PlcDialogFactory &dialogs = m_actionPLC.dialogFactory();
+    dialogs.registerWriteDialog<MenuPLCWriteDialog>();
+    dialogs.registerReadDialog<readProjectDlg>();
+    dialogs.registerVerifyDialog<verifyProjectDlg>();
+    auto *results = new verifyResultDlg(tr("Last Verify result"), this);
+    m_verifyResultDlg = results;
+    m_verifyResults = std::make_unique<PlcVerifyResultDialogAdapter<verifyResultDlg>>(results);
+    dialogs.registerVerifyResult(m_verifyResults.get());
+    using M = PlcDialogFactory::Modal;
+    dialogs.registerModal(M::PasswordLogin, [](QWidget *p) { return new PLCPassWordLogin(p); });
+    dialogs.registerModal(M::PasswordLoginOld,
+                          [](QWidget *p) { return new PLCPassWordLoginOld(p); });
+    dialogs.registerModal(M::PasswordClearOld,
+                          [](QWidget *p) { return new PLCPassWordClearOld(p); });
+    dialogs.registerPasswordClearHandler([](QWidget *p) { return new checkPwdHandle(p); });
+    dialogs.registerModal(M::Clock, [](QWidget *p) { return new clockDlg(p); });
+    dialogs.registerModal(M::Storage, [](QWidget *p) { return new PLCStorageOperationDlg(p); });
+    // The write dialog restarts the controller after new IP settings; the next
+    // connection goes to the new address.
+    TransferSources sources;
+    sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
+    // The tree's "Export Machine Code" (QV20 projects).
+    connect(m_projectTreeDock->getTreeView()->rightMenu(),
+            &rightButtonMenu::sigExportProgramMachineCode, &m_actionPLC,
+            &ActionPLC::onExportProgramMachineCode);
     // A dialog kind registered later brings its entries: the menu and its sub-menus show
     // only what is offered.
     auto refresh = [this] {

@@ -16,6 +16,9 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPointer>
+#include <memory>
+
+#include <memory>
 
 class MenuDebug;
 class MenuEdit;
@@ -48,6 +51,9 @@ class programWndManage;
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
 // the autosave.
+class simulatePLCStateDlg;
+class ladderEditorHost;
+
 class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
     Q_OBJECT
@@ -185,7 +191,7 @@ public:
     void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.
-    void applyPlcIpToCommConfig() override;
+    void applyPlcIpToCommConfig();
     // The monitor table import's clash question (not owned; null: clashing files are
     // not imported).
     void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
@@ -246,6 +252,8 @@ private:
     void createAutoSaveTimer();
     // What showing a project with or without a file has in common: the model, its
     // catalogue, the docks, the windows and the File commands.
+    void createSimulatorPanel();
+    void showSimulatorPanel(bool start);
     void showProjectContent(const project &p);
     // Reads the project's communication parameters into the controller model object.
     void loadCommunicationParameters(const project &p);
@@ -282,6 +290,10 @@ private:
     OutputDock *m_outputDock = nullptr;
     MiddleWin *m_middleWin = nullptr;
     programWndManage *m_programWndManage = nullptr;
+    // The verify result dialog "Last Verify Result" shows again, and its face for the
+    // PLC group.
+    QDialog *m_verifyResultDlg = nullptr;
+    std::unique_ptr<PlcVerifyResultDialog> m_verifyResults;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_plcStateLabel = nullptr;
@@ -308,6 +320,9 @@ private:
     QPointer<QAction> m_monitoringAction;
     QPointer<QAction> m_monitoringWriteAction;
     QPointer<QAction> m_simulationAction;
+    // The simulated controller's front, while a project is shown.
+    QPointer<simulatePLCStateDlg> m_simulatorPanel;
+    std::unique_ptr<ladderEditorHost> m_ladderHost;
 
     mutable QMutex m_targetMutex;
     QString m_ethernetIp;

@@ -163,6 +163,8 @@ void MainWindow::connectOnlineModes()
     connect(&m_actionDebug, &ActionDebug::writeRegData, m_middleWin, &MiddleWin::writeRegDataSlot);
     connect(&m_actionDebug, &ActionDebug::simulatorOnline, m_middleWin,
             &MiddleWin::enterOrLeaveSimulator);
+    connect(&m_actionDebug, &ActionDebug::simulatorOnline, this, &MainWindow::showSimulatorPanel);
+    connect(&m_actionDebug, &ActionDebug::jumpToFaultPos, m_middleWin, &MiddleWin::jumpToFaultPos);
 }
 
 void MainWindow::closeProjectMenus()

@@ -1,0 +1,257 @@
+#include "clockdlg.h"
+
+#include "communication.h"
+#include "plc.h"
+#include "project.h"
+#include "serialportmanager.h"
+#include "ui_clockdlg.h"
+#include "userinteraction.h"
+#include "vl408/vl408variable.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QtMath>
+
+// ---- clock face
+
+clockWgt::clockWgt(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(200, 200);
+}
+
+void clockWgt::setTimeSlot(const QTime &t)
+{
+    time = t;
+    update();
+}
+
+QRectF clockWgt::numberRect(double angle, int pointSize)
+{
+    const double a = qDegreesToRadians(angle);
+    const QPointF centre(80 * std::cos(a), 80 * std::sin(a));
+    const double w = 4.0 * pointSize;
+    const double h = pointSize;
+    return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
+}
+
+void clockWgt::paintEvent(QPaintEvent *)
+{
+    const int hour = time.isValid() ? time.hour() : 0;
+    const int minute = time.isValid() ? time.minute() : 0;
+    const int second = time.isValid() ? time.second() : 0;
+    static const QPointF hourHand[3] = {QPointF(7, 8), QPointF(-7, 8), QPointF(0, -30)};
+    static const QPointF minuteHand[3] = {QPointF(7, 8), QPointF(-7, 8), QPointF(0, -65)};
+    static const QPointF secondHand[3] = {QPointF(7, 8), QPointF(-7, 8), QPointF(0, -80)};
+    const QColor hourColor(200, 100, 0, 200);
+    const QColor minuteColor(0, 127, 127, 150);
+    const QColor secondColor(0, 160, 230, 150);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2, height() / 2);
+    const double side = qMin(width(), height());
+    painter.scale(side / 200.0, side / 200.0);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hourColor);
+    painter.save();
+    painter.rotate(30.0 * (hour + minute / 60.0));
+    painter.drawConvexPolygon(hourHand, 3);
+    painter.restore();
+
+    painter.setPen(hourColor);
+    for (int i = 0; i < 12; ++i) {
+        painter.drawLine(88, 0, 96, 0);
+        painter.rotate(30.0);
+    }
+
+    QFont font = painter.font();
+    font.setWeight(75);
+    painter.setFont(font);
+    const int p = qMax(1, font.pointSize());
+    for (int i = 0; i < 12; ++i) {
+        const int n = (i + 2) % 12 + 1; // 3, 4, ..., 12, 1, 2
+        painter.drawText(numberRect(30.0 * i, p), Qt::AlignCenter, QString::number(n));
+    }
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(minuteColor);
+    painter.save();
+    painter.rotate(6.0 * (minute + second / 60.0));
+    painter.drawConvexPolygon(minuteHand, 3);
+    painter.restore();
+
+    painter.setPen(minuteColor);
+    for (int j = 0; j < 60; ++j) {
+        if (j % 5 != 0)
+            painter.drawLine(92, 0, 96, 0);
+        painter.rotate(6.0);
+    }
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(secondColor);
+    painter.save();
+    painter.rotate(6.0 * second);
+    painter.drawConvexPolygon(secondHand, 3);
+    painter.restore();
+}
+
+// ---- dialog
+
+void fillConnectTarget(QLineEdit *from, QLineEdit *to, QLineEdit *station, QLineEdit *type)
+{
+    communication *link = communication::instance();
+    if (link && link->linkType() == 4) {
+        from->setText(QCoreApplication::translate("clockDlg", "Ethernet"));
+    } else if (link && link->serialManager()) {
+        QString port, baud, bits, parity, stop;
+        link->serialManager()->settings(port, baud, bits, parity, stop);
+        from->setText(port);
+    }
+    const QString uid = project::instance() ? project::instance()->plcUID() : QString();
+    const int slash = uid.indexOf(QLatin1Char('/'));
+    type->setText(slash >= 0 ? uid.mid(slash + 1) : uid);
+    for (QLineEdit *e : {from, to, station, type}) {
+        e->setEnabled(false);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+clockDlg::clockDlg(QWidget *parent)
+    : baseDlg(tr("Clock Settings"), parent)
+    , ui(new Ui_clockDlg)
+{
+    ui->setupUi(this);
+    refreshTimer = new QTimer(this);
+    refreshTimer->setInterval(1000);
+    initDialog();
+    connectSignals();
+    refreshTimer->start(1000);
+}
+
+clockDlg::~clockDlg()
+{
+    delete ui;
+}
+
+void clockDlg::initDialog()
+{
+    resize(703, 417);
+    m_clock = new clockWgt(ui->clockWidget);
+    auto *layout = new QHBoxLayout(ui->clockWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_clock);
+    fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit, ui->m_stationLineEdit,
+                      ui->m_typeLineEdit);
+
+    specificPLC *plc = specificPLC::instance();
+    communication *link = communication::instance();
+    if (!plc || !link)
+        return;
+    connect(plc, &PLC::signalReadData, this, &clockDlg::onReadData);
+    QList<VARIABLE2> list;
+    for (const char *name :
+         {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
+        VARIABLE2 v;
+        v.operand = QLatin1String(name);
+        v.dataType = QStringLiteral("WORD");
+        list << v;
+    }
+    plc->initSignalRead(list);
+    link->signalReadWrite();
+}
+
+void clockDlg::connectSignals()
+{
+    connect(refreshTimer, &QTimer::timeout, this, &clockDlg::updateTime);
+    connect(ui->timeEdit, &QTimeEdit::timeChanged, m_clock, &clockWgt::setTimeSlot);
+    connect(ui->m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->m_currentTimeButton, &QPushButton::clicked, this,
+            &clockDlg::getCurrentTimeButtonSlot);
+    connect(ui->calendarWidget, &QCalendarWidget::clicked, this,
+            &clockDlg::selectedDateChangedSlot);
+    connect(ui->dateEdit, &QDateEdit::dateChanged, this, &clockDlg::dateEditChangedSlot);
+    connect(ui->m_executeButton, &QPushButton::clicked, this, &clockDlg::setClockSlot);
+}
+
+void clockDlg::getCurrentTimeButtonSlot()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ui->dateEdit->setDate(now.date());
+    ui->timeEdit->setTime(now.time());
+}
+
+void clockDlg::dateEditChangedSlot(const QDate &date)
+{
+    ui->calendarWidget->setSelectedDate(date);
+}
+
+void clockDlg::selectedDateChangedSlot(const QDate &date)
+{
+    ui->dateEdit->setDate(date);
+}
+
+void clockDlg::updateTime()
+{
+    ui->timeEdit->setTime(ui->timeEdit->time().addSecs(1));
+}
+
+void clockDlg::onReadData(const QStringList &reply)
+{
+    QStringList list = reply;
+    if (!list.isEmpty())
+        list.removeFirst();
+    if (list.size() != 7)
+        return;
+    int v[7];
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        v[i] = list.at(i).toInt(&ok);
+        if (!ok)
+            return;
+    }
+    const QDate date(v[0] + 2000, v[1], v[2]);
+    const QTime t(v[3], v[4], v[5]);
+    // A reply with an impossible date or time leaves the fields as they are.
+    if (!date.isValid() || !t.isValid())
+        return;
+    ui->dateEdit->setDate(date);
+    ui->timeEdit->setTime(t);
+    m_clock->setTimeSlot(t);
+}
+
+QString clockDlg::clockRequest(const QDate &date, const QTime &t)
+{
+    const int fields[7] = {t.second(),   t.minute(),        t.hour(),        date.day(),
+                           date.month(), date.year() % 100, date.dayOfWeek()};
+    QStringList parts;
+    for (int f : fields)
+        parts << QString::number(f, 16);
+    return QStringLiteral("CLOCK:") + parts.join(QLatin1Char('-'));
+}
+
+void clockDlg::setClockSlot()
+{
+    const QString request = clockRequest(ui->calendarWidget->selectedDate(), ui->timeEdit->time());
+    specificPLC *plc = specificPLC::instance();
+    communication *link = communication::instance();
+    if (!plc || !link)
+        return;
+    plc->setClockRequest(request);
+    ui->m_executeButton->setEnabled(false);
+    connect(link, &communication::communicationDown, this, &clockDlg::executeDown,
+            Qt::UniqueConnection);
+    link->setPLCClock();
+}
+
+void clockDlg::executeDown(bool ok)
+{
+    if (communication *link = communication::instance())
+        disconnect(link, &communication::communicationDown, this, &clockDlg::executeDown);
+    tv::ui::information(this, tr("Clock Settings"),
+                        ok ? tr("Clock setting down") : tr("Clock setting failed"),
+                        tv::UserInteraction::Yes);
+    ui->m_executeButton->setEnabled(true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "basedlg.h"
+
+class Ui_PLCStorageOperationDlg;
+
+// "Cleanup PLC Storage": clears the ticked storage areas of the connected controller
+// with one "STORAGE:" request; refused while the controller runs.
+class PLCStorageOperationDlg : public baseDlg
+{
+    Q_OBJECT
+public:
+    explicit PLCStorageOperationDlg(QWidget *parent = nullptr);
+    ~PLCStorageOperationDlg() override;
+
+    // The request of the ticked boxes; empty when none is ticked.
+    QString storageRequest() const;
+    Ui_PLCStorageOperationDlg *form() const { return ui; }
+
+public slots:
+    void storageSelectAllSlot(bool checked);
+    void executeSlot();
+    void executeDown(bool ok);
+
+private:
+    void initDialog();
+    void connectSignals();
+    bool moduleShown() const;
+
+    Ui_PLCStorageOperationDlg *ui;
+};

@@ -1,0 +1,280 @@
+// The online operation dialogs against the controller emulator: register writes while
+// monitoring, the fault diagnosis in full mode with run and stop, the clock, and the
+// storage clean-up.
+#include "clockdlg.h"
+#include "communication.h"
+#include "controller.h"
+#include "faultdiagnosisdlg.h"
+#include "globalstate.h"
+#include "linktest.h"
+#include "plc.h"
+#include "plcstorageoperationdlg.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "testregistry.h"
+#include "ui_clockdlg.h"
+#include "ui_plcstorageoperationdlg.h"
+#include "vl408/vl408types.h"
+#include "vl408/vl408variable.h"
+#include "writeregdlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+using linktest::FastTimings;
+using linktest::PlcScope;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+
+namespace {
+
+class Monitoring : public GlobalStateProvider
+{
+public:
+    Monitoring()
+        : m_previous(setGlobalStateProvider(this))
+    {}
+    ~Monitoring() override { setGlobalStateProvider(m_previous); }
+    bool on = false;
+    bool isMonitoring() const override { return on; }
+    bool isMonitoringOrSimulating() const override { return on; }
+
+private:
+    GlobalStateProvider *m_previous;
+};
+
+QStringList codes(QTableWidget *t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, 1) ? t->item(r, 1)->text() : QString());
+    return out;
+}
+
+} // namespace
+
+class TestOnlineDialogs : public QObject
+{
+    Q_OBJECT
+    Controller m_controller;
+    tvemu::TcpEmulator m_server{&m_controller};
+    QList<int> m_failures;
+
+    communication *connect(PlcScope &scope)
+    {
+        const QString model = scope.plc()->getModel();
+        scope.plc()->setModel(model, QStringLiteral("RZ series/") + model);
+        communication *link = communication::createInstance();
+        communication::setConnectFailHandler([this](int code) { m_failures << code; });
+        const quint16 port = m_server.port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        link->setLinkType(4);
+        return link->testConnection() ? link : nullptr;
+    }
+
+    void reset(const QString &model, bool running)
+    {
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        cfg.running = running;
+        if (model == QLatin1String("RZ60"))
+            cfg.firmware = QStringLiteral("v1.05"); // the 16-bit device map the diagnosis reads
+        m_controller.reset(cfg);
+        m_failures.clear();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_server.start()); }
+    void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
+
+    void writesWhileMonitoring()
+    {
+        reset("RZ30", true);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        specificPLC *plc = scope.plc();
+        communication *link = connect(scope);
+        QVERIFY(link);
+        Monitoring state;
+        state.on = true;
+        plc->setCommunicateType(COMM_MONITOR);
+        VARIABLE d100;
+        d100.name = QStringLiteral("D");
+        d100.number = 100;
+        d100.count = 1;
+        d100.indexNumber = -1;
+        d100.indexSize = 0;
+        QList<VARIABLE> list{d100};
+        plc->addrMerge(list);
+        m_controller.setDevice("D", 100, 5);
+        link->monitorOnLine();
+        const auto monitored = [plc] {
+            unsigned char b[2] = {0, 0};
+            plc->getData(QStringLiteral("D"), 100, 1, b);
+            return b[0] | (b[1] << 8);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(monitored(), 5, 5000);
+
+        tvtest::ScriptedInteraction seam;
+        writeRegDlg dlg;
+        const auto write = [&dlg](const QString &name, const QString &type, const QString &value,
+                                  const char *button) {
+            dlg.findChild<QComboBox *>("regName")->setEditText(name);
+            dlg.findChild<QComboBox *>("dataType")->setCurrentText(type);
+            dlg.findChild<QLineEdit *>("regValue")->setText(value);
+            QTest::mouseClick(dlg.findChild<QPushButton *>(button), Qt::LeftButton);
+        };
+        write("D100", "WORD", "1234", "set");
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("D", 100), qint64(1234), 5000);
+        write("K4M0", "WORD", "4660", "set");
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("M", 2) + 2 * m_controller.device("M", 4) +
+                                      4 * m_controller.device("M", 5) +
+                                      8 * m_controller.device("M", 9) +
+                                      16 * m_controller.device("M", 12),
+                                  qint64(31), 5000);
+        QCOMPARE(m_controller.device("M", 0) + m_controller.device("M", 1) +
+                     m_controller.device("M", 3),
+                 qint64(0));
+        write("Y0", "BIT", "", "on");
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("Y", 0), qint64(1), 5000);
+        write("D100.F", "BIT", "", "on");
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("D", 100), qint64(1234 | 0x8000), 5000);
+        link->stopThread();
+        QCOMPARE(seam.messageTexts(), QStringList());
+        QCOMPARE(m_failures, QList<int>());
+    }
+
+    void diagnosis_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("RZ30") << "RZ30" << QStringList{"6706", "6101", "", "", ""};
+        QTest::newRow("RZ60") << "RZ60" << QStringList{"1201", "6101", "", "", ""};
+    }
+    void diagnosis()
+    {
+        QFETCH(QString, model);
+        reset(model, true);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), model);
+        communication *link = connect(scope);
+        QVERIFY(link);
+        Monitoring state;
+        // An error register counts while its relay is on.
+        const auto raise = [this](int reg, int code) {
+            m_controller.setDevice("SM", reg, 1);
+            m_controller.setDevice("SD", reg, code);
+        };
+        raise(8061, 6101);
+        if (model == QLatin1String("RZ60")) {
+            raise(8461, 1201);
+        } else {
+            raise(8067, 6706);
+            m_controller.setDevice("SD", 8069, 12);
+        }
+        faultDiagnosisDlg dlg;
+        QSignalSpy reports(scope.plc(), SIGNAL(faultDiagnosisData(QStringList)));
+        dlg.beginFullMode();
+        QTRY_VERIFY_WITH_TIMEOUT(reports.count() >= 1, 5000);
+        QFETCH(QStringList, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(codes(dlg.errorTable()), expected, 5000);
+        if (model == QLatin1String("RZ30"))
+            QCOMPARE(dlg.errorTable()->item(0, 2)->text(), QString("12"));
+        QCOMPARE(dlg.errorLampStyle(), faultDiagnosisDlg::redStyle());
+        QCOMPARE(dlg.runLampStyle(), faultDiagnosisDlg::greenStyle());
+
+        // Stop and run the controller from the dialog; the reading goes on afterwards.
+        tvtest::ScriptedInteraction seam;
+        seam.answerButton(QMessageBox::Yes);
+        dlg.onStopBtnSlot();
+        QVERIFY(!m_controller.running());
+        QCOMPARE(seam.messageTexts(),
+                 QStringList({"Perform the Stop operations?", "Operation execution success!"}));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.runLampStyle(), faultDiagnosisDlg::darkStyle(), 5000);
+        seam.answerButton(QMessageBox::No);
+        dlg.onRunBtnSlot();
+        QVERIFY(!m_controller.running());
+        seam.answerButton(QMessageBox::Yes);
+        dlg.onRunBtnSlot();
+        QVERIFY(m_controller.running());
+        dlg.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        QCOMPARE(m_failures, QList<int>());
+    }
+
+    void clock()
+    {
+        reset("RZ30", true);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = connect(scope);
+        QVERIFY(link);
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_controller.setDevice("SD", 8013 + i, words[i]);
+        tvtest::ScriptedInteraction seam;
+        clockDlg dlg;
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.form()->dateEdit->date(), QDate(2024, 3, 15), 5000);
+        QVERIFY(qAbs(dlg.form()->timeEdit->time().secsTo(QTime(13, 5, 9))) <= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+
+        dlg.form()->calendarWidget->setSelectedDate(QDate(2031, 12, 31)); // a Wednesday
+        dlg.form()->timeEdit->setTime(QTime(23, 59, 58));
+        QTest::mouseClick(dlg.form()->m_executeButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(seam.messageTexts(), QStringList{"Clock setting down"}, 5000);
+        QVERIFY(dlg.form()->m_executeButton->isEnabled());
+        const QVector<quint16> clock = m_controller.clockWords();
+        QCOMPARE(clock.mid(3), QVector<quint16>({31, 12, 31, 3}));
+        QVERIFY(clock.at(2) == 23 || clock.at(2) == 0);
+        QCOMPARE(m_failures, QList<int>());
+    }
+
+    void storageCleanUp()
+    {
+        reset("RZ30", false);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = connect(scope);
+        QVERIFY(link);
+        m_controller.setDevice("D", 5, 7);
+        m_controller.setDevice("M", 3, 1);
+        m_controller.setDevice("Y", 1, 1);
+        tvtest::ScriptedInteraction seam;
+        PLCStorageOperationDlg dlg;
+        dlg.form()->m_wordStorageCheck->setChecked(true);
+        dlg.form()->m_byteStorageCheck->setChecked(true);
+        dlg.executeSlot();
+        QTRY_COMPARE_WITH_TIMEOUT(seam.messageTexts(), QStringList{"Clean PLC Storage Down !"},
+                                  5000);
+        QVERIFY(dlg.form()->m_executeButton->isEnabled());
+        QVERIFY(m_controller.clearedAreas().contains('2'));
+        QVERIFY(m_controller.clearedAreas().contains('3'));
+        QCOMPARE(m_controller.device("D", 5), qint64(0));
+        QCOMPARE(m_controller.device("M", 3), qint64(0));
+        QCOMPARE(m_controller.device("Y", 1), qint64(1));
+
+        // A running controller is not cleaned.
+        m_controller.setRunning(true);
+        m_controller.setDevice("D", 5, 7);
+        const QString cleared = m_controller.clearedAreas();
+        seam.clear();
+        dlg.executeSlot();
+        QCOMPARE(seam.messageTexts(), QStringList{"Running, please stop running"});
+        QCOMPARE(m_controller.clearedAreas(), cleared);
+        QCOMPARE(m_controller.device("D", 5), qint64(7));
+        QVERIFY(dlg.form()->m_executeButton->isEnabled());
+        QCOMPARE(m_failures, QList<int>());
+    }
+};
+
+TV_TEST_CLASS(TestOnlineDialogs)
+#include "tst_onlinedialogs.moc"

@@ -1,0 +1,115 @@
+// The Debug menu's dialogs on the running window, the link on the controller emulator:
+// the fault diagnosis in its two modes, the register write dialog and the simulator's
+// state panel that comes with each simulation.
+#include "menusfixture.h"
+
+#include "actiondebug.h"
+#include "controller.h"
+#include "ladderhost.h"
+#include "faultdiagnosisdlg.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "scriptedinteraction.h"
+#include "simthread.h"
+#include "simulateplcstatedlg.h"
+#include "testregistry.h"
+#include "writeregdlg.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+using menustest::Online;
+
+class TestDebugDialogs : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<menustest::OnlineShell> m_shell;
+
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<menustest::OnlineShell>();
+        QVERIFY(m_shell->openProject());
+        m_shell->activate(WND_PROGRAM, 0);
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void simulationComesWithThePanel()
+    {
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        QVERIFY(d->faultDiagnosisAction->isVisible());
+        QVERIFY(d->writeValueAction->isVisible());
+        simulatePLCStateDlg *panel = w.findChild<simulatePLCStateDlg *>();
+        QVERIFY(panel);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(m_shell->enter(Online::Simulating));
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->isRunChecked());
+        QVERIFY(simulaterThread::instance()->isRunning());
+
+        // The diagnosis reads the simulator in a modal run.
+        tvtest::ScriptedInteraction seam;
+        bool simulatorMode = false;
+        seam.answerDialog([&simulatorMode](QDialog *dlg) {
+            auto *diagnosis = qobject_cast<faultDiagnosisDlg *>(dlg);
+            simulatorMode = diagnosis && diagnosis->isRunning() && !diagnosis->isMonitorMode();
+            return int(QDialog::Rejected);
+        });
+        d->faultDiagnosisAction->trigger();
+        QVERIFY(simulatorMode);
+        // Error JUMP opens the program that holds the step.
+        auto *diagnosis = w.findChild<faultDiagnosisDlg *>();
+        QVERIFY(diagnosis);
+        QSignalSpy opened(w.middleWin(), &MiddleWin::sigMiddleWndChange);
+        emit diagnosis->jumpToFault(0);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(2).toString(), QString("MAIN"));
+
+        // Closing the panel ends the simulation.
+        panel->close();
+        QVERIFY(!d->simulatingAction->isChecked());
+        QVERIFY(!simulaterThread::instance() || !simulaterThread::instance()->isRunning());
+        // Switching the simulation off closes the panel.
+        QVERIFY(m_shell->enter(Online::Simulating));
+        QVERIFY(panel->isVisible());
+        d->simulatingAction->setChecked(false);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void diagnosisWhileMonitoring()
+    {
+        tvemu::Controller &c = m_shell->controller();
+        c.setDevice("SM", 8061, 1);
+        c.setDevice("SD", 8061, 6101);
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        ActionDebug *d = m_shell->window().actionDebug();
+        d->faultDiagnosisAction->trigger();
+        auto *diagnosis = m_shell->window().findChild<faultDiagnosisDlg *>();
+        QVERIFY(diagnosis);
+        QVERIFY(diagnosis->isVisible());
+        QVERIFY(diagnosis->isMonitorMode());
+        QTRY_VERIFY_WITH_TIMEOUT(diagnosis->errorTable()->item(0, 1), 5000);
+        QCOMPARE(diagnosis->errorTable()->item(0, 1)->text(), QString("6101"));
+        diagnosis->close();
+    }
+
+    // The MDI area's register write dialog is the real one, and the ladder editor
+    // reaches the same dialog.
+    void writeRegisterDialogIsShared()
+    {
+        MainWindow &w = m_shell->window();
+        auto *dlg = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dlg);
+        QCOMPARE(ladderEditorHost::current().writeRegisterDialog(), dlg);
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        dlg->setOperands(QStringList{"D10", "M5"});
+        QCOMPARE(dlg->registers().mid(0, 2), QStringList({"D10", "M5"}));
+    }
+};
+
+TV_TEST_CLASS(TestDebugDialogs)
+#include "tst_debugdialogs.moc"
