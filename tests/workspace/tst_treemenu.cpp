@@ -415,23 +415,25 @@ private slots:
         QVERIFY(tree().rightMenu()->pendingDeletions().isEmpty());
     }
 
-    // A project opened from its index works in the user's folder: a removal, then a
-    // close without saving, leaves every file in place.
+    // A project opened from its index works in the user's folder: a removal and a
+    // rename, then a close without saving, leave every file in place.
     void indexProjectClosedUnsavedKeepsTheFiles()
     {
         ProjectSpec spec;
-        spec.programs = QStringList{"MAIN", "SBR_0"};
+        spec.programs = QStringList{"MAIN", "SBR_0", "SBR_1"};
         QVERIFY(open(spec));
         const QString folder = m_shell->home().path("projects/Index");
         QVERIFY(QDir().mkpath(folder));
         const QDir work(project::instance()->workDir());
         for (const QString &f : work.entryList(QDir::Files))
             QVERIFY(QFile::copy(work.filePath(f), folder + "/" + f));
-        QFile element(folder + "/SBR_0.pgm");
-        if (!element.exists()) {
-            QVERIFY(element.open(QIODevice::WriteOnly));
-            element.write("program");
-            element.close();
+        for (const char *name : {"SBR_0", "SBR_1"}) {
+            QFile element(folder + "/" + name + ".pgm");
+            if (!element.exists()) {
+                QVERIFY(element.open(QIODevice::WriteOnly));
+                element.write("program");
+                element.close();
+            }
         }
         wstest::closeProject(window());
         const QStringList before = QDir(folder).entryList(QDir::Files);
@@ -441,6 +443,12 @@ private slots:
         QCOMPARE(QDir(project::instance()->workDir()), QDir(folder));
         choose({"Program Block", "SBR_0"}, "Remove", {QMessageBox::Yes});
         QVERIFY(!indexAt({"Program Block", "SBR_0"}).isValid());
+        m_ui->answerMenu("Rename");
+        typeName("Mixer");
+        const QModelIndex sbr1 = indexAt({"Program Block", "SBR_1"});
+        tree().setCurrentIndex(sbr1);
+        emit tree().customContextMenuRequested(tree().visualRect(sbr1).center());
+        QVERIFY(indexAt({"Program Block", "Mixer"}).isValid());
         m_ui->answerButton(QMessageBox::No); // do not save
         wstest::closeProject(window());
         QCOMPARE(QDir(folder).entryList(QDir::Files), before);
@@ -468,6 +476,7 @@ private slots:
 
     // Types a name into the next naming dialog and presses OK; the dialog's own checks
     // decide whether it is accepted.
+private:
     void typeName(const QString &name)
     {
         m_ui->answerDialog([name](QDialog *d) {
@@ -480,6 +489,7 @@ private slots:
         });
     }
 
+private slots:
     void renamePrograms_data()
     {
         QTest::addColumn<QStringList>("programs");
@@ -745,8 +755,10 @@ private slots:
                  QStringList{project::instance()->workDir() + "/ECAM_2(3).cam"});
     }
 
+private:
     QStringList axisTexts() { return childTexts({"Axis config"}); }
 
+private slots:
     void axesOnRZ52()
     {
         ProjectSpec spec;
@@ -805,6 +817,7 @@ private slots:
         QCOMPARE(axisTexts().size(), 8);
     }
 
+private:
     bool openSfc(const QStringList &blocks)
     {
         ProjectSpec spec;
@@ -835,6 +848,7 @@ private slots:
         });
     }
 
+private slots:
     void newBlocks()
     {
         QVERIFY(openSfc({"000:Start"}));
@@ -956,6 +970,7 @@ private slots:
         QCOMPARE(property.first().at(0).toString(), QString());
     }
 
+private:
     QStringList numbered(const QString &prefix, int count)
     {
         QStringList out;
@@ -988,6 +1003,7 @@ private slots:
     }
     QStringList dockLines() { return window().outputDock()->messages(); }
 
+private slots:
     void exportAndImport_data()
     {
         QTest::addColumn<QString>("item");
