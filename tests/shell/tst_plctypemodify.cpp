@@ -121,6 +121,36 @@ private slots:
         QCOMPARE(storedModel(m_path), stored);
     }
 
+    // From one model of the RZ50 family to another the axes follow: RZ50's real axes
+    // become RZ60's local ones; back on RZ50 with 60TD points there are six real axes.
+    void axesFollow()
+    {
+        ActionFile *f = m_shell->window().actionFile();
+        const auto change = [f](const QString &type, const QString &points) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(choose(type, points));
+            ui.answerButton(QMessageBox::Yes);
+            f->plcTypeModifyAction()->trigger();
+            return ui.messageTexts().last();
+        };
+        const auto axes = [this] {
+            QStringList names;
+            m_shell->window().getAxisNames(names);
+            return names;
+        };
+        const QString ok = "PLC Type modification success!";
+        QCOMPARE(change("RZ50", "32"), ok);
+        QCOMPARE(axes().size(), 4);
+        QCOMPARE(axes().at(0), QString("Node:Axis_1(Real axis)"));
+        QCOMPARE(change("RZ60", "32"), ok);
+        QCOMPARE(axes(),
+                 QStringList({"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
+                              "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
+        QCOMPARE(change("RZ52", ""), ok);
+        QCOMPARE(axes(), QStringList({"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)",
+                                      "Node:Axis_3(Real axis)", "Node:Axis_4(Real axis)"}));
+    }
+
     // A project that came from its index is reopened from the container the save wrote.
     void fromIndex()
     {

@@ -111,6 +111,10 @@ public:
     void removeAxisItem(int index);
     // Back to the default number of axes.
     void restoreAxisItems();
+    // After the project took another controller model (of the RZ50 family): the axes of
+    // the old model (its type and point count given) are trimmed and renamed for the
+    // new one.
+    void rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount);
 
     // Programs and SFC blocks.
     void initProgramBlock();
