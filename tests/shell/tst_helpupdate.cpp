@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
@@ -202,6 +203,30 @@ private slots:
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("tolvex_Help_RZ30.CHM"));
+    }
+
+    // Opening the help again ends the viewer started before; so does the group's end.
+    void viewerReplaced()
+    {
+        const QString script = m_shell->home().path("slow.sh");
+        QFile sh(script);
+        QVERIFY(sh.open(QIODevice::WriteOnly));
+        sh.write("exec sleep 30\n");
+        sh.close();
+        helpCHMProcess help;
+        help.setViewerCommand("/bin/sh " + script);
+        help.setHelpFile("a.CHM");
+        QVERIFY(help.openHelp());
+        QPointer<QProcess> first = help.process();
+        QVERIFY(first && first->state() == QProcess::Running);
+        QVERIFY(help.openHelp());
+        QVERIFY(!first);
+        QPointer<QProcess> second = help.process();
+        QVERIFY(second && second->state() == QProcess::Running);
+        help.closeHelp();
+        QVERIFY(!second && !help.process());
+        help.setViewerCommand("  ");
+        QVERIFY(!help.openHelp());
     }
 
 private:

@@ -79,14 +79,14 @@ private slots:
         QTest::addColumn<QString>("points");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("model");
-        QTest::newRow("RZ60") << "RZ60"
-                              << "32"
-                              << "RZ60/32"
-                              << "RZ60";
-        QTest::newRow("QV35-32") << "QV35-32"
-                                 << ""
-                                 << "RZ10/32"
-                                 << "RZ10";
+        QTest::addColumn<QStringList>("axes");
+        const QString local = "Node:Axis_%1(Local Real axis)";
+        QTest::newRow("RZ60") << QString("RZ60") << QString("32") << QString("RZ60/32")
+                              << QString("RZ60")
+                              << QStringList{local.arg(1), local.arg(2), local.arg(3),
+                                             local.arg(4)};
+        QTest::newRow("QV35-32") << QString("QV35-32") << QString() << QString("RZ10/32")
+                                 << QString("RZ10") << QStringList{};
     }
     // The model goes into the saved container, the reopened project shows it, and the
     // commands of an open project are there again.
@@ -96,6 +96,7 @@ private slots:
         QFETCH(QString, points);
         QFETCH(QString, stored);
         QFETCH(QString, model);
+        QFETCH(QStringList, axes);
         MainWindow &w = m_shell->window();
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(choose(type, points));
@@ -112,9 +113,42 @@ private slots:
         QVERIFY(w.actionFile()->closeAction()->isEnabled());
         QVERIFY(w.actionFile()->plcTypeModifyAction()->isEnabled());
         QVERIFY(!w.menuFile()->isSaveEnabled());
+        QStringList axisNames;
+        w.getAxisNames(axisNames);
+        QCOMPARE(axisNames, axes);
         project::instance()->close();
         project::destroyInstance();
         QCOMPARE(storedModel(m_path), stored);
+    }
+
+    // From one model of the RZ50 family to another the axes follow: RZ50's real axes
+    // become RZ60's local ones; back on RZ50 with 60TD points there are six real axes.
+    void axesFollow()
+    {
+        ActionFile *f = m_shell->window().actionFile();
+        const auto change = [f](const QString &type, const QString &points) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(choose(type, points));
+            ui.answerButton(QMessageBox::Yes);
+            f->plcTypeModifyAction()->trigger();
+            return ui.messageTexts().last();
+        };
+        const auto axes = [this] {
+            QStringList names;
+            m_shell->window().getAxisNames(names);
+            return names;
+        };
+        const QString ok = "PLC Type modification success!";
+        QCOMPARE(change("RZ50", "32"), ok);
+        QCOMPARE(axes().size(), 4);
+        QCOMPARE(axes().at(0), QString("Node:Axis_1(Real axis)"));
+        QCOMPARE(change("RZ60", "32"), ok);
+        QCOMPARE(axes(),
+                 QStringList({"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
+                              "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
+        QCOMPARE(change("RZ52", ""), ok);
+        QCOMPARE(axes(), QStringList({"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)",
+                                      "Node:Axis_3(Real axis)", "Node:Axis_4(Real axis)"}));
     }
 
     // A project that came from its index is reopened from the container the save wrote.

@@ -213,11 +213,20 @@ private slots:
         ui.answerText(again);
         w.importMonitorSlot();
         QCOMPARE(m_chooser.asked, 1);
-        QCOMPARE(m_chooser.infos, QStringList{m_files + "/other/Mon1||Mon1"});
+        QCOMPARE(m_chooser.infos, QStringList{m_files + "/other/Mon1|" + m_files + "/Mon1|Mon1"});
         QCOMPARE(monitorNames(w), names);
         QCOMPARE(!table(w, WND_MONITOR, "Mon1")->imported.isEmpty(), replaced);
         if (choice == 1)
             QCOMPARE(table(w, WND_MONITOR, "Mon1(2)")->imported.size(), 8);
+        // An import of a clashing name replaces the recorded path of that name.
+        QStringList paths;
+        project::instance()->monitorTablePaths(paths);
+        QStringList expected{m_files + "/Mon1"};
+        if (accepted && choice == 0)
+            expected = QStringList{m_files + "/other/Mon1"};
+        else if (accepted && choice == 1)
+            expected << m_files + "/other/Mon1(2)";
+        QCOMPARE(paths, expected);
     }
 
     // Three clashing files with the box checked in the first question: one question,

@@ -377,10 +377,16 @@ int ProjectTreeModel::setAxisCount(int count)
 
 void ProjectTreeModel::rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount)
 {
-    const QString sixty = QStringLiteral("60TD");
-    if (oldPointCount == sixty) {
-        while (m_axisItems.size() > 4)
+    // A tree built for a model without axes has none to adapt: the reopened project
+    // gets the new model's default axes.
+    if (!nodeItem(AxisConfigNode))
+        return;
+    const auto trimTo = [this](int count) {
+        while (m_axisItems.size() > count)
             removeItemRow(m_axisItems.takeLast());
+    };
+    if (oldPointCount == QLatin1String("60TD")) {
+        trimTo(4);
     } else if (oldPlcType == QLatin1String("RZ60")) {
         const QString remote = trq(QT_TRANSLATE_NOOP("QObject", "Remote "));
         for (int i = m_axisItems.size() - 1; i >= 0; --i)
@@ -389,23 +395,19 @@ void ProjectTreeModel::rebuildAxisItems(const QString &oldPlcType, const QString
     }
     const project *p = project::instance();
     const QString type = p ? p->plcType() : QString();
-    const auto retext = [this](int realCount, const QString &locality) {
-        for (int i = 0; i < m_axisItems.size(); ++i)
-            m_axisItems.at(i)->setText(axisName(i + 1, i < realCount, locality));
-    };
+    QString locality;
+    bool allReal = false;
     if (type == QLatin1String("RZ60")) {
-        while (m_axisItems.size() > 8)
-            removeItemRow(m_axisItems.takeLast());
-        retext(4, trq(QT_TRANSLATE_NOOP("QObject", "Local ")));
-    } else if (type == QLatin1String("RZ50") && p->pointCount() == sixty) {
-        while (m_axisItems.size() > 4)
-            removeItemRow(m_axisItems.takeLast());
+        trimTo(8);
+        locality = trq(QT_TRANSLATE_NOOP("QObject", "Local "));
+    } else if (type == QLatin1String("RZ50") && p->pointCount() == QLatin1String("60TD")) {
+        trimTo(4);
         addAxisItem(QString());
         addAxisItem(QString());
-        retext(6, QString());
-    } else {
-        retext(4, QString());
+        allReal = true;
     }
+    for (int i = 0; i < m_axisItems.size(); ++i)
+        m_axisItems.at(i)->setText(axisName(i + 1, allReal || i < 4, locality));
 }
 
 bool ProjectTreeModel::addAxisItem(const QString &name)

@@ -115,8 +115,9 @@ public:
     // axes to count. Both return the number of axis items.
     int setAxisItems(const QStringList &names);
     int setAxisCount(int count);
-    // After the controller model changed to one of the RZ50 family: the old model's
-    // extra axes go and the rest are named for the new model.
+    // After the project took another controller model (of the RZ50 family): the axes of
+    // the old model (its type and point count given) are trimmed and renamed for the
+    // new one.
     void rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount);
 
     // Programs and SFC blocks.

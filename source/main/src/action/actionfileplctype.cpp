@@ -5,6 +5,9 @@
 #include "mainwindow.h"
 #include "menufile.h"
 #include "plctypemodifydlg.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 
 #include "globalstate.h"
 #include "project.h"
@@ -37,10 +40,18 @@ void ActionFile::PLCTypeModifySlot()
     QString type;
     QString points;
     dlg.selection(type, points);
+    const QString previousType = p->plcType();
+    const QString previousPoints = p->pointCount();
     p->setPLCModel(type, points);
-    // The axis nodes, the pulse-axis dialog and the capacity choice of the system
-    // parameters follow the model here once those windows exist; the reopen below
+    // The axes are saved from the tree; the pulse-axis dialog and the capacity choice
+    // of the system parameters follow the model here once they exist. The reopen below
     // rebuilds everything else.
+    if (p->isRZ50Family()) {
+        ProjectTreeView *view =
+            w->projectTreeDock() ? w->projectTreeDock()->getTreeView() : nullptr;
+        if (view && view->getModel())
+            view->getModel()->rebuildAxisItems(previousType, previousPoints);
+    }
 
     if (!p->save()) {
         // The change stays in memory; Save keeps its state so that it can be retried.

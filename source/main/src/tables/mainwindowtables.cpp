@@ -266,7 +266,9 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
             existing = importPath;
         } else {
             for (const QString &entry : qAsConst(paths))
-                if (entry.section(QLatin1Char('\\'), -1) == baseName)
+                if (entry.mid(qMax(entry.lastIndexOf(QLatin1Char('/')),
+                                   entry.lastIndexOf(QLatin1Char('\\'))) +
+                              1) == baseName)
                     existing = entry;
         }
         m_monitorClash->setFileInfo(importPath, existing, baseName);
