@@ -350,6 +350,10 @@ Please check if the file has been used</source>
         <source>File type error, need Component table file!</source>
         <translation>文件类型错误，需要元件表文件！</translation>
     </message>
+    <message>
+        <source>Last Verify result</source>
+        <translation>上次校验结果</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -965,6 +969,117 @@ password Lenth: 1-16</source>
     <message>
         <source>plc password verify failed !</source>
         <translation>PLC密码校验失败！</translation>
+    </message>
+</context>
+<context>
+    <name>PLCStorageOperationDlg</name>
+    <message>
+        <source>Cleanup PLC Storage</source>
+        <translation>清除PLC存储</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Unscavenging options!</source>
+        <translation>未选择清除选项！</translation>
+    </message>
+    <message>
+        <source>Running, please stop running</source>
+        <translation>正在运行，请先停止运行</translation>
+    </message>
+    <message>
+        <source>Clean PLC Storage Down !</source>
+        <translation>清除PLC存储完成！</translation>
+    </message>
+    <message>
+        <source>Clean PLC Storage Faileds !</source>
+        <translation>清除PLC存储失败！</translation>
+    </message>
+    <message>
+        <source>Connect Target Path</source>
+        <translation>连接目标路径</translation>
+    </message>
+    <message>
+        <source>Connect Interface</source>
+        <translation>连接接口</translation>
+    </message>
+    <message>
+        <source>CPU Module</source>
+        <translation>CPU模块</translation>
+    </message>
+    <message>
+        <source>Connect Target</source>
+        <translation>连接目标</translation>
+    </message>
+    <message>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <source>Station Number</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <source>Local Station</source>
+        <translation>本站</translation>
+    </message>
+    <message>
+        <source>PLC Type</source>
+        <translation>PLC类型</translation>
+    </message>
+    <message>
+        <source>Object Data</source>
+        <translation>对象数据</translation>
+    </message>
+    <message>
+        <source>PLC Storage</source>
+        <translation>PLC存储</translation>
+    </message>
+    <message>
+        <source>Programe Storage </source>
+        <translation>程序存储 </translation>
+    </message>
+    <message>
+        <source>Program Storage</source>
+        <translation>程序存储</translation>
+    </message>
+    <message>
+        <source>Byte Storage</source>
+        <translation>字节存储</translation>
+    </message>
+    <message>
+        <source>Word Storage</source>
+        <translation>字存储</translation>
+    </message>
+    <message>
+        <source>Config Storage</source>
+        <translation>配置存储</translation>
+    </message>
+    <message>
+        <source>Module Offline Config Storage</source>
+        <translation>模块离线配置存储</translation>
+    </message>
+    <message>
+        <source>Ethernet MODBUS TCP Configuration Storage</source>
+        <translation>以太网MODBUS TCP配置存储</translation>
+    </message>
+    <message>
+        <source>Serial MODBUS RTU Configuration Storage</source>
+        <translation>串口MODBUS RTU配置存储</translation>
+    </message>
+    <message>
+        <source>RS2 Free Port Configuration Storage</source>
+        <translation>RS2自由口配置存储</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1607,7 +1722,7 @@ columns allowed in the network !</source>
     </message>
     <message>
         <source>Reg value write</source>
-        <translation>寄存器值写入</translation>
+        <translation type="vanished">寄存器值写入</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -2441,6 +2556,41 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>WarmStartDlg</name>
+    <message>
+        <source>Warm Start</source>
+        <translation>热启动</translation>
+    </message>
+    <message>
+        <source>Trigger warm start in CPU</source>
+        <translation>在CPU中触发热启动</translation>
+    </message>
+    <message>
+        <source>Click the restart button to trigger a warm start in the CPU</source>
+        <translation>单击重启按钮在CPU中触发热启动</translation>
+    </message>
+    <message>
+        <source>Click &quot;Restart&quot; to begin</source>
+        <translation>单击“重启”开始</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Closes the dialog box upon success</source>
+        <translation>成功后关闭对话框</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>WriteProjectChildDlg</name>
     <message>
         <source>Tip</source>
@@ -2499,6 +2649,73 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>plc password cleared success !</source>
         <translation>PLC密码清除成功！</translation>
+    </message>
+</context>
+<context>
+    <name>clockDlg</name>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>Clock Settings</source>
+        <translation>时钟设置</translation>
+    </message>
+    <message>
+        <source>Clock setting down</source>
+        <translation>时钟设置完成</translation>
+    </message>
+    <message>
+        <source>Clock setting failed</source>
+        <translation>时钟设置失败</translation>
+    </message>
+    <message>
+        <source>PLC Clock Settings</source>
+        <translation>PLC时钟设置</translation>
+    </message>
+    <message>
+        <source>Connect Target Path</source>
+        <translation>连接目标路径</translation>
+    </message>
+    <message>
+        <source>Connect Interface</source>
+        <translation>连接接口</translation>
+    </message>
+    <message>
+        <source>CPU Module</source>
+        <translation>CPU模块</translation>
+    </message>
+    <message>
+        <source>Connect Target</source>
+        <translation>连接目标</translation>
+    </message>
+    <message>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <source>Station Number</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <source>Local Station</source>
+        <translation>本站</translation>
+    </message>
+    <message>
+        <source>PLC Type</source>
+        <translation>PLC类型</translation>
+    </message>
+    <message>
+        <source>Get Computer Time</source>
+        <translation>获取计算机时间</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -2565,6 +2782,128 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>To read and write, clear the password first.</source>
         <translation>如需读写，请先清除密码。</translation>
+    </message>
+</context>
+<context>
+    <name>faultDiagnosisDlg</name>
+    <message>
+        <source>PLC Diagnosis</source>
+        <translation>PLC诊断</translation>
+    </message>
+    <message>
+        <source>Error Info</source>
+        <translation>错误信息</translation>
+    </message>
+    <message>
+        <source>Current Error</source>
+        <translation>当前错误</translation>
+    </message>
+    <message>
+        <source>Error JUMP</source>
+        <translation>错误跳转</translation>
+    </message>
+    <message>
+        <source>Error Help</source>
+        <translation>错误帮助</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Error Step</source>
+        <translation>错误步</translation>
+    </message>
+    <message>
+        <source>Error Status Icon</source>
+        <translation>错误状态图标</translation>
+    </message>
+    <message>
+        <source>Serious error</source>
+        <translation>严重错误</translation>
+    </message>
+    <message>
+        <source>Moderate error</source>
+        <translation>中度错误</translation>
+    </message>
+    <message>
+        <source>Minor error</source>
+        <translation>轻微错误</translation>
+    </message>
+    <message>
+        <source>LED State</source>
+        <translation>LED状态</translation>
+    </message>
+    <message>
+        <source>Running program</source>
+        <translation>运行程序</translation>
+    </message>
+    <message>
+        <source>Stop program</source>
+        <translation>停止程序</translation>
+    </message>
+    <message>
+        <source>PLC RAM clear</source>
+        <translation>PLC RAM清除</translation>
+    </message>
+    <message>
+        <source>Time set</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>Diagnosis Stop</source>
+        <translation>诊断停止</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Perform the Run operations?</source>
+        <translation>执行运行操作吗？</translation>
+    </message>
+    <message>
+        <source>Perform the Stop operations?</source>
+        <translation>执行停止操作吗？</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Operation execution success!</source>
+        <translation>操作执行成功！</translation>
+    </message>
+    <message>
+        <source>Diagnosis Start</source>
+        <translation>诊断开始</translation>
+    </message>
+</context>
+<context>
+    <name>faultHelp</name>
+    <message>
+        <source>Fault Help</source>
+        <translation>故障帮助</translation>
+    </message>
+    <message>
+        <source>Fault</source>
+        <translation>故障</translation>
+    </message>
+    <message>
+        <source>Explain</source>
+        <translation>说明</translation>
+    </message>
+    <message>
+        <source>Diagnosis</source>
+        <translation>诊断</translation>
     </message>
 </context>
 <context>
@@ -3362,6 +3701,21 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>simulatePLCStateDlg</name>
+    <message>
+        <source>PLC State</source>
+        <translation>PLC状态</translation>
+    </message>
+    <message>
+        <source>Fault Diagnosis</source>
+        <translation>故障诊断</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>开关</translation>
+    </message>
+</context>
+<context>
     <name>verifyProjectDlg</name>
     <message>
         <source>Verify</source>
@@ -3501,6 +3855,93 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>Config</source>
         <translation>Config</translation>
+    </message>
+</context>
+<context>
+    <name>writeRegDlg</name>
+    <message>
+        <source>Reg value write</source>
+        <translation>寄存器值写入</translation>
+    </message>
+    <message>
+        <source>Reg Name</source>
+        <translation>寄存器名</translation>
+    </message>
+    <message>
+        <source>Data Type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Reg Value</source>
+        <translation>寄存器值</translation>
+    </message>
+    <message>
+        <source>DEC</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>The value range</source>
+        <translation>数值范围</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Write Error</source>
+        <translation>写入错误</translation>
+    </message>
+    <message>
+        <source>Reg value error !</source>
+        <translation>寄存器值错误！</translation>
+    </message>
+    <message>
+        <source>Reg value out of range !</source>
+        <translation>寄存器值超出范围！</translation>
+    </message>
+    <message>
+        <source>Incorrect data type !</source>
+        <translation>数据类型不正确！</translation>
+    </message>
+    <message>
+        <source>Reg name is empty !</source>
+        <translation>寄存器名为空！</translation>
+    </message>
+    <message>
+        <source>Reg addr error!</source>
+        <translation>寄存器地址错误！</translation>
+    </message>
+    <message>
+        <source>Reg name or type error !</source>
+        <translation>寄存器名或类型错误！</translation>
+    </message>
+    <message>
+        <source>Reg addr out of range !</source>
+        <translation>寄存器地址超出范围！</translation>
+    </message>
+    <message>
+        <source>Reg name error !</source>
+        <translation>寄存器名错误！</translation>
     </message>
 </context>
 </TS>
