@@ -836,7 +836,9 @@ void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringLis
     if (p && p->codeMode() == 2) {
         m_middleWin->loadUploadedSfcBlocks(lines);
         setProjectModified();
-    } else if (specificPLC::instance() && isRZ50Series()) {
+    } else if (specificPLC::instance() && isRZ50Series() &&
+               m_middleWin->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"))) {
+        // Function-block windows only where the project holds its programs as such.
         m_middleWin->loadUploadedProgramsWithFb(lines);
     } else {
         m_middleWin->loadUploadedPrograms(lines);
