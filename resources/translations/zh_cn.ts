@@ -90,6 +90,138 @@
         <source>The project could not be saved as %1.</source>
         <translation>无法将工程另存为 %1。</translation>
     </message>
+    <message>
+        <source>SFC project does not support program library.</source>
+        <translation>SFC工程不支持程序库。</translation>
+    </message>
+    <message>
+        <source>No acitive program table</source>
+        <translation>没有激活的程序表</translation>
+    </message>
+    <message>
+        <source>Add to program library</source>
+        <translation>添加到程序库</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;
+File already exist</source>
+        <translation>&quot;%1&quot;
+文件已存在</translation>
+    </message>
+    <message>
+        <source>Current table cannot add to program library.</source>
+        <translation>当前表不能添加到程序库。</translation>
+    </message>
+    <message>
+        <source>Adding current table to program library failed.</source>
+        <translation>添加当前表到程序库失败。</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*</source>
+        <translation>Excel(*</translation>
+    </message>
+    <message>
+        <source>Program library is full. 
+For RZC7, max count is %1. 
+For RZC9, max count is %2. 
+Please import less program library</source>
+        <translation>程序库已满。
+RZC7最大数量为%1。
+RZC9最大数量为%2。
+请导入更少的程序库</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;
+Do you replace the original file ?</source>
+        <translation>&quot;%1&quot;
+是否替换原文件？</translation>
+    </message>
+    <message>
+        <source>Export from program library</source>
+        <translation>从程序库导出</translation>
+    </message>
+    <message>
+        <source>Export files from program library to </source>
+        <translation>从程序库导出文件到 </translation>
+    </message>
+    <message>
+        <source>Please stop Monitoring or Simulating first</source>
+        <translation>请先停止监控或仿真</translation>
+    </message>
+    <message>
+        <source>Please save the project first !</source>
+        <translation>请先保存工程！</translation>
+    </message>
+    <message>
+        <source>PLC Type modification failed!</source>
+        <translation>PLC类型修改失败！</translation>
+    </message>
+    <message>
+        <source>PLC Type modification success!</source>
+        <translation>PLC类型修改成功！</translation>
+    </message>
+</context>
+<context>
+    <name>ActionHelp</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No help viewer is set. Enter its command as &quot;viewer&quot; in the [Help] group of %1.</source>
+        <translation>未设置帮助查看器。请在%1的[Help]组中以&quot;viewer&quot;填写其命令。</translation>
+    </message>
+    <message>
+        <source>warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The help viewer &quot;%1&quot; could not be started.</source>
+        <translation>无法启动帮助查看器&quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <source>Request failed, address error !</source>
+        <translation>请求失败，地址错误！</translation>
+    </message>
+    <message>
+        <source>Check failed, The server is not turned on !</source>
+        <translation>检查失败，服务器未开启！</translation>
+    </message>
+    <message>
+        <source>Check failed, Network connection failed !</source>
+        <translation>检查失败，网络连接失败！</translation>
+    </message>
+    <message>
+        <source>Check failed, Data exception !</source>
+        <translation>检查失败，数据异常！</translation>
+    </message>
+    <message>
+        <source>No new version !</source>
+        <translation>没有新版本！</translation>
+    </message>
+    <message>
+        <source>Version %1 is available (%2).</source>
+        <translation>版本%1可用（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>ActionPLC</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
 </context>
 <context>
     <name>InterruptPropertyDlg</name>
@@ -153,6 +285,74 @@ Please check if the file has been used</source>
     <message>
         <source>%1/%2 Byte</source>
         <translation>%1/%2 字节</translation>
+    </message>
+    <message>
+        <source>Last Verify result</source>
+        <translation>上次校验结果</translation>
+    </message>
+    <message>
+        <source>Excel file</source>
+        <translation>Excel文件</translation>
+    </message>
+    <message>
+        <source>Files (*.csv)</source>
+        <translation>文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>无法写入文件%1。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件%1。</translation>
+    </message>
+    <message>
+        <source>Export Tables Empty!</source>
+        <translation>导出的表为空！</translation>
+    </message>
+    <message>
+        <source>Save Directory</source>
+        <translation>保存目录</translation>
+    </message>
+    <message>
+        <source>These files could not be written:</source>
+        <translation>以下文件无法写入：</translation>
+    </message>
+    <message>
+        <source>Export Multiple Monitor Tables Finished!</source>
+        <translation>多个监控表导出完成！</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
+    </message>
+    <message>
+        <source>File type error, need symbol table file!</source>
+        <translation>文件类型错误，需要符号表文件！</translation>
+    </message>
+    <message>
+        <source>File type error, need data block table file!</source>
+        <translation>文件类型错误，需要数据块表文件！</translation>
+    </message>
+    <message>
+        <source>Import Finished!</source>
+        <translation>导入完成！</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a monitor table.</source>
+        <translation>&quot;%1&quot;不能作为监控表的名称。</translation>
+    </message>
+    <message>
+        <source>File type error, need Component table file!</source>
+        <translation>文件类型错误，需要元件表文件！</translation>
     </message>
 </context>
 <context>
@@ -585,6 +785,10 @@ Subroutine program count reached limit.</source>
         <source>The program at the wrong jump location is encrypted!</source>
         <translation>故障跳转位置的程序已加密！</translation>
     </message>
+    <message>
+        <source>The program &quot;%1&quot; read from the PLC has an unusable name and was left out .</source>
+        <translation>从PLC读取的程序“%1”名称不可用，已略去 .</translation>
+    </message>
 </context>
 <context>
     <name>OutputDock</name>
@@ -876,6 +1080,41 @@ password Lenth: 1-16</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>PLCTypeModifyDlg</name>
+    <message>
+        <source>PLC Type Modify</source>
+        <translation>PLC类型修改</translation>
+    </message>
+    <message>
+        <source>PLC type:</source>
+        <translation>PLC类型：</translation>
+    </message>
+    <message>
+        <source>Points:</source>
+        <translation>点数：</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The project will be changed to %1.
+This changes the axis configuration, the program capacity of the system parameters and the instruction check of every program, and saves the project.
+Continue?</source>
+        <translation>工程将改为%1。
+这会修改轴配置、系统参数的程序容量和每个程序的指令检查，并保存工程。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Type Modify</source>
+        <translation>类型修改</translation>
     </message>
 </context>
 <context>
@@ -2094,6 +2333,190 @@ columns allowed in the network !</source>
         <source>Password Login/Modify</source>
         <translation>密码登录/修改</translation>
     </message>
+    <message>
+        <source>Program library is full. 
+For RZC7, max count is %1. 
+For RZC9, max count is %2.</source>
+        <translation>程序库已满。
+RZC7最大数量为%1。
+RZC9最大数量为%2。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>文件太大。</translation>
+    </message>
+    <message>
+        <source>These files could not be copied:</source>
+        <translation>以下文件无法复制：</translation>
+    </message>
+    <message>
+        <source>Start compile...</source>
+        <translation>开始编译...</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Compile message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 编译信息 ------------</translation>
+    </message>
+    <message>
+        <source>Compile succeed .</source>
+        <translation>编译成功 .</translation>
+    </message>
+    <message>
+        <source>Compile failed .</source>
+        <translation>编译失败 .</translation>
+    </message>
+    <message>
+        <source>Perform the Run operations?</source>
+        <translation>是否执行运行操作?</translation>
+    </message>
+    <message>
+        <source>Perform the Stop operations?</source>
+        <translation>是否执行停止操作?</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) DownLoad message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 下载信息 ------------</translation>
+    </message>
+    <message>
+        <source>Download succeed .</source>
+        <translation>下载成功 .</translation>
+    </message>
+    <message>
+        <source>Download failed .</source>
+        <translation>下载失败 .</translation>
+    </message>
+    <message>
+        <source>Start download...</source>
+        <translation>开始下载...</translation>
+    </message>
+    <message>
+        <source>After Set Ip Restart PLC...</source>
+        <translation>设置IP后重启PLC...</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) Export Program Machine Code message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 导出程序机器码信息 ------------</translation>
+    </message>
+    <message>
+        <source>Export Program Machine Code</source>
+        <translation>导出程序机器码</translation>
+    </message>
+    <message>
+        <source>Export succeed .</source>
+        <translation>导出成功 .</translation>
+    </message>
+    <message>
+        <source>Export failed .</source>
+        <translation>导出失败 .</translation>
+    </message>
+    <message>
+        <source>Upload failed .</source>
+        <translation>上载失败 .</translation>
+    </message>
+    <message>
+        <source>Upload succeed .</source>
+        <translation>上载成功 .</translation>
+    </message>
+    <message>
+        <source>------------ Tolvex : Project(%1) UpLoad message ------------</source>
+        <translation>------------ Tolvex : 工程(%1) 上载信息 ------------</translation>
+    </message>
+    <message>
+        <source>Start upload...</source>
+        <translation>开始上载...</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>inconformity</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <source>Clock register has been encrypted.</source>
+        <translation>时钟寄存器已加密。</translation>
+    </message>
+    <message>
+        <source>ROM read failed !</source>
+        <translation>ROM读取失败 !</translation>
+    </message>
+    <message>
+        <source>PLC Programma Write</source>
+        <translation>PLC程序写入</translation>
+    </message>
+    <message>
+        <source>PLC Type Modify</source>
+        <translation>PLC类型修改</translation>
+    </message>
+    <message>
+        <source>Add to program library</source>
+        <translation>添加到程序库</translation>
+    </message>
+    <message>
+        <source>Import to program library</source>
+        <translation>导入到程序库</translation>
+    </message>
+    <message>
+        <source>Export from program library</source>
+        <translation>从程序库导出</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>RegisterName</source>
+        <translation>寄存器名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Reg Name</source>
+        <translation>寄存器名</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <source>PLCType:</source>
+        <translation>PLC类型:</translation>
+    </message>
+    <message>
+        <source>projectName:</source>
+        <translation>工程名称:</translation>
+    </message>
+    <message>
+        <source>writeTime:</source>
+        <translation>写入时间:</translation>
+    </message>
+    <message>
+        <source>TableType:</source>
+        <translation>表类型:</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation>文件大于%1 MB。</translation>
+    </message>
 </context>
 <context>
     <name>SevenZip</name>
@@ -2176,6 +2599,37 @@ columns allowed in the network !</source>
     <message>
         <source>The write process is not completed yet. Does it close the write process?</source>
         <translation>写入过程尚未完成。是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>addToProLibDlg</name>
+    <message>
+        <source>Programe name:</source>
+        <translation>程序名称：</translation>
+    </message>
+    <message>
+        <source>Save path:</source>
+        <translation>保存路径：</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The input file name is empty</source>
+        <translation>输入的文件名为空</translation>
+    </message>
+    <message>
+        <source>has included file</source>
+        <translation>已包含该文件</translation>
     </message>
 </context>
 <context>

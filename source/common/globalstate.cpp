@@ -201,6 +201,11 @@ void getProgramLibraryNames(QStringList &names)
     provider().getProgramLibraryNames(names);
 }
 
+void reloadProgramLibrary()
+{
+    provider().reloadProgramLibrary();
+}
+
 void getFbParamTable(const QString &fbName, QStringList &rows)
 {
     provider().getFbParamTable(fbName, rows);

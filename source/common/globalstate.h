@@ -114,6 +114,7 @@ public:
     virtual void getSubroutineNames(QStringList &names) const {}
     virtual void getFunctionBlockNames(QStringList &names) const {}
     virtual void getProgramLibraryNames(QStringList &names) const {}
+    virtual void reloadProgramLibrary() {}
     virtual void getFbParamTable(const QString &fbName, QStringList &rows) const {}
 };
 
@@ -132,6 +133,8 @@ void getSubroutineNames(QStringList &names);
 void getFunctionBlockNames(QStringList &names);
 // Fills names with the entries of the program library, in the dock's order.
 void getProgramLibraryNames(QStringList &names);
+// The program library folder's files changed: the library's views read it again.
+void reloadProgramLibrary();
 // Appends the rows "name#direction#type" of the variable table of the open function
 // block window fbName (TEMP rows left out); nothing when no such window is open.
 void getFbParamTable(const QString &fbName, QStringList &rows);

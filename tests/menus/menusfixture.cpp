@@ -15,6 +15,7 @@
 #include "temphome.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenuBar>
 
 namespace menustest {
@@ -62,6 +63,9 @@ bool OnlineShell::openProject()
     if (!shelltest::makeProject(path) || !m_shell->openThroughFileMenu(path))
         return false;
     communication::instance()->setLinkType(4);
+    // The window activation the MDI area posts at opening arrives before the test goes
+    // on, as it does in the running program.
+    QCoreApplication::processEvents();
     return true;
 }
 

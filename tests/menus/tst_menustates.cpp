@@ -57,16 +57,19 @@ private slots:
         shelltest::Shell shell;
         MainWindow &w = shell.window();
         // Setting and Help offer nothing yet, so they stay hidden with the others.
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled());
         QVERIFY(!w.debugToolBar()->isEnabled());
         QVERIFY(!w.ladderToolBar()->isEnabled());
         QVERIFY(w.sfcToolBar()->isHidden());
-        // The controller requests are not offered yet: the PLC menu and toolbar stay
-        // hidden, and so does Communication Config with the Tool toolbar.
-        for (QAction *a : w.actionPlc()->findChildren<QAction *>())
-            QVERIFY(!a->isVisible());
-        QVERIFY(w.plcToolBar()->isHidden() && w.toolToolBar()->isHidden());
+        // Without a project the PLC menu stays hidden; the PLC toolbar offers its requests,
+        // of which only Read is enabled. Communication Config and the Tool toolbar are not
+        // offered yet.
+        QVERIFY(!w.menuPlc()->menu()->menuAction()->isVisible());
+        QVERIFY(!w.plcToolBar()->isHidden() && w.toolToolBar()->isHidden());
+        QVERIFY(w.actionPlc()->readAction->isVisible() && w.actionPlc()->readAction->isEnabled());
+        for (QAction *a : {w.actionPlc()->compileAction, w.actionPlc()->runAction})
+            QVERIFY(a->isVisible() && !a->isEnabled());
         QVERIFY(!w.actionTool()->commConfig()->isVisible());
         // Two rows: standard, edit, debug, tool; then PLC, SFC, ladder.
         QVERIFY(w.toolBarBreak(w.plcToolBar()));
@@ -241,7 +244,7 @@ private slots:
         MainWindow &w = s.window();
         QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
         w.actionFile()->closeAction()->trigger();
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&
                 !w.debugToolBar()->isEnabled());
         QVERIFY(!w.actionPlc()->writeAction->isEnabled());

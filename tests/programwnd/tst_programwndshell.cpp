@@ -7,6 +7,7 @@
 #include "findinsdlg.h"
 #include "gotodlg.h"
 #include "mainwindow.h"
+#include "outputdock.h"
 #include "middlewin.h"
 #include "programtextedit.h"
 #include "programwnd.h"
@@ -90,6 +91,60 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        w.actionFile()->closeAction()->trigger();
+    }
+
+    // Exported from a real program window and imported back: the ladder program as its
+    // list lines with its comment; a changed program gets both back.
+    void programExportAndImport()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QCOMPARE(p->getCodeMode(), 0);
+        QStringList ten;
+        for (int i = 0; i < 5; ++i)
+            ten << QStringLiteral("LD X%1").arg(i) << QStringLiteral("OUT Y%1").arg(i);
+        p->importProgram(1, QStringLiteral("Pump line"), ten);
+        QCOMPARE(p->getCodeMode(), 0);
+
+        const QString path = m_shell->home().path("source/programs.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        w.middleWin()->onExportProgram(true, QStringLiteral("MAIN"));
+        QCOMPARE(w.outputDock()->messages().last(), QString("Export succeed ."));
+        const auto read = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split('\n')
+                                               : QStringList();
+        };
+        const QStringList exported = read(path);
+        QCOMPARE(exported.mid(0, 4),
+                 (QStringList{"AllProgram", "Program Title", "MAIN||Pump line", "ModeType:0"}));
+        QCOMPARE(exported.at(5), QString("Network Stl Start"));
+        QCOMPARE(exported.at(exported.size() - 2), QString("Program Stl End"));
+        // The body is what the ladder converts to: the empty networks keep their notes.
+        const QStringList body = exported.mid(6, exported.size() - 8);
+        QCOMPARE(exported.at(4), QStringLiteral("rowCount:%1").arg(body.size() + 2));
+        QStringList instructions;
+        for (const QString &line : body)
+            if (!line.startsWith(QLatin1String("//")))
+                instructions << line.simplified();
+        QCOMPARE(instructions, ten);
+
+        p->importProgram(1, QString(), {QStringLiteral("LD X9"), QStringLiteral("OUT Y9")});
+        ui.answerText(path);
+        w.middleWin()->onImportProgram();
+        QCOMPARE(w.outputDock()->messages(), QStringList{"Import succeed ."});
+        QCOMPARE(mainProgram(w), p);
+        const QString again = m_shell->home().path("source/again.pgm");
+        ui.answerText(again);
+        w.middleWin()->onExportProgram(false, QStringLiteral("MAIN"));
+        QCOMPARE(read(again).mid(1), exported.mid(1));
+        QCOMPARE(read(again).first(), QString("SignalProgram"));
+        ui.answerButton(QMessageBox::No);
         w.actionFile()->closeAction()->trigger();
     }
 

@@ -55,7 +55,7 @@ private slots:
     {
         MainWindow &w = m_shell->window();
         ActionFile *f = w.actionFile();
-        QCOMPARE(visibleMenus(w), QStringList({"File(&F)", "View(&V)"}));
+        QCOMPARE(visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
         QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
         QVERIFY(f->newAction()->isEnabled() && f->openAction()->isEnabled() &&
                 f->exitAction()->isEnabled());

@@ -94,8 +94,9 @@ private slots:
         // The project's menus; Edit and Ladder Diagram follow the first window activation.
         const QStringList menus = run.seen.value("menus").split(QLatin1Char(','));
         QCOMPARE(menus.mid(0, 1), QStringList{"File(&F)"});
-        QVERIFY(menus.contains("View(&V)") && menus.contains("Debug(&D)"));
-        for (const char *hidden : {"PLC(&P)", "Tool(&T)", "Setting(&S)", "Help(&H)", "SFC"})
+        QVERIFY(menus.contains("View(&V)") && menus.contains("Debug(&D)") &&
+                menus.contains("PLC(&P)") && menus.contains("Help(&H)"));
+        for (const char *hidden : {"Tool(&T)", "Setting(&S)", "SFC"})
             QVERIFY2(!menus.contains(hidden), hidden);
         QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
         QCOMPARE(run.seen.value("project"), path);

@@ -561,6 +561,41 @@ private slots:
         }
     }
 
+    // On the function-block models an interrupt is renamed by its number in a spin box.
+    void interruptNumberOnRZ52()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        spec.programs = QStringList{"MAIN", "INT_1", "INT_3"};
+        QVERIFY(open(spec));
+        QVERIFY(indexAt({"Program Block", "INT_1"}).isValid());
+        QSignalSpy renames(tree().rightMenu(), &rightButtonMenu::sigRenameProgram);
+        int preset = -1;
+        const auto renameTo = [&](int number) {
+            m_ui->answerMenu("Rename");
+            m_ui->answerDialog([&preset, number](QDialog *d) {
+                auto *box = d->findChild<QSpinBox *>();
+                if (!box)
+                    return int(QDialog::Rejected);
+                preset = box->value();
+                box->setValue(number);
+                qobject_cast<newFileNameDlg *>(d)->accept();
+                return d->result();
+            });
+            const QModelIndex index = indexAt({"Program Block", "INT_1"});
+            tree().setCurrentIndex(index);
+            emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        };
+        renameTo(3); // taken
+        QCOMPARE(preset, 1);
+        QCOMPARE(renames.count(), 0);
+        QCOMPARE(m_ui->messageTexts().value(0), QString("Unable to enter a duplicate name"));
+        renameTo(7);
+        QCOMPARE(renames.count(), 1);
+        QCOMPARE(renames.first().at(0).toString(), QString("INT_7"));
+        QVERIFY(indexAt({"Program Block", "INT_7"}).isValid());
+    }
+
     void mainIsNotRenamed()
     {
         QVERIFY(open(ProjectSpec()));
@@ -815,6 +850,50 @@ private slots:
         choose({"Axis config", "Node:Axis_9(Remote Imaginary axis)"}, "Remove");
         QCOMPARE(axisTexts().last(), QString("Node:Axis_9(Remote Imaginary axis)"));
         QCOMPARE(axisTexts().size(), 8);
+    }
+
+    // The axis dialog's answers: names as given, a count trimmed or grown with
+    // imaginary axes.
+    void axisDialogAnswers()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        QVERIFY(open(spec));
+        QCOMPARE(tree().setAxisCount(6), 6);
+        QCOMPARE(axisTexts().mid(3),
+                 (QStringList{"Node:Axis_4(Real axis)", "Node:Axis_5(Imaginary axis)",
+                              "Node:Axis_6(Imaginary axis)"}));
+        QCOMPARE(tree().setAxisCount(2), 2);
+        QCOMPARE(axisTexts(), (QStringList{"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)"}));
+        QCOMPARE(tree().setAxisItems({"Node:Axis_1(Real axis)", "X"}), 2);
+        QCOMPARE(axisTexts(), (QStringList{"Node:Axis_1(Real axis)", "X"}));
+        QCOMPARE(tree().setAxisItems({}), 0);
+        QVERIFY(axisTexts().isEmpty());
+    }
+
+    // An RZ60 project changed to RZ50 "60TD": the remote axes go first, six real axes stay.
+    void axesAfterModelChange()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ60";
+        QVERIFY(open(spec));
+        choose({"Axis config"}, "Add Remote Axis");
+        for (int i = 0; i < 3; ++i)
+            choose({"Axis config"}, "Add Local Axis");
+        QCOMPARE(axisTexts().size(), 8);
+        project *p = project::instance();
+        p->initProject(p->path(), "RZ50", 0, "60TD", "RZ series/RZ50");
+        model().rebuildAxisItems("RZ60", "");
+        QStringList expected;
+        for (int k = 1; k <= 6; ++k)
+            expected << QStringLiteral("Node:Axis_%1(Real axis)").arg(k);
+        QCOMPARE(axisTexts(), expected);
+        // And back to RZ60: local axes, four real.
+        p->initProject(p->path(), "RZ60", 0, "", "RZ series/RZ60");
+        model().rebuildAxisItems("RZ50", "60TD");
+        QCOMPARE(axisTexts(),
+                 (QStringList{"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
+                              "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
     }
 
 private:
@@ -1145,6 +1224,99 @@ private slots:
         QFile back(path);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), QByteArray("old"));
+    }
+
+    // Import and export of the tables: the tree's request follows from the item's kind or
+    // its parent's; the CAM table's window does the work.
+    void tableRequests_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("request");
+        const QStringList monitors{"Component Monitoring Table"};
+        const QStringList table = monitors + QStringList{"MonitorTable_1"};
+        const QStringList symbols{"Symbol Table", "SymbolTable_1"};
+        const QStringList cam{"E-CAM Chart", "ECAM_1(1)"};
+        QTest::newRow("all monitor tables out") << "RZ30" << monitors << "All Export"
+                                                << "exportAllMonitorTable(103)";
+        QTest::newRow("monitor tables in") << "RZ30" << monitors << "Multiple Import"
+                                           << "importAllMonitorTable()";
+        QTest::newRow("monitor table out") << "RZ30" << table << "Export"
+                                           << "exportMonitorTable(MonitorTable_1,103)";
+        QTest::newRow("monitor table in, as a new table") << "RZ30" << table << "Import"
+                                                          << "importMonitorTable()";
+        QTest::newRow("symbol table out") << "RZ30" << symbols << "Export"
+                                          << "exportSymbolTable(SymbolTable_1)";
+        QTest::newRow("symbol table in") << "RZ30" << symbols << "Import"
+                                         << "importSymbolTable(SymbolTable_1)";
+        QTest::newRow("CAM table out") << "RZ50" << cam << "Export Node"
+                                       << "exportCAMTable(ECAM_1(1),1)";
+        QTest::newRow("CAM table in") << "RZ50" << cam << "Import Node"
+                                      << "importCAMTable(ECAM_1(1))";
+        QTest::newRow("CAM curve out") << "RZ50" << cam << "Export Curve"
+                                       << "exportCAMTable(ECAM_1(1),0)";
+    }
+    void tableRequests()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, path);
+        QFETCH(QString, entry);
+        QFETCH(QString, request);
+        ProjectSpec spec;
+        spec.model = model;
+        spec.monitors = QStringList{"MonitorTable_1"};
+        spec.cams = QStringList{"ECAM_1(1)"};
+        QVERIFY(open(spec));
+        QStringList seen;
+        ProjectTreeView *view = &tree();
+        connect(view, &ProjectTreeView::exportAllMonitorTable, this,
+                [&](int t) { seen << QStringLiteral("exportAllMonitorTable(%1)").arg(t); });
+        connect(view, &ProjectTreeView::exportMonitorTable, this, [&](QString n, int t) {
+            seen << QStringLiteral("exportMonitorTable(%1,%2)").arg(n).arg(t);
+        });
+        connect(view, &ProjectTreeView::exportSymbolTable, this,
+                [&](QString n) { seen << QStringLiteral("exportSymbolTable(%1)").arg(n); });
+        connect(view, &ProjectTreeView::exportCAMTable, this, [&](QString n, bool note) {
+            seen << QStringLiteral("exportCAMTable(%1,%2)").arg(n).arg(int(note));
+        });
+        connect(view, &ProjectTreeView::importAllMonitorTable, this,
+                [&] { seen << QStringLiteral("importAllMonitorTable()"); });
+        connect(view, &ProjectTreeView::importMonitorTable, this,
+                [&] { seen << QStringLiteral("importMonitorTable()"); });
+        connect(view, &ProjectTreeView::importSymbolTable, this,
+                [&](QString n) { seen << QStringLiteral("importSymbolTable(%1)").arg(n); });
+        connect(view, &ProjectTreeView::importCAMTable, this,
+                [&](QString n) { seen << QStringLiteral("importCAMTable(%1)").arg(n); });
+        wstest::callLog().clear();
+        choose(path, entry);
+        QCOMPARE(seen, QStringList{request});
+        if (path == QStringList{"E-CAM Chart", "ECAM_1(1)"}) {
+            const QString call = request.startsWith("import") ? "importCsv"
+                                 : request.endsWith(",1)")    ? "exportCsv(1)"
+                                                              : "exportCsv(0)";
+            QVERIFY2(wstest::callLog().contains("ECAM_1(1):" + call),
+                     qPrintable(wstest::callLog().join(' ')));
+        }
+        view->disconnect(this);
+    }
+
+    // Items whose kind asks for no table: nothing is sent.
+    void noTableRequests()
+    {
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "SBR_0"};
+        QVERIFY(open(spec));
+        QSignalSpy monitors(&tree(), &ProjectTreeView::exportAllMonitorTable);
+        QSignalSpy symbols(&tree(), &ProjectTreeView::importSymbolTable);
+        QSignalSpy cams(&tree(), &ProjectTreeView::exportCAMTable);
+        QSignalSpy monitor(&tree(), &ProjectTreeView::exportMonitorTable);
+        for (const QStringList &path :
+             {QStringList{"Program Block"}, QStringList{"Program Block", "SBR_0"}}) {
+            tree().exportToExecl(indexAt(path));
+            tree().importToExecl(indexAt(path));
+        }
+        QCOMPARE(monitors.count() + symbols.count() + cams.count() + monitor.count(), 0);
     }
 
     void exportRequests_data()

@@ -97,6 +97,12 @@ void TestProgramWnd::importProgram(int mode, const QString &text, const QStringL
     log(QStringLiteral("importProgram(%1,%2)").arg(mode).arg(body.size()));
 }
 
+void TestProgramWnd::loadUploadedStl(const QStringList &lines)
+{
+    scripts()[getWndName()].stl = lines;
+    log(QStringLiteral("loadUploadedStl(%1)").arg(lines.size()));
+}
+
 void TestProgramWnd::gotoErrorPos(int network, int row, int column)
 {
     log(QStringLiteral("gotoErrorPos(%1,%2,%3)").arg(network).arg(row).arg(column));
@@ -115,6 +121,16 @@ void TestSfcWnd::getProgramStl(QStringList &lines, int &count)
 {
     lines << QStringLiteral("LD\tM8002") << QStringLiteral("SET\tS0");
     count += 2;
+}
+
+bool TestSfcWnd::rebuildFromStl(const QStringList &lines, QStringList &blockTexts)
+{
+    scripts()[getWndName()].stl = lines;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("STL")))
+            blockTexts << line;
+    log(QStringLiteral("rebuildFromStl(%1)").arg(lines.size()));
+    return scripts().value(getWndName()).checkResult;
 }
 
 TestSymbolWnd::TestSymbolWnd(const QString &name)

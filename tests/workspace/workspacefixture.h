@@ -86,6 +86,8 @@ public:
     // The script's lines are the body; a failed check fails the export.
     bool exportProgram(QStringList &lines) override;
     void importProgram(int mode, const QString &comment, const QStringList &body) override;
+    // The script's lines become the upload's.
+    void loadUploadedStl(const QStringList &lines) override;
 
     QString comment;
 
@@ -114,6 +116,8 @@ public:
     void getProgramStl(QStringList &lines, int &count) override;
     void replaceOperand(const QString &, const QString &) override {}
     void writeRegister() override {}
+    // The list becomes the script's lines; one block text per "STL" line.
+    bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) override;
 
     bool unconverted = false;
 
@@ -174,6 +178,18 @@ public:
     {}
     void importCsv() override { log(QStringLiteral("importCsv")); }
     void exportCsv(bool isNote) override { log(QStringLiteral("exportCsv(%1)").arg(isNote)); }
+    void setCamProperty(const QByteArray &record) override
+    {
+        log(QStringLiteral("setCamProperty(%1)").arg(QString::fromLatin1(record.toHex())));
+    }
+    void setCamTappets(const QStringList &tappets) override
+    {
+        log(QStringLiteral("setCamTappets(%1)").arg(tappets.join(',')));
+    }
+    void setCamNodes(const QStringList &nodes) override
+    {
+        log(QStringLiteral("setCamNodes(%1)").arg(nodes.join(',')));
+    }
     bool checkCamLength() const override { return scripts().value(getWndName()).checkResult; }
     void appendProperty(QStringList &p) const override { p << getWndName() + ":property"; }
     void appendKeyNodes(QStringList &n) const override { n << getWndName() + ":node"; }

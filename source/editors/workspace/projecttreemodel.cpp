@@ -357,6 +357,59 @@ void ProjectTreeModel::restoreAxisItems()
         removeItemRow(m_axisItems.takeLast());
 }
 
+int ProjectTreeModel::setAxisItems(const QStringList &names)
+{
+    while (!m_axisItems.isEmpty())
+        removeItemRow(m_axisItems.takeLast());
+    for (const QString &name : names)
+        addAxisItem(name);
+    return names.size();
+}
+
+int ProjectTreeModel::setAxisCount(int count)
+{
+    while (m_axisItems.size() > qMax(0, count))
+        removeItemRow(m_axisItems.takeLast());
+    while (m_axisItems.size() < count)
+        addAxisItem(axisName(m_axisItems.size() + 1, false));
+    return m_axisItems.size();
+}
+
+void ProjectTreeModel::rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount)
+{
+    // A tree built for a model without axes has none to adapt: the reopened project
+    // gets the new model's default axes.
+    if (!nodeItem(AxisConfigNode))
+        return;
+    const auto trimTo = [this](int count) {
+        while (m_axisItems.size() > count)
+            removeItemRow(m_axisItems.takeLast());
+    };
+    if (oldPointCount == QLatin1String("60TD")) {
+        trimTo(4);
+    } else if (oldPlcType == QLatin1String("RZ60")) {
+        const QString remote = trq(QT_TRANSLATE_NOOP("QObject", "Remote "));
+        for (int i = m_axisItems.size() - 1; i >= 0; --i)
+            if (m_axisItems.at(i)->text().contains(remote))
+                removeItemRow(m_axisItems.takeAt(i));
+    }
+    const project *p = project::instance();
+    const QString type = p ? p->plcType() : QString();
+    QString locality;
+    bool allReal = false;
+    if (type == QLatin1String("RZ60")) {
+        trimTo(8);
+        locality = trq(QT_TRANSLATE_NOOP("QObject", "Local "));
+    } else if (type == QLatin1String("RZ50") && p->pointCount() == QLatin1String("60TD")) {
+        trimTo(4);
+        addAxisItem(QString());
+        addAxisItem(QString());
+        allReal = true;
+    }
+    for (int i = 0; i < m_axisItems.size(); ++i)
+        m_axisItems.at(i)->setText(axisName(i + 1, allReal || i < 4, locality));
+}
+
 bool ProjectTreeModel::addAxisItem(const QString &name)
 {
     auto *item = makeItem(name, kProgramIcon);

@@ -111,6 +111,14 @@ public:
     void removeAxisItem(int index);
     // Back to the default number of axes.
     void restoreAxisItems();
+    // The axis dialog's answers: every axis by name, or trimmed / grown with imaginary
+    // axes to count. Both return the number of axis items.
+    int setAxisItems(const QStringList &names);
+    int setAxisCount(int count);
+    // After the project took another controller model (of the RZ50 family): the axes of
+    // the old model (its type and point count given) are trimmed and renamed for the
+    // new one.
+    void rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount);
 
     // Programs and SFC blocks.
     void initProgramBlock();

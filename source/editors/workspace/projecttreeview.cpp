@@ -81,13 +81,77 @@ ProjectTreeView::ProjectTreeView(QWidget *parent)
             &ProjectTreeView::onPasteProgram);
     connect(&m_rightMenu, &rightButtonMenu::sigAddBlockData, this, &ProjectTreeView::showMiddleWnd);
     connect(&m_rightMenu, &rightButtonMenu::sigPropertyBlockData, this,
-            &ProjectTreeView::editPropertyBlockData);
+            &ProjectTreeView::propertyBlockData);
+    connect(&m_rightMenu, &rightButtonMenu::sigExport, this, &ProjectTreeView::exportToExecl);
+    connect(&m_rightMenu, &rightButtonMenu::sigImport, this, &ProjectTreeView::importToExecl);
+    connect(&m_rightMenu, &rightButtonMenu::sigExportCurveToExecl, this,
+            &ProjectTreeView::exportCurveToExecl);
     connect(&m_rightMenu, &rightButtonMenu::sigSFCBlockList, this,
             &ProjectTreeView::showSFCBlockList);
     connect(&m_rightMenu, &rightButtonMenu::sigExportProgram, this,
             &ProjectTreeView::sigExportProgram);
     connect(&m_rightMenu, &rightButtonMenu::sigImportProgram, this,
             &ProjectTreeView::sigImportProgram);
+}
+
+namespace {
+
+int kindOf(const QModelIndex &index)
+{
+    return index.data(ProjectTreeModel::ItemTypeRole).toInt();
+}
+
+} // namespace
+
+void ProjectTreeView::exportToExecl(QModelIndex index)
+{
+    switch (kindOf(index)) {
+    case ProjectTreeModel::MonitorTableNode:
+        emit exportAllMonitorTable(ProjectTreeModel::MonitorTableNode);
+        return;
+    case ProjectTreeModel::DataBlockNode: emit exportDataBlock(); return;
+    case ProjectTreeModel::ProgramBlockNode: return;
+    default: break;
+    }
+    const QString title = index.data(Qt::DisplayRole).toString();
+    switch (kindOf(index.parent())) {
+    case ProjectTreeModel::MonitorTableNode:
+        emit exportMonitorTable(title, ProjectTreeModel::MonitorTableNode);
+        break;
+    case ProjectTreeModel::SymbolTableNode: emit exportSymbolTable(title); break;
+    case ProjectTreeModel::CamChartNode: emit exportCAMTable(title, true); break;
+    default: break;
+    }
+}
+
+void ProjectTreeView::importToExecl(QModelIndex index)
+{
+    switch (kindOf(index)) {
+    case ProjectTreeModel::MonitorTableNode: emit importAllMonitorTable(); return;
+    case ProjectTreeModel::DataBlockNode: emit importDataBlock(); return;
+    case ProjectTreeModel::ProgramBlockNode: return;
+    default: break;
+    }
+    const QString title = index.data(Qt::DisplayRole).toString();
+    switch (kindOf(index.parent())) {
+    case ProjectTreeModel::MonitorTableNode:
+        // Imported as a new table: the item's name is not passed.
+        emit importMonitorTable();
+        break;
+    case ProjectTreeModel::SymbolTableNode: emit importSymbolTable(title); break;
+    case ProjectTreeModel::CamChartNode: emit importCAMTable(title); break;
+    default: break;
+    }
+}
+
+void ProjectTreeView::exportCurveToExecl()
+{
+    emit exportCAMTable(currentIndex().data(Qt::DisplayRole).toString(), false);
+}
+
+void ProjectTreeView::propertyBlockData(QString note)
+{
+    emit editPropertyBlockData(note);
 }
 
 void ProjectTreeView::renameCurrent(const QString &newName, int wndType)
@@ -343,6 +407,30 @@ void ProjectTreeView::addProgramItem(const QString &name)
                                ? ProjectTreeModel::InterruptKind
                                : ProjectTreeModel::SubroutineKind,
                            name))
+}
+int ProjectTreeView::setAxisItems(const QStringList &names)
+{
+    return m_model ? m_model->setAxisItems(names) : 0;
+}
+
+int ProjectTreeView::setAxisCount(int count)
+{
+    return m_model ? m_model->setAxisCount(count) : 0;
+}
+
+void ProjectTreeView::loadSfcBlocks(const QStringList &blockTexts)
+{
+    TV_PASS(loadSfcBlocks(blockTexts))
+}
+
+void ProjectTreeView::addCamTableItem(const QString &name)
+{
+    TV_PASS(addCamTableItem(name))
+}
+
+void ProjectTreeView::addProgramItem(const QString &name, int itemKind)
+{
+    TV_PASS(addProgramItem(itemKind, name))
 }
 #undef TV_PASS
 

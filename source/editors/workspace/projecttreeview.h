@@ -38,10 +38,18 @@ public:
     void removeAllInterruptItems();
     void removeAllFunctionBlockItems();
     void removeAllSfcBlocks();
+    // The first block and one item per block text after it.
+    void loadSfcBlocks(const QStringList &blockTexts);
     void removeAllCamTableItems();
+    void addCamTableItem(const QString &name);
     void renameCamTableItem(const QString &newName, const QString &oldName);
     void syncProgramItems(const QStringList &names);
     void addProgramItem(const QString &name);
+    // The axis dialog's answers; the number of axis items afterwards.
+    int setAxisItems(const QStringList &names);
+    int setAxisCount(int count);
+    // itemKind: 10101 subroutine, 10102 interrupt, 10103 function block.
+    void addProgramItem(const QString &name, int itemKind);
 
     // Name lists, appended to names.
     void getProgramNames(QStringList &names) const;
@@ -71,6 +79,18 @@ signals:
     void sigExportProgram(bool isAllProgram, QString title);
     void sigImportProgram();
     void showSFCBlockList();
+    // Table export and import of the context menus; wndType is the node key.
+    void exportAllMonitorTable(int wndType);
+    void exportMonitorTable(QString title, int wndType);
+    void exportSymbolTable(QString title);
+    void exportDataBlock();
+    // isNote: the table's data (true) or its curve (false).
+    void exportCAMTable(QString title, bool isNote);
+    void importAllMonitorTable();
+    void importMonitorTable();
+    void importSymbolTable(QString title);
+    void importDataBlock();
+    void importCAMTable(QString title);
 
 public:
     // The context menus of the items.
@@ -97,6 +117,12 @@ public slots:
     void onDoubleClick(QModelIndex index);
     // type is a window kind: 0 program, 8 function-block program, 6 SFC block, 2 monitor table.
     void setItemSeled(int type, int value, QString title);
+    // The table request of the item: from its own kind, else from its parent's.
+    void exportToExecl(QModelIndex index);
+    void importToExecl(QModelIndex index);
+    // The curve of the current CAM table.
+    void exportCurveToExecl();
+    void propertyBlockData(QString note);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

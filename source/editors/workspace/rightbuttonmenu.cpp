@@ -17,6 +17,9 @@
 
 namespace {
 
+// Interrupt programs are numbered below the limit of 100.
+constexpr int kMaxInterruptNumber = 99;
+
 QString menuTr(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
@@ -452,6 +455,8 @@ void rightButtonMenu::renameProgram()
     newFileNameDlg dlg(interrupt ? 2 : 1,
                        menuTr(QT_TRANSLATE_NOOP("QObject", "Input new program name")),
                        m_dialogParent);
+    if (interrupt && isRZ50Series())
+        dlg.setNumberEntry(kMaxInterruptNumber);
     dlg.setOldName(text);
     connect(&dlg, &newFileNameDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
     connect(&dlg, &newFileNameDlg::checkLegal, m_model, &ProjectTreeModel::checkLegal);

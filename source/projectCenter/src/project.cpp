@@ -189,9 +189,14 @@ void project::addDefaultSymbolTables()
 void project::addMonitorTablePath(const QString &path, bool replaceSameName)
 {
     if (replaceSameName) {
-        const QString last = path.section(QLatin1Char('\\'), -1);
+        // The last part after either separator: paths recorded here use "/".
+        const auto lastPart = [](const QString &p) {
+            return p.mid(qMax(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\'))) +
+                         1);
+        };
+        const QString last = lastPart(path);
         for (int i = m_monitorTablePaths.size() - 1; i >= 0; --i)
-            if (m_monitorTablePaths.at(i).section(QLatin1Char('\\'), -1) == last)
+            if (lastPart(m_monitorTablePaths.at(i)) == last)
                 m_monitorTablePaths.removeAt(i);
     }
     m_monitorTablePaths.append(path);

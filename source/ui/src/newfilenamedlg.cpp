@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 newFileNameDlg::newFileNameDlg(int kind, const QString &title, QWidget *parent)
@@ -34,21 +35,35 @@ newFileNameDlg::newFileNameDlg(int kind, const QString &title, QWidget *parent)
     layout->addWidget(buttons);
 }
 
+void newFileNameDlg::setNumberEntry(int maximum)
+{
+    if (!m_number) {
+        m_number = new QSpinBox(this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_number);
+    }
+    m_number->setRange(0, qMax(0, maximum));
+    m_edit->hide();
+}
+
 void newFileNameDlg::setOldName(const QString &name)
 {
-    m_oldName = name;
     m_edit->setText(name);
     m_edit->selectAll();
+    if (m_number) {
+        m_number->setValue(name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt());
+        m_number->selectAll();
+    }
+    m_oldName = fileName();
 }
 
 QString newFileNameDlg::fileName() const
 {
-    return m_edit->text();
+    return m_number ? QString::number(m_number->value()) : m_edit->text();
 }
 
 void newFileNameDlg::accept()
 {
-    const QString name = m_edit->text();
+    const QString name = fileName();
     if (name == m_oldName) {
         reject();
         return;

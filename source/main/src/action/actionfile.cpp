@@ -54,6 +54,10 @@ ActionFile::ActionFile(QObject *parent)
         a->setVisible(false);
     }
     m_clearRecent = makeAction(nullptr, nullptr, true, &ActionFile::clearRecentFilesSlot);
+    m_plcTypeModify = makeAction(nullptr, nullptr, false, &ActionFile::PLCTypeModifySlot);
+    m_addToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotAddToProgLib);
+    m_importToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotImportToProgLib);
+    m_exportFromProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotExportFromProgLib);
 }
 
 QAction *ActionFile::makeAction(const char *icon, const char *shortcut, bool enabled,
@@ -75,9 +79,11 @@ void ActionFile::setCloseSaveAsEnabled(bool enabled)
     m_saveAs->setEnabled(enabled);
 }
 
-void ActionFile::setProjectCommandsEnabled(bool)
+void ActionFile::setProjectCommandsEnabled(bool enabled)
 {
-    // Password, library and type commands join here when their dialogs exist.
+    // The password and project type commands join here when their dialogs exist.
+    for (QAction *a : {m_addToProgLib, m_importToProgLib, m_exportFromProgLib, m_plcTypeModify})
+        a->setEnabled(enabled);
 }
 
 void ActionFile::updateRecentActions()

@@ -23,10 +23,19 @@ public:
     QAction *exitAction() const { return m_exit; }
     QAction *recentAction(int i) const { return m_recent[i]; }
     QAction *clearRecentAction() const { return m_clearRecent; }
+    QAction *plcTypeModifyAction() const { return m_plcTypeModify; }
+    QAction *addToProgLibAction() const { return m_addToProgLib; }
+    QAction *importToProgLibAction() const { return m_importToProgLib; }
+    QAction *exportFromProgLibAction() const { return m_exportFromProgLib; }
+
+    // The program library holds at most this many entries.
+    static constexpr int kProgramLibraryLimit = 128;
+    // True when count more entries fit into the program library.
+    static bool canAddToProgramLibrary(int count);
 
     void setCloseSaveAsEnabled(bool enabled);
-    // The commands that need an open project (none of them is built yet besides
-    // Close and Save As, which have their own switch).
+    // The commands that need an open project besides Close and Save As, which have
+    // their own switch.
     void setProjectCommandsEnabled(bool enabled);
     // True when there is no project or it was closed; false keeps the window open.
     bool closeProjectQuery();
@@ -46,6 +55,10 @@ public slots:
     void clearRecentFilesSlot();
     void OpenRecentProjectSlot();
     void closeWindow();
+    void slotAddToProgLib();
+    void slotImportToProgLib();
+    void slotExportFromProgLib();
+    void PLCTypeModifySlot();
 
 private:
     QAction *makeAction(const char *icon, const char *shortcut, bool enabled,
@@ -63,4 +76,8 @@ private:
     QAction *m_exit;
     QAction *m_recent[kRecentCount];
     QAction *m_clearRecent;
+    QAction *m_plcTypeModify;
+    QAction *m_addToProgLib;
+    QAction *m_importToProgLib;
+    QAction *m_exportFromProgLib;
 };

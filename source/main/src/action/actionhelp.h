@@ -3,21 +3,40 @@
 #include <QObject>
 
 class QAction;
+class QNetworkAccessManager;
+class QNetworkReply;
+class helpCHMProcess;
 
-// The Help group: help file, update check and about box. Their commands come with the
-// help launcher and the update check, so the actions start hidden.
+// The Help group: the help file of the controller family, the update check and the
+// about box. The about box comes with the option dialogs, so its action starts hidden.
 class ActionHelp : public QObject
 {
     Q_OBJECT
 public:
     explicit ActionHelp(QObject *parent = nullptr);
+    ~ActionHelp() override;
 
     QAction *helpAction() const { return m_help; }
     QAction *checkUpdateAction() const { return m_checkUpdate; }
     QAction *aboutAction() const { return m_about; }
+    helpCHMProcess *helpProcess() const { return m_helpProcess; }
+    QNetworkAccessManager *networkManager() const { return m_network; }
+
+    // The help file of the current controller model; empty without a model object.
+    static QString helpFileName();
+    // The viewer command of the settings ("Help/viewer" in language.ini).
+    static QString helpViewerCommand();
+
+public slots:
+    void helpSlot();
+    void openHelpCHMSlot();
+    void checkUpdateSlot();
+    void replyFinished(QNetworkReply *reply);
 
 private:
     QAction *m_help;
     QAction *m_checkUpdate;
     QAction *m_about;
+    helpCHMProcess *m_helpProcess;
+    QNetworkAccessManager *m_network;
 };

@@ -1,9 +1,46 @@
 #include "actionplc.h"
 
+#include "commonfunctions.h"
+#include "communication.h"
+#include "firmwareimage.h"
+#include "globalstate.h"
+#include "machinecodeexport.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "plclinking.h"
+#include "project.h"
+#include "registerofplc.h"
+#include "scramble.h"
+#include "constantpool.h"
+#include "uploadresult.h"
+#include "uploadsections.h"
+#include "userinteraction.h"
+
 #include <QAction>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <stdexcept>
+
+int ActionPLC::lastWriteSelectionMode = 0;
+
 namespace {
+
+using UI = tv::UserInteraction;
+
+constexpr int kEthernetLink = 4;
+// Far above any controller's firmware image; a larger file is not read into memory.
+constexpr qint64 kMaxFirmwareFile = 64 * 1024 * 1024;
 
 QAction *make(QObject *group, const char *icon, const char *shortcut)
 {
@@ -12,9 +49,87 @@ QAction *make(QObject *group, const char *icon, const char *shortcut)
         a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
     if (shortcut)
         a->setShortcut(QKeySequence(QString::fromLatin1(shortcut), QKeySequence::PortableText));
-    // The requests come with the controller dialogs; nothing is offered before.
-    a->setVisible(false);
     return a;
+}
+
+// Linking over the open project: the tree's subroutines, the symbol tables, the
+// model's P range and the program library; errors go to the Information Output.
+class ProjectLinkingContext : public LinkingContext
+{
+public:
+    explicit ProjectLinkingContext(OutputDock *output)
+        : m_output(output)
+    {}
+    QStringList subroutineNames() const override
+    {
+        QStringList names;
+        getSubroutineNames(names);
+        return names;
+    }
+    QString symbolToAddress(const QString &text) const override { return ::symbolToAddress(text); }
+    void pLabelRange(int &first, int &end) const override
+    {
+        first = end = 0;
+        const specificPLC *plc = specificPLC::instance();
+        const registerOfPLC *p = plc ? plc->findRegister(QStringLiteral("P"), 16) : nullptr;
+        if (p && p->first() >= 0 && p->last() >= p->first() && p->last() < 100000) {
+            first = int(p->first());
+            end = int(p->last()) + 1;
+        }
+    }
+    QString libraryFolder() const override { return programLibraryPath(); }
+    void reportError(const QString &line) override
+    {
+        if (!m_output)
+            return;
+        m_output->appendError(line);
+        m_output->showLatest();
+    }
+
+private:
+    OutputDock *m_output;
+};
+
+// Keeps the controller's serial and Ethernet settings of an upload until the whole file
+// has been read, so that a damaged file changes nothing.
+class HeldSettingsSink : public UploadSectionSink
+{
+public:
+    void setComModbus(int port, const ModbusComConfig &config) override
+    {
+        m_calls.push_back([=](UploadSectionSink &s) { s.setComModbus(port, config); });
+    }
+    void setComRS2(int port, const RS2ComConfig &config) override
+    {
+        m_calls.push_back([=](UploadSectionSink &s) { s.setComRS2(port, config); });
+    }
+    void setComNone(int port) override
+    {
+        m_calls.push_back([=](UploadSectionSink &s) { s.setComNone(port); });
+    }
+    void setComRtuList(int port, const QList<ModbusRtuItem> &rows) override
+    {
+        m_calls.push_back([=](UploadSectionSink &s) { s.setComRtuList(port, rows); });
+    }
+    void setProtocolConnections(int port, const ProtocolConnections &counts,
+                                const QList<ModbusInfo> &rows) override
+    {
+        m_calls.push_back(
+            [=](UploadSectionSink &s) { s.setProtocolConnections(port, counts, rows); });
+    }
+    void applyTo(UploadSectionSink &sink) const
+    {
+        for (const auto &call : m_calls)
+            call(sink);
+    }
+
+private:
+    std::vector<std::function<void(UploadSectionSink &)>> m_calls;
+};
+
+bool isProgramWindowKind(int kind)
+{
+    return kind == WND_PROGRAM || kind == WND_SFC || kind == WND_FUNCTION_BLOCK;
 }
 
 } // namespace
@@ -43,4 +158,526 @@ ActionPLC::ActionPLC(QObject *parent)
     passwordClearAction = make(this, nullptr, nullptr);
     recoverAction = make(this, "PLC_Recover", nullptr);
     recoverAction->setEnabled(false);
+
+    connect(writeAction, SIGNAL(triggered()), this, SLOT(writeProgramActionSlot()));
+    connect(readAction, SIGNAL(triggered()), this, SLOT(readProgramActionSlot()));
+    connect(compileAllAction, SIGNAL(triggered()), this, SLOT(compileAllActionSlot()));
+    connect(compileAction, SIGNAL(triggered()), this, SLOT(compileActionSlot()));
+    connect(runAction, SIGNAL(triggered()), this, SLOT(runActionSlot()));
+    connect(stopAction, SIGNAL(triggered()), this, SLOT(stopActionSlot()));
+    connect(verifyAction, SIGNAL(triggered()), this, SLOT(verifyActionSlot()));
+    connect(verifyResultAction, SIGNAL(triggered()), this, SLOT(verifyResultActionSlot()));
+    connect(cleanStorageAction, SIGNAL(triggered()), this, SLOT(cleanupPLCStorageActionSlot()));
+    connect(setTimeAction, SIGNAL(triggered()), this, SLOT(PLCTimeSet()));
+    connect(warmStartAction, SIGNAL(triggered()), this, SLOT(resetDevice()));
+    connect(updateRomAction, SIGNAL(triggered()), this, SLOT(PLCUpdateROMSlot()));
+    connect(passwordLoginAction, SIGNAL(triggered()), this, SLOT(PLCPasswordLoginOrModify()));
+    connect(passwordClearAction, SIGNAL(triggered()), this, SLOT(PLCPasswordClear()));
+    connect(recoverAction, SIGNAL(triggered()), this, SLOT(PLCRecover()));
+
+    m_dialogs.setChangedHandler([this] { showOfferedRequests(); });
+    showOfferedRequests();
+}
+
+void ActionPLC::setMainWindow(MainWindow *window)
+{
+    m_window = window;
+}
+
+void ActionPLC::showOfferedRequests()
+{
+    using M = PlcDialogFactory::Modal;
+    const PlcDialogFactory &f = m_dialogs;
+    // Compile, Compile All, Run and Stop need no dialog of their own.
+    for (QAction *a : {compileAction, compileAllAction, runAction, stopAction})
+        a->setVisible(true);
+    writeAction->setVisible(f.hasWrite());
+    readAction->setVisible(f.hasRead());
+    verifyAction->setVisible(f.hasVerify() && f.hasVerifyResult());
+    verifyResultAction->setVisible(f.hasVerifyResult());
+    cleanStorageAction->setVisible(f.hasModal(M::Storage));
+    setTimeAction->setVisible(f.hasModal(M::Clock));
+    warmStartAction->setVisible(f.hasModal(M::WarmStart));
+    recoverAction->setVisible(f.hasModal(M::Recover));
+    passwordLoginAction->setVisible(f.hasModal(M::PasswordLogin) &&
+                                    f.hasModal(M::PasswordLoginOld));
+    passwordClearAction->setVisible(f.hasModal(M::PasswordClearOld) && f.hasPasswordClearHandler());
+    updateRomAction->setVisible(f.hasFirmware());
+    // Online modification has no entry; the information and board dialogs are not built.
+    onlineModificationAction->setVisible(false);
+    lookMessageAction->setVisible(false);
+    boardInfoAction->setVisible(false);
+    emit offeredRequestsChanged();
+}
+
+// ---- compile
+
+void ActionPLC::startCompileOutput(const QString &header)
+{
+    const project *p = project::instance();
+    m_window->outputDock()->showMessages(
+        true, {header.arg(p ? p->name() : QString()), QObject::tr("Start compile...")});
+}
+
+void ActionPLC::compileAllActionSlot()
+{
+    project *p = project::instance();
+    if (!p || !m_window)
+        return;
+    startCompileOutput(
+        QObject::tr("------------ Tolvex : Project(%1) Compile message ------------"));
+    OutputDock *out = m_window->outputDock();
+    const bool ok = m_window->checkPrograms();
+    out->appendMessage(ok ? QObject::tr("Compile succeed .") : QObject::tr("Compile failed ."));
+    out->showLatest();
+    if (!p->projectDir().isEmpty() && p->save())
+        m_window->menuFile()->setSaveEnabled(false);
+}
+
+void ActionPLC::compileActionSlot()
+{
+    if (!project::instance() || !m_window)
+        return;
+    if (!isProgramWindowKind(m_window->middleWin()->getCurrentWndType()))
+        return;
+    startCompileOutput(
+        QObject::tr("------------ Tolvex : Project(%1) Compile message ------------"));
+    OutputDock *out = m_window->outputDock();
+    const bool ok = m_window->checkCurrentProgram();
+    out->appendMessage(ok ? QObject::tr("Compile succeed .") : QObject::tr("Compile failed ."));
+    out->showLatest();
+}
+
+// ---- run and stop
+
+void ActionPLC::runActionSlot()
+{
+    runOrStop(true);
+}
+
+void ActionPLC::stopActionSlot()
+{
+    runOrStop(false);
+}
+
+void ActionPLC::runOrStop(bool run)
+{
+    const int answer = tv::ui::warning(m_window, QObject::tr("Tip"),
+                                       run ? QObject::tr("Perform the Run operations?")
+                                           : QObject::tr("Perform the Stop operations?"),
+                                       UI::Yes | UI::No, UI::No);
+    if (answer != UI::Yes)
+        return;
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    if (!link || !plc)
+        return;
+    const bool monitoring = isMonitoring();
+    if (monitoring)
+        link->stopThread();
+    if (!link->testConnection())
+        return;
+    // A controller already in the wanted state gets no command.
+    const bool running = plc->isPLCRun();
+    if (run && !running)
+        link->runPLC();
+    else if (!run && running)
+        link->stopPLC();
+    if (monitoring) {
+        link->wait();
+        if (!run && link->linkType() == kEthernetLink)
+            plc->refreshMonitorAddr();
+        link->monitorOnLine();
+    }
+}
+
+// ---- write, export
+
+void ActionPLC::stopMonitoringExchange()
+{
+    communication *link = communication::instance();
+    if (link && link->isRunning() && isMonitoring()) {
+        link->stopThread();
+        m_window->middleWin()->stopAllMonitor();
+    }
+}
+
+void ActionPLC::resumeMonitoring()
+{
+    const communication *link = communication::instance();
+    if ((!link || !link->isRunning()) && isMonitoring())
+        emit monitorOnline(true);
+}
+
+bool ActionPLC::buildLinkedListing(QStringList &listing, int &programSize)
+{
+    QStringList combined;
+    programSize = 0;
+    m_window->middleWin()->getAllProgramStl(combined, programSize);
+    ProjectLinkingContext context(m_window->outputDock());
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2) {
+        collectSfcProgramListing(combined, context, listing);
+        return true;
+    }
+    return linkProgramListing(combined, isRZ50Series(), context, listing);
+}
+
+void ActionPLC::prepareWriteDialog(PlcWriteDialog &dialog, const QStringList &listing, int size)
+{
+    dialog.setExtensionBlockList(listing);
+    dialog.setProgramSize(size);
+    dialog.applySelectionMode(lastWriteSelectionMode);
+    int mode = 0;
+    QString password;
+    if (const specificPLC *plc = specificPLC::instance())
+        plc->getDownloadPassword(mode, password);
+    dialog.setPasswordInfo(mode, scramblePassword(password));
+}
+
+void ActionPLC::writeProgramActionSlot()
+{
+    project *p = project::instance();
+    if (!p || !m_window || !m_dialogs.hasWrite())
+        return;
+    stopMonitoringExchange();
+    communication *link = communication::instance();
+    if (!link || !link->testConnection())
+        return;
+    OutputDock *out = m_window->outputDock();
+    startCompileOutput(
+        QObject::tr("------------ Tolvex : Project(%1) DownLoad message ------------"));
+    if (!m_window->checkPrograms()) {
+        out->appendMessage(QObject::tr("Compile failed ."));
+        out->showLatest();
+        resumeMonitoring();
+        return;
+    }
+    out->appendMessage(QObject::tr("Compile succeed ."));
+    out->showLatest();
+
+    QStringList listing;
+    int size = 0;
+    if (!buildLinkedListing(listing, size))
+        return;
+    if (isRZ50Series()) {
+        if (specificPLC *plc = specificPLC::instance())
+            if (ConstantPool *pool = plc->constantPool())
+                pool->reset();
+    }
+    std::unique_ptr<PlcWriteDialog> dialog = m_dialogs.write(m_window);
+    prepareWriteDialog(*dialog, listing, size);
+    connect(dialog->dialog(), SIGNAL(startWrite()), this, SLOT(startDownLoad()));
+    connect(dialog->dialog(), SIGNAL(resetDeviceAfterSetIp()), this,
+            SLOT(resetDeviceAfterSetIpSlot()));
+    const int result = tv::ui::execDialog(dialog->dialog());
+    out->appendMessage(result == 1 ? QObject::tr("Download succeed .")
+                                   : QObject::tr("Download failed ."));
+    out->showLatest();
+    lastWriteSelectionMode = dialog->selectionMode();
+    if (p->save())
+        m_window->menuFile()->setSaveEnabled(false);
+    dialog.reset();
+    resumeMonitoring();
+}
+
+void ActionPLC::startDownLoad()
+{
+    if (m_window)
+        m_window->outputDock()->appendMessage(QObject::tr("Start download..."));
+}
+
+void ActionPLC::resetDeviceAfterSetIpSlot()
+{
+    if (!m_window)
+        return;
+    m_window->outputDock()->appendMessage(QObject::tr("After Set Ip Restart PLC..."));
+    communication *link = communication::instance();
+    if (!link)
+        return;
+    link->wait();
+    link->singleSendReceive(QStringLiteral("WARM_START"));
+    link->wait();
+    m_window->applyPlcIpToCommConfig();
+}
+
+void ActionPLC::onExportProgramMachineCode()
+{
+    const project *p = project::instance();
+    if (!p || !m_window || !m_dialogs.hasWrite())
+        return;
+    stopMonitoringExchange();
+    if (!isQV20OrQV35_16())
+        return;
+    OutputDock *out = m_window->outputDock();
+    startCompileOutput(QObject::tr(
+        "------------ Tolvex : Project(%1) Export Program Machine Code message ------------"));
+    if (!m_window->checkPrograms()) {
+        out->appendMessage(QObject::tr("Compile failed ."));
+        out->showLatest();
+        resumeMonitoring();
+        return;
+    }
+    out->appendMessage(QObject::tr("Compile succeed ."));
+    out->showLatest();
+    const QString path =
+        tv::ui::getSaveFileName(m_window, QObject::tr("Export Program Machine Code"),
+                                sourceFolderPath(), QStringLiteral("Files (*.mc)"));
+    if (path.isEmpty())
+        return;
+    QStringList listing;
+    int size = 0;
+    if (!buildLinkedListing(listing, size))
+        return;
+    try {
+        std::unique_ptr<PlcWriteDialog> dialog = m_dialogs.write(m_window);
+        prepareWriteDialog(*dialog, listing, size);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        {
+            QDataStream stream(&buffer);
+            if (!dialog->exportMachineCode(stream))
+                throw std::runtime_error("exportMachineCode failed.");
+        }
+        buffer.seek(0);
+        QDataStream in(&buffer);
+        const QByteArray code = machineCodeExportText(in);
+        writeMachineCodeExport(path, machineCodeExportFile(code, QDateTime::currentDateTime()));
+        out->appendMessage(QObject::tr("Export succeed ."));
+        out->showLatest();
+        lastWriteSelectionMode = dialog->selectionMode();
+    } catch (const std::exception &e) {
+        SPDLOG_WARN("exception: {}", e.what());
+        out->appendMessage(QObject::tr("Export failed ."));
+        out->showLatest();
+    }
+    resumeMonitoring();
+}
+
+// ---- read and verify
+
+bool ActionPLC::readUploadedProgram(QStringList &lines, QStringList &config, QStringList &notes,
+                                    bool applySettings)
+{
+    HeldSettingsSink held;
+    UploadedProgram program;
+    const QString path = QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp"));
+    if (!readUploadResult(path, isRZ50Series(), program, held))
+        return false;
+    lines = program.instructions;
+    config = program.config;
+    notes = program.annotations;
+    if (applySettings) {
+        if (specificPLC *plc = specificPLC::instance()) {
+            PlcUploadSectionSink sink(*plc);
+            held.applyTo(sink);
+        }
+    }
+    return true;
+}
+
+void ActionPLC::readProgramActionSlot()
+{
+    if (!m_window || !m_dialogs.hasRead())
+        return;
+    if (project::instance()) {
+        communication *link = communication::instance();
+        if (!link || !link->testConnection())
+            return;
+    } else {
+        // The communication settings come first; reading may make the project.
+        m_window->actionTool()->commConfig()->trigger();
+        if (!project::instance())
+            return;
+    }
+    std::unique_ptr<PlcReadDialog> dialog = m_dialogs.read(m_window);
+    dialog->applySelectionMode(0);
+    connect(dialog->dialog(), SIGNAL(startRead()), this, SLOT(startUnload()));
+    const int result = tv::ui::execDialog(dialog->dialog());
+    dialog.reset();
+    OutputDock *out = m_window->outputDock();
+    QStringList lines, config, notes;
+    // A missing or damaged upload result file is a failed upload: nothing is rebuilt.
+    if (result != 1 || !readUploadedProgram(lines, config, notes, true)) {
+        out->appendMessage(QObject::tr("Upload failed ."));
+        out->showLatest();
+        return;
+    }
+    m_window->loadUploadedPrograms(lines, config, notes);
+    out->appendMessage(QObject::tr("Upload succeed ."));
+    out->showLatest();
+    m_window->setProjectModified();
+}
+
+void ActionPLC::startUnload()
+{
+    if (!m_window)
+        return;
+    const project *p = project::instance();
+    m_window->outputDock()->showMessages(
+        true, {QObject::tr("------------ Tolvex : Project(%1) UpLoad message ------------")
+                   .arg(p ? p->name() : QString()),
+               QObject::tr("Start upload...")});
+}
+
+void ActionPLC::verifyActionSlot()
+{
+    if (!m_window || !project::instance() || !m_dialogs.hasVerify() || !m_dialogs.hasVerifyResult())
+        return;
+    if (!m_window->checkPrograms())
+        return;
+    communication *link = communication::instance();
+    if (!link || !link->testConnection())
+        return;
+    std::unique_ptr<PlcVerifyDialog> dialog = m_dialogs.verify(m_window);
+    if (tv::ui::execDialog(dialog->dialog()) != 1)
+        return;
+    const int scope = dialog->verifyScope();
+    dialog.reset();
+
+    QStringList listing;
+    int size = 0;
+    buildLinkedListing(listing, size); // after a library failure the listing so far counts
+    QStringList lines, config, notes;
+    // Verifying compares; the controller's settings never replace the project's.
+    if (!readUploadedProgram(lines, config, notes, false)) {
+        // Without the controller's program nothing can be said to fit.
+        OutputDock *out = m_window->outputDock();
+        out->appendMessage(QObject::tr("Upload failed ."));
+        out->showLatest();
+        return;
+    }
+    QString programResult, parameterResult;
+    if (scope & 1) {
+        if (lines.isEmpty())
+            lines << QStringLiteral("END");
+        programResult = compareProgramListings(listing, lines) ? QObject::tr("fit")
+                                                               : QObject::tr("inconformity");
+    }
+    // The system parameter dialog that would compare the parameters is not built yet, so
+    // the parameters are never reported as fitting.
+    parameterResult = QObject::tr("inconformity");
+    PlcVerifyResultDialog *results = m_dialogs.verifyResult();
+    results->clearResults();
+    results->setResults(scope, programResult, parameterResult);
+    results->showForCurrentProject();
+}
+
+void ActionPLC::verifyResultActionSlot()
+{
+    if (PlcVerifyResultDialog *results = m_dialogs.verifyResult())
+        results->showForCurrentProject();
+}
+
+// ---- the small requests
+
+int ActionPLC::runModal(PlcDialogFactory::Modal kind)
+{
+    std::unique_ptr<QDialog> dialog(m_dialogs.modal(kind, m_window));
+    return dialog ? tv::ui::execDialog(dialog.get()) : 0;
+}
+
+void ActionPLC::cleanupPLCStorageActionSlot()
+{
+    communication *link = communication::instance();
+    if (!project::instance() || !link || !link->testConnection())
+        return;
+    runModal(PlcDialogFactory::Modal::Storage);
+}
+
+void ActionPLC::PLCTimeSet()
+{
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    if (!project::instance() || !link || !plc || !link->testConnection())
+        return;
+    if (plc->isNewPLCFirmware()) {
+        link->passwordCheckZeroLen();
+        link->wait();
+        if (plc->pwdFlag() == 1) {
+            tv::ui::warning(m_window, QObject::tr("Warning"),
+                            QObject::tr("Clock register has been encrypted.") + QLatin1Char('\n') +
+                                QObject::tr("To read and write, clear the password first."),
+                            UI::Yes);
+            return;
+        }
+    }
+    runModal(PlcDialogFactory::Modal::Clock);
+}
+
+void ActionPLC::resetDevice()
+{
+    communication *link = communication::instance();
+    if (!project::instance() || !link || !link->testConnection())
+        return;
+    runModal(PlcDialogFactory::Modal::WarmStart);
+}
+
+void ActionPLC::PLCPasswordLoginOrModify()
+{
+    if (!project::instance())
+        return;
+    communication *link = communication::instance();
+    const specificPLC *plc = specificPLC::instance();
+    if (!link || !link->testConnection() || (plc && plc->isNewPLCFirmware()))
+        runModal(PlcDialogFactory::Modal::PasswordLogin);
+    else
+        runModal(PlcDialogFactory::Modal::PasswordLoginOld);
+}
+
+void ActionPLC::PLCPasswordClear()
+{
+    communication *link = communication::instance();
+    const specificPLC *plc = specificPLC::instance();
+    if (!project::instance() || !link || !plc || !link->testConnection())
+        return;
+    if (plc->isNewPLCFirmware()) {
+        // The handler carries on by itself; its parent, the main window, owns it. Only the
+        // last one is remembered.
+        if (QObject *handler = m_dialogs.passwordClearHandler(m_window))
+            passwordClearHandler = handler;
+        return;
+    }
+    runModal(PlcDialogFactory::Modal::PasswordClearOld);
+}
+
+void ActionPLC::PLCRecover()
+{
+    runModal(PlcDialogFactory::Modal::Recover);
+}
+
+void ActionPLC::PLCUpdateROMSlot()
+{
+    communication *link = communication::instance();
+    if (!project::instance() || !link || !m_dialogs.hasFirmware() || !link->testConnection())
+        return;
+    const QString path = tv::ui::getOpenFileName(m_window, tr("Open File"), QString(),
+                                                 QStringLiteral("ROM (*.doro *.rzimg)"));
+    if (path.isEmpty())
+        return;
+    auto warn = [this](const QString &text) {
+        tv::ui::warning(m_window, QObject::tr("Warning"), text, UI::Yes);
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFirmwareFile) {
+        warn(QObject::tr("ROM read failed !"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) {
+        warn(QObject::tr("ROM read failed !"));
+        return;
+    }
+    file.close();
+    FirmwareImage image;
+    const FirmwareImageError error = checkFirmwareImage(bytes, isRZ60(), image);
+    if (error != FirmwareImageError::None) {
+        warn(firmwareImageErrorText(error));
+        return;
+    }
+    // One character per byte, zero bytes included.
+    const QString body = QString::fromLatin1(image.body.constData(), image.body.size());
+    std::unique_ptr<QDialog> dialog(m_dialogs.firmware(image.header, body, m_window));
+    if (dialog)
+        tv::ui::execDialog(dialog.get());
 }

@@ -5,6 +5,8 @@
 #include "theapp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDesktopWidget>
 #include <mutex>
 
@@ -179,4 +181,13 @@ int AppGlobalState::getCurrentWndType() const
 {
     const AppShell *shell = theApp::shell();
     return shell ? shell->getCurrentWndType() : 0;
+}
+
+void AppGlobalState::getProgramLibraryNames(QStringList &names) const
+{
+    const QDir dir(programLibraryPath());
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.plb")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files)
+        names << f.completeBaseName();
 }

@@ -42,4 +42,6 @@ public:
     void getAxisNames(QStringList &names) const override;
     void getWndLockStates(int windowKind, QStringList &states) const override;
     int getCurrentWndType() const override;
+    // The ".plb" files of the library folder, by name; the library dock comes later.
+    void getProgramLibraryNames(QStringList &names) const override;
 };

@@ -15,6 +15,15 @@
 #include "programwnd.h"
 #include "simthread.h"
 #include "middlewin.h"
+#include "menuplcwritedialog.h"
+#include "plcpassworddialogs.h"
+#include "plcpasswordlogin.h"
+#include "readprojectdlg.h"
+#include "clockdlg.h"
+#include "plcstorageoperationdlg.h"
+#include "transfersources.h"
+#include "verifyprojectdlg.h"
+#include "verifyresultdlg.h"
 #include "outputdock.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
@@ -175,6 +184,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectProjectTree();
 
     buildMenusAndToolbars();
+    connectPlcRequests();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -214,6 +224,7 @@ MainWindow::~MainWindow()
     m_middleWin->clearWndList();
     programWnd::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
+    setTransferSources(TransferSources());
     simulaterThread::destroyInstance();
     // The facade joins the communication thread, so no handler below is running or
     // called while it is taken away.
@@ -668,6 +679,7 @@ void MainWindow::connectProjectTree()
             &MiddleWin::showSFCBlockListSlot);
     connect(view, &ProjectTreeView::sigExportProgram, m_middleWin, &MiddleWin::onExportProgram);
     connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
+    connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
     view->rightMenu()->setDialogParent(this);
@@ -780,4 +792,83 @@ bool MainWindow::checkCurrentProgram()
         return m_middleWin->sfcCheckCurrent();
     const QMdiSubWindow *current = m_middleWin->currentSubWindow();
     return current && m_middleWin->checkProgram(current->windowTitle());
+}
+
+void MainWindow::connectPlcRequests()
+{
+    m_actionPLC.setMainWindow(this);
+    // The transfer, password, clock and storage dialogs; the others come with their own
+    // dialogs.
+    PlcDialogFactory &dialogs = m_actionPLC.dialogFactory();
+    dialogs.registerWriteDialog<MenuPLCWriteDialog>();
+    dialogs.registerReadDialog<readProjectDlg>();
+    dialogs.registerVerifyDialog<verifyProjectDlg>();
+    auto *results = new verifyResultDlg(tr("Last Verify result"), this);
+    m_verifyResultDlg = results;
+    m_verifyResults = std::make_unique<PlcVerifyResultDialogAdapter<verifyResultDlg>>(results);
+    dialogs.registerVerifyResult(m_verifyResults.get());
+    using M = PlcDialogFactory::Modal;
+    dialogs.registerModal(M::PasswordLogin, [](QWidget *p) { return new PLCPassWordLogin(p); });
+    dialogs.registerModal(M::PasswordLoginOld,
+                          [](QWidget *p) { return new PLCPassWordLoginOld(p); });
+    dialogs.registerModal(M::PasswordClearOld,
+                          [](QWidget *p) { return new PLCPassWordClearOld(p); });
+    dialogs.registerPasswordClearHandler([](QWidget *p) { return new checkPwdHandle(p); });
+    dialogs.registerModal(M::Clock, [](QWidget *p) { return new clockDlg(p); });
+    dialogs.registerModal(M::Storage, [](QWidget *p) { return new PLCStorageOperationDlg(p); });
+    // The write dialog restarts the controller after new IP settings; the next
+    // connection goes to the new address.
+    TransferSources sources;
+    sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    setTransferSources(sources);
+    connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
+    connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
+    // The tree's "Export Machine Code" (QV20 projects).
+    connect(m_projectTreeDock->getTreeView()->rightMenu(),
+            &rightButtonMenu::sigExportProgramMachineCode, &m_actionPLC,
+            &ActionPLC::onExportProgramMachineCode);
+    // A dialog kind registered later brings its entries: the menu and its sub-menus show
+    // only what is offered.
+    auto refresh = [this] {
+        m_menuPlc->verifyMenu()->menuAction()->setVisible(hasVisibleEntry(m_menuPlc->verifyMenu()));
+        m_menuPlc->passwordMenu()->menuAction()->setVisible(
+            hasVisibleEntry(m_menuPlc->passwordMenu()));
+        m_menuPlc->setMenuVisible(m_projectShown);
+    };
+    connect(&m_actionPLC, &ActionPLC::offeredRequestsChanged, this, refresh);
+    refresh();
+}
+
+void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringList &,
+                                      const QStringList &)
+{
+    const project *p = project::instance();
+    if (p && p->codeMode() == 2) {
+        m_middleWin->loadUploadedSfcBlocks(lines);
+        setProjectModified();
+    } else if (specificPLC::instance() && isRZ50Series() &&
+               m_middleWin->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"))) {
+        // Function-block windows only where the project holds its programs as such.
+        m_middleWin->loadUploadedProgramsWithFb(lines);
+    } else {
+        m_middleWin->loadUploadedPrograms(lines);
+    }
+}
+
+void MainWindow::applyPlcIpToCommConfig()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return;
+    QStringList settings;
+    plc->getIPAddress1(settings);
+    if (settings.isEmpty() || !isDottedQuad(settings.first()))
+        return;
+    {
+        QMutexLocker lock(&m_targetMutex);
+        m_ethernetIp = settings.first();
+    }
+    const communication *link = communication::instance();
+    if (link && link->linkType() == kEthernetLink)
+        setCommStatusText(settings.first());
 }

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <memory>
 
+#include <memory>
+
 class MenuDebug;
 class MenuEdit;
 class MenuFile;
@@ -42,6 +44,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QUrl;
+class MonitorClashChooser;
 class project;
 class programWndManage;
 
@@ -181,7 +184,31 @@ public:
     // entry, no autosave until it has been saved under a name.
     void showUploadedProject();
 
+    // A program read from the controller replaces the project's programs: MAIN, the
+    // subroutines and interrupts (and function blocks on the function-block models)
+    // each in its window; in an SFC project the chart and its blocks. The parameter and
+    // address-note lines are not taken over yet.
+    void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
+                              const QStringList &addressNotes);
+    // The controller's first port-1 IP address becomes the Ethernet link's target.
+    void applyPlcIpToCommConfig();
+    // The monitor table import's clash question (not owned; null: clashing files are
+    // not imported).
+    void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
+    // Imports one monitor table file folder + baseName + ".csv"; askAlways asks the
+    // clash question even when its apply-to-the-following box is checked.
+    void importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
+
 public slots:
+    // Table export and import of the project tree's menus.
+    void exportSymbolSlot(QString title);
+    void exportMonitorSlot(QString title, int wndType);
+    void exportAllMonitorSlot(int wndType);
+    void exportDataBlockSlot();
+    void importSymbolSlot(QString title);
+    void importMonitorSlot();
+    void importAllMonitorSlot();
+    void importDataBlockSlot();
     void showProject();
     void projectClose();
     void autoSaveProjectSlot();
@@ -195,6 +222,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The table files: asks for the file, writes it, reports a failed write.
+    bool exportCsvFile(const QString &tableType, const QString &defaultName,
+                       const QList<QStringList> &rows);
+    QList<QStringList> readCsvForImport(const QString &path);
+    void connectTableCommands();
+    // False when the import ends: silently when too short, with typeError when the
+    // type differs.
+    bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);
     // The find and go-to dialogs the MDI area makes for a shown project.
     void registerEditDialogs();
     void connectProjectTree();
@@ -203,6 +238,8 @@ private:
     void connectWindowChanges();
     void connectOnlineModes();
     void connectEditCommands();
+    // The PLC group's window, its monitoring restart and the menu entries it offers.
+    void connectPlcRequests();
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();
@@ -253,6 +290,10 @@ private:
     OutputDock *m_outputDock = nullptr;
     MiddleWin *m_middleWin = nullptr;
     programWndManage *m_programWndManage = nullptr;
+    // The verify result dialog "Last Verify Result" shows again, and its face for the
+    // PLC group.
+    QDialog *m_verifyResultDlg = nullptr;
+    std::unique_ptr<PlcVerifyResultDialog> m_verifyResults;
 
     QLabel *m_messageLabel = nullptr;
     QLabel *m_plcStateLabel = nullptr;
@@ -271,6 +312,7 @@ private:
     QColor m_statusColour;
 
     bool m_projectShown = false;
+    MonitorClashChooser *m_monitorClash = nullptr;
     // The project's communication parameter file exists but was refused: the save keeps
     // the file as it came instead of writing the values that were not read from it.
     bool m_commConfigRefused = false;

@@ -26,6 +26,12 @@ MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
     m_menu->addAction(actions->saveAction());
     m_menu->addAction(actions->saveAsAction());
     m_menu->addSeparator();
+    m_menu->addAction(actions->plcTypeModifyAction());
+    m_menu->addSeparator();
+    m_menu->addAction(actions->addToProgLibAction());
+    m_menu->addAction(actions->importToProgLibAction());
+    m_menu->addAction(actions->exportFromProgLibAction());
+    m_menu->addSeparator();
     m_menu->addAction(actions->exitAction());
     for (int i = 0; i < ActionFile::kRecentCount; ++i)
         m_recentMenu->addAction(actions->recentAction(i));
@@ -48,6 +54,10 @@ void MenuFile::retranslate()
     m_recentMenu->setTitle(QObject::tr("Recent Opened Projects"));
     m_actions->saveAction()->setText(QObject::tr("Save") + QStringLiteral("(&S)"));
     m_actions->saveAsAction()->setText(QObject::tr("Project Save As"));
+    m_actions->plcTypeModifyAction()->setText(QObject::tr("PLC Type Modify"));
+    m_actions->addToProgLibAction()->setText(QObject::tr("Add to program library"));
+    m_actions->importToProgLibAction()->setText(QObject::tr("Import to program library"));
+    m_actions->exportFromProgLibAction()->setText(QObject::tr("Export from program library"));
     m_actions->exitAction()->setText(QObject::tr("Exit") + QStringLiteral("(&Q)"));
     m_actions->clearRecentAction()->setText(QObject::tr("Clear"));
 }

@@ -111,6 +111,9 @@ public:
     virtual void getProgramStl(QStringList &lines, int &count) = 0;
     virtual void replaceOperand(const QString &oldText, const QString &newText) = 0;
     virtual void writeRegister() = 0;
+    // The project became an SFC project: the chart built from a whole instruction list,
+    // the text of each block appended to blockTexts; false when the list gives no chart.
+    virtual bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) = 0;
 };
 
 // What the MDI area asks of a symbol table window (kind 1). The motion-control table
@@ -155,6 +158,8 @@ public:
     // Takes body as instruction-list text and comment as the program comment, shown in
     // the window's code mode; a mode other than 0 or 1 changes nothing.
     virtual void importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+    // Instruction-list lines read back from the controller replace the program.
+    virtual void loadUploadedStl(const QStringList &lines) = 0;
 };
 
 // The block of one program in the program export file: title, name (with "||" and the
@@ -225,6 +230,11 @@ public:
     virtual void appendProperty(QStringList &properties) const = 0;
     virtual void appendKeyNodes(QStringList &nodes) const = 0;
     virtual void appendTappets(QStringList &tappets) const = 0;
+    // A table read back from the controller: its property record (byte 0 the CAM
+    // number, byte 1 non-zero when the CAM has tappets), tappets and key nodes.
+    virtual void setCamProperty(const QByteArray &record) = 0;
+    virtual void setCamTappets(const QStringList &tappets) = 0;
+    virtual void setCamNodes(const QStringList &nodes) = 0;
 };
 
 // What the MDI area asks of a function-block window (kind 8) beyond ProgramWndOps.

@@ -172,6 +172,33 @@ public:
     bool isLoopLookup() const;
     void setReplaceEnabled(bool enabled);
 
+    // ---- programs read back from the controller
+    // What the controller withheld: the main program, the subroutines and interrupts;
+    // the other two fields are kept as delivered.
+    void setShieldResult(qint32 mainShielded, qint32 subroutinesShielded, qint32 third,
+                         qint32 fourth);
+    // The upload replaces every program but MAIN's window, which takes the main part;
+    // withheld programs are built locked. False when a window was built locked.
+    bool loadUploadedPrograms(const QStringList &lines);
+    // The same for the function-block models, with function-block windows.
+    void loadUploadedProgramsWithFb(const QStringList &lines);
+    // An SFC program read back: every SFC window rebuilds its chart from the list and the
+    // tree its blocks; the first block is shown. Nothing changes for an empty list.
+    void loadUploadedSfcBlocks(const QStringList &lines);
+    // CAM tables read back from the controller replace the project's: one per property
+    // record that has a node list; the tappet lists go in order to the CAMs with tappets.
+    void loadUploadedCamTables(const QList<QByteArray> &properties,
+                               const QList<QStringList> &nodeLists,
+                               const QList<QStringList> &tappetLists);
+    // The project changes between ladder/instruction list and SFC: every program window
+    // goes and the whole instruction list becomes one MAIN of the new type. blockTexts
+    // gets the SFC blocks' texts; false when the SFC chart could not be built.
+    bool convertProjectType(QStringList &blockTexts);
+    // Deletes every program, SFC and function-block window.
+    void removeProgramWnds();
+    // True when a program name can become a window and an element file.
+    static bool isUsableProgramName(const QString &name);
+
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
     void unlockAllWnds();
@@ -233,6 +260,10 @@ private:
     // Appended to the registry, its close reported to the area.
     void registerWnd(MdiWindowBase *w);
     void setupTabMenu(QMdiSubWindow *w);
+    bool dropProgramWndsButMain(WND_TYPE kind);
+    MdiWindowBase *addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
+                                      bool locked, const QStringList &lines);
+    void fillUploadedMain(WND_TYPE kind, const QStringList &lines, bool mainWasTab);
     // A new window: menu, added, shown, made active, registered.
     void presentNew(MdiWindowBase *w);
     // A registered hidden window back as a tab.

@@ -27,14 +27,6 @@ QTextCodec *exchangeCodec()
     return codec ? codec : QTextCodec::codecForName("UTF-8");
 }
 
-// A program name from a file becomes a window and an element file name.
-bool isUsableProgramName(const QString &name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/ ]{1,24}$"));
-    return plain.match(name).hasMatch() && name != QLatin1String(".") &&
-           name != QLatin1String("..");
-}
-
 struct ImportBlock
 {
     QString name;
@@ -60,7 +52,7 @@ bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
             current.name = parts.first();
             if (parts.size() > 1)
                 current.comment = parts.last();
-            if (!isUsableProgramName(current.name))
+            if (!MiddleWin::isUsableProgramName(current.name))
                 return false;
             expectName = false;
         } else if (line.startsWith(QLatin1String("ModeType"))) {
@@ -86,6 +78,14 @@ bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
 }
 
 } // namespace
+
+// A program name from a file or the controller becomes a window and an element file name.
+bool MiddleWin::isUsableProgramName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/ ]{1,24}$"));
+    return plain.match(name).hasMatch() && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
 
 void MiddleWin::setProjectTreeView(ProjectTreeView *view)
 {

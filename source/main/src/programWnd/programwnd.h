@@ -15,7 +15,7 @@ class programTextEdit;
 
 // The MDI window of one program (kind 0): the ladder view and the instruction-list
 // editor over the same program, exactly one of them shown according to the code mode.
-class programWnd : public MdiWindowBase, public ProgramWndOps
+class programWnd : public MdiWindowBase, public ProgramWndOps, public ProgramExchangeOps
 {
     Q_OBJECT
 public:
@@ -100,13 +100,13 @@ public:
     // The property dialog of the shown editor.
     void editProperty(const QString &text);
     // The export block of the program; false when it cannot be converted.
-    bool exportProgram(QStringList &out);
+    bool exportProgram(QStringList &out) override;
     // A program read back from the controller, as instruction-list lines.
-    void loadUploadedStl(const QStringList &lines);
+    void loadUploadedStl(const QStringList &lines) override;
     // New editors (the project type changed) filled from lines and shown as ladder.
     bool rebuildWidgets(const QStringList &lines);
     // A program from the import file: modeType 0 or 1, its comment and lines.
-    void importProgram(int modeType, const QString &comment, const QStringList &lines);
+    void importProgram(int modeType, const QString &comment, const QStringList &lines) override;
 
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);

@@ -356,7 +356,7 @@ void readProjectDlg::writeDataBlockRequest()
         return;
     QDataStream out(&file);
     out << QStringLiteral("Data Block");
-    for (const DataBlockRange &r : qAsConst(m_ranges))
+    for (const DataBlockReadRange &r : qAsConst(m_ranges))
         out << r.device << qint32(r.start) << qint32(r.end);
 }
 

@@ -123,5 +123,5 @@ private:
     QPointer<PLCPassWordCheckLog> m_check;
     bool m_guarded = false;
     bool m_groupSync = false;
-    QList<DataBlockRange> m_ranges;
+    QList<DataBlockReadRange> m_ranges;
 };

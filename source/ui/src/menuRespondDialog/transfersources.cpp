@@ -83,12 +83,12 @@ void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records,
         guarded = guarded || rangeIsGuarded(r.device, r.first, r.last);
 }
 
-void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool &guarded)
+void loadDataBlockUpload(QList<DataBlockReadRange> &ranges, bool &guarded)
 {
     if (!sources().dataBlocks)
         return;
     for (const auto &r : sources().dataBlocks()) {
-        ranges.append(DataBlockRange{r.device, r.first, r.last});
+        ranges.append(DataBlockReadRange{r.device, r.first, r.last});
         guarded = guarded || rangeIsGuarded(r.device, r.first, r.last);
     }
 }

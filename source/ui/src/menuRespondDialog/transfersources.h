@@ -13,7 +13,7 @@
 #include <functional>
 
 // One register range of a data-block upload request.
-struct DataBlockRange
+struct DataBlockReadRange
 {
     QString device;
     int start = 0;
@@ -46,7 +46,7 @@ QList<MenuPLCWriteImages::ModuleRecord> getModuleRecords();
 // R30000-R32767.
 void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records, bool &guarded);
 // The register ranges of the data blocks to upload, with the same guard.
-void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool &guarded);
+void loadDataBlockUpload(QList<DataBlockReadRange> &ranges, bool &guarded);
 bool rangeIsGuarded(const QString &device, int first, int last);
 // The address the Ethernet link connects to.
 QString getEthernetTarget();

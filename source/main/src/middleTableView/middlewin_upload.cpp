@@ -1,0 +1,279 @@
+// Program windows rebuilt from a program read back from the controller.
+#include "middlewin.h"
+
+#include "mdiwindowbase.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "project.h"
+#include "projecttreeview.h"
+#include "uploadsplit.h"
+
+namespace {
+
+constexpr int kSubroutineProgram = 10001;
+constexpr int kInterruptProgram = 10002;
+constexpr int kFunctionBlockProgram = 10003;
+
+} // namespace
+
+void MiddleWin::setShieldResult(qint32 mainShielded, qint32 subroutinesShielded, qint32 third,
+                                qint32 fourth)
+{
+    m_shieldResult[0] = mainShielded;
+    m_shieldResult[1] = subroutinesShielded;
+    m_shieldResult[2] = third;
+    m_shieldResult[3] = fourth;
+}
+
+// Removes every window of the kind but MAIN; true when MAIN was a tab.
+bool MiddleWin::dropProgramWndsButMain(WND_TYPE kind)
+{
+    bool mainWasTab = false;
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (int i = registry.size() - 1; i >= 0; --i) {
+        MdiWindowBase *w = registry.at(i);
+        if (w->getWndType() != kind)
+            continue;
+        if (w->getWndName() == QLatin1String("MAIN")) {
+            mainWasTab = mainWasTab || isSubWindow(w);
+            continue;
+        }
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    return mainWasTab;
+}
+
+// A program of the upload as a hidden window; null when its name cannot be one.
+MdiWindowBase *MiddleWin::addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
+                                             bool locked, const QStringList &lines)
+{
+    if (!isUsableProgramName(name) || findWnd(kind, name)) {
+        // The controller's name would leave the project folder or clash: reported,
+        // never made into a file.
+        if (m_outputDock)
+            m_outputDock->appendMessage(
+                tr("The program \"%1\" read from the PLC has an unusable name and was left out .")
+                    .arg(name));
+        return nullptr;
+    }
+    MdiWindowBase *w = makeWnd(kind, name, programType);
+    if (!w)
+        return nullptr;
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+        tree->addProgramItem(name, programType + 100);
+    if (auto *ops = dynamic_cast<ProgramWndOps *>(w)) {
+        ops->initNewWnd();
+        ops->setLockState(locked ? 1 : 0);
+    }
+    w->hide();
+    registerWnd(w);
+    if (auto *ops = dynamic_cast<ProgramExchangeOps *>(w))
+        ops->loadUploadedStl(lines);
+    return w;
+}
+
+void MiddleWin::fillUploadedMain(WND_TYPE kind, const QStringList &lines, bool mainWasTab)
+{
+    MdiWindowBase *main = findWnd(kind, QStringLiteral("MAIN"));
+    if (!main)
+        return;
+    if (auto *ops = dynamic_cast<ProgramExchangeOps *>(main))
+        ops->loadUploadedStl(lines);
+    auto *ops = dynamic_cast<ProgramWndOps *>(main);
+    if (m_shieldResult[0] == 1) {
+        if (ops)
+            ops->setLockState(1);
+        if (isSubWindow(main))
+            removeSubWindow(main);
+        main->hide();
+        return;
+    }
+    if (ops)
+        ops->setLockState(0);
+    if (mainWasTab)
+        setActiveSubWindow(main);
+    else
+        showWindow(kind, QStringLiteral("MAIN"), 0);
+}
+
+bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return true;
+    const bool mainWasTab = dropProgramWndsButMain(WND_PROGRAM);
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree) {
+        tree->removeAllInterruptItems();
+        tree->removeAllSubroutineItems();
+        tree->removeAllExtensionItems();
+    }
+    const UploadedPrograms split = splitUploadedPrograms(lines);
+    const bool subsLocked = m_shieldResult[1] == 1;
+    bool anyLocked = false;
+    for (const QStringList &block : split.subroutines) {
+        const QString name = QStringLiteral("SBR_") + block.first().mid(5);
+        if (addUploadedProgram(WND_PROGRAM, name, kSubroutineProgram, subsLocked, block))
+            anyLocked = anyLocked || subsLocked;
+    }
+    for (const QStringList &block : split.interrupts) {
+        if (addUploadedProgram(WND_PROGRAM, block.first(), kInterruptProgram, subsLocked,
+                               block.mid(1)))
+            anyLocked = anyLocked || subsLocked;
+    }
+    fillUploadedMain(WND_PROGRAM, split.main, mainWasTab);
+    if (m_shieldResult[0] == 1 && findWnd(WND_PROGRAM, QStringLiteral("MAIN")))
+        anyLocked = true;
+    return !anyLocked;
+}
+
+void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const bool mainWasTab = dropProgramWndsButMain(WND_FUNCTION_BLOCK);
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
+        tree->removeAllInterruptItems();
+        tree->removeAllSubroutineItems();
+        tree->removeAllFunctionBlockItems();
+        tree->removeAllExtensionItems();
+    }
+    const UploadedPrograms split = splitUploadedFbPrograms(lines);
+    const bool subsLocked = m_shieldResult[1] == 1;
+    for (const QStringList &block : split.subroutines)
+        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kSubroutineProgram, subsLocked,
+                           block.mid(1));
+    for (const QStringList &block : split.interrupts)
+        addUploadedProgram(WND_FUNCTION_BLOCK, QStringLiteral("INT_") + block.first().mid(1),
+                           kInterruptProgram, subsLocked, block.mid(1));
+    for (const QStringList &block : split.functionBlocks)
+        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kFunctionBlockProgram, false,
+                           block.mid(1));
+    fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
+}
+
+void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree)
+        tree->removeAllSfcBlocks();
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (MdiWindowBase *w : registry) {
+        auto *ops = w->getWndType() == WND_SFC ? dynamic_cast<SfcWndOps *>(w) : nullptr;
+        if (!ops)
+            continue;
+        QStringList blockTexts;
+        ops->rebuildFromStl(lines, blockTexts);
+        if (tree)
+            tree->loadSfcBlocks(blockTexts);
+    }
+    showWindow(WND_SFC, QStringLiteral("000:Block"), 0);
+}
+
+void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
+                                      const QList<QStringList> &nodeLists,
+                                      const QList<QStringList> &tappetLists)
+{
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (int i = registry.size() - 1; i >= 0; --i) {
+        MdiWindowBase *w = registry.at(i);
+        if (w->getWndType() != WND_CAM)
+            continue;
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    if (tree)
+        tree->removeAllCamTableItems();
+    const int count = qMin(properties.size(), nodeLists.size());
+    QList<bool> hasTappets;
+    for (int j = 0; j < count; ++j)
+        hasTappets << (properties.at(j).size() > 1 && properties.at(j).at(1) != 0);
+    const QList<int> tappetOf = assignCamTappets(hasTappets, tappetLists.size());
+    for (int j = 0; j < count; ++j) {
+        const QByteArray &record = properties.at(j);
+        const int number = record.isEmpty() ? 0 : quint8(record.at(0));
+        const QString name = QStringLiteral("ECAM_%1(%2)").arg(j + 1).arg(number);
+        if (tree)
+            tree->addCamTableItem(name);
+        MdiWindowBase *w = makeWnd(WND_CAM, name, 0);
+        if (!w)
+            continue;
+        w->hide();
+        registerWnd(w);
+        if (auto *ops = dynamic_cast<CamWndOps *>(w)) {
+            ops->setCamProperty(record);
+            if (tappetOf.at(j) >= 0)
+                ops->setCamTappets(tappetLists.at(tappetOf.at(j)));
+            ops->setCamNodes(nodeLists.at(j));
+        }
+    }
+}
+
+void MiddleWin::removeProgramWnds()
+{
+    const QList<MdiWindowBase *> registry = m_wndList;
+    for (MdiWindowBase *w : registry) {
+        const WND_TYPE kind = w->getWndType();
+        if (kind != WND_PROGRAM && kind != WND_SFC && kind != WND_FUNCTION_BLOCK)
+            continue;
+        w->hide();
+        disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+        if (isSubWindow(w))
+            removeSubWindow(w);
+        m_wndList.removeAll(w);
+        delete w;
+    }
+    m_sfcWnd = nullptr;
+}
+
+bool MiddleWin::convertProjectType(QStringList &blockTexts)
+{
+    project *p = project::instance();
+    if (!p)
+        return false;
+    QStringList lines;
+    int count = 0;
+    getAllProgramStl(lines, count);
+    removeProgramWnds();
+    const QString main = QStringLiteral("MAIN");
+    if (p->codeMode() == 2) {
+        p->setCodeMode(0);
+        const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        MdiWindowBase *w = makeWnd(kind, main, 0);
+        if (!w)
+            return false;
+        auto *ops = dynamic_cast<ProgramWndOps *>(w);
+        if (ops)
+            ops->initNewWnd();
+        if (auto *exchange = dynamic_cast<ProgramExchangeOps *>(w))
+            exchange->loadUploadedStl(lines);
+        presentNew(w);
+        emit sigMiddleWndChange(kind, ops ? ops->codeMode() : 0, main);
+        return true;
+    }
+    p->setCodeMode(2);
+    MdiWindowBase *w = makeWnd(WND_SFC, main, 0);
+    if (!w)
+        return false;
+    w->initWnd();
+    m_sfcWnd = w;
+    auto *sfc = dynamic_cast<SfcWndOps *>(w);
+    const bool built = sfc && sfc->rebuildFromStl(lines, blockTexts);
+    presentNew(w);
+    emit sigMiddleWndChange(WND_SFC, 2, main);
+    if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
+        connect(w, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()),
+                Qt::UniqueConnection);
+    if (sfc)
+        sfc->toFirstCell();
+    return built;
+}

@@ -1,0 +1,308 @@
+// The table export and import commands of the project tree: symbol tables, monitor
+// tables and the data block as comma-separated files.
+#include "mainwindow.h"
+
+#include "tablecsv.h"
+#include "tablewndops.h"
+
+#include "mdiwindowbase.h"
+#include "middlewin.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
+#include "userinteraction.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+TableCsvWnd::~TableCsvWnd() = default;
+MonitorClashChooser::~MonitorClashChooser() = default;
+
+namespace {
+
+QString documentsPath(const QString &fileName)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(fileName);
+}
+
+TableCsvWnd *csvWnd(MdiWindowBase *w)
+{
+    return dynamic_cast<TableCsvWnd *>(w);
+}
+
+} // namespace
+
+// The tree's Import and Export entries of the tables: the symbol tables, the monitor
+// tables (one or all) and the data block here, the CAM tables in the MDI area.
+void MainWindow::connectTableCommands()
+{
+    ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    connect(view, &ProjectTreeView::exportAllMonitorTable, this, &MainWindow::exportAllMonitorSlot);
+    connect(view, &ProjectTreeView::exportMonitorTable, this, &MainWindow::exportMonitorSlot);
+    connect(view, &ProjectTreeView::exportSymbolTable, this, &MainWindow::exportSymbolSlot);
+    connect(view, &ProjectTreeView::exportDataBlock, this, &MainWindow::exportDataBlockSlot);
+    connect(view, &ProjectTreeView::importAllMonitorTable, this, &MainWindow::importAllMonitorSlot);
+    connect(view, &ProjectTreeView::importMonitorTable, this, &MainWindow::importMonitorSlot);
+    connect(view, &ProjectTreeView::importSymbolTable, this, &MainWindow::importSymbolSlot);
+    connect(view, &ProjectTreeView::importDataBlock, this, &MainWindow::importDataBlockSlot);
+    connect(view, &ProjectTreeView::exportCAMTable, m_middleWin, &MiddleWin::exportCAMTable);
+    connect(view, &ProjectTreeView::importCAMTable, m_middleWin, &MiddleWin::importCAMTable);
+}
+
+bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultName,
+                               const QList<QStringList> &rows)
+{
+    const QString path = tv::ui::getSaveFileName(this, tr("Excel file"), documentsPath(defaultName),
+                                                 tr("Files (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!writeCsvTable(tableType, path, rows, &error)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The file %1 could not be written.").arg(path) + QLatin1Char('\n') +
+                            error);
+        return false;
+    }
+    return true;
+}
+
+QList<QStringList> MainWindow::readCsvForImport(const QString &path)
+{
+    QList<QStringList> rows;
+    if (path.isEmpty())
+        return rows;
+    QString error;
+    if (!readCsvTable(path, rows, &error) && QFileInfo::exists(path))
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') + error);
+    return rows;
+}
+
+bool MainWindow::csvTypeMatches(const QList<QStringList> &rows, const char *type,
+                                const QString &typeError)
+{
+    switch (checkCsvType(rows, QLatin1String(type))) {
+    case CsvTypeCheck::TooShort: return false;
+    case CsvTypeCheck::WrongType: tv::ui::information(this, tr("Tip"), typeError); return false;
+    case CsvTypeCheck::Match: break;
+    }
+    return true;
+}
+
+void MainWindow::exportSymbolSlot(QString title)
+{
+    TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr);
+    if (!w)
+        return;
+    QList<QStringList> rows = w->csvRows();
+    rows.prepend(tablecsv::symbolColumns());
+    exportCsvFile(QLatin1String(tablecsv::kSymbolType), QStringLiteral("SymbolTable.csv"), rows);
+}
+
+void MainWindow::exportMonitorSlot(QString title, int)
+{
+    MdiWindowBase *base = m_middleWin ? m_middleWin->findMonitorTableWnd(title) : nullptr;
+    TableCsvWnd *w = csvWnd(base);
+    if (!w)
+        return;
+    QList<QStringList> rows = w->csvRows();
+    rows.prepend(tablecsv::monitorColumns());
+    exportCsvFile(QLatin1String(tablecsv::kMonitorType), base->getWndName() + QLatin1String(".csv"),
+                  rows);
+}
+
+void MainWindow::exportDataBlockSlot()
+{
+    if (!m_middleWin)
+        return;
+    QList<QStringList> rows;
+    m_middleWin->getDataBlockRows(rows);
+    rows.prepend(tablecsv::dataBlockColumns());
+    exportCsvFile(QLatin1String(tablecsv::kDataBlockType), QStringLiteral("DataBlock.csv"), rows);
+}
+
+void MainWindow::exportAllMonitorSlot(int)
+{
+    QStringList names;
+    getMonitorTableNames(names);
+    if (names.isEmpty()) {
+        tv::ui::warning(this, tr("Tip"), tr("Export Tables Empty!"));
+        return;
+    }
+    const QString answer = tv::ui::getSaveFileName(this, tr("Save Directory"),
+                                                   documentsPath(QStringLiteral("Tolvex")));
+    if (answer.isEmpty())
+        return;
+    // An existing folder is left alone: its files are not overwritten.
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(answer));
+    if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
+        return;
+    QStringList failed;
+    for (const QString &name : qAsConst(names)) {
+        MdiWindowBase *base = m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr;
+        TableCsvWnd *w = csvWnd(base);
+        if (!w)
+            continue;
+        QList<QStringList> rows = w->csvRows();
+        rows.prepend(tablecsv::monitorColumns());
+        const QString path = folder + QLatin1Char('/') + base->getWndName() + QLatin1String(".csv");
+        if (!writeCsvTable(QLatin1String(tablecsv::kMonitorType), path, rows))
+            failed << path;
+    }
+    if (!failed.isEmpty()) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("These files could not be written:") + QLatin1Char('\n') +
+                            failed.join(QLatin1Char('\n')));
+        return;
+    }
+    tv::ui::information(this, tr("Tip"), tr("Export Multiple Monitor Tables Finished!"));
+}
+
+void MainWindow::importSymbolSlot(QString title)
+{
+    const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
+                                                 tr("Excel(*.csv)"));
+    const QList<QStringList> rows = readCsvForImport(path);
+    if (!csvTypeMatches(rows, tablecsv::kSymbolType,
+                        tr("File type error, need symbol table file!")))
+        return;
+    if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr)) {
+        w->importCsvLines(rows);
+        setProjectModified();
+    }
+}
+
+void MainWindow::importDataBlockSlot()
+{
+    const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
+                                                 tr("Excel(*.csv)"));
+    QList<QStringList> rows = readCsvForImport(path);
+    if (!csvTypeMatches(rows, tablecsv::kDataBlockType,
+                        tr("File type error, need data block table file!")))
+        return;
+    if (rows.last().size() == 1 && rows.last().first().isEmpty())
+        rows.removeLast();
+    if (m_middleWin) {
+        m_middleWin->importDataBlockCsv(rows);
+        setProjectModified();
+    }
+}
+
+void MainWindow::importMonitorSlot()
+{
+    const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
+                                                 tr("Excel(*.csv)"));
+    QString folder;
+    QString base;
+    if (!splitCsvPath(path, folder, base))
+        return;
+    if (m_monitorClash)
+        m_monitorClash->setRemainingCount(0);
+    importMonitorFile(folder, base, true);
+}
+
+void MainWindow::importAllMonitorSlot()
+{
+    const QStringList files = tv::ui::getOpenFileNames(
+        this, tr("Open File"), documentsPath(QString()), tr("Excel(*.csv)"));
+    if (files.isEmpty())
+        return;
+    QStringList names;
+    getMonitorTableNames(names);
+    QMap<QString, QString> freeFiles;
+    QMap<QString, QString> clashing;
+    partitionMonitorFiles(files, names, freeFiles, clashing);
+    for (auto it = freeFiles.cbegin(); it != freeFiles.cend(); ++it)
+        importMonitorFile(it.value(), it.key(), true);
+    if (clashing.isEmpty())
+        return;
+    if (m_monitorClash)
+        m_monitorClash->setRemainingCount(clashing.size() - 1);
+    bool first = true;
+    for (auto it = clashing.cbegin(); it != clashing.cend(); ++it) {
+        importMonitorFile(it.value(), it.key(), first);
+        first = false;
+        if (!m_monitorClash || m_monitorClash->isCancelled())
+            return;
+    }
+    tv::ui::information(this, tr("Tip"), tr("Import Finished!"));
+}
+
+void MainWindow::importMonitorFile(const QString &folder, const QString &baseName, bool askAlways)
+{
+    // The table takes the file's name: it must be a name a table may have.
+    if (!isValidTableName(baseName)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("\"%1\" cannot be the name of a monitor table.").arg(baseName));
+        return;
+    }
+    ProjectTreeView *tree = m_projectTreeDock ? m_projectTreeDock->getTreeView() : nullptr;
+    ProjectTreeModel *model = tree ? tree->getModel() : nullptr;
+    QStringList names;
+    getMonitorTableNames(names);
+    QString name = baseName;
+    const bool clash = names.contains(name);
+    const QString importPath = folder + baseName;
+    project *p = project::instance();
+    if (!clash) {
+        if (model)
+            model->addMonitorTableItem(name);
+        if (m_middleWin)
+            m_middleWin->addMonitorTableWnd(name, WND_MONITOR);
+    } else {
+        // Without the clash dialog a clashing file is not imported.
+        if (!m_monitorClash)
+            return;
+        QStringList paths;
+        if (p)
+            p->monitorTablePaths(paths);
+        QString existing;
+        if (paths.contains(importPath)) {
+            existing = importPath;
+        } else {
+            for (const QString &entry : qAsConst(paths))
+                if (entry.mid(qMax(entry.lastIndexOf(QLatin1Char('/')),
+                                   entry.lastIndexOf(QLatin1Char('\\'))) +
+                              1) == baseName)
+                    existing = entry;
+        }
+        m_monitorClash->setFileInfo(importPath, existing, baseName);
+        const int remaining = m_monitorClash->remainingCount();
+        if (remaining >= 0 && (askAlways || !m_monitorClash->applyToAll()))
+            m_monitorClash->ask();
+        const int choice = m_monitorClash->choice();
+        const bool accepted = m_monitorClash->isAccepted();
+        m_monitorClash->setRemainingCount(remaining - 1);
+        if (!accepted || choice == MonitorClashChooser::Skip)
+            return;
+        if (choice == MonitorClashChooser::CopyAndAdd) {
+            uniqueTableName(names, name);
+            if (model)
+                model->addMonitorTableItem(name);
+            if (m_middleWin)
+                m_middleWin->addMonitorTableWnd(name, WND_MONITOR);
+        } else if (tree) {
+            tree->setItemSeled(WND_MONITOR, 0, name);
+        }
+    }
+    if (importPath.isEmpty())
+        return;
+    const QList<QStringList> rows = readCsvForImport(importPath + QLatin1String(".csv"));
+    const CsvTypeCheck check = checkCsvType(rows, QLatin1String(tablecsv::kMonitorType));
+    if (check == CsvTypeCheck::TooShort)
+        return;
+    if (check == CsvTypeCheck::Match) {
+        if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))
+            w->importCsvLines(rows);
+    } else {
+        tv::ui::information(this, tr("Tip"), tr("File type error, need Component table file!"));
+    }
+    if (p)
+        p->addMonitorTablePath(folder + name, clash);
+    setProjectModified();
+}

@@ -1,0 +1,248 @@
+#include "tablecsv.h"
+
+#include "project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <spdlog/spdlog.h>
+
+namespace tablecsv {
+
+const char *const kSymbolType = "Symbol";
+const char *const kMonitorType = "Component";
+const char *const kDataBlockType = "Data Block";
+const char *const kOscilloscopeType = "Oscilloscope";
+
+namespace {
+
+QTextCodec *gb2312()
+{
+    return QTextCodec::codecForName("GB2312");
+}
+
+} // namespace
+
+QStringList symbolColumns()
+{
+    return {QObject::tr("Symbol"), QObject::tr("Address"), QObject::tr("Notes")};
+}
+
+QStringList monitorColumns()
+{
+    return {QObject::tr("RegisterName"), QObject::tr("Type"), QObject::tr("Hex"),
+            QObject::tr("Value")};
+}
+
+QStringList dataBlockColumns()
+{
+    return {QObject::tr("Reg Name"), QObject::tr("Type"), QObject::tr("Scale"),
+            QObject::tr("Value"), QObject::tr("Notes")};
+}
+
+QString quoteCell(const QString &cell)
+{
+    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) &&
+        !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray tableBytes(const Header &header, const QString &tableType,
+                      const QList<QStringList> &rows)
+{
+    QString text;
+    const auto headerLine = [&text](const QString &label, const QString &value) {
+        text += label + QLatin1Char(',') + quoteCell(value) + QLatin1Char('\n');
+    };
+    headerLine(QObject::tr("PLCType:"), header.plcType);
+    headerLine(QObject::tr("projectName:"), header.projectName);
+    headerLine(QObject::tr("writeTime:"),
+               header.writeTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")));
+    headerLine(QObject::tr("TableType:"), tableType);
+    for (const QStringList &row : rows) {
+        for (const QString &cell : row)
+            text += quoteCell(cell) + QLatin1Char(',');
+        text += QLatin1Char('\n');
+    }
+    return gb2312()->fromUnicode(text);
+}
+
+QList<QStringList> parseText(const QString &text)
+{
+    QList<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            inQuotes = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            if (field.endsWith(QLatin1Char('\r')))
+                field.chop(1);
+            fields << field;
+            field.clear();
+            lines << fields;
+            fields.clear();
+        } else {
+            field += c;
+        }
+    }
+    // An unclosed quote takes the rest of the text as its cell.
+    fields << field;
+    lines << fields;
+    return lines;
+}
+
+} // namespace tablecsv
+
+bool writeCsvTable(const QString &tableType, const QString &fileName,
+                   const QList<QStringList> &rows, QString *error)
+{
+    tablecsv::Header header;
+    if (const project *p = project::instance()) {
+        header.plcType = p->plcType();
+        header.projectName = p->name();
+    }
+    header.writeTime = QDateTime::currentDateTime();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(tablecsv::tableBytes(header, tableType, rows)) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error)
+{
+    QFile file(QDir::current().absoluteFilePath(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        SPDLOG_DEBUG("OPEN FILE FAILED");
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.size() > tablecsv::kMaxFileBytes) {
+        if (error)
+            *error = QObject::tr("The file is larger than %1 MB.")
+                         .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
+        return false;
+    }
+    const QByteArray bytes = file.read(tablecsv::kMaxFileBytes + 1);
+    if (bytes.size() > tablecsv::kMaxFileBytes) {
+        if (error)
+            *error = QObject::tr("The file is larger than %1 MB.")
+                         .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
+        return false;
+    }
+    rows << tablecsv::parseText(tablecsv::gb2312()->toUnicode(bytes));
+    return true;
+}
+
+CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expected)
+{
+    if (rows.size() <= 3 || rows.at(3).isEmpty() ||
+        (rows.at(3).size() == 1 && rows.at(3).at(0).isEmpty()))
+        return CsvTypeCheck::TooShort;
+    if (rows.at(3).size() < 2)
+        return CsvTypeCheck::WrongType;
+    return rows.at(3).at(1).simplified() == expected ? CsvTypeCheck::Match
+                                                     : CsvTypeCheck::WrongType;
+}
+
+bool splitCsvPath(const QString &path, QString &folder, QString &baseName)
+{
+    int cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        cut = path.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0)
+        return false;
+    folder = path.left(cut + 1);
+    baseName = path.mid(cut + 1);
+    baseName.chop(4);
+    return true;
+}
+
+bool uniqueTableName(const QStringList &names, QString &name)
+{
+    const bool taken = names.contains(name);
+    int n = 1;
+    while (names.contains(name)) {
+        bool replaced = false;
+        for (int open = name.indexOf(QLatin1Char('(')); open >= 0;
+             open = name.indexOf(QLatin1Char('('), open + 1)) {
+            int end = open + 1;
+            while (end < name.size() && name.at(end).isDigit() && name.at(end).unicode() < 128)
+                ++end;
+            if (end >= name.size() || name.at(end) != QLatin1Char(')'))
+                continue;
+            const QString digits = name.mid(open + 1, end - open - 1);
+            if (digits.isEmpty()) {
+                n = 1;
+            } else {
+                bool ok = false;
+                const int v = digits.toInt(&ok);
+                if (!ok || v == INT_MAX)
+                    continue;
+                n = v + 1;
+            }
+            name.replace(open + 1, digits.size(), QString::number(n));
+            replaced = true;
+            break;
+        }
+        if (!replaced)
+            name += QLatin1Char('(') + QString::number(n + 1) + QLatin1Char(')');
+    }
+    return taken;
+}
+
+void partitionMonitorFiles(const QStringList &files, const QStringList &monitorNames,
+                           QMap<QString, QString> &freeFiles, QMap<QString, QString> &clashingFiles)
+{
+    for (const QString &path : files) {
+        QString folder;
+        QString base;
+        if (!splitCsvPath(path, folder, base))
+            continue;
+        if (monitorNames.contains(base))
+            clashingFiles.insert(base, folder);
+        else
+            freeFiles.insert(base, folder);
+    }
+}
+
+bool isValidTableName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 20 || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c.isSpace() || QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The comma-separated table files of the symbol, monitor and data block tables: four
+// header lines (controller type, project name, write time, table type), the column
+// titles, then one line per row. Every cell is followed by ","; cells are quoted where
+// they hold a comma, a quote or a line break, and the reader takes quoted and plain
+// cells. The text is GB2312.
+namespace tablecsv {
+
+// The table type values of the fourth line; they are written untranslated, so a file
+// reads the same whatever the language it was written in.
+extern const char *const kSymbolType;
+extern const char *const kMonitorType;
+extern const char *const kDataBlockType;
+extern const char *const kOscilloscopeType;
+
+// Files larger than this are refused by the reader.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+struct Header
+{
+    QString plcType;
+    QString projectName;
+    QDateTime writeTime;
+};
+
+// The translated column titles of each table kind.
+QStringList symbolColumns();
+QStringList monitorColumns();
+QStringList dataBlockColumns();
+
+// One cell as written: quoted when it holds ",", a double quote, a carriage return or
+// a line feed.
+QString quoteCell(const QString &cell);
+// The file's bytes: header lines 1 to 4, then every list of rows as one line.
+QByteArray tableBytes(const Header &header, const QString &tableType,
+                      const QList<QStringList> &rows);
+// Splits text into lines of fields: a line ends at a line feed outside quotes (a
+// carriage return before it is dropped), a field at a comma outside quotes. The text
+// after the last line feed is a last line of one (empty) field.
+QList<QStringList> parseText(const QString &text);
+
+} // namespace tablecsv
+
+// Writes the table file (rows starts with the column titles) with the open project's
+// type and name and the current time; false with error set when it cannot be written.
+bool writeCsvTable(const QString &tableType, const QString &fileName,
+                   const QList<QStringList> &rows, QString *error = nullptr);
+// Appends the lines of the file to rows (header lines included); false with error set
+// when the file cannot be read or is too large.
+bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr);
+// The type value of a read table: empty when there are fewer than four lines or the
+// fourth is empty (the import then ends silently); the single-field fourth line gives
+// a value that matches no type.
+enum class CsvTypeCheck { TooShort, WrongType, Match };
+CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expected);
+
+bool splitCsvPath(const QString &path, QString &folder, QString &baseName);
+// Makes name unique among names by counting up its first "(n)" group, or appending
+// "(2)"; returns whether name was taken.
+bool uniqueTableName(const QStringList &names, QString &name);
+// Splits files by whether their base name is already one of monitorNames: both maps go
+// from base name to folder.
+void partitionMonitorFiles(const QStringList &files, const QStringList &monitorNames,
+                           QMap<QString, QString> &freeFiles,
+                           QMap<QString, QString> &clashingFiles);
+// Whether a table name taken from a file name is allowed: 1 to 20 characters, none
+// of them a blank or one of \ / : * ? " < > |, and not "." or "..".
+bool isValidTableName(const QString &name);

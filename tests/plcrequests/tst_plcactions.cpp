@@ -1,0 +1,884 @@
+// The PLC menu's requests on the running window, the link on the controller emulator:
+// compile and compile all, run and stop, write, read and verify with scripted dialogs,
+// the machine-code export and the firmware image check.
+#include "plcactionsfixture.h"
+
+#include "../menus/menusfixture.h"
+#include "../workspace/workspacefixture.h"
+
+#include "actiondebug.h"
+#include "actiongroups.h"
+#include "commonfunctions.h"
+#include "communication.h"
+#include "controller.h"
+#include "globalstate.h"
+#include "insmodule.h"
+#include "machinecode.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "menus.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "transfersources.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+ScriptedWriteDialog *ScriptedWriteDialog::last = nullptr;
+QStringList ScriptedWriteDialog::exportItems;
+bool ScriptedWriteDialog::exportOk = true;
+int ScriptedVerifyDialog::scope = 1;
+
+namespace {
+
+const char *const kCompileHeader =
+    "------------ Tolvex : Project(Line) Compile message ------------";
+
+bool linkRunning()
+{
+    const communication *link = communication::instance();
+    return link && link->isRunning();
+}
+
+// The run and stop commands among the frames the controller received: the forced
+// stop relay on and off, and the two forced run relays.
+QStringList runStopFrames(const QStringList &frames)
+{
+    QStringList out;
+    for (const QString &f : frames)
+        for (const char *cmd : {"E72560", "E82560", "E72360", "E72460"})
+            if (f.contains(QLatin1String(cmd)))
+                out << QString::fromLatin1(cmd);
+    return out;
+}
+
+QString uploadFile()
+{
+    return QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp"));
+}
+
+void writeUploadFile(const QByteArray &bytes)
+{
+    QFile f(uploadFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray listingUpload(const QStringList &lines)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s << QStringLiteral("Instruction") << qint32(lines.size());
+    for (const QString &l : lines)
+        s << l;
+    s << QStringLiteral("Config") << qint32(1) << QStringLiteral("K1");
+    s << QStringLiteral("Anntation") << qint32(1) << QStringLiteral("X0 start");
+    return bytes;
+}
+
+// An RZ50 upload result file: the lines as the encoder makes them into machine code.
+QByteArray machineCodeUpload(const QStringList &lines)
+{
+    QStringList words, notes;
+    int steps = 0;
+    for (const QString &line : lines)
+        if (!specificPLC::instance()->machineCodeGenerator()->generateLineRZ50(line, words, steps,
+                                                                               notes))
+            return QByteArray();
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out << QStringLiteral("Instruction") << qint32(words.size());
+    for (const QString &w : words)
+        out << w;
+    out << QStringLiteral("ConstantPoolData") << QString();
+    out << QStringLiteral("InstructionNotes") << QString();
+    return file;
+}
+
+programWnd *mainProgram(MainWindow &w)
+{
+    return dynamic_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+}
+
+QStringList mainLines(MainWindow &w)
+{
+    QStringList lines;
+    int count = 0;
+    if (programWnd *m = mainProgram(w)) {
+        m->checkProgram();
+        m->getProgramStl(lines, count);
+    }
+    return lines;
+}
+
+void putLittleEndian(QByteArray &bytes, int at, quint32 v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A well-formed firmware image of bodySize bytes.
+QByteArray firmwareImage(int bodySize)
+{
+    QByteArray header(64, '\0');
+    for (int i = 0; i < 54; ++i)
+        header[i] = char(i * 7);
+    QByteArray body(bodySize, '\0');
+    quint32 bodySum = 0;
+    for (int i = 0; i < bodySize; ++i) {
+        body[i] = char(i * 31 + 5);
+        bodySum += quint8(body.at(i));
+    }
+    quint32 headerSum = 0;
+    for (int i = 0; i < 54; ++i)
+        headerSum += quint8(header.at(i));
+    putLittleEndian(header, 54, headerSum & 0xFFFF, 2);
+    putLittleEndian(header, 56, quint32(bodySize), 4);
+    putLittleEndian(header, 60, bodySum, 4);
+    return header + body;
+}
+
+} // namespace
+
+class TestPlcActions : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<menustest::OnlineShell> m_shell;
+    RecordedVerifyResults m_results;
+
+    MainWindow &window() { return m_shell->window(); }
+    ActionPLC *plc() { return window().actionPlc(); }
+    QStringList output() { return window().outputDock()->messages(); }
+    QString lastLine()
+    {
+        const QStringList lines = output();
+        return lines.isEmpty() ? QString() : lines.last();
+    }
+
+    // MAIN as an instruction list with the given text.
+    bool setMainText(const QString &text)
+    {
+        programWnd *m = mainProgram(window());
+        if (!m || !m->switchCodeMode(1))
+            return false;
+        m->getTextEdit()->setPlainText(text);
+        return true;
+    }
+
+    void registerDialogs()
+    {
+        PlcDialogFactory &f = plc()->dialogFactory();
+        f.registerWriteDialog<ScriptedWriteDialog>();
+        f.registerReadDialog<ScriptedReadDialog>();
+        f.registerVerifyDialog<ScriptedVerifyDialog>();
+        f.registerVerifyResult(&m_results);
+    }
+
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<menustest::OnlineShell>();
+        QVERIFY(m_shell->openProject());
+        QTRY_VERIFY(mainProgram(window()));
+        m_shell->activate(WND_PROGRAM, 0);
+        m_results = RecordedVerifyResults();
+        ScriptedWriteDialog::exportItems.clear();
+        ScriptedWriteDialog::exportOk = true;
+        ActionPLC::lastWriteSelectionMode = 0;
+        QFile::remove(uploadFile());
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // ---- compile
+
+    void compileAllWithOneError()
+    {
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Q5\nEND")));
+        plc()->compileAllAction->trigger();
+        const QStringList out = output();
+        QVERIFY2(out.size() >= 4, qPrintable(out.join('|')));
+        QCOMPARE(out.at(0), QString::fromLatin1(kCompileHeader));
+        QCOMPARE(out.at(1), QStringLiteral("Start compile..."));
+        QCOMPARE(out.last(), QStringLiteral("Compile failed ."));
+        // Compile All saves whatever the result: Save is off again.
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+    }
+
+    void compileCurrentProgram()
+    {
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        window().menuFile()->setSaveEnabled(true);
+        plc()->compileAction->trigger();
+        // The compile's own lines lie between the framing lines.
+        QCOMPARE(output(), (QStringList{QString::fromLatin1(kCompileHeader),
+                                        QStringLiteral("Start compile..."),
+                                        QStringLiteral("MAIN.pgm  (3 Step)"),
+                                        QStringLiteral("Compile succeed .")}));
+        QVERIFY(window().menuFile()->isSaveEnabled()); // compile does not save
+    }
+
+    void compileWithSymbolTableActiveDoesNothing()
+    {
+        window().outputDock()->showMessages(true, {QStringLiteral("before")});
+        MiddleWin::setWndFactory(WND_SYMBOL, [](const WndRequest &r) -> MdiWindowBase * {
+            return new wstest::TestWnd(WND_SYMBOL, r.name);
+        });
+        window().middleWin()->showWindow(WND_SYMBOL, QStringLiteral("Symbol"), 0);
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+        QTRY_COMPARE(window().middleWin()->getCurrentWndType(), WND_SYMBOL);
+        plc()->compileAction->trigger();
+        QCOMPARE(output(), QStringList{QStringLiteral("before")});
+    }
+
+    // ---- run and stop
+
+    void runAndStop_data()
+    {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<bool>("startsRunning");
+        QTest::addColumn<bool>("monitoring");
+        QTest::addColumn<QStringList>("commands");
+        const QStringList runFrames{"E82560", "E72360", "E72460"};
+        QTest::newRow("run a stopped controller") << true << false << false << runFrames;
+        QTest::newRow("run a running controller") << true << true << false << QStringList();
+        QTest::newRow("stop a running controller")
+            << false << true << false << QStringList{"E72560"};
+        QTest::newRow("stop a stopped controller") << false << false << false << QStringList();
+        QTest::newRow("run while monitoring") << true << false << true << runFrames;
+        QTest::newRow("run a running controller while monitoring")
+            << true << true << true << QStringList();
+        QTest::newRow("stop while monitoring") << false << true << true << QStringList{"E72560"};
+    }
+    void runAndStop()
+    {
+        QFETCH(bool, run);
+        QFETCH(bool, startsRunning);
+        QFETCH(bool, monitoring);
+        QFETCH(QStringList, commands);
+        tvemu::Controller &c = m_shell->controller();
+        c.setRunning(startsRunning);
+        if (monitoring) {
+            QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+            QTRY_VERIFY(linkRunning());
+        }
+        QSignalSpy stopped(communication::instance(), &communication::communicationDown);
+        c.clearReceivedFrames();
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Yes);
+        (run ? plc()->runAction : plc()->stopAction)->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).title, QStringLiteral("Tip"));
+        QCOMPARE(ui.shown().at(0).text, run ? QStringLiteral("Perform the Run operations?")
+                                            : QStringLiteral("Perform the Stop operations?"));
+        QCOMPARE(runStopFrames(c.receivedFrames()), commands);
+        QCOMPARE(c.running(), run);
+        // Monitoring resumes after the command, and only when it was on.
+        if (monitoring)
+            QTRY_VERIFY(linkRunning());
+        else
+            QVERIFY(!linkRunning());
+        QCOMPARE(isMonitoring(), monitoring);
+    }
+
+    void runAnsweredNoSendsNothing()
+    {
+        tvemu::Controller &c = m_shell->controller();
+        c.setRunning(false);
+        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        QTRY_VERIFY(linkRunning());
+        c.clearReceivedFrames();
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        plc()->runAction->trigger();
+        QCOMPARE(runStopFrames(c.receivedFrames()), QStringList());
+        QVERIFY(!c.running());
+        QVERIFY(linkRunning()); // monitoring was left as it was
+    }
+
+    // ---- write
+
+    void writeHandsTheListingToTheDialog()
+    {
+        registerDialogs();
+        QVERIFY(plc()->writeAction->isVisible());
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
+        for (int round = 0; round < 2; ++round) {
+            tvtest::ScriptedInteraction ui;
+            int appliedMode = -1;
+            QString title;
+            QStringList calls, listing;
+            ui.answerDialog([&](QDialog *d) {
+                auto *w = qobject_cast<ScriptedWriteDialog *>(d);
+                if (!w)
+                    return 0;
+                title = w->windowTitle();
+                calls = w->calls;
+                listing = w->listing;
+                appliedMode = w->appliedMode;
+                w->emitStartWrite();
+                w->setSelectionMode(round == 0 ? 2 : 3);
+                return round == 0 ? 1 : 0;
+            });
+            plc()->writeAction->trigger();
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(title, QStringLiteral("PLC Programma Write"));
+            QCOMPARE(calls, (QStringList{"list", "size", "mode", "password"}));
+            QCOMPARE(listing, (QStringList{"LD X0", "OUT Y0", "FEND", "END"}));
+            // The second dialog opens in the mode the first was left in.
+            QCOMPARE(appliedMode, round == 0 ? 0 : 2);
+            const QStringList out = output();
+            QCOMPARE(out.value(0),
+                     QStringLiteral(
+                         "------------ Tolvex : Project(Line) DownLoad message ------------"));
+            QCOMPARE(out.value(1), QStringLiteral("Start compile..."));
+            QCOMPARE(out.mid(out.size() - 3),
+                     (QStringList{"Compile succeed .", "Start download...",
+                                  round == 0 ? "Download succeed ." : "Download failed ."}));
+        }
+        QCOMPARE(ActionPLC::lastWriteSelectionMode, 3);
+        QCOMPARE(resume.count(), 0); // monitoring was off
+    }
+
+    void writeWithCompileErrorOpensNoDialog()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Q5\nEND")));
+        tvtest::ScriptedInteraction ui;
+        plc()->writeAction->trigger();
+        QCOMPARE(ui.shown().size(), 0);
+        QCOMPARE(lastLine(), QStringLiteral("Compile failed ."));
+    }
+
+    void writeWhileMonitoringResumesOnce()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        QTRY_VERIFY(linkRunning());
+        QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
+        tvtest::ScriptedInteraction ui;
+        bool linkStopped = false;
+        ui.answerDialog([&](QDialog *) {
+            linkStopped = !linkRunning();
+            return 0;
+        });
+        plc()->writeAction->trigger();
+        QVERIFY(linkStopped);
+        QCOMPARE(resume.count(), 1);
+        QCOMPARE(resume.at(0).at(0).toBool(), true);
+        QTRY_VERIFY(linkRunning());
+    }
+
+    // ---- read
+
+    void readRebuildsMain()
+    {
+        registerDialogs();
+        QVERIFY(plc()->readAction->isVisible());
+        const QStringList uploaded{"LD X1", "OUT Y1", "END"};
+        window().menuFile()->setSaveEnabled(false);
+        tvtest::ScriptedInteraction ui;
+        QString title;
+        int appliedMode = -1;
+        ui.answerDialog([&](QDialog *d) {
+            auto *r = qobject_cast<ScriptedReadDialog *>(d);
+            if (!r)
+                return 0;
+            title = r->windowTitle();
+            appliedMode = r->appliedMode;
+            r->emitStartRead();
+            writeUploadFile(listingUpload(uploaded));
+            return 1;
+        });
+        plc()->readAction->trigger();
+        QCOMPARE(title, QStringLiteral("Read Program"));
+        QCOMPARE(appliedMode, 0);
+        QCOMPARE(output(),
+                 (QStringList{"------------ Tolvex : Project(Line) UpLoad message ------------",
+                              "Start upload...", "Upload succeed ."}));
+        QCOMPARE(mainLines(window()), (QStringList{"LD X1", "OUT Y1", "FEND"}));
+        QVERIFY(!QFile::exists(uploadFile()));
+        QVERIFY(window().menuFile()->isSaveEnabled()); // marked modified
+    }
+
+    // A missing, cut or oversized upload file fails the upload and leaves the project.
+    void readOfADamagedFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("write");
+        const QByteArray whole = listingUpload({"LD X1", "OUT Y1", "END"});
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("truncated") << whole.left(whole.size() - 5) << true;
+        QByteArray huge;
+        {
+            QDataStream s(&huge, QIODevice::WriteOnly);
+            s << QStringLiteral("Instruction") << qint32(0x7FFFFFF0) << QStringLiteral("LD X1");
+        }
+        QTest::newRow("oversized count") << huge << true;
+        // Settings of COM0 first, then a cut: the settings must not be taken either.
+        QByteArray settingsThenCut;
+        {
+            QDataStream s(&settingsThenCut, QIODevice::WriteOnly);
+            s << QStringLiteral("Instruction") << qint32(1) << QStringLiteral("END");
+            s << QStringLiteral("COM0 protocol config") << QStringLiteral("NONE");
+            s << QStringLiteral("Config") << qint32(5) << QStringLiteral("K1");
+        }
+        QTest::newRow("settings then cut") << settingsThenCut << true;
+    }
+    void readOfADamagedFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, write);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        const QStringList before = mainLines(window());
+        window().menuFile()->setSaveEnabled(false);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *) {
+            if (write)
+                writeUploadFile(bytes);
+            return 1;
+        });
+        plc()->readAction->trigger();
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
+        QCOMPARE(mainLines(window()), before);
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+    }
+
+    void readCancelledIsAFailedUpload()
+    {
+        registerDialogs();
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return 0; });
+        plc()->readAction->trigger();
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
+    }
+
+    // ---- verify
+
+    void verify_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QStringList>("uploaded");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("parameters");
+        QTest::newRow("same program, other case and blanks")
+            << 1 << QStringList{"ld  x0", "OUT\tY0", "fend", "END"} << "fit"
+            << "inconformity";
+        QTest::newRow("other program")
+            << 1 << QStringList{"LD X1", "OUT Y0", "FEND", "END"} << "inconformity"
+            << "inconformity";
+        QTest::newRow("one line more")
+            << 3 << QStringList{"LD X0", "OUT Y0", "FEND", "NOP", "END"} << "inconformity"
+            << "inconformity";
+        QTest::newRow("parameters only") << 2 << QStringList{"LD X0", "OUT Y0", "FEND", "END"} << ""
+                                         << "inconformity";
+    }
+    void verify()
+    {
+        QFETCH(int, scope);
+        QFETCH(QStringList, uploaded);
+        QFETCH(QString, program);
+        QFETCH(QString, parameters);
+        registerDialogs();
+        QVERIFY(plc()->verifyAction->isVisible());
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        ScriptedVerifyDialog::scope = scope;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            if (!qobject_cast<ScriptedVerifyDialog *>(d))
+                return 0;
+            writeUploadFile(listingUpload(uploaded));
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.calls, (QStringList{"clear", "set", "show"}));
+        QCOMPARE(m_results.scope, scope);
+        QCOMPARE(m_results.program, program);
+        QCOMPARE(m_results.parameters, parameters);
+        QVERIFY(!QFile::exists(uploadFile()));
+        m_results.calls.clear();
+        plc()->verifyResultAction->trigger();
+        QCOMPARE(m_results.calls, QStringList{"show"});
+    }
+
+    void verifyWithoutUploadReportsNoFit()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        ScriptedVerifyDialog::scope = 1;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return 1; }); // no file written
+        plc()->verifyAction->trigger();
+        QVERIFY(m_results.calls.isEmpty());
+        QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
+    }
+
+    // The RZ50 series uploads machine code: the words decode into the listing, which the
+    // read puts into MAIN and the verify compares.
+    void rz50ReadAndVerify()
+    {
+        registerDialogs();
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        m_shell->controller().reset(cfg);
+        specificPLC *model = specificPLC::instance();
+        model->setModel(QStringLiteral("RZ50"), QStringLiteral("RZ series/RZ50"));
+        insModule::instance()->loadInstructionTable();
+        QVERIFY(isRZ50Series());
+        const QByteArray file = machineCodeUpload({"LD M100", "OUT Y1", "FEND", "END"});
+        QVERIFY(!file.isEmpty());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->readAction->trigger();
+        QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
+        QCOMPARE(mainLines(window()), (QStringList{"LD M100", "OUT Y1", "FEND"}));
+
+        // The project's listing (a classic project under an RZ50 model) is "END" alone:
+        // the uploaded program does not fit, an uploaded "END" does.
+        ScriptedVerifyDialog::scope = 1;
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(file);
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("inconformity"));
+        ui.answerDialog([&](QDialog *) {
+            writeUploadFile(machineCodeUpload({"END"}));
+            return 1;
+        });
+        plc()->verifyAction->trigger();
+        QCOMPARE(m_results.program, QStringLiteral("fit"));
+    }
+
+    // ---- machine-code export
+
+    void exportWritesTheMainProgramWords_data()
+    {
+        QTest::addColumn<QStringList>("stream");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("main program") << QStringList{"StartProgram", "3", "4400", "2064", "1234"}
+                                      << QByteArray::fromHex("440020641234"
+                                                             "0F00");
+        QTest::newRow("0F00 dropped, extension left out, 1C00 written")
+            << QStringList{"StartProgram", "9",    "4400", "0F00",        "Extension_2", "AAAA",
+                           "BBBB",         "1C00", "5555", "Extension_0", "6666"}
+            << QByteArray::fromHex("4400"
+                                   "6666"
+                                   "1C00"
+                                   "5555"
+                                   "0F00");
+        QTest::newRow("nothing after the count")
+            << QStringList{"StartProgram", "0"} << QByteArray::fromHex("0F00");
+    }
+    void exportWritesTheMainProgramWords()
+    {
+        QFETCH(QStringList, stream);
+        QFETCH(QByteArray, code);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                          QStringLiteral("QV series/QV20-16"));
+        QVERIFY(isQV20OrQV35_16());
+        ScriptedWriteDialog::exportItems = stream;
+        const QString path = m_shell->shell().home().path(QStringLiteral("out/main.mc"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile old(path); // an older, longer export is replaced
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(500, 'x'));
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ActionPLC::lastWriteSelectionMode = 4;
+        // The project tree's "Export Machine Code".
+        emit window().projectTreeDock()->getTreeView()->rightMenu()->sigExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export succeed ."));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.size(), 28 + code.size());
+        QCOMPARE(bytes.left(4), QByteArray("RQMC"));
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(bytes.mid(4, 19)),
+                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                    .isValid());
+        QCOMPARE(bytes.at(23), '\0');
+        QByteArray length(4, '\0');
+        putLittleEndian(length, 0, quint32(code.size()), 4);
+        QCOMPARE(bytes.mid(24, 4), length);
+        QCOMPARE(bytes.mid(28), code);
+        QCOMPARE(ActionPLC::lastWriteSelectionMode, 4);
+    }
+
+    void exportFailureKeepsTheSelectionMode()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                          QStringLiteral("QV series/QV20-16"));
+        ScriptedWriteDialog::exportItems = QStringList{"NotAProgram", "1"};
+        const QString path = m_shell->shell().home().path(QStringLiteral("bad.mc"));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        plc()->onExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+        QVERIFY(!QFile::exists(path));
+        ScriptedWriteDialog::exportOk = false;
+        ui.answerText(path);
+        plc()->onExportProgramMachineCode();
+        QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+    }
+
+    void exportOnlyForTheQv20()
+    {
+        registerDialogs();
+        tvtest::ScriptedInteraction ui;
+        window().outputDock()->showMessages(true, {QStringLiteral("before")});
+        plc()->onExportProgramMachineCode(); // the RZ30 project
+        QCOMPARE(ui.shown().size(), 0);
+        QCOMPARE(output(), QStringList{QStringLiteral("before")});
+    }
+
+    // ---- firmware image, the small requests
+
+    void firmwareImageChecks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("warning"); // empty: the update dialog opens
+        QTest::newRow("900000 body bytes") << firmwareImage(900000) << QString();
+        QTest::newRow("900001 body bytes")
+            << firmwareImage(900001) << QStringLiteral("ROM size greater than 900K !");
+        QByteArray header = firmwareImage(10);
+        header[3] = char(header.at(3) + 1);
+        QTest::newRow("header checksum") << header << QStringLiteral("ROM head check error !");
+        QByteArray body = firmwareImage(10);
+        body[70] = char(body.at(70) + 1);
+        QTest::newRow("body checksum") << body << QStringLiteral("ROM data check error !");
+        // A file shorter than its header has no body and a zero length field.
+        QTest::newRow("short file")
+            << QByteArray(20, '\x01') << QStringLiteral("ROM head check error !");
+        QTest::newRow("cut body") << firmwareImage(10).left(73)
+                                  << QStringLiteral("ROM length error !");
+    }
+    void firmwareImageChecks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, warning);
+        QByteArray shownHeader;
+        int shownBody = -1;
+        plc()->dialogFactory().registerFirmware(
+            [&](const QByteArray &h, const QString &body, QWidget *parent) {
+                shownHeader = h;
+                shownBody = body.size();
+                auto *d = new QDialog(parent);
+                d->setWindowTitle(QStringLiteral("update"));
+                return d;
+            });
+        QVERIFY(plc()->updateRomAction->isVisible());
+        const QString path = m_shell->shell().home().path(QStringLiteral("image.doro"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ui.answerDialog([](QDialog *) { return 0; });
+        plc()->updateRomAction->trigger();
+        if (warning.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QCOMPARE(shownHeader, file.left(64));
+            QCOMPARE(shownBody, file.size() - 64);
+        } else {
+            QCOMPARE(ui.messageTexts(), QStringList{warning});
+            QCOMPARE(shownBody, -1);
+        }
+    }
+
+    // Each small request runs its registered dialog once the connection test passed.
+    void smallRequestsRunTheirDialogs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action");
+        using M = PlcDialogFactory::Modal;
+        QTest::newRow("storage") << int(M::Storage) << "cleanStorageAction";
+        QTest::newRow("clock") << int(M::Clock) << "setTimeAction";
+        QTest::newRow("recover") << int(M::Recover) << "recoverAction";
+    }
+    void smallRequestsRunTheirDialogs()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        QAction *a = action == "cleanStorageAction" ? plc()->cleanStorageAction
+                     : action == "setTimeAction"    ? plc()->setTimeAction
+                                                    : plc()->recoverAction;
+        m_shell->controller().clearReceivedFrames();
+        plc()->dialogFactory().registerModal(PlcDialogFactory::Modal(kind), [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            d->setWindowTitle(QStringLiteral("scripted"));
+            return d;
+        });
+        QVERIFY(a->isVisible());
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return 0; });
+        if (action == "recoverAction")
+            plc()->PLCRecover(); // disabled in the menu until a project's model allows it
+        else
+            a->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).call, QStringLiteral("dialog"));
+        QCOMPARE(ui.shown().at(0).title, QStringLiteral("scripted"));
+    }
+
+    // The write dialog wrote new IP settings: the controller restarts and the link takes
+    // its new address.
+    void restartAfterSetIp()
+    {
+        QVERIFY(communication::instance()->testConnection());
+        specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.7"),
+                                                QStringLiteral("255.0.0.0"),
+                                                QStringLiteral("127.0.0.1")});
+        plc()->resetDeviceAfterSetIpSlot();
+        QCOMPARE(lastLine(), QStringLiteral("After Set Ip Restart PLC..."));
+        QCOMPARE(m_shell->controller().warmStartCount(), 1);
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.7"));
+    }
+
+    // After the write dialog set new IP settings, the link connects to the new address.
+    void ipChangeBecomesTheLinkTarget()
+    {
+        specificPLC::instance()->setIPAddress1({QStringLiteral("127.0.0.9"),
+                                                QStringLiteral("255.0.0.0"),
+                                                QStringLiteral("127.0.0.1")});
+        applyPlcIpToCommConfig(); // what the write dialog calls
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.9"));
+        specificPLC::instance()->setIPAddress1({QStringLiteral("not an address")});
+        window().applyPlcIpToCommConfig();
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, QStringLiteral("127.0.0.9"));
+    }
+};
+
+// The requests are offered once their dialogs are registered.
+class TestPlcOffer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hiddenUntilRegistered()
+    {
+        ActionPLC a;
+        for (QAction *x : {a.compileAction, a.compileAllAction, a.runAction, a.stopAction})
+            QVERIFY(x->isVisible());
+        for (QAction *x : {a.writeAction, a.readAction, a.verifyAction, a.verifyResultAction,
+                           a.cleanStorageAction, a.setTimeAction, a.updateRomAction,
+                           a.passwordLoginAction, a.passwordClearAction, a.recoverAction,
+                           a.onlineModificationAction, a.lookMessageAction, a.boardInfoAction})
+            QVERIFY(!x->isVisible());
+        QSignalSpy changed(&a, &ActionPLC::offeredRequestsChanged);
+        a.dialogFactory().registerWriteDialog<ScriptedWriteDialog>();
+        QVERIFY(a.writeAction->isVisible());
+        a.dialogFactory().registerVerifyDialog<ScriptedVerifyDialog>();
+        QVERIFY(!a.verifyAction->isVisible()); // the result dialog is needed too
+        RecordedVerifyResults results;
+        a.dialogFactory().registerVerifyResult(&results);
+        QVERIFY(a.verifyAction->isVisible());
+        QVERIFY(a.verifyResultAction->isVisible());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(a.writeAction->shortcut(), QKeySequence(QStringLiteral("F8")));
+        QCOMPARE(a.compileAllAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F7")));
+    }
+
+    // The program registers the dialogs it has at start-up: these requests are reachable.
+    void offeredByTheProgram()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        ActionPLC *a = w.actionPlc();
+        for (QAction *x : {a->writeAction, a->readAction, a->verifyAction, a->verifyResultAction,
+                           a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
+                           a->cleanStorageAction, a->setTimeAction, a->passwordLoginAction,
+                           a->passwordClearAction})
+            QVERIFY2(x->isVisible(), qPrintable(x->text()));
+        for (QAction *x : {a->updateRomAction, a->warmStartAction, a->recoverAction,
+                           a->lookMessageAction, a->boardInfoAction, a->onlineModificationAction})
+            QVERIFY2(!x->isVisible(), qPrintable(x->text()));
+        QVERIFY(w.menuPlc()->verifyMenu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->passwordMenu()->menuAction()->isVisible());
+        const QString path = shell.home().path(QStringLiteral("projects/Line.tvp"));
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(shell.openThroughFileMenu(path));
+        QVERIFY(w.menuPlc()->menu()->menuAction()->isVisible());
+        QVERIFY(w.menuPlc()->menu()->actions().contains(a->writeAction));
+    }
+};
+
+TV_TEST_CLASS(TestPlcOffer)
+
+// The Information Output after Compile All of a program with one error, as the user sees
+// it, kept as plc-compile.png beside the test program.
+class TestPlcCompileShot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compileAllPng()
+    {
+        menustest::OnlineShell s(false);
+        MainWindow &w = s.window();
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(s.openProject());
+        QTRY_VERIFY(mainProgram(w));
+        programWnd *m = mainProgram(w);
+        QVERIFY(m->switchCodeMode(1));
+        m->getTextEdit()->setPlainText(QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Q5\nEND"));
+        // The fixture hides the PLC requests; any registration shows again what the
+        // program offers.
+        w.actionPlc()->dialogFactory().registerFirmware({});
+        QVERIFY(w.actionPlc()->compileAllAction->isVisible());
+        w.actionPlc()->compileAllAction->trigger();
+        const QStringList out = w.outputDock()->messages();
+        QCOMPARE(out.value(0), QString::fromLatin1(kCompileHeader));
+        QCOMPARE(out.value(out.size() - 1), QStringLiteral("Compile failed ."));
+        QCOMPARE(out.filter(QStringLiteral("OUT Q5")).size(), 1); // the one error
+        QVERIFY(w.outputDock()->isVisible());
+        QTest::qWait(100);
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath("plc-compile.png");
+        QVERIFY(w.grab().save(file));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+};
+
+TV_TEST_CLASS(TestPlcCompileShot)
+TV_TEST_CLASS(TestPlcActions)
+#include "tst_plcactions.moc"

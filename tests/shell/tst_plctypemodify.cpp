@@ -1,0 +1,283 @@
+// File > PLC Type Modify on a saved project: the model changes, the project is saved
+// and reopened from its container; the refusals change nothing.
+#include "shellfixture.h"
+
+#include "actiondebug.h"
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "plctypemodifydlg.h"
+
+#include "plc.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+// The dialog gets the model and points and its Confirm is pressed.
+std::function<int(QDialog *)> choose(const QString &type, const QString &points)
+{
+    return [type, points](QDialog *d) {
+        auto *dlg = qobject_cast<PLCTypeModifyDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->typeBox()->setCurrentText(type);
+        if (!points.isEmpty())
+            dlg->pointsBox()->setCurrentText(points);
+        dlg->accept();
+        return dlg->result();
+    };
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The model stored in the container, read by a project of its own.
+QString storedModel(const QString &path)
+{
+    project::createInstance();
+    const bool ok = project::instance()->open(path);
+    const QString model =
+        ok ? project::instance()->plcType() + "/" + project::instance()->pointCount() : QString();
+    project::instance()->close();
+    project::destroyInstance();
+    return model;
+}
+
+} // namespace
+
+class TestPlcTypeModify : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Plant.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void changes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("axes");
+        const QString local = "Node:Axis_%1(Local Real axis)";
+        QTest::newRow("RZ60") << QString("RZ60") << QString("32") << QString("RZ60/32")
+                              << QString("RZ60")
+                              << QStringList{local.arg(1), local.arg(2), local.arg(3),
+                                             local.arg(4)};
+        QTest::newRow("QV35-32") << QString("QV35-32") << QString() << QString("RZ10/32")
+                                 << QString("RZ10") << QStringList{};
+    }
+    // The model goes into the saved container, the reopened project shows it, and the
+    // commands of an open project are there again.
+    void changes()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, points);
+        QFETCH(QString, stored);
+        QFETCH(QString, model);
+        QFETCH(QStringList, axes);
+        MainWindow &w = m_shell->window();
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(choose(type, points));
+        ui.answerButton(QMessageBox::Yes);
+        w.actionFile()->plcTypeModifyAction()->trigger();
+        QCOMPARE(ui.shown().at(0).title, QString("PLC Type Modify"));
+        QCOMPARE(ui.shown().at(1).title, QString("Type Modify"));
+        QVERIFY(ui.messageTexts().at(0).startsWith("The project will be changed to " + type +
+                                                   (points.isEmpty() ? "" : "-" + points)));
+        QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->plcType() + "/" + project::instance()->pointCount(), stored);
+        QCOMPARE(specificPLC::instance()->getModel(), model);
+        QVERIFY(w.actionFile()->closeAction()->isEnabled());
+        QVERIFY(w.actionFile()->plcTypeModifyAction()->isEnabled());
+        QVERIFY(!w.menuFile()->isSaveEnabled());
+        QStringList axisNames;
+        w.getAxisNames(axisNames);
+        QCOMPARE(axisNames, axes);
+        project::instance()->close();
+        project::destroyInstance();
+        QCOMPARE(storedModel(m_path), stored);
+    }
+
+    // From one model of the RZ50 family to another the axes follow: RZ50's real axes
+    // become RZ60's local ones; back on RZ50 with 60TD points there are six real axes.
+    void axesFollow()
+    {
+        ActionFile *f = m_shell->window().actionFile();
+        const auto change = [f](const QString &type, const QString &points) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(choose(type, points));
+            ui.answerButton(QMessageBox::Yes);
+            f->plcTypeModifyAction()->trigger();
+            return ui.messageTexts().last();
+        };
+        const auto axes = [this] {
+            QStringList names;
+            m_shell->window().getAxisNames(names);
+            return names;
+        };
+        const QString ok = "PLC Type modification success!";
+        QCOMPARE(change("RZ50", "32"), ok);
+        QCOMPARE(axes().size(), 4);
+        QCOMPARE(axes().at(0), QString("Node:Axis_1(Real axis)"));
+        QCOMPARE(change("RZ60", "32"), ok);
+        QCOMPARE(axes(),
+                 QStringList({"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
+                              "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
+        QCOMPARE(change("RZ52", ""), ok);
+        QCOMPARE(axes(), QStringList({"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)",
+                                      "Node:Axis_3(Real axis)", "Node:Axis_4(Real axis)"}));
+    }
+
+    // A project that came from its index is reopened from the container the save wrote.
+    void fromIndex()
+    {
+        const QString index = QFileInfo(m_path).absolutePath() + "/Plant.tvm";
+        project::instance()->setPath(index);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(choose("RZ60", "60"));
+        ui.answerButton(QMessageBox::Yes);
+        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
+        QCOMPARE(project::instance()->path(), m_path);
+        QCOMPARE(project::instance()->plcType(), QString("RZ60"));
+    }
+
+    // Refused or cancelled: the project and its file stay as they were.
+    void nothingChanges_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("online") << "online"
+                                << QStringList{"Please stop Monitoring or Simulating first"} << 0;
+        QTest::newRow("no file") << "no file" << QStringList{"Please save the project first !"}
+                                 << 0;
+        QTest::newRow("cancelled") << "cancelled" << QStringList{} << 1;
+        QTest::newRow("not confirmed") << "not confirmed" << QStringList{"?"} << 1;
+    }
+    void nothingChanges()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, messages);
+        QFETCH(int, dialogs);
+        MainWindow &w = m_shell->window();
+        const QByteArray before = fileBytes(m_path);
+        QAction *monitoring = w.actionDebug()->monitoringAction;
+        tvtest::ScriptedInteraction ui;
+        if (situation == "online") {
+            monitoring->blockSignals(true);
+            monitoring->setCheckable(true);
+            monitoring->setChecked(true);
+            monitoring->blockSignals(false);
+        } else if (situation == "no file") {
+            project::instance()->setPath(QString());
+        } else if (situation == "cancelled") {
+            ui.answerCancel();
+        } else {
+            ui.answerDialog(choose("RZ60", "16"));
+            ui.answerButton(QMessageBox::No);
+        }
+        w.actionFile()->plcTypeModifyAction()->trigger();
+        if (situation == "online") {
+            monitoring->blockSignals(true);
+            monitoring->setChecked(false);
+            monitoring->blockSignals(false);
+        }
+        int shownDialogs = 0;
+        for (const auto &s : ui.shown())
+            shownDialogs += s.call == "dialog";
+        QCOMPARE(shownDialogs, dialogs);
+        if (situation == "not confirmed")
+            QVERIFY(ui.messageTexts().size() == 1 &&
+                    ui.messageTexts().at(0).startsWith("The project will be changed to RZ60-16"));
+        else
+            QCOMPARE(ui.messageTexts(), messages);
+        QCOMPARE(project::instance()->plcType(), QString("RZ30"));
+        QCOMPARE(fileBytes(m_path), before);
+    }
+
+    // A save that fails is reported, and the change stays in memory for the next save.
+    void failedSave()
+    {
+        // A folder where the container would go: the save cannot replace it.
+        const QString blocked = QFileInfo(m_path).absolutePath() + "/Blocked.tvp";
+        QVERIFY(QDir().mkpath(blocked + "/inside"));
+        project::instance()->setPath(blocked);
+        const QByteArray before = fileBytes(m_path);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(choose("RZ52", ""));
+        ui.answerButton(QMessageBox::Yes);
+        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        QVERIFY(
+            ui.messageTexts().last().startsWith("The project " + blocked + " could not be saved."));
+        QCOMPARE(ui.shown().last().title, QString("Warning"));
+        QCOMPARE(project::instance()->plcType(), QString("RZ52"));
+        QVERIFY(QFileInfo(blocked).isDir());
+        QCOMPARE(fileBytes(m_path), before);
+    }
+
+private:
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+};
+
+// The dialog as the user sees it, kept as plc-type-modify.png beside the test program.
+class TestPlcTypeModifyShot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dialogPng()
+    {
+        shelltest::Shell shell;
+        const QString path = shell.home().path("projects/Plant.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(shell.openThroughFileMenu(path));
+        MainWindow &w = shell.window();
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString file;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&file](QDialog *d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return int(QDialog::Rejected);
+            auto *dlg = static_cast<PLCTypeModifyDlg *>(d);
+            dlg->typeBox()->setCurrentText("RZ60");
+            QTest::qWait(50);
+            file = QDir(QCoreApplication::applicationDirPath()).filePath("plc-type-modify.png");
+            d->grab().save(file);
+            return int(QDialog::Rejected);
+        });
+        w.actionFile()->plcTypeModifyAction()->trigger();
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+};
+
+TV_TEST_CLASS(TestPlcTypeModify)
+TV_TEST_CLASS(TestPlcTypeModifyShot)
+#include "tst_plctypemodify.moc"
