@@ -13,15 +13,18 @@
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "transferprogressdlg.h"
 #include "transfertest.h"
 #include "uploadresult.h"
 #include "uploadsections.h"
 #include "verifyprojectdlg.h"
 
 #include <QCheckBox>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -154,6 +157,7 @@ class TestTransferLink : public QObject
     Controller m_controller;
     tvemu::TcpEmulator m_server{&m_controller};
     QList<int> m_failures;
+    QString m_lastSteps; // the progress window's parts done of the last write
 
     communication *connectTo(const QString &model, const QString &version,
                              const QMap<QString, QString> &passwords = {})
@@ -195,6 +199,7 @@ class TestTransferLink : public QObject
             ui.answerButton(during);
         dlg.executeButton()->click();
         settle(*run);
+        m_lastSteps = dlg.progressWindow()->stepLabel()->text();
         if (kept)
             *kept = dlg.extensionBlockList();
         return started.isEmpty() ? -1 : dlg.result();
@@ -251,9 +256,24 @@ private slots:
         tvtest::ScriptedInteraction ui;
 
         QCOMPARE(write(ui, Program), int(QDialog::Accepted));
+        // Every selected part was counted down.
+        QVERIFY(m_lastSteps.section('/', 1).toInt() >= 8);
+        QCOMPARE(m_lastSteps.section('/', 0, 0), m_lastSteps.section('/', 1));
         QVERIFY2(ui.messageTexts().contains("Download complete ."),
                  qPrintable(ui.messageTexts().join('|')));
         QVERIFY(m_controller.writeCompleteCount() >= 3);
+        // Over Ethernet an RZ60 first reads its addresses: the link's target is not the
+        // controller's port-1 address, so the connect port is 2; other models leave it 0.
+        {
+            QFile image(QDir(workFolder()).filePath(QStringLiteral("EthernetConfig.tmp")));
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            QDataStream in(&image);
+            QString key;
+            qint32 connectPort = -1;
+            in >> key >> connectPort;
+            QCOMPARE(key, QString("ConnectPort"));
+            QCOMPARE(connectPort, model == QLatin1String("RZ60") ? 2 : 0);
+        }
         QCOMPARE(m_failures, QList<int>());
         QVERIFY(!link->isRunning());
 

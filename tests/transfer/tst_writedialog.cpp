@@ -1,6 +1,7 @@
 // The PLC Write dialog without a link: which items each model gets, how the check boxes
 // pull each other, the selection buttons, the capacity checks and the password and
 // address slots.
+#include "commonfunctions.h"
 #include "menuplcwritedialog.h"
 #include "plc.h"
 #include "project.h"
@@ -13,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -245,6 +248,51 @@ private slots:
             expected << "Unable to write is greater than the memory card capacity data. \nPlease "
                         "make sure the storage capacity of PLC parameter Settings.";
         QCOMPARE(ui.messageTexts(), expected);
+    }
+
+    // Port 1's Modbus item alone: the connect port, the connection counts and the rows,
+    // and no address section.
+    void ethernetSections()
+    {
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        specificPLC *plc = specificPLC::instance();
+        plc->setIPAddress1({"192.168.1.10", "255.255.255.0", "192.168.1.1"});
+        ModbusInfo row;
+        row.slaveIp = QStringLiteral("192.168.1.20");
+        row.mode = QStringLiteral("circle");
+        row.function = QStringLiteral("Coil readout");
+        row.trigger = QStringLiteral("M1");
+        row.slaveRegister = QStringLiteral("7");
+        row.dataLength = QStringLiteral("2");
+        row.hostBuffer = QStringLiteral("D3");
+        row.station = QStringLiteral("5");
+        ProtocolConnections counts;
+        counts.master = 1;
+        counts.slave = 2;
+        counts.monitor = 3;
+        counts.freeport = 4;
+        plc->setProtocolConnections1(counts, {row});
+        W dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.checkBox(W::Modbus1Box)->click();
+        QVERIFY(!dlg.checkBox(W::Ethernet1Box)->isChecked());
+        QVERIFY(dlg.writeEthernetImage());
+        QFile file(QDir(workFolder()).filePath(QStringLiteral("EthernetConfig.tmp")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        QString key;
+        qint32 port = -1;
+        in >> key >> port;
+        QCOMPARE(key, QString("ConnectPort"));
+        QCOMPARE(port, 0);
+        QStringList texts;
+        while (!in.atEnd()) {
+            QString t;
+            in >> t;
+            texts << t;
+        }
+        QCOMPARE(texts,
+                 QStringList({"Protocol connections info 1", "1", "2", "3", "4", "Modbus info 1",
+                              "1", "192.168.1.20", "0", "1", "M1", "7", "2", "D3", "5"}));
     }
 
     void passwordAndAddressSlots()

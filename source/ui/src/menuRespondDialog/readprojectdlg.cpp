@@ -417,11 +417,8 @@ void readProjectDlg::readProgramSlot()
 
 void readProjectDlg::validationSlot(int result)
 {
-    if (result == 0)
-        return;
     specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    if (!plc || !link)
+    if (result == 0 || !plc)
         return;
     m_partCount = 0;
     m_readPattern = 0;
@@ -449,6 +446,9 @@ void readProjectDlg::validationSlot(int result)
         tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
         return;
     }
+    communication *link = communication::instance();
+    if (!link)
+        return;
     emit startRead();
     plc->setUploadFile(m_readPattern,
                        QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
