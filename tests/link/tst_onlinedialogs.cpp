@@ -159,6 +159,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("RZ30") << "RZ30" << QStringList{"6706", "6101", "", "", ""};
         QTest::newRow("RZ60") << "RZ60" << QStringList{"1201", "6101", "", "", ""};
+        QTest::newRow("RZ50") << "RZ50" << QStringList{"6101", "6706", "", "", ""};
     }
     void diagnosis()
     {
@@ -177,6 +178,13 @@ private slots:
         raise(8061, 6101);
         if (model == QLatin1String("RZ60")) {
             raise(8461, 1201);
+        } else if (model == QLatin1String("RZ50")) {
+            // The RZ50 family names the register whose error carries a step in SD8060 and
+            // keeps the step in SD8062 (low) and SD8063 (high).
+            m_controller.setDevice("SD", 8060, 8067);
+            m_controller.setDevice("SD", 8062, 5);
+            m_controller.setDevice("SD", 8063, 1);
+            raise(8067, 6706);
         } else {
             raise(8067, 6706);
             m_controller.setDevice("SD", 8069, 12);
@@ -189,6 +197,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(codes(dlg.errorTable()), expected, 5000);
         if (model == QLatin1String("RZ30"))
             QCOMPARE(dlg.errorTable()->item(0, 2)->text(), QString("12"));
+        if (model == QLatin1String("RZ50"))
+            QCOMPARE(dlg.errorTable()->item(1, 2)->text(), QString("65541"));
         QCOMPARE(dlg.errorLampStyle(), faultDiagnosisDlg::redStyle());
         QCOMPARE(dlg.runLampStyle(), faultDiagnosisDlg::greenStyle());
 

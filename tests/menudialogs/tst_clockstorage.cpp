@@ -63,6 +63,8 @@ private slots:
         image.fill(Qt::white);
         dlg.clockFace()->render(&image);
         QVERIFY(image.pixelColor(100, 100) != QColor(Qt::white));
+        if (qEnvironmentVariableIsSet("TOLVEX_ARTIFACT_DIR"))
+            dlg.grab().save(qEnvironmentVariable("TOLVEX_ARTIFACT_DIR") + "/clock.png");
     }
 
     void storageRequest_data()

@@ -430,10 +430,10 @@ private slots:
     {
         names()->setEditText("D0");
         types()->setCurrentText("BIT");
-        QTest::keyClick(names(), Qt::Key_Return);
+        QTest::keyClick(names()->lineEdit(), Qt::Key_Return);
         QCOMPARE(types()->currentText(), QString("WORD"));
         names()->setEditText("M0");
-        QTest::keyClick(names(), Qt::Key_Enter);
+        QTest::keyClick(names()->lineEdit(), Qt::Key_Enter);
         QCOMPARE(types()->currentText(), QString("BIT"));
         // Return in the value field writes.
         tvtest::ScriptedInteraction seam;

@@ -182,6 +182,8 @@ void writeRegDlg::createWidgets()
     connect(m_clearButton, &QPushButton::clicked, this, &writeRegDlg::clearButtonClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
     m_nameList->installEventFilter(this);
+    // Typed keys reach the list's line edit first.
+    m_nameList->lineEdit()->installEventFilter(this);
     m_valueEdit->installEventFilter(this);
 }
 
@@ -784,7 +786,7 @@ bool writeRegDlg::eventFilter(QObject *watched, QEvent *event)
         setButtonClicked();
         return true;
     }
-    if (watched == m_nameList) {
+    if (watched == m_nameList || watched == m_nameList->lineEdit()) {
         const QString name = m_nameList->currentText().toUpper();
         const bool bit = m_typeList->currentText() == QLatin1String("BIT");
         if (bit && !isBitName(name, true)) {
