@@ -770,6 +770,43 @@ private slots:
         QCOMPARE(ip, QStringLiteral("127.0.0.7"));
     }
 
+    // A controller whose password protects the clock refuses PLC Set Time; without one
+    // the clock dialog opens.
+    void clockRefusedWhileEncrypted_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("protected") << QString(64, QLatin1Char('A')) << true;
+        QTest::newRow("no password") << QString() << false;
+    }
+    void clockRefusedWhileEncrypted()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, refused);
+        if (!password.isEmpty())
+            m_shell->controller().setPassword(tvemu::Controller::PasswordKey, password);
+        plc()->dialogFactory().registerModal(PlcDialogFactory::Modal::Clock, [](QWidget *parent) {
+            auto *d = new QDialog(parent);
+            d->setWindowTitle(QStringLiteral("clock"));
+            return d;
+        });
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Yes);
+        ui.answerDialog([](QDialog *) { return 0; });
+        plc()->setTimeAction->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        if (refused) {
+            QCOMPARE(ui.shown().at(0).call, QStringLiteral("message"));
+            QCOMPARE(ui.shown().at(0).title, QStringLiteral("Warning"));
+            QCOMPARE(ui.shown().at(0).text,
+                     QStringLiteral("Clock register has been encrypted.\n"
+                                    "To read and write, clear the password first."));
+        } else {
+            QCOMPARE(ui.shown().at(0).call, QStringLiteral("dialog"));
+            QCOMPARE(ui.shown().at(0).title, QStringLiteral("clock"));
+        }
+    }
+
     // After the write dialog set new IP settings, the link connects to the new address.
     void ipChangeBecomesTheLinkTarget()
     {
