@@ -89,6 +89,7 @@ public:
 
 signals:
     void startRead();
+    void sendShield(SHEID_RESULT result);
 };
 
 class ScriptedVerifyDialog : public QDialog

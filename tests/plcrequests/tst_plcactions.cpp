@@ -420,6 +420,34 @@ private slots:
         QVERIFY(window().menuFile()->isSaveEnabled()); // marked modified
     }
 
+    // Subroutines the controller withholds come back locked; the next read starts clear.
+    void readLocksWithheldPrograms()
+    {
+        registerDialogs();
+        const QStringList uploaded{"LD X1", "CALL P1", "FEND", "LBL P1", "LD X2", "SRET", "END"};
+        for (const bool withheld : {true, false}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([&](QDialog *d) {
+                auto *r = qobject_cast<ScriptedReadDialog *>(d);
+                if (!r)
+                    return 0;
+                if (withheld) {
+                    SHEID_RESULT shield;
+                    shield.subroutinesShielded = 1;
+                    emit r->sendShield(shield);
+                }
+                r->emitStartRead();
+                writeUploadFile(listingUpload(uploaded));
+                return 1;
+            });
+            plc()->readAction->trigger();
+            auto *ops = dynamic_cast<ProgramWndOps *>(
+                window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SBR_1")));
+            QVERIFY(ops);
+            QCOMPARE(ops->lockState(), withheld ? 1 : 0);
+        }
+    }
+
     // A missing, cut or oversized upload file fails the upload and leaves the project.
     void readOfADamagedFileChangesNothing_data()
     {

@@ -493,6 +493,13 @@ void ActionPLC::readProgramActionSlot()
     std::unique_ptr<PlcReadDialog> dialog = m_dialogs.read(m_window);
     dialog->applySelectionMode(0);
     connect(dialog->dialog(), SIGNAL(startRead()), this, SLOT(startUnload()));
+    // Programs the controller withholds are rebuilt locked; stand-in dialogs need not
+    // report them.
+    if (dialog->dialog()->metaObject()->indexOfSignal("sendShield(SHEID_RESULT)") >= 0)
+        connect(dialog->dialog(), SIGNAL(sendShield(SHEID_RESULT)), this,
+                SLOT(sendShieldSlot(SHEID_RESULT)));
+    if (MiddleWin *area = m_window->middleWin())
+        area->setShieldResult(0, 0, 0, 0);
     const int result = tv::ui::execDialog(dialog->dialog());
     dialog.reset();
     OutputDock *out = m_window->outputDock();
@@ -507,6 +514,13 @@ void ActionPLC::readProgramActionSlot()
     out->appendMessage(QObject::tr("Upload succeed ."));
     out->showLatest();
     m_window->setProjectModified();
+}
+
+void ActionPLC::sendShieldSlot(SHEID_RESULT result)
+{
+    if (m_window && m_window->middleWin())
+        m_window->middleWin()->setShieldResult(result.mainShielded, result.subroutinesShielded,
+                                               result.mainShieldFirst, result.mainShieldSecond);
 }
 
 void ActionPLC::startUnload()

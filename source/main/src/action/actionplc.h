@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plcdialogs.h"
+#include "plcpassworddialogs.h"
 
 #include <QObject>
 
@@ -67,6 +68,8 @@ public slots:
     void PLCTimeSet();
     void resetDevice();
     void startUnload();
+    // The programs the controller withholds (its password shields), for the rebuild.
+    void sendShieldSlot(SHEID_RESULT result);
     void startDownLoad();
     void PLCUpdateROMSlot();
     void PLCPasswordLoginOrModify();
