@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 using menustest::Online;
 
@@ -329,6 +330,28 @@ private slots:
         QCOMPARE(w.menuPlc()->menu()->title(), QString("PLC(&P)"));
         QCOMPARE(w.actionPlc()->compileAllAction->shortcut(), QKeySequence("Ctrl+F7"));
         QCOMPARE(w.menuView()->menu()->title(), QString("View(&V)"));
+    }
+
+    // Every toolbar button carries its picture and shows it instead of its caption.
+    void toolbarPictures()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        const QList<QToolBar *> bars = w.findChildren<QToolBar *>();
+        QVERIFY(bars.size() >= 7);
+        int buttons = 0;
+        for (const QToolBar *bar : bars) {
+            QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            for (const QAction *a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                ++buttons;
+                const QPixmap picture = a->icon().pixmap(bar->iconSize());
+                QVERIFY2(!picture.isNull(), qPrintable(bar->objectName() + ": " + a->toolTip()));
+                QVERIFY(picture.hasAlphaChannel());
+            }
+        }
+        QVERIFY(buttons >= 40);
     }
 };
 

@@ -31,13 +31,6 @@ void setUp(QToolBar *bar, const char *objectName)
 
 void place(QToolBar *bar, QWidget *parent)
 {
-    // Where the images are not part of the build yet, the buttons show their captions.
-    for (const QAction *a : bar->actions()) {
-        if (!a->isSeparator() && a->icon().availableSizes().isEmpty()) {
-            bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            break;
-        }
-    }
     if (auto *window = qobject_cast<QMainWindow *>(parent))
         window->addToolBar(Qt::TopToolBarArea, bar);
 }
