@@ -291,7 +291,16 @@ def gear(c, cx, cy, r, col, teeth=8, hole=WHITE):
             pts.append((cx + rr * math.cos(a + da), cy + rr * math.sin(a + da)))
         c.poly(pts, col)
     c.circle(cx, cy, r, col)
-    c.circle(cx, cy, r * 0.42, hole)
+    if hole:
+        c.circle(cx, cy, r * 0.42, hole)
+
+
+def outlined_gear(c, cx, cy, r, col, teeth=8):
+    """A gear with a dark rim, which keeps light gears apart from a grey toolbar."""
+    gear(c, cx, cy, r + 1.3, INK, teeth, None)
+    gear(c, cx, cy, r, col, teeth, None)
+    c.circle(cx, cy, r * 0.42 + 1.2, INK)
+    c.circle(cx, cy, r * 0.42, WHITE)
 
 
 def pencil(c, x0, y0, x1, y1, w=4.0):
@@ -644,15 +653,14 @@ def _upload(c):
 
 @icon('PLC_Compile')
 def _compile(c):
-    gear(c, 14, 14, 8.5, GREY)
-    c.ring(14, 14, 8.5, 1.2, INK)
+    outlined_gear(c, 14, 14, 8, LIGHT)
     badge_check(c)
 
 
 @icon('PLC_AllCompile')
 def _allcompile(c):
-    gear(c, 11, 11, 7, GREY)
-    gear(c, 21, 20, 5, BLUE, 7)
+    outlined_gear(c, 10.5, 10.5, 6.5, LIGHT)
+    outlined_gear(c, 20.5, 19.5, 5, BLUE, 7)
     badge_check(c)
 
 
@@ -1048,7 +1056,7 @@ def _comm(c):
     for x in (9, 12, 15):
         c.circle(x + 1, 10.2, 1, INK)
     c.rect(9, 14, 17, 18, INK)
-    gear(c, 24.5, 24, 5.3, BLUE, 8)
+    outlined_gear(c, 24.5, 24, 5, BLUE)
 
 
 @icon('tree_icon_program')
@@ -1132,7 +1140,7 @@ def _txref(c):
 @icon('tree_icon_left_systemblock')
 def _tsys(c):
     plc(c, 2, 4, 22, 18)
-    gear(c, 22, 22, 6.2, BLUE, 8)
+    outlined_gear(c, 22.5, 22.5, 5.6, BLUE)
 
 
 @icon('tree_icon_left_communication')
