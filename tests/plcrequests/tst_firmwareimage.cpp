@@ -1,3 +1,4 @@
+#include "firmwarefixture.h"
 #include "firmwareimage.h"
 #include "testregistry.h"
 
@@ -5,36 +6,7 @@
 
 Q_DECLARE_METATYPE(FirmwareImageError)
 
-namespace {
-
-void putLittleEndian(QByteArray &bytes, int at, quint32 v, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-// A well-formed image of bodySize bytes.
-QByteArray image(int bodySize)
-{
-    QByteArray header(64, '\0');
-    for (int i = 0; i < 54; ++i)
-        header[i] = char(i * 7);
-    QByteArray body(bodySize, '\0');
-    quint32 bodySum = 0;
-    for (int i = 0; i < bodySize; ++i) {
-        body[i] = char(i * 31 + 5);
-        bodySum += quint8(body.at(i));
-    }
-    quint32 headerSum = 0;
-    for (int i = 0; i < 54; ++i)
-        headerSum += quint8(header.at(i));
-    putLittleEndian(header, 54, headerSum & 0xFFFF, 2);
-    putLittleEndian(header, 56, quint32(bodySize), 4);
-    putLittleEndian(header, 60, bodySum, 4);
-    return header + body;
-}
-
-} // namespace
+using plctest::firmwareImage;
 
 // The header checks of a firmware image before the update dialog opens.
 class TestFirmwareImage : public QObject
@@ -46,17 +18,20 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("rz60");
         QTest::addColumn<FirmwareImageError>("error");
-        QTest::newRow("900000 body bytes") << image(900000) << false << FirmwareImageError::None;
-        QTest::newRow("900001 on RZ30") << image(900001) << false << FirmwareImageError::TooLarge;
-        QTest::newRow("900001 on RZ60") << image(900001) << true << FirmwareImageError::None;
-        QByteArray cut = image(100);
+        QTest::newRow("900000 body bytes")
+            << firmwareImage(900000) << false << FirmwareImageError::None;
+        QTest::newRow("900001 on RZ30")
+            << firmwareImage(900001) << false << FirmwareImageError::TooLarge;
+        QTest::newRow("900001 on RZ60")
+            << firmwareImage(900001) << true << FirmwareImageError::None;
+        QByteArray cut = firmwareImage(100);
         cut.chop(1);
         QTest::newRow("body shorter than its length")
             << cut << false << FirmwareImageError::LengthError;
-        QByteArray head = image(100);
+        QByteArray head = firmwareImage(100);
         head[3] = char(head.at(3) + 1);
         QTest::newRow("header checksum") << head << false << FirmwareImageError::HeadCheckError;
-        QByteArray data = image(100);
+        QByteArray data = firmwareImage(100);
         data[70] = char(data.at(70) + 1);
         QTest::newRow("body checksum") << data << false << FirmwareImageError::DataCheckError;
         QTest::newRow("short file, zero length")

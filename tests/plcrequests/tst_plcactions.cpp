@@ -11,6 +11,7 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "controller.h"
+#include "firmwarefixture.h"
 #include "globalstate.h"
 #include "insmodule.h"
 #include "machinecode.h"
@@ -127,33 +128,6 @@ QStringList mainLines(MainWindow &w)
         m->getProgramStl(lines, count);
     }
     return lines;
-}
-
-void putLittleEndian(QByteArray &bytes, int at, quint32 v, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-// A well-formed firmware image of bodySize bytes.
-QByteArray firmwareImage(int bodySize)
-{
-    QByteArray header(64, '\0');
-    for (int i = 0; i < 54; ++i)
-        header[i] = char(i * 7);
-    QByteArray body(bodySize, '\0');
-    quint32 bodySum = 0;
-    for (int i = 0; i < bodySize; ++i) {
-        body[i] = char(i * 31 + 5);
-        bodySum += quint8(body.at(i));
-    }
-    quint32 headerSum = 0;
-    for (int i = 0; i < 54; ++i)
-        headerSum += quint8(header.at(i));
-    putLittleEndian(header, 54, headerSum & 0xFFFF, 2);
-    putLittleEndian(header, 56, quint32(bodySize), 4);
-    putLittleEndian(header, 60, bodySum, 4);
-    return header + body;
 }
 
 } // namespace
@@ -655,7 +629,7 @@ private slots:
                     .isValid());
         QCOMPARE(bytes.at(23), '\0');
         QByteArray length(4, '\0');
-        putLittleEndian(length, 0, quint32(code.size()), 4);
+        plctest::putLittleEndian(length, 0, quint32(code.size()), 4);
         QCOMPARE(bytes.mid(24, 4), length);
         QCOMPARE(bytes.mid(28), code);
         QCOMPARE(ActionPLC::lastWriteSelectionMode, 4);
@@ -696,19 +670,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("warning"); // empty: the update dialog opens
-        QTest::newRow("900000 body bytes") << firmwareImage(900000) << QString();
+        QTest::newRow("900000 body bytes") << plctest::firmwareImage(900000) << QString();
         QTest::newRow("900001 body bytes")
-            << firmwareImage(900001) << QStringLiteral("ROM size greater than 900K !");
-        QByteArray header = firmwareImage(10);
+            << plctest::firmwareImage(900001) << QStringLiteral("ROM size greater than 900K !");
+        QByteArray header = plctest::firmwareImage(10);
         header[3] = char(header.at(3) + 1);
         QTest::newRow("header checksum") << header << QStringLiteral("ROM head check error !");
-        QByteArray body = firmwareImage(10);
+        QByteArray body = plctest::firmwareImage(10);
         body[70] = char(body.at(70) + 1);
         QTest::newRow("body checksum") << body << QStringLiteral("ROM data check error !");
         // A file shorter than its header has no body and a zero length field.
         QTest::newRow("short file")
             << QByteArray(20, '\x01') << QStringLiteral("ROM head check error !");
-        QTest::newRow("cut body") << firmwareImage(10).left(73)
+        QTest::newRow("cut body") << plctest::firmwareImage(10).left(73)
                                   << QStringLiteral("ROM length error !");
     }
     void firmwareImageChecks()
