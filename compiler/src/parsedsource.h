@@ -6,6 +6,7 @@
 #include "errorlistener.h"
 
 #include "diagnostics.h"
+#include "stquickparser.h"
 
 #include <antlr4-runtime.h>
 
@@ -13,8 +14,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace tvcc {
+
+class StLexer;
 
 // Full-context prediction alone serves to check the two-stage parse.
 inline bool fullContextOnly = false;
@@ -116,7 +120,8 @@ class ParsedSource
 public:
     // Throws when the text is not valid UTF-8; callers report that themselves.
     ParsedSource(const std::string& text, const std::string& file)
-        : listener_(file)
+        : text_(text)
+        , listener_(file)
         , input_(text)
         , lexer_(&input_, lastCommentClose(text))
         , tokens_(&lexer_)
@@ -138,6 +143,14 @@ public:
     template <class Context>
     Context* parse(Context* (Parser::*rule)())
     {
+        if constexpr (std::is_same_v<Lexer, StLexer>) {
+            static_assert(std::is_same_v<Context, typename Parser::ProgramContext>, "ST parses whole programs");
+            if (quickStParsing && !fullContextOnly) {
+                quick_ = quickParseSt(text_, &lexer_, &input_, maxNestingDepth);
+                if (quick_)
+                    return static_cast<Context*>(quick_->program());
+            }
+        }
         refuseDeepNesting();
         auto* simulator = parser_.template getInterpreter<antlr4::atn::ParserATNSimulator>();
         if (fullContextOnly)
@@ -197,11 +210,13 @@ private:
         return 0;
     }
 
+    std::string text_;
     ErrorListener listener_;
     antlr4::ANTLRInputStream input_;
     LinearLexer<Lexer> lexer_;
     antlr4::CommonTokenStream tokens_;
     Parser parser_;
+    std::unique_ptr<QuickStTree> quick_;
 };
 
 }  // namespace tvcc

@@ -59,6 +59,19 @@ void appendEscaped(std::string& out, const std::string& text)
     }
 }
 
+// Where a token stands: its index, line, column, type and code-point span.
+void appendToken(std::string& out, const antlr4::Token* t)
+{
+    if (!t) {
+        out += "null";
+        return;
+    }
+    out += '#' + std::to_string(t->getTokenIndex()) + '@' + std::to_string(t->getLine()) + ':' +
+           std::to_string(t->getCharPositionInLine()) + '/' + std::to_string(static_cast<long long>(t->getType())) +
+           '[' + std::to_string(t->getStartIndex()) + ',' + std::to_string(static_cast<long long>(t->getStopIndex())) +
+           ']';
+}
+
 // The tree in LISP form, written into one string by one walk with a stack of its
 // own: a left-recursive statement list nests as deep as it is long, so neither a
 // string per level nor a call per level would do for a long source. Full form is
@@ -77,14 +90,23 @@ std::string treeText(antlr4::tree::ParseTree* root, const std::vector<std::strin
         if (form == TreeForm::Compact)
             while (node->children.size() == 1)
                 node = node->children.front();
-        auto* rule = dynamic_cast<antlr4::RuleContext*>(node);
+        auto* rule = dynamic_cast<antlr4::ParserRuleContext*>(node);
         if (!rule) {
             auto* terminal = dynamic_cast<antlr4::tree::TerminalNode*>(node);
             appendEscaped(out, terminal && terminal->getSymbol() ? terminal->getSymbol()->getText() : node->getText());
+            if (form == TreeForm::Positions && terminal)
+                appendToken(out, terminal->getSymbol());
             return;
         }
-        const std::string& name = ruleNames.at(rule->getRuleIndex());
-        if (node->children.empty() && form == TreeForm::Full) {
+        std::string name = ruleNames.at(rule->getRuleIndex());
+        if (form == TreeForm::Positions) {
+            name += '<';
+            appendToken(name, rule->getStart());
+            name += ',';
+            appendToken(name, rule->getStop());
+            name += '>';
+        }
+        if (node->children.empty() && form != TreeForm::Compact) {
             appendEscaped(out, name);
             return;
         }
@@ -102,6 +124,8 @@ std::string treeText(antlr4::tree::ParseTree* root, const std::vector<std::strin
         }
         antlr4::tree::ParseTree* child = top.node->children[top.next++];
         out += ' ';
+        if (form == TreeForm::Positions && child->parent != top.node)
+            out += "!parent ";
         open(child);
     }
     return out;
@@ -171,6 +195,22 @@ std::string parseTreeText(Grammar grammar, const std::string& source, const std:
 void setFullContextPrediction(bool only)
 {
     fullContextOnly = only;
+}
+
+void setQuickStParsing(bool on)
+{
+    quickStParsing = on;
+}
+
+bool quickStParseTakes(const std::string& source)
+{
+    try {
+        antlr4::ANTLRInputStream input(source);
+        StLexer lexer(&input);
+        return quickParseSt(source, &lexer, &input, maxNestingDepth) != nullptr;
+    } catch (const std::exception&) {
+        return false;  // not UTF-8: the input stream refuses it
+    }
 }
 
 std::vector<std::string> parserRuleNames(Grammar grammar)

@@ -22,8 +22,10 @@ struct TokenInfo
 std::vector<TokenInfo> lexSource(Grammar grammar, const std::string& source, const std::string& file);
 
 enum class TreeForm {
-    Full,     // every context, as the runtime writes it
-    Compact,  // chains of single children collapsed to the innermost node
+    Full,       // every context, as the runtime writes it
+    Compact,    // chains of single children collapsed to the innermost node
+    Positions,  // Full, with each token's index, line and column and each context's first and last
+                // token: what two parsers must agree on beyond the shape
 };
 
 // The parse tree in LISP form; syntax errors go to the diagnostics. With
@@ -34,6 +36,12 @@ std::string parseTreeText(Grammar grammar, const std::string& source, const std:
 // Parses use fast prediction first and full-context prediction only after a
 // problem; switching to full context alone lets tests compare the two.
 void setFullContextPrediction(bool only);
+
+// ST sources go to a hand-written parser first; the generated one reads whatever it
+// declines. Switching it off lets tests compare the two.
+void setQuickStParsing(bool on);
+// Whether the hand-written parser reads this source to its end by itself.
+bool quickStParseTakes(const std::string& source);
 
 std::vector<std::string> parserRuleNames(Grammar grammar);
 std::vector<std::string> lexerRuleNames(Grammar grammar);
