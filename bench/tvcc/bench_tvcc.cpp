@@ -51,13 +51,14 @@ void BM_ParseSt(benchmark::State& state)
 {
     parse(state, tvcc::Grammar::St, stSource(static_cast<int>(state.range(0))));
 }
-// About 90 bytes a statement: 100 KB to 1 MB shows whether the time stays linear
-// (the fitted complexity is reported against the source size).
+// Parsing and the tree's text. About 90 bytes a statement: 100 KB to 1 MB shows
+// whether the time stays linear (the fitted complexity is reported against the
+// source size).
 BENCHMARK(BM_ParseSt)->Arg(100)->Arg(1000)->Arg(1100)->Arg(5500)->Arg(11000)->Complexity();
 
-// The recognizers alone: tokens and the parse tree, no text made of it. Most of the
-// time is the runtime's: a context and a prediction per precedence level of every
-// operand, and the lexer alone (BM_LexSt) runs at about 6 MB/s.
+// ST parsing: tokens and the parse tree, no text made of it. Valid sources go
+// through the hand-written lexer and parser; the fitted complexity is reported
+// against the source size (100 KB to 1 MB).
 void BM_ParseStTree(benchmark::State& state)
 {
     const std::string source = stSource(static_cast<int>(state.range(0)));
@@ -70,9 +71,32 @@ void BM_ParseStTree(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
     state.SetComplexityN(static_cast<int64_t>(source.size()));
 }
-BENCHMARK(BM_ParseStTree)->Arg(1100)->Arg(5500)->Arg(11000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ParseStTree)
+    ->Arg(1100)
+    ->Arg(2200)
+    ->Arg(5500)
+    ->Arg(11000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
-// Tokens alone, for the share of the lexer in a parse.
+// The same with the generated recognizers alone, as sources with errors are read:
+// a context and a prediction per precedence level of every operand.
+void BM_ParseStTreeGenerated(benchmark::State& state)
+{
+    const std::string source = stSource(static_cast<int>(state.range(0)));
+    std::ostringstream sink;
+    tvcc::resetDiagnostics(sink);
+    tvcc::setQuickStParsing(false);
+    for (auto _ : state) {
+        tvcc::ParsedSource<tvcc::StLexer, tvcc::StParser> parsed(source, "bench");
+        benchmark::DoNotOptimize(parsed.parse(&tvcc::StParser::program));
+    }
+    tvcc::setQuickStParsing(true);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_ParseStTreeGenerated)->Arg(11000)->Unit(benchmark::kMillisecond);
+
+// The generated lexer alone, for its share in a parse of a source with errors.
 void BM_LexSt(benchmark::State& state)
 {
     const std::string source = stSource(static_cast<int>(state.range(0)));

@@ -9,6 +9,7 @@
 #include "StParser.h"
 
 #include <ostream>
+#include <typeinfo>
 
 namespace tvcc {
 
@@ -49,6 +50,10 @@ std::vector<TokenInfo> lexWith(const std::string& source, const std::string& fil
 // tree text does.
 void appendEscaped(std::string& out, const std::string& text)
 {
+    if (text.find_first_of("\t\n\r") == std::string::npos) {
+        out += text;
+        return;
+    }
     for (char c : text) {
         switch (c) {
         case '\t': out += "\\t"; break;
@@ -90,29 +95,31 @@ std::string treeText(antlr4::tree::ParseTree* root, const std::vector<std::strin
         if (form == TreeForm::Compact)
             while (node->children.size() == 1)
                 node = node->children.front();
-        auto* rule = dynamic_cast<antlr4::ParserRuleContext*>(node);
-        if (!rule) {
+        // Token leaves are the runtime's two terminal classes; everything else is a
+        // rule context. Telling them apart by type is much cheaper than a cast per node.
+        const std::type_info& type = typeid(*node);
+        if (type == typeid(antlr4::tree::TerminalNodeImpl) || type == typeid(antlr4::tree::ErrorNodeImpl)) {
             auto* terminal = dynamic_cast<antlr4::tree::TerminalNode*>(node);
-            appendEscaped(out, terminal && terminal->getSymbol() ? terminal->getSymbol()->getText() : node->getText());
-            if (form == TreeForm::Positions && terminal)
-                appendToken(out, terminal->getSymbol());
+            antlr4::Token* symbol = terminal->getSymbol();
+            appendEscaped(out, symbol ? symbol->getText() : node->getText());
+            if (form == TreeForm::Positions)
+                appendToken(out, symbol);
             return;
         }
-        std::string name = ruleNames.at(rule->getRuleIndex());
+        auto* rule = static_cast<antlr4::ParserRuleContext*>(node);
+        const bool leaf = node->children.empty() && form != TreeForm::Compact;
+        if (!leaf)
+            out += '(';
+        appendEscaped(out, ruleNames.at(rule->getRuleIndex()));
         if (form == TreeForm::Positions) {
-            name += '<';
-            appendToken(name, rule->getStart());
-            name += ',';
-            appendToken(name, rule->getStop());
-            name += '>';
+            out += '<';
+            appendToken(out, rule->getStart());
+            out += ',';
+            appendToken(out, rule->getStop());
+            out += '>';
         }
-        if (node->children.empty() && form != TreeForm::Compact) {
-            appendEscaped(out, name);
-            return;
-        }
-        out += '(';
-        appendEscaped(out, name);
-        stack.push_back({node, 0});
+        if (!leaf)
+            stack.push_back({node, 0});
     };
     open(root);
     while (!stack.empty()) {

@@ -5,7 +5,6 @@
 
 #include <antlr4-runtime.h>
 
-
 #include <cstring>
 #include <cstddef>
 #include <type_traits>
@@ -152,21 +151,46 @@ inline bool isWordPart(unsigned char c)
     return isWordStart(c) || isDigit(c);
 }
 
+// The keywords by first letter, for a lookup that compares a few at most.
+struct KeywordIndex
+{
+    std::vector<const Keyword*> byLetter[26];
+    KeywordIndex()
+    {
+        for (const Keyword& k : keywords)
+            byLetter[k.text[0] - 'A'].push_back(&k);
+    }
+};
+
 size_t wordType(const char* word, size_t length)
 {
-    if (length > longestKeyword)
+    if (length > longestKeyword || length < 2)
         return L::IDENT;
     char upper[longestKeyword + 1];
     for (size_t k = 0; k < length; ++k) {
         const char c = word[k];
         upper[k] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    upper[length] = '\0';
-    for (const Keyword& k : keywords)
-        if (upper[0] == k.text[0] && std::strcmp(upper, k.text) == 0)
-            return k.type;
+    if (upper[0] < 'A' || upper[0] > 'Z')
+        return L::IDENT;
+    static const KeywordIndex index;
+    for (const Keyword* k : index.byLetter[upper[0] - 'A'])
+        if (std::strlen(k->text) == length && std::memcmp(upper, k->text, length) == 0)
+            return k->type;
     return L::IDENT;
 }
+
+// A token that names the lexer as its source without asking it for its position,
+// which the runtime's constructor does through a cast per token.
+class QuickToken : public antlr4::CommonToken
+{
+public:
+    QuickToken(std::pair<antlr4::TokenSource*, antlr4::CharStream*> source, size_t type, size_t start, size_t stop)
+        : CommonToken({nullptr, source.second}, type, DEFAULT_CHANNEL, start, stop)
+    {
+        _source = source;
+    }
+};
 
 // The tokens of the whole text, as the generated lexer makes them: positions in code
 // points, lines counted at '\n'. False where the generated lexer would report an
@@ -186,7 +210,7 @@ public:
     ~Tokens()
     {
         for (Token* t : list_)
-            static_cast<antlr4::CommonToken*>(t)->~CommonToken();
+            static_cast<QuickToken*>(t)->~QuickToken();
     }
 
     bool run()
@@ -197,6 +221,7 @@ public:
         // token of its own. Knowing the last one keeps that check linear.
         const size_t lastClose = text_.rfind("*)");
         list_.reserve(n / 3 + 16);
+        types_.reserve(n / 3 + 16);
         while (at_ < n) {
             const unsigned char c = static_cast<unsigned char>(s[at_]);
             startByte_ = at_;
@@ -278,11 +303,12 @@ public:
         startPoint_ = point_;
         startLine_ = line_;
         startColumn_ = column_;
-        place(*arena_.make<antlr4::CommonToken>(source_, Token::EOF, Token::DEFAULT_CHANNEL, point_, point_ - 1));
+        place(*arena_.make<QuickToken>(source_, Token::EOF, point_, point_ - 1));
         return true;
     }
 
     const TokenList& list() const { return list_; }
+    const std::vector<size_t>& types() const { return types_; }
 
 private:
     // Moves over `bytes` bytes of the text, counting code points, lines and columns.
@@ -311,7 +337,7 @@ private:
 
     void emit(size_t type)
     {
-        auto& t = *arena_.make<antlr4::CommonToken>(source_, type, Token::DEFAULT_CHANNEL, startPoint_, point_ - 1);
+        auto& t = *arena_.make<QuickToken>(source_, type, startPoint_, point_ - 1);
         t.setText(std::string(text_.data() + startByte_, at_ - startByte_));
         place(t);
     }
@@ -322,6 +348,7 @@ private:
         t.setCharPositionInLine(startColumn_);
         t.setTokenIndex(list_.size());
         list_.push_back(&t);
+        types_.push_back(t.getType());
     }
 
     // NUM_INT, or NUM_REAL where a fraction or a (lower-case) exponent follows; the
@@ -384,6 +411,7 @@ private:
     std::pair<antlr4::TokenSource*, antlr4::CharStream*> source_;
     Arena& arena_;
     TokenList list_;
+    std::vector<size_t> types_;  // of list_, read by the parser's lookahead
     size_t at_ = 0;
     size_t point_ = 0;
     size_t line_ = 1;
@@ -392,15 +420,14 @@ private:
     size_t startPoint_ = 0;
     size_t startLine_ = 1;
     size_t startColumn_ = 0;
-
 };
 
 // Brackets and statement blocks nest no deeper than the generated path allows.
-bool nestingWithin(const TokenList& tokens, int maxNesting)
+bool nestingWithin(const std::vector<size_t>& types, int maxNesting)
 {
     int depth = 0;
-    for (const Token* t : tokens) {
-        switch (t->getType()) {
+    for (const size_t type : types) {
+        switch (type) {
         case L::LPAREN:
         case L::LBRACK:
         case L::IF:
@@ -468,8 +495,9 @@ bool startsExpression(size_t type)
 class Builder
 {
 public:
-    Builder(const TokenList& tokens, NodeList& nodes, Arena& arena)
+    Builder(const TokenList& tokens, const std::vector<size_t>& types, NodeList& nodes, Arena& arena)
         : tokens_(tokens)
+        , types_(types)
         , nodes_(nodes)
         , arena_(arena)
         , last_(tokens.size() - 1)
@@ -495,7 +523,7 @@ private:
     size_t la(size_t k = 1) const
     {
         const size_t at = pos_ + k - 1;
-        return tokens_[at < last_ ? at : last_]->getType();
+        return types_[at < last_ ? at : last_];
     }
     Token* lt1() const { return tokens_[pos_]; }
     Token* previous() const { return pos_ ? tokens_[pos_ - 1] : nullptr; }
@@ -877,12 +905,14 @@ private:
 
     void expression(ParserRuleContext* parent)
     {
-        level<P::ExpressionContext, void>(parent, [](size_t t) { return t == L::OR; }, &Builder::xorExpression);
+        level<P::ExpressionContext, void>(
+            parent, [](size_t t) { return t == L::OR; }, &Builder::xorExpression);
     }
 
     void xorExpression(ParserRuleContext* parent)
     {
-        level<P::XorExpressionContext, void>(parent, [](size_t t) { return t == L::XOR; }, &Builder::andExpression);
+        level<P::XorExpressionContext, void>(
+            parent, [](size_t t) { return t == L::XOR; }, &Builder::andExpression);
     }
 
     void andExpression(ParserRuleContext* parent)
@@ -913,8 +943,7 @@ private:
     void term(ParserRuleContext* parent)
     {
         level<P::TermContext, P::TermOpContext>(
-            parent, [](size_t t) { return t == L::MOD || t == L::STAR || t == L::SLASH; },
-            &Builder::powerExpression);
+            parent, [](size_t t) { return t == L::MOD || t == L::STAR || t == L::SLASH; }, &Builder::powerExpression);
     }
 
     void powerExpression(ParserRuleContext* parent)
@@ -931,9 +960,9 @@ private:
         bool operatorFirst = la() == L::NOT;
         if (la() == L::MINUS) {
             const size_t next = la(2);
-            const bool signedConstant = next == L::NUM_INT || next == L::NUM_REAL ||
-                                        (next == L::IDENT && la(3) != L::LBRACK && la(3) != L::DOT &&
-                                         la(3) != L::LPAREN);
+            const bool signedConstant =
+                next == L::NUM_INT || next == L::NUM_REAL ||
+                (next == L::IDENT && la(3) != L::LBRACK && la(3) != L::DOT && la(3) != L::LPAREN);
             operatorFirst = !signedConstant;
         }
         if (operatorFirst)
@@ -1042,6 +1071,7 @@ private:
     }
 
     const TokenList& tokens_;
+    const std::vector<size_t>& types_;
     NodeList& nodes_;
     Arena& arena_;
     const size_t last_;  // the EOF token
@@ -1063,12 +1093,12 @@ public:
 
     bool build(int maxNesting)
     {
-        if (!tokens_.run() || !nestingWithin(tokens_.list(), maxNesting))
+        if (!tokens_.run() || !nestingWithin(tokens_.types(), maxNesting))
             return false;
         try {
             // About five nodes a token in typical code.
             nodes_.reserve(tokens_.list().size() * 5);
-            Builder builder(tokens_.list(), nodes_, arena_);
+            Builder builder(tokens_.list(), tokens_.types(), nodes_, arena_);
             program_ = builder.program();
         } catch (const Decline&) {
             return false;
