@@ -5,7 +5,6 @@
 
 #include <antlr4-runtime.h>
 
-
 #include <cstring>
 #include <cstddef>
 #include <type_traits>
@@ -392,7 +391,6 @@ private:
     size_t startPoint_ = 0;
     size_t startLine_ = 1;
     size_t startColumn_ = 0;
-
 };
 
 // Brackets and statement blocks nest no deeper than the generated path allows.
@@ -877,12 +875,14 @@ private:
 
     void expression(ParserRuleContext* parent)
     {
-        level<P::ExpressionContext, void>(parent, [](size_t t) { return t == L::OR; }, &Builder::xorExpression);
+        level<P::ExpressionContext, void>(
+            parent, [](size_t t) { return t == L::OR; }, &Builder::xorExpression);
     }
 
     void xorExpression(ParserRuleContext* parent)
     {
-        level<P::XorExpressionContext, void>(parent, [](size_t t) { return t == L::XOR; }, &Builder::andExpression);
+        level<P::XorExpressionContext, void>(
+            parent, [](size_t t) { return t == L::XOR; }, &Builder::andExpression);
     }
 
     void andExpression(ParserRuleContext* parent)
@@ -913,8 +913,7 @@ private:
     void term(ParserRuleContext* parent)
     {
         level<P::TermContext, P::TermOpContext>(
-            parent, [](size_t t) { return t == L::MOD || t == L::STAR || t == L::SLASH; },
-            &Builder::powerExpression);
+            parent, [](size_t t) { return t == L::MOD || t == L::STAR || t == L::SLASH; }, &Builder::powerExpression);
     }
 
     void powerExpression(ParserRuleContext* parent)
@@ -931,9 +930,9 @@ private:
         bool operatorFirst = la() == L::NOT;
         if (la() == L::MINUS) {
             const size_t next = la(2);
-            const bool signedConstant = next == L::NUM_INT || next == L::NUM_REAL ||
-                                        (next == L::IDENT && la(3) != L::LBRACK && la(3) != L::DOT &&
-                                         la(3) != L::LPAREN);
+            const bool signedConstant =
+                next == L::NUM_INT || next == L::NUM_REAL ||
+                (next == L::IDENT && la(3) != L::LBRACK && la(3) != L::DOT && la(3) != L::LPAREN);
             operatorFirst = !signedConstant;
         }
         if (operatorFirst)
