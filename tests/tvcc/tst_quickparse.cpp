@@ -52,7 +52,8 @@ QString difference(const std::string& source, const std::string& a, const std::s
 // case. A program it makes is valid and one the hand-written parser takes: a case label
 // with a sign never follows a statement that ends in an expression without a
 // semicolon (the sign could continue the expression), and an assignment without a
-// value always has its semicolon (the next statement could be its value).
+// value always has its semicolon (the next statement could be its value). A loose
+// program drops both rules and may be one the hand-written parser declines.
 class ProgramMaker
 {
 public:
@@ -61,8 +62,9 @@ public:
     {}
 
     // Small ones: the generated parser takes time that grows faster than the length.
-    std::vector<std::string> program()
+    std::vector<std::string> program(bool loose = false)
     {
+        loose_ = loose;
         do {
             out_.clear();
             if (!chance(3))
@@ -208,7 +210,7 @@ private:
                 continue;
             }
             const bool open = statement(depth);
-            if (chance(80) || (open && closed && p == parts - 1))
+            if (chance(loose_ ? 40 : 80) || (open && closed && !loose_ && p == parts - 1))
                 put(";");
         }
     }
@@ -234,7 +236,8 @@ private:
                 // Never without its semicolon: see the class comment.
                 variable(1);
                 put(":=");
-                put(";");
+                if (!loose_ || chance(30))
+                    put(";");
                 return false;
             default:
                 put(":=");
@@ -469,6 +472,7 @@ private:
 
     std::mt19937 rng_;
     std::vector<std::string> out_;
+    bool loose_ = false;
 };
 
 }  // namespace quickparsetest
@@ -489,8 +493,10 @@ private slots:
     }
 
     // `takes`: whether the hand-written parser reads the source by itself. Every valid
-    // program takes it, but for one: a signed case label after an expression without
-    // its semicolon, where only the tokens after the label tell the two readings apart.
+    // program takes it but for two kinds, where only tokens well ahead tell the readings
+    // apart: a signed case label after an expression without its semicolon (the sign
+    // could continue the expression), and an assignment without a value before a
+    // statement that starts like a value but cannot be one ("a := f(x := 1);").
     void agrees_data()
     {
         QTest::addColumn<QByteArray>("source");
@@ -717,15 +723,16 @@ private slots:
     }
 
     // Programs made along the grammar take the hand-written path and give the generated
-    // parser's tree; edited copies of them need only give the same tree and messages.
+    // parser's tree; edited copies of them and loose programs need only give the same
+    // tree and messages.
     void generatedPrograms()
     {
         CoutCapture log;
         ProgramMaker maker(20261214u);
-        int mutantsTaken = 0;
+        int othersTaken = 0, othersDeclined = 0;
         const std::vector<std::string> rules = parserRuleNames(Grammar::St);
         std::set<std::string> unseen(rules.begin(), rules.end());
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             const std::vector<std::string> tokens = maker.program();
             const std::string text = maker.join(tokens);
             QVERIFY2(quickStParseTakes(text), text.c_str());
@@ -741,26 +748,27 @@ private slots:
                 else
                     ++rule;
             }
-            if (i % 2)
-                continue;
-            const std::string mutant = maker.join(maker.mutate(tokens));
-            const Outcome quickMutant = parsed(mutant, true);
-            const Outcome generatedMutant = parsed(mutant, false);
-            QVERIFY2(quickMutant.tree == generatedMutant.tree,
-                     qPrintable(difference(mutant, quickMutant.tree, generatedMutant.tree)));
-            QVERIFY2(quickMutant.diagnostics == generatedMutant.diagnostics,
-                     qPrintable(QString::fromStdString(mutant) + "\n" + quickMutant.diagnostics.join('\n') + "\n---\n" +
-                                generatedMutant.diagnostics.join('\n')));
-            if (quickStParseTakes(mutant))
-                ++mutantsTaken;
+            const std::string other = maker.join(i % 2 ? maker.program(true) : maker.mutate(tokens));
+            const Outcome quickOther = parsed(other, true);
+            const Outcome generatedOther = parsed(other, false);
+            QVERIFY2(quickOther.tree == generatedOther.tree,
+                     qPrintable(difference(other, quickOther.tree, generatedOther.tree)));
+            QVERIFY2(quickOther.diagnostics == generatedOther.diagnostics,
+                     qPrintable(QString::fromStdString(other) + "\n" + quickOther.diagnostics.join('\n') + "\n---\n" +
+                                generatedOther.diagnostics.join('\n')));
+            if (quickStParseTakes(other))
+                ++othersTaken;
+            else
+                ++othersDeclined;
         }
         // The programs reach every rule of the grammar.
         QStringList missing;
         for (const std::string& rule : unseen)
             missing << QString::fromStdString(rule);
         QCOMPARE(missing, QStringList());
-        // Some edits leave a valid program: those too must take the hand-written path.
-        QVERIFY(mutantsTaken > 0);
+        // Both paths were compared on those.
+        QVERIFY(othersTaken > 0);
+        QVERIFY(othersDeclined > 0);
     }
 };
 TV_TEST_CLASS(TestQuickStParse)
