@@ -708,24 +708,22 @@ private:
         exit(c);
     }
 
-    void parameterList(ParserRuleContext* parent)
-    {
-        auto* c = enter<P::ParameterListContext>(parent);
-        expression(c);
-        while (la() == L::COMMA) {
-            terminal(c);
-            expression(c);
-        }
-        exit(c);
-    }
+    void parameterList(ParserRuleContext* parent) { commaList<P::ParameterListContext>(parent, &Builder::expression); }
 
     void assignmentParameterList(ParserRuleContext* parent)
     {
-        auto* c = enter<P::AssignmentParameterListContext>(parent);
-        assignmentParameter(c);
+        commaList<P::AssignmentParameterListContext>(parent, &Builder::assignmentParameter);
+    }
+
+    // Items of one kind separated by commas.
+    template <class C>
+    void commaList(ParserRuleContext* parent, void (Builder::*item)(ParserRuleContext*))
+    {
+        auto* c = enter<C>(parent);
+        (this->*item)(c);
         while (la() == L::COMMA) {
             terminal(c);
-            assignmentParameter(c);
+            (this->*item)(c);
         }
         exit(c);
     }

@@ -61,7 +61,8 @@ public:
         : rng_(seed)
     {}
 
-    // Small ones: the generated parser takes time that grows faster than the length.
+    // Small ones: the generated parser they are compared with predicts slowly on code
+    // it has not seen before, and every program here is new to it.
     std::vector<std::string> program(bool loose = false)
     {
         loose_ = loose;
