@@ -755,12 +755,17 @@ private:
         match(L::THEN, c);
         statementList(c);
         elsifStatementList(c);
+        elsePart(c);
+        match(L::END_IF, c);
+        exit(c);
+    }
+
+    void elsePart(ParserRuleContext* c)
+    {
         if (la() == L::ELSE) {
             terminal(c);
             statementList(c);
         }
-        match(L::END_IF, c);
-        exit(c);
     }
 
     // Left-recursive with an empty start: without ELSIF an empty context.
@@ -788,10 +793,7 @@ private:
         do
             caseElement(c);
         while (startsConstant(la()));
-        if (la() == L::ELSE) {
-            terminal(c);
-            statementList(c);
-        }
+        elsePart(c);
         match(L::END_CASE, c);
         exit(c);
     }
