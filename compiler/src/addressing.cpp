@@ -138,19 +138,19 @@ int expandConversion(const std::vector<std::string>& line, std::string& out)
     };
     std::string text;
     if (name == "BOOL_TO_WORD")
-        text = "LD " + src + "\nMOV $1 " + dst + "\nLDI " + src + "\nMOV $0 " + dst + "\n";
+        text = "LD " + src + "\nMOV K1 " + dst + "\nLDI " + src + "\nMOV K0 " + dst + "\n";
     else if (name == "BOOL_TO_DWORD")
-        text = "LD " + src + "\nDMOV $1 " + dst + "\nLDI " + src + "\nDMOV $0 " + dst + "\n";
+        text = "LD " + src + "\nDMOV K1 " + dst + "\nLDI " + src + "\nDMOV K0 " + dst + "\n";
     else if (name == "WORD_TO_BOOL")
-        text = "LD<> " + src + " $0\nOUT " + dst + "\n";
+        text = "LD<> " + src + " K0\nOUT " + dst + "\n";
     else if (name == "WORD_TO_DWORD")
-        text = "MOV " + src + " " + dst + "\nRST " + highWord() + "\nLD< " + dst + " $0\nMOV $3 " + highWord() + "\n";
+        text = "MOV " + src + " " + dst + "\nRST " + highWord() + "\nLD< " + dst + " K0\nMOV K-1 " + highWord() + "\n";
     else if (name == "WORD_TO_DWORD2")
         text = "MOV " + src + " " + dst + "\nRST " + highWord() + "\n";
     else if (name == "WORD_TO_REAL")
         text = "FLT " + src + " " + dst + "\n";
     else if (name == "DWORD_TO_BOOL")
-        text = "LDD<> " + src + " $0\nOUT " + dst + "\n";
+        text = "LDD<> " + src + " K0\nOUT " + dst + "\n";
     else if (name == "DWORD_TO_WORD")
         text = "MOV " + src + " " + dst + "\n";
     else if (name == "DWORD_TO_REAL")

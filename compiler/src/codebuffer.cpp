@@ -93,23 +93,76 @@ int CodeBuffer::add(CodeLine line)
         // A new load starts a new condition; the pending one is no longer wanted.
         pendingOperand.clear();
     }
-    beginBlock(cls, lastInstruction());
-    expandIndexed(line);
+    const bool logic = isLogicInstruction(line[0]);
+    beginBlock(cls, lastInstruction(), logic);
+    {
+        // Index set-up lines change no condition: the line they prepare is still to come.
+        const bool open = chainOpen_;
+        const bool always = conditionTrue_;
+        ++expanding_;
+        try {
+            expandIndexed(line);
+        } catch (...) {
+            --expanding_;
+            throw;
+        }
+        --expanding_;
+        chainOpen_ = open;
+        conditionTrue_ = always;
+    }
     if (isRepeatedEnd(line))
         return static_cast<int>(lines_.size()) - 1;
     for (std::size_t k = 1; k < line.size(); ++k)
         if (TempEntry* t = context_.findTemp(line[k]))
             ++t->useCount;
+    noteCondition(line, cls, logic);
     lines_.push_back(std::move(line));
     lastClass_ = cls;
     return static_cast<int>(lines_.size()) - 1;
 }
 
-void CodeBuffer::beginBlock(int cls, int previous)
+bool isLogicInstruction(const std::string& mnemonic)
 {
-    if (cls == InstructionOther && lastClass_ == InstructionStructural) {
+    if (mnemonic.compare(0, 3, "AND") == 0 || mnemonic.compare(0, 2, "OR") == 0)
+        return true;
+    static const char* const others[] = {"ANI", "ANB", "INV", "MPS", "MRD", "MPP", "MEP", "MEF"};
+    for (const char* m : others)
+        if (mnemonic == m)
+            return true;
+    return false;
+}
+
+void CodeBuffer::noteCondition(const CodeLine& line, int cls, bool logic)
+{
+    if (cls == InstructionStructural) {
+        chainOpen_ = false;
+        conditionTrue_ = false;
+    } else if (cls == InstructionLoad) {
+        chainOpen_ = true;
+        conditionTrue_ = line[0] == "LD" && line.size() == 2 && line[1] == context_.registers.address("SM8000", false);
+    } else if (logic) {
+        chainOpen_ = true;
+        conditionTrue_ = false;
+    } else {
+        chainOpen_ = false;
+        // These conversions are written out with loads of their own (LD, LD<>, LD<).
+        static const char* const loading[] = {"BOOL_TO_WORD", "BOOL_TO_DWORD", "WORD_TO_BOOL", "DWORD_TO_BOOL",
+                                              "WORD_TO_DWORD"};
+        for (const char* m : loading)
+            if (line[0] == m)
+                conditionTrue_ = false;
+    }
+}
+
+void CodeBuffer::beginBlock(int cls, int previous, bool logic)
+{
+    const bool needsTrue =
+        cls == InstructionOther && !logic && freshConditions && expanding_ == 0 && !chainOpen_ && !conditionTrue_;
+    if (cls == InstructionOther && (lastClass_ == InstructionStructural || needsTrue)) {
         lines_.push_back({"LD", context_.registers.address("SM8000", false)});
         lastClass_ = InstructionLoad;
+        chainOpen_ = true;
+        conditionTrue_ = true;
     } else if (cls == InstructionLoad && lastClass_ == InstructionLoad && previous >= 0) {
         const std::string operand = token(previous, -1);
         try {

@@ -22,6 +22,9 @@ inline bool isCommentLine(const CodeLine& line)
     return !line.empty() && line[0].compare(0, 2, "//") == 0;
 }
 
+// Instructions that combine or keep a condition (AND, OR, ANB, MPS ...), not act on it.
+bool isLogicInstruction(const std::string& mnemonic);
+
 class CodeBuffer
 {
 public:
@@ -51,10 +54,22 @@ public:
     // The class of the last instruction added; 0 (structural) marks the start
     // of a block, whose first instruction then gets the condition TRUE.
     int lastClass() const { return lastClass_; }
-    void markBlockStart() { lastClass_ = 0; }
+    void markBlockStart()
+    {
+        lastClass_ = 0;
+        conditionTrue_ = false;
+    }
+
+    // Structured text: an instruction that acts gets the condition TRUE unless a load
+    // chain is open for it (the chain's own OUT, CJ or enabled instruction) or the
+    // condition is TRUE already. Instruction lists written by hand keep their own
+    // conditions (one load may drive several outputs), so the generators of structured
+    // text switch this on.
+    bool freshConditions = false;
 
 private:
-    void beginBlock(int cls, int previous);
+    void beginBlock(int cls, int previous, bool logic);
+    void noteCondition(const CodeLine& line, int cls, bool logic);
     bool isRepeatedEnd(const CodeLine& line) const;
     void expandIndexed(CodeLine& line);
     bool needsNoCode(const std::string& index);
@@ -63,6 +78,9 @@ private:
     CompileContext& context_;
     const FunctionTable* functions_;
     int lastClass_ = 0;
+    bool chainOpen_ = false;      // a load chain waits for the instruction it conditions
+    bool conditionTrue_ = false;  // the current condition is the always-on SM8000
+    int expanding_ = 0;           // inside the index set-up of a line
     std::vector<CodeLine> lines_;
 };
 

@@ -87,7 +87,64 @@ std::string typeLetter(int valueType)
     }
 }
 
+bool isNumericValue(int valueType)
+{
+    return valueType == ValueWord || valueType == ValueDWord || valueType == ValueReal;
+}
+
+int widerOf(int a, int b)
+{
+    if (a == ValueReal || b == ValueReal)
+        return ValueReal;
+    if (a == ValueDWord || b == ValueDWord)
+        return ValueDWord;
+    return a;
+}
+
 }  // namespace
+
+std::string GeneratorBase::constantValueText(const std::string& operand)
+{
+    if (Label* entry = registers->find(operand))
+        return entry->initialText();
+    std::size_t consumed = 0;
+    if (Label* label = context->findLabel(splitText(operand, "."), consumed))
+        return label->initialText();
+    return std::string();
+}
+
+std::string GeneratorBase::constantAs(const std::string& operand, const TypeDesc& type, int valueType)
+{
+    if (!(type.flags & FlagConst) || type.type == valueType || !isNumericValue(type.type))
+        return operand;
+    std::string value = constantValueText(operand);
+    if (!value.empty() && (value[0] == 'K' || value[0] == 'E'))
+        value.erase(0, 1);
+    if (valueType == ValueReal) {
+        // An integer constant among REAL values is written as the REAL constant of its value.
+        if (isIntegerLiteral(value) && value != "-")
+            return registers->realConstant("E" + value);
+        return operand;
+    }
+    // A REAL constant has no integer form an integer instruction could take.
+    if (type.type == ValueReal)
+        throw ErrorDesc(CodeTypesInconsistent, "types are inconsistent");
+    return operand;
+}
+
+int GeneratorBase::operationType(const TypeDesc& l, const TypeDesc& r)
+{
+    if (!isNumericValue(l.type) || !isNumericValue(r.type) || l.type == r.type)
+        return l.type;
+    const bool lc = (l.flags & FlagConst) != 0;
+    const bool rc = (r.flags & FlagConst) != 0;
+    // A constant takes the type of the value it meets, on either side.
+    if (lc && !rc)
+        return r.type == ValueReal || l.type != ValueReal ? r.type : l.type;
+    if (rc && !lc)
+        return l.type == ValueReal || r.type != ValueReal ? l.type : r.type;
+    return widerOf(l.type, r.type);
+}
 
 std::string GeneratorBase::emitRelational(const std::string& relation, const std::string& left,
                                           const std::string& right, int store, const std::string& load)
@@ -96,6 +153,17 @@ std::string GeneratorBase::emitRelational(const std::string& relation, const std
     const TypeDesc r = context->typeOf(right);
     if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
+    const int valueType = operationType(l, r);
+    if (isNumericValue(valueType)) {
+        try {
+            const std::string cl = constantAs(left, l, valueType);
+            const std::string cr = constantAs(right, r, valueType);
+            if (cl != left || cr != right || valueType != l.type)
+                return emitTypedRelational(relation, cl, cr, store, load, valueType);
+        } catch (ErrorDesc&) {
+            throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
+        }
+    }
     const std::string t = context->newTemp(boolType());
     const std::string op = toUpperCopy(relation);
     if (l.type == ValueBool) {
@@ -135,6 +203,17 @@ std::string GeneratorBase::emitRelational(const std::string& relation, const std
     return t;
 }
 
+std::string GeneratorBase::emitTypedRelational(const std::string& relation, const std::string& left,
+                                               const std::string& right, int store, const std::string& load,
+                                               int valueType)
+{
+    const std::string t = context->newTemp(boolType());
+    code->append({load + typeLetter(valueType) + toUpperCopy(relation), left, right});
+    if (store)
+        code->append({"OUT", t});
+    return t;
+}
+
 std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::string& left, const std::string& right,
                                           const std::string& destination)
 {
@@ -143,15 +222,38 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
     if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     const std::string op = toUpperCopy(opText);
-    const bool integer = l.type == ValueWord || l.type == ValueDWord;
-    std::string result = destination;
-    if (result.empty()) {
-        TypeDesc type = l;
-        type.flags = 0;  // the result is a value, whatever the operands were
-        type.checked = false;
-        if (integer && (op == "/" || op == "MOD"))
-            type.arraySize = 2;  // quotient and remainder
-        result = context->newTemp(type);
+    const int valueType = isNumericValue(l.type) && isNumericValue(r.type) ? operationType(l, r) : l.type;
+    std::string leftOperand = left;
+    std::string rightOperand = right;
+    try {
+        leftOperand = constantAs(left, l, valueType);
+        rightOperand = constantAs(right, r, valueType);
+    } catch (ErrorDesc&) {
+        throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
+    }
+    TypeDesc type = l;
+    type.type = valueType;
+    type.flags = 0;  // the result is a value, whatever the operands were
+    type.checked = false;
+    const bool integer = valueType == ValueWord || valueType == ValueDWord;
+    std::string prefix;
+    if (valueType == ValueDWord)
+        prefix = "D";
+    else if (valueType == ValueReal)
+        prefix = "DE";
+    if (integer && op == "MOD") {
+        // The division stores no remainder: a MOD b is a - (a / b) * b.
+        const std::string q = context->newTemp(type);
+        code->append({prefix + "DIV", leftOperand, rightOperand, q});
+        TypeDesc productType = type;
+        if (valueType == ValueWord)
+            productType.arraySize = 2;  // a 16-bit product fills two words
+        const std::string product = context->newTemp(productType);
+        code->append({prefix + "MUL", q, rightOperand, product});
+        const std::string p = valueType == ValueWord ? indexedElementText(*registers, product, 0) : product;
+        std::string result = destination.empty() ? context->newTemp(type) : destination;
+        code->append({prefix + "SUB", leftOperand, p, result});
+        return result;
     }
     std::string mnemonic;
     if (op == "**")
@@ -164,20 +266,24 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
         mnemonic = "MUL";
     else
         mnemonic = "DIV";
-    std::string leftOperand = left;
-    std::string prefix;
-    if (l.type == ValueDWord) {
-        prefix = "D";
-    } else if (l.type == ValueReal) {
-        prefix = "DE";
-        if (leftOperand == "$0")
-            leftOperand = "$4";
+    // A 16-bit product fills two words: it goes to a temporary of two and its low word is
+    // the value, so that no word next to the destination is overwritten.
+    const bool wideProduct = valueType == ValueWord && mnemonic == "MUL";
+    std::string result = destination;
+    if (result.empty() || wideProduct) {
+        TypeDesc resultType = type;
+        if (wideProduct)
+            resultType.arraySize = 2;
+        result = context->newTemp(resultType);
     }
-    code->append({prefix + mnemonic, leftOperand, right, result});
-    if (integer && op == "/")
-        return indexedElementText(*registers, result, 0);
-    if (integer && op == "MOD")
-        return indexedElementText(*registers, result, 1);
+    code->append({prefix + mnemonic, leftOperand, rightOperand, result});
+    if (wideProduct) {
+        const std::string low = indexedElementText(*registers, result, 0);
+        if (destination.empty())
+            return low;
+        emitAssignment(low, destination);
+        return destination;
+    }
     return result;
 }
 
@@ -279,11 +385,17 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
     const TypeDesc d = context->typeOf(target);
     if (!typesFit(s, d))
         throw ErrorDesc(CodeTypesInconsistent, "types are inconsistent");
+    if (d.typeClass == ClassElementary && d.arraySize == 0 && s.arraySize == 0)
+        source = constantAs(source, s, d.type);
 
     // A value just computed into the newest temporary goes straight to the target.
     auto& temps = context->temporaries;
     const int last = code->lastInstruction();
-    if (!temps.entries().empty() && source == temps.tempName() && last >= 0 && code->token(last, -1) == source) {
+    // A target with a variable index needs its index set up before the line that writes it,
+    // so it gets a move of its own.
+    const bool indexedTarget = !code->collectIndexed({"MOV", target}).empty();
+    if (!indexedTarget && !temps.entries().empty() && source == temps.tempName() && last >= 0 &&
+        code->token(last, -1) == source) {
         const std::string mnemonic = code->token(last, 0);
         const bool conversion =
             mnemonic == "DWORD_TO_WORD" || mnemonic == "WORD_TO_DWORD" || mnemonic == "WORD_TO_DWORD2";

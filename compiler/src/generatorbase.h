@@ -64,6 +64,14 @@ protected:
     void openSymbolUses(const std::string& pouName, const std::string& extension, const char* lineEnd);
     void writeSymbolUse(const std::string& name, int line, int column);
     bool isCounter32(const std::string& operand);
+    // The value text of a constant operand (K5, E1.5); empty when it has none.
+    std::string constantValueText(const std::string& operand);
+    // A numeric constant written for an operation on valueType values.
+    std::string constantAs(const std::string& operand, const TypeDesc& type, int valueType);
+    // The value type an operator works on: a constant takes the type of the value it meets.
+    static int operationType(const TypeDesc& l, const TypeDesc& r);
+    std::string emitTypedRelational(const std::string& relation, const std::string& left, const std::string& right,
+                                    int store, const std::string& load, int valueType);
 
     const char* lineEnd_ = "\n";
 };

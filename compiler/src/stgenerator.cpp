@@ -137,7 +137,10 @@ void GeneratorBase::expandFbCall()
 
 StGenerator::StGenerator(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
     : GeneratorBase(context_, calls_, code_)
-{}
+{
+    // Every statement of structured text starts from the condition TRUE.
+    code->freshConditions = true;
+}
 
 bool StGenerator::compileSource(PouInfo* p, const std::string& dir)
 {
@@ -719,6 +722,24 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
         return registers->intConstant("K" + sign + ctx->unsignedInteger()->getText(), true);
     if (ctx->unsignedReal())
         return registers->realConstant("E" + sign + ctx->unsignedReal()->getText());
+    if (ctx->identifier()) {
+        // A sign before a variable: -a is the negation of a, +a is a.
+        const std::string name = toUpperCopy(ctx->identifier()->getText());
+        std::string operand;
+        bool known = false;
+        try {
+            context->typeOf(name);
+            operand = name;
+            known = true;
+        } catch (const ErrorDesc&) {
+            operand = registers->address(name, true);
+            known = isRegisterName(operand);
+        }
+        if (known) {
+            writeSymbolUse(operand, lineOf(ctx->identifier()->getStart()), columnOf(ctx->identifier()->getStart()));
+            return sign == "-" ? emitArithmetic("-", "$0", operand, std::string()) : operand;
+        }
+    }
     std::string t;
     if (ctx->bool_())
         t = textOf(visit(ctx->bool_()));
@@ -887,7 +908,14 @@ antlrcpp::Any StGenerator::visitFunctionInvocation(StParser::FunctionInvocationC
         visit(ctx->parameterList());
     else
         emitCallWithoutArguments(*f, ctx->RPAREN() ? ctx->RPAREN()->getSymbol() : ctx->getStop());
-    return f->resultName();
+    const std::string result = f->resultName();
+    if (!f->callee)
+        return result;
+    // The function's RESULT is one place for every call: a second call in the same
+    // expression would overwrite the first one's value before it is used.
+    const std::string t = context->newTemp(context->typeOf(result));
+    emitAssignment(result, t);
+    return t;
 }
 
 antlrcpp::Any StGenerator::visitParameterList(StParser::ParameterListContext* ctx)

@@ -3,6 +3,7 @@
 #include "siminstructionframe.h"
 #include "simfamilies.h"
 
+#include <cmath>
 #include <limits>
 
 namespace simarithmetic {
@@ -124,6 +125,67 @@ void divFloat(SimLineOperands &o)
     executeFloatArithmetic(3, o);
 }
 
+// Integer powers S1 ** S2 (the structured-text operator "**"): formed by repeated
+// multiplication and kept to the width of the result, as MUL keeps its low words. A
+// negative exponent leaves the integer part of 1 / S1 ** -S2; 0 to a negative power is
+// refused.
+std::int64_t integerPower(std::int64_t base, std::int64_t exponent, bool &refused)
+{
+    refused = false;
+    if (exponent < 0) {
+        if (base == 0) {
+            refused = true;
+            return 0;
+        }
+        if (base == 1)
+            return 1;
+        if (base == -1)
+            return (exponent % 2) == 0 ? 1 : -1;
+        return 0;
+    }
+    std::uint64_t result = 1;
+    std::uint64_t factor = std::uint64_t(base);
+    for (std::int64_t e = exponent; e > 0; e >>= 1) {
+        if (e & 1)
+            result *= factor;
+        factor *= factor;
+    }
+    return std::int64_t(result);
+}
+void power16(SimLineOperands &o)
+{
+    bool refused = false;
+    const std::int64_t v = integerPower(o.int16Low(0), o.int16Low(1), refused);
+    if (refused) {
+        reportOperationError(kSimOperandRefused);
+        return;
+    }
+    o.write(2, SlotMode::Word, std::uint32_t(v) & 0xFFFF);
+}
+void power32(SimLineOperands &o)
+{
+    bool refused = false;
+    const std::int64_t v = integerPower(o.int32(0), o.int32(1), refused);
+    if (refused) {
+        reportOperationError(kSimOperandRefused);
+        return;
+    }
+    o.write(2, SlotMode::DoubleWord, std::uint32_t(v));
+}
+// Single precision: a result that is no number (a negative base to a broken power, 0 to a
+// negative one) is refused and nothing is written.
+void powerFloat(SimLineOperands &o)
+{
+    const double a = o.floatValue(0, SlotMode::SourceFloat);
+    const double b = o.floatValue(1, SlotMode::SourceFloat);
+    const double r = std::pow(a, b);
+    if (!std::isfinite(r)) {
+        reportOperationError(kSimOperandRefused);
+        return;
+    }
+    o.write(2, SlotMode::DoubleWord, floatBits(float(r)));
+}
+
 void inc16(SimLineOperands &o)
 {
     const std::int16_t v = asInt16(o.deviceBits(0, SlotMode::Word));
@@ -160,6 +222,9 @@ TV_SIM_HANDLER_PAIR(DEADD, simarithmetic::addFloat, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(DESUB, simarithmetic::subFloat, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(DEMUL, simarithmetic::mulFloat, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(DEDIV, simarithmetic::divFloat, simarithmetic::g_pulse)
+TV_SIM_HANDLER_PAIR(POWER, simarithmetic::power16, simarithmetic::g_pulse)
+TV_SIM_HANDLER_PAIR(DPOWER, simarithmetic::power32, simarithmetic::g_pulse)
+TV_SIM_HANDLER_PAIR(DEPOWER, simarithmetic::powerFloat, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(INC, simarithmetic::inc16, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(DINC, simarithmetic::inc32, simarithmetic::g_pulse)
 TV_SIM_HANDLER_PAIR(DEC, simarithmetic::dec16, simarithmetic::g_pulse)

@@ -116,6 +116,31 @@ void moveBlock(SimLineOperands &o)
     }
 }
 
+// XMOV: n bits from S on to D on, the structured-text compiler's move of BOOL values and
+// arrays. All bits are read before the first is written, so overlapping blocks move whole.
+void moveBits(SimLineOperands &o)
+{
+    const std::int32_t n = asInt32(o.read(1, SlotMode::Source16).bits);
+    if (n < 0 || n > kBlockMoveLimit) {
+        reportOperationError(kSimOperandRefused);
+        return;
+    }
+    const SimAddress s = o.address(0, SlotMode::Address1);
+    const SimAddress d = o.address(2, SlotMode::Address1);
+    if (!s.ok || !d.ok)
+        return;
+    std::uint8_t bits[kBlockMoveLimit];
+    for (std::int32_t i = 0; i < n; ++i) {
+        unsigned char b[4] = {0, 0, 0, 0};
+        readArea(s.area, position(s.number + std::int64_t(i)), 1, b);
+        bits[i] = b[0] & 1;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        const unsigned char b[4] = {bits[i], 0, 0, 0};
+        writeArea(d.area, position(d.number + std::int64_t(i)), 1, b);
+    }
+}
+
 // FMOV and DFMOV: n copies of S from D on. Elements outside D's area are refused, each
 // with 6706; they are passed over in one step, so a count up to 2^31 costs no more than
 // the area is long.
@@ -156,6 +181,7 @@ TV_SIM_HANDLER_PAIR(CML, simdatamove::cml16, simdatamove::g_pulse)
 TV_SIM_HANDLER_PAIR(DCML, simdatamove::cml32, simdatamove::g_pulse)
 TV_SIM_HANDLER_PAIR(SMOV, simdatamove::moveDigits, simdatamove::g_pulse)
 TV_SIM_HANDLER_PAIR(BMOV, simdatamove::moveBlock, simdatamove::g_pulse)
+TV_SIM_HANDLER_PAIR(XMOV, simdatamove::moveBits, simdatamove::g_pulse)
 TV_SIM_HANDLER_PAIR(FMOV, simdatamove::fill16, simdatamove::g_pulse)
 TV_SIM_HANDLER_PAIR(DFMOV, simdatamove::fill32, simdatamove::g_pulse)
 

@@ -21,6 +21,8 @@ std::int32_t g_cv32[simarea::CV32];
 std::int16_t g_tv[simarea::T];
 std::int16_t g_d[simarea::D];
 std::int16_t g_r[simarea::R];
+std::int16_t g_w[simarea::W];
+std::uint8_t g_b[simarea::B];
 
 std::atomic<bool> g_runFlag{true};
 
@@ -215,6 +217,8 @@ void clearNonLatched(const QVector<int> &ranges, bool keepSystem)
     std::memset(g_to, 0, sizeof g_to);
     std::memset(g_tv, 0, sizeof g_tv);
     std::memset(g_r, 0, sizeof g_r);
+    std::memset(g_w, 0, sizeof g_w);
+    std::memset(g_b, 0, sizeof g_b);
     // Counter contacts and coil memory: the 16-bit counters' coil memory keeps its latch
     // pair and the 32-bit counters' keeps theirs (only at SM8031; at STOP all goes).
     std::memset(g_c, 0, sizeof g_c);
@@ -269,6 +273,8 @@ TV_SIM_BIT_AREA(M, g_m, simarea::M, BitSideEffect::None)
 TV_SIM_WORD_AREA(CV, g_cv, simarea::CV)
 TV_SIM_WORD_AREA(TV, g_tv, simarea::T)
 TV_SIM_WORD_AREA(R, g_r, simarea::R)
+TV_SIM_WORD_AREA(W, g_w, simarea::W)
+TV_SIM_BIT_AREA(B, g_b, simarea::B, BitSideEffect::None)
 
 #undef TV_SIM_BIT_AREA
 #undef TV_SIM_WORD_AREA
@@ -364,7 +370,7 @@ SimArea areaOfLetter(const QString &letter)
         {"CV", SimArea::CV},    {"32CV", SimArea::CV32}, {"T", SimArea::T}, {"TO", SimArea::TO},
         {"TV", SimArea::TV},    {"S", SimArea::S},       {"M", SimArea::M}, {"SM", SimArea::M},
         {"D", SimArea::D},      {"SD", SimArea::D},      {"R", SimArea::R}, {"V", SimArea::IndexV},
-        {"Z", SimArea::IndexZ},
+        {"Z", SimArea::IndexZ}, {"W", SimArea::W},       {"B", SimArea::B},
     };
     for (const Entry &e : kOrder) {
         if (letter == QLatin1String(e.name))
@@ -389,6 +395,8 @@ bool readArea(SimArea area, int index, int count, void *buffer)
     case SimArea::M: return readMArea(index, count, buffer);
     case SimArea::D: return readDArea(index, count, buffer);
     case SimArea::R: return readRArea(index, count, buffer);
+    case SimArea::W: return readWArea(index, count, buffer);
+    case SimArea::B: return readBArea(index, count, buffer);
     case SimArea::IndexZ: return indexRegisterAccess(true, index, count, buffer, nullptr);
     case SimArea::IndexV: return indexRegisterAccess(false, index, count, buffer, nullptr);
     case SimArea::None: break;
@@ -412,6 +420,8 @@ bool writeArea(SimArea area, int index, int count, const void *buffer)
     case SimArea::M: return writeMArea(index, count, buffer);
     case SimArea::D: return writeDArea(index, count, buffer);
     case SimArea::R: return writeRArea(index, count, buffer);
+    case SimArea::W: return writeWArea(index, count, buffer);
+    case SimArea::B: return writeBArea(index, count, buffer);
     case SimArea::IndexZ: return indexRegisterAccess(true, index, count, nullptr, buffer);
     case SimArea::IndexV: return indexRegisterAccess(false, index, count, nullptr, buffer);
     case SimArea::None: break;
@@ -430,6 +440,7 @@ std::uint8_t *bitAreaData(SimArea area, int &size)
     case SimArea::TO: size = simarea::T; return g_to;
     case SimArea::S: size = simarea::S; return g_s;
     case SimArea::M: size = simarea::M; return g_m;
+    case SimArea::B: size = simarea::B; return g_b;
     default: break;
     }
     size = 0;
@@ -470,7 +481,7 @@ int softComponentAreaSize(const QString &letter)
     static const Entry kSizes[] = {{"S", simarea::S}, {"T", simarea::T}, {"TV", simarea::T},
                                    {"X", simarea::X}, {"Y", simarea::Y}, {"C", simarea::C},
                                    {"M", simarea::M}, {"D", simarea::D}, {"SD", simarea::D},
-                                   {"R", simarea::R}};
+                                   {"R", simarea::R}, {"W", simarea::W}, {"B", simarea::B}};
     for (const Entry &e : kSizes) {
         if (letter == QLatin1String(e.name))
             return e.size;
@@ -494,6 +505,8 @@ bool isSoftComponentRangeValid(const QString &letter, int start, int count)
         return end <= (start <= 7999 ? 8000 : simarea::D);
     if (letter == QLatin1String("R"))
         return end <= simarea::R;
+    if (letter == QLatin1String("W") || letter == QLatin1String("B"))
+        return end <= simarea::W;
     if (letter == QLatin1String("M"))
         return end <= 7680;
     if (letter == QLatin1String("SM"))
@@ -523,6 +536,10 @@ void clearSoftComponentRange(const QString &letter, int start, int end)
         zeroSpan(g_d, simarea::D, start, end);
     } else if (is("R")) {
         zeroSpan(g_r, simarea::R, start, end);
+    } else if (is("W")) {
+        zeroSpan(g_w, simarea::W, start, end);
+    } else if (is("B")) {
+        zeroSpan(g_b, simarea::B, start, end);
     } else if (is("C", "CV") || is("32CV")) {
         zeroSpan(g_c, simarea::C, start, end);
         if (start < simarea::CV32First)
@@ -550,6 +567,8 @@ void clearAllSoftComponents()
     std::memset(g_tv, 0, sizeof g_tv);
     std::memset(g_d, 0, sizeof g_d);
     std::memset(g_r, 0, sizeof g_r);
+    std::memset(g_w, 0, sizeof g_w);
+    std::memset(g_b, 0, sizeof g_b);
 }
 
 void clearLatchedDevices(const QVector<int> &latchRanges)

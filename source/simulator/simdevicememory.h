@@ -23,7 +23,7 @@
 // Area sizes (elements).
 namespace simarea {
 constexpr int X = 256, Y = 256, C = 256, T = 512, S = 4096, M = 8512, CV = 200, CV32 = 56, D = 8512,
-              R = 32768;
+              R = 32768, W = 65536, B = 65536;
 constexpr int CV32First = 200; // 32-bit counters are addressed by their number 200-255
 } // namespace simarea
 
@@ -51,6 +51,11 @@ bool write32CVArea(int index, int count, const void *buffer);
 bool readTVArea(int index, int count, void *buffer);
 bool writeTVArea(int index, int count, const void *buffer);
 bool readDArea(int index, int count, void *buffer);
+// The work areas of compiled structured text (temporaries): W words and B bits.
+bool readWArea(int index, int count, void *buffer);
+bool writeWArea(int index, int count, const void *buffer);
+bool readBArea(int index, int count, void *buffer);
+bool writeBArea(int index, int count, const void *buffer);
 bool writeDArea(int index, int count, const void *buffer);
 bool readRArea(int index, int count, void *buffer);
 bool writeRArea(int index, int count, const void *buffer);
@@ -99,6 +104,8 @@ enum class SimArea : std::uint8_t {
     M,
     D,
     R,
+    W,
+    B,
     IndexZ,
     IndexV
 };

@@ -21,6 +21,9 @@ TV_SIM_DECLARE_PAIR(DSUB)
 TV_SIM_DECLARE_PAIR(DMUL)
 TV_SIM_DECLARE_PAIR(DDIV)
 TV_SIM_DECLARE_PAIR(DEADD)
+TV_SIM_DECLARE_PAIR(POWER)
+TV_SIM_DECLARE_PAIR(DPOWER)
+TV_SIM_DECLARE_PAIR(DEPOWER)
 TV_SIM_DECLARE_PAIR(DESUB)
 TV_SIM_DECLARE_PAIR(DEMUL)
 TV_SIM_DECLARE_PAIR(DEDIV)
@@ -49,6 +52,7 @@ TV_SIM_DECLARE_PAIR(CML)
 TV_SIM_DECLARE_PAIR(DCML)
 TV_SIM_DECLARE_PAIR(SMOV)
 TV_SIM_DECLARE_PAIR(BMOV)
+TV_SIM_DECLARE_PAIR(XMOV)
 TV_SIM_DECLARE_PAIR(FMOV)
 TV_SIM_DECLARE_PAIR(DFMOV)
 
@@ -101,6 +105,24 @@ void sim_ORD_LT(QStringList operands, int key);
 void sim_ORD_NE(QStringList operands, int key);
 void sim_ORD_GE(QStringList operands, int key);
 void sim_ORD_LE(QStringList operands, int key);
+void sim_LDE_EQ(QStringList operands, int key);
+void sim_LDE_GT(QStringList operands, int key);
+void sim_LDE_LT(QStringList operands, int key);
+void sim_LDE_NE(QStringList operands, int key);
+void sim_LDE_GE(QStringList operands, int key);
+void sim_LDE_LE(QStringList operands, int key);
+void sim_ANDE_EQ(QStringList operands, int key);
+void sim_ANDE_GT(QStringList operands, int key);
+void sim_ANDE_LT(QStringList operands, int key);
+void sim_ANDE_NE(QStringList operands, int key);
+void sim_ANDE_GE(QStringList operands, int key);
+void sim_ANDE_LE(QStringList operands, int key);
+void sim_ORE_EQ(QStringList operands, int key);
+void sim_ORE_GT(QStringList operands, int key);
+void sim_ORE_LT(QStringList operands, int key);
+void sim_ORE_NE(QStringList operands, int key);
+void sim_ORE_GE(QStringList operands, int key);
+void sim_ORE_LE(QStringList operands, int key);
 TV_SIM_DECLARE_PAIR(CMP)
 TV_SIM_DECLARE_PAIR(DCMP)
 TV_SIM_DECLARE_PAIR(DECMP)

@@ -508,6 +508,8 @@ void areaElementBounds(SimArea area, int &first, int &end)
         break;
     case SimArea::D: end = simarea::D; break;
     case SimArea::R: end = simarea::R; break;
+    case SimArea::W: end = simarea::W; break;
+    case SimArea::B: end = simarea::B; break;
     // Index registers live in the SD area: from V166 and Z166 on none is there.
     case SimArea::IndexZ:
     case SimArea::IndexV: end = 166; break;

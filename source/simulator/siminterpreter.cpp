@@ -17,6 +17,9 @@ std::shared_ptr<const SimProgram> g_wholeProgram;
 QMap<QString, int> g_flowPulse;
 std::vector<std::uint8_t> g_accumulatorSaveStack;
 int g_subroutineCallDepth = 0;
+// Pointer subroutines running inside one another (a function calling a function).
+int g_pointerCallDepth = 0;
+constexpr int kMaxPointerCallDepth = 16;
 QList<StepOutputRecord> g_stepOutputRecords;
 std::atomic<bool> g_scanAbort{false};
 
@@ -228,8 +231,20 @@ bool conditionFor(bool pulse, const QString &name, int i)
 bool callPointer(const SimProgram &p, int first, int end, int i, const QString &operand,
                  const QString &name)
 {
-    const int k = findLabel(p, first, end, i, operand, false);
+    int k = findLabel(p, first, end, i, operand, false);
+    if (k < 0 && (first > 0 || end < p.size())) {
+        // A subroutine calling another one: the callee lies outside the caller's own lines.
+        k = findLabel(p, 0, p.size(), -1, operand, false);
+        if (k >= 0) {
+            first = 0;
+            end = p.size();
+        }
+    }
     if (k >= 0) {
+        if (g_pointerCallDepth >= kMaxPointerCallDepth) {
+            reportOperationError(6702);
+            return false;
+        }
         int s = -1;
         for (int j = k; j < end - first && s < 0; ++j) {
             if (p.at(first + j).isSret)
@@ -237,7 +252,9 @@ bool callPointer(const SimProgram &p, int first, int end, int i, const QString &
         }
         if (s >= 0) {
             g_accumulatorSaveStack.push_back(logicAccumulator);
+            ++g_pointerCallDepth;
             runLines(p, first + k, first + s + 1, k, name);
+            --g_pointerCallDepth;
             logicAccumulator = g_accumulatorSaveStack.back();
             g_accumulatorSaveStack.pop_back();
         }
@@ -519,18 +536,26 @@ void checkProgramStructure(const QStringList &lines)
     simframe::invalidateResolvedOperands();
     g_wholeProgram = std::make_shared<const SimProgram>(lines, g_subroutineNames);
     setErrorStepProgram(lines);
+    // A LBL after FEND begins a pointer subroutine; inside a subroutine it is one of the
+    // subroutine's own jump labels (a compiled function with IF or FOR has them).
     bool fendSeen = false;
-    const bool subroutines = sectionsBalanced(
-        lines,
-        [&](int i) {
-            setErrorStepIndex(i);
-            fendSeen = fendSeen || lines.at(i).startsWith(QLatin1String("FEND"));
-        },
-        [&](const QString &t) {
-            return g_subroutineNames.contains(t, Qt::CaseInsensitive) ||
-                   (fendSeen && t.startsWith(QLatin1String("LBL")));
-        },
-        [](const QString &t) { return t.simplified() == QLatin1String("SRET"); });
+    bool inside = false;
+    bool subroutines = true;
+    for (int i = 0; i < lines.size() && subroutines; ++i) {
+        setErrorStepIndex(i);
+        const QString &t = lines.at(i);
+        fendSeen = fendSeen || t.startsWith(QLatin1String("FEND"));
+        const bool named = g_subroutineNames.contains(t, Qt::CaseInsensitive);
+        const bool pointer = fendSeen && !inside && t.startsWith(QLatin1String("LBL"));
+        if (named || pointer) {
+            subroutines = !inside;
+            inside = true;
+        } else if (t.simplified() == QLatin1String("SRET")) {
+            subroutines = inside;
+            inside = false;
+        }
+    }
+    subroutines = subroutines && !inside;
     const bool ok =
         subroutines &&
         sectionsBalanced(

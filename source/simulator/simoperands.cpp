@@ -220,6 +220,34 @@ bool parseFloatOperand(QString &operand, int width, float &out)
     return ok;
 }
 
+namespace {
+// The work areas of compiled structured text: temporaries live in W (words) and B (bits),
+// which the controller has beside the areas of its register table.
+bool resolveWorkArea(const QString &operand, int width, int count, const QString &index,
+                     int callerWidth, bool group, SimOperand &out)
+{
+    const bool words = operand.startsWith(QLatin1Char('W'));
+    if ((!words && !operand.startsWith(QLatin1Char('B'))) || (words ? width == 1 : width != 1))
+        return false;
+    int element = 0;
+    if (!parseDigits(operand.mid(1), 10, element))
+        return false;
+    SimOperand r;
+    r.element = element;
+    r.count = count;
+    r.area = words ? SimArea::W : SimArea::B;
+    if (!index.isEmpty()) {
+        r.indexed = true;
+        r.indexIsZ = index.startsWith(QLatin1Char('Z'));
+        r.indexNumber = decimalOrZero(index.mid(1));
+        r.indexWords = callerWidth == 4 ? 2 : 1;
+        r.index32 = callerWidth == 4 && !group;
+    }
+    out = r;
+    return true;
+}
+} // namespace
+
 bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out)
 {
     const int callerWidth = width;
@@ -241,7 +269,7 @@ bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out
         digits = operand.mid(1);
         row = plc->findRegister(operand.left(1), width);
         if (!row)
-            return false;
+            return resolveWorkArea(operand, width, count, index, callerWidth, group, out);
     }
     int element = 0;
     if (!parseDigits(digits, row->radix(), element))

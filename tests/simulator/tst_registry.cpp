@@ -34,11 +34,11 @@ private slots:
     void table()
     {
         const QStringList order = instructionRegistrationOrder();
-        QCOMPARE(order.size(), 373);
+        QCOMPARE(order.size(), 399);
         const QSet<QString> distinct(order.begin(), order.end());
-        QCOMPARE(distinct.size(), 372);
+        QCOMPARE(distinct.size(), 398);
         QCOMPARE(order.count("WAND"), 2);
-        QCOMPARE(registeredInstructionCount(), 372);
+        QCOMPARE(registeredInstructionCount(), 398);
         for (const QString &m : order)
             QVERIFY2(isInstructionRegistered(m), qPrintable(m));
         // Program flow is the interpreter's own; block delimiters are not registered.
@@ -57,7 +57,7 @@ private slots:
         QStringList sizes;
         for (const QString &f : familyOrder)
             sizes << QString::number(perFamily.value(f));
-        QCOMPARE(sizes.join(' '), QStringLiteral("22 5 32 16 18 17 48 32 32 49 14 4 28 24 32"));
+        QCOMPARE(sizes.join(' '), QStringLiteral("22 5 38 16 20 17 66 32 32 49 14 4 28 24 32"));
         QCOMPARE(order.first(), QStringLiteral("LD"));
         QCOMPARE(order.last(), QStringLiteral("DBKCMP>=P"));
         QVERIFY(order.contains("DDABINP"));

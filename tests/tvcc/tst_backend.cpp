@@ -366,10 +366,10 @@ private slots:
     {
         std::string out;
         QVERIFY(expandConversion({"WORD_TO_DWORD", "D5", "D20"}, out) > 0);
-        QCOMPARE(q(out), QString("MOV D5 D20\nRST D21\nLD< D20 $0\nMOV $3 D21\n"));
+        QCOMPARE(q(out), QString("MOV D5 D20\nRST D21\nLD< D20 K0\nMOV K-1 D21\n"));
         out.clear();
         QVERIFY(expandConversion({"BOOL_TO_WORD", "M1", "D2"}, out) > 0);
-        QCOMPARE(q(out), QString("LD M1\nMOV $1 D2\nLDI M1\nMOV $0 D2\n"));
+        QCOMPARE(q(out), QString("LD M1\nMOV K1 D2\nLDI M1\nMOV K0 D2\n"));
         out.clear();
         QVERIFY(expandConversion({"REAL_TO_DWORD", "D1", "D4"}, out) > 0);
         QCOMPARE(q(out), QString("DINT D1 D4\n"));

@@ -134,7 +134,11 @@ private slots:
         row("21105 no value", "Main", "count := ;", {"21105 1:6 Assignment statement missing right value"});
         row("21201 lone ;", "Main", "count := 1;;", {"21201 1:11 invalid ';'"});
         row("21204 undeclared", "Main", "IF nosuch THEN count := 1; END_IF;", {"21204 1:3 symobl 'NOSUCH' not found"});
-        row("21205 signed name", "Main", "IF -flag THEN count := 1; END_IF;", {"21205 1:3 '-flag' undefined"});
+        row("21205 signed unknown name", "Main", "IF -nosuch THEN count := 1; END_IF;",
+            {"21205 1:3 '-nosuch' undefined"});
+        // A sign before a variable negates it; a BOOL has no negation.
+        row("20001 negated BOOL", "Main", "IF -flag THEN count := 1; END_IF;",
+            {"20001 1:3 arithmetic operator '-' types are inconsistent"});
         row("21206 undefined callee", "Main", "count := 1;\n  nosuch(1);", {"21206 2:2 function 'NOSUCH' undefined."});
         row("21208 no value", "Main", "count := t1();", {"21208 1:9 function 'T1' has no return value ."});
         row("20104 argument count", "Main", "count := Add3(1);", {"20104 1:14 parameter number error"});

@@ -1,0 +1,66 @@
+// Structured text compiled through the compiler's C interface, linked into one listing the
+// way Simulate builds it, and run in the simulator for a number of scans.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+namespace stsim {
+
+// Label declarations in a compact form, one per blank-separated word:
+//   [CLASS/]name:TYPE[@address]   TYPE may carry an array size, WORD[8]
+// The class defaults to VAR; TYPE is BOOL, WORD, DWORD, REAL, a structure of the fixed
+// library (Axis, Pair) or a function block of it (Ctr, Flag, Hold).
+QString labelsXml(const QString &compact);
+
+struct Outcome
+{
+    bool compiled = false;
+    QStringList diagnostics; // "code message" per compiler diagnostic
+    QString log;             // the compiler's standard output
+    QStringList listing;     // the linked listing that went to the simulator
+    QString errorCodes;      // "program/operation" error codes after the run
+};
+
+// One project: the program Main with its labels and source, next to the fixed library of
+// functions, function blocks and structures. compileAndLink fills the outcome's compile
+// part and listing; run executes scans on the listing.
+class Project
+{
+public:
+    Project(const QString &mainLabels, const QString &mainSource);
+    // More functions (name, compact labels, source) ahead of the fixed ones.
+    void addFunction(const QString &name, const QString &labels, const QString &source);
+    Outcome compileAndLink();
+    // Runs the listing for the given number of scans (SM8000 on, SM8001 off).
+    static void run(const QStringList &listing, int scans, QString *errorCodes = nullptr);
+
+private:
+    struct Extra
+    {
+        QString name, labels, source;
+    };
+    QString m_labels, m_source;
+    QList<Extra> m_functions;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The whole path: compile, link, run; the outcome of every step.
+Outcome compileAndRun(const QString &labels, const QString &source, int scans = 1,
+                      const QString &presets = QString());
+
+// Sets devices from "X0=1 D10=-3 D20:d=70000 D30:r=1.5" (d a 32-bit value, r a REAL).
+void applyPresets(const QString &presets);
+// The devices named in the same form, each with the value read from the simulator,
+// so that a row's expectation compares as one text.
+QString readDevices(const QString &expected);
+
+std::int32_t dword(const QString &letter, int index);
+float real(const QString &letter, int index);
+
+
+} // namespace stsim
