@@ -941,7 +941,8 @@ antlrcpp::Any StGenerator::visitParameterList(StParser::ParameterListContext* ct
                 p.kind != 0 ? type.flags == p.kind : (type.flags & (FlagCntCoil | FlagCnt32Coil | FlagTmrCoil)) == 0;
             fits = p.type == type.type && kindFits;
         } else if (const Label* input = f->callee ? inputLabel(*f->callee, i) : nullptr) {
-            fits = input->type.accepts(type, false);
+            // A numeric constant fits any numeric input, as it does in an assignment.
+            fits = input->type.accepts(type, false) || type.accepts(input->type, false);
         }
         if (!fits) {
             reportAtToken(CodeTypeError, "type error", expressions[i]->getStart());

@@ -117,6 +117,15 @@ SimArea counterValueArea(int n)
 
 // --- addresses ----------------------------------------------------------------------
 
+namespace {
+// W (words) and B (bits) hold compiled structured text's temporaries; the controller has
+// them beside the areas of its register table.
+bool isWorkArea(const QString &letter, int width)
+{
+    return letter == QLatin1String(width == 1 ? "B" : "W");
+}
+} // namespace
+
 bool parseOperandAddressCount(QString &text, int width, QString &letter, int &number, int &count)
 {
     count = width >= 4 ? 2 : 1;
@@ -147,11 +156,11 @@ bool parseOperandAddressCount(QString &text, int width, QString &letter, int &nu
         } else {
             row = plc->findRegister(letter, width);
         }
-        if (!row)
+        if (!row && !isWorkArea(letter, width))
             return false;
     }
     number = 0;
-    if (!parseDigits(digits, row->radix(), number)) {
+    if (!parseDigits(digits, row ? row->radix() : 10, number)) {
         number = 0;
         return false;
     }

@@ -140,8 +140,8 @@ QString labelsXml(const QString &compact)
         }
         const QString cls = m.captured(1).isEmpty() ? QStringLiteral("VAR") : m.captured(1);
         const QString type = m.captured(3);
-        QString attrs = QStringLiteral("Name=\"%1\" Class=\"%2\" Type=\"%3\"")
-                            .arg(m.captured(2), cls, type);
+        QString attrs =
+            QStringLiteral("Name=\"%1\" Class=\"%2\" Type=\"%3\"").arg(m.captured(2), cls, type);
         if (kStructs.contains(type.toUpper()))
             attrs += QStringLiteral(" TypeClass=\"T\"");
         else if (kBlocks.contains(type.toUpper()))
@@ -180,9 +180,8 @@ Outcome Project::compileAndLink()
     QStringList functionNames;
     auto addPou = [&](const QString &kind, const QString &name, const QString &labels,
                       const QString &source) {
-        const QString element =
-            QStringLiteral("<%1 Name=\"%2\"><LabelList>%3</LabelList></%1>")
-                .arg(kind, name, labelsXml(labels));
+        const QString element = QStringLiteral("<%1 Name=\"%2\"><LabelList>%3</LabelList></%1>")
+                                    .arg(kind, name, labelsXml(labels));
         (kind == QLatin1String("FB") ? blocks : functions) += element;
         if (kind == QLatin1String("Function"))
             functionNames << name;

@@ -62,5 +62,4 @@ QString readDevices(const QString &expected);
 std::int32_t dword(const QString &letter, int index);
 float real(const QString &letter, int index);
 
-
 } // namespace stsim

@@ -46,19 +46,162 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(source) << QString::fromLatin1(presets)
                                 << scans << QString::fromLatin1(expected);
         };
+        // Statement forms.
+        row("assign", "x := 7;", "", "D2=7");
+        row("if-then",
+            "IF a > 5 THEN x := 1; ELSIF a > 2 THEN x := 2; ELSE x := 3; END_IF; y := 9;", "D0=7",
+            "D2=1 D3=9");
+        row("if-elsif",
+            "IF a > 5 THEN x := 1; ELSIF a > 2 THEN x := 2; ELSE x := 3; END_IF; y := 9;", "D0=3",
+            "D2=2 D3=9");
+        row("if-else",
+            "IF a > 5 THEN x := 1; ELSIF a > 2 THEN x := 2; ELSE x := 3; END_IF; y := 9;", "D0=0",
+            "D2=3 D3=9");
+        row("case-range",
+            "CASE a OF 1: x := 10; 2..4: x := 20; 5, 7: x := 30; ELSE x := 99; END_CASE;", "D0=3",
+            "D2=20");
+        row("case-list",
+            "CASE a OF 1: x := 10; 2..4: x := 20; 5, 7: x := 30; ELSE x := 99; END_CASE;", "D0=7",
+            "D2=30");
+        row("case-else",
+            "CASE a OF 1: x := 10; 2..4: x := 20; 5, 7: x := 30; ELSE x := 99; END_CASE;", "D0=6",
+            "D2=99");
+        // The last element's skip ends at the end label, not in the element.
+        row("case-no-else-miss", "CASE a OF 1: x := 10; 2: x := 20; END_CASE; y := 5;", "D0=9",
+            "D2=0 D3=5");
+        row("case-no-else-last", "CASE a OF 1: x := 10; 2: x := 20; END_CASE; y := 5;", "D0=2",
+            "D2=20 D3=5");
+        row("for", "FOR i := 1 TO 10 DO x := x + i; END_FOR;", "", "D2=55 D4=11");
+        row("for-down", "FOR i := 10 TO 1 BY -3 DO x := x + 1; END_FOR;", "", "D2=4 D4=-2");
+        row("for-variable-step", "b := 2; FOR i := 0 TO 9 BY b DO x := x + 1; END_FOR;", "",
+            "D2=5 D4=10");
+        row("for-empty", "FOR i := 5 TO 1 DO x := x + 1; END_FOR; y := 3;", "", "D2=0 D3=3");
+        row("while", "x := 1; WHILE x < 100 DO x := x * 3; END_WHILE; y := 2;", "", "D2=243 D3=2");
+        row("repeat", "x := 0; REPEAT x := x + 2; UNTIL x >= 7 END_REPEAT; y := 42;", "",
+            "D2=8 D3=42");
+        row("exit-for",
+            "FOR i := 0 TO 9 DO IF i = 4 THEN EXIT; END_IF; x := x + 1; END_FOR; y := 7;", "",
+            "D2=4 D3=7 D4=4");
+        row("exit-while",
+            "WHILE TRUE DO x := x + 1; IF x > 4 THEN EXIT; END_IF; END_WHILE; y := 1;", "",
+            "D2=5 D3=1");
+        row("exit-inner-only",
+            "FOR i := 0 TO 2 DO FOR k := 0 TO 9 DO IF k = 2 THEN EXIT; END_IF; x := x + 1; "
+            "END_FOR; "
+            "END_FOR;",
+            "", "D2=6 D4=3");
+        row("return", "x := 1; IF a > 0 THEN RETURN; END_IF; x := 2;", "D0=1", "D2=1");
+        row("no-return", "x := 1; IF a > 0 THEN RETURN; END_IF; x := 2;", "D0=0", "D2=2");
+
         // Each statement starts its own condition.
         row("after-compare", "c := a > b; x := 42;", "D0=5 D1=7", "M0=0 D2=42");
         row("after-compare-true", "c := a > b; x := 42;", "D0=9 D1=7", "M0=1 D2=42");
-        row("mod", "x := a MOD b; y := a / b;", "D0=17 D1=5", "D2=2 D3=3");
-        row("mul-next-var", "p := x * 2;", "D2=300 D6=77", "D5=600 D6=77");
-        row("mul-temp", "x := ((1+2)+3) + (4*5);", "", "D2=26");
+        row("after-repeat", "REPEAT x := x + 1; UNTIL x = 3 END_REPEAT; y := 42;", "",
+            "D2=3 D3=42");
+        row("after-word-to-dword", "da := WORD_TO_DWORD(a); y := 42;", "D0=5", "D10:d=5 D3=42");
+        row("after-word-to-bool", "c := WORD_TO_BOOL(a); y := 42;", "D0=0", "M0=0 D3=42");
+        row("after-fb-bool", "fl(a := a, b := b); c := fl.q; x := 42;", "D0=5 D1=7",
+            "M310=0 M0=0 D2=42");
+        row("for-bool-body", "FOR i := 0 TO 7 DO flags[i] := i > 3; END_FOR;", "",
+            "M100=0 M103=0 M104=1 M107=1 D4=8");
+
+        // INT (16-bit): each operator and its edges.
+        row("int-add", "x := a + b;", "D0=1200 D1=-34", "D2=1166");
+        row("int-add-wrap", "x := a + b;", "D0=32767 D1=1", "D2=0");
+        row("int-sub", "x := a - b;", "D0=3 D1=10", "D2=-7");
+        row("int-mul", "x := a * b;", "D0=-7 D1=6", "D2=-42");
+        row("int-mul-low-word", "x := a * b;", "D0=300 D1=200", "D2=-5536");
+        row("int-div", "x := a / b;", "D0=-7 D1=2", "D2=-3");
+        row("int-mod", "x := a MOD b;", "D0=17 D1=5", "D2=2");
+        row("int-mod-negative", "x := a MOD b; y := b MOD a;", "D0=-7 D1=2", "D2=-1 D3=2");
+        row("int-mod-divisor-negative", "x := a MOD b;", "D0=7 D1=-2", "D2=1");
+        row("int-mul-next-var", "p := x * 2;", "D2=300 D6=77", "D5=600 D6=77");
+        row("int-mul-temp", "x := ((1+2)+3) + (4*5);", "", "D2=26");
+        row("int-precedence", "x := a + b * 2 - 3;", "D0=4 D1=5", "D2=11");
+        row("int-left-assoc", "x := a - b - 3;", "D0=10 D1=4", "D2=3");
+        row("int-power", "x := a ** 3; y := 2 ** 3 ** 2;", "D0=3", "D2=27 D3=64");
+        row("int-negate", "x := -a; y := -(a + 1);", "D0=5", "D2=-5 D3=-6");
+        row("int-const-left", "x := 100 - a;", "D0=30", "D2=70");
+        row("int-compare", "c := a < b; f0 := a >= b; f1 := a = b; f2 := a <> b;", "D0=3 D1=3",
+            "M0=0 M1=1 M2=1 M3=0");
+        row("int-compare-chain", "c := a < b = f0;", "D0=1 D1=2 M1=1", "M0=1");
+
+        // DINT (32-bit).
+        row("dint-add", "da := db + dc;", "D12:d=70000 D14:d=-1", "D10:d=69999");
+        row("dint-add-wrap", "da := db + dc;", "D12:d=2147483647 D14:d=1", "D10:d=0");
+        row("dint-sub", "da := db - dc;", "D12:d=-70000 D14:d=70000", "D10:d=-140000");
+        row("dint-mul", "da := db * dc;", "D12:d=100000 D14:d=3", "D10:d=300000");
+        row("dint-div", "da := db / dc;", "D12:d=-100001 D14:d=1000", "D10:d=-100");
+        row("dint-mod", "da := db MOD dc;", "D12:d=-100001 D14:d=1000", "D10:d=-1");
+        row("dint-const-left", "da := 1 + db;", "D12:d=70000", "D10:d=70001");
+        row("dint-const-mul-left", "da := 3 * db;", "D12:d=70000", "D10:d=210000");
+        row("dint-negate", "da := -(db); dc := -db;", "D12:d=70000", "D10:d=-70000 D14:d=-70000");
+        row("dint-power", "da := db ** 2;", "D12:d=300", "D10:d=90000");
+        row("dint-compare", "c := db > 70000; f0 := db = dc; f1 := 1 < db;",
+            "D12:d=70001 D14:d=70001", "M0=1 M1=1 M2=1");
+
+        // REAL.
+        row("real-const", "r := 3;", "", "D20:r=3");
+        row("real-negative-const", "r := -2;", "", "D20:r=-2");
+        row("real-add", "r := m + n;", "D22:r=1.5 D24:r=2.25", "D20:r=3.75");
+        row("real-sub-int-const", "r := m - 10;", "D22:r=1.5", "D20:r=-8.5");
+        row("real-mul", "r := m * 2; n := 2 * m;", "D22:r=1.5", "D20:r=3 D24:r=3");
+        row("real-div", "r := m / 4;", "D22:r=1.5", "D20:r=0.375");
+        row("real-negate", "r := -m; n := -(m);", "D22:r=1.5", "D20:r=-1.5 D24:r=-1.5");
+        row("real-power", "r := m ** 2.0; n := 2.0 ** 10.0;", "D22:r=1.5", "D20:r=2.25 D24:r=1024");
+        row("real-compare", "c := m < n; f0 := m = 1.5; f1 := m <> n; f2 := n >= 3;",
+            "D22:r=1.5 D24:r=2.25", "M0=1 M1=1 M2=1 M3=0");
+
+        // BOOL.
+        row("bool-constants", "c := TRUE; f0 := FALSE;", "M1=1", "M0=1 M1=0");
+        row("bool-and-or", "c := f0 AND f1; f2 := f0 OR f1;", "M1=1 M2=0", "M0=0 M3=1");
+        row("bool-xor-not", "c := f0 XOR f1; f2 := NOT f0;", "M1=1 M2=0", "M0=1 M3=0");
+        row("bool-ampersand", "c := f0 & f1;", "M1=1 M2=1", "M0=1");
+        row("bool-compare", "c := f0 < f1; f2 := f0 = f1;", "M1=0 M2=1", "M0=1 M3=0");
+
+        // Arrays with computed indexes.
         row("index-op", "FOR i := 0 TO 7 DO arr[i] := i * i; END_FOR;", "",
             "D100=0 D101=1 D102=4 D103=9 D107=49");
+        row("index-expression", "i := 2; arr[i + 1] := 5; x := arr[i + 1] + arr[i];", "D102=4",
+            "D103=5 D2=9");
+        row("index-nested", "arr[arr[0]] := 9;", "D100=3", "D103=9");
+        row("index-dword", "i := 2; darr[i] := 70000; da := darr[i] + 1;", "",
+            "D124:d=70000 D10:d=70001");
+        row("index-real", "i := 3; rarr[i] := 1.5; r := rarr[i] * 2;", "", "D136:r=1.5 D20:r=3");
+        row("index-bool", "i := 5; flags[i] := TRUE; c := flags[i];", "", "M105=1 M0=1");
+
+        // Structures.
+        row("struct-members", "s.pos := 5; s.on := TRUE; s.spd := 70000; x := s.pos + 1;", "",
+            "D200=5 M200=1 D201:d=70000 D2=6");
+        row("struct-copy", "s.pos := 5; s.on := TRUE; s.spd := 70000; s2 := s;", "",
+            "D210=5 M210=1 D211:d=70000");
+
+        // Functions, nested and with control flow.
         row("two-calls", "x := SQ(2) + SQ(3);", "", "D2=13");
         row("nested-call", "x := POLY(3);", "", "D2=16");
-        row("real-const", "r := 3;", "", "D20:r=3");
-        row("bool-assign", "c := TRUE;", "", "M0=1");
-        row("power", "r := 2.0 ** 10.0;", "", "D20:r=1024");
+        row("call-in-argument", "x := SQ(SQ(2));", "", "D2=16");
+        row("function-with-if", "x := SIGN3(a); y := SIGN3(b);", "D0=-4 D1=0", "D2=-1 D3=0");
+        row("function-with-for", "x := SUMTO(4);", "", "D2=10");
+        row("function-dint", "da := DSQ(300);", "", "D10:d=90000");
+        row("function-real", "r := HALF(m);", "D22:r=1.5", "D20:r=0.75");
+
+        // Function blocks keep their state across scans.
+        row("fb-edges", "f0 := NOT f0; ctr(en := f0); x := ctr.cnt;", "", "D300=3 D2=3", 5);
+        row("fb-max", "k := k + 1; hd(v := 10 - k); x := hd.top;", "", "D321=9 D2=9", 4);
+
+        // Conversions.
+        row("bool-to-word", "x := BOOL_TO_WORD(TRUE); y := BOOL_TO_WORD(f0);", "", "D2=1 D3=0");
+        row("bool-to-dword", "da := BOOL_TO_DWORD(f0);", "M1=1", "D10:d=1");
+        row("word-to-dword", "da := WORD_TO_DWORD(-5);", "", "D10:d=-5");
+        row("word-to-dword2", "da := WORD_TO_DWORD2(a);", "D0=-1", "D10:d=65535");
+        row("word-to-bool", "c := WORD_TO_BOOL(a);", "D0=-3", "M0=1");
+        row("word-to-real", "r := WORD_TO_REAL(a);", "D0=-7", "D20:r=-7");
+        row("real-to-word", "x := REAL_TO_WORD(m);", "D22:r=-2.75", "D2=-2");
+        row("real-to-dword", "da := REAL_TO_DWORD(m);", "D22:r=100000.5", "D10:d=100000");
+        row("dword-to-word", "x := DWORD_TO_WORD(db);", "D12:d=70000", "D2=4464");
+        row("dword-to-real", "r := DWORD_TO_REAL(db);", "D12:d=-70000", "D20:r=-70000");
+        row("dword-to-bool", "c := DWORD_TO_BOOL(db); f0 := DWORD_TO_BOOL(dc);", "D12:d=65536",
+            "M0=1 M1=0");
     }
     void values()
     {
