@@ -127,6 +127,18 @@ void setDevice(const QString &spec)
 
 } // namespace
 
+QString standardLabels()
+{
+    return QStringLiteral(
+        "a:WORD@D0 b:WORD@D1 x:WORD@D2 y:WORD@D3 i:WORD@D4 p:WORD@D5 q:WORD@D6 k:WORD@D7 "
+        "c:BOOL@M0 f0:BOOL@M1 f1:BOOL@M2 f2:BOOL@M3 "
+        "da:DWORD@D10 db:DWORD@D12 dc:DWORD@D14 "
+        "r:REAL@D20 m:REAL@D22 n:REAL@D24 "
+        "arr:WORD[8]@D100 darr:DWORD[4]@D120 rarr:REAL[4]@D130 flags:BOOL[8]@M100 "
+        "s:Axis@M200,D200 s2:Axis@M210,D210 "
+        "ctr:Ctr@M300,D300 fl:Flag@M310,D310 hd:Hold@M320,D320");
+}
+
 QString labelsXml(const QString &compact)
 {
     QString xml;

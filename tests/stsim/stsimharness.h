@@ -16,6 +16,11 @@ namespace stsim {
 // The class defaults to VAR; TYPE is BOOL, WORD, DWORD, REAL, a structure of the fixed
 // library (Axis, Pair) or a function block of it (Ctr, Flag, Hold).
 QString labelsXml(const QString &compact);
+// The labels of Main that the rows use: WORD a b x y i p q k (D0-D7), BOOL c f0 f1 f2
+// (M0-M3), DWORD da db dc (D10-D15), REAL r m n (D20-D25), arrays arr (WORD[8] D100),
+// darr (DWORD[4] D120), rarr (REAL[4] D130), flags (BOOL[8] M100), structures s and s2
+// (Axis at M200,D200 and M210,D210) and blocks ctr, fl, hd (M300,D300 ...).
+QString standardLabels();
 
 struct Outcome
 {

@@ -8,19 +8,6 @@
 
 #include <QTest>
 
-namespace {
-
-// The labels every row may use.
-const QString kLabels = QStringLiteral(
-    "a:WORD@D0 b:WORD@D1 x:WORD@D2 y:WORD@D3 i:WORD@D4 p:WORD@D5 q:WORD@D6 k:WORD@D7 "
-    "c:BOOL@M0 f0:BOOL@M1 f1:BOOL@M2 f2:BOOL@M3 "
-    "da:DWORD@D10 db:DWORD@D12 dc:DWORD@D14 "
-    "r:REAL@D20 m:REAL@D22 n:REAL@D24 "
-    "arr:WORD[8]@D100 darr:DWORD[4]@D120 rarr:REAL[4]@D130 flags:BOOL[8]@M100 "
-    "s:Axis@M200,D200 s2:Axis@M210,D210 "
-    "ctr:Ctr@M300,D300 fl:Flag@M310,D310 hd:Hold@M320,D320");
-
-} // namespace
 
 class TestStValues : public QObject
 {
@@ -209,9 +196,11 @@ private slots:
         QFETCH(QString, presets);
         QFETCH(int, scans);
         QFETCH(QString, expected);
-        const stsim::Outcome out = stsim::compileAndRun(kLabels, source, scans, presets);
+        const stsim::Outcome out = stsim::compileAndRun(stsim::standardLabels(), source, scans, presets);
         QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
         QVERIFY2(out.diagnostics.isEmpty(), qPrintable(out.diagnostics.join('\n')));
+        // The compiler notes operands it could not place on its standard output.
+        QVERIFY2(!out.log.contains("join_addr"), qPrintable(out.log));
         const QString actual = stsim::readDevices(expected) + " | " + out.errorCodes;
         if (actual != expected + " | 0/0")
             qInfo("%s", qPrintable(out.listing.join('\n')));

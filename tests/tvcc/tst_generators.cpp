@@ -52,7 +52,9 @@ const char* const kDiagnosticsProject = R"(<StructProject>
     <Label Name="a" Class="VAR_INPUT" Type="WORD" Addr="D400"/>
     <Label Name="b" Class="VAR_INPUT" Type="WORD" Addr="D401"/>
     <Label Name="r" Class="RESULT" Type="WORD" Addr="D402"/>
-  </LabelList></Function></FunctionList>
+  </LabelList></Function>
+  <Function Name="Put"><LabelList><Label Name="v" Class="VAR_INPUT" Type="WORD" Addr="D410"/></LabelList></Function>
+  </FunctionList>
   <FBList>
     <FB Name="Blk"><LabelList><Label Name="x" Class="VAR_INPUT" Type="BOOL" Off="0"/></LabelList></FB>
     <FB Name="Rec"><LabelList><Label Name="inner" Class="VAR" Type="Rec" TypeClass="F" Off="0,0"/></LabelList></FB>
@@ -152,6 +154,8 @@ private slots:
         row("PIL FUN_CALL of no function", "P", "FUN_CALL nosuch(D0)\r\n", {"21206 1:9 function 'NOSUCH' undefined."});
         row("PIL FUN_CALL of a table entry", "P", "FUN_CALL MOV(D0,D1)\r\n", {"21206 1:9 function 'MOV' undefined."});
         row("PIL argument count", "P", "FUN_CALL Add3(D0,D1,D2,D3)\r\n", {"20104 1:20 parameter num error"});
+        // Without RESULT there is no place for a last argument to take the value from.
+        row("PIL FUN_CALL without RESULT", "P", "FUN_CALL Put(D0,D1)\r\n", {"20104 1:16 parameter num error"});
         row("PIL inputs left unset", "P", "FUN_CALL Add3()\r\n", {"20104 1:14 parameter num error"});
         row("PIL argument type", "P", "FUN_CALL Add3(D0,M0)\r\n", {"20000 1:17 type error"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
@@ -174,6 +178,7 @@ private slots:
         write("Rec.st", "inner();");
         write("Blk.st", "");
         write("Add3.st", "r := a + b;");
+        write("Put.st", "");
         if (!source.isNull())
             write(pou + (pou == "P" ? ".pil" : ".st"), source.toUtf8());
         CoutCapture log;

@@ -1,0 +1,171 @@
+// What the compiler writes for the simulator: every mnemonic it emits has a handler (or is
+// program flow the interpreter runs itself), and listings keep the shapes that the
+// controller relies on.
+#include "simregistry.h"
+#include "simtest.h"
+#include "stsimharness.h"
+#include "testregistry.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// Every path of the code generators: each operator on each type, the conditions that
+// statements build (CASE ranges, FOR with a variable step on each type), moves of
+// elements, arrays and structures, indexed operands, calls, blocks and conversions.
+const char kWalk[] = R"(
+x := a + b; x := a - b; x := a * b; x := a / b; x := a MOD b; x := a ** b; x := -a;
+da := db + dc; da := db - dc; da := db * dc; da := db / dc; da := db MOD dc; da := db ** dc; da := -db;
+r := m + n; r := m - n; r := m * n; r := m / n; r := m ** n; r := -m; r := 3;
+c := a = b; c := a <> b; c := a < b; c := a <= b; c := a > b; c := a >= b;
+c := db = dc; c := db <> dc; c := db < dc; c := db <= dc; c := db > dc; c := db >= dc;
+c := m = n; c := m <> n; c := m < n; c := m <= n; c := m > n; c := m >= n;
+c := f0 = f1; c := f0 <> f1; c := f0 < f1; c := f0 <= f1; c := f0 > f1; c := f0 >= f1;
+c := f0 AND f1; c := f0 OR f1; c := f0 XOR f1; c := NOT f0; c := TRUE;
+CASE a OF 1..3: x := 1; 5: x := 2; ELSE x := 3; END_CASE;
+CASE db OF 1..3: x := 1; END_CASE;
+CASE a OF 1, 3..5: x := 2; END_CASE;
+FOR i := 0 TO 5 BY b DO x := 1; END_FOR;
+FOR da := 0 TO 5 BY db DO x := 1; END_FOR;
+FOR r := 0.0 TO 5.0 BY m DO x := 1; END_FOR;
+WHILE c DO c := FALSE; END_WHILE;
+REPEAT x := 1; IF x = 1 THEN EXIT; END_IF; UNTIL TRUE END_REPEAT;
+arr[i] := a; darr[i] := da; rarr[i] := r; flags[i] := c; x := arr[i] + arr[i + 1];
+arr2 := arr; sarr2 := sarr; s2 := s; s.spd := da; sarr[i].pos := a;
+x := SQ(a); da := DSQ(db); r := HALF(m); x := SIGN3(a); x := SUMTO(a); x := POLY(a);
+ctr(en := c); fl(a := a, b := b); hd(v := a);
+x := BOOL_TO_WORD(c); da := BOOL_TO_DWORD(c); c := WORD_TO_BOOL(a); da := WORD_TO_DWORD(a);
+da := WORD_TO_DWORD2(a); r := WORD_TO_REAL(a); c := DWORD_TO_BOOL(da); x := DWORD_TO_WORD(da);
+r := DWORD_TO_REAL(da); x := REAL_TO_WORD(r); da := REAL_TO_DWORD(r);
+IF a > 0 THEN RETURN; END_IF;
+x := 1;
+)";
+
+const char kWalkLabels[] =
+    " arr2:WORD[8]@D140 sarr:Axis[2]@M400,D400 sarr2:Axis[2]@M410,D410 cc:DWORD@C210";
+
+QStringList mnemonicsOf(const QStringList &listing)
+{
+    QStringList out;
+    for (const QString &line : listing) {
+        const QString m = line.simplified().section(QLatin1Char(' '), 0, 0);
+        if (!m.isEmpty() && !out.contains(m))
+            out << m;
+    }
+    return out;
+}
+
+// Index of the first line matching re from `from` on; -1 when none.
+int find(const QStringList &listing, const QString &pattern, int from = 0)
+{
+    const QRegularExpression re(pattern);
+    for (int i = from; i < listing.size(); ++i) {
+        if (re.match(listing.at(i).simplified()).hasMatch())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestStListings : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<simtest::ModelScope> m_model;
+
+private slots:
+    void initTestCase()
+    {
+        m_model = std::make_unique<simtest::ModelScope>();
+        registerAllInstructionHandlers();
+    }
+    void cleanupTestCase() { m_model.reset(); }
+
+    // The registry ignores a mnemonic it does not know, so a missing handler would
+    // silently compute nothing.
+    void emittedMnemonicsHaveHandlers()
+    {
+        stsim::Project project(stsim::standardLabels() + QLatin1String(kWalkLabels),
+                               QString::fromLatin1(kWalk));
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        QVERIFY2(out.diagnostics.isEmpty(), qPrintable(out.diagnostics.join('\n')));
+        const QSet<QString> flow{"LBL", "CJ", "CJP", "CALL", "CALLP", "FEND", "SRET", "END"};
+        const QStringList walked = mnemonicsOf(out.listing);
+        QStringList missing;
+        for (const QString &m : walked) {
+            if (!flow.contains(m) && !isInstructionRegistered(m))
+                missing << m;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+        // The walk reaches every family of emitted code, so it can fail.
+        for (const char *m :
+             {"XMOV", "BMOV", "MOV", "DMOV", "DEMOV", "POWER", "DPOWER", "DEPOWER", "MUL", "DMUL",
+              "DEMUL", "DIV", "DDIV", "DEDIV", "SUB", "DSUB", "DESUB", "LD<>", "LDD<=", "LDE>=",
+              "ANDD>", "ANDE<", "OR>", "ORD>", "ORB", "ANB", "XMOV", "RST", "FLT", "DFLT", "INT",
+              "DINT", "LDI", "ANI", "OUT"})
+            QVERIFY2(walked.contains(QLatin1String(m)), m);
+    }
+
+    void listingShapes_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("checks");
+        // EXIT inside REPEAT leaves the loop: its jump goes to a label after the back jump.
+        QTest::newRow("exit-in-repeat")
+            << QStringLiteral("x := 0; REPEAT x := x + 1; IF x = 3 THEN EXIT; END_IF; UNTIL x > 10 "
+                              "END_REPEAT; y := 1;")
+            << QStringList{"exit-after-loop"};
+        // A 32-bit counter as the first operand keeps the move to the target.
+        QTest::newRow("counter-32") << QStringLiteral("da := cc + 1;")
+                                    << QStringList{"^DADD C210 K1 (W\\d+)$", "^DMOV W\\d+ D10$"};
+        // An indexed target from an operator keeps its index register.
+        QTest::newRow("indexed-target")
+            << QStringLiteral("arr[i] := i * i;")
+            << QStringList{"^MUL D4 D4 W\\d+$", "^MOV D4 Z0$", "^MOV W\\d+ D100Z0$"};
+        // A REAL target takes an integer constant as the REAL constant.
+        QTest::newRow("real-constant") << QStringLiteral("r := 3;") << QStringList{"^DEMOV E3 D20$"};
+        // Conversions write constants, not pool names.
+        QTest::newRow("conversion-constants")
+            << QStringLiteral("da := WORD_TO_DWORD(a); x := BOOL_TO_WORD(c);")
+            << QStringList{"^LD< D10 K0$", "^MOV K-1 D11$", "^MOV K1 D2$", "^MOV K0 D2$"};
+    }
+    void listingShapes()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, checks);
+        stsim::Project project(stsim::standardLabels() + QLatin1String(kWalkLabels), source);
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        const QString text = out.listing.join('\n');
+        if (checks == QStringList{"exit-after-loop"}) {
+            // The loop: LBL H ... LDI c, CJ H; the EXIT jump is the CJ before it whose
+            // label must follow the back jump.
+            const int head = find(out.listing, "^LBL P\\d+$");
+            QVERIFY(head >= 0);
+            const QString h = out.listing.at(head).simplified().section(' ', 1);
+            const int back = find(out.listing, "^CJ " + h + "$", head + 1);
+            QVERIFY2(back > head, qPrintable(text));
+            QStringList exits;
+            for (int i = head + 1; i < back; ++i) {
+                const QString l = out.listing.at(i).simplified();
+                if (l.startsWith("CJ ") && find(out.listing, "^LBL " + l.section(' ', 1) + "$") > back)
+                    exits << l;
+            }
+            // The IF's own skip lands inside the loop; the EXIT jump lands after it.
+            QVERIFY2(exits.size() == 1, qPrintable(text));
+            return;
+        }
+        int from = 0;
+        for (const QString &pattern : checks) {
+            const int at = find(out.listing, pattern, from);
+            QVERIFY2(at >= 0, qPrintable(pattern + " in\n" + text));
+            from = at + 1;
+        }
+    }
+};
+TV_TEST_CLASS(TestStListings)
+
+#include "tst_stcoverage.moc"
