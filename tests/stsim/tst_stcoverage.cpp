@@ -51,7 +51,7 @@ QStringList mnemonicsOf(const QStringList &listing)
     QStringList out;
     for (const QString &line : listing) {
         const QString m = line.simplified().section(QLatin1Char(' '), 0, 0);
-        if (!m.isEmpty() && !out.contains(m))
+        if (!m.isEmpty() && !m.startsWith(QLatin1String("//")) && !out.contains(m))
             out << m;
     }
     return out;
@@ -102,10 +102,10 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
         // The walk reaches every family of emitted code, so it can fail.
         for (const char *m :
-             {"XMOV", "BMOV", "MOV", "DMOV", "DEMOV", "POWER", "DPOWER", "DEPOWER", "MUL", "DMUL",
-              "DEMUL", "DIV", "DDIV", "DEDIV", "SUB", "DSUB", "DESUB", "LD<>", "LDD<=", "LDE>=",
-              "ANDD>", "ANDE<", "OR>", "ORD>", "ORB", "ANB", "XMOV", "RST", "FLT", "DFLT", "INT",
-              "DINT", "LDI", "ANI", "OUT"})
+             {"XMOV",  "BMOV",  "MOV",   "DMOV",  "DEMOV", "POWER", "DPOWER", "DEPOWER", "MUL",
+              "DMUL",  "DEMUL", "DIV",   "DDIV",  "DEDIV", "SUB",   "DSUB",   "DESUB",   "LD<>",
+              "LDD<=", "LDE>=", "ANDD>", "ANDE<", "OR>",   "ORD>",  "ORB",    "ANB",     "XMOV",
+              "RST",   "FLT",   "DFLT",  "INT",   "DINT",  "LDI",   "ANI",    "OUT"})
             QVERIFY2(walked.contains(QLatin1String(m)), m);
     }
 
@@ -126,7 +126,8 @@ private slots:
             << QStringLiteral("arr[i] := i * i;")
             << QStringList{"^MUL D4 D4 W\\d+$", "^MOV D4 Z0$", "^MOV W\\d+ D100Z0$"};
         // A REAL target takes an integer constant as the REAL constant.
-        QTest::newRow("real-constant") << QStringLiteral("r := 3;") << QStringList{"^DEMOV E3 D20$"};
+        QTest::newRow("real-constant")
+            << QStringLiteral("r := 3;") << QStringList{"^DEMOV E3 D20$"};
         // Conversions write constants, not pool names.
         QTest::newRow("conversion-constants")
             << QStringLiteral("da := WORD_TO_DWORD(a); x := BOOL_TO_WORD(c);")
@@ -141,17 +142,20 @@ private slots:
         QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
         const QString text = out.listing.join('\n');
         if (checks == QStringList{"exit-after-loop"}) {
-            // The loop: LBL H ... LDI c, CJ H; the EXIT jump is the CJ before it whose
-            // label must follow the back jump.
+            // The loop: LBL H ... LDI c, CJ H (the last jump to H); the EXIT jump is the
+            // one jump inside whose label follows that back jump.
             const int head = find(out.listing, "^LBL P\\d+$");
             QVERIFY(head >= 0);
             const QString h = out.listing.at(head).simplified().section(' ', 1);
-            const int back = find(out.listing, "^CJ " + h + "$", head + 1);
+            int back = -1;
+            for (int at = head; (at = find(out.listing, "^CJ " + h + "$", at + 1)) >= 0;)
+                back = at;
             QVERIFY2(back > head, qPrintable(text));
             QStringList exits;
             for (int i = head + 1; i < back; ++i) {
                 const QString l = out.listing.at(i).simplified();
-                if (l.startsWith("CJ ") && find(out.listing, "^LBL " + l.section(' ', 1) + "$") > back)
+                if (l.startsWith("CJ ") &&
+                    find(out.listing, "^LBL " + l.section(' ', 1) + "$") > back)
                     exits << l;
             }
             // The IF's own skip lands inside the loop; the EXIT jump lands after it.

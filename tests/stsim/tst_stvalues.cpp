@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-
 class TestStValues : public QObject
 {
     Q_OBJECT
@@ -196,7 +195,8 @@ private slots:
         QFETCH(QString, presets);
         QFETCH(int, scans);
         QFETCH(QString, expected);
-        const stsim::Outcome out = stsim::compileAndRun(stsim::standardLabels(), source, scans, presets);
+        const stsim::Outcome out =
+            stsim::compileAndRun(stsim::standardLabels(), source, scans, presets);
         QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
         QVERIFY2(out.diagnostics.isEmpty(), qPrintable(out.diagnostics.join('\n')));
         // The compiler notes operands it could not place on its standard output.
