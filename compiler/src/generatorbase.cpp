@@ -4,6 +4,8 @@
 #include "texthelpers.h"
 
 #include <boost/format.hpp>
+#include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +134,81 @@ std::string GeneratorBase::constantAs(const std::string& operand, const TypeDesc
     return operand;
 }
 
+std::string GeneratorBase::foldConstants(const std::string& op, const std::string& left, const std::string& right,
+                                         int valueType)
+{
+    // Constants combine here, so that 2 + 3 is a constant of any numeric type it is given
+    // to; a value no constant can hold (a division by 0, beyond 32 bits) is left to the
+    // instructions.
+    auto valueOf = [this](const std::string& operand, std::string& text) {
+        text = constantValueText(operand);
+        if (!text.empty() && (text[0] == 'K' || text[0] == 'E'))
+            text.erase(0, 1);
+        return !text.empty() && (isIntegerLiteral(text) || isRealText(text)) && text != "-";
+    };
+    std::string a, b;
+    if (!valueOf(left, a) || !valueOf(right, b))
+        return std::string();
+    try {
+        if (valueType == ValueWord || valueType == ValueDWord) {
+            if (!isIntegerLiteral(a) || !isIntegerLiteral(b))
+                return std::string();
+            const long long x = std::stoll(a);
+            const long long y = std::stoll(b);
+            long long v = 0;
+            if (op == "+") {
+                v = x + y;
+            } else if (op == "-") {
+                v = x - y;
+            } else if (op == "*") {
+                v = x * y;
+            } else if (op == "/" || op == "MOD") {
+                if (y == 0)
+                    return std::string();
+                v = op == "/" ? x / y : x % y;
+            } else if (op == "**") {
+                if (y < 0)
+                    return std::string();
+                v = 1;
+                for (long long e = 0; e < y; ++e) {
+                    v *= x;
+                    if (v > INT32_MAX || v < INT32_MIN)
+                        return std::string();
+                }
+            } else {
+                return std::string();
+            }
+            if (v > INT32_MAX || v < INT32_MIN)
+                return std::string();
+            return registers->intConstant("K" + std::to_string(v), true);
+        }
+        if (valueType == ValueReal) {
+            const float x = std::stof(a);
+            const float y = std::stof(b);
+            float v = 0;
+            if (op == "+")
+                v = x + y;
+            else if (op == "-")
+                v = x - y;
+            else if (op == "*")
+                v = x * y;
+            else if (op == "/" && y != 0.0f)
+                v = x / y;
+            else if (op == "**")
+                v = static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+            else
+                return std::string();
+            if (!std::isfinite(v))
+                return std::string();
+            std::ostringstream text;
+            text.precision(9);
+            text << v;
+            return registers->realConstant("E" + text.str());
+        }
+    } catch (const std::exception&) {}
+    return std::string();
+}
+
 int GeneratorBase::operationType(const TypeDesc& l, const TypeDesc& r)
 {
     if (!isNumericValue(l.type) || !isNumericValue(r.type) || l.type == r.type)
@@ -231,6 +308,14 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
     } catch (ErrorDesc&) {
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     }
+    if ((l.flags & FlagConst) && (r.flags & FlagConst) && destination.empty()) {
+        const std::string folded = foldConstants(op, leftOperand, rightOperand, valueType);
+        if (!folded.empty())
+            return folded;
+    }
+    // A REAL has no remainder instruction: DEDIV would give the quotient.
+    if (op == "MOD" && valueType == ValueReal)
+        throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     TypeDesc type = l;
     type.type = valueType;
     type.flags = 0;  // the result is a value, whatever the operands were

@@ -68,6 +68,8 @@ protected:
     std::string constantValueText(const std::string& operand);
     // A numeric constant written for an operation on valueType values.
     std::string constantAs(const std::string& operand, const TypeDesc& type, int valueType);
+    // The constant that op gives for two constants; empty when it is not folded.
+    std::string foldConstants(const std::string& op, const std::string& left, const std::string& right, int valueType);
     // The value type an operator works on: a constant takes the type of the value it meets.
     static int operationType(const TypeDesc& l, const TypeDesc& r);
     std::string emitTypedRelational(const std::string& relation, const std::string& left, const std::string& right,

@@ -102,7 +102,13 @@ private slots:
         row("int-mod-negative", "x := a MOD b; y := b MOD a;", "D0=-7 D1=2", "D2=-1 D3=2");
         row("int-mod-divisor-negative", "x := a MOD b;", "D0=7 D1=-2", "D2=1");
         row("int-mul-next-var", "p := x * 2;", "D2=300 D6=77", "D5=600 D6=77");
-        row("int-mul-temp", "x := ((1+2)+3) + (4*5);", "", "D2=26");
+        row("int-constants", "x := ((1+2)+3) + (4*5); y := 7 / 2 * 3 - 10 MOD 4;", "",
+            "D2=26 D3=7");
+        row("int-mul-live-temp", "x := ((a+2)+3) + (b*5); y := (b*5) + ((a+2)+3);", "D0=1 D1=4",
+            "D2=26 D3=26");
+        row("real-from-constants", "r := 2 + 3; m := 7 / 2; n := 1.5 * 2;", "",
+            "D20:r=5 D22:r=3 D24:r=3");
+        row("dint-from-constants", "da := 300 * 300; db := 5 + 6;", "", "D10:d=90000 D12:d=11");
         row("int-precedence", "x := a + b * 2 - 3;", "D0=4 D1=5", "D2=11");
         row("int-left-assoc", "x := a - b - 3;", "D0=10 D1=4", "D2=3");
         row("int-power", "x := a ** 3; y := 2 ** 3 ** 2;", "D0=3", "D2=27 D3=64");
