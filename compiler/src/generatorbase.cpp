@@ -94,6 +94,17 @@ bool isNumericValue(int valueType)
     return valueType == ValueWord || valueType == ValueDWord || valueType == ValueReal;
 }
 
+// A variable is never converted: only constants take the type of the operation.
+bool operandsOfType(const TypeDesc& l, const TypeDesc& r, int valueType)
+{
+    if (!isNumericValue(valueType))
+        return true;
+    const auto fits = [valueType](const TypeDesc& t) {
+        return (t.flags & FlagConst) || !isNumericValue(t.type) || t.type == valueType;
+    };
+    return fits(l) && fits(r);
+}
+
 int widerOf(int a, int b)
 {
     if (a == ValueReal || b == ValueReal)
@@ -226,11 +237,16 @@ int GeneratorBase::operationType(const TypeDesc& l, const TypeDesc& r)
 std::string GeneratorBase::emitRelational(const std::string& relation, const std::string& left,
                                           const std::string& right, int store, const std::string& load)
 {
+    // A reference reported as undefined has had its diagnostic: nothing more to say.
+    if (left == noneOperand || right == noneOperand)
+        return noneOperand;
     const TypeDesc l = context->typeOf(left);
     const TypeDesc r = context->typeOf(right);
     if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
     const int valueType = operationType(l, r);
+    if (!operandsOfType(l, r, valueType))
+        throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
     if (isNumericValue(valueType)) {
         try {
             const std::string cl = constantAs(left, l, valueType);
@@ -294,12 +310,16 @@ std::string GeneratorBase::emitTypedRelational(const std::string& relation, cons
 std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::string& left, const std::string& right,
                                           const std::string& destination)
 {
+    if (left == noneOperand || right == noneOperand)
+        return noneOperand;
     const TypeDesc l = context->typeOf(left);
     const TypeDesc r = context->typeOf(right);
     if (!operandsFit(l, r))
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     const std::string op = toUpperCopy(opText);
     const int valueType = isNumericValue(l.type) && isNumericValue(r.type) ? operationType(l, r) : l.type;
+    if (!operandsOfType(l, r, valueType))
+        throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     std::string leftOperand = left;
     std::string rightOperand = right;
     try {
@@ -374,6 +394,8 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
 
 std::string GeneratorBase::emitLogic(const std::string& opText, const std::string& left, const std::string& right)
 {
+    if (left == noneOperand || right == noneOperand)
+        return noneOperand;
     const std::string op = toUpperCopy(opText);
     const std::string refusal = "logic operator '" + opText + "' type must be 'BOOL'";
     const TypeDesc l = context->typeOf(left);
@@ -459,6 +481,8 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
     } guard(depth);
     if (depth > MaxStructAssignmentDepth)
         throw ErrorDesc(CodeTypesInconsistent, "types are inconsistent");
+    if (sourceText == noneOperand || targetText == noneOperand)
+        return;
     std::string source = sourceText;
     std::string target = targetText;
     if (!memberPath.empty()) {

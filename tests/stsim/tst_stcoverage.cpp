@@ -109,6 +109,38 @@ private slots:
             QVERIFY2(walked.contains(QLatin1String(m)), m);
     }
 
+    // What stays refused: operations with no instruction that computes them.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("diagnostic");
+        QTest::newRow("real-mod") << QStringLiteral("r := m MOD n;")
+                                  << QStringLiteral(
+                                         "20001 arithmetic operator 'MOD' types are inconsistent");
+        QTest::newRow("word-plus-dword")
+            << QStringLiteral("x := a + da;")
+            << QStringLiteral("20001 arithmetic operator '+' types are inconsistent");
+        QTest::newRow("real-constant-into-int")
+            << QStringLiteral("x := a + 1.5;")
+            << QStringLiteral("20001 arithmetic operator '+' types are inconsistent");
+        QTest::newRow("negated-bool")
+            << QStringLiteral("c := -f0;")
+            << QStringLiteral("20001 arithmetic operator '-' types are inconsistent");
+        QTest::newRow("unknown") << QStringLiteral("x := nosuch;")
+                                 << QStringLiteral("21204 symobl 'NOSUCH' not found");
+        QTest::newRow("signed-unknown")
+            << QStringLiteral("x := -nosuch;") << QStringLiteral("21205 '-nosuch' undefined");
+    }
+    void refused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, diagnostic);
+        stsim::Project project(stsim::standardLabels(), source);
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY(!out.compiled);
+        QCOMPARE(out.diagnostics.join(QLatin1String(" | ")), diagnostic);
+    }
+
     void listingShapes_data()
     {
         QTest::addColumn<QString>("source");

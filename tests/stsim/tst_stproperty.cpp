@@ -154,7 +154,7 @@ private:
         }
         value.constant = true;
         value.i = k == Kind::Dint && next(2) == 0 ? std::int64_t(next(90000)) + 40000
-                                                   : std::int64_t(next(100));
+                                                  : std::int64_t(next(100));
         text = QString::number(value.i);
         return true;
     }
@@ -184,7 +184,8 @@ private:
             for (std::int64_t e = 0; e < b; ++e)
                 v *= a;
         }
-        const std::int64_t limit = k == Kind::Int ? 32767 : std::numeric_limits<std::int32_t>::max();
+        const std::int64_t limit =
+            k == Kind::Int ? 32767 : std::numeric_limits<std::int32_t>::max();
         return v <= limit && v >= -limit - 1;
     }
     bool apply(Kind k, const QString &op, const Value &l, const Value &r, Value &out)
@@ -296,10 +297,12 @@ private slots:
                     QString text;
                     Value value;
                     int tries = 0;
-                    while (!gen.expression(g.kind, 3, text, value) && ++tries < 50) {
-                    }
+                    while (!gen.expression(g.kind, 3, text, value) && ++tries < 50) {}
                     QVERIFY(tries < 50);
-                    source += QStringLiteral("%1%2 := %3;\n").arg(QLatin1String(g.prefix)).arg(n).arg(text);
+                    source += QStringLiteral("%1%2 := %3;\n")
+                                  .arg(QLatin1String(g.prefix))
+                                  .arg(n)
+                                  .arg(text);
                     const int address = g.base + n * g.step;
                     if (g.kind == Kind::Int)
                         expected << QStringLiteral("D%1=%2").arg(address).arg(value.i);
