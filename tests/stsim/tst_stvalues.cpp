@@ -212,6 +212,35 @@ private slots:
             qInfo("%s", qPrintable(out.listing.join('\n')));
         QCOMPARE(actual, expected + " | 0/0");
     }
+
+    // A function calling itself runs, nested, up to a bound; past it the call is refused
+    // with operation error 6702 instead of exhausting the stack.
+    void recursionIsBounded_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("depth 4") << 3 << QStringLiteral("D2=3 | 0/0");
+        // The refused 17th call ends that level only; the 16 levels above go on after
+        // their calls, the inner 15 of them adding their 1.
+        QTest::newRow("depth 40") << 39 << QStringLiteral("D2=15 | 0/6702");
+    }
+    void recursionIsBounded()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        stsim::Project project(stsim::standardLabels(), QStringLiteral("x := REC(a);"));
+        project.addFunction(
+            QStringLiteral("REC"), QStringLiteral("VAR_INPUT/n:WORD@D7100 RESULT/r:WORD@D7101"),
+            QStringLiteral("IF n > 0 THEN r := REC(n - 1) + 1; ELSE r := 0; END_IF;"));
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        simtest::resetSimulator();
+        stsim::applyPresets(QStringLiteral("D0=%1").arg(n));
+        QString codes;
+        stsim::Project::run(out.listing, 1, &codes);
+        // readDevices names the device; the value after "=" is the one read.
+        QCOMPARE(stsim::readDevices(QStringLiteral("D2=0")) + " | " + codes, expected);
+    }
 };
 TV_TEST_CLASS(TestStValues)
 
