@@ -5,6 +5,7 @@
 
 #include <boost/format.hpp>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <filesystem>
 #include <fstream>
