@@ -154,6 +154,8 @@ private slots:
         // Arrays with computed indexes.
         row("index-op", "FOR i := 0 TO 7 DO arr[i] := i * i; END_FOR;", "",
             "D100=0 D101=1 D102=4 D103=9 D107=49");
+        row("index-add", "FOR i := 0 TO 3 DO arr[i] := i + 10; END_FOR;", "",
+            "D100=10 D101=11 D102=12 D103=13");
         row("index-expression", "i := 2; arr[i + 1] := 5; x := arr[i + 1] + arr[i];", "D102=4",
             "D103=5 D2=9");
         row("index-nested", "arr[arr[0]] := 9;", "D100=3", "D103=9");
