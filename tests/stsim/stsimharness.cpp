@@ -1,10 +1,6 @@
 #include "stsimharness.h"
 
 #include "diagnostics.h"
-#include "functiontable.h"
-#include "simbasic.h"
-#include "simdevicememory.h"
-#include "simerrors.h"
 #include "siminterpreter.h"
 #include "simtest.h"
 #include "tvcc.h"
