@@ -56,11 +56,6 @@ const char kStructXml[] =
     "<Member Name=\"pos\" Type=\"WORD\" Off=\"0\"/><Member Name=\"on\" Type=\"BOOL\" Off=\"0\"/>"
     "<Member Name=\"spd\" Type=\"DWORD\" Off=\"1\"/></MemberList></Struct></StructList>";
 
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 bool writeFile(const QString &path, const QString &text)
 {
     QFile f(path);

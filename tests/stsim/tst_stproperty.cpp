@@ -253,6 +253,18 @@ private:
     float m_real[2] = {};
 };
 
+// The targets of one program: a kind, the target names' prefix, how many, where.
+struct TargetGroup
+{
+    Kind kind;
+    const char *prefix;
+    int count;
+    int base;
+    int step;
+};
+const TargetGroup kGroups[] = {
+    {Kind::Int, "t", 6, 500, 1}, {Kind::Dint, "u", 4, 510, 2}, {Kind::Real, "v", 4, 520, 2}};
+
 const char kTargets[] =
     " t0:WORD@D500 t1:WORD@D501 t2:WORD@D502 t3:WORD@D503 t4:WORD@D504 t5:WORD@D505"
     " u0:DWORD@D510 u1:DWORD@D512 u2:DWORD@D514 u3:DWORD@D516"
@@ -282,17 +294,7 @@ private slots:
             QString source;
             QStringList expected;
             QStringList shown;
-            const struct
-            {
-                Kind kind;
-                const char *prefix;
-                int count;
-                int base;
-                int step;
-            } groups[] = {{Kind::Int, "t", 6, 500, 1},
-                          {Kind::Dint, "u", 4, 510, 2},
-                          {Kind::Real, "v", 4, 520, 2}};
-            for (const auto &g : groups) {
+            for (const TargetGroup &g : kGroups) {
                 for (int n = 0; n < g.count; ++n) {
                     QString text;
                     Value value;
