@@ -56,7 +56,9 @@ private slots:
         QTest::newRow("V0 itself") << "V0" << 2 << 0 << true << "V" << 0 << 1 << "V0";
         QTest::newRow("sign refused") << "D-1" << 2 << 0 << false << "" << 0 << 1 << "D-1";
         QTest::newRow("empty digits") << "D" << 2 << 0 << false << "" << 0 << 1 << "D";
-        QTest::newRow("QV-only area") << "B0" << 1 << 0 << false << "" << 0 << 1 << "B0";
+        // B and W hold compiled structured text's temporaries: bits and words only.
+        QTest::newRow("work bits as a word") << "B0" << 2 << 0 << false << "" << 0 << 1 << "B0";
+        QTest::newRow("work words as a bit") << "W0" << 1 << 0 << false << "" << 0 << 1 << "W0";
     }
     void parseAddress()
     {
