@@ -78,7 +78,11 @@ private slots:
         QVERIFY(m_shell->openProject());
         m_shell->activate(WND_PROGRAM, 0);
     }
-    void cleanup() { m_shell.reset(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        wstest::callLog().clear(); // what the stand-in windows recorded
+    }
 
     void monitoringOnAndOff()
     {
