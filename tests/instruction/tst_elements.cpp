@@ -408,6 +408,8 @@ private slots:
                              << "MOV" << QStringList{"D0", "D1"} << 10;
         QTest::newRow("OUT C200 from the rule") << "RZ30"
                                                 << "OUT" << QStringList{"C200", "K10"} << 5;
+        QTest::newRow("PLF M3584 from the rule") << "RZ30"
+                                                 << "PLF" << QStringList{"M3584"} << 3;
         QTest::newRow("MC M3584 from the rule") << "RZ30"
                                                 << "MC" << QStringList{"N0", "M3584"} << 4;
         QTest::newRow("placeholder falls back") << "RZ30"

@@ -34,9 +34,11 @@ private slots:
         e.click(3, 5);
         QVERIFY(actions.editNetworkAnnotationAction->isEnabled());
         QVERIFY(!actions.insertColAction->isEnabled());
+        QVERIFY(!actions.delColAction->isEnabled());
         e.click(4, 5);
         QVERIFY(!actions.editNetworkAnnotationAction->isEnabled());
         QVERIFY(actions.insertColAction->isEnabled());
+        QVERIFY(actions.delColAction->isEnabled());
         QVERIFY(!actions.undoAction->isEnabled());
         typeLine(*m_ui, QStringLiteral("LD X0"));
         e.key(Qt::Key_Return);

@@ -198,6 +198,9 @@ private slots:
         QTest::newRow("column 40")
             << stream(cells, qint32(1), qint32(1), qint32(1), QStringLiteral("X0"), qint32(0),
                       qint32(1), qint32(40));
+        QTest::newRow("column 32")
+            << stream(cells, qint32(1), qint32(1), qint32(1), QStringLiteral("X0"), qint32(0),
+                      qint32(1), qint32(32));
         QTest::newRow("unknown instruction")
             << stream(cells, qint32(1), qint32(99999), qint32(0), qint32(0), qint32(1), qint32(1));
         QTest::newRow("trailing bytes") << stream(cells, qint32(1), qint32(0), qint32(0), qint32(0),
@@ -209,6 +212,12 @@ private slots:
         QTest::newRow("network cell outside its rows")
             << stream(nets, qint32(1), qint32(3), qint32(0), qint32(1), qint32(1), qint32(0),
                       qint32(0), qint32(9), qint32(1), QString());
+        QTest::newRow("network cell on the row after its last line")
+            << stream(nets, qint32(1), qint32(3), qint32(0), qint32(1), qint32(1), qint32(0),
+                      qint32(0), qint32(3), qint32(1), QString());
+        QTest::newRow("bytes after the networks")
+            << stream(nets, qint32(1), qint32(3), qint32(0), qint32(1), qint32(1), qint32(0),
+                      qint32(0), qint32(1), qint32(1), QString(), qint32(7));
         QTest::newRow("too many networks") << stream(nets, qint32(5000));
         QTest::newRow("network with unknown instruction")
             << stream(nets, qint32(1), qint32(3), qint32(0), qint32(1), qint32(88888), qint32(0),

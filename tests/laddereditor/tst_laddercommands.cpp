@@ -258,6 +258,60 @@ private slots:
         QVERIFY(agree());
     }
 
+    // Over a cell with a link up and a link down, Delete takes the down link and Cut the
+    // up link; the other stays, with its partner.
+    void cutAndDeleteTakeOneLinkEach_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("links");
+        QTest::newRow("delete") << false << 1;
+        QTest::newRow("cut") << true << 2;
+    }
+    void cutAndDeleteTakeOneLinkEach()
+    {
+        QFETCH(bool, cut);
+        QFETCH(int, links);
+        Editor e;
+        buildProgram(e);
+        const int row = e.grid().headerRowOf(2) + 3;
+        QCOMPARE(e.grid().cellAt(row, 3)->links(), 3);
+        e.click(row, 3);
+        if (cut)
+            e.view->cut();
+        else
+            e.view->deleteSelected();
+        QCOMPARE(e.grid().cellAt(row, 3)->links(), links);
+        QString where;
+        QVERIFY2(linksPaired(e.grid(), &where), qPrintable(where));
+    }
+
+    // Add Network puts the new network after the one holding the cursor, the upward one
+    // before it.
+    void addNetworkBesideTheCurrent_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("created");
+        QTest::newRow("below") << false << 3;
+        QTest::newRow("above") << true << 2;
+    }
+    void addNetworkBesideTheCurrent()
+    {
+        QFETCH(bool, up);
+        QFETCH(int, created);
+        Editor e;
+        buildProgram(e);
+        ladderData &g = e.grid();
+        const int networks = g.networkCount();
+        e.click(g.headerRowOf(2) + 3, 1);
+        e.view->addNetwork(up);
+        QCOMPARE(g.networkCount(), networks + 1);
+        // The new one is empty and holds the cursor; the old network 2 keeps its lines.
+        QCOMPARE(e.cursor(), qMakePair(g.headerRowOf(created), 1));
+        QCOMPARE(g.headerRowOf(created + 1), g.headerRowOf(created) + 3);
+        const int moved = up ? 3 : 2;
+        QCOMPARE(g.cellAt(g.headerRowOf(moved) + 5, 1)->element()->operands(), QStringList{"X5"});
+    }
+
     void shiftMovesTheParallelBlock()
     {
         Editor e;

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Form { OneWord, Contact, Applied16, Applied32, TwoWordBit };
+enum Form { OneWord, Contact, Applied16, Applied32, TwoWordBit, Listing };
 
 // Decodes the encoder's words with the reader the instruction's kind calls for.
 QString decodeBack(const QString &words, Form form, const QString &mnemonic, int operands)
@@ -25,6 +25,16 @@ QString decodeBack(const QString &words, Form form, const QString &mnemonic, int
     QString text;
     if (r.m_programWords.isEmpty())
         return QStringLiteral("no words");
+    if (form == Listing) { // the whole decoder over the words and an END
+        r.setPlcType(specificPLC::instance()->getModel());
+        programCommunication::m_plcVersion = QStringLiteral("v1.40");
+        r.m_programWords.append(0x000F);
+        const QStringList lines = r.decodeProgram();
+        programCommunication::m_plcVersion.clear();
+        return lines.size() == 2 && lines.last() == QLatin1String("END")
+                   ? lines.first()
+                   : lines.join(QStringLiteral(" | "));
+    }
     switch (form) {
     case OneWord:
         if (!r.oneWordInstruction(r.m_programWords.at(0), text))
@@ -47,6 +57,7 @@ QString decodeBack(const QString &words, Form form, const QString &mnemonic, int
         r.ins32Bit(mnemonic, operands, text);
         ++r.m_wordIndex;
         break;
+    case Listing: break;
     }
     if (r.m_wordIndex != r.m_programWords.size())
         return text + QStringLiteral(" (consumed %1 of %2 words)")
@@ -302,6 +313,15 @@ private slots:
             row("DMOV K100000 D10", Applied32, "DMOV", 2);
             row("DMOV K-1 D200", Applied32, "DMOV", 2);
         }
+        // The first and last element of every block of the contact devices, whichever
+        // word form the encoder takes for it.
+        for (const char *line :
+             {"LD X0",    "LD X377",  "LD Y0",     "LD Y377",   "LD M0",     "LD M1535",
+              "LD M1536", "LD M3583", "LD M3584",  "LD M7679",  "LD S0",     "LD S1023",
+              "LD S1024", "LD S4095", "LD T0",     "LD T255",   "LD T256",   "LD T511",
+              "LD C0",    "LD C255",  "LD SM8000", "LD SM8255", "LD SM8256", "LD SM8511"})
+            QTest::addRow("RZ30 block edge %s", line)
+                << "RZ30" << QString() << line << int(Listing) << "" << 0;
     }
     void roundTrip()
     {

@@ -50,7 +50,8 @@ private slots:
         QVERIFY(panel->isRunChecked());
         QVERIFY(simulaterThread::instance()->isRunning());
 
-        // The diagnosis reads the simulator in a modal run.
+        // The diagnosis reads the simulator in a modal run; the controller hears nothing.
+        m_shell->controller().clearReceivedFrames();
         tvtest::ScriptedInteraction seam;
         bool simulatorMode = false;
         seam.answerDialog([&simulatorMode](QDialog *dlg) {
@@ -60,6 +61,7 @@ private slots:
         });
         d->faultDiagnosisAction->trigger();
         QVERIFY(simulatorMode);
+        QCOMPARE(m_shell->controller().receivedFrames(), QStringList());
         // Error JUMP opens the program that holds the step.
         auto *diagnosis = w.findChild<faultDiagnosisDlg *>();
         QVERIFY(diagnosis);

@@ -197,6 +197,7 @@ private slots:
         QCOMPARE(plc->compileAllAction->isEnabled(), offline);
         QCOMPARE(plc->writeAction->isEnabled(), offline || write);
         QCOMPARE(plc->runAction->isEnabled(), !sim);
+        QCOMPARE(plc->stopAction->isEnabled(), !sim);
 
         // Tool: Communication Config closed while online
         QCOMPARE(w.actionTool()->commConfig()->isEnabled(), offline);

@@ -23,6 +23,7 @@
 #include "testregistry.h"
 #include "toolbars.h"
 #include "vl408/vl408types.h"
+#include "workspacefixture.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -51,6 +52,20 @@ bool linkRunning()
     return link && link->isRunning();
 }
 
+// Opens a stand-in window of the kind in the MDI area and makes it the active one.
+bool showStandIn(MiddleWin *area, WND_TYPE kind, const QString &name)
+{
+    MiddleWin::setWndFactory(kind, [](const WndRequest &r) -> MdiWindowBase * {
+        if (r.type == WND_SFC)
+            return new wstest::TestSfcWnd(r.name);
+        return new wstest::TestFbWnd(r.name);
+    });
+    area->showWindow(kind, name, 0);
+    MiddleWin::setWndFactory(kind, {});
+    QTest::qWaitFor([&] { return area->getCurrentWndType() == kind; });
+    return area->getCurrentWndType() == kind;
+}
+
 } // namespace
 
 class TestOnlineModes : public QObject
@@ -63,7 +78,11 @@ private slots:
         QVERIFY(m_shell->openProject());
         m_shell->activate(WND_PROGRAM, 0);
     }
-    void cleanup() { m_shell.reset(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        wstest::callLog().clear(); // what the stand-in windows recorded
+    }
 
     void monitoringOnAndOff()
     {
@@ -227,6 +246,82 @@ private slots:
         QTRY_VERIFY(linkRunning());
         QCOMPARE(plc->communicateType(), int(COMM_MONITOR));
         QVERIFY(m_shell->failures.isEmpty());
+    }
+
+    // The user switches the mode off again while its start still waits for the
+    // controller: the start ends there, nothing comes online.
+    void switchedOffDuringConnectionTest_data()
+    {
+        QTest::addColumn<Online>("mode");
+        QTest::newRow("monitoring") << Online::Monitoring;
+        QTest::newRow("monitoring write") << Online::MonitoringWrite;
+    }
+    void switchedOffDuringConnectionTest()
+    {
+        QFETCH(Online, mode);
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        QAction *action =
+            mode == Online::Monitoring ? d->monitoringAction : d->monitoringWriteAction;
+        const int afterWrite = tvlink::timings().afterWriteMs;
+        tvlink::timings().afterWriteMs = 1000;
+        m_shell->controller().clearReceivedFrames();
+        bool clicked = false;
+        QTimer probe;
+        probe.setInterval(1);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (clicked || m_shell->controller().receivedFrames().isEmpty())
+                return;
+            clicked = true;
+            action->setChecked(false);
+        });
+        QSignalSpy online(d, &ActionDebug::monitorOnline);
+        probe.start();
+        m_shell->enter(mode);
+        probe.stop();
+        tvlink::timings().afterWriteMs = afterWrite;
+        QVERIFY(clicked);
+        QVERIFY(!action->isChecked());
+        QVERIFY(!isMonitoring());
+        QVERIFY(online.isEmpty());
+        QTRY_VERIFY(!linkRunning());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QVERIFY(w.actionView()->ladderAction()->isVisible());
+        QVERIFY(w.actionPlc()->readAction->isEnabled());
+    }
+
+    // A function-block window's ladder toolbar closes and reopens with monitoring, as a
+    // program window's does.
+    void monitoringWithABlockWindow()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(showStandIn(w.middleWin(), WND_FUNCTION_BLOCK, QStringLiteral("FB_1")));
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        w.actionDebug()->monitoringAction->setChecked(false);
+        QVERIFY(w.ladderToolBar()->isEnabled());
+    }
+
+    // Simulation starts from a program or SFC window only.
+    void simulationByWindowKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("SFC") << int(WND_SFC) << true;
+        QTest::newRow("function block") << int(WND_FUNCTION_BLOCK) << false;
+    }
+    void simulationByWindowKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, starts);
+        MainWindow &w = m_shell->window();
+        QVERIFY(showStandIn(w.middleWin(), WND_TYPE(kind), QStringLiteral("Block")));
+        QSignalSpy simulator(w.actionDebug(), &ActionDebug::simulatorOnline);
+        QCOMPARE(m_shell->enter(Online::Simulating), starts);
+        QCOMPARE(isSimulating(), starts);
+        QCOMPARE(simulator.count(), starts ? 1 : 0);
+        QCOMPARE(!w.actionEdit()->cutAction->isEnabled(), starts);
     }
 
     // Simulating hands the checked program, the seven parameters and the latch ranges of

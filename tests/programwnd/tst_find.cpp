@@ -123,6 +123,13 @@ private slots:
         QCOMPARE(selection(w.get()), QStringLiteral("1:3:X0"));
         w->find(QStringLiteral("X0"), res);
         QCOMPARE(selection(w.get()), QStringLiteral("0:9:X0"));
+        // Upward from the start of a line, the only hit behind the cursor on that line
+        // comes round.
+        w->getTextEdit()->moveCursor(QTextCursor::Start);
+        w->getTextEdit()->moveCursor(QTextCursor::Down);
+        w->find(QStringLiteral("LD"), res);
+        QVERIFY(res);
+        QCOMPARE(selection(w.get()), QStringLiteral("1:0:LD"));
     }
 
     void listFindAllCountsOverlappingHits()
@@ -197,6 +204,17 @@ private slots:
         QVERIFY(res);
         QCOMPARE(current(w.get()),
                  QStringLiteral("%1,%2").arg(hits.at(1).row).arg(hits.at(1).column));
+        // The coil behind the first contact on its own line is the only Y0.
+        QList<FIND_RESULT> coils;
+        w->findAll(QStringLiteral("y0"), coils);
+        QCOMPARE(coils.size(), 1);
+        QCOMPARE(coils.at(0).row, hits.at(0).row);
+        v->gotoPos(hits.at(0).row, hits.at(0).column);
+        res = false;
+        w->find(QStringLiteral("y0"), res);
+        QVERIFY(res);
+        QCOMPARE(current(w.get()),
+                 QStringLiteral("%1,%2").arg(coils.at(0).row).arg(coils.at(0).column));
     }
 
     void ladderStringSearchFindsNotes()

@@ -240,6 +240,12 @@ private slots:
             << "v1.40"
             << "" << QStringList{"DZRN_OLD K100 K10 X0 Y2"}
             << QStringList{"DMOV K100 SD8366", "MOV K10 SD8365", "DZRN X0 Y2 Y2"} << "";
+        QTest::newRow("two long forms in a row on new firmware")
+            << "v1.40"
+            << "" << QStringList{"ZRN_OLD K100 K10 X0 Y1", "DZRN_OLD K200 K20 X1 Y2", "END"}
+            << QStringList{"MOV K100 SD8356", "MOV K10 SD8355", "ZRN X0 Y1 Y1", "DMOV K200 SD8366",
+                           "MOV K20 SD8365",  "DZRN X1 Y2 Y2",  "END"}
+            << "";
         QTest::newRow("long form of four parts")
             << "v1.40"
             << "" << QStringList{"ZRN_OLD K100 K10 X0"} << QStringList()

@@ -14,6 +14,7 @@
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "transferprogressdlg.h"
+#include "transfersources.h"
 #include "transfertest.h"
 #include "uploadresult.h"
 #include "uploadsections.h"
@@ -456,6 +457,72 @@ private slots:
         QVERIFY2(ui.messageTexts().contains("Download complete ."),
                  qPrintable(ui.messageTexts().join('|')));
         QCOMPARE(ui.shown().first().call, QString("dialog"));
+    }
+
+    // New firmware: reading data blocks asks the controller about its password first only
+    // when a block covers a guarded register.
+    void dataBlockReadChecksGuardedRegisters_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("D10") << "D" << 10 << false;
+        QTest::newRow("SD8013") << "SD" << 8013 << true;
+    }
+    void dataBlockReadChecksGuardedRegisters()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, first);
+        QFETCH(bool, checked);
+        FastTimings fast;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        QVERIFY(specificPLC::instance()->isNewPLCFirmware());
+        TransferSources sources;
+        sources.dataBlocks = [device, first] {
+            return QList<MenuPLCWriteImages::DataBlockRecord>{{device, first, first, {}}};
+        };
+        setTransferSources(sources);
+        tvtest::ScriptedInteraction ui;
+        readProjectDlg dlg(QStringLiteral("Read Program"), nullptr);
+        dlg.applySelectionMode(0);
+        dlg.checkBox(readProjectDlg::DataBlockBox)->click();
+        QSignalSpy started(&dlg, &readProjectDlg::startRead);
+        m_controller.clearReceivedFrames();
+        const auto run = runProgress(ui);
+        dlg.executeButton()->click();
+        settle(*run);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(dlg.readPattern(), 0x200);
+        QCOMPARE(m_controller.receivedFrames().contains(QStringLiteral("@<hidden>")), checked);
+    }
+
+    // New firmware, Program with the password item in the download-password mode but no
+    // password set: the user is asked before anything is sent.
+    void emptyDownloadPasswordAsks()
+    {
+        FastTimings fast;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        MenuPLCWriteDialog dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.setExtensionBlockList(Program);
+        dlg.setProgramSize(0);
+        dlg.applySelectionMode(1);
+        dlg.setPasswordInfo(1, QString());
+        dlg.checkBox(MenuPLCWriteDialog::PasswordBox)->click();
+        QVERIFY(dlg.checkBox(MenuPLCWriteDialog::PasswordBox)->isChecked());
+        QSignalSpy started(&dlg, &MenuPLCWriteDialog::startWrite);
+        m_controller.clearReceivedFrames();
+        dlg.executeButton()->click();
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The download password is emptyor the encryption area is not "
+                             "selected,Whether to continue downloading"});
+        QVERIFY(started.isEmpty());
+        QCOMPARE(m_controller.receivedFrames(), QStringList());
     }
 
     // An image that cannot be written stops the run with a message and sends nothing.

@@ -620,8 +620,12 @@ private slots:
         QCOMPARE(copies.first().at(1).toString(), QString("SBR_1"));
         QVERIFY(indexAt({"Program Block", "SBR_1"}).isValid());
         QVERIFY(area().findWnd(WND_PROGRAM, "SBR_1"));
-        // MAIN is no copy source; the remembered one stays.
+        // MAIN is no copy source (its Copy is greyed; a copy request from elsewhere is
+        // ignored); the remembered one stays.
+        tree().setCurrentIndex(indexAt({"Program Block", "MAIN"}));
+        tree().rightMenu()->copyProgram();
         choose({"Program Block", "MAIN"}, "Paste");
+        QCOMPARE(copies.last().at(0).toString(), QString("SBR_0"));
         QCOMPARE(copies.last().at(1).toString(), QString("SBR_2"));
         // An interrupt copy is the next interrupt program.
         choose({"Program Block", "INT_1(I001)"}, "Copy");
@@ -636,6 +640,24 @@ private slots:
         QCOMPARE(m_ui->messageTexts().last(),
                  QString("The duplicated source file name is missing. \nPlease duplicate it "
                          "again."));
+    }
+
+    // With 100 subroutines a copy is refused as an insertion is; one less, it goes in.
+    void pasteAtTheSubroutineLimit()
+    {
+        ProjectSpec spec;
+        for (int i = 0; i < 100; ++i)
+            spec.programs << QStringLiteral("SBR_%1").arg(i);
+        QVERIFY(open(spec));
+        QSignalSpy copies(&tree(), &ProjectTreeView::sigCopyProgram);
+        choose({"Program Block", "SBR_0"}, "Copy");
+        choose({"Program Block", "SBR_0"}, "Paste", {QMessageBox::Ok});
+        QCOMPARE(copies.count(), 0);
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Maximum number of subroutine program"});
+        choose({"Program Block", "SBR_99"}, "Remove", {QMessageBox::Yes});
+        choose({"Program Block", "SBR_0"}, "Paste");
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(copies.first().at(1).toString(), QString("SBR_99"));
     }
 
     void insertTables_data()

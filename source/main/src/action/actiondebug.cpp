@@ -135,6 +135,9 @@ void ActionDebug::monitoringActionSlot(bool on)
             m_reverting = false;
             return;
         }
+        // Switched off again while the test ran: the start ends here.
+        if (!monitoringAction->isChecked())
+            return;
         if (monitoringWriteAction->isChecked())
             setChecked(monitoringWriteAction, false);
         else
@@ -162,6 +165,8 @@ void ActionDebug::monitoringWriteActionSlot(bool checked)
             m_reverting = false;
             return;
         }
+        if (!monitoringWriteAction->isChecked())
+            return;
         if (!monitoringAction->isChecked())
             emit monitorOnline(true);
     } else if (!monitoringAction->isChecked()) {
