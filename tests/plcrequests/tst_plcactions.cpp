@@ -498,7 +498,6 @@ private slots:
         window().actionFile()->saveAction()->trigger();
         QCOMPARE(ui.messageTexts(), QStringList());
         const QString path = project::instance()->path();
-        ui.answerButton(QMessageBox::No);
         window().actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
         ui.answerText(path);
