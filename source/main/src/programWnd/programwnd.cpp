@@ -426,7 +426,10 @@ void programWnd::setEditorTitles(const QString &name)
 void programWnd::changeEvent(QEvent *event)
 {
     MdiWindowBase::changeEvent(event);
-    if (event->type() == QEvent::WindowTitleChange && m_tableView && m_textEdit && m_ladderPane)
+    // Only a new window name counts: the window also takes over the title its shown
+    // editor gives itself (an interrupt program's "INT_5(I005)" during a conversion).
+    if (event->type() == QEvent::WindowTitleChange && m_tableView && m_textEdit && m_ladderPane &&
+        windowTitle() == getWndName())
         setEditorTitles(getWndName());
 }
 
