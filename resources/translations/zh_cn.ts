@@ -789,6 +789,18 @@ Subroutine program count reached limit.</source>
         <source>The program &quot;%1&quot; read from the PLC has an unusable name and was left out .</source>
         <translation>从PLC读取的程序“%1”名称不可用，已略去 .</translation>
     </message>
+    <message>
+        <source>The program name &quot;%1&quot; cannot be used .</source>
+        <translation>程序名“%1”不可用 .</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; appears twice .</source>
+        <translation>程序“%1”出现了两次 .</translation>
+    </message>
+    <message>
+        <source>The program %1 was kept as instruction list: %2</source>
+        <translation>程序%1已保留为指令表：%2</translation>
+    </message>
 </context>
 <context>
     <name>OutputDock</name>
@@ -3331,6 +3343,10 @@ RZC9最大数量为%2。</translation>
 </context>
 <context>
     <name>programWnd</name>
+    <message>
+        <source>it does not convert to ladder .</source>
+        <translation>无法转换为梯形图 .</translation>
+    </message>
     <message>
         <source>Network Note</source>
         <translation>网络注释</translation>

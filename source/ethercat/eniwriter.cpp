@@ -1,8 +1,8 @@
 #include "eniwriter.h"
 
 #include "ecatstate.h"
+#include "safefile.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <spdlog/spdlog.h>
@@ -250,10 +250,10 @@ bool EniWriter::writeSlave(const QString &fileName, int slave)
 
 bool EniWriter::write(const QString &fileName, int first, int last)
 {
-    QSaveFile file(fileName);
+    tv::SafeFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
-                     file.errorString().toStdString());
+                     file.cause().toStdString());
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -292,7 +292,7 @@ bool EniWriter::write(const QString &fileName, int first, int last)
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit()) {
         SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
-                     file.errorString().toStdString());
+                     file.cause().toStdString());
         return false;
     }
     return true;

@@ -109,7 +109,9 @@ private slots:
             QFAIL("no exception");
         } catch (const std::runtime_error &e) {
             QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("write to '")));
-            QVERIFY(QString::fromUtf8(e.what()).endsWith(QStringLiteral("' failed.")));
+            // The system's reason follows.
+            QVERIFY(
+                QString::fromUtf8(e.what()).contains(QStringLiteral("/missing/x.mc' failed: ")));
         }
     }
 };

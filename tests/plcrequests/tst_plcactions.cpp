@@ -7,6 +7,7 @@
 #include "../workspace/workspacefixture.h"
 
 #include "actiondebug.h"
+#include "actionfile.h"
 #include "actiongroups.h"
 #include "commonfunctions.h"
 #include "communication.h"
@@ -31,6 +32,7 @@
 #include "temphome.h"
 #include "transfersources.h"
 #include "testregistry.h"
+#include "writebudget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -466,6 +468,46 @@ private slots:
         QVERIFY(!window().menuFile()->isSaveEnabled());
     }
 
+    // An interrupt program read into the open project takes the name the tree shows, so
+    // the project saves and reopens with it.
+    void readInterruptProgramSaves()
+    {
+        registerDialogs();
+        const QStringList uploaded{"LD X1", "OUT Y1", "FEND", "INT_5",
+                                   "LD X5", "OUT Y5", "IRET", "END"};
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([&](QDialog *d) {
+                auto *r = qobject_cast<ScriptedReadDialog *>(d);
+                if (!r)
+                    return 0;
+                r->emitStartRead();
+                writeUploadFile(listingUpload(uploaded));
+                return 1;
+            });
+            plc()->readAction->trigger();
+        }
+        QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
+        QVERIFY(window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("INT_5(I005)")));
+        QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("INT_5")));
+        QStringList programs;
+        window().projectTreeDock()->getTreeView()->getProgramFileNames(programs);
+        QCOMPARE(programs, (QStringList{"MAIN", "INT_5(I005)"}));
+
+        tvtest::ScriptedInteraction ui;
+        window().actionFile()->saveAction()->trigger();
+        QCOMPARE(ui.messageTexts(), QStringList());
+        const QString path = project::instance()->path();
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        ui.answerText(path);
+        window().actionFile()->openAction()->trigger();
+        QVERIFY(project::instance());
+        programs.clear();
+        window().projectTreeDock()->getTreeView()->getProgramFileNames(programs);
+        QCOMPARE(programs, (QStringList{"MAIN", "INT_5(I005)"}));
+    }
+
     void readCancelledIsAFailedUpload()
     {
         registerDialogs();
@@ -652,6 +694,47 @@ private slots:
         ui.answerText(path);
         plc()->onExportProgramMachineCode();
         QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+    }
+
+    // A disk that fills up during the export: it says so and the older file stays.
+    void exportOnAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("header only") << qint64(20);
+    }
+    void exportOnAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(qint64, room);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                          QStringLiteral("QV series/QV20-16"));
+        ScriptedWriteDialog::exportItems = QStringList{"StartProgram", "3", "4400", "2064", "1234"};
+        const QString path = m_shell->shell().home().path(QStringLiteral("out/main.mc"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QByteArray old(500, 'x');
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), qint64(old.size()));
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        {
+            tvtest::WriteBudget budget(room);
+            emit window()
+                .projectTreeDock()
+                ->getTreeView()
+                ->rightMenu()
+                ->sigExportProgramMachineCode();
+        }
+        QCOMPARE(lastLine(), QStringLiteral("Export failed ."));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+                 QStringList{"main.mc"});
     }
 
     void exportOnlyForTheQv20()

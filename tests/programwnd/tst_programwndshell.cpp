@@ -134,7 +134,11 @@ private slots:
                 instructions << line.simplified();
         QCOMPARE(instructions, ten);
 
-        p->importProgram(1, QString(), {QStringLiteral("LD X9"), QStringLiteral("OUT Y9")});
+        // A changed program (X9 is no input: octal numbers; it would stay a list).
+        QCOMPARE(
+            p->importProgram(1, QString(), {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")}),
+            QString());
+        QCOMPARE(p->getCodeMode(), 0);
         ui.answerText(path);
         w.middleWin()->onImportProgram();
         QCOMPARE(w.outputDock()->messages(), QStringList{"Import succeed ."});

@@ -1166,8 +1166,7 @@ private slots:
         }
     }
 
-    // A new program of a file gets its window and tree item, once even when the file
-    // holds it twice.
+    // A new program of a file gets its window and tree item.
     void importAddsNewPrograms()
     {
         QVERIFY(openExchangeProject({"MAIN"}));
@@ -1176,8 +1175,6 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
         f.write("SignalProgram\n"
-                "Program Title\nSBR_7\nModeType:1\nrowCount:1\nNetwork Stl Start\nLD X0\n"
-                "Program Stl End\n"
                 "Program Title\nSBR_7||second\nModeType:1\nrowCount:1\nNetwork Stl Start\n"
                 "LD X1\nProgram Stl End\n\n\n");
         f.close();
@@ -1206,6 +1203,11 @@ private slots:
         QTest::newRow("name leaving the folder")
             << QByteArray("SignalProgram\nProgram Title\n../evil\nNetwork Stl Start\nNOP\n"
                           "Program Stl End\n");
+        // Which of the two would the project keep? Neither: the file is refused.
+        QTest::newRow("a new name twice")
+            << QByteArray("SignalProgram\nProgram Title\nSBR_7\nNetwork Stl Start\nLD X0\n"
+                          "Program Stl End\nProgram Title\nSBR_7\nNetwork Stl Start\nLD X1\n"
+                          "Program Stl End\n");
     }
     void damagedImportChangesNothing()
     {
@@ -1223,7 +1225,7 @@ private slots:
         m_ui->answerMenu("Import");
         m_ui->answerText(path);
         choose({"Program Block"}, "Import");
-        QCOMPARE(dockLines(), QStringList{"Import failed ."});
+        QCOMPARE(dockLines().last(), QString("Import failed ."));
         QCOMPARE(wstest::tabsOf(area()), tabs);
         QCOMPARE(wstest::registryOf(area()), registry);
         QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));

@@ -88,13 +88,14 @@ bool TestProgramWnd::exportProgram(QStringList &lines)
     return true;
 }
 
-void TestProgramWnd::importProgram(int mode, const QString &text, const QStringList &body)
+QString TestProgramWnd::importProgram(int mode, const QString &text, const QStringList &body)
 {
     if (mode != 0 && mode != 1)
-        return;
+        return QString();
     comment = text;
     scripts()[getWndName()].stl = body;
     log(QStringLiteral("importProgram(%1,%2)").arg(mode).arg(body.size()));
+    return QString();
 }
 
 void TestProgramWnd::loadUploadedStl(const QStringList &lines)

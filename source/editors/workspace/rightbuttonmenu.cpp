@@ -301,6 +301,11 @@ void rightButtonMenu::removeElementFile(const QString &name, int wndType)
         name.contains(QLatin1Char('\\')) || name == QLatin1String("..") ||
         name == QLatin1String("."))
         return;
+    // A project opened from its index works in the user's own folder, whose index the
+    // save does not rewrite (the container goes beside it): that index still names the
+    // file, so it stays.
+    if (p->path().endsWith(QLatin1String(".tvm")))
+        return;
     const QString path = p->workDir() + QLatin1Char('/') + name + suffix;
     if (!m_pendingDeletions.contains(path))
         m_pendingDeletions << path;

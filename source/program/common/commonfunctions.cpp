@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <spdlog/spdlog.h>
 
@@ -141,24 +140,6 @@ bool removeWorkFolder()
     return removeDirRecursively(workFolder());
 }
 
-namespace {
-
-// QFileDevice forgets a write error once it closes ("Unknown error" then), so the
-// text is taken while the error stands, else from errno.
-QString systemCause(const QFileDevice &file, int savedErrno)
-{
-    if (file.error() != QFileDevice::NoError) {
-        const QString text = file.errorString();
-        if (!text.isEmpty() && text != QLatin1String("Unknown error"))
-            return text;
-    }
-    if (savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return QStringLiteral("the data did not reach the disk");
-}
-
-} // namespace
-
 bool writeFully(QFileDevice &file, const QByteArray &data)
 {
     qint64 done = 0;
@@ -169,46 +150,6 @@ bool writeFully(QFileDevice &file, const QByteArray &data)
         done += n;
     }
     return true;
-}
-
-bool commitSaveFile(QSaveFile &file, QString *cause)
-{
-    const int before = errno;
-    if (file.error() != QFileDevice::NoError) {
-        // A write failed earlier: keep its reason and drop the temporary file.
-        const QString text = systemCause(file, before);
-        file.cancelWriting();
-        file.commit();
-        if (cause)
-            *cause = text;
-        return false;
-    }
-    errno = 0;
-    if (file.commit())
-        return true;
-    if (cause)
-        *cause = systemCause(file, errno);
-    return false;
-}
-
-bool writeSaveFile(QSaveFile &file, const QByteArray &data, QString *cause)
-{
-    errno = 0;
-    if (!file.isOpen() && !file.open(QIODevice::WriteOnly)) {
-        if (cause)
-            *cause = systemCause(file, errno);
-        return false;
-    }
-    errno = 0;
-    if (!writeFully(file, data)) {
-        const QString text = systemCause(file, errno);
-        file.cancelWriting();
-        file.commit();
-        if (cause)
-            *cause = text;
-        return false;
-    }
-    return commitSaveFile(file, cause);
 }
 
 int removeAbandonedWorkFolders()

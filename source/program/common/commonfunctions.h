@@ -14,16 +14,10 @@ bool removeFile(const QString &path);
 bool removeDirRecursively(const QString &path);
 
 class QFileDevice;
-class QSaveFile;
 // Writes all of data, retrying after a short write, so that a failure leaves the
-// system's reason in the device's error.
+// system's reason in the device's error. Files the user keeps are written through
+// tv::SafeFile (safefile.h) instead.
 bool writeFully(QFileDevice &file, const QByteArray &data);
-// Commits a QSaveFile that was written to; false when any write or the commit failed,
-// with cause set to the system's reason ("No space left on device", "File too large")
-// rather than a generic text. Whatever fails, the target file stays as it was.
-bool commitSaveFile(QSaveFile &file, QString *cause);
-// open, write data and commit, with the same cause on failure.
-bool writeSaveFile(QSaveFile &file, const QByteArray &data, QString *cause);
 
 // The folder for this process's temporary files, ending in "/". It lies in a private
 // per-user folder ("Tolvex-<uid>" under the temporary location, mode 0700, owned by

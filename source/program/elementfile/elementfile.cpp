@@ -3,10 +3,10 @@
 #include "scramble.h"
 
 #include "commonfunctions.h"
+#include "safefile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace elementfile {
 
@@ -75,9 +75,8 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
             payload(out);
     }
     const QByteArray bytes = kindInfo(kind).scrambled ? scramble(plain) : plain;
-    QSaveFile file(path);
     QString cause;
-    if (!writeSaveFile(file, bytes, &cause)) {
+    if (!tv::writeFileSafely(path, bytes, &cause)) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, cause);
         return false;

@@ -8,13 +8,13 @@
 
 #include "appdataroot.h"
 #include "datacenterinterface.h"
+#include "safefile.h"
 #include "sevenzip.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <spdlog/spdlog.h>
 
@@ -163,30 +163,42 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (!writeIndex(staging + QLatin1Char('/') + name + QStringLiteral(".tvm"), staging))
         return abandon(QString());
     ProjectHost *host = projectHost();
+    // A writer in between reports only false; the safe writer keeps the reason.
+    auto withCause = [](const QString &text) {
+        const QString cause = tv::takeLastSafeWriteFailure();
+        return cause.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + cause;
+    };
     if (host && !host->saveElementWindow(5, QStringLiteral("Data Block"), staging))
-        return abandon(QStringLiteral("The data block could not be saved."));
+        return abandon(withCause(QStringLiteral("The data block could not be saved")));
     ::ensurePath(staging + QStringLiteral("/EtherCat"));
     if (!copySideFiles(name, staging))
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
-        return abandon(QStringLiteral("The project settings could not be saved."));
+        return abandon(withCause(QStringLiteral("The project settings could not be saved")));
 
     const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
     if (toIndex)
         containerPath = containerPath.chopped(4) + QStringLiteral(".tvp");
 
     // The new container is written beside the old one and replaces it only when complete.
-    QSaveFile container(containerPath);
-    if (!container.open(QIODevice::WriteOnly))
+    tv::SafeFile container(containerPath);
+    if (!container.open())
         return abandon(QStringLiteral("The project file %1 cannot be written: %2")
-                           .arg(containerPath, container.errorString()));
-    // Each member is written whole, so a short write is retried and its reason known.
-    bool written = true;
+                           .arg(containerPath, container.cause()));
     auto put = [&](const QString &memberName, const QByteArray &data) {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << memberName << data;
-        written = out.status() == QDataStream::Ok && ::writeFully(container, bytes);
+        return out.status() == QDataStream::Ok && container.writeAll(bytes);
+    };
+    auto notWritten = [&]() {
+        const QString cause = container.cause();
+        container.cancel();
+        return abandon(
+            cause.isEmpty()
+                ? QStringLiteral("The project file %1 could not be written.").arg(containerPath)
+                : QStringLiteral("The project file %1 could not be written: %2")
+                      .arg(containerPath, cause));
     };
     const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries) {
@@ -194,39 +206,33 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             const QString archive = staging + QStringLiteral("/xml.7z");
             QString error;
             if (!SevenZip::pack(staging, archive, {fi.fileName()}, &error)) {
-                container.cancelWriting();
+                container.cancel();
                 return abandon(QStringLiteral("The folder %1 could not be packed: %2")
                                    .arg(fi.fileName(), error));
             }
             QFile packed(archive);
             if (!packed.open(QIODevice::ReadOnly)) {
-                container.cancelWriting();
+                container.cancel();
                 return abandon(
                     QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
             }
-            put(fi.fileName() + QStringLiteral(".7z"), packed.readAll());
+            const QByteArray data = packed.readAll();
             packed.close();
             QFile::remove(archive);
+            if (!put(fi.fileName() + QStringLiteral(".7z"), data))
+                return notWritten();
         } else {
             QFile member(fi.filePath());
             if (!member.open(QIODevice::ReadOnly)) {
-                container.cancelWriting();
+                container.cancel();
                 return abandon(QStringLiteral("%1 could not be read.").arg(fi.filePath()));
             }
-            put(fi.fileName(), member.readAll());
+            if (!put(fi.fileName(), member.readAll()))
+                return notWritten();
         }
-        if (!written)
-            break;
     }
-    if (!written && container.error() == QFileDevice::NoError) {
-        container.cancelWriting();
-        return abandon(
-            QStringLiteral("The project file %1 could not be written.").arg(containerPath));
-    }
-    QString cause;
-    if (!::commitSaveFile(container, &cause))
-        return abandon(QStringLiteral("The project file %1 could not be written: %2")
-                           .arg(containerPath, cause));
+    if (!container.commit())
+        return notWritten();
     if (!toIndex)
         ::removeDirRecursively(staging);
     // The autosave copy of this container; a name without ".tvp" has none (and must

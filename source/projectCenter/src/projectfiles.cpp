@@ -1,12 +1,12 @@
 #include "projectfiles_p.h"
 
 #include "commonfunctions.h"
+#include "safefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <spdlog/spdlog.h>
 
 namespace projectfiles {
@@ -14,7 +14,6 @@ namespace projectfiles {
 bool copyReplacing(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
-    QSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
@@ -22,7 +21,7 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
     }
     const QByteArray data = in.readAll();
     QString cause;
-    if (!writeSaveFile(out, data, &cause)) {
+    if (!tv::writeFileSafely(target, data, &cause)) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(target, cause);
         return false;

@@ -6,6 +6,7 @@
 
 #include "appdataroot.h"
 #include "elementfile.h"
+#include "safefile.h"
 #include "scramble.h"
 #include "sevenzip.h"
 #include "userinteraction.h"
@@ -227,10 +228,9 @@ bool project::readIndex(QDataStream &in, QString tag)
 
 bool project::writeIndex(const QString &fileName, const QString &folder)
 {
-    QFile file(fileName);
-    if (file.exists())
-        file.remove();
-    if (!file.open(QIODevice::WriteOnly))
+    tv::takeLastSafeWriteFailure();
+    tv::SafeFile file(fileName);
+    if (!file.open())
         return fail(QStringLiteral("The project index %1 cannot be created.").arg(fileName));
     ProjectHost *host = projectHost();
     QDataStream out(&file);
@@ -246,7 +246,11 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     auto saveWindow = [&](int kind, const QString &name) {
         if (host && !host->saveElementWindow(kind, name, folder)) {
             windowsSaved = false;
-            m_error = QStringLiteral("The element %1 could not be saved.").arg(name);
+            const QString cause = tv::takeLastSafeWriteFailure();
+            m_error =
+                cause.isEmpty()
+                    ? QStringLiteral("The element %1 could not be saved.").arg(name)
+                    : QStringLiteral("The element %1 could not be saved: %2").arg(name, cause);
         }
     };
     auto names = [&](void (ProjectHost::*get)(QStringList &), const QStringList &own) {
@@ -298,9 +302,9 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
         out << pw;
     for (const QString &r : m_reservedStrings)
         out << r;
-    file.close();
-    if (out.status() != QDataStream::Ok || file.error() != QFile::NoError)
-        return fail(QStringLiteral("The project index %1 could not be written.").arg(fileName));
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return fail(QStringLiteral("The project index %1 could not be written: %2")
+                        .arg(fileName, file.cause()));
     return windowsSaved || fail(m_error);
 }
 

@@ -8,6 +8,7 @@
 #include "globalstate.h"
 #include "middlewin.h"
 #include "project.h"
+#include "safefile.h"
 #include "theapp.h"
 #include "userinteraction.h"
 #include "wndtype.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -47,12 +47,7 @@ bool copyEntry(const QString &source, const QString &target, QString &error)
         error = QObject::tr("The file is too large.");
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
-        error = out.errorString();
-        return false;
-    }
-    return true;
+    return tv::writeFileSafely(target, in.readAll(), &error);
 }
 
 bool sameFile(const QString &a, const QString &b)

@@ -156,8 +156,10 @@ public:
     // cannot be converted to instruction-list lines.
     virtual bool exportProgram(QStringList &lines) = 0;
     // Takes body as instruction-list text and comment as the program comment, shown in
-    // the window's code mode; a mode other than 0 or 1 changes nothing.
-    virtual void importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+    // the window's code mode; a mode other than 0 or 1 changes nothing. Returns why the
+    // program was kept as an instruction list instead of the ladder asked for (a line
+    // that does not convert), empty otherwise.
+    virtual QString importProgram(int mode, const QString &comment, const QStringList &body) = 0;
     // Instruction-list lines read back from the controller replace the program.
     virtual void loadUploadedStl(const QStringList &lines) = 0;
 };

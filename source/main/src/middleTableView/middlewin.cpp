@@ -5,6 +5,7 @@
 
 #include "plc.h"
 #include "project.h"
+#include "safefile.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
@@ -750,7 +751,8 @@ bool MiddleWin::carryElementFiles(const QString &folder)
         const QString target = folder + QLatin1Char('/') + fi.fileName();
         if (QFileInfo::exists(target))
             continue;
-        if (!QFile::copy(fi.filePath(), target)) {
+        QFile in(fi.filePath());
+        if (!in.open(QIODevice::ReadOnly) || !tv::writeFileSafely(target, in.readAll())) {
             SPDLOG_ERROR("the element file {} could not be copied into {}",
                          fi.filePath().toStdString(), folder.toStdString());
             return false;

@@ -6,13 +6,14 @@
 
 #include "globalstate.h"
 #include "outputdock.h"
+#include "plc.h"
 #include "project.h"
 #include "projecttreeview.h"
+#include "safefile.h"
 #include "userinteraction.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -52,8 +53,6 @@ bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
             current.name = parts.first();
             if (parts.size() > 1)
                 current.comment = parts.last();
-            if (!MiddleWin::isUsableProgramName(current.name))
-                return false;
             expectName = false;
         } else if (line.startsWith(QLatin1String("ModeType"))) {
             bool ok = false;
@@ -79,12 +78,40 @@ bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
 
 } // namespace
 
-// A program name from a file or the controller becomes a window and an element file name.
+// A program name from a file or the controller becomes a window, an index entry and an
+// element file name: it stays in the project folder, is packed with the project (no
+// hidden file), and carries none of the index's own markers ("###" marks extension
+// programs and function blocks, "$$$" the lock state).
 bool MiddleWin::isUsableProgramName(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/ ]{1,24}$"));
-    return plain.match(name).hasMatch() && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+    static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/\\s]{1,24}$"));
+    if (!plain.match(name).hasMatch() || name.startsWith(QLatin1Char('.')) ||
+        name.contains(QLatin1String("###")) || name.contains(QLatin1String("$$$")))
+        return false;
+    for (const QChar c : name)
+        if (!c.isPrint())
+            return false;
+    return true;
+}
+
+// The name an imported program takes in this project, empty when the project cannot
+// keep it: interrupt programs are INT_n on the RZ50 series and INT_n(Innn) elsewhere,
+// a bare INT_n becoming INT_n(Innn) as the tree shows it.
+static QString importedProgramName(const QString &name)
+{
+    if (!MiddleWin::isUsableProgramName(name))
+        return QString();
+    if (!name.startsWith(QLatin1String("INT_")))
+        return name;
+    static const QRegularExpression bare(QStringLiteral("^INT_(\\d{1,3})$"));
+    static const QRegularExpression full(QStringLiteral("^INT_(\\d{1,3})\\(I\\d{3}\\)$"));
+    if (isRZ50Series())
+        return bare.match(name).hasMatch() ? name : QString();
+    if (full.match(name).hasMatch())
+        return name;
+    if (!bare.match(name).hasMatch())
+        return QString();
+    return QStringLiteral("%1(I%2)").arg(name).arg(name.mid(4).toInt(), 3, 10, QLatin1Char('0'));
 }
 
 void MiddleWin::setProjectTreeView(ProjectTreeView *view)
@@ -139,16 +166,14 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
         return;
     }
     lines.prepend(isAllProgram ? QStringLiteral("AllProgram") : QStringLiteral("SignalProgram"));
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream out(&file);
+    QByteArray text;
+    {
+        QTextStream out(&text, QIODevice::WriteOnly);
         out.setCodec(exchangeCodec());
         for (const QString &line : qAsConst(lines))
             out << line << '\n';
-        out.flush();
-        written = out.status() == QTextStream::Ok && file.commit();
     }
+    const bool written = tv::writeFileSafely(path, text);
     if (m_outputDock)
         m_outputDock->appendMessage(written ? tr("Export succeed .") : tr("Export failed ."));
 }
@@ -188,6 +213,21 @@ void MiddleWin::onImportProgram()
         return;
     }
     const bool all = lines.first() == QLatin1String("AllProgram");
+    // Every name must be one the project can keep, once, before anything changes.
+    QStringList taken;
+    for (ImportBlock &block : blocks) {
+        const QString name = importedProgramName(block.name);
+        const QString refused = name.isEmpty() ? tr("The program name \"%1\" cannot be used .")
+                                : taken.contains(name) ? tr("The program \"%1\" appears twice .")
+                                                       : QString();
+        if (!refused.isEmpty()) {
+            if (m_outputDock)
+                m_outputDock->showMessages(true, {refused.arg(block.name), tr("Import failed .")});
+            return;
+        }
+        block.name = name;
+        taken << name;
+    }
 
     QList<MdiWindowBase *> programs;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
@@ -202,7 +242,7 @@ void MiddleWin::onImportProgram()
         if (w->getWndName() != QLatin1String("MAIN") && isSubWindow(w))
             w->close();
 
-    QStringList names;
+    QStringList names, keptAsList;
     for (const ImportBlock &block : qAsConst(blocks)) {
         names << block.name;
         MdiWindowBase *target = nullptr;
@@ -222,8 +262,12 @@ void MiddleWin::onImportProgram()
             if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
                 tree->addProgramItem(block.name);
         }
-        if (auto *ops = dynamic_cast<ProgramExchangeOps *>(target))
-            ops->importProgram(block.mode, block.comment, block.body);
+        if (auto *ops = dynamic_cast<ProgramExchangeOps *>(target)) {
+            const QString kept = ops->importProgram(block.mode, block.comment, block.body);
+            if (!kept.isEmpty())
+                keptAsList
+                    << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
+        }
     }
     if (all) {
         const QList<MdiWindowBase *> registry = m_wndList;
@@ -236,6 +280,9 @@ void MiddleWin::onImportProgram()
         if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
             tree->syncProgramItems(names);
     }
-    if (m_outputDock)
+    if (m_outputDock) {
         m_outputDock->showMessages(true, {tr("Import succeed .")});
+        for (const QString &line : qAsConst(keptAsList))
+            m_outputDock->appendError(line);
+    }
 }

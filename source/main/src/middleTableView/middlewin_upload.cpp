@@ -48,9 +48,16 @@ bool MiddleWin::dropProgramWndsButMain(WND_TYPE kind)
 }
 
 // A program of the upload as a hidden window; null when its name cannot be one.
-MdiWindowBase *MiddleWin::addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
-                                             bool locked, const QStringList &lines)
+MdiWindowBase *MiddleWin::addUploadedProgram(WND_TYPE kind, const QString &uploadedName,
+                                             int programType, bool locked, const QStringList &lines)
 {
+    // The window takes the name the tree shows and the project saves: outside the RZ50
+    // series an interrupt program INT_5 is INT_5(I005).
+    QString name = uploadedName;
+    if (programType == kInterruptProgram && !isRZ50Series() &&
+        name.startsWith(QLatin1String("INT_")) && !name.contains(QLatin1Char('(')))
+        name =
+            QStringLiteral("%1(I%2)").arg(name).arg(name.mid(4).toInt(), 3, 10, QLatin1Char('0'));
     if (!isUsableProgramName(name) || findWnd(kind, name)) {
         // The controller's name would leave the project folder or clash: reported,
         // never made into a file.

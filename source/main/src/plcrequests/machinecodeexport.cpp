@@ -1,15 +1,19 @@
 #include "machinecodeexport.h"
 
+#include "safefile.h"
+
 #include <QDataStream>
-#include <QSaveFile>
 
 #include <stdexcept>
 
 namespace {
 
-[[noreturn]] void failWrite(const QString &name)
+[[noreturn]] void failWrite(const QString &name, const QString &cause = QString())
 {
-    throw std::runtime_error(QStringLiteral("write to '%1' failed.").arg(name).toStdString());
+    const QString text = cause.isEmpty()
+                             ? QStringLiteral("write to '%1' failed.").arg(name)
+                             : QStringLiteral("write to '%1' failed: %2").arg(name, cause);
+    throw std::runtime_error(text.toStdString());
 }
 
 } // namespace
@@ -59,18 +63,9 @@ QByteArray machineCodeExportFile(const QByteArray &codeText, const QDateTime &wh
     return file;
 }
 
-void writeAllOrThrow(QFileDevice &file, const QByteArray &bytes)
-{
-    if (file.write(bytes) != bytes.size())
-        failWrite(file.fileName());
-}
-
 void writeMachineCodeExport(const QString &path, const QByteArray &fileBytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        failWrite(path);
-    writeAllOrThrow(file, fileBytes);
-    if (!file.commit())
-        failWrite(path);
+    QString cause;
+    if (!tv::writeFileSafely(path, fileBytes, &cause))
+        failWrite(path, cause);
 }

@@ -5,7 +5,6 @@
 #include <QString>
 
 class QDataStream;
-class QFileDevice;
 
 // The machine-code export file (".mc"): the program words of the main program, without
 // the extension program blocks, behind a 28-byte header ("RQMC", the export time, the
@@ -20,10 +19,7 @@ QByteArray machineCodeExportText(QDataStream &in);
 // The whole file: header and the code text decoded as hexadecimal.
 QByteArray machineCodeExportFile(const QByteArray &codeText, const QDateTime &when);
 
-// Writes bytes to file; throws std::runtime_error("write to '<name>' failed.") when not
-// every byte was written.
-void writeAllOrThrow(QFileDevice &file, const QByteArray &bytes);
-
 // Writes the file at path, replacing an existing one only once the new one is complete;
-// throws std::runtime_error("write to '<path>' failed.") on failure (the old file stays).
+// throws std::runtime_error("write to '<path>' failed: <reason>") on failure (the old file
+// stays).
 void writeMachineCodeExport(const QString &path, const QByteArray &fileBytes);

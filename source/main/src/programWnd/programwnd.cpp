@@ -8,11 +8,12 @@
 #include "programtableview.h"
 #include "programtextedit.h"
 #include "project.h"
+#include "safefile.h"
 #include "wscrollbar.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QUndoStack>
@@ -238,9 +239,8 @@ void programWnd::initNewWnd()
 bool programWnd::saveWnd(const QString &dir)
 {
     if (m_keepRefusedFile) {
-        QSaveFile file(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"));
-        return file.open(QIODevice::WriteOnly) &&
-               file.write(m_refusedFile) == m_refusedFile.size() && file.commit();
+        return tv::writeFileSafely(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
+                                   m_refusedFile);
     }
     if (m_codeMode == CODE_LD)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
@@ -423,6 +423,16 @@ void programWnd::setEditorTitles(const QString &name)
     m_ladderPane->setWindowTitle(name);
 }
 
+void programWnd::changeEvent(QEvent *event)
+{
+    MdiWindowBase::changeEvent(event);
+    // Only a new window name counts: the window also takes over the title its shown
+    // editor gives itself (an interrupt program's "INT_5(I005)" during a conversion).
+    if (event->type() == QEvent::WindowTitleChange && m_tableView && m_textEdit && m_ladderPane &&
+        windowTitle() == getWndName())
+        setEditorTitles(getWndName());
+}
+
 void programWnd::ladderFromConverted()
 {
     m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false);
@@ -559,17 +569,27 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
     return switchCodeMode(CODE_LD);
 }
 
-void programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
+QString programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
 {
     if (modeType != 0 && modeType != 1)
-        return;
+        return QString();
     m_textEdit->setStlText(lines);
     if (m_codeMode == CODE_IL) {
         m_textEdit->setComment(comment);
-        return;
+        return QString();
     }
-    switchCodeMode(CODE_LD);
-    m_tableView->setComment(comment);
+    if (switchCodeMode(CODE_LD)) {
+        m_tableView->setComment(comment);
+        return QString();
+    }
+    // A line that does not convert: the program stays the list it was given (the
+    // ladder view still shows the old program, which a save would write instead).
+    m_textEdit->clearConvertedRows();
+    m_textEdit->setComment(comment);
+    showListAfterUpload();
+    QStringList collected;
+    const QString error = m_textEdit->collectStlLines(collected);
+    return error.isEmpty() ? tr("it does not convert to ladder .") : error;
 }
 
 void registerProgramWindow()

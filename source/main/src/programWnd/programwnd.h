@@ -106,7 +106,7 @@ public:
     // New editors (the project type changed) filled from lines and shown as ladder.
     bool rebuildWidgets(const QStringList &lines);
     // A program from the import file: modeType 0 or 1, its comment and lines.
-    void importProgram(int modeType, const QString &comment, const QStringList &lines) override;
+    QString importProgram(int modeType, const QString &comment, const QStringList &lines) override;
 
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);
@@ -114,6 +114,10 @@ public:
 signals:
     // The window changed its code mode by itself (a read-back list that does not convert).
     void codeModeShown(int kind, int mode, QString name);
+
+protected:
+    // A renamed window renames its editors, which export and save under their titles.
+    void changeEvent(QEvent *event) override;
 
 private:
     void showListAfterUpload();

@@ -1,12 +1,12 @@
 #include "tablecsv.h"
 
 #include "project.h"
+#include "safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <spdlog/spdlog.h>
 
@@ -128,14 +128,7 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
         header.projectName = p->name();
     }
     header.writeTime = QDateTime::currentDateTime();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(tablecsv::tableBytes(header, tableType, rows)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return tv::writeFileSafely(fileName, tablecsv::tableBytes(header, tableType, rows), error);
 }
 
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error)

@@ -2,12 +2,12 @@
 
 #include "machinecode.h"
 #include "plc.h"
+#include "safefile.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -75,18 +75,18 @@ QString MenuPLCWriteImages::imagePath(const QString &fileName) const
 template <typename WriteFn>
 bool MenuPLCWriteImages::save(const QString &fileName, WriteFn write)
 {
-    QSaveFile file(imagePath(fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = file.errorString();
+    tv::SafeFile file(imagePath(fileName));
+    if (!file.open()) {
+        m_lastError = file.cause();
         return false;
     }
     QDataStream out(&file);
     if (!write(out)) {
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     if (out.status() != QDataStream::Ok || !file.commit()) {
-        m_lastError = file.errorString();
+        m_lastError = file.cause();
         return false;
     }
     m_lastError.clear();

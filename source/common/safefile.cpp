@@ -1,0 +1,178 @@
+#include "safefile.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tv {
+
+namespace {
+
+std::atomic<qint64> g_budget{-1};
+thread_local QString t_lastFailure;
+
+// Takes up to len bytes of the budget; returns how many may be written.
+qint64 takeBudget(qint64 len)
+{
+    qint64 left = g_budget.load();
+    while (left >= 0) {
+        const qint64 granted = qMin(left, len);
+        if (g_budget.compare_exchange_weak(left, left - granted))
+            return granted;
+    }
+    return len;
+}
+
+} // namespace
+
+void setSafeWriteBudget(qint64 bytes)
+{
+    g_budget.store(bytes < 0 ? -1 : bytes);
+}
+
+qint64 safeWriteBudget()
+{
+    return g_budget.load();
+}
+
+SafeFile::SafeFile(const QString &path)
+    : QSaveFile(path)
+{}
+
+SafeFile::~SafeFile()
+{
+    // An uncommitted file is dropped (QSaveFile removes its temporary file).
+    if (isOpen())
+        cancel();
+}
+
+bool SafeFile::open(OpenMode mode)
+{
+    m_failed = false;
+    m_cause.clear();
+    errno = 0;
+    if (QSaveFile::open(mode | WriteOnly))
+        return true;
+    fail(errno, error() != NoError ? errorString() : QString());
+    return false;
+}
+
+void SafeFile::fail(int error, const QString &text)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    // Qt's text while its error stands (it says "Unknown error" once the file closed),
+    // else the system's.
+    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
+        m_cause = text;
+    else if (error != 0)
+        m_cause = QString::fromLocal8Bit(std::strerror(error));
+    else
+        m_cause = QStringLiteral("the data did not reach the disk");
+    t_lastFailure = m_cause;
+}
+
+QString takeLastSafeWriteFailure()
+{
+    QString cause;
+    cause.swap(t_lastFailure);
+    return cause;
+}
+
+QString SafeFile::cause() const
+{
+    return m_cause;
+}
+
+qint64 SafeFile::writeData(const char *data, qint64 len)
+{
+    if (m_failed)
+        return -1;
+    const qint64 allowed = takeBudget(len);
+    qint64 done = 0;
+    if (allowed > 0) {
+        errno = 0;
+        done = QSaveFile::writeData(data, allowed);
+        if (done < 0) {
+            fail(errno, error() != NoError ? errorString() : QString());
+            return -1;
+        }
+    }
+    if (done < len) {
+        // The system wrote less than asked only because it could not write more
+        // (the budget stands for a full disk): the file is incomplete whatever the
+        // caller does next.
+        fail(allowed < len ? ENOSPC : (errno != 0 ? errno : ENOSPC));
+        return done > 0 ? done : -1;
+    }
+    return done;
+}
+
+bool SafeFile::writeAll(const QByteArray &data)
+{
+    qint64 done = 0;
+    while (!m_failed && done < data.size()) {
+        const qint64 n = write(data.constData() + done, data.size() - done);
+        if (n <= 0) {
+            fail(0, error() != NoError ? errorString() : QString());
+            break;
+        }
+        done += n;
+    }
+    return !m_failed;
+}
+
+bool SafeFile::commit()
+{
+    if (!isOpen()) {
+        fail(0, QStringLiteral("the file was not open"));
+        return false;
+    }
+    // QSaveFile renames even when the buffered tail fails to reach the disk at the
+    // final flush, so the flush and the sync are done and checked here first.
+    if (!m_failed) {
+        errno = 0;
+        if (!flush())
+            fail(errno, error() != NoError ? errorString() : QString());
+    }
+    if (!m_failed && handle() >= 0) {
+        errno = 0;
+        if (::fsync(handle()) != 0 && errno != EINVAL && errno != EROFS)
+            fail(errno);
+    }
+    if (m_failed) {
+        cancelWriting();
+        QSaveFile::commit();
+        return false;
+    }
+    errno = 0;
+    if (!QSaveFile::commit()) {
+        fail(errno, error() != NoError ? errorString() : QString());
+        return false;
+    }
+    return true;
+}
+
+void SafeFile::cancel()
+{
+    if (!isOpen())
+        return;
+    cancelWriting();
+    QSaveFile::commit();
+}
+
+bool writeFileSafely(const QString &path, const QByteArray &data, QString *cause)
+{
+    SafeFile file(path);
+    if (file.open() && file.writeAll(data) && file.commit())
+        return true;
+    if (cause)
+        *cause = file.cause();
+    return false;
+}
+
+} // namespace tv

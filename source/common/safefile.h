@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+
+namespace tv {
+
+// Write-then-replace: the data goes to a temporary file beside the target, which
+// replaces the target only when every write, the final flush and the sync to disk
+// succeeded. Whatever fails, the target stays as it was and the temporary file goes.
+// Every writer of a user's file (projects, exports, library entries, CSV) uses it, so
+// the write budget below covers them all.
+class SafeFile : public QSaveFile
+{
+public:
+    explicit SafeFile(const QString &path);
+    ~SafeFile() override;
+
+    // Opens the temporary file for writing (WriteOnly added to mode).
+    bool open(OpenMode mode = WriteOnly) override;
+    // Writes all of data; false once anything written so far failed.
+    bool writeAll(const QByteArray &data);
+    // Flushes, syncs and replaces the target; false when any write failed on the way
+    // (a short one too, even when the caller did not look) or the data did not reach
+    // the disk; the target is then untouched. Hides QSaveFile::commit.
+    bool commit();
+    // Drops everything written; the target stays as it was.
+    void cancel();
+    // True once a write failed.
+    bool failed() const { return m_failed; }
+    // The system's reason for the failure ("No space left on device"), never empty
+    // after a failure.
+    QString cause() const;
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    void fail(int error, const QString &text = QString());
+
+    bool m_failed = false;
+    QString m_cause;
+};
+
+// The reason of the latest failure of a SafeFile on this thread, cleared by reading it;
+// for callers that learn of a failure only as false from a writer in between.
+QString takeLastSafeWriteFailure();
+
+// Opens path, writes data and commits; false with the system's reason in cause.
+bool writeFileSafely(const QString &path, const QByteArray &data, QString *cause = nullptr);
+
+// Test seam: how many more bytes all SafeFile writers together may write before every
+// write fails with "No space left on device", as on a disk that fills up; negative for
+// no limit (the default). The budget left is read back after a run to learn how much
+// a save writes.
+void setSafeWriteBudget(qint64 bytes);
+qint64 safeWriteBudget();
+
+} // namespace tv
