@@ -143,6 +143,40 @@ private slots:
         QVERIFY(p->widget() && p->widget() != p->ladderPane());
     }
 
+    // A letter typed into an empty cell starts the instruction's line: what is typed
+    // next goes on after it.
+    void typedLetterStartsTheLine()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        view->setCurrentCell(1, 1);
+        QString shown;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            QWidget *field = dlg->focusWidget();
+            if (!field)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(field, "d X3");
+            shown = dlg->text();
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::keyClick(view, Qt::Key_L);
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(shown, QString("ld X3"));
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+    }
+
     // A project's other programs get their windows hidden, kept for the MDI area: no
     // window of the project shows outside the main window.
     void subroutinesStayHidden()
