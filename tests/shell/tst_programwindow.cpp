@@ -143,6 +143,51 @@ private slots:
         QVERIFY(p->widget() && p->widget() != p->ladderPane());
     }
 
+    // Without a window, and after Close, nothing is left to undo, cut or delete, and
+    // the status bar no longer describes the closed project.
+    void noWindowNoEditing()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        ActionEdit *e = w.actionEdit();
+        const QStringList idle = w.statusTexts();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        auto edit = [&] {
+            p->getTableView()->setCurrentCell(1, 1);
+            tvtest::ScriptedInteraction ui;
+            answerContact(ui, "X3");
+            pressShortcut(w.actionLadder()->action(actionLadderTool::NormalOpen));
+            QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+            QVERIFY(e->undoAction->isEnabled() && e->cutAction->isEnabled() &&
+                    e->deleteAction->isEnabled());
+        };
+        edit();
+        QCOMPARE(w.statusTexts().at(3), QString("RZ30    "));
+        QVERIFY(w.statusTexts() != idle);
+
+        // The last tab closed: the project stays, its windows are hidden.
+        w.middleWin()->closeAllTab();
+        QVERIFY(w.middleWin()->subWindowList().isEmpty());
+        QVERIFY(!e->undoAction->isEnabled() && !e->redoAction->isEnabled());
+        QVERIFY(!e->cutAction->isEnabled() && !e->deleteAction->isEnabled());
+        QVERIFY(e->copyAction->isEnabled() && e->pasteAction->isEnabled());
+
+        w.middleWin()->showMiddleContent("MAIN", WND_PROGRAM);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        QVERIFY(e->cutAction->isEnabled() && e->deleteAction->isEnabled());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(!e->undoAction->isEnabled() && !e->redoAction->isEnabled());
+        QVERIFY(!e->cutAction->isEnabled() && !e->deleteAction->isEnabled());
+        QCOMPARE(w.statusTexts(), idle);
+    }
+
     // A letter typed into an empty cell starts the instruction's line: what is typed
     // next goes on after it.
     void typedLetterStartsTheLine()
