@@ -1,6 +1,6 @@
 // The program export file at size: one rung of n contacts in parallel driving one coil,
-// exported as instruction-list lines, imported back into a ladder, and written to and
-// reopened from its program file. Each grows at most quadratically with n.
+// and a program of n networks of one rung each, exported as instruction-list lines,
+// imported back into a ladder, and written to and reopened from its program file.
 #include "ladderdata.h"
 #include "modelfixture.h"
 #include "programtableview.h"
@@ -20,6 +20,16 @@ QStringList parallelRung(int contacts)
     for (int i = 1; i < contacts; ++i)
         lines << QStringLiteral("OR\tM%1").arg(i % 2000);
     lines << QStringLiteral("OUT\tY0");
+    return lines;
+}
+
+// n networks of one rung each: a contact in series with a second and a coil.
+QStringList manyRungs(int rungs)
+{
+    QStringList lines;
+    for (int i = 0; i < rungs; ++i)
+        lines << QStringLiteral("//rung %1").arg(i) << QStringLiteral("LD\tX%1").arg(i % 8)
+              << QStringLiteral("AND\tM%1").arg(i % 2000) << QStringLiteral("OUT\tY%1").arg(i % 8);
     return lines;
 }
 
@@ -90,8 +100,65 @@ void BM_ParallelRungReopen(benchmark::State &state)
         programTableView view(&bar, QStringLiteral("MAIN"));
         QString note;
         if (view.getNetworkData()->readProgramFrom(file, QStringLiteral("MAIN"), note, QString(),
-                                                   QStringLiteral("1.0.60")) !=
-            ladderData::ReadOk)
+                                                   QStringLiteral("1.0.60")) != ladderData::ReadOk)
+            state.SkipWithError("the program file did not reopen");
+        view.refreshRows();
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_ManyRungsImport(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const QStringList lines = manyRungs(n);
+    WScrollBar bar;
+    programTableView view(&bar, QStringLiteral("MAIN"));
+    for (auto _ : state) {
+        if (!importInto(view, lines))
+            state.SkipWithError("the rungs did not convert to a ladder");
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_ManyRungsExport(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    WScrollBar bar;
+    programTableView view(&bar, QStringLiteral("MAIN"));
+    if (!importInto(view, manyRungs(n))) {
+        state.SkipWithError("the rungs did not convert to a ladder");
+        return;
+    }
+    for (auto _ : state) {
+        QStringList lines;
+        if (!view.convertToStl(lines, false))
+            state.SkipWithError("the ladder did not convert to a list");
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_ManyRungsReopen(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MAIN.pgm"));
+    {
+        WScrollBar bar;
+        programTableView view(&bar, QStringLiteral("MAIN"));
+        if (!importInto(view, manyRungs(n)) ||
+            !view.getNetworkData()->writeProgramTo(file, QStringLiteral("MAIN"), QString(),
+                                                   QString())) {
+            state.SkipWithError("cannot write the program file");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        WScrollBar bar;
+        programTableView view(&bar, QStringLiteral("MAIN"));
+        QString note;
+        if (view.getNetworkData()->readProgramFrom(file, QStringLiteral("MAIN"), note, QString(),
+                                                   QStringLiteral("1.0.60")) != ladderData::ReadOk)
             state.SkipWithError("the program file did not reopen");
         view.refreshRows();
     }
@@ -100,6 +167,27 @@ void BM_ParallelRungReopen(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_ManyRungsExport)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_ManyRungsReopen)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_ManyRungsImport)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_ParallelRungExport)
     ->Arg(500)
     ->Arg(1000)

@@ -1201,7 +1201,9 @@ private slots:
         m_ui->answerMenu("Import");
         m_ui->answerText(path);
         choose({"Program Block"}, "Import");
-        QCOMPARE(dockLines(), QStringList{"Import failed ."});
+        QCOMPARE(dockLines(),
+                 (QStringList{"Import failed .", "The file is not a program export file, or it is "
+                                                 "damaged."}));
         QCOMPARE(wstest::tabsOf(area()), tabs);
         QCOMPARE(wstest::registryOf(area()), registry);
         QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));

@@ -4,6 +4,7 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "waitprogress.h"
 
 #include <QObject>
 
@@ -288,6 +289,7 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
     int number = 0;
     int step = 0;
     for (int i = 0; i < lines.size(); ++i) {
+        tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);
         addLineUses(i, line);
         const bool lastLine = i == lines.size() - 1;
