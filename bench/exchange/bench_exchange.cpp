@@ -165,8 +165,43 @@ void BM_ManyRungsReopen(benchmark::State &state)
     state.SetComplexityN(n);
 }
 
+// Closing a program: the ladder of n rungs freed.
+void BM_ManyRungsClose(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MAIN.pgm"));
+    {
+        WScrollBar bar;
+        programTableView view(&bar, QStringLiteral("MAIN"));
+        if (!importInto(view, manyRungs(n)) ||
+            !view.getNetworkData()->writeProgramTo(file, QStringLiteral("MAIN"), QString(),
+                                                   QString())) {
+            state.SkipWithError("cannot write the program file");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<ladderData>();
+        QString note;
+        if (grid->readProgramFrom(file, QStringLiteral("MAIN"), note, QString(),
+                                  QStringLiteral("1.0.60")) != ladderData::ReadOk)
+            state.SkipWithError("the program file did not reopen");
+        state.ResumeTiming();
+        grid.reset();
+    }
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
+BENCHMARK(BM_ManyRungsClose)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_ManyRungsExport)
     ->Arg(2500)
     ->Arg(5000)
