@@ -100,7 +100,8 @@ private slots:
         window().show();
         QVERIFY(m_shell->openThroughFileMenu(project));
         QVERIFY(mainProgram());
-        mainProgram()->importProgram(1, QString(), {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")});
+        mainProgram()->importProgram(1, QString(),
+                                     {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")});
         QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
     }
     void cleanup()
@@ -119,12 +120,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("larger than the limit")
-            << "large" << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
-        QTest::newRow("missing") << "missing" << "The file %1 does not exist.";
+            << "large"
+            << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
+        QTest::newRow("missing") << "missing"
+                                 << "The file %1 does not exist.";
         QTest::newRow("not an export file")
-            << "garbage" << "The file is not a program export file, or it is damaged.";
+            << "garbage"
+            << "The file is not a program export file, or it is damaged.";
         QTest::newRow("damaged block")
-            << "damaged" << "The file is not a program export file, or it is damaged.";
+            << "damaged"
+            << "The file is not a program export file, or it is damaged.";
     }
     void refusedImportSaysWhy()
     {
@@ -148,9 +153,9 @@ private slots:
         tvtest::ScriptedInteraction ui;
         chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
         QCOMPARE(window().outputDock()->messages(),
-                 (QStringList{"Import failed .",
-                              reason.contains("%1") ? reason.arg(QDir::toNativeSeparators(path))
-                                                    : reason}));
+                 (QStringList{"Import failed .", reason.contains("%1")
+                                                     ? reason.arg(QDir::toNativeSeparators(path))
+                                                     : reason}));
         QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
     }
 

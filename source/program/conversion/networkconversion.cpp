@@ -92,6 +92,7 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
     QList<ladderRow *> block;
     int first = 0;
     for (int i = 0; i < rows.size();) {
+        tv::GuiWorkProgress::keepResponsive(); // a large export shows its progress
         if (block.isEmpty())
             first = i;
         ladderRow *row = rows.at(i);
