@@ -700,6 +700,42 @@ effect until the PLC is restarted .</source>
         <translation>导入成功 .</translation>
     </message>
     <message>
+        <source>Exporting programs ...</source>
+        <translation>正在导出程序 ...</translation>
+    </message>
+    <message>
+        <source>Export cancelled .</source>
+        <translation>导出已取消 .</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The file %1 is %2 MB, larger than the %3 MB a program export file may have.</source>
+        <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>无法读取文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Importing programs ...</source>
+        <translation>正在导入程序 ...</translation>
+    </message>
+    <message>
+        <source>Import cancelled .</source>
+        <translation>导入已取消 .</translation>
+    </message>
+    <message>
+        <source>The file is not a program export file, or it is damaged.</source>
+        <translation>该文件不是程序导出文件，或已损坏。</translation>
+    </message>
+    <message>
+        <source>Import cancelled : %1 of %2 programs were imported .</source>
+        <translation>导入已取消 : 已导入 %2 个程序中的 %1 个 .</translation>
+    </message>
+    <message>
         <source>Close this tab</source>
         <translation>关闭此标签页</translation>
     </message>

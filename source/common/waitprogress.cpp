@@ -21,7 +21,13 @@ std::atomic<WaitProgress *> g_progress{nullptr};
 class CloseDeferral : public QObject
 {
 public:
-    CloseDeferral() { QCoreApplication::instance()->installEventFilter(this); }
+    // spontaneousOnly: only closes that come from the window system are held back;
+    // the work itself may close windows.
+    explicit CloseDeferral(bool spontaneousOnly = false)
+        : m_spontaneousOnly(spontaneousOnly)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~CloseDeferral() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
@@ -35,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Close || !watched->isWidgetType() ||
-            watched->inherits("QDialog"))
+            watched->inherits("QDialog") || (m_spontaneousOnly && !event->spontaneous()))
             return false;
         event->ignore();
         if (!m_deferred.contains(watched))
@@ -45,6 +51,7 @@ protected:
 
 private:
     QList<QPointer<QObject>> m_deferred;
+    bool m_spontaneousOnly;
 };
 
 // The exit code of our own wake-ups of the local loop: not one an application quits with.
@@ -129,6 +136,102 @@ ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &option
     if (outcome == ThreadWaitOutcome::Finished)
         thread->wait(kFinishGraceMs); // finished is emitted just before the thread returns
     return outcome;
+}
+
+namespace {
+GuiWorkProgress *g_work = nullptr;
+int g_workDelayMs = 500;
+constexpr qint64 kWorkPollMs = 50;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
+class GuiWorkProgress::Deferral : public CloseDeferral
+{};
+
+GuiWorkProgress::GuiWorkProgress(const QString &text)
+    : m_text(text)
+    , m_outer(g_work)
+    , m_started(monotonicMs())
+    , m_lastPoll(m_started)
+{
+    if (!onGuiThread())
+        return;
+    if (!m_outer)
+        m_closes = new Deferral;
+    g_work = this;
+}
+
+GuiWorkProgress::~GuiWorkProgress()
+{
+    if (m_shown)
+        m_shown->end();
+    if (g_work == this)
+        g_work = m_outer;
+    delete m_closes;
+}
+
+int GuiWorkProgress::delayMs()
+{
+    return g_workDelayMs;
+}
+
+void GuiWorkProgress::setDelayMs(int ms)
+{
+    g_workDelayMs = ms;
+}
+
+bool GuiWorkProgress::step()
+{
+    // The clock is read every few calls only: a step may be a single line.
+    if (!m_cancelled && (m_calls++ % 64 == 0 || m_shown))
+        poll(true);
+    return !m_cancelled;
+}
+
+void GuiWorkProgress::keepResponsive()
+{
+    static unsigned calls = 0;
+    if (g_work && calls++ % 64 == 0)
+        g_work->poll(false);
+}
+
+void GuiWorkProgress::poll(bool allowCancel)
+{
+    if (g_work != this || !onGuiThread())
+        return;
+    const qint64 now = monotonicMs();
+    // An outer work that shows its box answers for Cancel.
+    WaitProgress *box = m_shown;
+    for (GuiWorkProgress *o = m_outer; o && !box; o = o->m_outer)
+        box = o->m_shown;
+    if (!box && g_workDelayMs >= 0 && now - m_started >= g_workDelayMs) {
+        m_shown = WaitProgress::current();
+        if (m_shown) {
+            m_shown->begin(m_text);
+            box = m_shown;
+            m_lastPoll = now - kWorkPollMs;
+        }
+    }
+    if (now - m_lastPoll < kWorkPollMs)
+        return;
+    m_lastPoll = now;
+    QCoreApplication::processEvents(box ? QEventLoop::AllEvents
+                                        : QEventLoop::ExcludeUserInputEvents);
+    if (allowCancel && box && box->cancelled())
+        m_cancelled = true;
 }
 
 void pauseOnEventLoop(int ms)

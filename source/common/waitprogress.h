@@ -55,4 +55,42 @@ ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &option
 // Runs the event loop for ms milliseconds.
 void pauseOnEventLoop(int ms);
 
+// Long work done on the GUI thread itself, in steps (reading, converting and loading a
+// large program file). Between steps the event loop runs now and then; once the work
+// has lasted the delay it is shown with Cancel, user input being held back until then.
+// One at a time; a second one made while the first lives only shares its box.
+class GuiWorkProgress
+{
+public:
+    explicit GuiWorkProgress(const QString &text);
+    ~GuiWorkProgress();
+    GuiWorkProgress(const GuiWorkProgress &) = delete;
+    GuiWorkProgress &operator=(const GuiWorkProgress &) = delete;
+
+    // Between two steps of the work: false once the user asked to stop.
+    bool step();
+    bool wasCancelled() const { return m_cancelled; }
+
+    // For loops deep inside one step (a converter) that cannot stop half-way: keeps the
+    // shown progress painting without looking at Cancel. Nothing when no work runs.
+    static void keepResponsive();
+
+    // How long work runs before it is shown (500 ms); tests shorten it.
+    static int delayMs();
+    static void setDelayMs(int ms);
+
+private:
+    void poll(bool allowCancel);
+
+    QString m_text;
+    class Deferral;
+    Deferral *m_closes = nullptr;
+    WaitProgress *m_shown = nullptr;
+    GuiWorkProgress *m_outer = nullptr;
+    qint64 m_started = 0;
+    qint64 m_lastPoll = 0;
+    unsigned m_calls = 0;
+    bool m_cancelled = false;
+};
+
 } // namespace tv

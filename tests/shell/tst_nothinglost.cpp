@@ -427,7 +427,7 @@ private slots:
         for (const QString &n : names)
             programs << qMakePair(n, QStringList{"LD X7", "OUT Y7"});
         importFile(nl::exchangeFile(header, programs));
-        QCOMPARE(output(), (QStringList{message, "Import failed ."}));
+        QCOMPARE(output(), (QStringList{"Import failed .", message}));
         QCOMPARE(programItems(), (QStringList{"MAIN", "SUB1", "SUB2"}));
         QCOMPARE(programBody("MAIN"), nl::kMain);
         QCOMPARE(programBody("SUB1"), nl::kSub1);

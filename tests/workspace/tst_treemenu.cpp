@@ -1191,27 +1191,35 @@ private slots:
     void damagedImportChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray("\n\n");
+        QTest::addColumn<QString>("reason");
+        const QString damaged = "The file is not a program export file, or it is damaged.";
+        QTest::newRow("empty") << QByteArray("\n\n") << damaged;
         QTest::newRow("wrong header") << QByteArray("Programs\nProgram Title\nSBR_0\n"
-                                                    "Network Stl Start\nNOP\nProgram Stl End\n");
+                                                    "Network Stl Start\nNOP\nProgram Stl End\n")
+                                      << damaged;
         QTest::newRow("bad last line")
-            << QByteArray("SignalProgram\nProgram Title\nSBR_0\nNetwork Stl Start\nNOP\n");
+            << QByteArray("SignalProgram\nProgram Title\nSBR_0\nNetwork Stl Start\nNOP\n")
+            << damaged;
         QTest::newRow("empty name line")
             << QByteArray("AllProgram\nProgram Title\nSBR_0\nNetwork Stl Start\nNOP\n"
                           "Program Stl End\nProgram Title\n\nNetwork Stl Start\nNOP\n"
-                          "Program Stl End\n");
+                          "Program Stl End\n")
+            << damaged;
         QTest::newRow("name leaving the folder")
             << QByteArray("SignalProgram\nProgram Title\n../evil\nNetwork Stl Start\nNOP\n"
-                          "Program Stl End\n");
+                          "Program Stl End\n")
+            << "The program name \"../evil\" cannot be used .";
         // Which of the two would the project keep? Neither: the file is refused.
         QTest::newRow("a new name twice")
             << QByteArray("SignalProgram\nProgram Title\nSBR_7\nNetwork Stl Start\nLD X0\n"
                           "Program Stl End\nProgram Title\nSBR_7\nNetwork Stl Start\nLD X1\n"
-                          "Program Stl End\n");
+                          "Program Stl End\n")
+            << "The program \"SBR_7\" appears twice .";
     }
     void damagedImportChangesNothing()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QVERIFY(openExchangeProject());
         area().showWindow(WND_PROGRAM, "SBR_0", 0);
         const QStringList tabs = wstest::tabsOf(area());
@@ -1225,7 +1233,8 @@ private slots:
         m_ui->answerMenu("Import");
         m_ui->answerText(path);
         choose({"Program Block"}, "Import");
-        QCOMPARE(dockLines().last(), QString("Import failed ."));
+        const QStringList lines = dockLines();
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Import failed .", reason}));
         QCOMPARE(wstest::tabsOf(area()), tabs);
         QCOMPARE(wstest::registryOf(area()), registry);
         QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));

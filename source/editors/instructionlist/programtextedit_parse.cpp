@@ -6,6 +6,7 @@
 #include "instructiondefinition.h"
 #include "networkconversion.h"
 #include "plc.h"
+#include "waitprogress.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -69,11 +70,32 @@ bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
 void programTextEdit::setStlText(const QStringList &lines)
 {
     clear();
+    // Lines of one colour go in together: one append per line lays the document out
+    // again every time, which a program of many thousand lines pays for dearly.
+    QStringList run;
+    bool runIsComment = false;
+    bool appended = false;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        setTypingColour(runIsComment ? commentColor() : QColor(Qt::black));
+        appendPlainText(run.join(QLatin1Char('\n')));
+        run.clear();
+        appended = true;
+    };
     for (const QString &line : lines) {
-        setTypingColour(line.length() > 1 && isIlCommentLine(line) ? commentColor()
-                                                                   : QColor(Qt::black));
-        appendPlainText(line);
+        // An append to the empty document fills its first line: empty lines before
+        // the first text leave no line behind.
+        if (!appended && run.isEmpty() && line.isEmpty())
+            continue;
+        const bool comment = line.length() > 1 && isIlCommentLine(line);
+        if (comment != runIsComment)
+            flush();
+        runIsComment = comment;
+        run << line;
+        tv::GuiWorkProgress::keepResponsive();
     }
+    flush();
 }
 
 bool programTextEdit::loadStl(const QStringList &lines)

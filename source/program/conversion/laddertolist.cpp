@@ -42,6 +42,11 @@ struct logicNode
     logicNode *left = nullptr;
     logicNode *right = nullptr;
     int row = 0;
+    // What the parallel check found below this node (see elementsOf), valid while the
+    // converter's tree edit count is still summaryEdits.
+    int summaryEdits = -1;
+    bool otherElement = false;
+    instructionBaseClass *lastElement = nullptr;
 };
 
 struct nodePath
@@ -260,28 +265,57 @@ void ladderToList::makeNodes()
     }
 }
 
+namespace {
+qint64 positionKey(int r, int k)
+{
+    return (static_cast<qint64>(r) << 32) | static_cast<quint32>(k);
+}
+
+gridNode *lookup(const std::unordered_map<qint64, gridNode *> &map, int r, int k)
+{
+    const auto it = map.find(positionKey(r, k));
+    return it == map.end() ? nullptr : it->second;
+}
+} // namespace
+
+void ladderToList::indexNodes()
+{
+    // In the order of the node list: where two nodes share a position the first one
+    // answers nodeAt, as a scan of the list would.
+    for (const auto &n : m_nodes) {
+        const qint64 key = positionKey(n->row, n->index);
+        m_firstNodeAt.emplace(key, n.get());
+        if (n->junction) {
+            if (m_junctionAt.emplace(key, n.get()).second)
+                m_junctionRows[n->index].push_back(n->row);
+        } else {
+            m_elementAt.emplace(key, n.get());
+        }
+    }
+    for (auto &column : m_junctionRows)
+        std::sort(column.second.begin(), column.second.end());
+}
+
 gridNode *ladderToList::nodeAt(int r, int k) const
 {
-    for (const auto &n : m_nodes)
-        if (n->row == r && n->index == k)
-            return n.get();
-    return nullptr;
+    return lookup(m_firstNodeAt, r, k);
 }
 
 gridNode *ladderToList::junctionAt(int r, int k) const
 {
-    for (const auto &n : m_nodes)
-        if (n->junction && n->row == r && n->index == k)
-            return n.get();
-    return nullptr;
+    return lookup(m_junctionAt, r, k);
+}
+
+gridNode *ladderToList::elementNodeAt(int r, int k) const
+{
+    return lookup(m_elementAt, r, k);
 }
 
 gridNode *ladderToList::nextNodeRight(const gridNode *s) const
 {
     if (s->junction) {
-        for (const auto &n : m_nodes)
-            if (!n->junction && n->row == s->row && n->index == s->index)
-                return n.get();
+        if (gridNode *n = elementNodeAt(s->row, s->index))
+            return n;
     }
     const cellEntry *here = entry(s->row, s->index);
     if (!here || !here->element)
@@ -314,10 +348,15 @@ gridNode *ladderToList::junctionAbove(const gridNode *s) const
     }
     if (column < 0)
         return nullptr;
-    for (int r = s->row - 1; r >= 0; --r)
-        if (gridNode *j = junctionAt(r, column))
-            return j;
-    return nullptr;
+    // The nearest junction of that column above the row.
+    const auto rows = m_junctionRows.find(column);
+    if (rows == m_junctionRows.end())
+        return nullptr;
+    const std::vector<int> &at = rows->second;
+    const auto above = std::lower_bound(at.begin(), at.end(), s->row);
+    if (above == at.begin())
+        return nullptr;
+    return junctionAt(*std::prev(above), column);
 }
 
 void ladderToList::followLink(gridNode *j)
@@ -386,6 +425,7 @@ void ladderToList::addPath(gridNode *s, gridNode *t)
 
 void ladderToList::makePaths()
 {
+    indexNodes();
     // Paths are added while walking; index by position since the list is stable.
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         gridNode *s = m_nodes[i].get();
@@ -502,20 +542,69 @@ bool ladderToList::mergeParallel()
     return merged;
 }
 
+namespace {
+// The elements of a tree as its postfix order meets them: whether one is other than a
+// stack-sensitive kind (18, 29, 30), and the last one. Each node keeps its answer until
+// the output merge edits a tree in place (edits counts those edits), so that a path
+// merged a thousand times is not walked a thousand times.
+struct treeElements
+{
+    bool other = false;
+    instructionBaseClass *last = nullptr;
+};
+
+treeElements elementsOf(logicNode *n, int edits)
+{
+    treeElements result;
+    if (!n)
+        return result;
+    if (n->summaryEdits == edits) {
+        result.other = n->otherElement;
+        result.last = n->lastElement;
+        return result;
+    }
+    // Iteratively in postfix order, so that a deep tree cannot exhaust the stack.
+    std::vector<std::pair<logicNode *, bool>> todo{{n, false}};
+    while (!todo.empty()) {
+        auto [node, childrenDone] = todo.back();
+        todo.pop_back();
+        if (!node || node->summaryEdits == edits)
+            continue;
+        if (!childrenDone) {
+            todo.push_back({node, true});
+            todo.push_back({node->right, false});
+            todo.push_back({node->left, false});
+            continue;
+        }
+        treeElements own;
+        for (logicNode *child : {node->left, node->right}) {
+            if (!child)
+                continue;
+            own.other = own.other || child->otherElement;
+            if (child->lastElement)
+                own.last = child->lastElement;
+        }
+        if (node->kind == Leaf && node->element) {
+            const int t = node->element->typeCode();
+            if (t != 18 && t != 29 && t != 30)
+                own.other = true;
+            own.last = node->element;
+        }
+        node->otherElement = own.other;
+        node->lastElement = own.last;
+        node->summaryEdits = edits;
+    }
+    result.other = n->otherElement;
+    result.last = n->lastElement;
+    return result;
+}
+} // namespace
+
 bool ladderToList::checkParallelPath(const nodePath &path)
 {
-    QList<logicNode *> order;
-    postfix(path.tree, order);
-    const instructionBaseClass *last = nullptr;
-    for (const logicNode *n : qAsConst(order)) {
-        if (n->kind != Leaf || !n->element)
-            continue;
-        const int t = n->element->typeCode();
-        if (t != 18 && t != 29 && t != 30)
-            return true;
-        last = n->element;
-    }
-    if (!last)
+    const treeElements elements = elementsOf(path.tree, m_treeEdits);
+    const instructionBaseClass *last = elements.last;
+    if (elements.other || !last)
         return true;
     addMessage(
         QObject::tr("Row [%1] cloumn [%2] error:%3 instruction can not be multipled with others")
@@ -578,6 +667,7 @@ bool ladderToList::joinOutputs(nodePath &upper, nodePath &lower)
             isOutputElement(lr->element)) {
             keepUpperEnd = true;
         } else {
+            ++m_treeEdits; // stack marks change nodes of both trees in place
             logicNode *lm = leftmost(up);
             logicNode *rightLm = leftmost(up->right);
             const bool stacked = (lm && lm->kind == Push) ||

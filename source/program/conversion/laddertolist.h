@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class instructionBaseClass;
@@ -64,8 +65,10 @@ private:
     gridNode *nextNodeRight(const gridNode *s) const;
     gridNode *junctionAbove(const gridNode *s) const;
     void followLink(gridNode *j);
+    void indexNodes();
     gridNode *nodeAt(int r, int k) const;
     gridNode *junctionAt(int r, int k) const;
+    gridNode *elementNodeAt(int r, int k) const;
     void addPath(gridNode *s, gridNode *t);
 
     cellEntry *entry(int r, int k) const;
@@ -87,9 +90,17 @@ private:
     bool m_afterStl;
     bool m_codeArea;
     std::vector<std::unique_ptr<gridNode>> m_nodes;
+    // The nodes by grid position (a junction and an element may share one), and the
+    // rows of the junctions of each column in rising order: lookups that a large
+    // network would otherwise pay for with a scan of every node.
+    std::unordered_map<qint64, gridNode *> m_firstNodeAt;
+    std::unordered_map<qint64, gridNode *> m_junctionAt;
+    std::unordered_map<qint64, gridNode *> m_elementAt;
+    std::unordered_map<int, std::vector<int>> m_junctionRows;
     std::vector<nodePath> m_paths;
     std::vector<std::unique_ptr<logicNode>> m_logic; // every tree node, freed together
     QList<logicNode *> m_flat;
+    int m_treeEdits = 0; // trees changed in place by the output merge
     QStringList m_messages;
 };
 

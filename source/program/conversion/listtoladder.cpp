@@ -141,8 +141,10 @@ bool listConverter<Grid>::isBox(const instructionBaseClass *e)
 template <class Grid>
 void listConverter<Grid>::convertLines()
 {
+    // Compiled once: a pattern made per line costs more than the conversion itself.
+    static const QRegularExpression blankPattern(QStringLiteral("\\s"));
     for (const QString &text : qAsConst(m_lines)) {
-        const int blank = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        const int blank = text.indexOf(blankPattern);
         const QString m = blank >= 1 ? text.left(blank) : text;
         const QString o = blank >= 1 ? text.mid(blank + 1) : QString();
         if (!convertInstruction(m, o))
@@ -382,7 +384,8 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
         const bool comma = Grid::codeArea && text.contains(QLatin1Char(','));
         if (comma) {
             text.remove(QLatin1Char('['));
-            text.replace(QRegularExpression(QStringLiteral("\\s*,\\s*")), QStringLiteral(","));
+            static const QRegularExpression aroundComma(QStringLiteral("\\s*,\\s*"));
+            text.replace(aroundComma, QStringLiteral(","));
             text.remove(QLatin1Char(']'));
         }
         ops = text.split(QLatin1Char(' '));

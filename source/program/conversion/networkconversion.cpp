@@ -4,6 +4,7 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "waitprogress.h"
 
 #include <QObject>
 
@@ -91,6 +92,7 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
     QList<ladderRow *> block;
     int first = 0;
     for (int i = 0; i < rows.size();) {
+        tv::GuiWorkProgress::keepResponsive(); // a large export shows its progress
         if (block.isEmpty())
             first = i;
         ladderRow *row = rows.at(i);
@@ -288,6 +290,7 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
     int number = 0;
     int step = 0;
     for (int i = 0; i < lines.size(); ++i) {
+        tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);
         addLineUses(i, line);
         const bool lastLine = i == lines.size() - 1;

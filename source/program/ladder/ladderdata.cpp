@@ -6,6 +6,7 @@
 #include "instructiondefinition.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -50,6 +51,16 @@ ladderCell::ladderCell(int height, int width)
 ladderCell::~ladderCell()
 {
     releaseCellElement(m_element);
+}
+
+void ladderCell::reset(int height, int width)
+{
+    releaseCellElement(m_element);
+    m_rect = QRect(0, 0, -1, -1);
+    m_width = width;
+    m_height = height;
+    m_links = 0;
+    m_covered = false;
 }
 
 void ladderCell::setCovered(bool covered)
@@ -111,13 +122,18 @@ void ladderCell::removeLink(int which)
 ladderRow::ladderRow(int kind)
     : m_kind(kind)
 {
+    m_cells.reserve(kColumns + 1);
     for (int i = 0; i < kColumns; ++i)
-        m_cells << new ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
+        m_cells << new (slot(i)) ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
+    m_spare = new (slot(kColumns)) ladderCell(kind, 1);
 }
 
 ladderRow::~ladderRow()
 {
-    qDeleteAll(m_cells);
+    // Every slot holds one cell: the row's in some order, and the spare.
+    for (ladderCell *cell : qAsConst(m_cells))
+        cell->~ladderCell();
+    m_spare->~ladderCell();
 }
 
 ladderCell *ladderRow::cellAt(int column) const
@@ -129,7 +145,8 @@ void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
-    auto *cell = new ladderCell(m_kind, 1);
+    ladderCell *cell = m_spare;
+    cell->reset(m_kind, 1);
     m_cells.insert(c, cell);
     ladderCell *right = cellAt(c + 1);
     if (c == 0) {
@@ -151,15 +168,18 @@ void ladderRow::insertCell(int c)
         if (left && (left->element() || left->isCovered()) && hasElementOrLinks(right))
             cell->setElement(horizontalLine());
     }
-    delete m_cells.takeLast();
+    m_spare = m_cells.takeLast();
+    m_spare->reset(m_kind, 1);
 }
 
 void ladderRow::removeCell(int c)
 {
     if (c < 0 || c >= m_cells.size())
         return;
-    m_cells.append(new ladderCell(m_kind, 1));
-    delete m_cells.takeAt(c);
+    m_spare->reset(m_kind, 1);
+    m_cells.append(m_spare);
+    m_spare = m_cells.takeAt(c);
+    m_spare->reset(m_kind, 1);
 }
 
 // ---- ladderData ----

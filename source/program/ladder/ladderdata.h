@@ -22,6 +22,8 @@ public:
     ladderCell(const ladderCell &) = delete;
     ladderCell &operator=(const ladderCell &) = delete;
 
+    // Back to a new cell of that height and width; the element is given back.
+    void reset(int height, int width);
     void setCovered(bool covered);
     bool isCovered() const { return m_covered; }
     void setRect(const QRect &rect) { m_rect = rect; }
@@ -81,8 +83,15 @@ public:
     void removeCell(int column);
 
 private:
+    ladderCell *slot(int i) { return reinterpret_cast<ladderCell *>(m_storage) + i; }
+
     int m_kind;
     QList<ladderCell *> m_cells;
+    // The row's cells and one spare live in one block with the row (inserting and
+    // removing a cell only moves pointers), so that a program of many thousand rows is
+    // built and freed without a heap allocation per cell.
+    ladderCell *m_spare = nullptr;
+    alignas(ladderCell) unsigned char m_storage[(kColumns + 1) * sizeof(ladderCell)];
     int m_networkNumber = 0;
     QString m_note;
     bool m_visible = true;

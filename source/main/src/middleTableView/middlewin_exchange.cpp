@@ -7,12 +7,16 @@
 #include "globalstate.h"
 #include "outputdock.h"
 #include "plc.h"
+#include "programexchange.h"
 #include "project.h"
 #include "projecttreeview.h"
 #include "safefile.h"
 #include "userinteraction.h"
+#include "waitprogress.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
@@ -26,54 +30,6 @@ QTextCodec *exchangeCodec()
 {
     QTextCodec *codec = QTextCodec::codecForName("GB2312");
     return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
-
-struct ImportBlock
-{
-    QString name;
-    QString comment;
-    int mode = 0;
-    QStringList body;
-};
-
-// Reads the blocks of lines 2 and on; false when the file is damaged.
-bool parseBlocks(const QStringList &lines, QList<ImportBlock> &blocks)
-{
-    bool expectName = false, inBody = false;
-    ImportBlock current;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.startsWith(QLatin1String("Program Title"))) {
-            expectName = true;
-            current = ImportBlock();
-        } else if (expectName) {
-            if (line.isEmpty())
-                return false;
-            const QStringList parts = line.split(QStringLiteral("||"));
-            current.name = parts.first();
-            if (parts.size() > 1)
-                current.comment = parts.last();
-            expectName = false;
-        } else if (line.startsWith(QLatin1String("ModeType"))) {
-            bool ok = false;
-            current.mode = line.section(QLatin1Char(':'), 1).toInt(&ok);
-            if (!ok)
-                current.mode = 0;
-        } else if (line.startsWith(QLatin1String("rowCount"))) {
-            continue;
-        } else if (line.startsWith(QLatin1String("Network Stl Start"))) {
-            current.body.clear();
-            inBody = true;
-        } else if (line.startsWith(QLatin1String("Program Stl End"))) {
-            if (current.name.isEmpty())
-                return false;
-            blocks << current;
-            inBody = false;
-        } else if (inBody && !line.isEmpty()) {
-            current.body << line;
-        }
-    }
-    return !expectName && !inBody;
 }
 
 } // namespace
@@ -151,7 +107,14 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
         }
     }
     QStringList lines;
+    tv::GuiWorkProgress work(tr("Exporting programs ..."));
     for (MdiWindowBase *w : qAsConst(windows)) {
+        if (!work.step()) {
+            // Nothing is written: the file keeps what it held.
+            if (m_outputDock)
+                m_outputDock->appendMessage(tr("Export cancelled ."));
+            return;
+        }
         auto *ops = dynamic_cast<ProgramExchangeOps *>(w);
         if (!ops || !ops->exportProgram(lines)) {
             // Nothing is written: the file keeps what it held.
@@ -184,45 +147,71 @@ void MiddleWin::onImportProgram()
                                                  QStringLiteral("Files (*.pgm)"));
     if (path.isEmpty())
         return;
-    auto failed = [this] {
+    // A refused file changes nothing; the dock says why.
+    auto failed = [this](const QString &why) {
         if (m_outputDock)
-            m_outputDock->showMessages(true, {tr("Import failed .")});
+            m_outputDock->showMessages(true, {tr("Import failed ."), why});
     };
+    auto cancelled = [this] {
+        if (m_outputDock)
+            m_outputDock->showMessages(true, {tr("Import cancelled .")});
+    };
+    const QString shownPath = QDir::toNativeSeparators(path);
     QFile file(path);
-    if (!file.exists() || file.size() > kMaxExchangeFileSize || !file.open(QIODevice::ReadOnly)) {
-        failed();
+    if (!QFileInfo(path).isFile()) {
+        failed(tr("The file %1 does not exist.").arg(shownPath));
         return;
     }
+    if (file.size() > kMaxExchangeFileSize) {
+        constexpr qint64 mb = 1024 * 1024;
+        failed(tr("The file %1 is %2 MB, larger than the %3 MB a program export file may have.")
+                   .arg(shownPath)
+                   .arg((file.size() + mb - 1) / mb)
+                   .arg(kMaxExchangeFileSize / mb));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        failed(tr("The file %1 cannot be read: %2").arg(shownPath, file.errorString()));
+        return;
+    }
+    tv::GuiWorkProgress work(tr("Importing programs ..."));
     QTextStream in(&file);
     in.setCodec(exchangeCodec());
     QStringList lines;
-    while (!in.atEnd())
+    while (!in.atEnd()) {
         lines << in.readLine();
+        if (!work.step()) {
+            cancelled();
+            return;
+        }
+    }
     file.close();
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     // The whole file is checked before anything changes.
-    QList<ImportBlock> blocks;
-    if (lines.isEmpty() ||
-        (lines.first() != QLatin1String("SignalProgram") &&
-         lines.first() != QLatin1String("AllProgram")) ||
-        !(lines.last().startsWith(QLatin1String("Program")) ||
-          lines.last().endsWith(QLatin1String("End"))) ||
-        !parseBlocks(lines, blocks)) {
-        failed();
+    QList<ProgramExchangeBlock> blocks;
+    bool all = false;
+    const ProgramExchangeRead read = parseProgramExchange(
+        lines, nullptr, [&work] { return work.step(); }, blocks, all);
+    lines.clear();
+    if (read == ProgramExchangeRead::Cancelled) {
+        cancelled();
         return;
     }
-    const bool all = lines.first() == QLatin1String("AllProgram");
+    if (read != ProgramExchangeRead::Ok) {
+        failed(tr("The file is not a program export file, or it is damaged."));
+        return;
+    }
     // Every name must be one the project can keep, once, before anything changes.
     QStringList taken;
-    for (ImportBlock &block : blocks) {
+    for (ProgramExchangeBlock &block : blocks) {
         const QString name = importedProgramName(block.name);
         const QString refused = name.isEmpty() ? tr("The program name \"%1\" cannot be used .")
                                 : taken.contains(name) ? tr("The program \"%1\" appears twice .")
                                                        : QString();
         if (!refused.isEmpty()) {
             if (m_outputDock)
-                m_outputDock->showMessages(true, {refused.arg(block.name), tr("Import failed .")});
+                m_outputDock->showMessages(true, {tr("Import failed ."), refused.arg(block.name)});
             return;
         }
         block.name = name;
@@ -243,7 +232,13 @@ void MiddleWin::onImportProgram()
             w->close();
 
     QStringList names, keptAsList;
-    for (const ImportBlock &block : qAsConst(blocks)) {
+    // Cancel stops after the program being loaded: the ones loaded stay, the others
+    // keep what they held, and none is removed.
+    int imported = 0;
+    for (const ProgramExchangeBlock &block : qAsConst(blocks)) {
+        if (!work.step())
+            break;
+        ++imported;
         names << block.name;
         MdiWindowBase *target = nullptr;
         for (MdiWindowBase *w : qAsConst(programs))
@@ -268,6 +263,14 @@ void MiddleWin::onImportProgram()
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
+    }
+    if (work.wasCancelled()) {
+        if (m_outputDock)
+            m_outputDock->showMessages(true,
+                                       {tr("Import cancelled : %1 of %2 programs were imported .")
+                                            .arg(imported)
+                                            .arg(blocks.size())});
+        return;
     }
     if (all) {
         const QList<MdiWindowBase *> registry = m_wndList;

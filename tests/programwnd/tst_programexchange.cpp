@@ -1,0 +1,211 @@
+// The program export file in the running program, reached from the project tree's
+// Program Block menu: a refused file says why and changes nothing; a long import or
+// export shows its progress, and Cancel leaves the project and the file as they were.
+#include "../shell/shellfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "scriptedwaitprogress.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "waitprogress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardItem>
+#include <QTest>
+
+class TestProgramExchange : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    int m_delay = 0;
+
+    MainWindow &window() { return m_shell->window(); }
+    ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
+    programWnd *mainProgram()
+    {
+        return qobject_cast<programWnd *>(
+            window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+    }
+    // The list lines of MAIN's ladder.
+    QStringList mainLines()
+    {
+        QStringList lines;
+        programWnd *p = mainProgram();
+        if (!p || !p->getTableView()->convertToStl(lines, false))
+            return {QStringLiteral("<not convertible>")};
+        QStringList instructions;
+        for (const QString &line : qAsConst(lines))
+            if (!line.startsWith(QLatin1String("//")))
+                instructions << line.simplified();
+        return instructions;
+    }
+    // Right click on Program Block with entry chosen from its menu and path from the
+    // file dialog that follows.
+    void chooseOnProgramBlock(tvtest::ScriptedInteraction &ui, const QString &entry,
+                              const QString &path)
+    {
+        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+        QVERIFY(model);
+        QStandardItem *root = model->rootItem();
+        QModelIndex index;
+        for (int r = 0; root && r < root->rowCount() && !index.isValid(); ++r)
+            if (root->child(r)->text() == QLatin1String("Program Block"))
+                index = root->child(r)->index();
+        QVERIFY(index.isValid());
+        ui.answerMenu(entry);
+        ui.answerText(path);
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+    }
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_shell->home().path(QStringLiteral("source/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            return QString();
+        return path;
+    }
+    // An export file of MAIN with rungs rungs, each "LD Xn" and "OUT Yn".
+    static QByteArray exportFile(int rungs)
+    {
+        QByteArray body;
+        for (int i = 0; i < rungs; ++i)
+            body += QStringLiteral("LD X%1\nOUT Y%1\n").arg(i % 8).toLatin1();
+        return "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" +
+               body + "Program Stl End\n";
+    }
+
+private slots:
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init()
+    {
+        m_delay = tv::GuiWorkProgress::delayMs();
+        m_shell = std::make_unique<shelltest::Shell>();
+        const QString project = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(project));
+        window().show();
+        QVERIFY(m_shell->openThroughFileMenu(project));
+        QVERIFY(mainProgram());
+        mainProgram()->importProgram(1, QString(),
+                                     {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")});
+        QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+    }
+    void cleanup()
+    {
+        tv::GuiWorkProgress::setDelayMs(m_delay);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            window().actionFile()->closeAction()->trigger();
+        }
+        m_shell.reset();
+    }
+
+    void refusedImportSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("larger than the limit")
+            << "large"
+            << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
+        QTest::newRow("missing") << "missing"
+                                 << "The file %1 does not exist.";
+        QTest::newRow("not an export file")
+            << "garbage"
+            << "The file is not a program export file, or it is damaged.";
+        QTest::newRow("damaged block")
+            << "damaged"
+            << "The file is not a program export file, or it is damaged.";
+    }
+    void refusedImportSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString path;
+        if (kind == QLatin1String("large")) {
+            // A valid file grown to 1 GB (sparse: nothing is written).
+            path = writeFile(QStringLiteral("large.pgm"), exportFile(2));
+            QFile f(path);
+            QVERIFY(f.resize(qint64(1024) * 1024 * 1024));
+        } else if (kind == QLatin1String("missing")) {
+            path = m_shell->home().path("source/none.pgm");
+        } else if (kind == QLatin1String("garbage")) {
+            path = writeFile(QStringLiteral("garbage.pgm"), QByteArray("\x01\x02 not a program\n"));
+        } else {
+            path = writeFile(QStringLiteral("damaged.pgm"),
+                             "AllProgram\nProgram Title\nMAIN\nNetwork Stl Start\nLD X0\n");
+        }
+        QVERIFY(!path.isEmpty());
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        QCOMPARE(window().outputDock()->messages(),
+                 (QStringList{"Import failed .", reason.contains("%1")
+                                                     ? reason.arg(QDir::toNativeSeparators(path))
+                                                     : reason}));
+        QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+    }
+
+    // Shown from the start here; Cancel pressed as soon as the box is up, or never.
+    void importShowsProgress_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("runs to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void importShowsProgress()
+    {
+        QFETCH(bool, cancel);
+        const QString path = writeFile(QStringLiteral("in.pgm"), exportFile(200));
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress(cancel ? 0 : -1);
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        QCOMPARE(progress.begins, QStringList{"Importing programs ..."});
+        QCOMPARE(progress.ends, 1);
+        if (cancel) {
+            QCOMPARE(window().outputDock()->messages(), QStringList{"Import cancelled ."});
+            QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+        } else {
+            QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+            const QStringList lines = mainLines();
+            QCOMPARE(lines.size(), 400);
+            QCOMPARE(lines.mid(0, 4), (QStringList{"LD X0", "OUT Y0", "LD X1", "OUT Y1"}));
+        }
+    }
+
+    // A cancelled export writes nothing: the file keeps what it held.
+    void cancelledExportKeepsTheFile()
+    {
+        const QByteArray before("kept as it was\n");
+        const QString path = writeFile(QStringLiteral("out.pgm"), before);
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress(0);
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Export"), path);
+        QCOMPARE(progress.begins, QStringList{"Exporting programs ..."});
+        QCOMPARE(progress.ends, 1);
+        QCOMPARE(window().outputDock()->messages().last(), QString("Export cancelled ."));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+};
+
+TV_TEST_CLASS(TestProgramExchange)
+#include "tst_programexchange.moc"
