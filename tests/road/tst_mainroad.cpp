@@ -131,12 +131,77 @@ instructionBaseClass *elementOf(MainWindow &w, const QString &line)
             if (const ladderCell *cell = grid->cellAt(r, c))
                 if (instructionBaseClass *e = cell->element())
                     if (e->definition() &&
-                        (QStringList{e->definition()->mnemonic()} + e->operands()).join(' ') == line)
+                        (QStringList{e->definition()->mnemonic()} + e->operands()).join(' ') ==
+                            line)
                         return e;
     return nullptr;
 }
 
 } // namespace
+
+// PLC Write of parameters and program through the menu; the dialog's shown size.
+bool writeThroughMenu(MainWindow &w, QString *shownSize = nullptr)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *write = qobject_cast<MenuPLCWriteDialog *>(d);
+        if (!write)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        if (shownSize)
+            *shownSize = write->programSizeLabel()->text();
+        answerProgress(ui);
+        write->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->writeAction->trigger();
+    return w.outputDock()->messages().contains(QStringLiteral("Download succeed ."));
+}
+
+// PLC Read of parameters and program into the open project through the menu.
+bool readThroughMenu(MainWindow &w)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *read = qobject_cast<readProjectDlg *>(d);
+        if (!read)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        answerProgress(ui);
+        read->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->readAction->trigger();
+    return w.outputDock()->messages().contains(QStringLiteral("Upload succeed ."));
+}
+
+// PLC > Verify of parameters and program; the two outcomes of the result dialog.
+QStringList verifyThroughMenu(MainWindow &w)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *verify = qobject_cast<verifyProjectDlg *>(d);
+        if (!verify)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        answerProgress(ui);
+        verify->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->verifyAction->trigger();
+    auto *results = w.findChild<verifyResultDlg *>();
+    if (!results || !QTest::qWaitFor([results] { return results->isVisible(); }))
+        return {QStringLiteral("<no result>")};
+    QStringList outcome;
+    for (int r = 0; r < 2; ++r)
+        outcome << (results->table()->item(r, 4) ? results->table()->item(r, 4)->text()
+                                                 : QString());
+    results->hide();
+    return outcome;
+}
 
 // The running program with its link on the controller emulator, and the user's ways of
 // making a project and typing a program.
@@ -217,6 +282,37 @@ public:
         QTest::keyClick(view, Qt::Key(line.at(0).toUpper().unicode()));
     }
 
+    // Types the lines into MAIN's ladder view; after each output the cursor goes down to
+    // the first column of the next rung, with the arrow keys.
+    bool typeProgram(const QStringList &lines)
+    {
+        programWnd *main = mainProgram(window());
+        programTableView *table = main ? main->getTableView() : nullptr;
+        if (!table)
+            return false;
+        tvtest::ScriptedInteraction ui;
+        table->setFocus();
+        for (const QString &line : lines) {
+            typeLine(ui, table, line);
+            if (ui.pendingAnswers() != 0)
+                return false;
+            if (!line.startsWith(QLatin1String("OUT")))
+                continue;
+            const int rung = table->currentDataRow();
+            while (table->currentDataRow() == rung ||
+                   table->getNetworkData()->rowAt(table->currentDataRow())->kind() ==
+                       ladderRow::Header) {
+                const int before = table->currentDataRow();
+                QTest::keyClick(table, Qt::Key_Down);
+                if (table->currentDataRow() == before)
+                    return false;
+            }
+            while (table->currentDataColumn() > 1)
+                QTest::keyClick(table, Qt::Key_Left);
+        }
+        return true;
+    }
+
 private:
     std::unique_ptr<linktest::FastTimings> m_fast;
     std::unique_ptr<Controller> m_controller;
@@ -241,8 +337,10 @@ class TestMainRoad : public QObject
             return;
         QCoreApplication::processEvents();
         QDir().mkpath(m_shots);
-        const QString file = QDir(m_shots).filePath(
-            QStringLiteral("%1-%2-%3.png").arg(m_model).arg(++m_shot, 2, 10, QChar('0')).arg(stage));
+        const QString file = QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
+                                                        .arg(m_model)
+                                                        .arg(++m_shot, 2, 10, QChar('0'))
+                                                        .arg(stage));
         window().grab().save(file);
     }
 
@@ -298,29 +396,8 @@ private slots:
         QVERIFY(view && view->isVisible());
         keep(QStringLiteral("new-project"));
 
-        {
-            tvtest::ScriptedInteraction ui;
-            view->setFocus();
-            auto *table = main->getTableView();
-            for (const QString &line : kTyped) {
-                RoadShell::typeLine(ui, view, line);
-                QCOMPARE(ui.pendingAnswers(), 0);
-                if (!line.startsWith(QLatin1String("OUT")))
-                    continue;
-                // The rung is closed: down to the next one and back to its first column.
-                const int rung = table->currentDataRow();
-                while (table->currentDataRow() == rung ||
-                       table->getNetworkData()->rowAt(table->currentDataRow())->kind() ==
-                           ladderRow::Header) {
-                    const int before = table->currentDataRow();
-                    QTest::keyClick(view, Qt::Key_Down);
-                    QVERIFY(table->currentDataRow() != before);
-                }
-                while (table->currentDataColumn() > 1)
-                    QTest::keyClick(view, Qt::Key_Left);
-            }
-            QCOMPARE(programList(w).join(QLatin1Char('|')), kTyped.join(QLatin1Char('|')));
-        }
+        QVERIFY(m_road->typeProgram(kTyped));
+        QCOMPARE(programList(w).join(QLatin1Char('|')), kTyped.join(QLatin1Char('|')));
         keep(QStringLiteral("typed"));
 
         // Compile
@@ -390,51 +467,13 @@ private slots:
             QVERIFY(m_road->newProject(QStringLiteral("Back") + model, model));
         }
         QCOMPARE(programList(w), QStringList());
-        {
-            tvtest::ScriptedInteraction ui;
-            ui.answerDialog([&](QDialog *d) {
-                d->show();
-                auto *read = qobject_cast<readProjectDlg *>(d);
-                if (!read)
-                    return int(QDialog::Rejected);
-                buttonOf(d, QStringLiteral("Parameter and Program"))->click();
-                answerProgress(ui);
-                read->executeButton()->click();
-                return waitClosed(d);
-            });
-            w.actionPlc()->readAction->trigger();
-            QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
-                     qPrintable(ui.messageTexts().join('\n') + '\n' +
-                                w.outputDock()->messages().join('\n')));
-        }
+        QVERIFY2(readThroughMenu(w), qPrintable(w.outputDock()->messages().join('\n')));
         QCOMPARE(programList(w).join(QLatin1Char('|')), written.join(QLatin1Char('|')));
         keep(QStringLiteral("read-back"));
 
         // Verify right after the read: program and configuration conform.
-        {
-            tvtest::ScriptedInteraction ui;
-            ui.answerDialog([&](QDialog *d) {
-                d->show();
-                auto *verify = qobject_cast<verifyProjectDlg *>(d);
-                if (!verify)
-                    return int(QDialog::Rejected);
-                buttonOf(d, QStringLiteral("Parameter and Program"))->click();
-                answerProgress(ui);
-                verify->executeButton()->click();
-                return waitClosed(d);
-            });
-            w.actionPlc()->verifyAction->trigger();
-            auto *results = w.findChild<verifyResultDlg *>();
-            QVERIFY(results);
-            QTRY_VERIFY(results->isVisible());
-            QTableWidget *table = results->table();
-            QStringList outcome;
-            for (int r = 0; r < 2; ++r)
-                outcome << (table->item(r, 4) ? table->item(r, 4)->text() : QString());
-            QCOMPARE(outcome, QStringList({"fit", "fit"}));
-            keep(QStringLiteral("verified"));
-            results->hide();
-        }
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        keep(QStringLiteral("verified"));
 
         // Simulate: Y0 follows X0, D10 becomes 5.
         debug->simulatingAction->setChecked(true);
@@ -466,8 +505,10 @@ private:
             return;
         QCoreApplication::processEvents();
         QDir().mkpath(m_shots);
-        d->grab().save(QDir(m_shots).filePath(
-            QStringLiteral("%1-%2-%3.png").arg(m_model).arg(++m_shot, 2, 10, QChar('0')).arg(stage)));
+        d->grab().save(QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
+                                                  .arg(m_model)
+                                                  .arg(++m_shot, 2, 10, QChar('0'))
+                                                  .arg(stage)));
     }
 };
 
@@ -505,6 +546,43 @@ private slots:
         QVERIFY(m_road->shell().openThroughFileMenu(path));
         plc->getSystemParameter(p);
         QCOMPARE(p.programCapacity(), 64000);
+    }
+
+    // PLC Read into the open project replaces its MAIN with the controller's program,
+    // and Verify right afterwards finds program and configuration conforming.
+    void readIntoTheOpenProject()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Open"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        QVERIFY(m_road->typeProgram({"LD X2", "OUT Y2"}));
+        QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0", "LD X2", "OUT Y2"}));
+        QVERIFY(readThroughMenu(w));
+        QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0"}));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
+    // Compile, the status bar and the Write dialog give one program count: the one the
+    // download sends.
+    void oneProgramCount()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Count"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
+        w.actionPlc()->compileAction->trigger();
+        QString compiled;
+        for (const QString &line : w.outputDock()->messages()) {
+            const int at = line.indexOf(QLatin1String("Step)"));
+            if (at > 0)
+                compiled = line.mid(line.lastIndexOf(QLatin1Char('('), at) + 1).section(' ', 0, 0);
+        }
+        const QString status =
+            w.statusTexts().at(4).section(QLatin1Char('/'), 1).section(' ', 0, 0);
+        QString written;
+        QVERIFY(writeThroughMenu(w, &written));
+        QCOMPARE(compiled, written);
+        QCOMPARE(status, written);
     }
 
     // PLC Read with no project open tells the user why nothing was read.
