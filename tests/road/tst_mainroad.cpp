@@ -487,11 +487,22 @@ private slots:
             return v & 0xFFFF;
         };
         QCOMPARE(read("Y", 0), 0);
+        // What the view shows beside the coil and the move, from the simulator's memory.
+        const auto shownBy = [&w](const QString &line) {
+            QStringList values;
+            if (instructionBaseClass *e = elementOf(w, line))
+                e->getMonitorValues(values);
+            return values.join(QLatin1Char(','));
+        };
+        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("0"));
         const qint32 on = 1, off = 0;
         sim->writeDevice(QStringLiteral("X"), 0, 1, &on);
         QTRY_COMPARE(read("Y", 0), 1);
+        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("1"));
         sim->writeDevice(QStringLiteral("X"), 1, 1, &on);
         QTRY_COMPARE(read("D", 10), 5);
+        QTRY_COMPARE(shownBy(QStringLiteral("MOV K5 D10")).section(QLatin1Char(','), -1),
+                     QString("5"));
         keep(QStringLiteral("simulating"));
         sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
         QTRY_COMPARE(read("Y", 0), 0);
