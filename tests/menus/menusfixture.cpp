@@ -15,8 +15,10 @@
 #include "temphome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QTest>
 
 namespace menustest {
 
@@ -60,6 +62,13 @@ OnlineShell::~OnlineShell()
 bool OnlineShell::openProject()
 {
     const QString path = m_shell->home().path("projects/Line.tvp");
+    // On the screen, as the program shows it: the MDI area lays its windows out only
+    // then.
+    MainWindow &w = m_shell->window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
     if (!shelltest::makeProject(path) || !m_shell->openThroughFileMenu(path))
         return false;
     communication::instance()->setLinkType(4);

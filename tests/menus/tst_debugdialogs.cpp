@@ -4,6 +4,8 @@
 #include "menusfixture.h"
 
 #include "actiondebug.h"
+#include "actionplc.h"
+#include "clockdlg.h"
 #include "controller.h"
 #include "ladderhost.h"
 #include "faultdiagnosisdlg.h"
@@ -13,10 +15,14 @@
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
 #include "testregistry.h"
+#include "ui_clockdlg.h"
 #include "writeregdlg.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QSignalSpy>
+#include <QAbstractItemView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -35,6 +41,44 @@ private slots:
         m_shell->activate(WND_PROGRAM, 0);
     }
     void cleanup() { m_shell.reset(); }
+
+    // PLC > Clock Settings: the calendar and the date field show one date, at opening,
+    // after the controller's reply and when a date is picked with the keyboard.
+    void clockDateAgrees()
+    {
+        MainWindow &w = m_shell->window();
+        tvtest::ScriptedInteraction seam;
+        QDate opened, openedCalendar, replied, repliedCalendar, picked, pickedCalendar;
+        seam.answerDialog([&](QDialog *dlg) {
+            auto *clock = qobject_cast<clockDlg *>(dlg);
+            if (!clock)
+                return int(QDialog::Rejected);
+            Ui_clockDlg *form = clock->form();
+            opened = form->dateEdit->date();
+            openedCalendar = form->calendarWidget->selectedDate();
+            QTest::qWaitFor([form] { return form->dateEdit->date() == QDate(2024, 3, 15); }, 10000);
+            replied = form->dateEdit->date();
+            repliedCalendar = form->calendarWidget->selectedDate();
+            clock->show();
+            QWidget *grid = form->calendarWidget->findChild<QAbstractItemView *>();
+            if (grid)
+                QTest::keyClick(grid, Qt::Key_Right);
+            picked = form->dateEdit->date();
+            pickedCalendar = form->calendarWidget->selectedDate();
+            clock->hide();
+            return int(QDialog::Rejected);
+        });
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019: 2024-03-15
+        for (int i = 0; i < 7; ++i)
+            m_shell->controller().setDevice("SD", 8013 + i, words[i]);
+        w.actionPlc()->setTimeAction->trigger();
+        QCOMPARE(seam.shown().value(0).call, QString("dialog"));
+        QCOMPARE(opened, openedCalendar);
+        QCOMPARE(replied, QDate(2024, 3, 15));
+        QCOMPARE(repliedCalendar, replied);
+        QCOMPARE(pickedCalendar, QDate(2024, 3, 16));
+        QCOMPARE(picked, pickedCalendar);
+    }
 
     void simulationComesWithThePanel()
     {

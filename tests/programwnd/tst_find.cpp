@@ -57,6 +57,8 @@ class TestFindReplace : public QObject
     {
         auto w = std::make_unique<programWnd>(QStringLiteral("MAIN"), nullptr);
         w->initNewWnd();
+        // On the screen, a window of its own: the ladder view lays its rows out only then.
+        w->show();
         if (!w->switchCodeMode(1))
             return nullptr;
         w->getTextEdit()->setPlainText(list);

@@ -8,9 +8,13 @@
 #include "testregistry.h"
 #include "theapp.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
 
 namespace {
 
@@ -175,6 +179,30 @@ private slots:
         qunsetenv("ui.test.visible");
         qunsetenv("ui.test.empty");
         qunsetenv("plc.communication.interval");
+    }
+
+    // The properties file is optional: its absence is the normal start and warns of
+    // nothing; a file that is there but cannot be read is still reported.
+    void propertiesFileAbsentOrUnreadable()
+    {
+        tvtest::TempHome home;
+        const QString path = home.path("data/xml/GLOBAL_Pro.xml");
+        std::ostringstream logged;
+        auto previous = spdlog::default_logger();
+        auto capture = std::make_shared<spdlog::logger>(
+            "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(logged));
+        capture->set_pattern("%l %v");
+        capture->set_level(spdlog::level::info);
+        spdlog::set_default_logger(capture);
+        AppSettings s;
+        s.loadProperties();
+        const std::string absent = logged.str();
+        QVERIFY(QDir().mkpath(path)); // a folder in the file's place cannot be read
+        s.loadProperties();
+        spdlog::set_default_logger(previous);
+        QCOMPARE(QString::fromStdString(absent), QString());
+        QVERIFY(QString::fromStdString(logged.str())
+                    .startsWith("warning exception: Unable to open file: " + path));
     }
 
     void lastSessionFile()

@@ -2,6 +2,7 @@
 
 #include "actionfile.h"
 #include "mainwindow.h"
+#include "newprojectdlg.h"
 
 #include "appsettings.h"
 #include "datacenterinterface.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 
 namespace shelltest {
 
@@ -31,7 +34,7 @@ namespace {
 class FixtureHost : public ProjectHost
 {
 public:
-    void getProgramFileNames(QStringList &n) override { n = QStringList{QStringLiteral("MAIN")}; }
+    void getProgramFileNames(QStringList &n) override { n = programs; }
     void getMainChildNames(QStringList &) override {}
     void getMonitorTableNames(QStringList &) override {}
     void getSymbolTableNames(QStringList &n) override
@@ -40,21 +43,29 @@ public:
     }
     void getCamTableNames(QStringList &) override {}
     void getAxisNames(QStringList &) override {}
-    void getWndLockStates(int, QStringList &s) override { s = QStringList{lockState}; }
+    void getWndLockStates(int, QStringList &s) override
+    {
+        s.clear();
+        for (int i = 0; i < programs.size(); ++i)
+            s << lockState;
+    }
     bool saveElementWindow(int, const QString &, const QString &) override { return true; }
     bool saveSectionFiles(const QString &) override { return true; }
     bool compileCurrentWindow(const QString &) override { return false; }
     QString lockState;
+    QStringList programs;
 };
 
 } // namespace
 
-bool makeProject(const QString &path, const QString &password, const QString &lockState)
+bool makeProject(const QString &path, const QString &password, const QString &lockState,
+                 const QStringList &programs)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProjectHost *host = projectHost();
     FixtureHost fixture;
     fixture.lockState = lockState;
+    fixture.programs = programs;
     setProjectHost(&fixture);
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
@@ -147,6 +158,34 @@ bool Shell::openThroughFileMenu(const QString &path)
     ui.answerText(path);
     m_window->actionFile()->openAction()->trigger();
     return project::instance() != nullptr;
+}
+
+bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const QString &family,
+                               const QString &type)
+{
+    tvtest::ScriptedInteraction ui;
+    bool filled = false;
+    ui.answerDialog([&](QDialog *d) {
+        auto *dlg = qobject_cast<newProjectDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        // Modal on the screen, as the user sees it: the dialog takes the activation
+        // from the main window and hands it back when it closes.
+        QTimer::singleShot(0, dlg, [&, dlg] {
+            QTest::qWaitForWindowActive(dlg);
+            dlg->setProjectName(name);
+            dlg->setSaveFolder(folder);
+            filled = dlg->selectPlcType(family, type);
+            if (filled)
+                dlg->accept();
+            else
+                dlg->reject();
+        });
+        return dlg->exec();
+    });
+    m_window->actionFile()->newAction()->trigger();
+    return filled && project::instance() &&
+           project::instance()->path() == folder + QLatin1Char('/') + name + ".tvp";
 }
 
 } // namespace shelltest

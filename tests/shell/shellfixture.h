@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace shelltest {
 
@@ -18,10 +19,11 @@ extern const char *const kCarriedName;
 extern const QByteArray kCarriedBytes;
 
 // Writes a small RZ30 project container at path (optionally with a project password;
-// its program MAIN in the given lock state) through the project model, adds the
-// carried element file, and leaves no project open.
+// its programs, MAIN alone unless named, in the given lock state) through the project
+// model, adds the carried element file, and leaves no project open.
 bool makeProject(const QString &path, const QString &password = QString(),
-                 const QString &lockState = QStringLiteral("0"));
+                 const QString &lockState = QStringLiteral("0"),
+                 const QStringList &programs = QStringList{QStringLiteral("MAIN")});
 QList<Member> members(const QString &container);
 QByteArray memberData(const QString &container, const QString &name);
 // Makes the tests' language English.
@@ -52,6 +54,11 @@ public:
     tvtest::TempHome &home() { return *m_home; }
     // File > Open with the path chosen in the file dialog; true when a project opened.
     bool openThroughFileMenu(const QString &path);
+    // File > New Project with the dialog filled in as a user would (name, save folder,
+    // family and type); true when the new project is shown. Its file is folder/name.tvp.
+    bool newThroughFileMenu(const QString &folder, const QString &name,
+                            const QString &family = QStringLiteral("RZ series"),
+                            const QString &type = QStringLiteral("RZ30"));
 
 private:
     std::unique_ptr<tvtest::TempHome> m_home;

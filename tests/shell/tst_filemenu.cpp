@@ -323,11 +323,14 @@ private slots:
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), m_path);
 
-        // A deleted file: the current project closes, the user is told, the entry goes.
+        // A deleted file: the user is told, the entry goes, the open project stays.
         QVERIFY(QFile::remove(m_path));
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::Ok);
         f->recentAction(0)->trigger();
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), m_path);
+        f->closeAction()->trigger();
         QVERIFY(!project::instance());
         QCOMPARE(ui.messageTexts(), QStringList{"The File is not exit,maybe has been Deleted!"});
         QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
@@ -358,6 +361,83 @@ private slots:
         QCOMPARE(ui.shown().last().kind, tv::UserInteraction::MessageKind::Warning);
         QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
         QVERIFY(!w.actionFile()->closeAction()->isEnabled());
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("garbage") << QByteArray("not a project") << "tvp"
+                                 << "The project file Broken.tvp is damaged.";
+        QByteArray noIndex;
+        {
+            QDataStream out(&noIndex, QIODevice::WriteOnly);
+            out << QString("MAIN.prg") << QByteArray("x");
+        }
+        QTest::newRow("no index") << noIndex << "tvp"
+                                  << "The project file Broken.tvp holds no project index.";
+        QByteArray cutIndex;
+        {
+            QDataStream out(&cutIndex, QIODevice::WriteOnly);
+            QByteArray index;
+            QDataStream in(&index, QIODevice::WriteOnly);
+            in << qint32(0xACA12385) << QString("RZ30") << qint32(0) << QString("Program")
+               << qint32(3) << QString("MAIN");
+            out << QString("Broken.tvm") << index;
+        }
+        QTest::newRow("cut index") << cutIndex << "tvp"
+                                   << "The project index of Broken.tvp is damaged.";
+        QTest::newRow("bare index") << QByteArray("\x00\x00\x00\x01", 4) << "tvm"
+                                    << "Broken.tvm is not a project index file.";
+    }
+    // A file that cannot be read is refused before the open project is closed, and
+    // the Open dialog starts in the folder of the project opened last.
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, suffix);
+        QFETCH(QString, reason);
+        MainWindow &w = m_shell->window();
+        openFixture();
+        w.setProjectModified();
+        const QString bad = m_shell->home().path("elsewhere/Broken." + suffix);
+        QVERIFY(QDir().mkpath(QFileInfo(bad).absolutePath()));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(bad);
+        ui.answerButton(QMessageBox::Ok);
+        w.actionFile()->openAction()->trigger();
+        QCOMPARE(ui.shown().at(0).folder, QFileInfo(m_path).absolutePath());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The project " + bad + " could not be opened.\n" + reason});
+        QCOMPARE(ui.shown().last().kind, tv::UserInteraction::MessageKind::Warning);
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), m_path);
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + m_path);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled()); // the changes are still there
+        QVERIFY(w.isProjectShown());
+
+        // From the recent list as well.
+        theApp::lastSessionSettings()->addRecentFile(bad);
+        w.actionFile()->updateRecentActions();
+        ui.answerButton(QMessageBox::Ok);
+        w.actionFile()->recentAction(0)->trigger();
+        QCOMPARE(ui.messageTexts().size(), 2);
+        QCOMPARE(project::instance()->path(), m_path);
+    }
+
+    // With no project opened before, the Open dialog starts in the projects folder of
+    // the data root, not wherever the program was started.
+    void openStartsInProjectsFolder()
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerCancel();
+        m_shell->window().actionFile()->openAction()->trigger();
+        QCOMPARE(ui.shown().at(0).folder, m_shell->home().path("project"));
     }
 
     void passwordAsked()

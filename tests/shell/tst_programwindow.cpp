@@ -1,8 +1,13 @@
 // The program window inside the running program: the project's MAIN opens in it,
-// and an edit survives File > Save and reopening.
+// takes the commands of the menus, toolbars and keys, and an edit survives File > Save
+// and reopening.
 #include "shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
+#include "actionladdertool.h"
+#include "insdialogs.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "ladderdata.h"
@@ -14,8 +19,14 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "toolbars.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QShortcutEvent>
 #include <QTest>
 
 namespace {
@@ -31,6 +42,34 @@ QStringList operandsAt(programWnd *p, int row, int column)
     if (!cell || !cell->element())
         return {};
     return cell->element()->operands();
+}
+
+// What the shortcut map does once a key matches an action's shortcut.
+void pressShortcut(QAction *action)
+{
+    QShortcutEvent event(action->shortcut(), 0);
+    QCoreApplication::sendEvent(action, &event);
+}
+
+// Answers the contact dialog of Ctrl+1 with an operand.
+void answerContact(tvtest::ScriptedInteraction &ui, const QString &operand)
+{
+    ui.answerDialog([operand](QDialog *d) {
+        auto *dlg = qobject_cast<addTouchSpotDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->setText(operand);
+        return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+}
+
+// The main window on the screen, as the program shows it: the MDI area lays its
+// windows out only then.
+void showWindow(MainWindow &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 } // namespace
@@ -73,6 +112,144 @@ private slots:
         p = mainProgram(w);
         QVERIFY(p);
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+    }
+
+    // The MAIN window a new project opens by itself is the one the commands reach: the
+    // insertion key, Edit > Undo and View > Instruction List act on it.
+    void newProjectMainTakesCommands()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->newThroughFileMenu(m_shell->home().path("new"), "Road"));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        QTRY_VERIFY(w.ladderToolBar()->isEnabled());
+        // A tab filling the area, never a window of its own.
+        QVERIFY(p->isMaximized());
+        QCOMPARE(p->mdiArea(), static_cast<QMdiArea *>(w.middleWin()));
+        p->getTableView()->setCurrentCell(1, 1);
+
+        tvtest::ScriptedInteraction ui;
+        answerContact(ui, "X3");
+        pressShortcut(w.actionLadder()->action(actionLadderTool::NormalOpen));
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(operandsAt(p, 1, 1), QStringList());
+
+        w.actionView()->instructionListAction()->trigger();
+        QCOMPARE(p->getCodeMode(), 1);
+        QVERIFY(p->widget() && p->widget() != p->ladderPane());
+    }
+
+    // Without a window, and after Close, nothing is left to undo, cut or delete, and
+    // the status bar no longer describes the closed project.
+    void noWindowNoEditing()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        ActionEdit *e = w.actionEdit();
+        const QStringList idle = w.statusTexts();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        auto edit = [&] {
+            p->getTableView()->setCurrentCell(1, 1);
+            tvtest::ScriptedInteraction ui;
+            answerContact(ui, "X3");
+            pressShortcut(w.actionLadder()->action(actionLadderTool::NormalOpen));
+            QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+            QVERIFY(e->undoAction->isEnabled() && e->cutAction->isEnabled() &&
+                    e->deleteAction->isEnabled());
+        };
+        edit();
+        QCOMPARE(w.statusTexts().at(3), QString("RZ30    "));
+        QVERIFY(w.statusTexts() != idle);
+
+        // The last tab closed: the project stays, its windows are hidden.
+        w.middleWin()->closeAllTab();
+        QVERIFY(w.middleWin()->subWindowList().isEmpty());
+        QVERIFY(!e->undoAction->isEnabled() && !e->redoAction->isEnabled());
+        QVERIFY(!e->cutAction->isEnabled() && !e->deleteAction->isEnabled());
+        QVERIFY(e->copyAction->isEnabled() && e->pasteAction->isEnabled());
+
+        w.middleWin()->showMiddleContent("MAIN", WND_PROGRAM);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        QVERIFY(e->cutAction->isEnabled() && e->deleteAction->isEnabled());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(!e->undoAction->isEnabled() && !e->redoAction->isEnabled());
+        QVERIFY(!e->cutAction->isEnabled() && !e->deleteAction->isEnabled());
+        QCOMPARE(w.statusTexts(), idle);
+    }
+
+    // A letter typed into an empty cell starts the instruction's line: what is typed
+    // next goes on after it.
+    void typedLetterStartsTheLine()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        view->setCurrentCell(1, 1);
+        QString shown;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            QWidget *field = dlg->focusWidget();
+            if (!field)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(field, "d X3");
+            shown = dlg->text();
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::keyClick(view, Qt::Key_L);
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(shown, QString("ld X3"));
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+    }
+
+    // A project's other programs get their windows hidden, kept for the MDI area: no
+    // window of the project shows outside the main window.
+    void subroutinesStayHidden()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        const QString path = m_shell->home().path("projects/Subs.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN", "SUB1", "SUB2"}));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QCoreApplication::processEvents();
+        for (const char *name : {"SUB1", "SUB2"}) {
+            MdiWindowBase *sub = w.middleWin()->findWnd(WND_PROGRAM, name);
+            QVERIFY2(sub, name);
+            QVERIFY2(!sub->isVisible(), name);
+            QVERIFY2(!w.middleWin()->subWindowList().contains(sub), name);
+        }
+        QStringList outside;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != &w && top->isVisible())
+                outside << top->metaObject()->className() + QString(" ") + top->windowTitle();
+        QCOMPARE(outside, QStringList());
+
+        // Shown from the project tree, a subroutine becomes a tab of the area.
+        w.middleWin()->showMiddleContent("SUB1", WND_PROGRAM);
+        MdiWindowBase *sub = w.middleWin()->findWnd(WND_PROGRAM, "SUB1");
+        QVERIFY(w.middleWin()->subWindowList().contains(sub));
+        QVERIFY(sub->isVisible());
+        QCOMPARE(sub->mdiArea(), static_cast<QMdiArea *>(w.middleWin()));
     }
 
 private:

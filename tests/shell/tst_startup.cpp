@@ -15,6 +15,7 @@ struct ProbeRun
     int exitCode = -1;
     QStringList steps;
     QMap<QString, QString> seen;
+    QString output; // everything printed, the console log included
 };
 
 ProbeRun runProbe(const QStringList &args, const QString &password = QString())
@@ -34,7 +35,8 @@ ProbeRun runProbe(const QStringList &args, const QString &password = QString())
         return run;
     }
     run.exitCode = p.exitCode();
-    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n');
+    run.output = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QStringList lines = run.output.split('\n');
     for (const QString &line : lines) {
         const int space = line.indexOf(' ');
         if (space < 0)
@@ -146,6 +148,9 @@ private slots:
         QCOMPARE(run.seen.value("asked"), QString("0"));
         QVERIFY(QFile::exists(m_home->path("filepath.ini")));
         QVERIFY(QFile::exists(m_home->path("language.ini")));
+        // The optional properties file is not there, and that is no fault.
+        QVERIFY(!QFile::exists(m_home->path("data/xml/GLOBAL_Pro.xml")));
+        QVERIFY2(!run.output.contains("GLOBAL_Pro.xml"), qPrintable(run.output));
     }
 
     // The process's work folder outlives everything that may write into it and is

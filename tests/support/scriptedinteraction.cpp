@@ -150,10 +150,11 @@ QString ScriptedInteraction::getItem(QWidget *, const QString &title, const QStr
     return (current >= 0 && current < items.size()) ? items.at(current) : QString();
 }
 
-QString ScriptedInteraction::getOpenFileName(QWidget *, const QString &caption, const QString &,
+QString ScriptedInteraction::getOpenFileName(QWidget *, const QString &caption, const QString &dir,
                                              const QString &, QString *)
 {
     record(QStringLiteral("open"), caption, caption);
+    m_shown.last().folder = dir;
     Answer a;
     if (!take(a))
         return {};
@@ -165,9 +166,10 @@ QString ScriptedInteraction::getOpenFileName(QWidget *, const QString &caption, 
 }
 
 QStringList ScriptedInteraction::getOpenFileNames(QWidget *, const QString &caption,
-                                                  const QString &, const QString &, QString *)
+                                                  const QString &dir, const QString &, QString *)
 {
     record(QStringLiteral("openMany"), caption, caption);
+    m_shown.last().folder = dir;
     Answer a;
     if (!take(a))
         return {};
@@ -178,18 +180,20 @@ QStringList ScriptedInteraction::getOpenFileNames(QWidget *, const QString &capt
     return {};
 }
 
-QString ScriptedInteraction::getSaveFileName(QWidget *, const QString &caption, const QString &,
+QString ScriptedInteraction::getSaveFileName(QWidget *, const QString &caption, const QString &dir,
                                              const QString &, QString *)
 {
     record(QStringLiteral("save"), caption, caption);
+    m_shown.last().folder = dir;
     Answer a;
     return (take(a) && a.kind == Answer::Text) ? a.text : QString();
 }
 
 QString ScriptedInteraction::getExistingDirectory(QWidget *, const QString &caption,
-                                                  const QString &)
+                                                  const QString &dir)
 {
     record(QStringLiteral("directory"), caption, caption);
+    m_shown.last().folder = dir;
     Answer a;
     return (take(a) && a.kind == Answer::Text) ? a.text : QString();
 }

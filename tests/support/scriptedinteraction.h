@@ -25,6 +25,7 @@ public:
         QString title;
         QString text; // message text, input label or file-dialog caption
         QMessageBox::StandardButtons buttons;
+        QString folder; // file dialogs: the folder they start in
     };
 
     ScriptedInteraction();

@@ -73,6 +73,10 @@ public:
     void close();
 
     bool open(const QString &path);
+    // Reads the file as open() would, without unpacking it, asking for its password or
+    // touching the open project, so that a file that cannot be opened is refused before
+    // the open project is closed. why gets the reason.
+    static bool probe(const QString &path, QString *why);
     bool openContainer(const QString &path);
     bool loadIndexFile(const QString &projectPath, const QString &indexPath);
     bool saveProject(const QString &name, QString containerPath, bool autosave);
@@ -119,6 +123,8 @@ private:
     QString m_extensionPasswords[3];
     QString m_reservedStrings[3];
     QString m_error;
+    // Only reading the index for probe(): no question to the user.
+    bool m_probing = false;
 };
 
 bool isRZ50FamilyProject();

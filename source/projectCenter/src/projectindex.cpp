@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <spdlog/spdlog.h>
 
+using compiled::SevenZip;
+
 namespace {
 
 const char *const kTagUid = "Tolvex UID";
@@ -68,10 +70,47 @@ QString windowNameOf(const QString &entry)
     return entry;
 }
 
+// The head of an index: the model with its point count, the code mode and the UID.
+struct IndexHead
+{
+    QString type;
+    QString points{QLatin1String("")};
+    qint32 codeMode = 0;
+    QString uid;
+    QString tag; // the tag after the head
+};
+
+enum class HeadRead { Ok, NotIndex, Damaged };
+
+HeadRead readHead(QDataStream &in, IndexHead &head)
+{
+    qint32 magic = 0;
+    in >> magic;
+    if (magic != elementfile::kMagic)
+        return HeadRead::NotIndex;
+    QString header;
+    in >> header >> head.codeMode >> head.tag;
+    if (in.status() != QDataStream::Ok)
+        return HeadRead::Damaged;
+    head.type = header;
+    const int sep = header.indexOf(QLatin1String("###"));
+    if (sep >= 0) {
+        head.type = header.left(sep);
+        head.points = header.mid(sep + 3);
+    }
+    if (head.tag == QLatin1String(kTagUid))
+        in >> head.uid >> head.tag;
+    else
+        head.uid = QStringLiteral("RZ series/") + head.type;
+    return HeadRead::Ok;
+}
+
 } // namespace
 
 bool project::askProjectPassword()
 {
+    if (m_probing)
+        return true;
     const QString title =
         QCoreApplication::translate("projectPasswordDlg", "Enter Project Password");
     const QString label = QCoreApplication::translate(
@@ -104,34 +143,75 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The project file %1 cannot be read.").arg(index));
     QDataStream in(&file);
-    qint32 magic = 0;
-    in >> magic;
-    if (magic != elementfile::kMagic)
+    IndexHead head;
+    switch (readHead(in, head)) {
+    case HeadRead::NotIndex:
         return fail(QStringLiteral("%1 is not a project index file.").arg(index));
-
-    QString header;
-    qint32 codeMode = 0;
-    QString tag;
-    in >> header >> codeMode >> tag;
-    if (in.status() != QDataStream::Ok)
+    case HeadRead::Damaged:
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
-    QString type = header;
-    QString points = QLatin1String("");
-    const int sep = header.indexOf(QLatin1String("###"));
-    if (sep >= 0) {
-        type = header.left(sep);
-        points = header.mid(sep + 3);
+    case HeadRead::Ok: break;
     }
-    QString uid;
-    if (tag == QLatin1String(kTagUid))
-        in >> uid >> tag;
-    else
-        uid = QStringLiteral("RZ series/") + type;
-    initProject(projectPath, type, codeMode, points, uid);
-    if (!readIndex(in, tag))
+    initProject(projectPath, head.type, head.codeMode, head.points, head.uid);
+    if (!readIndex(in, head.tag))
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
     file.close();
     importSideFiles();
+    return true;
+}
+
+bool project::probe(const QString &path, QString *why)
+{
+    auto refuse = [why](const QString &message) {
+        if (why)
+            *why = message;
+        return false;
+    };
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("The project file %1 cannot be read.").arg(path));
+    const QString shown = QFileInfo(path).fileName();
+    QByteArray index;
+    if (path.endsWith(QLatin1String(".tvm"))) {
+        index = file.readAll();
+    } else {
+        // The members as opening would take them, none of them written anywhere.
+        bool found = false;
+        QDataStream in(&file);
+        while (!in.atEnd()) {
+            QString name;
+            QByteArray data;
+            in >> name >> data;
+            if (in.status() != QDataStream::Ok)
+                return refuse(QStringLiteral("The project file %1 is damaged.").arg(shown));
+            if (!SevenZip::isPlainFileName(name))
+                return refuse(QStringLiteral("The project file %1 holds a member with the unsafe "
+                                             "name \"%2\"; it was not opened.")
+                                  .arg(shown, name));
+            if (name.endsWith(QLatin1String("tvm"))) {
+                index = data;
+                found = true;
+            }
+        }
+        if (!found)
+            return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
+    }
+    QDataStream in(index);
+    IndexHead head;
+    switch (readHead(in, head)) {
+    case HeadRead::NotIndex:
+        return refuse(QStringLiteral("%1 is not a project index file.").arg(shown));
+    case HeadRead::Damaged:
+        return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
+    case HeadRead::Ok: break;
+    }
+    // A project object of its own, not the open one: it only reads the sections.
+    project reader;
+    reader.m_probing = true;
+    reader.m_path = path;
+    reader.m_plcType = head.type;
+    reader.m_codeMode = head.codeMode;
+    if (!reader.readIndex(in, head.tag))
+        return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
     return true;
 }
 

@@ -19,6 +19,40 @@
 
 namespace {
 
+// The line of a dialog opened by a typed letter: the letter is the start of what the
+// user types, so focus leaves the cursor after it instead of selecting it (a dialog
+// gives its first focus as a tab focus, which selects the whole text).
+class TypedLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    void keepCursorAfterText() { m_keepCursor = true; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (m_keepCursor) {
+            deselect();
+            end(false);
+        }
+    }
+    // Once the user works in the line, focus behaves as in any other line.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_keepCursor = false;
+        QLineEdit::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_keepCursor = false;
+        QLineEdit::mousePressEvent(event);
+    }
+
+private:
+    bool m_keepCursor = false;
+};
+
 QDialogButtonBox *okCancel(QDialog *dlg, const std::function<void()> &onOk)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
@@ -71,6 +105,8 @@ editInsDlg::editInsDlg(const QString &text, QWidget *parent)
     : baseDlg(QObject::tr("Edit Instruction"), parent)
 {
     build(text);
+    if (!text.isEmpty())
+        static_cast<TypedLineEdit *>(m_edit)->keepCursorAfterText();
 }
 
 editInsDlg::editInsDlg(int typeCode, instructionBaseClass *element, QWidget *parent)
@@ -86,7 +122,7 @@ editInsDlg::editInsDlg(int typeCode, instructionBaseClass *element, QWidget *par
 
 void editInsDlg::build(const QString &text)
 {
-    m_edit = new QLineEdit(this);
+    m_edit = new TypedLineEdit(this);
     m_edit->setText(text);
     m_edit->setMinimumWidth(360);
     auto *layout = new QVBoxLayout(this);

@@ -158,13 +158,33 @@ void ActionFile::newActionSlot()
 
 void ActionFile::openActionSlot()
 {
-    const QString path = tv::ui::getOpenFileName(window(), tr("Open Project"), QString(),
+    const QString path = tv::ui::getOpenFileName(window(), tr("Open Project"), lastProjectFolder(),
                                                  tr("Tolvex Files (*.tvm; *.tvp)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !readable(path))
         return;
     if (project::instance() && !closeWithQuestion())
         return;
     openPath(path);
+}
+
+QString ActionFile::lastProjectFolder()
+{
+    const LastSessionSettings *last = theApp::lastSessionSettings();
+    const QString recent = last ? last->recentFiles().value(0) : QString();
+    const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent).absolutePath();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : projectFolderPath();
+}
+
+bool ActionFile::readable(const QString &path)
+{
+    // Refused before the open project is closed: a file that cannot be read must not
+    // cost the user the project in front of them.
+    QString why;
+    if (project::probe(path, &why))
+        return true;
+    tv::ui::warning(window(), tr("Warning"),
+                    tr("The project %1 could not be opened.").arg(path) + QLatin1Char('\n') + why);
+    return false;
 }
 
 void ActionFile::openPath(const QString &path)
@@ -185,17 +205,19 @@ void ActionFile::OpenRecentProjectSlot()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    if (project::instance() && !closeWithQuestion())
-        return;
     const QString path = action->text();
-    if (QFileInfo(path).isFile()) {
-        openPath(path);
+    if (!QFileInfo(path).isFile()) {
+        tv::ui::warning(window(), tr("Tip"), tr("The File is not exit,maybe has been Deleted!"));
+        if (LastSessionSettings *last = theApp::lastSessionSettings())
+            last->removeRecentFile(path);
+        updateRecentActions();
         return;
     }
-    tv::ui::warning(window(), tr("Tip"), tr("The File is not exit,maybe has been Deleted!"));
-    if (LastSessionSettings *last = theApp::lastSessionSettings())
-        last->removeRecentFile(path);
-    updateRecentActions();
+    if (!readable(path))
+        return;
+    if (project::instance() && !closeWithQuestion())
+        return;
+    openPath(path);
 }
 
 bool ActionFile::saveProject()

@@ -66,6 +66,11 @@ private:
     // Asks whether to save a modified project and closes it: true when closed.
     bool closeWithQuestion();
     void openPath(const QString &path);
+    // Where the Open dialog starts: the folder of the project opened last, else the
+    // projects folder.
+    static QString lastProjectFolder();
+    // The file can be opened as a project; otherwise the user is told why.
+    bool readable(const QString &path);
     bool saveProject();
 
     QAction *m_new;

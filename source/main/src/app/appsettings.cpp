@@ -200,6 +200,10 @@ void AppSettings::loadGeneralSettings()
 void AppSettings::loadProperties()
 {
     const QString path = propertiesPath();
+    // The file is optional and not shipped: without it every reader keeps its default,
+    // which is the normal start and nothing to report.
+    if (!QFileInfo::exists(path))
+        return;
     QFile file(path);
     try {
         if (!file.open(QIODevice::ReadOnly))

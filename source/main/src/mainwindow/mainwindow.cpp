@@ -570,6 +570,8 @@ void MainWindow::projectClose()
     project::destroyInstance();
 
     m_outputDock->clearMessages();
+    m_menuEdit->disableWithoutWindow();
+    resetStatusBar();
     setWindowTitle(QLatin1String(kTitle));
     if (m_autoSaveTimer) {
         m_autoSaveTimer->stop();

@@ -243,6 +243,8 @@ private:
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();
+    // The model and cursor labels as without a project.
+    void resetStatusBar();
     // Stores and shows an editor's cursor report.
     void showCursor(int row, int column, int step, int stepTotal, const QString &stepText,
                     const QString &positionText);

@@ -78,6 +78,19 @@ void MainWindow::buildStatusBar()
     m_statusColour = bar->palette().color(QPalette::Current, QPalette::Window);
 }
 
+void MainWindow::resetStatusBar()
+{
+    // Without a project no editor reports: the closed project's model and counters
+    // would describe nothing.
+    m_modelText.clear();
+    m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
+    m_lastNetwork = m_lastRow = m_lastColumn = m_lastStep = m_lastStepTotal = 0;
+    m_stepLabel->setText(tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "));
+    m_positionLabel->setText(tr("Row: %1, Column: %2").arg(0).arg(0));
+    m_stepLabel->adjustSize();
+    m_positionLabel->adjustSize();
+}
+
 void MainWindow::retranslateStatusBar()
 {
     m_messageLabel->setText(tr("Ready"));

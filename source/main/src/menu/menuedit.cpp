@@ -261,6 +261,14 @@ void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
     }
     // The window just reported is the MDI area's current one.
     setAllEnabledFor(type, !isMonitoringOrSimulating());
+    if (type == WND_NONE)
+        disableWithoutWindow();
+}
+
+void MenuEdit::disableWithoutWindow()
+{
+    ActionEdit *a = m_actions;
+    setEnabled({a->undoAction, a->redoAction, a->cutAction, a->deleteAction}, false);
 }
 
 void MenuEdit::popupAtCursor(QContextMenuEvent *)

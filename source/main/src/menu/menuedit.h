@@ -33,6 +33,9 @@ public:
     void showForBatchMonitor();
     void showForSfcChart();
     void setAllEnabled(bool enabled);
+    // No window is left (the last tab closed, the project closed): nothing is there to
+    // undo, redo, cut or delete. Copy and Paste stay for the project tree.
+    void disableWithoutWindow();
 
     // EditMenuHooks
     void showForLadderCell(bool onNetworkHeader) override;

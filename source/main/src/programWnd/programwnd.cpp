@@ -131,16 +131,21 @@ void programWnd::buildWidgets(const QString &programName)
     m_textEdit->setEditMenu(g_editMenu);
 }
 
+// A sub-window shows itself when its widget is shown, and a hidden one has no parent:
+// showing the widget of a hidden window would put the window on the screen as a
+// window of its own. The window's show event shows the widget when it is presented.
 void programWnd::showLadder()
 {
     setWidget(m_ladderPane);
-    m_ladderPane->show();
+    if (isVisible())
+        m_ladderPane->show();
 }
 
 void programWnd::showInstructionList()
 {
     setWidget(m_textEdit);
-    m_textEdit->show();
+    if (isVisible())
+        m_textEdit->show();
 }
 
 void programWnd::initWnd()

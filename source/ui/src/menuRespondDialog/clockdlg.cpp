@@ -139,6 +139,9 @@ clockDlg::~clockDlg()
 void clockDlg::initDialog()
 {
     resize(703, 417);
+    // Both show the same date from the start; the controller's date replaces it when
+    // its reply comes.
+    ui->dateEdit->setDate(ui->calendarWidget->selectedDate());
     m_clock = new clockWgt(ui->clockWidget);
     auto *layout = new QHBoxLayout(ui->clockWidget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,6 +175,9 @@ void clockDlg::connectSignals()
             &clockDlg::getCurrentTimeButtonSlot);
     connect(ui->calendarWidget, &QCalendarWidget::clicked, this,
             &clockDlg::selectedDateChangedSlot);
+    // A date picked with the keyboard is the date written too: the field follows it.
+    connect(ui->calendarWidget, &QCalendarWidget::selectionChanged, this,
+            [this] { selectedDateChangedSlot(ui->calendarWidget->selectedDate()); });
     connect(ui->dateEdit, &QDateEdit::dateChanged, this, &clockDlg::dateEditChangedSlot);
     connect(ui->m_executeButton, &QPushButton::clicked, this, &clockDlg::setClockSlot);
 }
