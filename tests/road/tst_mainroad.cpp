@@ -216,6 +216,9 @@ public:
         m_server->start();
         PLC::setLibraryFolder(linktest::realLibraryFolder());
         m_shell = std::make_unique<shelltest::Shell>();
+        // On screen, as the user has it.
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
         const quint16 port = m_server->port();
         tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
             ip = QStringLiteral("127.0.0.1");
@@ -274,7 +277,6 @@ public:
             QLineEdit *edit = d->findChild<QLineEdit *>();
             if (!edit)
                 return int(QDialog::Rejected);
-            QTest::keyClick(edit, Qt::Key_End);
             QTest::keyClicks(edit, line.mid(edit->text().size()));
             QTest::keyClick(edit, Qt::Key_Return);
             return waitClosed(d, 2000);
@@ -383,8 +385,6 @@ private slots:
         });
 
         MainWindow &w = window();
-        w.resize(1280, 800);
-        w.show();
         QVERIFY(m_road->newProject(QStringLiteral("Road") + model, model));
         programWnd *main = mainProgram(w);
         if (!main && isRZ50Series())
