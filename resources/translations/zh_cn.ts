@@ -222,6 +222,14 @@ Do you replace the original file ?</source>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No project is open. Create or open the project of the PLC first, then read its program.</source>
+        <translation>没有打开的工程。请先新建或打开该PLC的工程，再读取其程序。</translation>
+    </message>
 </context>
 <context>
     <name>InterruptPropertyDlg</name>

@@ -149,6 +149,20 @@ public:
     QString getDownloadPasswordSecond() const { return m_downloadSecond; }
     void setSystemParameter(const SystemParameter &p) { m_systemParameter = p; }
     void getSystemParameter(SystemParameter &out) const { out = m_systemParameter; }
+    // The program capacities the model offers, smallest first (none for the QV and RZ40
+    // models, which have no capacity choice).
+    QList<qint32> capacityChoices() const;
+    // The system parameters a project of the model starts with, as the system parameter
+    // dialog's defaults give them: the largest capacity, no comment blocks, the model's
+    // default latch ranges and no RUN input.
+    SystemParameter defaultSystemParameter() const;
+    // The parameter list read from a controller (capacity, the ten latch values, comment
+    // blocks, RUN input code, further words) taken into the record; entries missing from
+    // a short list leave their fields as they were.
+    void takeSystemParameterList(const QStringList &list);
+    // True when the record equals the parameter list read from a controller in capacity,
+    // latch ranges and comment blocks; a missing entry is a difference.
+    bool systemParameterMatches(const QStringList &list) const;
     void initDefaultParameters();
     void resetRS2Config(int portBits);
 

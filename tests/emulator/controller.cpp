@@ -416,6 +416,8 @@ QByteArray Controller::answer(const QByteArray &frame)
 Controller::Reply Controller::respond(const QByteArray &frame)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_running && m_scan)
+        m_scan(*this);
     const bool isText = frame.size() > 3 && frame.at(0) == STX;
     const QByteArray text = isText ? frame.mid(1, frame.size() - 4) : frame;
     // Password frames never reach a log or the frame record in the clear.
@@ -503,6 +505,19 @@ void Controller::clearFaults()
 {
     QMutexLocker lock(&m_mutex);
     m_faults.clear();
+}
+
+int Controller::programCapacitySteps() const
+{
+    const QByteArray word = readMemory(Code, ParameterAddress, 2);
+    const int thousands = word.size() == 2 ? quint8(word.at(0)) | (quint8(word.at(1)) << 8) : 0;
+    return qBound(0, thousands * 1000, 64000);
+}
+
+void Controller::setScan(Scan scan)
+{
+    QMutexLocker lock(&m_mutex);
+    m_scan = std::move(scan);
 }
 
 bool Controller::running() const

@@ -108,6 +108,10 @@ public:
 
     bool running() const;
     void setRunning(bool on);
+    // While the controller runs, the scan is run before each frame is answered: the
+    // test's stand-in for the logic of the downloaded program (the emulator runs none).
+    using Scan = std::function<void(Controller &)>;
+    void setScan(Scan scan);
     QList<int> forcedRelays() const;     // special relays forced on
     QVector<quint16> clockWords() const; // SD8013 to SD8019
     QString clearedAreas() const;        // digits of the clear frames, in order
@@ -225,6 +229,9 @@ private:
     bool takeFault(const QByteArray &text, Fault::Kind &kind);
     static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
+    // The program capacity in steps as the parameter area holds it now (a parameter
+    // download changes it), at most the 64000 steps of the code banks.
+    int programCapacitySteps() const;
     // -- download (operation 3), downloadcommands.cpp
     void installDownloadCommands();
     bool usesRz50Banks() const;
@@ -288,6 +295,7 @@ private:
     // Storage clean-up: area '2' (word data) empties D0-D7999, '3' (byte data) M0-M7679.
     void clearStorage(char area);
     mutable QRecursiveMutex m_mutex; // handlers of added commands may call back in
+    Scan m_scan;
     ControllerConfig m_config;
     QHash<quint64, quint8> m_memory;
     bool m_running = false;

@@ -28,8 +28,7 @@ void Controller::installModificationCommands()
         const int newBytes = int(o.mid(6, 2).toUInt(nullptr, 16));
         const QByteArray code = o.mid(8);
         QMutexLocker lock(&m_mutex);
-        const quint32 end =
-            ProgramAreaStart + quint32(qBound(0, m_config.capacitySteps, 64000)) * 2;
+        const quint32 end = ProgramAreaStart + quint32(programCapacitySteps()) * 2;
         if (code.size() != 2 * newBytes || address < ProgramAreaStart ||
             address + quint32(qMax(oldBytes, newBytes)) > end)
             return QByteArray(1, NAK);

@@ -70,7 +70,7 @@ void Controller::installUploadCommands()
         const quint32 bank = quint32(o.at(0) - '1');
         const quint32 start = hexOf(o.mid(1, 4));
         const QByteArray word = QByteArray::fromHex(o.mid(5, 4));
-        const quint32 limit = quint32(qBound(0, m_config.capacitySteps, 64000)) * 2;
+        const quint32 limit = quint32(programCapacitySteps()) * 2;
         for (quint32 offset = 0; offset + 1 < limit; offset += 2) {
             const quint32 address = (bank << 16) | (start + offset);
             if (readMemory(Code, address, 2) == word)

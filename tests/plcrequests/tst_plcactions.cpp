@@ -203,10 +203,11 @@ private slots:
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
         window().menuFile()->setSaveEnabled(true);
         plc()->compileAction->trigger();
-        // The compile's own lines lie between the framing lines.
+        // The compile's own lines lie between the framing lines; the count is the one the
+        // download sends: LD, OUT, the closing FEND and the END.
         QCOMPARE(output(), (QStringList{QString::fromLatin1(kCompileHeader),
                                         QStringLiteral("Start compile..."),
-                                        QStringLiteral("MAIN.pgm  (3 Step)"),
+                                        QStringLiteral("MAIN.pgm  (4 Step)"),
                                         QStringLiteral("Compile succeed .")}));
         QVERIFY(window().menuFile()->isSaveEnabled()); // compile does not save
     }

@@ -349,6 +349,90 @@ private slots:
         QCOMPARE(actualRows(plc), expectedRows(kGroupA));
         QCOMPARE(plc->machineCodeGenerator()->applicationTypes().size(), 81);
     }
+
+    // The system parameters a project starts with carry the model's largest program
+    // capacity (the capacity a download is checked against) and its latch ranges.
+    void defaultSystemParameters_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("capacity");
+        QTest::newRow("RZ10") << "RZ10" << 32000;
+        QTest::newRow("RZ30") << "RZ30" << 64000;
+        QTest::newRow("RZ50") << "RZ50" << 1024000;
+        QTest::newRow("RZ60") << "RZ60" << 4096000;
+    }
+    void defaultSystemParameters()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, capacity);
+        const SystemParameter p = select(model)->defaultSystemParameter();
+        QCOMPARE(p.programCapacity(), capacity);
+        QCOMPARE(p.annotationCapacity(), 0);
+        QCOMPARE(p.programSteps(), capacity);
+        QStringList latch;
+        for (int block = 0; block < 5; ++block)
+            latch << QStringLiteral("%1 %2-%3")
+                         .arg(p.latchArea(block))
+                         .arg(p.latchStart(block))
+                         .arg(p.latchEnd(block));
+        QCOMPARE(latch,
+                 (QStringList{"M 500-1023", "S 500-999", "C 100-199", "C 220-255", "D 200-511"}));
+        QCOMPARE(p.runInput(), QString("      "));
+    }
+
+    // The parameter list an upload reads (capacity, ten latch values, comment blocks, RUN
+    // input code, further words) is taken into the record, and Verify compares with it.
+    void controllerParameterList_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("runInput");
+        const QStringList latch{"500", "1023", "500", "999", "100",
+                                "199", "220",  "255", "200", "511"};
+        const QStringList tail{"0000", "0000", "0000", "0000"};
+        QTest::newRow("RZ30 16000, two blocks, X010")
+            << "RZ30" << QStringList{"16000"} + latch + QStringList{"2", "136"} + tail << 16000
+            << 15000 << "X010";
+        QTest::newRow("RZ60 reports 128000")
+            << "RZ60" << QStringList{"128000"} + latch + QStringList{"0", "0"} + tail << 4096000
+            << 4096000 << "      ";
+    }
+    void controllerParameterList()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, list);
+        QFETCH(int, capacity);
+        QFETCH(int, steps);
+        QFETCH(QString, runInput);
+        specificPLC *plc = select(model);
+        plc->setSystemParameter(plc->defaultSystemParameter());
+        plc->takeSystemParameterList(list);
+        SystemParameter p;
+        plc->getSystemParameter(p);
+        QCOMPARE(p.programCapacity(), capacity);
+        QCOMPARE(p.programSteps(), steps);
+        QCOMPARE(p.runInput(), runInput);
+        QVERIFY(plc->systemParameterMatches(list));
+        QStringList changed = list;
+        changed[3] = QStringLiteral("600"); // S latch start
+        QVERIFY(!plc->systemParameterMatches(changed));
+        QVERIFY(!plc->systemParameterMatches(list.mid(0, 11)));
+    }
+
+    // The defaults match what a controller reports after a download of those defaults.
+    void defaultsMatchTheirDownload()
+    {
+        specificPLC *plc = select("RZ30");
+        plc->setSystemParameter(plc->defaultSystemParameter());
+        const QStringList read{"64000", "500", "1023", "500", "999", "100", "199",
+                               "220",   "255", "200",  "511", "0",   "0"};
+        QVERIFY(plc->systemParameterMatches(read));
+        QStringList smaller = read;
+        smaller[0] = QStringLiteral("32000");
+        QVERIFY(!plc->systemParameterMatches(smaller));
+    }
 };
 TV_TEST_CLASS(TestShippedConfig)
 

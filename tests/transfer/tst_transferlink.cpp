@@ -228,6 +228,48 @@ private slots:
     void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
     void init() { m_failures.clear(); }
 
+    // A program one step over the model's capacity is refused before the first frame
+    // of the download; one that fills it exactly goes down and comes back whole.
+    void programCapacityBoundary_data()
+    {
+        QTest::addColumn<int>("instructions"); // one-step instructions before END
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one over") << 64000 << true;
+        QTest::newRow("exactly full") << 63999 << false;
+    }
+    void programCapacityBoundary()
+    {
+        QFETCH(int, instructions);
+        QFETCH(bool, refused);
+        FastTimings fast;
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        specificPLC *plc = specificPLC::instance();
+        plc->setSystemParameter(plc->defaultSystemParameter());
+        QStringList program;
+        for (int i = 0; i < instructions; ++i)
+            program << QStringLiteral("LD X%1").arg(i % 8);
+        program << QStringLiteral("END");
+        tvtest::ScriptedInteraction ui;
+        m_controller.clearReceivedFrames();
+        const int result = write(ui, program, 1);
+        const QString warning = QStringLiteral(
+            "Beyond the process capacity\nPlease add the program capacity or delete some "
+            "instructions");
+        if (refused) {
+            QCOMPARE(ui.messageTexts(), QStringList{warning});
+            QCOMPARE(m_controller.receivedFrames(), QStringList());
+            QCOMPARE(m_controller.writeCompleteCount(), 0);
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(!ui.messageTexts().contains(warning));
+        ui.clear();
+        QCOMPARE(read(ui), int(QDialog::Accepted));
+        QCOMPARE(uploaded().size(), program.size());
+    }
+
     void writeReadVerify_data()
     {
         QTest::addColumn<QString>("model");

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -202,6 +203,80 @@ private slots:
         QCOMPARE(states(dlg, {W::AnnotationBox, W::AnnotationLeaf}), QString("xx"));
         dlg.checkBox(W::AnnotationBox)->click();
         QCOMPARE(states(dlg, {W::AnnotationBox, W::AnnotationLeaf}), QString("oo"));
+    }
+
+    // Before Execute the dialog shows the count the download sends, the figure the write
+    // itself checks against the capacity, not the number of listing lines.
+    void programSizeIsTheDownloadCount_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.40";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "v1.10";
+    }
+    void programSizeIsTheDownloadCount()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, version);
+        ProjectScope scope(model, version);
+        tvtest::ScriptedInteraction ui;
+        const QStringList listing{"LD X0", "OUT Y0", "LD X1", "MOV K5 D10", "FEND", "END"};
+        specificPLC::instance()->constantPool()->reset();
+        W dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.setExtensionBlockList(listing);
+        dlg.setProgramSize(int(listing.size())); // what the caller counts: lines
+        dlg.applySelectionMode(1);
+        const QString shown = dlg.programSizeLabel()->text();
+        bool refused = true;
+        QVERIFY(dlg.writeProgramImage(&refused));
+        QFile file(QDir(workFolder()).filePath(QStringLiteral("MachineCode.tmp")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        QString key, count;
+        in >> key >> count;
+        QCOMPARE(key, QString("StartProgram"));
+        // The write's own figure: steps, or on the RZ50 series the bytes of code, constants
+        // and notes; on the other models it is the image's program count.
+        QCOMPARE(shown, QString::number(dlg.programSize()));
+        if (model == QLatin1String("RZ30"))
+            QCOMPARE(shown, count);
+        QVERIFY(shown != QString::number(listing.size()));
+        QVERIFY(ui.messageTexts().isEmpty());
+    }
+
+    // The size headers stand apart and the buttons show their whole texts.
+    void sizeHeadersAndButtonsReadable()
+    {
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        W dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QLabel *size = nullptr, *max = nullptr;
+        for (QLabel *l : dlg.findChildren<QLabel *>()) {
+            if (l->text() == QLatin1String("Program Size (Step)"))
+                size = l;
+            else if (l->text() == QLatin1String("MAX Program Size (Step)"))
+                max = l;
+        }
+        QVERIFY(size && max);
+        const QFontMetrics fm(size->font());
+        const int sizeText = fm.horizontalAdvance(size->text());
+        const int maxText = fm.horizontalAdvance(max->text());
+        // Where each text starts as drawn: centred or at the left of its label.
+        const auto textStart = [](const QLabel *l, int text) {
+            return l->alignment() & Qt::AlignHCenter ? l->x() + (l->width() - text) / 2 : l->x();
+        };
+        const int sizeEnd = textStart(size, sizeText) + sizeText;
+        const int maxStart = textStart(max, maxText);
+        QVERIFY2(maxStart - sizeEnd >= fm.horizontalAdvance(QLatin1Char(' ')) * 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(sizeEnd).arg(maxStart)));
+        for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
+            if (!b->isVisible())
+                continue;
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+        }
     }
 
     void capacityChecks_data()

@@ -551,7 +551,8 @@ void programTableView::refreshPosition()
     m_stepAddress = cachedStepAddress(m_currentRow, m_currentColumn);
     const QPair<int, int> &total = m_stepCache.at(m_data->rowCount());
     m_programSteps = std::max(total.first, total.second);
-    showEditPosition(m_currentRow, m_currentColumn, m_stepAddress, m_programSteps);
+    const int closing = m_closingSteps ? m_closingSteps() : 0;
+    showEditPosition(m_currentRow, m_currentColumn, m_stepAddress, m_programSteps + closing);
 }
 
 // ---- navigation ----

@@ -65,6 +65,9 @@ public:
     void setProgramComment(const QString &c) { m_comment = c; }
     int stepAddress() const { return m_stepAddress; }
     int programSteps() const { return m_programSteps; }
+    // Steps the program's listing gets beyond its elements (a closing FEND, the END of the
+    // download), added to the total the status bar shows.
+    void setClosingSteps(std::function<int()> steps) { m_closingSteps = std::move(steps); }
 
     // Navigation.
     void gotoPos(int row, int column);
@@ -263,6 +266,7 @@ private:
     QHash<int, int> m_dataToView;
     int m_stepAddress = 0;
     int m_programSteps = 0;
+    std::function<int()> m_closingSteps;
     int m_pressFirstRow = -1;
     int m_pressLastRow = -1;
     int m_pressRow = -1;

@@ -471,6 +471,8 @@ bool ActionPLC::readUploadedProgram(QStringList &lines, QStringList &config, QSt
         if (specificPLC *plc = specificPLC::instance()) {
             PlcUploadSectionSink sink(*plc);
             held.applyTo(sink);
+            if (!config.isEmpty())
+                plc->takeSystemParameterList(config);
         }
     }
     return true;
@@ -487,8 +489,14 @@ void ActionPLC::readProgramActionSlot()
     } else {
         // The communication settings come first; reading may make the project.
         m_window->actionTool()->commConfig()->trigger();
-        if (!project::instance())
+        if (!project::instance()) {
+            // Without the settings dialog nothing made one: the user learns why nothing
+            // was read rather than seeing nothing happen.
+            tv::ui::information(m_window, tr("Tip"),
+                                tr("No project is open. Create or open the project of the PLC "
+                                   "first, then read its program."));
             return;
+        }
     }
     std::unique_ptr<PlcReadDialog> dialog = m_dialogs.read(m_window);
     dialog->applySelectionMode(0);
@@ -568,9 +576,11 @@ void ActionPLC::verifyActionSlot()
         programResult = compareProgramListings(listing, lines) ? QObject::tr("fit")
                                                                : QObject::tr("inconformity");
     }
-    // The system parameter dialog that would compare the parameters is not built yet, so
-    // the parameters are never reported as fitting.
-    parameterResult = QObject::tr("inconformity");
+    if (scope & 2) {
+        const specificPLC *plc = specificPLC::instance();
+        parameterResult = plc && plc->systemParameterMatches(config) ? QObject::tr("fit")
+                                                                     : QObject::tr("inconformity");
+    }
     PlcVerifyResultDialog *results = m_dialogs.verifyResult();
     results->clearResults();
     results->setResults(scope, programResult, parameterResult);

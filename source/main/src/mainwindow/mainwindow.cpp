@@ -197,7 +197,10 @@ MainWindow::MainWindow(QWidget *parent)
     // The controller's run state may change in the communication thread; the label
     // is set on this thread.
     PLC::setRunLabelHandler([this](bool running) {
-        QMetaObject::invokeMethod(this, [this, running] { setPlcRunLabel(running); });
+        QMetaObject::invokeMethod(this, [this, running] {
+            if (!isOnlineActionChecked(OnlineAction::Simulation))
+                setPlcRunLabel(running);
+        });
     });
     communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
     tvlink::setEthernetTargetProvider([this](QString &ip, int &port) { ethernetTarget(ip, port); });
@@ -432,6 +435,11 @@ void MainWindow::createSimulatorPanel()
     });
     connect(m_simulatorPanel.data(), &simulatePLCStateDlg::showFaultDiagnosis, &m_actionDebug,
             &ActionDebug::faultDiagnosisActionSlot);
+    // While simulating, the status bar shows the simulated controller's state.
+    connect(m_simulatorPanel.data(), &simulatePLCStateDlg::runStateChanged, this, [this](bool run) {
+        if (isOnlineActionChecked(OnlineAction::Simulation))
+            setPlcRunLabel(run);
+    });
 }
 
 void MainWindow::showSimulatorPanel(bool start)
@@ -456,6 +464,9 @@ void MainWindow::showProjectContent(const project &p)
         plc->setModel(p.plcType(), p.plcUID());
         if (!plc->configWorkbookLoaded())
             m_outputDock->appendMessage(plc->configWorkbookError());
+        // No project file holds system parameters of its own: every project carries the
+        // model's, so that a download has the model's program capacity.
+        plc->setSystemParameter(plc->defaultSystemParameter());
     }
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();

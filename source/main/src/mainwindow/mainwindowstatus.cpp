@@ -3,6 +3,7 @@
 
 #include "plc.h"
 #include "project.h"
+#include "simulateplcstatedlg.h"
 
 #include <QAction>
 #include <QLabel>
@@ -147,8 +148,13 @@ void MainWindow::setOnlineStatusBar(bool online)
     QStatusBar *bar = statusBar();
     if (online) {
         setRole(bar, QPalette::Window, kOnline);
-        specificPLC *plc = specificPLC::instance();
-        setPlcRunLabel(plc && plc->isPLCRun());
+        // Simulating, the controller shown is the simulated one, not the one on the link.
+        if (isOnlineActionChecked(OnlineAction::Simulation)) {
+            setPlcRunLabel(m_simulatorPanel && m_simulatorPanel->isRunChecked());
+        } else {
+            specificPLC *plc = specificPLC::instance();
+            setPlcRunLabel(plc && plc->isPLCRun());
+        }
         m_plcStateLabel->show();
         return;
     }

@@ -123,6 +123,7 @@ void programWnd::buildWidgets(const QString &programName)
     layout->setSpacing(0);
     auto *bar = new WScrollBar(m_ladderPane);
     m_tableView = new programTableView(bar, programName, m_ladderPane);
+    m_tableView->setClosingSteps([this] { return closingSteps(); });
     layout->addWidget(m_tableView);
     layout->addWidget(bar);
     m_ladderPane->setWindowTitle(m_tableView->windowTitle());

@@ -124,6 +124,9 @@ private:
     bool compileToList(QStringList &out);
     void reportStepCount(const QStringList &lines);
     int countSteps() const;
+    // Steps the listing adds beyond the program's own lines: the FEND closing the last
+    // main or extension program and, for the main program, the END of the download.
+    int closingSteps() const;
     // The main program that is the last program, or the last extension program: the
     // step list closes it with "FEND".
     bool isLastOfItsKind() const;

@@ -238,7 +238,10 @@ void programWnd::reportStepCount(const QStringList &lines)
         break;
     default: break;
     }
-    m_stepCount = countSteps();
+    // The count the download sends: the main program's share carries its END.
+    m_stepCount = countSteps() + (m_programType == MainProgram && isLastOfItsKind()
+                                      ? stepsOfLine(QStringLiteral("END"))
+                                      : 0);
     if (g_outputDock)
         g_outputDock->appendToLastLine(tr("(%1 Step)").arg(m_stepCount));
 }
@@ -267,6 +270,14 @@ int programWnd::stepsOfLine(const QString &line)
     case 113: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;
     default: return d->stepCount();
     }
+}
+
+int programWnd::closingSteps() const
+{
+    if ((m_programType != MainProgram && m_programType != ExtensionProgram) || !isLastOfItsKind())
+        return 0;
+    const int fend = stepsOfLine(QStringLiteral("FEND"));
+    return m_programType == MainProgram ? fend + stepsOfLine(QStringLiteral("END")) : fend;
 }
 
 int programWnd::countSteps() const

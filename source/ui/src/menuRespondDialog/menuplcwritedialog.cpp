@@ -80,12 +80,15 @@ void MenuPLCWriteDialog::buildItemTree()
     auto *picture = new QLabel(this);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/write_project.png")));
 
-    m_paramAndProgram = new QPushButton(tr("Parameter and Program"), this);
-    m_paramAndProgram->setFixedWidth(120);
-    m_selectAll = new QPushButton(tr("Select All"), this);
-    m_selectAll->setFixedWidth(80);
-    m_selectionCancel = new QPushButton(tr("Selection Cancel"), this);
-    m_selectionCancel->setFixedWidth(80);
+    // The buttons keep their widths, widened where the text needs more.
+    const auto sized = [this](const QString &text, int width) {
+        auto *b = new QPushButton(text, this);
+        b->setFixedWidth(qMax(width, b->sizeHint().width()));
+        return b;
+    };
+    m_paramAndProgram = sized(tr("Parameter and Program"), 120);
+    m_selectAll = sized(tr("Select All"), 80);
+    m_selectionCancel = sized(tr("Selection Cancel"), 80);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_paramAndProgram, 1, Qt::AlignLeft);
     buttons->addWidget(m_selectAll, 1, Qt::AlignCenter);
@@ -174,13 +177,19 @@ void MenuPLCWriteDialog::buildItemTree()
 
     const QString unit = rz50Series ? QStringLiteral("(Byte)") : QStringLiteral("(Step)");
     auto *sizes = new QGridLayout;
-    sizes->setSpacing(0);
+    // The column headers stand apart: each a column of its own, with room between.
+    sizes->setVerticalSpacing(0);
+    sizes->setHorizontalSpacing(24);
+    // Centred over the figures below them.
+    const auto header = [this](const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    sizes->addWidget(header(rz50Series ? tr("Program Size (Byte)") : tr("Program Size (Step)")), 0,
+                     1);
     sizes->addWidget(
-        new QLabel(rz50Series ? tr("Program Size (Byte)") : tr("Program Size (Step)"), this), 0, 1);
-    sizes->addWidget(
-        new QLabel(rz50Series ? tr("MAX Program Size (Byte)") : tr("MAX Program Size (Step)"),
-                   this),
-        0, 2);
+        header(rz50Series ? tr("MAX Program Size (Byte)") : tr("MAX Program Size (Step)")), 0, 2);
     sizes->addWidget(new QLabel(rz50Series ? tr("Reality Program Size (Byte)")
                                            : tr("Reality Program Size (Step)"),
                                 this),
@@ -198,10 +207,8 @@ void MenuPLCWriteDialog::buildItemTree()
     sizes->addWidget(m_runToStop, 0, 4, 1, 2);
     sizes->addWidget(m_stopToRun, 1, 4, 1, 2);
 
-    m_execute = new QPushButton(tr("Execute"), this);
-    m_execute->setFixedWidth(120);
-    m_close = new QPushButton(tr("Close"), this);
-    m_close->setFixedWidth(120);
+    m_execute = sized(tr("Execute"), 120);
+    m_close = sized(tr("Close"), 120);
     auto *bottom = new QHBoxLayout;
     bottom->addSpacing(550);
     bottom->addWidget(m_execute);
@@ -505,7 +512,29 @@ void MenuPLCWriteDialog::setExtensionBlockList(const QStringList &program)
 void MenuPLCWriteDialog::setProgramSize(int size)
 {
     m_programSize = size;
+    // The size shown is the count the download sends: the listing encoded as the write
+    // encodes it. A listing that does not encode keeps the caller's count; the write
+    // reports it.
+    int sent = 0;
+    if (downloadSize(sent))
+        m_programSize = sent;
     showProgramSize(isChecked(ProgramBox));
+}
+
+bool MenuPLCWriteDialog::downloadSize(int &size) const
+{
+    if (m_program.isEmpty())
+        return false;
+    QStringList program = m_program, texts;
+    MenuPLCWriteImages images(workFolder());
+    const bool built = images.buildProgramImage(program, texts, size, nullptr) ==
+                       MenuPLCWriteImages::ProgramImage::Built;
+    // The write encodes from an empty constant pool again.
+    specificPLC *plc = specificPLC::instance();
+    if (plc && plc->isRZ50Series())
+        if (ConstantPool *pool = plc->constantPool())
+            pool->reset();
+    return built;
 }
 
 void MenuPLCWriteDialog::showProgramSize(bool programSelected)
@@ -771,12 +800,21 @@ void MenuPLCWriteDialog::writeProgramSlot()
     project *p = project::instance();
     if (!plc || !link || !p)
         return;
+    const bool program = isChecked(ProgramBox);
+    // A program the capacity cannot hold is refused before the first frame: the
+    // controller would take it and keep nothing.
+    if (program) {
+        int sent = 0;
+        if (downloadSize(sent))
+            m_programSize = sent;
+        if (!checkProgramCapacity())
+            return;
+    }
     if (isChecked(DataBlockBox)) {
         m_dataBlocks.clear();
         m_guarded = false;
         buildDataBlockDownload(m_dataBlocks, m_guarded);
     }
-    const bool program = isChecked(ProgramBox);
     if (plc->isNewPLCFirmware()) {
         delete m_check;
         if (isChecked(DataBlockBox) && m_guarded) {

@@ -66,8 +66,11 @@ public:
 
     void setExtensionBlockList(const QStringList &program);
     QStringList extensionBlockList() const { return m_program; }
+    // Shows the count the download sends for the listing (size when it does not encode).
     void setProgramSize(int size);
     int programSize() const { return m_programSize; }
+    // The count the download sends for the listing; false when it does not encode.
+    bool downloadSize(int &size) const;
     void applySelectionMode(int mode);
     int selectionMode() const { return m_selectionMode; }
     void setPasswordInfo(int mode, const QString &scrambledPassword);

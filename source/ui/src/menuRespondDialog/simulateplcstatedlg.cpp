@@ -132,6 +132,7 @@ void simulatePLCStateDlg::runOrStopPLCSlot(bool flag)
         showErrorFree(true);
     }
     m_runLamp->setStyleSheet(flag ? litStyle() : offStyle());
+    emit runStateChanged(flag);
 }
 
 void simulatePLCStateDlg::errorStateSlot()

@@ -39,6 +39,8 @@ public:
 signals:
     void dlgClose();
     void showFaultDiagnosis();
+    // The switch took the simulated controller to RUN (true) or STOP.
+    void runStateChanged(bool run);
 
 public slots:
     void runOrStopPLCSlot(bool flag);

@@ -1,0 +1,638 @@
+// The main road as a new user walks it, for one model of each family: File > New, a
+// program typed into the ladder view, Compile, PLC Write, Run, monitoring, PLC Read into
+// another new project, Verify and Simulate, against the controller emulator over TCP.
+// With TOLVEX_ROAD_SHOTS set, the main window is kept as a picture at each stage in that
+// folder (tests/road/screenshot.sh runs it under a virtual X server).
+#include "../shell/shellfixture.h"
+
+#include "actiondebug.h"
+#include "actionfile.h"
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "communication.h"
+#include "controller.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "ladderdata.h"
+#include "linksettings.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "menuplcwritedialog.h"
+#include "middlewin.h"
+#include "newprojectdlg.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "programtableview.h"
+#include "programwnd.h"
+#include "project.h"
+#include "readprojectdlg.h"
+#include "scriptedinteraction.h"
+#include "simthread.h"
+#include "simulateplcstatedlg.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "verifyprojectdlg.h"
+#include "verifyresultdlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+
+namespace {
+
+// The program as the user types it, one instruction per key press and dialog.
+const QStringList kTyped{"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"};
+
+programWnd *mainProgram(MainWindow &w)
+{
+    return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+}
+
+QPushButton *buttonOf(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// Runs the event loop until the dialog closed (or a generous bound passed); the result
+// the dialog ended with.
+int waitClosed(QDialog *d, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (d->isVisible() && t.elapsed() < ms)
+        QTest::qWait(10);
+    return d->isVisible() ? -1 : d->result();
+}
+
+// A transfer's progress window, as the user lets it run: it stays until the run closes
+// it; once the link stopped without that, the user closes it.
+void answerProgress(tvtest::ScriptedInteraction &ui)
+{
+    ui.answerDialog([](QDialog *d) {
+        d->show();
+        communication *link = communication::instance();
+        QElapsedTimer total, idle;
+        total.start();
+        idle.start();
+        while (d->isVisible() && total.elapsed() < 30000) {
+            QTest::qWait(10);
+            if (link->isRunning() || link->isWaiting())
+                idle.restart();
+            else if (idle.elapsed() > 1500)
+                d->reject();
+        }
+        return d->result();
+    });
+}
+
+// What MAIN's ladder view holds, as the list the converter makes of it.
+QStringList programList(MainWindow &w)
+{
+    programWnd *p = mainProgram(w);
+    if (!p || p->getCodeMode() != 0)
+        return {QStringLiteral("<not ladder>")};
+    QStringList lines;
+    if (!p->getTableView()->convertToStl(lines, false))
+        return {QStringLiteral("<does not convert>")};
+    QStringList out;
+    for (const QString &line : lines) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty() && !simple.startsWith(QLatin1String("//")))
+            out << simple;
+    }
+    return out;
+}
+
+instructionBaseClass *elementOf(MainWindow &w, const QString &line)
+{
+    programWnd *p = mainProgram(w);
+    ladderData *grid = p && p->getTableView() ? p->getTableView()->getNetworkData() : nullptr;
+    if (!grid)
+        return nullptr;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            if (const ladderCell *cell = grid->cellAt(r, c))
+                if (instructionBaseClass *e = cell->element())
+                    if (e->definition() &&
+                        (QStringList{e->definition()->mnemonic()} + e->operands()).join(' ') ==
+                            line)
+                        return e;
+    return nullptr;
+}
+
+} // namespace
+
+// PLC Write of parameters and program through the menu; the dialog's shown size.
+bool writeThroughMenu(MainWindow &w, QString *shownSize = nullptr)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *write = qobject_cast<MenuPLCWriteDialog *>(d);
+        if (!write)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        if (shownSize)
+            *shownSize = write->programSizeLabel()->text();
+        answerProgress(ui);
+        write->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->writeAction->trigger();
+    return w.outputDock()->messages().contains(QStringLiteral("Download succeed ."));
+}
+
+// PLC Read of parameters and program into the open project through the menu.
+bool readThroughMenu(MainWindow &w)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *read = qobject_cast<readProjectDlg *>(d);
+        if (!read)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        answerProgress(ui);
+        read->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->readAction->trigger();
+    return w.outputDock()->messages().contains(QStringLiteral("Upload succeed ."));
+}
+
+// PLC > Verify of parameters and program; the two outcomes of the result dialog.
+QStringList verifyThroughMenu(MainWindow &w)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *verify = qobject_cast<verifyProjectDlg *>(d);
+        if (!verify)
+            return int(QDialog::Rejected);
+        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+        answerProgress(ui);
+        verify->executeButton()->click();
+        return waitClosed(d);
+    });
+    w.actionPlc()->verifyAction->trigger();
+    auto *results = w.findChild<verifyResultDlg *>();
+    if (!results || !QTest::qWaitFor([results] { return results->isVisible(); }))
+        return {QStringLiteral("<no result>")};
+    QStringList outcome;
+    for (int r = 0; r < 2; ++r)
+        outcome << (results->table()->item(r, 4) ? results->table()->item(r, 4)->text()
+                                                 : QString());
+    results->hide();
+    return outcome;
+}
+
+// The running program with its link on the controller emulator, and the user's ways of
+// making a project and typing a program.
+class RoadShell
+{
+public:
+    RoadShell()
+        : m_fast(std::make_unique<linktest::FastTimings>())
+        , m_controller(std::make_unique<Controller>())
+        , m_server(std::make_unique<tvemu::TcpEmulator>(m_controller.get()))
+    {
+        m_server->start();
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        m_shell = std::make_unique<shelltest::Shell>();
+        // On screen, as the user has it.
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+    }
+    ~RoadShell()
+    {
+        m_shell.reset();
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        m_server.reset();
+    }
+    MainWindow &window() { return m_shell->window(); }
+    shelltest::Shell &shell() { return *m_shell; }
+    Controller &controller() { return *m_controller; }
+
+    // File > New, the dialog filled in as the user would; the link goes over Ethernet.
+    bool newProject(const QString &name, const QString &model)
+    {
+        tvtest::ScriptedInteraction ui;
+        const QString folder = m_shell->home().path("projects");
+        QDir().mkpath(folder);
+        bool filled = false;
+        ui.answerDialog([&](QDialog *d) {
+            if (!qobject_cast<newProjectDlg *>(d))
+                return int(QDialog::Rejected);
+            d->show();
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            QLineEdit *nameEdit = edits.value(0);
+            QLineEdit *folderEdit = edits.value(1);
+            nameEdit->clear();
+            QTest::keyClicks(nameEdit, name);
+            folderEdit->setText(folder);
+            const QList<QComboBox *> boxes = d->findChildren<QComboBox *>();
+            QComboBox *family = boxes.value(0), *type = boxes.value(1);
+            family->setCurrentIndex(family->findText(QStringLiteral("RZ series")));
+            type->setCurrentIndex(type->findText(model));
+            filled = type->currentText() == model;
+            buttonOf(d, QStringLiteral("Confirm"))->click();
+            return d->result();
+        });
+        window().actionFile()->newAction()->trigger();
+        QCoreApplication::processEvents();
+        if (communication *link = communication::instance())
+            link->setLinkType(4);
+        return filled && project::instance() && project::instance()->plcType() == model;
+    }
+
+    // A letter key into the ladder view opens the instruction dialog with that letter;
+    // the rest of the line is typed there and Return closes it.
+    static void typeLine(tvtest::ScriptedInteraction &ui, QWidget *view, const QString &line)
+    {
+        ui.answerDialog([line](QDialog *d) {
+            d->show();
+            QLineEdit *edit = d->findChild<QLineEdit *>();
+            if (!edit)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(edit, line.mid(edit->text().size()));
+            QTest::keyClick(edit, Qt::Key_Return);
+            return waitClosed(d, 2000);
+        });
+        QTest::keyClick(view, Qt::Key(line.at(0).toUpper().unicode()));
+    }
+
+    // Types the lines into MAIN's ladder view; after each output the cursor goes down to
+    // the first column of the next rung, with the arrow keys.
+    bool typeProgram(const QStringList &lines)
+    {
+        programWnd *main = mainProgram(window());
+        programTableView *table = main ? main->getTableView() : nullptr;
+        if (!table)
+            return false;
+        tvtest::ScriptedInteraction ui;
+        table->setFocus();
+        for (const QString &line : lines) {
+            typeLine(ui, table, line);
+            if (ui.pendingAnswers() != 0)
+                return false;
+            if (!line.startsWith(QLatin1String("OUT")))
+                continue;
+            const int rung = table->currentDataRow();
+            while (table->currentDataRow() == rung ||
+                   table->getNetworkData()->rowAt(table->currentDataRow())->kind() ==
+                       ladderRow::Header) {
+                const int before = table->currentDataRow();
+                QTest::keyClick(table, Qt::Key_Down);
+                if (table->currentDataRow() == before)
+                    return false;
+            }
+            while (table->currentDataColumn() > 1)
+                QTest::keyClick(table, Qt::Key_Left);
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+};
+
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RoadShell> m_road;
+    QString m_shots;
+    QString m_model;
+    int m_shot = 0;
+
+    MainWindow &window() { return m_road->window(); }
+
+    void keep(const QString &stage)
+    {
+        if (m_shots.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(m_shots);
+        const QString file = QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
+                                                        .arg(m_model)
+                                                        .arg(++m_shot, 2, 10, QChar('0'))
+                                                        .arg(stage));
+        window().grab().save(file);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_shots = qEnvironmentVariable("TOLVEX_ROAD_SHOTS");
+        registerProgramWindow();
+    }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init()
+    {
+        m_road = std::make_unique<RoadShell>();
+        m_shot = 0;
+    }
+    void cleanup() { m_road.reset(); }
+
+    void road_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("capacity"); // the controller's program capacity in steps
+        QTest::newRow("RZ30") << "RZ30" << 64000;
+        QTest::newRow("RZ50") << "RZ50" << 1024000;
+        QTest::newRow("RZ60") << "RZ60" << 4096000;
+    }
+    void road()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, capacity);
+        m_model = model;
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        cfg.capacitySteps = qMin(capacity, 128000); // the most the parameter word holds
+        Controller &controller = m_road->controller();
+        controller.reset(cfg);
+        // The downloaded program's logic as the controller would run it: Y0 follows X0.
+        controller.setScan([](Controller &c) {
+            c.setDevice(QStringLiteral("Y"), 0, c.device(QStringLiteral("X"), 0));
+        });
+
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Road") + model, model));
+        programWnd *main = mainProgram(w);
+        if (!main && isRZ50Series())
+            QSKIP("An RZ50-series project keeps MAIN in a function-block window, which the "
+                  "program does not have yet: there is nothing to type the program into.");
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QWidget *view = main->getTableView();
+        QVERIFY(view && view->isVisible());
+        keep(QStringLiteral("new-project"));
+
+        QVERIFY(m_road->typeProgram(kTyped));
+        QCOMPARE(programList(w).join(QLatin1Char('|')), kTyped.join(QLatin1Char('|')));
+        keep(QStringLiteral("typed"));
+
+        // Compile
+        w.actionPlc()->compileAction->trigger();
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        keep(QStringLiteral("compiled"));
+
+        // PLC Write: parameter and program.
+        {
+            tvtest::ScriptedInteraction ui;
+            QString shownSize, shownCapacity;
+            ui.answerDialog([&](QDialog *d) {
+                d->show();
+                auto *write = qobject_cast<MenuPLCWriteDialog *>(d);
+                if (!write)
+                    return int(QDialog::Rejected);
+                buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+                shownSize = write->programSizeLabel()->text();
+                shownCapacity = write->capacityLabel()->text();
+                keepDialog(d, QStringLiteral("plc-write"));
+                answerProgress(ui);
+                write->executeButton()->click();
+                return waitClosed(d);
+            });
+            w.actionPlc()->writeAction->trigger();
+            QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
+            QCOMPARE(shownCapacity.toInt(), capacity);
+            QVERIFY(shownSize.toInt() > 0);
+            QVERIFY(controller.writeCompleteCount() > 0);
+        }
+        keep(QStringLiteral("written"));
+
+        // Run, then monitoring: the controller's X0 on turns its Y0 on.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes);
+            w.actionPlc()->runAction->trigger();
+            QVERIFY(controller.running());
+        }
+        ActionDebug *debug = w.actionDebug();
+        debug->monitoringAction->setChecked(true);
+        QVERIFY(debug->monitoringAction->isChecked());
+        instructionBaseClass *coil = elementOf(w, QStringLiteral("OUT Y0"));
+        QVERIFY(coil);
+        QTRY_VERIFY_WITH_TIMEOUT(communication::instance()->isRunning(), 5000);
+        // The value the view shows beside the coil.
+        const auto shown = [coil] {
+            QStringList values;
+            coil->getMonitorValues(values);
+            return values.join(QLatin1Char(','));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("0"), 10000);
+        controller.setDevice(QStringLiteral("X"), 0, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("1"), 10000);
+        keep(QStringLiteral("monitoring"));
+        debug->monitoringAction->setChecked(false);
+        QTRY_VERIFY(!communication::instance()->isRunning());
+
+        // PLC Read into a new project gives the same list back.
+        const QStringList written = programList(w);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No); // the first project is not saved
+            QVERIFY(m_road->newProject(QStringLiteral("Back") + model, model));
+        }
+        QCOMPARE(programList(w), QStringList());
+        QVERIFY2(readThroughMenu(w), qPrintable(w.outputDock()->messages().join('\n')));
+        QCOMPARE(programList(w).join(QLatin1Char('|')), written.join(QLatin1Char('|')));
+        keep(QStringLiteral("read-back"));
+
+        // Verify right after the read: program and configuration conform.
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        keep(QStringLiteral("verified"));
+
+        // Simulate: Y0 follows X0, D10 becomes 5.
+        debug->simulatingAction->setChecked(true);
+        QVERIFY(debug->simulatingAction->isChecked());
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        QTRY_VERIFY(sim->scanCount() > 2);
+        auto read = [sim](const char *letter, int number) {
+            qint32 v = 0;
+            sim->readDevice(QString::fromLatin1(letter), number, 1, &v);
+            return v & 0xFFFF;
+        };
+        QCOMPARE(read("Y", 0), 0);
+        // What the view shows beside the coil and the move, from the simulator's memory.
+        const auto shownBy = [&w](const QString &line) {
+            QStringList values;
+            if (instructionBaseClass *e = elementOf(w, line))
+                e->getMonitorValues(values);
+            return values.join(QLatin1Char(','));
+        };
+        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("0"));
+        const qint32 on = 1, off = 0;
+        sim->writeDevice(QStringLiteral("X"), 0, 1, &on);
+        QTRY_COMPARE(read("Y", 0), 1);
+        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("1"));
+        sim->writeDevice(QStringLiteral("X"), 1, 1, &on);
+        QTRY_COMPARE(read("D", 10), 5);
+        QTRY_COMPARE(shownBy(QStringLiteral("MOV K5 D10")).section(QLatin1Char(','), -1),
+                     QString("5"));
+        keep(QStringLiteral("simulating"));
+        sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
+        QTRY_COMPARE(read("Y", 0), 0);
+        debug->simulatingAction->setChecked(false);
+    }
+
+private:
+    void keepDialog(QDialog *d, const QString &stage)
+    {
+        if (m_shots.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(m_shots);
+        d->grab().save(QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
+                                                  .arg(m_model)
+                                                  .arg(++m_shot, 2, 10, QChar('0'))
+                                                  .arg(stage)));
+    }
+};
+
+// Faults found on the road, each where the user meets it.
+class TestRoadFaults : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+private slots:
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    // A new project and an opened one (no file holds system parameters) carry the
+    // model's program capacity, so that the write dialog does not refuse every program.
+    void projectsCarryTheModelCapacity()
+    {
+        specificPLC *plc = specificPLC::instance();
+        plc->setSystemParameter(SystemParameter());
+        QVERIFY(m_road->newProject(QStringLiteral("Fresh"), QStringLiteral("RZ30")));
+        SystemParameter p;
+        plc->getSystemParameter(p);
+        QCOMPARE(p.programCapacity(), 64000);
+        QCOMPARE(p.latchStart(0), 500);
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        m_road->window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        plc->setSystemParameter(SystemParameter());
+        const QString path = m_road->shell().home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        plc->getSystemParameter(p);
+        QCOMPARE(p.programCapacity(), 64000);
+    }
+
+    // PLC Read into the open project replaces its MAIN with the controller's program,
+    // and Verify right afterwards finds program and configuration conforming.
+    void readIntoTheOpenProject()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Open"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        QVERIFY(m_road->typeProgram({"LD X2", "OUT Y2"}));
+        QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0", "LD X2", "OUT Y2"}));
+        QVERIFY(readThroughMenu(w));
+        QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0"}));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
+    // Compile, the status bar and the Write dialog give one program count: the one the
+    // download sends.
+    void oneProgramCount()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Count"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
+        w.actionPlc()->compileAction->trigger();
+        QString compiled;
+        for (const QString &line : w.outputDock()->messages()) {
+            const int at = line.indexOf(QLatin1String("Step)"));
+            if (at > 0)
+                compiled = line.mid(line.lastIndexOf(QLatin1Char('('), at) + 1).section(' ', 0, 0);
+        }
+        const QString status =
+            w.statusTexts().at(4).section(QLatin1Char('/'), 1).section(' ', 0, 0);
+        QString written;
+        QVERIFY(writeThroughMenu(w, &written));
+        QCOMPARE(compiled, written);
+        QCOMPARE(status, written);
+    }
+
+    // PLC Read with no project open tells the user why nothing was read.
+    void readWithoutProjectSaysWhy()
+    {
+        QVERIFY(!project::instance());
+        tvtest::ScriptedInteraction ui;
+        m_road->window().actionPlc()->readAction->trigger();
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"No project is open. Create or open the project of the PLC first, "
+                             "then read its program."});
+        QVERIFY(!project::instance());
+    }
+
+    // Simulating, the status bar shows the simulated controller's RUN and STOP, as the
+    // panel does, whatever the controller on the link is doing.
+    void simulatingStatusBarFollowsThePanel()
+    {
+        MainWindow &w = m_road->window();
+        m_road->controller().setRunning(false);
+        QVERIFY(m_road->newProject(QStringLiteral("Sim"), QStringLiteral("RZ30")));
+        ActionDebug *debug = w.actionDebug();
+        debug->simulatingAction->setChecked(true);
+        QVERIFY(debug->simulatingAction->isChecked());
+        simulatePLCStateDlg *panel = simulatePLCStateDlg::current();
+        QVERIFY(panel && panel->isVisible());
+        QVERIFY(panel->isRunChecked());
+        QCOMPARE(w.statusTexts().at(1), QString("RUN"));
+        QRadioButton *stop = nullptr;
+        for (QRadioButton *b : panel->findChildren<QRadioButton *>())
+            if (b->text() == QLatin1String("STOP"))
+                stop = b;
+        QVERIFY(stop);
+        stop->click();
+        QCOMPARE(w.statusTexts().at(1), QString("STOP"));
+        debug->simulatingAction->setChecked(false);
+    }
+};
+
+TV_TEST_CLASS(TestMainRoad)
+TV_TEST_CLASS(TestRoadFaults)
+#include "tst_mainroad.moc"
