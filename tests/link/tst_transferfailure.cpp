@@ -41,12 +41,18 @@ void configure(specificPLC *plc)
     plc->setCom0ProtocolType(0);
 }
 
-// The progress window as a user who only watches it: shown, and closed by nobody but
-// the run. Reports whether it closed within the wait.
-std::shared_ptr<bool> watchProgress(tvtest::ScriptedInteraction &ui)
+struct Watch
 {
-    auto closed = std::make_shared<bool>(false);
-    ui.answerDialog([closed](QDialog *d) {
+    bool done = false;   // the progress window came and went
+    bool closed = false; // it was closed by the run, not by the end of the wait
+};
+
+// The progress window as a user who only watches it: shown, and closed by nobody but
+// the run.
+std::shared_ptr<Watch> watchProgress(tvtest::ScriptedInteraction &ui)
+{
+    auto watch = std::make_shared<Watch>();
+    ui.answerDialog([watch](QDialog *d) {
         if (!qobject_cast<TransferProgressDlg *>(d))
             return int(QDialog::Rejected);
         d->show();
@@ -54,11 +60,12 @@ std::shared_ptr<bool> watchProgress(tvtest::ScriptedInteraction &ui)
         waited.start();
         while (d->isVisible() && waited.elapsed() < 20000)
             QTest::qWait(10);
-        *closed = !d->isVisible();
+        watch->closed = !d->isVisible();
+        watch->done = true;
         d->hide();
         return d->result();
     });
-    return closed;
+    return watch;
 }
 
 } // namespace
@@ -128,7 +135,7 @@ private slots:
         m_controller.addFault(Fault(Fault::Silence, frame, -1));
 
         tvtest::ScriptedInteraction ui;
-        const std::shared_ptr<bool> closed = watchProgress(ui);
+        const std::shared_ptr<Watch> watch = watchProgress(ui);
         int result = -1;
         if (transfer == QLatin1String("write")) {
             MenuPLCWriteDialog dlg(QStringLiteral("PLC Programma Write"), nullptr);
@@ -137,19 +144,22 @@ private slots:
             dlg.applySelectionMode(1);
             dlg.setPasswordInfo(0, QString());
             dlg.executeButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
             result = dlg.result();
         } else if (transfer == QLatin1String("read")) {
             readProjectDlg dlg(QStringLiteral("Read Program"), nullptr);
             dlg.applySelectionMode(1);
             dlg.executeButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
             result = dlg.result();
         } else {
             verifyProjectDlg dlg(nullptr);
             dlg.paramAndProgramSlot();
             dlg.executeButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
             result = dlg.result();
         }
-        QVERIFY2(*closed, qPrintable(ui.messageTexts().join('|')));
+        QVERIFY2(watch->closed, qPrintable(ui.messageTexts().join('|')));
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!link->isRunning());
         QTRY_COMPARE(m_failures, QList<int>{3}); // no answer from the controller
