@@ -113,12 +113,20 @@ int PLC::getSendFrame(char *buffer, int &length)
 
 int PLC::addrMerge(QList<VARIABLE> &list)
 {
-    return m_lib->addrMerge ? m_lib->addrMerge(list) : 0;
+    if (!m_lib->addrMerge)
+        return 0;
+    const int entries = m_lib->addrMerge(list);
+    plclib::own(list);
+    return entries;
 }
 
 int PLC::addrUpdate(QList<VARIABLE> &list)
 {
-    return m_lib->addrUpdate ? m_lib->addrUpdate(list) : 0;
+    if (!m_lib->addrUpdate)
+        return 0;
+    const int entries = m_lib->addrUpdate(list);
+    plclib::own(list);
+    return entries;
 }
 
 void PLC::readRunState()
@@ -209,6 +217,7 @@ int PLC::informationReading(QStringList *out)
     if (!m_lib->informationReading || !out)
         return 0;
     m_lib->informationReading(*out);
+    plclib::own(*out);
     return out->size();
 }
 
@@ -302,11 +311,14 @@ int PLC::getEtherCatData(EtherCATInfo_RENI *out)
     if (!m_lib->getEtherCatData || !out)
         return 0;
     m_lib->getEtherCatData(*out);
+    plclib::own(*out);
     return 1;
 }
 
 void PLC::PDOMonitorData(bool keepTable, PDOWriteData &data)
 {
-    if (m_lib->pdoMonitorData)
+    if (m_lib->pdoMonitorData) {
         m_lib->pdoMonitorData(keepTable, data);
+        plclib::own(data);
+    }
 }

@@ -48,6 +48,7 @@ int PLC::dealRcvData(char *reply, int length)
     QStringList report;
     const int result =
         m_lib->dealRcvFrame ? m_lib->dealRcvFrame(reply, length, &report) : SEND_ERROR;
+    plclib::own(report);
     const QString shown = isPasswordOperation(m_communicateType.load())
                               ? QStringLiteral("<%1 lines hidden>").arg(report.size())
                               : report.join(QLatin1Char(','));

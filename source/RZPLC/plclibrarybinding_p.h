@@ -3,6 +3,8 @@
 #pragma once
 
 #include "vl408/vl408interface.h"
+#include "vl408/vl408pdo.h"
+#include "vl408/vl408variable.h"
 #include "enirecords.h"
 
 #include <QLibrary>
@@ -44,3 +46,69 @@ struct PlcLibraryBinding
     vl408::GetEtherCatDataFn getEtherCatData = nullptr;
     vl408::PDOMonitorDataFn pdoMonitorData = nullptr;
 };
+
+// Text the library hands out may point into the library itself: the data of a literal
+// lives in its read-only segment, and copies of such a string share that data. The
+// library is unloaded with the controller model object while status lines, diagnosis
+// values and dialogs may still hold its text, so every string that crosses back is given
+// data of its own before the program sees it.
+namespace plclib {
+
+inline void own(QString &text)
+{
+    if (!text.isNull())
+        text = QString(text.constData(), text.size());
+}
+
+inline void own(QStringList &lines)
+{
+    for (QString &line : lines)
+        own(line);
+}
+
+inline void own(QList<VARIABLE> &list)
+{
+    for (VARIABLE &v : list) {
+        own(v.name);
+        own(v.indexName);
+    }
+}
+
+inline void own(PDOWriteData &data)
+{
+    own(data.uid);
+}
+
+inline void own(pdo_eni_t &pdo)
+{
+    own(pdo.sm);
+    own(pdo.index);
+    own(pdo.name);
+    for (entry_eni_t &e : pdo.entries)
+        for (QString *t : {&e.index, &e.subIndex, &e.bitLen, &e.name, &e.comment, &e.dataType})
+            own(*t);
+}
+
+inline void own(EtherCATInfo_RENI &info)
+{
+    for (QString *t : {&info.uid, &info.cycleTime, &info.cycleOffset, &info.cmd})
+        own(*t);
+    for (slave_eni_t &s : info.slaves) {
+        info_eni_t &i = s.info;
+        for (QString *t :
+             {&i.name, &i.physAddr, &i.autoIncAddr, &i.physics, &i.vendorId, &i.productCode,
+              &i.revisionNo, &i.operationMode, &i.slaveType, &i.slotNumber, &s.protocol,
+              &s.referenceClock, &s.cycleTime0, &s.cycleTime1, &s.shiftTime})
+            own(*t);
+        own(s.txPdo);
+        own(s.rxPdo);
+        for (module_eni_t &m : s.modules) {
+            for (QString *t : {&m.moduleIdent, &m.name, &m.type, &m.index})
+                own(*t);
+            own(m.txPdo);
+            own(m.rxPdo);
+        }
+    }
+}
+
+} // namespace plclib

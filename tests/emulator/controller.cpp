@@ -99,7 +99,7 @@ bool parseFault(const QString &text, Fault &fault)
         {"checksum", Fault::BadChecksum}, {"short", Fault::Short},
         {"truncated", Fault::Truncated},  {"oversized", Fault::Oversized},
         {"garbage", Fault::Garbage},      {"drop", Fault::Drop},
-        {"split", Fault::Split},
+        {"split", Fault::Split},          {"foreign", Fault::Foreign},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -491,6 +491,7 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
         return isText ? textFrame(data + QByteArray(2400, '0'))
                       : reply + textFrame(QByteArray(2400, '0'));
     case Fault::Garbage: return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
+    case Fault::Foreign: return isText ? QByteArray(1, ACK) : textFrame(QByteArray(200, '1'));
     }
     return reply;
 }

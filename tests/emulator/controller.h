@@ -50,6 +50,8 @@ struct Fault
         Garbage,     // bytes without STX, ending like a frame
         Drop,        // the connection is closed instead of answering
         Split,       // the reply in two parts, the second a moment later
+        Foreign,     // the answer of another request: an ACK for data, data (a frame of
+                     // 100 bytes of 11h) for an ACK
     };
     Fault() = default;
     Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0)

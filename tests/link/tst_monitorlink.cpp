@@ -153,17 +153,22 @@ private slots:
         QCOMPARE(link->lastResult(), int(PROHIBIT_READ_WRITE_REG));
     }
 
+    // A silent controller is reported as one that does not answer (3), wrong answers as
+    // incorrect data (4).
     void faultsEndMonitoringCleanly_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::newRow("silence") << int(Fault::Silence);
-        QTest::newRow("garbage") << int(Fault::Garbage);
-        QTest::newRow("bad checksum") << int(Fault::BadChecksum);
-        QTest::newRow("short") << int(Fault::Short);
+        QTest::addColumn<int>("reported");
+        QTest::newRow("silence") << int(Fault::Silence) << 3;
+        QTest::newRow("garbage") << int(Fault::Garbage) << 4;
+        QTest::newRow("bad checksum") << int(Fault::BadChecksum) << 4;
+        QTest::newRow("short") << int(Fault::Short) << 4;
+        QTest::newRow("another request's answer") << int(Fault::Foreign) << 4;
     }
     void faultsEndMonitoringCleanly()
     {
         QFETCH(int, fault);
+        QFETCH(int, reported);
         FastTimings fast;
         PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
         specificPLC *plc = scope.plc();
@@ -174,7 +179,7 @@ private slots:
         plc->addrMerge(list);
         m_controller.addFault(Fault(Fault::Kind(fault), "E001790", -1));
         link->monitorOnLine();
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{4}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{reported}, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
         m_controller.clearFaults();
         QVERIFY(link->testConnection()); // the link is usable again

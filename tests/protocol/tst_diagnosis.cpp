@@ -351,9 +351,10 @@ private slots:
         Controller c(running("RZ30"));
         c.setDevice("M", 11, 1);
         signalReadWrite s;
-        QVERIFY(s.initSignalWrite(
-            {operand("M10", "BIT", 257), operand("M11", "BIT", 2), operand("D100", "WORD", 1234),
-             operand("D200", "DWORD", 0x12345678), operand("R7", "WORD", 5)}));
+        QVERIFY(s.initSignalWrite({operand("M10", "BIT", 257), operand("M11", "BIT", 2),
+                                   operand("D100", "WORD", 1234),
+                                   operand("D200", "DWORD", 0x12345678), operand("R7", "WORD", 5),
+                                   operand("D300", "FLOAT", 0x3FC00000)})); // 1.5
         const Exchange ex = runModule(c, s);
         QCOMPARE(ex.result, int(COMM_OK));
         QCOMPARE(bodies(ex), QStringList({"E70A40", "E80B40",
@@ -368,12 +369,17 @@ private slots:
                                           "E16"
                                           "000E"
                                           "02"
-                                          "0500"}));
+                                          "0500",
+                                          "E10"
+                                          "4258"
+                                          "04"
+                                          "0000C03F"}));
         QCOMPARE(c.device("M", 10), qint64(1));
         QCOMPARE(c.device("M", 11), qint64(0));
         QCOMPARE(c.device("D", 100), qint64(1234));
         QCOMPARE(c.device("D", 201), qint64(0x1234));
         QCOMPARE(c.device("R", 7), qint64(5));
+        QCOMPARE(c.device("D", 301), qint64(0x3FC0));
         QVERIFY(!s.initSignalWrite({}));
     }
 

@@ -267,7 +267,7 @@ private slots:
         bad[bad.size() - 1] = bad.at(bad.size() - 1) == '0' ? '1' : '0';
         QCOMPARE(deal(w, bad, lines), int(READ_ERROR)); // no resend on a bad checksum
         w.etherCatConfigData("DownLoad", twoSlaves());
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < etherCatConfigWrite::MaxNakResends; ++i) {
             QCOMPARE(deal(w, QByteArray(1, vl408::NAK), lines), int(READ_OK));
             QCOMPARE(frameOf(w), QByteArray(1, vl408::ENQ));
         }
@@ -366,15 +366,20 @@ private slots:
         QCOMPARE(back.slaves.at(0).rxPdo.entries.last().index, QString("#x6009"));
     }
 
-    // Undecodable replies are asked for again, three times at most.
+    // An undecodable reply is asked for again as often as the module allows, then the
+    // transfer fails. Each read that failed goes out once more and the reply to that
+    // only rebuilds the request, so n failed reads take 2n - 1 requests.
     void undecodableRepliesEndTheUpload_data()
     {
         QTest::addColumn<QByteArray>("match");
         QTest::addColumn<int>("slaves");
-        QTest::newRow("master parameters") << QByteArray("u602000000008") << 0;
-        QTest::newRow("identity") << QByteArray("u602FFE000020") << 0;
-        QTest::newRow("second half") << QByteArray("u602012880100") << 1;
-        QTest::newRow("first half") << QByteArray("u602010000120") << 1;
+        QTest::addColumn<int>("failedReads");
+        const int retried = 1 + etherCatConfigWrite::MaxDecodeRetries;
+        QTest::newRow("master parameters") << QByteArray("u602000000008") << 0 << retried;
+        QTest::newRow("identity") << QByteArray("u602FFE000020") << 0 << retried;
+        QTest::newRow("second half") << QByteArray("u602012880100") << 1 << retried;
+        QTest::newRow("first half")
+            << QByteArray("u602010000120") << 1 << etherCatConfigWrite::MaxFirstHalfFailures;
     }
     void undecodableRepliesEndTheUpload()
     {
@@ -393,7 +398,8 @@ private slots:
         int asked = 0;
         for (const QByteArray &f : ex.frames)
             asked += f.mid(1).startsWith(match) ? 1 : 0;
-        QVERIFY2(asked >= 3 && asked <= 8, qPrintable(QString::number(asked)));
+        QFETCH(int, failedReads);
+        QCOMPARE(asked, 2 * failedReads - 1);
     }
 };
 TV_TEST_CLASS(TestEtherCatConfig)

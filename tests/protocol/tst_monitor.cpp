@@ -402,6 +402,11 @@ private slots:
             << QList<VARIABLE>{var("M", 0, 127),   var("M", 127, 127), var("M", 254, 127),
                                var("M", 381, 127), var("M", 508, 127), var("M", 635, 127),
                                var("M", 762, 127), var("M", 889, 127), var("M", 1016, 8)};
+        // 12 file registers take 24 slots: with SM8000 and M0-M999 that is 1025.
+        QList<VARIABLE> files{var("R", 0, 12)};
+        for (int m = 0; m < 1000; m += 125)
+            files << var("M", m, 125);
+        QTest::newRow("R0 x 12 and M0-M999") << files;
     }
     void listsThatDoNotFitAreRefused()
     {
@@ -759,6 +764,24 @@ private slots:
         QCOMPARE(word(m, "D", 15), 777u);
     }
 
+    // The slots behind a file register's two are rewritten in place, not over its second.
+    void indexChangeAfterAFileRegister()
+    {
+        Controller c(controllerOf("RZ30"));
+        onlineMonitor m;
+        Cycle cycle{m, c};
+        m.addrMerge({var("R", 5), var("D", 10, 1, "Z", 1, 1), var("Z", 1)});
+        cycle.settle();
+        QCOMPARE(names(m.wordEntries()), QStringList({"Z1", "R5", "D10"}));
+        c.setDevice("Z", 1, 5);
+        QCOMPARE(cycle.step(), int(READ_OK));
+        QCOMPARE(m.addressText(), QByteArray("6C81"
+                                             "C0FF"
+                                             "0500"
+                                             "1E40"
+                                             "0060"));
+    }
+
     void refusalEndsTheStep()
     {
         Controller c(controllerOf("RZ30"));
@@ -790,19 +813,38 @@ private slots:
         QCOMPARE(m.errors(), 0);
     }
 
-    void shortRepliesAreBad()
+    // Only the answer the frame asked for is taken: a reply shorter or longer than the
+    // read, or the answer of another request, stores nothing and counts as a bad reply.
+    void repliesOtherThanAskedAreBad_data()
     {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QByteArray>("match");
+        QTest::newRow("short read") << int(Fault::Short) << QByteArray("E001790");
+        QTest::newRow("oversized read") << int(Fault::Oversized) << QByteArray("E001790");
+        QTest::newRow("ACK to a read") << int(Fault::Foreign) << QByteArray("E001790");
+        QTest::newRow("data to a registration") << int(Fault::Foreign) << QByteArray("E10");
+    }
+    void repliesOtherThanAskedAreBad()
+    {
+        QFETCH(int, fault);
+        QFETCH(QByteArray, match);
         Controller c(controllerOf("RZ30"));
+        c.setDevice("D", 100, 1234);
         onlineMonitor m;
         Cycle cycle{m, c};
         m.addrMerge({var("D", 100), var("D", 101), var("M", 0, 20)});
-        cycle.settle();
-        c.addFault(Fault(Fault::Short, "E001790", 1));
+        if (match.startsWith("E001790"))
+            cycle.settle();
+        const quint32 shown = word(m, "D", 100);
         const int storeBefore = m.storeSize();
+        c.setDevice("D", 100, 4321);
+        c.addFault(Fault(Fault::Kind(fault), match, 1));
         QCOMPARE(cycle.step(), int(READ_OK));
         QCOMPARE(m.errors(), 1);
+        QCOMPARE(word(m, "D", 100), shown);
         QCOMPARE(m.storeSize(), storeBefore);
-        QCOMPARE(cycle.step(), int(READ_OK));
+        cycle.settle();
+        QCOMPARE(word(m, "D", 100), 4321u);
         QCOMPARE(m.errors(), 0);
     }
 

@@ -325,6 +325,8 @@ private slots:
         QTest::newRow("change, data")
             << 3 << data << int(COMM_OK) << QStringList{"PLC_CHANGE_PASSWORD_FAILED"};
         QTest::newRow("change, ACK") << 3 << Ack << int(CONTINUT_READ) << QStringList{};
+        QTest::newRow("change, 5 bytes of 6")
+            << 3 << data.left(5) << int(CONTINUT_READ) << QStringList{};
         QTest::newRow("change, NAK") << 3 << Nak << int(CONTINUT_READ) << QStringList{};
         QTest::newRow("change, damaged")
             << 3 << QByteArray(data).replace(4, 2, "00") << int(READ_ERROR) << QStringList{};

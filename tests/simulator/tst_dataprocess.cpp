@@ -37,6 +37,9 @@ private slots:
             {"ZRST word to bit", "D0=1 M0=1", "ZRST D0 M10", "D0=1 M0=1", 0},
             {"ZRST across 8000", "D7990=1", "ZRST D7990 D8010", "D7990=1", 0},
             {"ZRST 16 to 32-bit counter", "C199=1", "ZRST C199 C200", "C199=1", 0},
+            {"ZRST 32-bit counters clears both",
+             "C200:d=70000 C201:d=-5 C200:b=1 C201:b=1 C202:d=9", "ZRST C200 C201",
+             "C200:d=0 C201:d=0 C200:b=0 C201:b=0 C202:d=9", 0},
             {"ZRST timers clears contacts and values", "T0:b=1 T0=5 T1:b=1 T2:b=1 T2=6",
              "ZRST T0 T1", "T0:b=0 T0=0 T1:b=0 T2:b=1 T2=6", 0},
         });
@@ -52,6 +55,8 @@ private slots:
             {"SUM constant", "SM8020=1", "SUM H0F0F D10", "D10=8 SM8020=0", 0},
             {"BON bit set", "D0:h=H0010", "BON D0 M0 K4", "M0=1", 0},
             {"BON bit clear", "D0:h=H0010 M0=1", "BON D0 M0 K3", "M0=0", 0},
+            {"BON bit 15 set", "D0:h=H8000", "BON D0 M0 K15", "M0=1", 0},
+            {"BON bit 15 clear", "D0:h=H7FFF M0=1", "BON D0 M0 K15", "M0=0", 0},
             {"BON n 16 ignored", "D0=-1", "BON D0 M0 K16", "M0=0", 0},
             {"BON n -1 ignored", "D0=-1", "BON D0 M0 K-1", "M0=0", 0},
             {"DBON n 31", "D0:H=H80000000", "DBON D0 M0 K31", "M0=1", 0},

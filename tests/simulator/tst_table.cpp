@@ -36,6 +36,8 @@ private slots:
             {"FINS append refused", withFive.constData(), "FINS D0 D100 K4", "", 6706},
             {"FINS empty table refused", "D100=0 D0=5", "FINS D0 D100 K1", "", 6706},
             {"FINS n 0", withFive.constData(), "FINS D0 D100 K0", "", 6706},
+            {"FINS no room left", "D7996=3 D7997=10 D7998=20 D7999=30 D0=5", "FINS D0 D7996 K1", "",
+             6706},
             {"LIMIT below", "D0=-5", "LIMIT K0 K100 D0 D10", "D10=0", 0},
             {"LIMIT above", "D0=150", "LIMIT K0 K100 D0 D10", "D10=100", 0},
             {"LIMIT inside", "D0=50", "LIMIT K0 K100 D0 D10", "D10=50", 0},
@@ -69,6 +71,14 @@ private slots:
             {"SCL before a step", kSteps, "SCL K5 D100 D10", "D10=100", 0},
             {"SCL at a step", kSteps, "SCL K10 D100 D10", "D10=200", 0},
             {"SCL after a step", kSteps, "SCL K15 D100 D10", "D10=250", 0},
+            {"SCL at a step ending the table",
+             "D100=3 D101=0 D102=0 D103=10 D104=100 D105=10 D106=200", "SCL K10 D100 D10",
+             "D10=200", 0},
+            // Three points at x = 10: the first segment reaching x decides.
+            {"SCL at a repeated x takes the first segment",
+             "D100=5 D101=0 D102=0 D103=10 D104=100 D105=10 D106=200 D107=10 D108=300 D109=20 "
+             "D110=400",
+             "SCL K10 D100 D10", "D10=200", 0},
             {"SCL above the last point", "D100=2 D101=0 D102=0 D103=10 D104=100 D10=9",
              "SCL K11 D100 D10", "D10=9", 6706},
             {"SCL below the first point", "D100=2 D101=0 D102=0 D103=10 D104=100 D10=9",

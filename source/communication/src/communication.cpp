@@ -380,6 +380,7 @@ void communication::showCommError(int errorInfo)
         return;
     }
     SPDLOG_WARN("communication failed, code {}", errorInfo);
+    emit exchangeFailed(errorInfo);
     if (g_connectFailHandler)
         g_connectFailHandler(errorInfo);
 }

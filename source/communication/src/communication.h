@@ -88,6 +88,9 @@ public:
 
 signals:
     void communicationDown(bool res);
+    // An exchange failed with this connection-failure code; told just before the
+    // failure is shown, so that a window following the exchange can close first.
+    void exchangeFailed(int code);
 
 public slots:
     void showCommError(int errorInfo);

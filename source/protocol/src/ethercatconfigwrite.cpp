@@ -482,7 +482,7 @@ int etherCatConfigWrite::dealUpload(const char *reply, int length, QStringList &
         const int outcome = analySlaveData(reply, length);
         if (outcome == 1)
             return finish(lines);
-        if (outcome < 0 || m_uploadErrors > 2)
+        if (outcome < 0 || m_uploadErrors >= MaxFirstHalfFailures)
             return fail();
         m_subStage = 0;
         return READ_OK;
@@ -498,7 +498,7 @@ int etherCatConfigWrite::dealData(const char *reply, int length, QStringList *me
     if (!returnValueCheckSumming(reply, length)) {
         result = fail();
     } else if (reply[0] == vl408::NAK) {
-        result = nakMayRetry(3) ? READ_OK : fail();
+        result = nakMayRetry(MaxNakResends) ? READ_OK : fail();
     } else {
         m_retryCount = 0;
         if (!m_refusal.isEmpty())

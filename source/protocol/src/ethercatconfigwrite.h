@@ -51,6 +51,10 @@ public:
     static constexpr int ModuleRecordLimit = 58;
     // Undecodable replies that are asked for again before the transfer fails.
     static constexpr int MaxDecodeRetries = 3;
+    // First-half slave reads that do not decode, over the whole upload, that end it.
+    static constexpr int MaxFirstHalfFailures = 3;
+    // A NAK makes the frame go again, this many times; the next NAK ends the transfer.
+    static constexpr int MaxNakResends = 3;
 
     void etherCatConfigData(const QString &mode, const EtherCATInfo_RENI &record);
     int getSendData(char *buffer, int &length) const;

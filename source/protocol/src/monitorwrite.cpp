@@ -206,7 +206,8 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
     if (length == 1 && reply[0] == vl408::ACK)
         return finish();
     const READ_KM_FRAME_PRO &g = groupReads.first();
-    if (vl408text::isDataFrame(reply, length) && length >= 2 * g.byteCount + 4) {
+    // The bytes written back come from this reply: only the read asked for will do.
+    if (vl408text::isDataFrame(reply, length) && length == 2 * g.byteCount + 4) {
         quint64 image = 0;
         for (int k = 0; k < g.byteCount && k < 8; ++k)
             image |= quint64(hexByte(reply, 1 + 2 * k)) << (8 * k);
@@ -270,7 +271,7 @@ int onlineMonitor::specialSetDxy_dealRcvFrame(const char *reply, int length)
         return READ_OK;
     if (length == 1 && reply[0] == vl408::ACK)
         return finish();
-    if (vl408text::isDataFrame(reply, length) && length >= 8) {
+    if (vl408text::isDataFrame(reply, length) && length == 8) {
         const READ_Dxy_FRAME_PRO &r = wordBitReads.first();
         quint16 w = quint16(hexByte(reply, 1) | (hexByte(reply, 3) << 8));
         const bool on = r.data[0] == 1;

@@ -584,7 +584,8 @@ int onlineMonitor::check_rcv_data(const char *reply, int length) const
             if (ok && echoed == address + count)
                 return lastSentFrame.at(1) == 'u' ? 1 : 2;
         }
-        return 2;
+        // The echo names another request: its data are not this request's.
+        return 0;
     }
     if (length <= 3)
         return 0;
@@ -614,8 +615,12 @@ int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *mess
     case KindDiagnosis: return monitorDiagnosis_dealRcvFrame(reply, length, messages);
     default: break;
     }
+    // Only the answer the frame asked for counts: an acknowledgement for a registration or
+    // a write, a data reply for a read. A data reply to a registration, or an
+    // acknowledgement to a read, answers another request and is a bad reply.
     const int kind = check_rcv_data(reply, length);
-    if (kind == 2) {
+    const bool awaitsAck = frameKind == KindRegistration || frameKind == KindWrite;
+    if (kind == 2 && awaitsAck) {
         errorFlag = 0;
         if (!registrationFrames.isEmpty()) {
             registrationFrames.removeFirst();
@@ -625,11 +630,11 @@ int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *mess
         errorCount = 0;
         return READ_OK;
     }
-    if (kind == 1) {
+    if (kind == 1 && frameKind == KindRead) {
         const bool stored =
             m_builtFamily == RZ60 ? storeReply60(reply, length) : storeReply16(reply, length);
         if (!stored)
-            return badReply(); // shorter than the entry lists need
+            return badReply(); // not the length the read asked for
         ++diagnosisCycle;
         errorFlag = 0;
         errorCount = 0;
@@ -649,8 +654,9 @@ bool onlineMonitor::storeReply16(const char *reply, int length)
     const int W = wordEntries_.size();
     const int B = bitEntries_.size();
     // Characters the entry lists need: words, the 32 bytes not evaluated, the bit bytes.
+    // A reply of another length answers another read.
     const int needed = 1 + 4 * (W + longEntries_) + 64 + 2 * ((B + 7) / 8) + 3;
-    if (length < needed)
+    if (length != needed)
         return false;
     int p = 1;
     QList<VZ_> changed;
@@ -689,7 +695,7 @@ bool onlineMonitor::storeReply60(const char *reply, int length)
         ++rz60ReadIndex;
         return true;
     }
-    if (length < 1 + 8 + 8 * m + 3)
+    if (length != 1 + 8 + 8 * m + 3)
         return false;
     ++rz60ReadIndex;
     const int W = wordEntries_.size();
@@ -784,7 +790,7 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
         return READ_OK;
     }
     QStringList report;
-    if (length > 5 && vl408text::isDataFrame(reply, length) &&
+    if (length == diagnosisResultReply && vl408text::isDataFrame(reply, length) &&
         plcdiagnosis::report(isRZ50SeriesType(), reply, length, report)) {
         diagnosisCycle = 0;
         // The diagnosis list replaced the monitor's registration in the controller.

@@ -342,16 +342,18 @@ bool communicationThread::recvData()
                 sleepMs(t.emptyReadSleepMs);
                 continue;
             }
+            // A controller that no longer answers is reported as such ("No data
+            // received"), not as one that sent wrong data.
             if (m_nReadErrorTimes > 3) {
-                SPDLOG_WARN("communicationThread::recvData communicationOver READ_ERROR");
-                finishStep(READ_ERROR);
+                SPDLOG_WARN("communicationThread::recvData communicationOver TIME_OUT");
+                finishStep(TIME_OUT);
                 return false;
             }
             ++m_nReadErrorTimes;
             SPDLOG_WARN("communicationThread::recvData: Timeout");
             if (m_nReadErrorTimes > 1 && linkType() == 4 && isQV20OrQV35_16() &&
                 !link->reconnect()) {
-                finishStep(READ_ERROR);
+                finishStep(TIME_OUT);
                 return false;
             }
             finishStep(READ_OK);

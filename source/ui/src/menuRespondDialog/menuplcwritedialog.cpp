@@ -1045,6 +1045,8 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     emit startWrite();
     plc->setDownloadFile(m_writePattern,
                          QDir(workFolder()).filePath(QStringLiteral("MachineCode.tmp")));
+    connect(link, &communication::exchangeFailed, this, &MenuPLCWriteDialog::exchangeFailedSlot,
+            Qt::UniqueConnection);
     link->writeProgram();
     m_progress->setTotalSteps(m_remainingSteps);
     m_progress->clearProgress();
@@ -1193,4 +1195,13 @@ void MenuPLCWriteDialog::closeWidgetSlot()
     m_runEnded = true;
     m_progress->close();
     accept();
+}
+
+void MenuPLCWriteDialog::exchangeFailedSlot()
+{
+    if (!m_progress->isVisible())
+        return;
+    // Whatever the library still says belongs to the failed run.
+    m_runEnded = true;
+    m_progress->close();
 }

@@ -138,6 +138,9 @@ public slots:
     void ValidationSlot(int result);
     void currentStatusSlot(const QStringList &list);
     void closeWidgetSlot();
+    // A failed exchange ends the run: the progress window does not wait for an end
+    // that will not come.
+    void exchangeFailedSlot();
     void passWordChange(const QString &password);
     void passWordDownLoadStatus();
     void onReadIpInfo(const QStringList &list);

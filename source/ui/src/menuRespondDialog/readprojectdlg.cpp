@@ -452,6 +452,8 @@ void readProjectDlg::validationSlot(int result)
     emit startRead();
     plc->setUploadFile(m_readPattern,
                        QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
+    connect(link, &communication::exchangeFailed, this, &readProjectDlg::exchangeFailedSlot,
+            Qt::UniqueConnection);
     link->readProgram();
     m_progress->setTotalSteps(m_partCount);
     m_progress->clearProgress();
@@ -495,4 +497,10 @@ void readProjectDlg::closeWidgetSlot()
 {
     m_progress->close();
     accept();
+}
+
+void readProjectDlg::exchangeFailedSlot()
+{
+    if (m_progress->isVisible())
+        m_progress->close();
 }

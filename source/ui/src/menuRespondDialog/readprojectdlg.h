@@ -75,6 +75,9 @@ public slots:
     void validationSlot(int result);
     void currentStatusSlot(const QStringList &list);
     void closeWidgetSlot();
+    // A failed exchange ends the run: the progress window does not wait for an end
+    // that will not come.
+    void exchangeFailedSlot();
     void selectParameAndProgramSlot();
     void selectALLSlot();
     void selectionCancelSlot();

@@ -198,6 +198,8 @@ void verifyProjectDlg::startVerify()
         return;
     plc->setUploadFile(m_readPattern,
                        QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
+    connect(link, &communication::exchangeFailed, this, &verifyProjectDlg::exchangeFailedSlot,
+            Qt::UniqueConnection);
     link->readProgram();
     m_progress->setTotalSteps(stepCount);
     tv::ui::execDialog(m_progress);
@@ -231,4 +233,10 @@ void verifyProjectDlg::closeWidgetSlot()
 {
     m_progress->close();
     accept();
+}
+
+void verifyProjectDlg::exchangeFailedSlot()
+{
+    if (m_progress->isVisible())
+        m_progress->close();
 }

@@ -46,6 +46,9 @@ public slots:
     void currentStatusSlot(const QStringList &lines);
     void onConfirmSlot();
     void closeWidgetSlot();
+    // A failed exchange ends the run: the progress window does not wait for an end
+    // that will not come.
+    void exchangeFailedSlot();
     void onPasswordReslutSLot(int result);
 
 private:
