@@ -11,6 +11,7 @@
 #include "simthread.h"
 #include "simtimer.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -76,7 +77,7 @@ private:
         QElapsedTimer t;
         t.start();
         while (sim()->scanCount() < target) {
-            if (t.elapsed() > 5000)
+            if (t.elapsed() > tvtest::waitMs())
                 return false;
             QThread::yieldCurrentThread();
         }
