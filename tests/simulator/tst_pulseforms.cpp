@@ -98,6 +98,15 @@ private:
 
 private slots:
     void cleanupTestCase() { releaseCatalogueModel(); }
+    // A row that failed half-way leaves no scan thread running into the next test.
+    void cleanup()
+    {
+        if (simulaterThread::instance()) {
+            simulaterThread::instance()->terminatePLC();
+            simulaterThread::destroyInstance();
+        }
+        simulaterTimer::instance()->setHandStepped(false);
+    }
 
     void edgesThroughInterpreter_data() { familyRows(); }
     void edgesThroughInterpreter()
