@@ -114,13 +114,15 @@ void simulaterThread::runPLC()
     // Handed over before the scan thread starts: it never asks the workspace.
     setSimulatorSubroutineNames(subroutineNames);
     m_scanCount = 0;
-    start(QThread::InheritPriority);
+    // The run relays are set before the first scan: a scan that saw SM8000 still off
+    // would make the next one a rising edge, and pulse instructions would fire again.
     {
         DeviceMemoryGuard guard;
         writeBit("SM", 8000, true);
         writeBit("SM", 8001, false);
         writeSystemRegisters();
     }
+    start(QThread::InheritPriority);
     simulaterTimer *timer = simulaterTimer::instance();
     timer->connectTimer();
     timer->start();

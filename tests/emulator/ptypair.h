@@ -1,5 +1,8 @@
 #pragma once
 
+#include "testtiming.h"
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -9,7 +12,8 @@
 namespace tvemu {
 
 // A pty pair made by socat for the serial tests: the program opens client(), the
-// emulator serves controller(). Header only: the tests that use it bring Qt Test.
+// emulator serves controller(). Header only: the tests that use it bring Qt Test and the
+// test support (its time limits).
 class PtyPair
 {
 public:
@@ -27,11 +31,15 @@ public:
                       {QStringLiteral("-d"), QStringLiteral("-d"),
                        QStringLiteral("pty,raw,echo=0,link=%1").arg(client()),
                        QStringLiteral("pty,raw,echo=0,link=%1").arg(controller())});
-        if (!m_socat.waitForStarted(3000))
+        if (!m_socat.waitForStarted(tvtest::waitMs()))
             return false;
-        for (int i = 0; i < 300; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < tvtest::waitMs()) {
             if (QFileInfo::exists(client()) && QFileInfo::exists(controller()))
                 return true;
+            if (m_socat.state() == QProcess::NotRunning)
+                return false;
             QTest::qWait(10);
         }
         return false;

@@ -2,6 +2,7 @@
 #include "commonfunctions.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -234,13 +235,13 @@ private slots:
         const QString user = userWorkFolder();
         QProcess sleeper;
         sleeper.start("/bin/sleep", {"30"});
-        QVERIFY(sleeper.waitForStarted(5000));
+        QVERIFY(sleeper.waitForStarted(tvtest::waitMs()));
         const QString alive = user + QString::number(sleeper.processId());
         QProcess quick;
         quick.start("/bin/true", QStringList());
-        QVERIFY(quick.waitForStarted(5000));
+        QVERIFY(quick.waitForStarted(tvtest::waitMs()));
         const QString gone = user + QString::number(quick.processId());
-        QVERIFY(quick.waitForFinished(5000));
+        QVERIFY(quick.waitForFinished(tvtest::waitMs()));
 
         const QString own = workFolder();
         for (const QString &dir : {gone, alive, user + "notapid", user + "007"})
@@ -260,7 +261,7 @@ private slots:
         QVERIFY(QFileInfo::exists(user + "007/staging")); // not a name this program gives
         QVERIFY(QFileInfo::exists(user + "4194000"));
         sleeper.kill();
-        sleeper.waitForFinished(5000);
+        sleeper.waitForFinished(tvtest::waitMs());
         QVERIFY(removeWorkFolder());
     }
 

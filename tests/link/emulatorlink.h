@@ -11,6 +11,7 @@
 #include "ptypair.h"
 #include "serialemulator.h"
 #include "serialportmanager.h"
+#include "testtiming.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -113,9 +114,11 @@ private:
 };
 
 // Waits for an exchange started without waiting and stops the thread; false when it did
-// not end within ms.
-inline bool waitForEnd(communication *link, int ms = 20000)
+// not end within ms (by default 20 s scaled by the test time factor).
+inline bool waitForEnd(communication *link, int ms = -1)
 {
+    if (ms < 0)
+        ms = tvtest::scaledMs(20000);
     QElapsedTimer t;
     t.start();
     while (link->isRunning() && t.elapsed() < ms)
@@ -136,7 +139,7 @@ inline QString noPassword()
 // Starts the download of the images beside machineCodePath with pattern, without a
 // password, and waits for its end (false when it did not end within ms).
 inline bool downloadAndWait(communication *link, const QString &machineCodePath, int pattern,
-                            int ms = 20000)
+                            int ms = -1)
 {
     specificPLC *plc = specificPLC::instance();
     plc->setPasswordToWrite(noPassword());

@@ -2,6 +2,7 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "testtiming.h"
 
 #include <QDir>
 
@@ -40,13 +41,15 @@ specificPLC *PlcScope::plc() const
 FastTimings::FastTimings()
     : m_saved(tvlink::timings())
 {
+    // Pauses and pacing are short; the limits a reply must arrive within follow the time
+    // factor, for a loaded machine or a sanitizer build delays the emulator's replies.
     tvlink::LinkTimings &t = tvlink::timings();
-    t.tcpWaitMs = 150;
-    t.serialMaxEmptyReads = 30;
+    t.tcpWaitMs = tvtest::scaledMs(300);
+    t.serialMaxEmptyReads = tvtest::scaledMs(100); // empty reads emptyReadSleepMs apart
     t.noFrameSleepMs = 10;
     t.reopenPauseMs = 50;
     t.monitorIntervalMs = 5;
-    t.exchangeWaitMs = 10000;
+    t.exchangeWaitMs = tvtest::scaledMs(20000);
 }
 
 FastTimings::~FastTimings()

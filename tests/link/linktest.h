@@ -21,7 +21,8 @@ public:
     specificPLC *plc() const;
 };
 
-// Short link waits for the time of a test; the program's values come back afterwards.
+// Short link waits for the time of a test, their limits scaled by the test time factor;
+// the program's values come back afterwards.
 class FastTimings
 {
 public:

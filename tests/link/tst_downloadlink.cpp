@@ -10,6 +10,7 @@
 #include "serialportmanager.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408types.h"
 
 #include <QCoreApplication>
@@ -229,23 +230,23 @@ private slots:
         QStringList questions;
         QList<int> results;
         QList<bool> runningAtQuestion;
-        QObject::connect(scope.plc(), &specificPLC::currentStatus, this,
-                         [&](const QStringList &report) {
-                             for (const QString &line : report) {
-                                 if (line != QLatin1String("PLC run to stop") &&
-                                     line != QLatin1String("PLC stop to run"))
-                                     continue;
-                                 QElapsedTimer t;
-                                 t.start();
-                                 while (link->lastResult() != WAIT_1S && t.elapsed() < 500)
-                                     QThread::msleep(1);
-                                 questions << line;
-                                 results << link->lastResult();
-                                 runningAtQuestion << m_controller.running();
-                             }
-                         });
+        QObject::connect(
+            scope.plc(), &specificPLC::currentStatus, this, [&](const QStringList &report) {
+                for (const QString &line : report) {
+                    if (line != QLatin1String("PLC run to stop") &&
+                        line != QLatin1String("PLC stop to run"))
+                        continue;
+                    QElapsedTimer t;
+                    t.start();
+                    while (link->lastResult() != WAIT_1S && t.elapsed() < tvtest::waitMs())
+                        QThread::msleep(1);
+                    questions << line;
+                    results << link->lastResult();
+                    runningAtQuestion << m_controller.running();
+                }
+            });
         QVERIFY(download(link, dir, 0x2 | 0x1000 | 0x2000));
-        QTRY_COMPARE(questions.size(), 2);
+        TV_TRY_COMPARE(questions.size(), 2);
         QCOMPARE(questions, QStringList({"PLC run to stop", "PLC stop to run"}));
         QCOMPARE(results, QList<int>({int(WAIT_1S), int(WAIT_1S)}));
         QCOMPARE(runningAtQuestion, QList<bool>({true, false}));
@@ -290,7 +291,7 @@ private slots:
 
         m_controller.addFault(Fault(Fault::Kind(kind), match, count));
         QVERIFY(download(link, dir, 0x1 | 0x2));
-        QTRY_VERIFY(!m_failures.isEmpty());
+        TV_TRY_VERIFY(!m_failures.isEmpty());
         if (failure >= 0)
             QCOMPARE(m_failures.first(), failure);
         QVERIFY(!lines().contains("OVER"));

@@ -10,6 +10,7 @@
 #include "serialportmanager.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +112,7 @@ private slots:
             QCOMPARE(scope.plc()->connectedModel(), controller);
             QCOMPARE(scope.plc()->connectedVersion(), QStringLiteral("v1.35"));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{failure}, 2000);
+            TV_TRY_COMPARE(m_failures, QList<int>{failure});
         }
         QVERIFY(!link->isRunning());
     }
@@ -127,7 +128,7 @@ private slots:
         closed.stop();
         linktest::aimAt(link, port);
         QVERIFY(!link->testConnection());
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{0}, 2000);
+        TV_TRY_COMPARE(m_failures, QList<int>{0});
         QCOMPARE(link->lastResult(), 0);
     }
 
@@ -140,8 +141,8 @@ private slots:
         timer.start();
         QVERIFY(!link->testConnection());
         link->runPLC();
-        QVERIFY(timer.elapsed() < 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>({2, 2}), 2000);
+        QVERIFY(timer.elapsed() < tvtest::scaledMs(1000));
+        TV_TRY_COMPARE(m_failures, QList<int>({2, 2}));
         QVERIFY(!link->isRunning());
     }
 
@@ -204,9 +205,9 @@ private slots:
         link->exchangeWithFunctions([](char *, int &) { return false; },
                                     [](char *, int) { return false; });
         QVERIFY(timer.elapsed() >= 200);
-        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(timer.elapsed() < tvtest::scaledMs(5000));
         QVERIFY(!link->isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        TV_TRY_COMPARE(m_failures, QList<int>{3});
         // The link is usable again.
         QVERIFY(link->testConnection());
     }
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(m_controller.receivedFrames(), QStringList());
         QCOMPARE(serial->portBaudRate(), 38400);
         QVERIFY(!link->testConnection()); // the controller still listens at 19200
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        TV_TRY_COMPARE(m_failures, QList<int>{3});
 
         // A silent controller at the right rate times out as well.
         serial->configure(pty.client(), QStringLiteral("19200"), QStringLiteral("7"),
@@ -261,7 +262,7 @@ private slots:
         m_failures.clear();
         m_controller.addFault(Fault(Fault::Silence, QByteArray(), -1));
         QVERIFY(!link->testConnection());
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        TV_TRY_COMPARE(m_failures, QList<int>{3});
         m_controller.clearFaults();
         QVERIFY(link->testConnection());
     }

@@ -8,6 +8,7 @@
 #include "plc.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408types.h"
 #include "vl408/vl408variable.h"
 
@@ -111,24 +112,24 @@ private slots:
         QList<VARIABLE> list{var("D", 100), var("M", 10, 3), var("D", 10, 1, "Z", 1), var("Z", 1)};
         QCOMPARE(plc->addrMerge(list), 7); // Z1 D10 D100; SM8000 M10 M11 M12
         link->monitorOnLine();
-        QTRY_COMPARE_WITH_TIMEOUT(readWord(plc, "D", 100), 1234, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(plc->runFlag(), 5000);
+        TV_TRY_COMPARE(readWord(plc, "D", 100), 1234);
+        TV_TRY_VERIFY(plc->runFlag());
 
         unsigned char bits[3] = {1, 0, 1};
         m_controller.setDevice("M", 11, 1);
         plc->setData("M", 10, 3, bits);
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("M", 10) + 2 * m_controller.device("M", 11) +
-                                      4 * m_controller.device("M", 12),
-                                  qint64(5), 5000);
+        TV_TRY_COMPARE(m_controller.device("M", 10) + 2 * m_controller.device("M", 11) +
+                           4 * m_controller.device("M", 12),
+                       qint64(5));
         unsigned char on[4] = {1, 0, 0, 0};
         plc->setData("Dxy", 100 * 16 + 5, 1, on);
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("D", 100), qint64(1234 | 0x20), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(readWord(plc, "D", 100), 1234 | 0x20, 5000);
+        TV_TRY_COMPARE(m_controller.device("D", 100), qint64(1234 | 0x20));
+        TV_TRY_COMPARE(readWord(plc, "D", 100), 1234 | 0x20);
 
         // Z1 becomes 5: D10Z1 is read from D15 from now on.
         QCOMPARE(readWord(plc, "D", 10), 100);
         m_controller.setDevice("Z", 1, 5);
-        QTRY_COMPARE_WITH_TIMEOUT(readWord(plc, "D", 15), 777, 5000);
+        TV_TRY_COMPARE(readWord(plc, "D", 15), 777);
         QVERIFY(m_controller.registeredAddresses().contains(0x401E));
 
         link->stopThread();
@@ -148,8 +149,8 @@ private slots:
         QList<VARIABLE> list{var("D", 100)};
         plc->addrMerge(list);
         link->monitorOnLine();
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{5}, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_COMPARE(m_failures, QList<int>{5});
+        TV_TRY_VERIFY(!link->isRunning());
         QCOMPARE(link->lastResult(), int(PROHIBIT_READ_WRITE_REG));
     }
 
@@ -179,8 +180,8 @@ private slots:
         plc->addrMerge(list);
         m_controller.addFault(Fault(Fault::Kind(fault), "E001790", -1));
         link->monitorOnLine();
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{reported}, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_COMPARE(m_failures, QList<int>{reported});
+        TV_TRY_VERIFY(!link->isRunning());
         m_controller.clearFaults();
         QVERIFY(link->testConnection()); // the link is usable again
     }
@@ -198,7 +199,7 @@ private slots:
         QList<VARIABLE> none;
         QCOMPARE(plc->addrMerge(none), 1);
         link->startThread();
-        QTRY_VERIFY_WITH_TIMEOUT(reports.count() >= 2, 5000);
+        TV_TRY_VERIFY(reports.count() >= 2);
         link->stopThread();
         const QStringList values = reports.first().first().toStringList();
         QCOMPARE(values, QStringList({"0", "0", "0", "0", "0", "0", "0", "0", "3", "0", "1", "0"}));

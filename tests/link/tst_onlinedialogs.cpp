@@ -12,6 +12,7 @@
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "ui_clockdlg.h"
 #include "ui_plcstorageoperationdlg.h"
 #include "vl408/vl408types.h"
@@ -122,7 +123,7 @@ private slots:
             plc->getData(QStringLiteral("D"), 100, 1, b);
             return b[0] | (b[1] << 8);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(monitored(), 5, 5000);
+        TV_TRY_COMPARE(monitored(), 5);
 
         tvtest::ScriptedInteraction seam;
         writeRegDlg dlg;
@@ -134,20 +135,19 @@ private slots:
             QTest::mouseClick(dlg.findChild<QPushButton *>(button), Qt::LeftButton);
         };
         write("D100", "WORD", "1234", "set");
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("D", 100), qint64(1234), 5000);
+        TV_TRY_COMPARE(m_controller.device("D", 100), qint64(1234));
         write("K4M0", "WORD", "4660", "set");
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("M", 2) + 2 * m_controller.device("M", 4) +
-                                      4 * m_controller.device("M", 5) +
-                                      8 * m_controller.device("M", 9) +
-                                      16 * m_controller.device("M", 12),
-                                  qint64(31), 5000);
+        TV_TRY_COMPARE(m_controller.device("M", 2) + 2 * m_controller.device("M", 4) +
+                           4 * m_controller.device("M", 5) + 8 * m_controller.device("M", 9) +
+                           16 * m_controller.device("M", 12),
+                       qint64(31));
         QCOMPARE(m_controller.device("M", 0) + m_controller.device("M", 1) +
                      m_controller.device("M", 3),
                  qint64(0));
         write("Y0", "BIT", "", "on");
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("Y", 0), qint64(1), 5000);
+        TV_TRY_COMPARE(m_controller.device("Y", 0), qint64(1));
         write("D100.F", "BIT", "", "on");
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller.device("D", 100), qint64(1234 | 0x8000), 5000);
+        TV_TRY_COMPARE(m_controller.device("D", 100), qint64(1234 | 0x8000));
         link->stopThread();
         QCOMPARE(seam.messageTexts(), QStringList());
         QCOMPARE(m_failures, QList<int>());
@@ -192,9 +192,9 @@ private slots:
         faultDiagnosisDlg dlg;
         QSignalSpy reports(scope.plc(), SIGNAL(faultDiagnosisData(QStringList)));
         dlg.beginFullMode();
-        QTRY_VERIFY_WITH_TIMEOUT(reports.count() >= 1, 5000);
+        TV_TRY_VERIFY(reports.count() >= 1);
         QFETCH(QStringList, expected);
-        QTRY_COMPARE_WITH_TIMEOUT(codes(dlg.errorTable()), expected, 5000);
+        TV_TRY_COMPARE(codes(dlg.errorTable()), expected);
         if (model == QLatin1String("RZ30"))
             QCOMPARE(dlg.errorTable()->item(0, 2)->text(), QString("12"));
         if (model == QLatin1String("RZ50"))
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!m_controller.running());
         QCOMPARE(seam.messageTexts(),
                  QStringList({"Perform the Stop operations?", "Operation execution success!"}));
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.runLampStyle(), faultDiagnosisDlg::darkStyle(), 5000);
+        TV_TRY_COMPARE(dlg.runLampStyle(), faultDiagnosisDlg::darkStyle());
         seam.answerButton(QMessageBox::No);
         dlg.onRunBtnSlot();
         QVERIFY(!m_controller.running());
@@ -217,7 +217,7 @@ private slots:
         dlg.onRunBtnSlot();
         QVERIFY(m_controller.running());
         dlg.close();
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_VERIFY(!link->isRunning());
         QCOMPARE(m_failures, QList<int>());
     }
 
@@ -233,14 +233,14 @@ private slots:
             m_controller.setDevice("SD", 8013 + i, words[i]);
         tvtest::ScriptedInteraction seam;
         clockDlg dlg;
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.form()->dateEdit->date(), QDate(2024, 3, 15), 5000);
+        TV_TRY_COMPARE(dlg.form()->dateEdit->date(), QDate(2024, 3, 15));
         QVERIFY(qAbs(dlg.form()->timeEdit->time().secsTo(QTime(13, 5, 9))) <= 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_VERIFY(!link->isRunning());
 
         dlg.form()->calendarWidget->setSelectedDate(QDate(2031, 12, 31)); // a Wednesday
         dlg.form()->timeEdit->setTime(QTime(23, 59, 58));
         QTest::mouseClick(dlg.form()->m_executeButton, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(seam.messageTexts(), QStringList{"Clock setting down"}, 5000);
+        TV_TRY_COMPARE(seam.messageTexts(), QStringList{"Clock setting down"});
         QVERIFY(dlg.form()->m_executeButton->isEnabled());
         const QVector<quint16> clock = m_controller.clockWords();
         QCOMPARE(clock.mid(3), QVector<quint16>({31, 12, 31, 3}));
@@ -263,8 +263,7 @@ private slots:
         dlg.form()->m_wordStorageCheck->setChecked(true);
         dlg.form()->m_byteStorageCheck->setChecked(true);
         dlg.executeSlot();
-        QTRY_COMPARE_WITH_TIMEOUT(seam.messageTexts(), QStringList{"Clean PLC Storage Down !"},
-                                  5000);
+        TV_TRY_COMPARE(seam.messageTexts(), QStringList{"Clean PLC Storage Down !"});
         QVERIFY(dlg.form()->m_executeButton->isEnabled());
         QVERIFY(m_controller.clearedAreas().contains('2'));
         QVERIFY(m_controller.clearedAreas().contains('3'));

@@ -7,6 +7,7 @@
 #include "plc.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QMutex>
 #include <QTest>
@@ -241,7 +242,7 @@ private slots:
             QCOMPARE(m_failures, QList<int>());
         } else {
             QVERIFY(log.take().isEmpty());
-            QTRY_COMPARE_WITH_TIMEOUT(m_failures.size(), 1, 2000);
+            TV_TRY_COMPARE(m_failures.size(), 1);
         }
     }
 
@@ -265,20 +266,20 @@ private slots:
             Qt::DirectConnection);
         QVERIFY(link->testConnection());
         link->singleSendReceive(QStringLiteral("MODULE"));
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_VERIFY(!link->isRunning());
         QCOMPARE(link->lastResult(), COMM_OK);
         {
             QMutexLocker lock(&mutex);
             QCOMPARE(modules, QStringList({"0001", "A0B2"}));
         }
         link->singleSendReceive(QStringLiteral("WARM_START"));
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_VERIFY(!link->isRunning());
         QCOMPARE(m_controller.warmStartCount(), 1);
         QCOMPARE(link->lastResult(), COMM_OK);
         // A NAK storm ends the module read with its failure.
         m_controller.addFault(Fault(Fault::Nak, "8", -1));
         link->singleSendReceive(QStringLiteral("MODULE"));
-        QTRY_VERIFY_WITH_TIMEOUT(!link->isRunning(), 5000);
+        TV_TRY_VERIFY(!link->isRunning());
         QCOMPARE(link->lastResult(), READ_ERROR);
     }
 };

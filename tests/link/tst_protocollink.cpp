@@ -10,6 +10,7 @@
 #include "plc.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408pdo.h"
 #include "vl408/vl408types.h"
 
@@ -254,11 +255,11 @@ private slots:
         communication *link = connect(scope, false);
         QVERIFY(link);
         m_controller.clearReceivedFrames();
-        tvlink::timings().tcpWaitMs = 3000; // no reply is waited for
+        tvlink::timings().tcpWaitMs = tvtest::scaledMs(3000); // no reply is waited for
         QElapsedTimer t;
         t.start();
         link->passwordExtension();
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < tvtest::scaledMs(2000), qPrintable(QString::number(t.elapsed())));
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(m_status.take(), QStringList({"EXTENSION", "0,0,0/0,0,0/0,0,0"}));
         QCOMPARE(m_controller.receivedFrames(), QStringList());
@@ -290,7 +291,7 @@ private slots:
         link->recover();
         // The controller comes up after the program listens.
         if (!serial)
-            QTRY_VERIFY(m_server.connectionCount() > connections);
+            TV_TRY_VERIFY(m_server.connectionCount() > connections);
         QTest::qWait(200);
         QVERIFY(link->isRunning());
         m_controller.announceRecover();
@@ -312,10 +313,10 @@ private slots:
         QElapsedTimer t;
         t.start();
         link->recover();
-        QVERIFY(waitForEnd(link, 5000));
+        QVERIFY(waitForEnd(link));
         QVERIFY(t.elapsed() >= 300);
         QCOMPARE(link->lastResult(), int(TIME_OUT));
-        QTRY_COMPARE(m_failures, QList<int>{3});
+        TV_TRY_COMPARE(m_failures, QList<int>{3});
 
         tvlink::timings().recoverListenMs = 60000;
         t.restart();
@@ -323,8 +324,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(link->isRunning());
         link->thread()->requestCancel();
-        QVERIFY(waitForEnd(link, 5000));
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(waitForEnd(link));
+        QVERIFY(t.elapsed() < tvtest::scaledMs(5000));
         QCOMPARE(link->lastResult(), int(TIME_OUT));
         QCOMPARE(m_controller.recoverAnswers(), 0);
     }
@@ -412,10 +413,10 @@ private slots:
         plc->PDOMonitorData(false, request);
         m_pdo.clear();
         link->monitorPDO();
-        QTRY_VERIFY_WITH_TIMEOUT(m_pdo.lines().count("RxPDO") >= 1, 10000);
+        TV_TRY_VERIFY(m_pdo.lines().count("RxPDO") >= 1);
         // The controller's values change while the monitor runs.
         m_controller.setPdoImage(true, 2, QByteArray::fromHex("3930"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_pdo.lines().join(',').contains("TxPDO,12345,2"), 10000);
+        TV_TRY_VERIFY(m_pdo.lines().join(',').contains("TxPDO,12345,2"));
         link->stopThread();
         QVERIFY(!link->isRunning());
         const QString seen = m_pdo.take().join(',');

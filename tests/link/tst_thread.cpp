@@ -5,6 +5,7 @@
 #include "managerbase.h"
 #include "plc.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408types.h"
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -105,7 +106,7 @@ class TestCommThread : public QObject
                 run.handed << QByteArray(reply, length);
                 return wantMore(run.handed.last());
             });
-        QVERIFY(thread.wait(10000));
+        QVERIFY(thread.wait(tvtest::waitMs()));
     }
 
 private slots:
@@ -294,7 +295,7 @@ private slots:
         link.replyChunks = {QByteArray("\x06"), QByteArray("\x06")};
         thread.startWithManager(&link);
         // After WAIT_1S the thread waits for this thread to take up the step's report.
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 10000);
+        TV_TRY_VERIFY(thread.isFinished());
         QList<int> codes;
         for (const QList<QVariant> &e : errorSpy)
             codes << e.first().toInt();
@@ -336,7 +337,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         thread.startWithManager(&link);
-        const bool ended = thread.wait(10000);
+        const bool ended = thread.wait(tvtest::waitMs());
         const qint64 elapsed = timer.elapsed();
         qunsetenv("plc.communication.monitorOnline.interval.ms");
         QVERIFY(ended);
@@ -368,7 +369,7 @@ private slots:
                 return true;
             },
             [](char *, int) { return false; });
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(tvtest::waitMs()));
         auto &sinks = spdlog::default_logger()->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
         const std::vector<std::string> lines = sink->last_formatted();
@@ -407,7 +408,7 @@ private slots:
         QCOMPARE(produced.load(), 0);
         QVERIFY(thread.isRunning());
         thread.unlock(true);
-        QVERIFY(thread.wait(5000));
+        QVERIFY(thread.wait(tvtest::waitMs()));
         QCOMPARE(produced.load(), 0);
         QVERIFY(!thread.isBusy());
     }

@@ -159,12 +159,15 @@ class TestUploadRoundTrip : public QObject
         return link->testConnection() ? link : nullptr;
     }
 
-    static bool waitEnd(communication *link) { return linktest::waitForEnd(link, 30000); }
+    static bool waitEnd(communication *link)
+    {
+        return linktest::waitForEnd(link, tvtest::scaledMs(30000));
+    }
 
     static bool download(communication *link, const QTemporaryDir &dir, int pattern)
     {
         return linktest::downloadAndWait(link, dir.filePath(QStringLiteral("MachineCode.tmp")),
-                                         pattern, 30000) &&
+                                         pattern, tvtest::scaledMs(30000)) &&
                link->lastResult() == COMM_OK;
     }
 

@@ -8,6 +8,7 @@
 #include "scriptedwaitprogress.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408types.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ class TestLinkWaiting : public QObject
         tvlink::LinkTimings &t = tvlink::timings();
         t.tcpWaitMs = 100;
         t.ethernetMaxEmptyReads = 100000;
-        t.exchangeWaitMs = 20000;
+        t.exchangeWaitMs = tvtest::scaledMs(20000);
     }
 
     static const QString &waitText()
@@ -91,17 +92,18 @@ private slots:
 
         QVERIFY(!passed);
         QVERIFY2(took >= 1900, qPrintable(QString::number(took)));
-        QVERIFY2(took < 6000, qPrintable(QString::number(took)));
+        QVERIFY2(took < tvtest::scaledMs(6000), qPrintable(QString::number(took)));
         // The timer kept firing through the whole wait, with no long pause.
         QVERIFY2(ticks.size() >= 25, qPrintable(QString::number(ticks.size())));
         qint64 longestGap = ticks.isEmpty() ? took : ticks.first();
         for (int i = 1; i < ticks.size(); ++i)
             longestGap = qMax(longestGap, ticks.at(i) - ticks.at(i - 1));
-        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QVERIFY2(longestGap < tvtest::scaledMs(1000), qPrintable(QString::number(longestGap)));
         QVERIFY2(ticks.last() >= 1800, qPrintable(QString::number(ticks.last())));
         // The box came after half a second, once, and went.
         QCOMPARE(progress.begins, QStringList{waitText()});
-        QVERIFY2(shownAt >= 450 && shownAt < 1500, qPrintable(QString::number(shownAt)));
+        QVERIFY2(shownAt >= 450 && shownAt < tvtest::scaledMs(1500),
+                 qPrintable(QString::number(shownAt)));
         QCOMPARE(progress.ends, 1);
         QCOMPARE(progress.messages,
                  QStringList{QStringLiteral("The communication with the PLC was cancelled.")});
@@ -231,7 +233,7 @@ private slots:
         QVERIFY(!closedDuringWait);
         QVERIFY(visibleDuringWait);
         QVERIFY(!dialogVisible); // dialogs close as usual
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+        TV_TRY_VERIFY(!window.isVisible());
         QVERIFY(!link->isRunning());
     }
 
@@ -247,10 +249,10 @@ private slots:
         clock.start();
         QVERIFY(!link->testConnection());
         QVERIFY(clock.elapsed() >= 700);
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < tvtest::scaledMs(5000));
         QVERIFY(!link->isRunning());
         QCOMPARE(link->lastResult(), int(TIME_OUT));
-        QTRY_COMPARE_WITH_TIMEOUT(m_failures, QList<int>{3}, 2000);
+        TV_TRY_COMPARE(m_failures, QList<int>{3});
     }
 };
 

@@ -3,6 +3,7 @@
 #include "commonfunctions.h"
 #include "datacenterinterface.h"
 #include "elementfile.h"
+#include "logcapture.h"
 #include "project.h"
 #include "projecthost.h"
 #include "scramble.h"
@@ -15,9 +16,6 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTest>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-#include <sstream>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -254,11 +252,9 @@ private slots:
                         << QString("Program") << qint32(1) << QString("MAIN$$$2");
                   }));
         // Everything logged while the project opens, to check no password shows.
-        std::ostringstream logged;
-        auto previous = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>(
-            "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(logged)));
+        QString log;
         {
+            tvtest::LogCapture logged;
             tvtest::ScriptedInteraction ui;
             ui.answerText(""); // empty: warned, asked again
             ui.answerButton(QMessageBox::Ok);
@@ -270,10 +266,9 @@ private slots:
             QCOMPARE(ui.messageTexts(),
                      QStringList({"Password cannot be empty !", "Incorrect password !"}));
             QCOMPARE(ui.pendingAnswers(), 0);
+            log = logged.text();
         }
-        spdlog::set_default_logger(previous);
-        const QString log = QString::fromStdString(logged.str());
-        QVERIFY(log.contains("initProject set PLCUID"));
+        QVERIFY2(log.contains("initProject set PLCUID"), qPrintable(log));
         QVERIFY(!log.contains("secret") && !log.contains("wrong") && !log.contains(stored));
         QVERIFY(!project::instance()->isPasswordLocked());
         QCOMPARE(project::instance()->password(), stored);

@@ -2,6 +2,7 @@
 // emulator, the way the communication thread runs them.
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "identificationrows.h"
 #include "vl408driver.h"
 
@@ -237,7 +238,7 @@ private slots:
         const Exchange ex = action(operation);
         QFETCH(int, result);
         QCOMPARE(ex.result, result);
-        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(timer.elapsed() < tvtest::scaledMs(5000));
         // The link is usable again afterwards.
         m_controller.clearFaults();
         QCOMPARE(action(COMM_TEST).result, int(COMM_OK));
@@ -259,11 +260,11 @@ private slots:
         QProcess process;
         process.start(program, {"--model", "RZ52", "--firmware", "v1.20", "--points", "32",
                                 "--fault", "nak:E72560::4"});
-        QVERIFY2(process.waitForStarted(3000), qPrintable(process.errorString()));
+        QVERIFY2(process.waitForStarted(tvtest::waitMs()), qPrintable(process.errorString()));
         QByteArray banner;
         QElapsedTimer timer;
         timer.start();
-        while (!banner.contains('\n') && timer.elapsed() < 5000) {
+        while (!banner.contains('\n') && timer.elapsed() < tvtest::waitMs()) {
             process.waitForReadyRead(200);
             banner += process.readAllStandardOutput();
         }
@@ -280,7 +281,7 @@ private slots:
 
         QProcess wrong;
         wrong.start(program, {"--fault", "sparks"});
-        QVERIFY(wrong.waitForFinished(3000));
+        QVERIFY(wrong.waitForFinished(tvtest::waitMs()));
         QCOMPARE(wrong.exitCode(), 2);
     }
 };

@@ -2,8 +2,10 @@
 // emulated controller, device writes and the value store.
 #include "onlinemonitor.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408driver.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -926,13 +928,15 @@ private slots:
         lib.setCommunicateType(0);
     }
 
-    // The GUI thread reads values and queues writes while the cycle runs.
+    // The GUI thread reads values and queues writes while the cycle runs. The cycle goes on
+    // until the reader has queued all its writes, however the two threads are scheduled.
     void concurrentAccess()
     {
         Controller c(controllerOf("RZ30"));
         onlineMonitor m;
         m.addrMerge({var("D", 0, 50), var("M", 0, 100), var("M", 100, 100)});
         std::atomic<bool> stop{false};
+        std::atomic<bool> written{false};
         QThread *reader = QThread::create([&] {
             unsigned char b[100];
             int n = 0;
@@ -943,16 +947,24 @@ private slots:
                     const unsigned char v[4] = {quint8(n++), 0, 0, 0};
                     m.setData("D", n % 50, 1, v);
                     m.setData("K4M", 0, 16, v);
+                } else {
+                    written = true;
                 }
             }
         });
         reader->start();
         Cycle cycle{m, c};
-        for (int i = 0; i < 200; ++i)
+        QElapsedTimer running;
+        running.start();
+        int steps = 0;
+        while ((steps < 200 || !written.load()) && running.elapsed() < tvtest::waitMs()) {
             cycle.step();
+            ++steps;
+        }
         stop = true;
         reader->wait();
         delete reader;
+        QVERIFY2(written.load(), "the reader did not queue its writes in time");
         for (int i = 0; i < 400; ++i)
             cycle.step();
         QCOMPARE(m.storeSize(), 251);

@@ -3,6 +3,7 @@
 #include "identity.h"
 #include "programread.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include "controller.h"
 #include "ptypair.h"
@@ -61,7 +62,8 @@ public:
     virtual ~Link() = default;
     virtual bool open() = 0;
     virtual Answer exchange(const QByteArray &frame) = 0;
-    static constexpr int QuietMs = 400;
+    // How long a reply may keep the line quiet before it counts as complete.
+    static int quietMs() { return tvtest::scaledMs(400); }
 };
 
 class TcpLink : public Link
@@ -75,14 +77,14 @@ public:
         if (!m_server.start())
             return false;
         m_socket.connectToHost(QHostAddress::LocalHost, m_server.port());
-        return m_socket.waitForConnected(2000);
+        return m_socket.waitForConnected(tvtest::waitMs());
     }
     Answer exchange(const QByteArray &frame) override
     {
         m_socket.write(frame);
-        m_socket.waitForBytesWritten(1000);
+        m_socket.waitForBytesWritten(tvtest::waitMs());
         QByteArray r;
-        while (!complete(r) && m_socket.waitForReadyRead(QuietMs))
+        while (!complete(r) && m_socket.waitForReadyRead(quietMs()))
             r += m_socket.readAll();
         // An oversized answer may still be arriving: take what follows at once.
         while (m_socket.waitForReadyRead(50))
@@ -128,7 +130,7 @@ public:
         QByteArray r;
         for (;;) {
             pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, complete(r) ? 50 : QuietMs) <= 0)
+            if (::poll(&p, 1, complete(r) ? 50 : quietMs()) <= 0)
                 break;
             char buf[4096];
             const ssize_t n = ::read(m_fd, buf, sizeof buf);

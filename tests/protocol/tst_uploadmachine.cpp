@@ -6,6 +6,7 @@
 #include "programread.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -699,7 +700,7 @@ private slots:
         if (tcp) {
             QVERIFY(server.start());
             socket.connectToHost(QHostAddress::LocalHost, server.port());
-            QVERIFY(socket.waitForConnected(2000));
+            QVERIFY(socket.waitForConnected(tvtest::waitMs()));
         }
         QStringList lines;
         int result = READ_OK;
@@ -710,8 +711,8 @@ private slots:
             QByteArray reply;
             if (tcp) {
                 socket.write(buffer, length);
-                socket.waitForBytesWritten(1000);
-                while (reply.size() < expected && socket.waitForReadyRead(1000))
+                socket.waitForBytesWritten(tvtest::waitMs());
+                while (reply.size() < expected && socket.waitForReadyRead(tvtest::scaledMs(1000)))
                     reply += socket.readAll();
             } else {
                 reply = m_controller.respond(QByteArray(buffer, length)).bytes;

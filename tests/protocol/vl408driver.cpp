@@ -42,7 +42,7 @@ Exchange LinkRunner::run(int operation)
     m_library.setCommunicateType(operation);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_port);
-    if (!socket.waitForConnected(2000)) {
+    if (!socket.waitForConnected(tvtest::waitMs())) {
         ex.result = SEND_ERROR;
         return ex;
     }
@@ -61,7 +61,8 @@ Exchange LinkRunner::run(int operation)
             }
             ex.frames.append(QByteArray(buffer, length));
             reply.clear();
-            if (socket.write(buffer, length) != length || !socket.waitForBytesWritten(2000)) {
+            if (socket.write(buffer, length) != length ||
+                !socket.waitForBytesWritten(tvtest::waitMs())) {
                 ex.result = SEND_ERROR;
                 return ex;
             }

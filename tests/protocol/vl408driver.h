@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "controller.h"
+#include "testtiming.h"
 
 class Vl408Library
 {
@@ -55,7 +56,7 @@ public:
     // Runs the selected operation over a fresh connection, as one exchange of the thread.
     Exchange run(int operation);
 
-    int readWaitMs = 300; // one empty read
+    int readWaitMs = tvtest::scaledMs(300); // one empty read
     int maxEmptyReads = 3;
     int maxSteps = 200;
     static constexpr int NoFrame = -1;

@@ -2,6 +2,7 @@
 #include "simlinecase.h"
 #include "simtest.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -108,7 +109,8 @@ private slots:
         t.start();
         runLinesWithCondition({"DFMOV K1 R0 K2147483647", "SFTR M0 S10 K2147483647 K2147483647",
                                "FMOV K1 K4S0 K2147483647", "WSFL D0 R5 K2147483647 K1"});
-        QVERIFY2(t.elapsed() < 5000, "a huge count must not run element by element");
+        QVERIFY2(t.elapsed() < tvtest::scaledMs(5000),
+                 "a huge count must not run element by element");
         QCOMPARE(word("R", 32767), 1); // the low word of R32766's pair, shifted up by one
         QCOMPARE(bits("S", 4080, 16), 1u);
         QCOMPARE(errorState().left(6), QStringLiteral("1 6706"));

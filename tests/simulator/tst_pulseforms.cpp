@@ -11,6 +11,7 @@
 #include "simthread.h"
 #include "simtimer.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -76,7 +77,7 @@ private:
         QElapsedTimer t;
         t.start();
         while (sim()->scanCount() < target) {
-            if (t.elapsed() > 5000)
+            if (t.elapsed() > tvtest::waitMs())
                 return false;
             QThread::yieldCurrentThread();
         }
@@ -97,6 +98,15 @@ private:
 
 private slots:
     void cleanupTestCase() { releaseCatalogueModel(); }
+    // A row that failed half-way leaves no scan thread running into the next test.
+    void cleanup()
+    {
+        if (simulaterThread::instance()) {
+            simulaterThread::instance()->terminatePLC();
+            simulaterThread::destroyInstance();
+        }
+        simulaterTimer::instance()->setHandStepped(false);
+    }
 
     void edgesThroughInterpreter_data() { familyRows(); }
     void edgesThroughInterpreter()

@@ -8,6 +8,7 @@
 #include "simthread.h"
 #include "simtimer.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -44,7 +45,7 @@ private:
         QElapsedTimer t;
         t.start();
         while (sim()->scanCount() < target) {
-            if (t.elapsed() > 5000)
+            if (t.elapsed() > tvtest::waitMs())
                 return false;
             QThread::yieldCurrentThread();
         }
@@ -177,8 +178,8 @@ private slots:
                            "TADD D200 D203 D210", "LD S900", "OUT Y1"},
                           kParameters, kLatch);
         sim()->runPLC();
-        QTRY_VERIFY_WITH_TIMEOUT(deviceBits("Y", 1) == 1u, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(deviceWord("D", 101) >= 1, 5000);
+        TV_TRY_VERIFY(deviceBits("Y", 1) == 1u);
+        TV_TRY_VERIFY(deviceWord("D", 101) >= 1);
         QCOMPARE(deviceBits("Y", 0), 1u);
         QVERIFY(deviceWord("D", 201) >= 1 && deviceWord("D", 201) <= 12); // the month
         sim()->terminatePLC();
@@ -266,7 +267,7 @@ private slots:
         t.start();
         sim()->stopPLC();
         QVERIFY(!sim()->isRunning());
-        QVERIFY2(t.elapsed() < 2000, "STOP waited for the scan to end");
+        QVERIFY2(t.elapsed() < tvtest::scaledMs(2000), "STOP waited for the scan to end");
         sim()->runPLC();
         QTest::qWait(20);
         sim()->terminatePLC();

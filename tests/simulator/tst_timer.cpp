@@ -5,6 +5,7 @@
 #include "simtest.h"
 #include "simtimer.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QTest>
 
@@ -197,7 +198,7 @@ private slots:
         timer()->connectTimer();
         timer()->start();
         QVERIFY(timer()->isTicking());
-        QTRY_VERIFY_WITH_TIMEOUT(timer()->tickCount() >= 3, 2000);
+        TV_TRY_VERIFY(timer()->tickCount() >= 3);
         timer()->addTimedInstruction("OUT", 1, {"T0", "K10"});
         timer()->stop();
         QVERIFY(!timer()->isTicking());

@@ -3,12 +3,15 @@
 //   <exe> Class [qtest args]    one class, with Qt Test's own arguments
 //   <exe> -list                 class names
 #include "testregistry.h"
+#include "testtiming.h"
+#include "userinteraction.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
+#include <spdlog/spdlog.h>
 
 int main(int argc, char **argv)
 {
@@ -39,6 +42,8 @@ int main(int argc, char **argv)
             std::printf("%s\n", e.name);
         return 0;
     }
+    if (tvtest::timeFactor() != 1.0)
+        std::fprintf(stderr, "time limits scaled by %g\n", tvtest::timeFactor());
     const char *only = (argc > 1 && argv[1][0] != '-') ? argv[1] : nullptr;
     QStringList qtArgs{QString::fromLocal8Bit(argv[0])};
     for (int i = only ? 2 : 1; i < argc; ++i)
@@ -49,8 +54,27 @@ int main(int argc, char **argv)
     for (const auto &e : entries) {
         if (only && std::strcmp(only, e.name) != 0)
             continue;
-        auto obj = e.make();
-        if (QTest::qExec(obj.get(), qtArgs) != 0) {
+        // A class leaves no global behind: what it changed would decide how the classes
+        // after it run, and a class would pass alone yet fail in the whole run. The
+        // default logger and the interaction seam are checked and put back here.
+        const auto logger = spdlog::default_logger();
+        tv::UserInteraction *const seam = tv::UserInteraction::installed();
+        bool failed = false;
+        {
+            auto obj = e.make();
+            failed = QTest::qExec(obj.get(), qtArgs) != 0;
+        }
+        if (spdlog::default_logger() != logger) {
+            std::fprintf(stderr, "%s left another default logger behind\n", e.name);
+            spdlog::set_default_logger(logger);
+            failed = true;
+        }
+        if (tv::UserInteraction::installed() != seam) {
+            std::fprintf(stderr, "%s left the user-interaction seam changed\n", e.name);
+            tv::UserInteraction::install(seam);
+            failed = true;
+        }
+        if (failed) {
             ++failedClasses;
             std::fprintf(stderr, "FAILED: %s\n", e.name);
         }
