@@ -66,9 +66,13 @@ bool OnlineShell::openProject()
     // then.
     MainWindow &w = m_shell->window();
     w.show();
-    QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w))
+    if (!QTest::qWaitForWindowExposed(&w))
         return false;
+    // Under Xvfb with no window manager the activation may never be confirmed; the
+    // application's own idea of the active window is what the MDI area asks.
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QTest::qWaitForWindowActive(&w, 1000);
     if (!shelltest::makeProject(path) || !m_shell->openThroughFileMenu(path))
         return false;
     communication::instance()->setLinkType(4);
