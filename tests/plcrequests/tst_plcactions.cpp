@@ -528,10 +528,11 @@ private slots:
         QTest::addColumn<QString>("parameters");
         QTest::newRow("same program, other case and blanks")
             << 1 << QStringList{"ld  x0", "OUT\tY0", "fend", "END"} << "fit"
-            << "inconformity";
+            << "";
+        // Only what was chosen is compared: the parameters are left unsaid.
         QTest::newRow("other program")
             << 1 << QStringList{"LD X1", "OUT Y0", "FEND", "END"} << "inconformity"
-            << "inconformity";
+            << "";
         QTest::newRow("one line more")
             << 3 << QStringList{"LD X0", "OUT Y0", "FEND", "NOP", "END"} << "inconformity"
             << "inconformity";

@@ -49,47 +49,41 @@ bool project::openContainer(const QString &path)
     };
     const QString shown = QFileInfo(path).fileName();
     QString indexPath;
-    QDataStream in(&file);
-    while (!in.atEnd()) {
-        QString name;
-        QByteArray data;
-        in >> name >> data;
-        if (in.status() != QDataStream::Ok)
-            return refuse(QStringLiteral("The project file %1 is damaged.").arg(shown));
-        if (!SevenZip::isPlainFileName(name))
-            return refuse(QStringLiteral("The project file %1 holds a member with the unsafe "
-                                         "name \"%2\"; it was not opened.")
-                              .arg(shown, name));
-        const QString member = target + QLatin1Char('/') + name;
-        if (member.endsWith(QLatin1String("tvm")))
-            indexPath = member;
-        QFile out(member);
-        if (out.exists())
-            out.remove();
-        if (!out.open(QIODevice::WriteOnly))
-            continue;
-        if (out.write(data) != data.size()) {
-            out.close();
-            return refuse(QStringLiteral("%1 could not be written.").arg(member));
-        }
-        out.close();
-        if (member.endsWith(QLatin1String("EtherCat.7z"))) {
-            // The archive may only recreate the EtherCat folder, not replace members.
-            QString error;
-            QStringList entries;
-            if (SevenZip::listSafeEntries(member, &entries, &error)) {
-                // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
-                for (const QString &e : qAsConst(entries))
-                    if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
-                        error =
-                            QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
+    const QString error = projectfiles::readMembers(
+        file, shown, [&](const QString &name, const QByteArray &data) -> QString {
+            const QString member = target + QLatin1Char('/') + name;
+            if (member.endsWith(QLatin1String("tvm")))
+                indexPath = member;
+            QFile out(member);
+            if (out.exists())
+                out.remove();
+            if (!out.open(QIODevice::WriteOnly))
+                return QString();
+            if (out.write(data) != data.size()) {
+                out.close();
+                return QStringLiteral("%1 could not be written.").arg(member);
             }
-            if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
-                return refuse(QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
-                                  .arg(shown, error));
-            QFile::remove(member);
-        }
-    }
+            out.close();
+            if (member.endsWith(QLatin1String("EtherCat.7z"))) {
+                // The archive may only recreate the EtherCat folder, not replace members.
+                QString error;
+                QStringList entries;
+                if (SevenZip::listSafeEntries(member, &entries, &error)) {
+                    // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
+                    for (const QString &e : qAsConst(entries))
+                        if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
+                            error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.")
+                                        .arg(e);
+                }
+                if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
+                    return QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
+                        .arg(shown, error);
+                QFile::remove(member);
+            }
+            return QString();
+        });
+    if (!error.isEmpty())
+        return refuse(error);
     file.close();
     if (indexPath.isEmpty())
         return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));

@@ -2,7 +2,9 @@
 
 #include "commonfunctions.h"
 #include "safefile.h"
+#include "sevenzip.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,27 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
         return false;
     }
     return true;
+}
+
+QString readMembers(QIODevice &file, const QString &shown,
+                    const std::function<QString(const QString &, const QByteArray &)> &take)
+{
+    QDataStream in(&file);
+    while (!in.atEnd()) {
+        QString name;
+        QByteArray data;
+        in >> name >> data;
+        if (in.status() != QDataStream::Ok)
+            return QStringLiteral("The project file %1 is damaged.").arg(shown);
+        if (!compiled::SevenZip::isPlainFileName(name))
+            return QStringLiteral("The project file %1 holds a member with the unsafe "
+                                  "name \"%2\"; it was not opened.")
+                .arg(shown, name);
+        const QString error = take(name, data);
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
 }
 
 } // namespace projectfiles

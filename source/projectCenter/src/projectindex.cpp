@@ -177,22 +177,16 @@ bool project::probe(const QString &path, QString *why)
     } else {
         // The members as opening would take them, none of them written anywhere.
         bool found = false;
-        QDataStream in(&file);
-        while (!in.atEnd()) {
-            QString name;
-            QByteArray data;
-            in >> name >> data;
-            if (in.status() != QDataStream::Ok)
-                return refuse(QStringLiteral("The project file %1 is damaged.").arg(shown));
-            if (!SevenZip::isPlainFileName(name))
-                return refuse(QStringLiteral("The project file %1 holds a member with the unsafe "
-                                             "name \"%2\"; it was not opened.")
-                                  .arg(shown, name));
-            if (name.endsWith(QLatin1String("tvm"))) {
-                index = data;
-                found = true;
-            }
-        }
+        const QString error = projectfiles::readMembers(
+            file, shown, [&](const QString &name, const QByteArray &data) {
+                if (name.endsWith(QLatin1String("tvm"))) {
+                    index = data;
+                    found = true;
+                }
+                return QString();
+            });
+        if (!error.isEmpty())
+            return refuse(error);
         if (!found)
             return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
     }
