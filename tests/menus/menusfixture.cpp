@@ -72,7 +72,7 @@ bool OnlineShell::openProject()
     // application's own idea of the active window is what the MDI area asks.
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    QTest::qWaitForWindowActive(&w, 1000);
+    (void)QTest::qWaitForWindowActive(&w, 1000);
     if (!shelltest::makeProject(path) || !m_shell->openThroughFileMenu(path))
         return false;
     communication::instance()->setLinkType(4);

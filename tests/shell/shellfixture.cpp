@@ -172,7 +172,7 @@ bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const
         // Modal on the screen, as the user sees it: the dialog takes the activation
         // from the main window and hands it back when it closes.
         QTimer::singleShot(0, dlg, [&, dlg] {
-            QTest::qWaitForWindowActive(dlg);
+            (void)QTest::qWaitForWindowActive(dlg);
             dlg->setProjectName(name);
             dlg->setSaveFolder(folder);
             filled = dlg->selectPlcType(family, type);
