@@ -35,6 +35,7 @@
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
 
+#include <functional>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -139,59 +140,49 @@ instructionBaseClass *elementOf(MainWindow &w, const QString &line)
 
 } // namespace
 
-// PLC Write of parameters and program through the menu; the dialog's shown size.
-bool writeThroughMenu(MainWindow &w, QString *shownSize = nullptr)
+// Runs one transfer dialog of the PLC menu as a user would: parameters and program chosen,
+// the progress answered, Execute clicked; look sees the dialog before it runs.
+template <class Dialog>
+void transferThroughMenu(QAction *action, const std::function<void(Dialog *)> &look = {})
 {
     tvtest::ScriptedInteraction ui;
     ui.answerDialog([&](QDialog *d) {
         d->show();
-        auto *write = qobject_cast<MenuPLCWriteDialog *>(d);
-        if (!write)
+        auto *dialog = qobject_cast<Dialog *>(d);
+        if (!dialog)
             return int(QDialog::Rejected);
         buttonOf(d, QStringLiteral("Parameter and Program"))->click();
-        if (shownSize)
-            *shownSize = write->programSizeLabel()->text();
+        if (look)
+            look(dialog);
         answerProgress(ui);
-        write->executeButton()->click();
+        dialog->executeButton()->click();
         return waitClosed(d);
     });
-    w.actionPlc()->writeAction->trigger();
+    action->trigger();
+}
+
+// PLC Write of parameters and program through the menu; the dialog's shown size.
+bool writeThroughMenu(MainWindow &w, QString *shownSize = nullptr)
+{
+    transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction,
+                                            [shownSize](MenuPLCWriteDialog *write) {
+                                                if (shownSize)
+                                                    *shownSize = write->programSizeLabel()->text();
+                                            });
     return w.outputDock()->messages().contains(QStringLiteral("Download succeed ."));
 }
 
 // PLC Read of parameters and program into the open project through the menu.
 bool readThroughMenu(MainWindow &w)
 {
-    tvtest::ScriptedInteraction ui;
-    ui.answerDialog([&](QDialog *d) {
-        d->show();
-        auto *read = qobject_cast<readProjectDlg *>(d);
-        if (!read)
-            return int(QDialog::Rejected);
-        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
-        answerProgress(ui);
-        read->executeButton()->click();
-        return waitClosed(d);
-    });
-    w.actionPlc()->readAction->trigger();
+    transferThroughMenu<readProjectDlg>(w.actionPlc()->readAction);
     return w.outputDock()->messages().contains(QStringLiteral("Upload succeed ."));
 }
 
 // PLC > Verify of parameters and program; the two outcomes of the result dialog.
 QStringList verifyThroughMenu(MainWindow &w)
 {
-    tvtest::ScriptedInteraction ui;
-    ui.answerDialog([&](QDialog *d) {
-        d->show();
-        auto *verify = qobject_cast<verifyProjectDlg *>(d);
-        if (!verify)
-            return int(QDialog::Rejected);
-        buttonOf(d, QStringLiteral("Parameter and Program"))->click();
-        answerProgress(ui);
-        verify->executeButton()->click();
-        return waitClosed(d);
-    });
-    w.actionPlc()->verifyAction->trigger();
+    transferThroughMenu<verifyProjectDlg>(w.actionPlc()->verifyAction);
     auto *results = w.findChild<verifyResultDlg *>();
     if (!results || !QTest::qWaitFor([results] { return results->isVisible(); }))
         return {QStringLiteral("<no result>")};
