@@ -5,6 +5,7 @@
 // scrambled here from the input, so that mutations reach the records behind it.
 #include "codearea.h"
 #include "elementfile.h"
+#include "fuzzcatalogue.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "ladderdata.h"
@@ -25,22 +26,7 @@ namespace {
 
 QString scratch()
 {
-    static QTemporaryDir *dir = [] {
-        auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tv-fuzz-ladder-XXXXXX"));
-        qputenv("TOLVEX_HOME", QFile::encodeName(d->path()));
-        spdlog::set_level(spdlog::level::off);
-        specificPLC *plc = specificPLC::createInstance(QStringLiteral("RZ30"));
-        if (!plc)
-            abort();
-        plc->setModel(QStringLiteral("RZ30"), QStringLiteral("RZ series/RZ30"));
-        insModule::create();
-        insModule::instance()->loadInstructionTable();
-        if (insModule::instance()->definitions().isEmpty())
-            abort(); // no catalogue: the fuzzing would test nothing
-        std::atexit([] { delete dir; });
-        return d;
-    }();
-    return dir->path();
+    return fuzzcatalogue::loadRz30("ladder");
 }
 
 } // namespace

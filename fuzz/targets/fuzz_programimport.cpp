@@ -3,6 +3,7 @@
 // ladder networks and the ladder back to instruction-list lines, against the RZ30
 // catalogue; or the input taken as one program body directly, so that mutations reach
 // the converters without the block frame. The first byte picks which.
+#include "fuzzcatalogue.h"
 #include "insmodule.h"
 #include "networkconversion.h"
 #include "plc.h"
@@ -21,27 +22,9 @@
 
 namespace {
 
-QTemporaryDir *g_home = nullptr;
-
 void setUp()
 {
-    static const bool done = [] {
-        g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tv-fuzz-import-XXXXXX"));
-        QTemporaryDir *dir = g_home;
-        qputenv("TOLVEX_HOME", QFile::encodeName(dir->path()));
-        spdlog::set_level(spdlog::level::off);
-        specificPLC *plc = specificPLC::createInstance(QStringLiteral("RZ30"));
-        if (!plc)
-            abort();
-        plc->setModel(QStringLiteral("RZ30"), QStringLiteral("RZ series/RZ30"));
-        insModule::create();
-        insModule::instance()->loadInstructionTable();
-        if (insModule::instance()->definitions().isEmpty())
-            abort(); // no catalogue: the fuzzing would test nothing
-        std::atexit([] { delete g_home; });
-        return true;
-    }();
-    (void)done;
+    fuzzcatalogue::loadRz30("import");
 }
 
 // A name the import takes: what the file name of a program may hold.
