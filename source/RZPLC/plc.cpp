@@ -15,6 +15,7 @@ specificPLC *g_plc = nullptr;
 PLC::PLC(const QString &model)
     : QObject(nullptr)
     , m_model(model)
+    , m_capabilities(ControllerCapabilities::fromModel(model, QString()))
     , m_constantPool(new ConstantPool(262144, 4))
 {
     initDefaultParameters();
@@ -77,6 +78,7 @@ void specificPLC::setModel(const QString &model, const QString &uid)
 {
     m_model = model;
     m_plcUID = uid;
+    m_capabilities = ControllerCapabilities::fromModel(model, uid);
     if (model != QLatin1String("NONE"))
         loadConfigWorkbook();
 }
@@ -383,6 +385,12 @@ TV_FREE_MODEL_TEST(isQV20OrQV35_16)
 TV_FREE_MODEL_TEST(isQVSeries_20_32)
 TV_FREE_MODEL_TEST(isQVSeries_20_60)
 #undef TV_FREE_MODEL_TEST
+
+ControllerCapabilities controllerCapabilities()
+{
+    const specificPLC *plc = specificPLC::instance();
+    return plc ? plc->capabilities() : ControllerCapabilities::fromModel(QString(), QString());
+}
 
 void plcModelList(QStringList &out)
 {

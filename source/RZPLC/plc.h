@@ -2,6 +2,7 @@
 
 #include "codetables.h"
 #include "constantpool.h"
+#include "controllercapabilities.h"
 #include "controllerversion.h"
 #include "plcparameters.h"
 
@@ -47,6 +48,8 @@ public:
 
     virtual QString getPLCUID() const { return m_plcUID; }
     virtual QString getModel() const { return m_model; }
+    // What the model offers, built when the model was set.
+    const ControllerCapabilities &capabilities() const { return m_capabilities; }
     virtual void modelSerialPorts(QStringList &out) const = 0;
     virtual int portProtocols(const QString &port, QString &protocols) const = 0;
     virtual QString instructionWorkbookName() const = 0;
@@ -198,6 +201,7 @@ protected:
 
     QString m_model;
     QString m_plcUID{QLatin1String("")};
+    ControllerCapabilities m_capabilities;
     // Written by the reply dispatch on the link's thread, read on the GUI thread.
     mutable QMutex m_identityMutex;
     QString m_connectedModel{QLatin1String("")};
@@ -351,6 +355,10 @@ bool isQVSeries_20();
 bool isQV20OrQV35_16();
 bool isQVSeries_20_32();
 bool isQVSeries_20_60();
+
+// The capabilities of the controller model object's model; while there is none, those of
+// no model (see ControllerCapabilities::model).
+ControllerCapabilities controllerCapabilities();
 
 // The RZ model codes offered for new projects, in order.
 void plcModelList(QStringList &out);

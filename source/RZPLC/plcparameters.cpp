@@ -459,7 +459,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         return true;
     }
 
-    for (int port = 0; port < (m_model == QLatin1String("RZ60") ? 2 : 1); ++port) {
+    for (int port = 0; port < m_capabilities.ethernetPorts; ++port) {
         const QString prefix = QStringLiteral("Net Port %1 ").arg(port + 1);
         const QByteArray ipTag = (prefix + QStringLiteral("Ip Address")).toLatin1();
         const QByteArray tableTag = (prefix + QStringLiteral("ModbusTcp Config")).toLatin1();

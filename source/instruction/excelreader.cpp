@@ -37,7 +37,7 @@ void excelReader::loadInstructionTable()
         SPDLOG_WARN("loadInstructionTable: {}", m_lastError.toStdString());
         return;
     }
-    if (isRZ50Series())
+    if (controllerCapabilities().functionBlockInstructionWorkbook)
         loadInsFile_RZ50(path);
     else
         loadInsFile(path);

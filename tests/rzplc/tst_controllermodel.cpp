@@ -39,6 +39,7 @@ private slots:
         }
         QVERIFY(plc);
         QCOMPARE(plc->getModel(), model);
+        QCOMPARE(plc->capabilities().model, model); // built at construction already
         QVERIFY(plc->getPLCUID().isEmpty());
         QVERIFY(plc->machineCodeGenerator());
         QCOMPARE(plc->linkTypes(), 5);
@@ -143,6 +144,121 @@ private slots:
         }
         specificPLC::destroyInstance();
         QVERIFY(!isRZ30Class() && !isRZ50Series() && !isQVSeries() && !isRZ60());
+    }
+
+    // The capability record of every model the project knows, and the family tests each
+    // capability stands for: callers that asked the family now ask the capability.
+    void capabilities_data()
+    {
+        QTest::addColumn<QString>("model"); // "-": no controller model object
+        QTest::addColumn<QString>("uid");
+        // In this order: function-block programs (also constant pool, function-block
+        // workbook, motion symbol table), interrupt pointer in the name (also annotations in
+        // the program capacity), CAM tables, axis configuration, local and remote axes,
+        // module configuration, IP change needs a restart.
+        QTest::addColumn<QString>("bits");
+        QTest::addColumn<int>("ethernetPorts");
+        QTest::newRow("no model object") << "-"
+                                         << ""
+                                         << "0100010" << 1;
+        QTest::newRow("NONE") << "NONE"
+                              << ""
+                              << "0100010" << 1;
+        QTest::newRow("RZ10") << "RZ10"
+                              << "RZ series/RZ10"
+                              << "0100000" << 1;
+        QTest::newRow("RZ12") << "RZ12"
+                              << "RZ series/RZ12"
+                              << "0100000" << 1;
+        QTest::newRow("RZ15") << "RZ15"
+                              << "RZ series/RZ15"
+                              << "0100000" << 1;
+        QTest::newRow("RZ20") << "RZ20"
+                              << "RZ series/RZ20"
+                              << "0100010" << 1;
+        QTest::newRow("RZ30") << "RZ30"
+                              << ""
+                              << "0100010" << 1;
+        QTest::newRow("RZ50") << "RZ50"
+                              << "RZ series/RZ50"
+                              << "1011010" << 1;
+        QTest::newRow("RZ52") << "RZ52"
+                              << "RZ series/RZ52"
+                              << "1001010" << 1;
+        QTest::newRow("RZ60") << "RZ60"
+                              << "RZ series/RZ60"
+                              << "1011110" << 2;
+        QTest::newRow("QV35-16") << "RZ30"
+                                 << "QV series/QV35-16"
+                                 << "0100001" << 1;
+        QTest::newRow("QV35-32") << "RZ10"
+                                 << "QV series/QV35-32"
+                                 << "0100000" << 1;
+        QTest::newRow("QV35-60") << "RZ10"
+                                 << "QV series/QV35-60"
+                                 << "0100000" << 1;
+        QTest::newRow("QV30-60") << "RZ30"
+                                 << "QV series/QV30-60"
+                                 << "0100010" << 1;
+        QTest::newRow("QV20-32") << "RZ30"
+                                 << "QV series/QV20-32"
+                                 << "0100011" << 1;
+        QTest::newRow("QV20-60") << "RZ30"
+                                 << "QV series/QV20-60"
+                                 << "0100011" << 1;
+        QTest::newRow("QV name without the series") << "RZ30"
+                                                    << "QV35-16/QV series"
+                                                    << "0100010" << 1;
+    }
+    void capabilities()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, uid);
+        QFETCH(QString, bits);
+        QFETCH(int, ethernetPorts);
+        if (model != QLatin1String("-")) {
+            QVERIFY(specificPLC::createInstance("NONE"));
+            specificPLC::instance()->setModel(model, uid);
+            QCOMPARE(specificPLC::instance()->capabilities().model, model);
+        }
+        const ControllerCapabilities c = controllerCapabilities();
+        QCOMPARE(c.model, model == QLatin1String("-") ? QString() : model);
+        const bool expected[] = {bits.at(0) == '1', bits.at(1) == '1', bits.at(2) == '1',
+                                 bits.at(3) == '1', bits.at(4) == '1', bits.at(5) == '1',
+                                 bits.at(6) == '1'};
+        QCOMPARE(c.functionBlockPrograms, expected[0]);
+        QCOMPARE(c.constantPool, expected[0]);
+        QCOMPARE(c.functionBlockInstructionWorkbook, expected[0]);
+        QCOMPARE(c.motionSymbolTable, expected[0]);
+        QCOMPARE(c.interruptPointerInName, expected[1]);
+        QCOMPARE(c.annotationsInProgramCapacity, expected[1]);
+        QCOMPARE(c.camTables, expected[2]);
+        QCOMPARE(c.axisConfig, expected[3]);
+        QCOMPARE(c.localAndRemoteAxes, expected[4]);
+        QCOMPARE(c.moduleConfig, expected[5]);
+        QCOMPARE(c.ipChangeNeedsRestart, expected[6]);
+        QCOMPARE(c.ethernetPorts, ethernetPorts);
+
+        // The family tests the capabilities replace, on the same model.
+        QCOMPARE(c.functionBlockPrograms, isRZ50Series());
+        QCOMPARE(c.interruptPointerInName, !isRZ50Series());
+        QCOMPARE(c.camTables, isRZ50OrRZ60());
+        QCOMPARE(c.axisConfig, isRZ50Series());
+        QCOMPARE(c.localAndRemoteAxes, isRZ60());
+        QCOMPARE(c.ethernetPorts, isRZ60() ? 2 : 1);
+        QCOMPARE(c.moduleConfig, !isRZ10Series() && !isQVSeries_35_16());
+        QCOMPARE(c.ipChangeNeedsRestart, isQV20OrQV35_16());
+
+        // Built once: the record a caller took stays as it was when the model changes,
+        // and the object answers with the new model's record.
+        if (specificPLC *plc = specificPLC::instance()) {
+            plc->setModel(QStringLiteral("RZ60"), QString());
+            QCOMPARE(c.model, model);
+            QVERIFY(controllerCapabilities().localAndRemoteAxes);
+            specificPLC::destroyInstance();
+            QVERIFY(!controllerCapabilities().functionBlockPrograms);
+            QVERIFY(controllerCapabilities().model.isEmpty());
+        }
     }
 
     void firmware_data()

@@ -285,8 +285,9 @@ void MiddleWin::createProjectWnds()
             registerWnd(w);
         }
     }
-    const bool rz50 = isRZ50Series();
-    if (rz50 && (m_motContSymbolWnd = open(WND_SYMBOL, tr("MotContSymbol"))))
+    const bool rz50 = controllerCapabilities().functionBlockPrograms;
+    if (controllerCapabilities().motionSymbolTable &&
+        (m_motContSymbolWnd = open(WND_SYMBOL, tr("MotContSymbol"))))
         registerWnd(m_motContSymbolWnd);
 
     QStringList programs;
@@ -336,7 +337,8 @@ void MiddleWin::openDefaultWnd(int programMode)
         showWindow(WND_SFC, blocks.isEmpty() ? QStringLiteral("Block") : blocks.first(), 0);
         return;
     }
-    showWindow(isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM, QStringLiteral("MAIN"), 0);
+    showWindow(controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM,
+               QStringLiteral("MAIN"), 0);
 }
 
 void MiddleWin::showMiddleContent(QString strName, int wndType, int programType)
@@ -827,7 +829,8 @@ void MiddleWin::getWndLockStates(int kind, QStringList &states) const
 
 void MiddleWin::unlockAllWnds()
 {
-    const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+    const WND_TYPE kind =
+        controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
         ProgramWndOps *ops = w->getWndType() == kind ? programOps(w) : nullptr;
         if (ops && ops->lockState() != 1)

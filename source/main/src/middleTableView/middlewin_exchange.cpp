@@ -61,7 +61,7 @@ static QString importedProgramName(const QString &name)
         return name;
     static const QRegularExpression bare(QStringLiteral("^INT_(\\d{1,3})$"));
     static const QRegularExpression full(QStringLiteral("^INT_(\\d{1,3})\\(I\\d{3}\\)$"));
-    if (isRZ50Series())
+    if (!controllerCapabilities().interruptPointerInName)
         return bare.match(name).hasMatch() ? name : QString();
     if (full.match(name).hasMatch())
         return name;

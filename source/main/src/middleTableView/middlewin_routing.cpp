@@ -213,11 +213,11 @@ void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QStrin
 
 bool MiddleWin::checkProgram(const QString &name)
 {
-    const bool rz50 = isRZ50Series();
+    const bool pointerInName = controllerCapabilities().interruptPointerInName;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
         const QString n = w->getWndName();
         // Older projects named interrupt programs INT_n.
-        if (!rz50 && n.startsWith(QLatin1String("INT_")) && !n.contains(QLatin1Char('(')))
+        if (pointerInName && n.startsWith(QLatin1String("INT_")) && !n.contains(QLatin1Char('(')))
             w->setWndName(
                 QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10, QLatin1Char('0')));
         const WND_TYPE kind = w->getWndType();
@@ -232,7 +232,7 @@ bool MiddleWin::checkProgram(const QString &name)
 
 bool MiddleWin::checkAllPrograms()
 {
-    if (isRZ50Series())
+    if (controllerCapabilities().constantPool)
         if (specificPLC *plc = controllerModel())
             if (ConstantPool *pool = plc->constantPool())
                 pool->reset();
@@ -253,7 +253,8 @@ void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
     } else {
         QStringList names;
         getProgramNames(names);
-        const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        const WND_TYPE kind =
+            controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
         for (const QString &n : qAsConst(names))
             if (ProgramWndOps *ops = programOps(findWnd(kind, n)))
                 ops->getProgramStl(lines, lineCount);
@@ -308,7 +309,7 @@ void MiddleWin::jumpToFaultPos(int step)
 {
     QStringList names;
     getProgramNames(names);
-    const bool rz50 = isRZ50Series();
+    const bool rz50 = controllerCapabilities().functionBlockPrograms;
     const WND_TYPE kind = rz50 ? WND_FUNCTION_BLOCK : WND_PROGRAM;
     for (const QString &name : qAsConst(names)) {
         MdiWindowBase *w = findWnd(kind, name);

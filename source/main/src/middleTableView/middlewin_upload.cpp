@@ -54,7 +54,7 @@ MdiWindowBase *MiddleWin::addUploadedProgram(WND_TYPE kind, const QString &uploa
     // The window takes the name the tree shows and the project saves: outside the RZ50
     // series an interrupt program INT_5 is INT_5(I005).
     QString name = uploadedName;
-    if (programType == kInterruptProgram && !isRZ50Series() &&
+    if (programType == kInterruptProgram && controllerCapabilities().interruptPointerInName &&
         name.startsWith(QLatin1String("INT_")) && !name.contains(QLatin1Char('(')))
         name =
             QStringLiteral("%1(I%2)").arg(name).arg(name.mid(4).toInt(), 3, 10, QLatin1Char('0'));
@@ -254,7 +254,8 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
     const QString main = QStringLiteral("MAIN");
     if (p->codeMode() == 2) {
         p->setCodeMode(0);
-        const WND_TYPE kind = isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        const WND_TYPE kind =
+            controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
         MdiWindowBase *w = makeWnd(kind, main, 0);
         if (!w)
             return false;

@@ -17,7 +17,7 @@ quint32 littleEndian(const QByteArray &bytes, int at, int size)
 
 } // namespace
 
-FirmwareImageError checkFirmwareImage(const QByteArray &file, bool isRZ60, FirmwareImage &image)
+FirmwareImageError checkFirmwareImage(const QByteArray &file, bool rz60, FirmwareImage &image)
 {
     image.header = file.left(kHeaderSize);
     image.header.append(QByteArray(kHeaderSize - image.header.size(), '\0'));
@@ -37,7 +37,7 @@ FirmwareImageError checkFirmwareImage(const QByteArray &file, bool isRZ60, Firmw
         return FirmwareImageError::HeadCheckError;
     if (bodySum != littleEndian(image.header, 60, 4))
         return FirmwareImageError::DataCheckError;
-    if (image.body.size() > kMaxBodyBytes && !isRZ60)
+    if (image.body.size() > kMaxBodyBytes && !rz60)
         return FirmwareImageError::TooLarge;
     return FirmwareImageError::None;
 }

@@ -15,7 +15,7 @@ enum class FirmwareImageError { None, LengthError, HeadCheckError, DataCheckErro
 
 // Checks the image's length and checksums, then its size: bodies over 900000 bytes are
 // for the RZ60 only.
-FirmwareImageError checkFirmwareImage(const QByteArray &file, bool isRZ60, FirmwareImage &image);
+FirmwareImageError checkFirmwareImage(const QByteArray &file, bool rz60, FirmwareImage &image);
 
 // The warning shown for an error (translated), empty for None.
 QString firmwareImageErrorText(FirmwareImageError error);

@@ -531,7 +531,7 @@ bool MenuPLCWriteDialog::downloadSize(int &size) const
                        MenuPLCWriteImages::ProgramImage::Built;
     // The write encodes from an empty constant pool again.
     specificPLC *plc = specificPLC::instance();
-    if (plc && plc->isRZ50Series())
+    if (plc && plc->capabilities().constantPool)
         if (ConstantPool *pool = plc->constantPool())
             pool->reset();
     return built;
@@ -939,7 +939,8 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
         }
     }
     if (isChecked(AnnotationBox)) {
-        if (!plc->isRZ50Series() && !checkAnnotationCapacity(isChecked(ParamBox)))
+        if (plc->capabilities().annotationsInProgramCapacity &&
+            !checkAnnotationCapacity(isChecked(ParamBox)))
             return;
         if (!writeAnnotationImage())
             return;
@@ -963,7 +964,7 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     }
     const bool anyEthernet =
         isChecked(Ip1Box) || isChecked(Modbus1Box) || isChecked(Ip2Box) || isChecked(Modbus2Box);
-    if (plc->isRZ60()) {
+    if (plc->capabilities().ethernetPorts > 1) {
         if (isChecked(Ip2Box)) {
             ++m_remainingSteps;
             m_writePattern |= 0x400;
@@ -991,7 +992,7 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     }
     if (hasPort1 && anyEthernet && !writeEthernetImage())
         return;
-    if (plc->isRZ50OrRZ60() && isChecked(CamBox)) {
+    if (plc->capabilities().camTables && isChecked(CamBox)) {
         QString failed;
         if (!checkCamTables(failed)) {
             tv::ui::warning(
@@ -1004,13 +1005,13 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
         ++m_remainingSteps;
         m_writePattern |= 0x40;
     }
-    if (plc->isRZ50Series() && isChecked(AxisBox)) {
+    if (plc->capabilities().axisConfig && isChecked(AxisBox)) {
         if (!writeAxisImage())
             return;
         ++m_remainingSteps;
         m_writePattern |= 0x80;
     }
-    if (!plc->isRZ10Series() && !plc->isQVSeries_35_16() && isChecked(ModuleBox)) {
+    if (plc->capabilities().moduleConfig && isChecked(ModuleBox)) {
         if (!writeModuleImage())
             return;
         ++m_remainingSteps;
@@ -1127,7 +1128,8 @@ void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
         else
             m_progress->setCurrentLine(first);
         m_progress->setRemainingSteps(m_remainingSteps);
-        if (first == tr(" IP adress  write successful!") && !plc->isQV20OrQV35_16())
+        if (first == tr(" IP adress  write successful!") &&
+            !plc->capabilities().ipChangeNeedsRestart)
             applyPlcIpToCommConfig();
         if (list.contains(QLatin1String("Modbus end")) && link->linkType() == 4) {
             tv::ui::information(this, tr("Tip"),
@@ -1173,7 +1175,7 @@ void MenuPLCWriteDialog::endOfDownload(bool afterRunQuestion)
         emit closeWidget();
         return;
     }
-    if (plc->isQV20OrQV35_16() && (isChecked(Ip1Box) || isChecked(Ip2Box))) {
+    if (plc->capabilities().ipChangeNeedsRestart && (isChecked(Ip1Box) || isChecked(Ip2Box))) {
         if (tv::ui::information(nullptr, tr("Tip"),
                                 tr("Download complete . Restart PLC now ? The new IP will not "
                                    "take \neffect until the PLC is restarted ."),

@@ -425,7 +425,7 @@ bool MenuPLCWriteImages::writeEthernetImage(quint32 pattern, int connectPort)
     }
     return save(QStringLiteral("EthernetConfig.tmp"), [&](QDataStream &out) {
         out << QStringLiteral("ConnectPort") << qint32(connectPort);
-        for (int p = 1; p <= (plc->isRZ60() ? 2 : 1); ++p) {
+        for (int p = 1; p <= plc->capabilities().ethernetPorts; ++p) {
             const QString n = QString::number(p);
             if (pattern & (p == 1 ? 0x10u : 0x400u)) {
                 QStringList address;
