@@ -261,6 +261,10 @@ Do you replace the original file ?</source>
         <translation>无法读取 %1 中的通信参数，保持原参数不变。</translation>
     </message>
     <message>
+        <source>The settings in %1 could not be read; the defaults apply and the file is kept until they are changed.</source>
+        <translation>无法读取 %1 中的设置；现使用默认值，在设置被修改之前保留该文件。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
