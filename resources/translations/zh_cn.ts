@@ -4008,4 +4008,23 @@ RZC9最大数量为%2。</translation>
         <translation>寄存器名错误！</translation>
     </message>
 </context>
+<context>
+    <name>moduleConfigDlg</name>
+    <message>
+        <source>PLCType:</source>
+        <translation>PLC类型:</translation>
+    </message>
+    <message>
+        <source>projectName:</source>
+        <translation>工程名称:</translation>
+    </message>
+    <message>
+        <source>writeTime:</source>
+        <translation>写入时间:</translation>
+    </message>
+    <message>
+        <source>Module Config:</source>
+        <translation>模块配置:</translation>
+    </message>
+</context>
 </TS>

@@ -464,8 +464,8 @@ void MainWindow::showProjectContent(const project &p)
         plc->setModel(p.plcType(), p.plcUID());
         if (!plc->configWorkbookLoaded())
             m_outputDock->appendMessage(plc->configWorkbookError());
-        // No project file holds system parameters of its own: every project carries the
-        // model's, so that a download has the model's program capacity.
+        // The model's parameters until the project's section file is read with the
+        // communication parameters, so that a download has the model's program capacity.
         plc->setSystemParameter(plc->defaultSystemParameter());
     }
     if (insModule *ins = insModule::instance()) {
