@@ -261,6 +261,10 @@ Do you replace the original file ?</source>
         <translation>无法读取 %1 中的通信参数，保持原参数不变。</translation>
     </message>
     <message>
+        <source>The settings in %1 could not be read; the defaults apply and the file is kept until they are changed.</source>
+        <translation>无法读取 %1 中的设置；现使用默认值，在设置被修改之前保留该文件。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -4002,6 +4006,25 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>Reg name error !</source>
         <translation>寄存器名错误！</translation>
+    </message>
+</context>
+<context>
+    <name>moduleConfigDlg</name>
+    <message>
+        <source>PLCType:</source>
+        <translation>PLC类型:</translation>
+    </message>
+    <message>
+        <source>projectName:</source>
+        <translation>工程名称:</translation>
+    </message>
+    <message>
+        <source>writeTime:</source>
+        <translation>写入时间:</translation>
+    </message>
+    <message>
+        <source>Module Config:</source>
+        <translation>模块配置:</translation>
     </message>
 </context>
 </TS>

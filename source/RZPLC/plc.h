@@ -4,6 +4,7 @@
 #include "constantpool.h"
 #include "controllercapabilities.h"
 #include "controllerversion.h"
+#include "parametersections.h"
 #include "plcparameters.h"
 
 #include <QList>
@@ -150,7 +151,11 @@ public:
     void getDownloadPassword(int &mode, QString &password) const;
     void setDownloadPasswordSecond(const QString &text) { m_downloadSecond = text; }
     QString getDownloadPasswordSecond() const { return m_downloadSecond; }
-    void setSystemParameter(const SystemParameter &p) { m_systemParameter = p; }
+    void setSystemParameter(const SystemParameter &p)
+    {
+        m_systemParameter = p;
+        m_keepSystemSection = false;
+    }
     void getSystemParameter(SystemParameter &out) const { out = m_systemParameter; }
     // The program capacities the model offers, smallest first (none for the QV and RZ40
     // models, which have no capacity choice).
@@ -177,6 +182,27 @@ public:
     bool saveCommConfig(const QString &folder, const QString &password);
     bool loadCommConfig(const QString &folder, const QString &password, const QString &fileVersion);
     bool loadEthernetConfig(const QString &folder, const QString &password);
+
+    // The "SystemParamter" and "ModuleConfig" section files. The system parameter texts
+    // are those the system parameter dialog shows for the record; applying them takes a
+    // capacity only when the model offers it and refuses a list that is not complete.
+    QStringList systemParameterSectionTexts() const;
+    bool applySystemParameterSectionTexts(const QStringList &texts);
+    void setModuleRecords(const paramsections::ModuleRecords &records)
+    {
+        m_moduleRecords = records;
+        m_keepModuleSection = false;
+    }
+    paramsections::ModuleRecords moduleRecords() const { return m_moduleRecords; }
+    // Reads both sections of folder: a missing file gives the defaults; a refused one
+    // gives them too, its path goes to refusals, and the file itself is kept at the
+    // next save until the values are set again, so that it is never replaced unseen.
+    void loadParameterSections(const QString &folder, const QString &password,
+                               QStringList *refusals = nullptr);
+    // Writes both sections into folder; false with the reason in error when one could
+    // not be written (the previous files then stay).
+    bool saveParameterSections(const QString &folder, const QString &password,
+                               QString *error = nullptr) const;
 
     // The fault table as the last setDiagnosis built it.
     QList<FaultCodeEntry> faultTable() const;
@@ -213,6 +239,9 @@ protected:
     std::unique_ptr<ConstantPool> m_constantPool;
     QString m_libraryError;
     SystemParameter m_systemParameter;
+    paramsections::ModuleRecords m_moduleRecords;
+    bool m_keepSystemSection = false;
+    bool m_keepModuleSection = false;
     ModbusComConfig m_comModbus[3];
     QList<ModbusRtuItem> m_comRtu[3];
     RS2ComConfig m_comRS2[3];

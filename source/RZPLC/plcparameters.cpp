@@ -338,6 +338,83 @@ void PLC::getDownloadPassword(int &mode, QString &password) const
     password = m_downloadPassword;
 }
 
+QStringList PLC::systemParameterSectionTexts() const
+{
+    const SystemParameter &p = m_systemParameter;
+    QStringList texts;
+    // The capacity is shown only by models with a choice of capacities.
+    texts << (capacityChoices().isEmpty() ? QString() : QString::number(p.programCapacity()));
+    texts << QString::number(p.annotationCapacity()) << QString::number(p.groups[0].values[2])
+          << QString::number(p.programSteps());
+    for (int block = 0; block < 5; ++block)
+        texts << QString::number(p.latchStart(block)) << QString::number(p.latchEnd(block));
+    texts << p.runInput();
+    return texts;
+}
+
+bool PLC::applySystemParameterSectionTexts(const QStringList &texts)
+{
+    if (texts.size() != paramsections::kSystemParameterTextCount)
+        return false;
+    SystemParameter p = m_systemParameter;
+    const qint32 capacity = texts.at(0).toInt();
+    if (capacityChoices().contains(capacity))
+        p.groups[0].values[0] = capacity;
+    p.groups[0].values[1] = texts.at(1).toInt();
+    p.groups[0].values[2] = texts.at(2).toInt();
+    p.groups[0].values[3] = texts.at(3).toInt();
+    for (int block = 0; block < 5; ++block) {
+        SystemParameter::Group &g = p.groups[size_t(block) + 1];
+        g.values[0] = texts.at(4 + 2 * block).toInt();
+        g.values[1] = texts.at(5 + 2 * block).toInt();
+    }
+    p.groups[5].text = texts.at(14);
+    setSystemParameter(p);
+    return true;
+}
+
+void PLC::loadParameterSections(const QString &folder, const QString &password,
+                                QStringList *refusals)
+{
+    setSystemParameter(defaultSystemParameter());
+    setModuleRecords(paramsections::ModuleRecords());
+    // A project not saved yet has no folder of its own.
+    if (folder.isEmpty())
+        return;
+    QString error;
+    QStringList texts;
+    const auto system = paramsections::readSystemParameterSection(folder, password, texts, &error);
+    if (system == paramsections::ReadResult::Ok) {
+        applySystemParameterSectionTexts(texts);
+    } else if (system == paramsections::ReadResult::Refused) {
+        m_keepSystemSection = true;
+        SPDLOG_WARN("System parameters refused: {}", error.toStdString());
+        if (refusals)
+            *refusals << paramsections::systemParameterPath(folder);
+    }
+
+    paramsections::ModuleRecords records;
+    const auto modules = paramsections::readModuleConfigSection(folder, password, records, &error);
+    if (modules == paramsections::ReadResult::Ok) {
+        setModuleRecords(records);
+    } else if (modules == paramsections::ReadResult::Refused) {
+        m_keepModuleSection = true;
+        SPDLOG_WARN("Module configuration refused: {}", error.toStdString());
+        if (refusals)
+            *refusals << paramsections::moduleConfigPath(folder);
+    }
+}
+
+bool PLC::saveParameterSections(const QString &folder, const QString &password,
+                                QString *error) const
+{
+    if (!m_keepSystemSection && !paramsections::writeSystemParameterSection(
+                                    folder, password, systemParameterSectionTexts(), error))
+        return false;
+    return m_keepModuleSection ||
+           paramsections::writeModuleConfigSection(folder, password, m_moduleRecords, error);
+}
+
 bool PLC::saveSystemParameterFile(const QString &folder)
 {
     const project *p = project::instance();

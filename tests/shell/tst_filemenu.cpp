@@ -586,6 +586,56 @@ private slots:
         QCOMPARE(ip, QStringList({"10.0.0.6", "255.255.0.0", "10.0.0.2"}));
     }
 
+    // The system parameters and the module records are saved with the project and come
+    // back when it is opened again; a section file that cannot be read comes back from
+    // the save as it was.
+    void parameterSectionsTravelWithProject()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        specificPLC *plc = specificPLC::instance();
+        SystemParameter p;
+        plc->getSystemParameter(p);
+        QCOMPARE(p, plc->defaultSystemParameter());
+        const QList<qint32> choices = plc->capacityChoices();
+        QVERIFY(choices.size() >= 2);
+        QVERIFY(p.programCapacity() != choices.first());
+        p.groups[0].values[0] = choices.first();
+        plc->setSystemParameter(p);
+        paramsections::ModuleRecords records;
+        records[0] = {0x0230, 1, {9, 0, 0, 0, 0, 0, 0, 0}};
+        plc->setModuleRecords(records);
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(!shelltest::memberData(m_path, "SystemParamter.syc").isEmpty());
+        QVERIFY(!shelltest::memberData(m_path, "ModuleConfig.syc").isEmpty());
+
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        openFixture();
+        plc = specificPLC::instance();
+        plc->getSystemParameter(p);
+        QCOMPARE(p.programCapacity(), choices.first());
+        QVERIFY(plc->moduleRecords() == records);
+    }
+
+    void unreadableParameterSectionKept()
+    {
+        MainWindow &w = m_shell->window();
+        QByteArray damaged;
+        {
+            QDataStream out(&damaged, QIODevice::WriteOnly);
+            out << qint32(0xACA12385) << QString("SystemParamter") << QString("8000");
+        }
+        appendMember("SystemParamter.syc", damaged);
+        openFixture();
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(shelltest::memberData(m_path, "SystemParamter.syc"), damaged);
+    }
+
     // Closing leaves monitoring and simulation before the project goes.
     void closeLeavesOnlineStates()
     {

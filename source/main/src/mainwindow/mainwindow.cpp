@@ -464,8 +464,8 @@ void MainWindow::showProjectContent(const project &p)
         plc->setModel(p.plcType(), p.plcUID());
         if (!plc->configWorkbookLoaded())
             m_outputDock->appendMessage(plc->configWorkbookError());
-        // No project file holds system parameters of its own: every project carries the
-        // model's, so that a download has the model's program capacity.
+        // The model's parameters until the project's section file is read with the
+        // communication parameters, so that a download has the model's program capacity.
         plc->setSystemParameter(plc->defaultSystemParameter());
     }
     if (insModule *ins = insModule::instance()) {
@@ -496,6 +496,15 @@ void MainWindow::loadCommunicationParameters(const project &p)
 {
     m_commConfigRefused = false;
     specificPLC *plc = specificPLC::instance();
+    if (plc) {
+        QStringList refused;
+        plc->loadParameterSections(p.workDir(), p.password(), &refused);
+        for (const QString &file : qAsConst(refused))
+            m_outputDock->appendMessage(
+                tr("The settings in %1 could not be read; the defaults apply and the file is "
+                   "kept until they are changed.")
+                    .arg(QDir::toNativeSeparators(file)));
+    }
     // A project that has not been saved yet has no folder of its own to read from.
     if (!plc || p.workDir().isEmpty() || plc->loadProjectSystemParameters())
         return;
@@ -775,9 +784,15 @@ bool MainWindow::saveSectionFiles(const QString &folder)
     if (!m_middleWin->carryElementFiles(folder))
         return false;
     specificPLC *plc = specificPLC::instance();
-    if (!plc || m_commConfigRefused)
+    if (!plc)
         return true;
-    return plc->saveSystemParameterFile(folder);
+    const project *p = project::instance();
+    QString error;
+    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error)) {
+        SPDLOG_ERROR("{}", error.toStdString());
+        return false;
+    }
+    return m_commConfigRefused || plc->saveSystemParameterFile(folder);
 }
 
 bool MainWindow::compileCurrentWindow(const QString &path)
