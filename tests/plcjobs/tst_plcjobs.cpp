@@ -8,6 +8,7 @@
 #include "linksettings.h"
 #include "emulatorlink.h"
 #include "linktest.h"
+#include "plcclockjob.h"
 #include "plc.h"
 #include "plcreadjob.h"
 #include "plcwritejob.h"
@@ -377,6 +378,64 @@ private slots:
         // Whatever the library still says belongs to the cancelled run.
         read.takeStatus({QStringLiteral("OVER")});
         QCOMPARE(rf.finished.count(), 1);
+    }
+
+    // The clock: read back as a date and time, written as one request.
+    void clock()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_controller.setDevice("SD", 8013 + i, words[i]);
+        PlcClockJob job;
+        QSignalSpy read(&job, &PlcClockJob::clockRead);
+        job.readClock();
+        QVERIFY(read.count() == 1 || read.wait(tvtest::scaledMs(10000)));
+        QCOMPARE(read.value(0).value(0).toDate(), QDate(2024, 3, 15));
+        QCOMPARE(read.value(0).value(1).toTime(), QTime(13, 5, 9));
+        QVERIFY(linktest::waitForEnd(link));
+
+        Follower f(job);
+        job.setClock(QDate(2031, 12, 31), QTime(23, 59, 58)); // a Wednesday
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(m_controller.clockWords().mid(3), QVector<quint16>({31, 12, 31, 3}));
+    }
+
+    // Storage: the chosen areas are cleared; a running controller is left alone.
+    void storage()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        m_controller.setDevice("D", 5, 7);
+        m_controller.setDevice("M", 3, 1);
+        m_controller.setDevice("Y", 1, 1);
+        PlcStorageJob job;
+        PlcStorageParameters p;
+        p.words = true;
+        p.bits = true;
+        job.setParameters(p);
+        QCOMPARE(PlcStorageJob::storageRequest(p), QString("STORAGE:WORDBYTE"));
+        m_controller.setRunning(true);
+        const PlcJobResult refused = job.prepare();
+        QCOMPARE(refused.message(), QString("Running, please stop running"));
+        QCOMPARE(m_controller.device("D", 5), qint64(7));
+        m_controller.setRunning(false);
+        QVERIFY(job.prepare().isOk());
+        Follower f(job);
+        job.start();
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(m_controller.device("D", 5), qint64(0));
+        QCOMPARE(m_controller.device("M", 3), qint64(0));
+        QCOMPARE(m_controller.device("Y", 1), qint64(1));
     }
 };
 

@@ -115,6 +115,8 @@ protected:
     // lines (handed to takeStatus).
     void begin();
     void finish(const PlcJobResult &result);
+    // Keeps a connection until the job ends.
+    void follow(const QMetaObject::Connection &c) { m_follow << c; }
     void warn(const QString &title, const QString &text);
     bool confirm(PlcJobDelegate::Question question);
     virtual void interpret(const QStringList &lines) = 0;
