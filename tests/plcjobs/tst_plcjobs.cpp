@@ -9,10 +9,12 @@
 #include "emulatorlink.h"
 #include "linktest.h"
 #include "plcclockjob.h"
+#include "plcpasswordjob.h"
 #include "plc.h"
 #include "plcreadjob.h"
 #include "plcwritejob.h"
 #include "project.h"
+#include "scramble.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -436,6 +438,28 @@ private slots:
         QCOMPARE(m_controller.device("D", 5), qint64(0));
         QCOMPARE(m_controller.device("M", 3), qint64(0));
         QCOMPARE(m_controller.device("Y", 1), qint64(1));
+    }
+
+    // The password steps: the guarded-register question asks the controller (which has
+    // no password yet); a change is taken and reported.
+    void password()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        m_controller.clearReceivedFrames();
+        QVERIFY(!PlcPasswordJob::registersGuarded());
+        QVERIFY(m_controller.receivedFrames().contains(QStringLiteral("@<hidden>")));
+
+        PlcPasswordJob job;
+        Follower f(job);
+        job.start(PlcPasswordJob::Change, scramblePassword(QStringLiteral("1234")));
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(job.action(), PlcPasswordJob::Change);
+        QVERIFY(!m_controller.passwords().value(Controller::PasswordKey).isEmpty());
     }
 };
 

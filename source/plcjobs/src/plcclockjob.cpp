@@ -95,8 +95,7 @@ PlcStorageJob::PlcStorageJob(QObject *parent)
 
 QString PlcStorageJob::storageRequest(const PlcStorageParameters &p)
 {
-    if (!(p.all || p.program || p.words || p.bits || p.modules || p.ethernet || p.serial ||
-          p.rs2))
+    if (!(p.all || p.program || p.words || p.bits || p.modules || p.ethernet || p.serial || p.rs2))
         return QString();
     QString request = QStringLiteral("STORAGE:");
     if (p.all)

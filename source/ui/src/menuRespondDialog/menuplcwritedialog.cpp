@@ -6,6 +6,7 @@
 #include "machinecode.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
+#include "plcpasswordjob.h"
 #include "project.h"
 #include "scramble.h"
 #include "transferprogressdlg.h"
@@ -46,6 +47,8 @@ MenuPLCWriteDialog::MenuPLCWriteDialog(const QString &title, QWidget *parent)
     connect(m_job, &PlcJob::progressed, this, &MenuPLCWriteDialog::jobProgressed);
     connect(m_job, &PlcJob::finished, this, &MenuPLCWriteDialog::jobFinished);
     connect(m_job, &PlcWriteJob::plcAddressWritten, this, [] { applyPlcIpToCommConfig(); });
+    m_passwordJob = new PlcPasswordJob(this);
+    connect(m_passwordJob, &PlcJob::finished, this, &MenuPLCWriteDialog::passwordFinished);
     buildItemTree();
     initCapacity();
     connectSignals();
@@ -296,8 +299,6 @@ void MenuPLCWriteDialog::connectSignals()
             &MenuPLCWriteDialog::selectionCancelSlot);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_execute, &QPushButton::clicked, this, &MenuPLCWriteDialog::writeProgramSlot);
-    if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &specificPLC::currentStatus, this, &MenuPLCWriteDialog::currentStatusSlot);
     connect(this, &MenuPLCWriteDialog::closeWidget, this, &MenuPLCWriteDialog::closeWidgetSlot);
 }
 
@@ -727,13 +728,9 @@ void MenuPLCWriteDialog::writeProgramSlot()
     }
     if (plc->isNewPLCFirmware()) {
         delete m_check;
-        if (isChecked(DataBlockBox) && m_guarded) {
-            link->passwordCheckZeroLen();
-            link->wait();
-            if (plc->pwdFlag() == 1) {
-                tv::ui::warning(this, tr("Warning"), guardedRegistersText());
-                return;
-            }
+        if (isChecked(DataBlockBox) && m_guarded && PlcPasswordJob::registersGuarded()) {
+            tv::ui::warning(this, tr("Warning"), guardedRegistersText());
+            return;
         }
         PLCPassWordCheckLog *check = newCheck();
         if (p->isPasswordLocked()) {
@@ -875,13 +872,10 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     if (!plc || !link)
         return;
     if (m_passwordOnly) {
-        if (m_passwordConfirmed) {
-            link->passwordTakesEffect();
-        } else {
-            plc->setTypePassword(1, m_newPassword);
-            link->wait();
-            link->passwordChange();
-        }
+        if (m_passwordConfirmed)
+            m_passwordJob->start(PlcPasswordJob::TakeEffect);
+        else
+            m_passwordJob->start(PlcPasswordJob::Change, m_newPassword);
         return;
     }
     m_job->setParameters(writeParameters());
@@ -967,36 +961,28 @@ void MenuPLCWriteDialog::jobFinished(const PlcJobResult &result)
     }
 }
 
-void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
+void MenuPLCWriteDialog::passwordFinished(const PlcJobResult &result)
 {
-    if (list.isEmpty() || PlcJob::deferWhileLinkWaits(
-                              this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
     // A run ended by an answer may still hear the library's last words.
-    if (!plc || !link || m_runEnded)
+    if (m_runEnded || (!result.isOk() && !m_passwordJob->refusedByController()))
         return;
-    const QString first = list.first();
-    if (first == QLatin1String("PLC_CHANGE_PASSWORD_SUCCESS")) {
-        tv::ui::information(this, tr("Tip"), tr("Download complete ."));
-        emit closeWidget();
-    } else if (first == QLatin1String("PLC_CHANGE_PASSWORD_FAILED")) {
-        if (tv::ui::information(this, tr("Tip"), tr("Downloaded password change failed"),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+    if (m_passwordJob->action() == PlcPasswordJob::Change) {
+        if (result.isOk()) {
+            tv::ui::information(this, tr("Tip"), tr("Download complete ."));
+            emit closeWidget();
+        } else if (tv::ui::information(this, tr("Tip"), tr("Downloaded password change failed"),
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             PassInputDlg input(this);
-            if (tv::ui::execDialog(&input) == QDialog::Accepted) {
-                plc->setTypePassword(1, scramblePassword(input.passwordEdit->text()));
-                link->wait();
-                link->passwordChange();
-            }
+            if (tv::ui::execDialog(&input) == QDialog::Accepted)
+                m_passwordJob->start(PlcPasswordJob::Change,
+                                     scramblePassword(input.passwordEdit->text()));
         }
-    } else if (first == QLatin1String("PLC_PASSWORD_TAKES_EFFECT")) {
+    } else if (result.isOk()) {
         tv::ui::information(this, tr("Tip"),
                             m_passwordConfirmed ? tr("PassWord Download complete!")
                                                 : tr("Download complete ."));
         emit closeWidget();
-    } else if (first == QLatin1String("PLC_PASSWORD_TAKES_FAILED")) {
+    } else {
         tv::ui::information(this, tr("Tip"), tr("PassWord Download failed!"));
     }
 }
@@ -1004,26 +990,20 @@ void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
 void MenuPLCWriteDialog::endOfDownload(bool afterRunQuestion)
 {
     specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
     project *p = project::instance();
+    // The password the controller asked for goes to it with the download's end.
     if (p && p->isPasswordLocked()) {
-        plc->setTypePassword(1, m_newPassword);
-        link->wait();
-        if (m_hasPassword)
-            link->passwordChange();
-        else
-            link->passwordTakesEffect();
+        m_passwordJob->start(m_hasPassword ? PlcPasswordJob::Change : PlcPasswordJob::TakeEffect,
+                             m_newPassword);
         return;
     }
     if (isChecked(PasswordBox)) {
-        plc->setTypePassword(1, m_newPassword);
         if (m_hasPassword) {
-            link->wait();
-            link->passwordChange();
+            m_passwordJob->start(PlcPasswordJob::Change, m_newPassword);
         } else if (m_passwordMode != 0 && !m_scrambledPassword.isEmpty()) {
-            link->wait();
-            link->passwordTakesEffect();
+            m_passwordJob->start(PlcPasswordJob::TakeEffect, m_newPassword);
         } else {
+            plc->setTypePassword(1, m_newPassword);
             tv::ui::information(this, tr("Tip"), tr("Download complete ."));
             emit closeWidget();
         }

@@ -118,8 +118,6 @@ signals:
 public slots:
     void writeProgramSlot();
     void ValidationSlot(int result);
-    // The password lines that follow a download; the download's own lines go to the job.
-    void currentStatusSlot(const QStringList &list);
     void closeWidgetSlot();
     // A failed exchange ends the run: the progress window does not wait for an end
     // that will not come.
@@ -173,6 +171,7 @@ private:
                       void (MenuPLCWriteDialog::*secondSlot)(int));
     void jobProgressed(const PlcJobProgress &progress);
     void jobFinished(const PlcJobResult &result);
+    void passwordFinished(const PlcJobResult &result);
     void warn(const QString &title, const QString &text) override;
     bool confirm(Question question) override;
     void endOfDownload(bool afterRunQuestion);
@@ -209,4 +208,5 @@ private:
     QList<MenuPLCWriteImages::DataBlockRecord> m_dataBlocks;
     bool m_guarded = false;
     PlcWriteJob *m_job = nullptr;
+    class PlcPasswordJob *m_passwordJob = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "plc.h"
+#include "plcpasswordjob.h"
 #include "plcreadjob.h"
 #include "project.h"
 #include "transferprogressdlg.h"
@@ -173,8 +174,7 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     connect(m_selectionCancel, &QPushButton::clicked, this, &readProjectDlg::selectionCancelSlot);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_execute, &QPushButton::clicked, this, &readProjectDlg::readProgramSlot);
-    if (plc)
-        connect(this, &readProjectDlg::closeWidget, this, &readProjectDlg::closeWidgetSlot);
+    connect(this, &readProjectDlg::closeWidget, this, &readProjectDlg::closeWidgetSlot);
 }
 
 readProjectDlg::~readProjectDlg() = default;
@@ -376,9 +376,7 @@ void readProjectDlg::readProgramSlot()
     const bool programOrNotes = isChecked(ProgramBox) || isChecked(AnnotationBox);
     if (plc->isNewPLCFirmware()) {
         if (isChecked(DataBlockBox) && m_guarded) {
-            link->passwordCheckZeroLen();
-            link->wait();
-            if (plc->pwdFlag() == 1) {
+            if (PlcPasswordJob::registersGuarded()) {
                 tv::ui::warning(
                     this, tr("Warning"),
                     tr("There are encrypted registers, Read and write operations are prohibited. "

@@ -93,8 +93,7 @@ verifyProjectDlg::verifyProjectDlg(QWidget *parent)
     connect(m_execute, &QPushButton::clicked, this, &verifyProjectDlg::onConfirmSlot);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(this, &verifyProjectDlg::closeWidget, this, &verifyProjectDlg::closeWidgetSlot);
-    if (specificPLC *plc = specificPLC::instance())
-        m_progress = new readProjectChildDlg(tr("PLC Read"), this);
+    m_progress = new readProjectChildDlg(tr("PLC Read"), this);
 }
 
 verifyProjectDlg::~verifyProjectDlg() = default;
