@@ -1,6 +1,6 @@
 // The one-request jobs of the PLC menu: "PLC Set Time" writes the controller's clock,
-// "Cleanup PLC Storage" clears storage areas. Each is one "CLOCK:" or "STORAGE:" request
-// exchange whose end the link reports.
+// "Cleanup PLC Storage" clears storage areas, each one "CLOCK:" or "STORAGE:" request
+// exchange whose end the link reports; "Run" and "Stop" switch the controller.
 #pragma once
 
 #include "plcjob.h"
@@ -43,6 +43,14 @@ signals:
 
 private:
     bool m_reading = false;
+};
+
+// "Run" and "Stop": switches the controller and waits for its answer.
+class PlcModeJob
+{
+public:
+    // Succeeded when the controller took the switch.
+    static PlcJobResult switchTo(bool run);
 };
 
 // The storage areas to clear.

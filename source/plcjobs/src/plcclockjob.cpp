@@ -2,6 +2,7 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "vl408/vl408types.h"
 #include "vl408/vl408variable.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,20 @@ void PlcClockJob::readClock()
 void PlcClockJob::setClock(const QDate &date, const QTime &time)
 {
     startRequest(clockRequest(date, time));
+}
+
+PlcJobResult PlcModeJob::switchTo(bool run)
+{
+    communication *link = communication::instance();
+    if (!link)
+        return PlcJobResult::failure(QString(), QString());
+    if (run)
+        link->runPLC();
+    else
+        link->stopPLC();
+    // The link has told the user of a failure.
+    return link->lastResult() == COMM_OK ? PlcJobResult::success()
+                                         : PlcJobResult::failure(QString(), QString());
 }
 
 PlcStorageJob::PlcStorageJob(QObject *parent)
