@@ -568,36 +568,20 @@ void MenuPLCWriteDialog::setPasswordInfo(int mode, const QString &scrambledPassw
 
 bool MenuPLCWriteDialog::checkProgramCapacity()
 {
-    const int capacity = m_capacityLabel->text().toInt();
-    if (m_programSize > capacity) {
-        tv::ui::warning(this, tr("Tip"),
-                        tr("Beyond the process capacity\nPlease add the program capacity or "
-                           "delete some instructions"));
-        return false;
-    }
-    return true;
+    const PlcJobResult fits =
+        PlcWriteJob::checkProgramCapacity(m_programSize, m_capacityLabel->text().toInt());
+    if (!fits.isOk())
+        tv::ui::warning(this, fits.title(), fits.message());
+    return fits.isOk();
 }
 
 bool MenuPLCWriteDialog::checkAnnotationCapacity(bool parametersSelected)
 {
-    specificPLC *plc = specificPLC::instance();
-    int capacity = 0;
-    if (parametersSelected) {
-        SystemParameter p;
-        if (plc)
-            plc->getSystemParameter(p);
-        capacity = 50 * p.annotationCapacity();
-    } else if (plc) {
-        int first = 0;
-        plc->getPLCCapacity(first, capacity);
-    }
-    if (capacity < annotatedSymbolCount()) {
-        tv::ui::warning(this, tr("Tip"),
-                        tr("Unable to write is greater than the memory card capacity data. "
-                           "\nPlease make sure the storage capacity of PLC parameter Settings."));
-        return false;
-    }
-    return true;
+    const PlcJobResult fits =
+        PlcWriteJob::checkAnnotationCapacity(parametersSelected, annotatedSymbolCount());
+    if (!fits.isOk())
+        tv::ui::warning(this, fits.title(), fits.message());
+    return fits.isOk();
 }
 
 void MenuPLCWriteDialog::passWordChange(const QString &password)
