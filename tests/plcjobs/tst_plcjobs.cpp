@@ -24,7 +24,9 @@
 #include "vl408/vl408types.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -297,6 +299,38 @@ private slots:
         QCOMPARE(int(r.severity()), severity);
         QCOMPARE(m_controller.receivedFrames(), QStringList());
         QVERIFY(ui.messageTexts().isEmpty());
+    }
+
+    // The data-block ranges of an upload go to the library in a request file; one that
+    // cannot be written stops the upload before it starts, and says why.
+    void unwritableUploadRequest()
+    {
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        PlcReadJob read;
+        PlcReadParameters r;
+        r.folder = QDir(workFolder()).filePath(QStringLiteral("missing/folder"));
+        r.parts = DataBlockBit;
+        r.dataBlockRanges = {{QStringLiteral("D"), 0, 9}};
+        read.setParameters(r);
+        const PlcJobResult refused = read.prepare();
+        QCOMPARE(refused.code(), PlcJobResult::Failed);
+        QVERIFY2(refused.message().startsWith("The upload request DataBlock.tmp could not be "
+                                              "written: "),
+                 qPrintable(refused.message()));
+
+        r.folder = workFolder();
+        read.setParameters(r);
+        QVERIFY(read.prepare().isOk());
+        QFile request(QDir(workFolder()).filePath(QStringLiteral("DataBlock.tmp")));
+        QVERIFY(request.open(QIODevice::ReadOnly));
+        QDataStream in(&request);
+        QString key, device;
+        qint32 first = -1, last = -1;
+        in >> key >> device >> first >> last;
+        QCOMPARE(key, QString("Data Block"));
+        QCOMPARE(device, QString("D"));
+        QCOMPARE(first, 0);
+        QCOMPARE(last, 9);
     }
 
     // The controller asks before it leaves RUN: no stops the download, which ends
