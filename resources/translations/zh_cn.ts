@@ -3577,6 +3577,10 @@ RZC9最大数量为%2。</translation>
 <context>
     <name>readProjectDlg</name>
     <message>
+        <source>The upload request %1 could not be written: %2</source>
+        <translation>上载请求 %1 无法写入：%2</translation>
+    </message>
+    <message>
         <source>PLC Read</source>
         <translation>PLC读取</translation>
     </message>

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(dlg.verifyScope(), scope);
         dlg.startVerify(); // without a link it stops once the pattern is known
         QCOMPARE(dlg.readPattern(), pattern);
-        QCOMPARE(dlg.stepCount, steps);
+        QCOMPARE(dlg.stepCount(), steps);
         QVERIFY(ui.messageTexts().isEmpty());
         dlg.selectionCancelSlot();
         dlg.startVerify();

@@ -4,6 +4,7 @@
 #include "communication.h"
 #include "menuplcwritedialog.h"
 #include "plc.h"
+#include "plcreadjob.h"
 #include "readprojectdlg.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
@@ -92,10 +93,13 @@ private slots:
         Seen s;
         if (verify) {
             verifyProjectDlg dlg(nullptr);
+            // Both parts chosen; without a link the run stops once they are counted.
+            dlg.paramAndProgramSlot();
+            dlg.startVerify();
+            QCOMPARE(dlg.stepCount(), 2);
             dlg.progressWindow()->setTotalSteps(2);
-            dlg.stepCount = 2;
             for (const QStringList &l : lists)
-                dlg.currentStatusSlot(l);
+                dlg.job()->takeStatus(l);
             s = seen(*dlg.progressWindow(), dlg);
         } else {
             readProjectDlg dlg(QStringLiteral("Read Program"), nullptr);
@@ -106,7 +110,7 @@ private slots:
             QCOMPARE(dlg.partCount(), 2);
             dlg.progressWindow()->setTotalSteps(2);
             for (const QStringList &l : lists)
-                dlg.currentStatusSlot(l);
+                dlg.job()->takeStatus(l);
             s = seen(*dlg.progressWindow(), dlg);
             QCOMPARE(ui.messageTexts(), closed ? QStringList{"Upload complete ."} : QStringList());
         }
@@ -181,7 +185,7 @@ private slots:
         WriteProjectChildDlg *w = dlg.progressWindow();
         dlg.runToStopPrompt()->setChecked(false);
         for (const QStringList &l : lists)
-            dlg.currentStatusSlot(l);
+            dlg.job()->takeStatus(l);
         QCOMPARE(w->subStepBar()->value(), subStep);
         QCOMPARE(w->currentLineField()->text(), current);
         QCOMPARE(w->resultArea()->toPlainText(), results);

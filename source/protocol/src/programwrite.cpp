@@ -15,6 +15,8 @@ programWrite write;
 } // namespace vl408
 
 using namespace vl408write;
+// The write pattern's bits.
+using namespace vl408;
 
 namespace {
 

@@ -12,30 +12,6 @@ class programWrite : public programCommunication
 {
     Q_DECLARE_TR_FUNCTIONS(programWrite)
 public:
-    // Items of the write pattern.
-    enum PatternBit : quint32 {
-        ParameterBit = 0x1,
-        ProgramBit = 0x2,
-        AnnotationBit = 0x4,
-        Eth1AddressBit = 0x10,
-        Eth1ModbusBit = 0x20,
-        CamBit = 0x40,
-        AxisBit = 0x80,
-        ModuleBit = 0x100,
-        DataBlockBit = 0x200,
-        Eth2AddressBit = 0x400,
-        Eth2ModbusBit = 0x800,
-        AskRunToStopBit = 0x1000,
-        AskStopToRunBit = 0x2000,
-        Com0ProtocolBit = 0x4000,
-        Com0RtuBit = 0x8000,
-        Com1ProtocolBit = 0x10000,
-        Com1RtuBit = 0x20000,
-        Com2ProtocolBit = 0x40000,
-        Com2RtuBit = 0x80000,
-        EthernetBits = 0xC30,
-        ComBits = 0xFC000,
-    };
     // Step identifier of the protocol-connection and Modbus-TCP frames: a NAK to one of
     // them starts the port's sequence again.
     static constexpr int ModbusSequenceStep = 27;

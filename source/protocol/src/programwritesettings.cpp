@@ -5,6 +5,8 @@
 #include "programwriteutil.h"
 
 using namespace vl408write;
+// The write pattern's bits.
+using namespace vl408;
 
 namespace {
 

@@ -13,6 +13,35 @@ constexpr char ETX = 0x03;
 constexpr int FrameBufferSize = 2048;
 } // namespace vl408
 
+// The parts of a download or an upload: the pattern the program hands the library with
+// the image files. An upload takes the same bits for the parts it reads back.
+namespace vl408 {
+enum PatternBit : quint32 {
+    ParameterBit = 0x1,
+    ProgramBit = 0x2,
+    AnnotationBit = 0x4,
+    Eth1AddressBit = 0x10,
+    Eth1ModbusBit = 0x20,
+    CamBit = 0x40,
+    AxisBit = 0x80,
+    ModuleBit = 0x100,
+    DataBlockBit = 0x200,
+    Eth2AddressBit = 0x400,
+    Eth2ModbusBit = 0x800,
+    // The library stops and asks before it switches the controller to STOP or RUN.
+    AskRunToStopBit = 0x1000,
+    AskStopToRunBit = 0x2000,
+    Com0ProtocolBit = 0x4000,
+    Com0RtuBit = 0x8000,
+    Com1ProtocolBit = 0x10000,
+    Com1RtuBit = 0x20000,
+    Com2ProtocolBit = 0x40000,
+    Com2RtuBit = 0x80000,
+    EthernetBits = 0xC30,
+    ComBits = 0xFC000,
+};
+} // namespace vl408
+
 // The operation that the next exchange performs.
 enum CommunicateType {
     COMM_NONE = 0,

@@ -2,6 +2,7 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "plcclockjob.h"
 #include "project.h"
 #include "serialportmanager.h"
 #include "ui_clockdlg.h"
@@ -149,21 +150,11 @@ void clockDlg::initDialog()
     fillConnectTarget(ui->m_fromInterfaceLineEdit, ui->m_toInterfaceLineEdit, ui->m_stationLineEdit,
                       ui->m_typeLineEdit);
 
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    if (!plc || !link)
-        return;
-    connect(plc, &PLC::signalReadData, this, &clockDlg::onReadData);
-    QList<VARIABLE2> list;
-    for (const char *name :
-         {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
-        VARIABLE2 v;
-        v.operand = QLatin1String(name);
-        v.dataType = QStringLiteral("WORD");
-        list << v;
-    }
-    plc->initSignalRead(list);
-    link->signalReadWrite();
+    m_job = new PlcClockJob(this);
+    connect(m_job, &PlcClockJob::clockRead, this, &clockDlg::showClock);
+    connect(m_job, &PlcJob::finished, this,
+            [this](const PlcJobResult &result) { executeDown(result.isOk()); });
+    m_job->readClock();
 }
 
 void clockDlg::connectSignals()
@@ -206,23 +197,14 @@ void clockDlg::updateTime()
 
 void clockDlg::onReadData(const QStringList &reply)
 {
-    QStringList list = reply;
-    if (!list.isEmpty())
-        list.removeFirst();
-    if (list.size() != 7)
-        return;
-    int v[7];
-    for (int i = 0; i < 7; ++i) {
-        bool ok = false;
-        v[i] = list.at(i).toInt(&ok);
-        if (!ok)
-            return;
-    }
-    const QDate date(v[0] + 2000, v[1], v[2]);
-    const QTime t(v[3], v[4], v[5]);
-    // A reply with an impossible date or time leaves the fields as they are.
-    if (!date.isValid() || !t.isValid())
-        return;
+    QDate date;
+    QTime t;
+    if (PlcClockJob::parseClockReply(reply, date, t))
+        showClock(date, t);
+}
+
+void clockDlg::showClock(const QDate &date, const QTime &t)
+{
     ui->dateEdit->setDate(date);
     ui->timeEdit->setTime(t);
     m_clock->setTimeSlot(t);
@@ -230,32 +212,19 @@ void clockDlg::onReadData(const QStringList &reply)
 
 QString clockDlg::clockRequest(const QDate &date, const QTime &t)
 {
-    const int fields[7] = {t.second(),   t.minute(),        t.hour(),        date.day(),
-                           date.month(), date.year() % 100, date.dayOfWeek()};
-    QStringList parts;
-    for (int f : fields)
-        parts << QString::number(f, 16);
-    return QStringLiteral("CLOCK:") + parts.join(QLatin1Char('-'));
+    return PlcClockJob::clockRequest(date, t);
 }
 
 void clockDlg::setClockSlot()
 {
-    const QString request = clockRequest(ui->calendarWidget->selectedDate(), ui->timeEdit->time());
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    if (!plc || !link)
+    if (!specificPLC::instance() || !communication::instance())
         return;
-    plc->setClockRequest(request);
     ui->m_executeButton->setEnabled(false);
-    connect(link, &communication::communicationDown, this, &clockDlg::executeDown,
-            Qt::UniqueConnection);
-    link->setPLCClock();
+    m_job->setClock(ui->calendarWidget->selectedDate(), ui->timeEdit->time());
 }
 
 void clockDlg::executeDown(bool ok)
 {
-    if (communication *link = communication::instance())
-        disconnect(link, &communication::communicationDown, this, &clockDlg::executeDown);
     tv::ui::information(this, tr("Clock Settings"),
                         ok ? tr("Clock setting down") : tr("Clock setting failed"),
                         tv::UserInteraction::Yes);

@@ -55,16 +55,19 @@ public slots:
     void selectedDateChangedSlot(const QDate &date);
     void dateEditChangedSlot(const QDate &date);
     void setClockSlot();
+    // A reply to the clock read; one that is no possible date and time changes nothing.
     void onReadData(const QStringList &list);
     void executeDown(bool ok);
 
 private:
     void initDialog();
     void connectSignals();
+    void showClock(const QDate &date, const QTime &time);
 
     Ui_clockDlg *ui;
     clockWgt *m_clock = nullptr;
     QTimer *refreshTimer;
+    class PlcClockJob *m_job = nullptr;
 };
 
 // Fills the two target fields of the online dialogs: the link's interface and the

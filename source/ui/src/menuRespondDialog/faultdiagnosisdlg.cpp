@@ -5,6 +5,7 @@
 #include "faulthelp.h"
 #include "globalstate.h"
 #include "plc.h"
+#include "plcclockjob.h"
 #include "plcstorageoperationdlg.h"
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
@@ -491,14 +492,9 @@ void faultDiagnosisDlg::runOrStop(bool run)
         if (isSimulating()) {
             if (simulatePLCStateDlg *panel = simulatePLCStateDlg::current())
                 panel->checkRunStopButton(run);
-        } else if (communication *link = communication::instance()) {
-            if (run)
-                link->runPLC();
-            else
-                link->stopPLC();
-            if (link->lastResult() == COMM_OK)
-                tv::ui::information(this, tr("Success"), tr("Operation execution success!"),
-                                    tv::UserInteraction::Yes);
+        } else if (PlcModeJob::switchTo(run).isOk()) {
+            tv::ui::information(this, tr("Success"), tr("Operation execution success!"),
+                                tv::UserInteraction::Yes);
         }
     } else {
         // Declined: the reading stays paused while the diagnosis counts as running.

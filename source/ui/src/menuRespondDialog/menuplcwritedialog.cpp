@@ -6,11 +6,13 @@
 #include "machinecode.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
+#include "plcpasswordjob.h"
 #include "project.h"
 #include "scramble.h"
 #include "transferprogressdlg.h"
 #include "transfersources.h"
 #include "userinteraction.h"
+#include "vl408/vl408types.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -20,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -40,7 +41,14 @@ QString guardedRegistersText()
 
 MenuPLCWriteDialog::MenuPLCWriteDialog(const QString &title, QWidget *parent)
     : baseDlg(title, parent)
+    , m_job(new PlcWriteJob(this))
 {
+    m_job->setDelegate(this);
+    connect(m_job, &PlcJob::progressed, this, &MenuPLCWriteDialog::jobProgressed);
+    connect(m_job, &PlcJob::finished, this, &MenuPLCWriteDialog::jobFinished);
+    connect(m_job, &PlcWriteJob::plcAddressWritten, this, [] { applyPlcIpToCommConfig(); });
+    m_passwordJob = new PlcPasswordJob(this);
+    connect(m_passwordJob, &PlcJob::finished, this, &MenuPLCWriteDialog::passwordFinished);
     buildItemTree();
     initCapacity();
     connectSignals();
@@ -291,8 +299,6 @@ void MenuPLCWriteDialog::connectSignals()
             &MenuPLCWriteDialog::selectionCancelSlot);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_execute, &QPushButton::clicked, this, &MenuPLCWriteDialog::writeProgramSlot);
-    if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &specificPLC::currentStatus, this, &MenuPLCWriteDialog::currentStatusSlot);
     connect(this, &MenuPLCWriteDialog::closeWidget, this, &MenuPLCWriteDialog::closeWidgetSlot);
 }
 
@@ -562,36 +568,20 @@ void MenuPLCWriteDialog::setPasswordInfo(int mode, const QString &scrambledPassw
 
 bool MenuPLCWriteDialog::checkProgramCapacity()
 {
-    const int capacity = m_capacityLabel->text().toInt();
-    if (m_programSize > capacity) {
-        tv::ui::warning(this, tr("Tip"),
-                        tr("Beyond the process capacity\nPlease add the program capacity or "
-                           "delete some instructions"));
-        return false;
-    }
-    return true;
+    const PlcJobResult fits =
+        PlcWriteJob::checkProgramCapacity(m_programSize, m_capacityLabel->text().toInt());
+    if (!fits.isOk())
+        tv::ui::warning(this, fits.title(), fits.message());
+    return fits.isOk();
 }
 
 bool MenuPLCWriteDialog::checkAnnotationCapacity(bool parametersSelected)
 {
-    specificPLC *plc = specificPLC::instance();
-    int capacity = 0;
-    if (parametersSelected) {
-        SystemParameter p;
-        if (plc)
-            plc->getSystemParameter(p);
-        capacity = 50 * p.annotationCapacity();
-    } else if (plc) {
-        int first = 0;
-        plc->getPLCCapacity(first, capacity);
-    }
-    if (capacity < annotatedSymbolCount()) {
-        tv::ui::warning(this, tr("Tip"),
-                        tr("Unable to write is greater than the memory card capacity data. "
-                           "\nPlease make sure the storage capacity of PLC parameter Settings."));
-        return false;
-    }
-    return true;
+    const PlcJobResult fits =
+        PlcWriteJob::checkAnnotationCapacity(parametersSelected, annotatedSymbolCount());
+    if (!fits.isOk())
+        tv::ui::warning(this, fits.title(), fits.message());
+    return fits.isOk();
 }
 
 void MenuPLCWriteDialog::passWordChange(const QString &password)
@@ -609,19 +599,7 @@ void MenuPLCWriteDialog::passWordDownLoadStatus()
 
 void MenuPLCWriteDialog::onReadIpInfo(const QStringList &list)
 {
-    // Runs on the communication thread while the GUI thread waits for this very
-    // exchange: only plain members are touched here, never a widget.
-    QMutexLocker lock(&m_ipMutex);
-    if (list.size() == 4 && list.at(0) == QLatin1String("Read IP Info")) {
-        if (m_ipRead)
-            m_port1Address = list.at(1);
-        else
-            m_port2Address = list.at(1);
-        m_ipRead = false;
-        m_connectPort = getEthernetTarget() == m_port1Address ? 1 : 2;
-        return;
-    }
-    m_ipRead = false;
+    m_job->takeIpInfo(list);
 }
 
 // --- images ------------------------------------------------------------------------------
@@ -687,96 +665,13 @@ bool MenuPLCWriteDialog::exportMachineCode(QDataStream &stream)
     return true;
 }
 
-bool MenuPLCWriteDialog::writeParameterImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeParameterImage()) {
-        refusedImage(QStringLiteral("ParamCode.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeAnnotationImage()
-{
-    QStringList notes, addresses, texts;
-    collectLocalSymbols(notes, addresses);
-    specificPLC *plc = specificPLC::instance();
-    if (machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr)
-        generator->generateNoteCode(notes, addresses, texts);
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeAnnotationImage(texts)) {
-        refusedImage(QStringLiteral("NoteCode.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeComImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeComImage(quint32(m_writePattern))) {
-        refusedImage(QStringLiteral("COMConfig.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
 bool MenuPLCWriteDialog::writeEthernetImage()
 {
     // The sections follow the checked items, not only the bits that count as steps.
-    quint32 sections = 0;
-    if (isChecked(Ip1Box))
-        sections |= 0x10;
-    if (isChecked(Modbus1Box))
-        sections |= 0x20;
-    if (isChecked(Ip2Box))
-        sections |= 0x400;
-    if (isChecked(Modbus2Box))
-        sections |= 0x800;
+    const quint32 sections = chosenParts() & vl408::EthernetBits;
     MenuPLCWriteImages images(workFolder());
     if (!images.writeEthernetImage(sections, connectPort())) {
         refusedImage(QStringLiteral("EthernetConfig.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeCamImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeCamImage(getCamDownloadData())) {
-        refusedImage(QStringLiteral("CamMachineCode.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeAxisImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeAxisImage(getAxisRecords())) {
-        refusedImage(QStringLiteral("AxisConfig.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeModuleImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeModuleImage(getModuleRecords())) {
-        refusedImage(QStringLiteral("ModuleConfig.tmp"), images.lastError());
-        return false;
-    }
-    return true;
-}
-
-bool MenuPLCWriteDialog::writeDataBlockImage()
-{
-    MenuPLCWriteImages images(workFolder());
-    if (!images.writeDataBlockImage(m_dataBlocks)) {
-        refusedImage(QStringLiteral("DataBlock.tmp"), images.lastError());
         return false;
     }
     return true;
@@ -817,13 +712,9 @@ void MenuPLCWriteDialog::writeProgramSlot()
     }
     if (plc->isNewPLCFirmware()) {
         delete m_check;
-        if (isChecked(DataBlockBox) && m_guarded) {
-            link->passwordCheckZeroLen();
-            link->wait();
-            if (plc->pwdFlag() == 1) {
-                tv::ui::warning(this, tr("Warning"), guardedRegistersText());
-                return;
-            }
+        if (isChecked(DataBlockBox) && m_guarded && PlcPasswordJob::registersGuarded()) {
+            tv::ui::warning(this, tr("Warning"), guardedRegistersText());
+            return;
         }
         PLCPassWordCheckLog *check = newCheck();
         if (p->isPasswordLocked()) {
@@ -901,6 +792,61 @@ void MenuPLCWriteDialog::writeProgramSlot()
     ValidationSlot(1);
 }
 
+quint32 MenuPLCWriteDialog::chosenParts() const
+{
+    using namespace vl408;
+    quint32 chosen = 0;
+    const std::pair<Box, quint32> parts[] = {{ParamBox, ParameterBit},
+                                             {ProgramBox, ProgramBit},
+                                             {AnnotationBox, AnnotationBit},
+                                             {Ip1Box, Eth1AddressBit},
+                                             {Modbus1Box, Eth1ModbusBit},
+                                             {Ip2Box, Eth2AddressBit},
+                                             {Modbus2Box, Eth2ModbusBit},
+                                             {CamBox, CamBit},
+                                             {AxisBox, AxisBit},
+                                             {ModuleBox, ModuleBit},
+                                             {DataBlockBox, DataBlockBit},
+                                             {Com0Protocol, Com0ProtocolBit},
+                                             {Com0Modbus, Com0RtuBit},
+                                             {Com1Protocol, Com1ProtocolBit},
+                                             {Com1Modbus, Com1RtuBit},
+                                             {Com2Protocol, Com2ProtocolBit},
+                                             {Com2Modbus, Com2RtuBit}};
+    for (const auto &part : parts)
+        if (isChecked(part.first))
+            chosen |= part.second;
+    return chosen;
+}
+
+PlcWriteParameters MenuPLCWriteDialog::writeParameters()
+{
+    using namespace vl408;
+    PlcWriteParameters w;
+    w.folder = workFolder();
+    w.parts = chosenParts();
+    w.askRunToStop = m_runToStop->isChecked();
+    w.askStopToRun = m_stopToRun->isChecked();
+    w.program = m_program;
+    w.programCapacity = m_capacityLabel->text().toInt();
+    if (w.parts & AnnotationBit)
+        collectLocalSymbols(w.annotationNotes, w.annotationAddresses);
+    if (w.parts & CamBit) {
+        QString failed;
+        if (!checkCamTables(failed))
+            w.camTableOverLimit = failed;
+        else
+            w.camTables = getCamDownloadData();
+    }
+    if (w.parts & AxisBit)
+        w.axisRecords = getAxisRecords();
+    if (w.parts & ModuleBit)
+        w.moduleRecords = getModuleRecords();
+    if (w.parts & DataBlockBit)
+        w.dataBlocks = m_dataBlocks;
+    return w;
+}
+
 void MenuPLCWriteDialog::ValidationSlot(int result)
 {
     if (result == 0)
@@ -910,261 +856,138 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     if (!plc || !link)
         return;
     if (m_passwordOnly) {
-        if (m_passwordConfirmed) {
-            link->passwordTakesEffect();
-        } else {
-            plc->setTypePassword(1, m_newPassword);
-            link->wait();
-            link->passwordChange();
-        }
+        if (m_passwordConfirmed)
+            m_passwordJob->start(PlcPasswordJob::TakeEffect);
+        else
+            m_passwordJob->start(PlcPasswordJob::Change, m_newPassword);
         return;
     }
-    m_remainingSteps = 0;
-    m_writePattern = 0;
-    if (isChecked(ParamBox)) {
-        if (!writeParameterImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x1;
-    }
+    m_job->setParameters(writeParameters());
+    const PlcJobResult prepared = m_job->prepare();
     if (isChecked(ProgramBox)) {
-        bool refused = false;
-        if (writeProgramImage(&refused)) {
-            if (!checkProgramCapacity())
-                return;
-            ++m_remainingSteps;
-            m_writePattern |= 0x2;
-        } else if (!refused) {
+        m_program = m_job->parameters().program;
+        if (m_job->programSize() > 0)
+            m_programSize = m_job->programSize();
+    }
+    if (!prepared.isOk()) {
+        if (prepared.message().isEmpty())
             return;
-        }
-    }
-    if (isChecked(AnnotationBox)) {
-        if (plc->capabilities().annotationsInProgramCapacity &&
-            !checkAnnotationCapacity(isChecked(ParamBox)))
-            return;
-        if (!writeAnnotationImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x4;
-    }
-    const bool hasPort1 = checkBox(Ip1Box) != nullptr;
-    if (hasPort1) {
-        if (isChecked(Ip1Box)) {
-            ++m_remainingSteps;
-            m_writePattern |= 0x10;
-        }
-        if (isChecked(Modbus1Box)) {
-            m_remainingSteps += 2;
-            m_writePattern |= 0x20;
-        }
-    }
-    {
-        QMutexLocker lock(&m_ipMutex);
-        m_connectPort = 0;
-    }
-    const bool anyEthernet =
-        isChecked(Ip1Box) || isChecked(Modbus1Box) || isChecked(Ip2Box) || isChecked(Modbus2Box);
-    if (plc->capabilities().ethernetPorts > 1) {
-        if (isChecked(Ip2Box)) {
-            ++m_remainingSteps;
-            m_writePattern |= 0x400;
-        }
-        if (isChecked(Modbus2Box)) {
-            m_remainingSteps += 2;
-            m_writePattern |= 0x800;
-        }
-        if (link->linkType() == 4 && anyEthernet) {
-            {
-                QMutexLocker lock(&m_ipMutex);
-                m_port1Address.clear();
-                m_port2Address.clear();
-                m_ipRead = true;
-            }
-            const QMetaObject::Connection c =
-                connect(plc, &specificPLC::readIpInfo, this, &MenuPLCWriteDialog::onReadIpInfo,
-                        Qt::DirectConnection);
-            link->readIPInfo(QStringLiteral("1"));
-            link->wait();
-            link->readIPInfo(QStringLiteral("2"));
-            link->wait();
-            disconnect(c);
-        }
-    }
-    if (hasPort1 && anyEthernet && !writeEthernetImage())
-        return;
-    if (plc->capabilities().camTables && isChecked(CamBox)) {
-        QString failed;
-        if (!checkCamTables(failed)) {
-            tv::ui::warning(
-                this, tr("warnning"),
-                tr("The total number of curve points of cam table %1 exceeds 1024.").arg(failed));
-            return;
-        }
-        if (!writeCamImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x40;
-    }
-    if (plc->capabilities().axisConfig && isChecked(AxisBox)) {
-        if (!writeAxisImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x80;
-    }
-    if (plc->capabilities().moduleConfig && isChecked(ModuleBox)) {
-        if (!writeModuleImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x100;
-    }
-    if (isChecked(DataBlockBox)) {
-        if (!writeDataBlockImage())
-            return;
-        ++m_remainingSteps;
-        m_writePattern |= 0x200;
-    }
-    if (m_runToStop->isChecked())
-        m_writePattern |= 0x1000;
-    if (m_stopToRun->isChecked())
-        m_writePattern |= 0x2000;
-    const Box comBoxes[6] = {Com0Protocol, Com0Modbus,   Com1Protocol,
-                             Com1Modbus,   Com2Protocol, Com2Modbus};
-    bool anyCom = false;
-    for (int i = 0; i < 6; ++i) {
-        if (isChecked(comBoxes[i])) {
-            ++m_remainingSteps;
-            m_writePattern |= 0x4000 << i;
-            anyCom = true;
-        }
-    }
-    if (anyCom && !writeComImage())
-        return;
-    if (m_remainingSteps == 0) {
-        tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
+        if (prepared.severity() == PlcJobResult::Information)
+            tv::ui::information(this, prepared.title(), prepared.message());
+        else
+            tv::ui::warning(this, prepared.title(), prepared.message());
         return;
     }
     emit startWrite();
-    plc->setDownloadFile(m_writePattern,
-                         QDir(workFolder()).filePath(QStringLiteral("MachineCode.tmp")));
     connect(link, &communication::exchangeFailed, this, &MenuPLCWriteDialog::exchangeFailedSlot,
             Qt::UniqueConnection);
-    link->writeProgram();
-    m_progress->setTotalSteps(m_remainingSteps);
+    m_job->start();
+    m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
     tv::ui::execDialog(m_progress);
+    // A window closed before the end stops the download; the user knows.
+    m_runEnded = m_runEnded || m_job->isRunning();
+    m_job->cancel();
     link->stopThread();
 }
 
-void MenuPLCWriteDialog::currentStatusSlot(const QStringList &list)
+void MenuPLCWriteDialog::warn(const QString &title, const QString &text)
 {
-    if (list.isEmpty() ||
-        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
+    tv::ui::warning(this, title, text, QMessageBox::Yes);
+}
+
+bool MenuPLCWriteDialog::confirm(Question question)
+{
+    const QString text = question == RunToStop ? tr("Are you sure you set the PLC to STOP mode?")
+                                               : tr("Are you sure you set the PLC to RUN mode?");
+    return tv::ui::information(this, tr("Tip"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void MenuPLCWriteDialog::jobProgressed(const PlcJobProgress &progress)
+{
+    if (progress.subProgress >= 0)
+        m_progress->setSubProgress(QString(), progress.subProgress);
+    if (!progress.resultLine.isEmpty())
+        m_progress->appendResultLine(progress.resultLine);
+    else if (!progress.currentLine.isEmpty())
+        m_progress->setCurrentLine(progress.currentLine);
+    if (progress.remainingSteps >= 0)
+        m_progress->setRemainingSteps(progress.remainingSteps);
+}
+
+void MenuPLCWriteDialog::jobFinished(const PlcJobResult &result)
+{
+    if (m_runEnded)
         return;
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    // A run ended by an answer may still hear the library's last words.
-    if (!plc || !link || m_runEnded)
+    switch (result.code()) {
+    case PlcJobResult::Failed: exchangeFailedSlot(); return;
+    case PlcJobResult::Cancelled:
+        tv::ui::information(this, tr("Tip"), tr("Download cancel ."));
+        // A cancelled download is not a successful one.
+        m_runEnded = true;
+        m_progress->close();
+        reject();
         return;
-    const QString first = list.first();
-    // The library's end word, in the language it was given in.
-    if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {
-        m_progress->setSubProgress(QString(), 10);
-        endOfDownload(false);
-    } else if (first == QLatin1String("PLC_CHANGE_PASSWORD_SUCCESS")) {
-        tv::ui::information(this, tr("Tip"), tr("Download complete ."));
+    case PlcJobResult::Succeeded: break;
+    }
+    switch (m_job->ending()) {
+    case PlcWriteJob::Completed: endOfDownload(false); break;
+    case PlcWriteJob::RunDeclined: endOfDownload(true); break;
+    case PlcWriteJob::EthernetModbusCut:
+        tv::ui::information(this, tr("Tip"),
+                            tr("Because the monitoring connection protocol of Modbus "
+                               "\nconfiguration is 0, the host computer will not be able\nto "
+                               "connect to ethernet. If you want RUN PLC, please \noperate "
+                               "through serial port."));
         emit closeWidget();
-    } else if (first == QLatin1String("PLC_CHANGE_PASSWORD_FAILED")) {
-        if (tv::ui::information(this, tr("Tip"), tr("Downloaded password change failed"),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        break;
+    }
+}
+
+void MenuPLCWriteDialog::passwordFinished(const PlcJobResult &result)
+{
+    // A run ended by an answer may still hear the library's last words.
+    if (m_runEnded || (!result.isOk() && !m_passwordJob->refusedByController()))
+        return;
+    if (m_passwordJob->action() == PlcPasswordJob::Change) {
+        if (result.isOk()) {
+            tv::ui::information(this, tr("Tip"), tr("Download complete ."));
+            emit closeWidget();
+        } else if (tv::ui::information(this, tr("Tip"), tr("Downloaded password change failed"),
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             PassInputDlg input(this);
-            if (tv::ui::execDialog(&input) == QDialog::Accepted) {
-                plc->setTypePassword(1, scramblePassword(input.passwordEdit->text()));
-                link->wait();
-                link->passwordChange();
-            }
+            if (tv::ui::execDialog(&input) == QDialog::Accepted)
+                m_passwordJob->start(PlcPasswordJob::Change,
+                                     scramblePassword(input.passwordEdit->text()));
         }
-    } else if (first == QLatin1String("PLC_PASSWORD_TAKES_EFFECT")) {
+    } else if (result.isOk()) {
         tv::ui::information(this, tr("Tip"),
                             m_passwordConfirmed ? tr("PassWord Download complete!")
                                                 : tr("Download complete ."));
         emit closeWidget();
-    } else if (first == QLatin1String("PLC_PASSWORD_TAKES_FAILED")) {
+    } else {
         tv::ui::information(this, tr("Tip"), tr("PassWord Download failed!"));
-    } else if (first == QLatin1String("PLC run to stop")) {
-        if (!m_runToStop->isChecked())
-            return;
-        link->lockThread();
-        if (tv::ui::information(this, tr("Tip"), tr("Are you sure you set the PLC to STOP mode?"),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            link->unlockThread(false);
-        } else {
-            link->unlockThread(true);
-            tv::ui::information(this, tr("Tip"), tr("Download cancel ."));
-            // A cancelled download is not a successful one.
-            m_runEnded = true;
-            m_progress->close();
-            reject();
-        }
-    } else if (first == QLatin1String("PLC stop to run")) {
-        if (!m_stopToRun->isChecked())
-            return;
-        link->lockThread();
-        if (tv::ui::information(this, tr("Tip"), tr("Are you sure you set the PLC to RUN mode?"),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            link->unlockThread(false);
-        } else {
-            link->unlockThread(true);
-            m_progress->setSubProgress(QString(), 10);
-            endOfDownload(true);
-        }
-    } else if (list.size() >= 2 && !first.startsWith(QLatin1String("PLC"))) {
-        m_progress->setSubProgress(QString(), list.at(1).toFloat() * 10);
-        const bool translatedEnd = first.contains(tr("successful")) || first.contains(tr("fails"));
-        if (translatedEnd || first.contains(QLatin1String("successful")) ||
-            first.contains(QLatin1String("fails")))
-            --m_remainingSteps;
-        if (translatedEnd)
-            m_progress->appendResultLine(first);
-        else
-            m_progress->setCurrentLine(first);
-        m_progress->setRemainingSteps(m_remainingSteps);
-        if (first == tr(" IP adress  write successful!") &&
-            !plc->capabilities().ipChangeNeedsRestart)
-            applyPlcIpToCommConfig();
-        if (list.contains(QLatin1String("Modbus end")) && link->linkType() == 4) {
-            tv::ui::information(this, tr("Tip"),
-                                tr("Because the monitoring connection protocol of Modbus "
-                                   "\nconfiguration is 0, the host computer will not be able\nto "
-                                   "connect to ethernet. If you want RUN PLC, please \noperate "
-                                   "through serial port."));
-            emit closeWidget();
-        }
     }
 }
 
 void MenuPLCWriteDialog::endOfDownload(bool afterRunQuestion)
 {
     specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
     project *p = project::instance();
+    // The password the controller asked for goes to it with the download's end.
     if (p && p->isPasswordLocked()) {
-        plc->setTypePassword(1, m_newPassword);
-        link->wait();
-        if (m_hasPassword)
-            link->passwordChange();
-        else
-            link->passwordTakesEffect();
+        m_passwordJob->start(m_hasPassword ? PlcPasswordJob::Change : PlcPasswordJob::TakeEffect,
+                             m_newPassword);
         return;
     }
     if (isChecked(PasswordBox)) {
-        plc->setTypePassword(1, m_newPassword);
         if (m_hasPassword) {
-            link->wait();
-            link->passwordChange();
+            m_passwordJob->start(PlcPasswordJob::Change, m_newPassword);
         } else if (m_passwordMode != 0 && !m_scrambledPassword.isEmpty()) {
-            link->wait();
-            link->passwordTakesEffect();
+            m_passwordJob->start(PlcPasswordJob::TakeEffect, m_newPassword);
         } else {
+            plc->setTypePassword(1, m_newPassword);
             tv::ui::information(this, tr("Tip"), tr("Download complete ."));
             emit closeWidget();
         }

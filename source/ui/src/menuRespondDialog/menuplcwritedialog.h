@@ -2,8 +2,8 @@
 
 #include "basedlg.h"
 #include "menuplcwriteimages.h"
+#include "plcwritejob.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 
@@ -19,9 +19,9 @@ class PLCPassWordCheckLog;
 class WriteProjectChildDlg;
 
 // "PLC Write": the user picks the parts of the compiled project to download, and Execute
-// checks the controller password, writes the download images, starts the download and
-// follows it in the progress window. Accepted means the download succeeded.
-class MenuPLCWriteDialog : public baseDlg
+// checks the controller password and runs the download job, following it in the progress
+// window. Accepted means the download succeeded.
+class MenuPLCWriteDialog : public baseDlg, private PlcJobDelegate
 {
     Q_OBJECT
 public:
@@ -80,17 +80,15 @@ public:
     // The program image into a caller's stream; false when a gate refused the program.
     bool exportMachineCode(QDataStream &stream);
 
-    // The download images; each returns false after telling the user when its image
-    // could not be written.
+    // The program and Ethernet download images as the download writes them; each
+    // returns false after telling the user when its image could not be written.
     bool writeProgramImage(bool *refused);
-    bool writeParameterImage();
-    bool writeAnnotationImage();
-    bool writeComImage();
     bool writeEthernetImage();
-    bool writeCamImage();
-    bool writeAxisImage();
-    bool writeModuleImage();
-    bool writeDataBlockImage();
+    // The vl408::PatternBit of the checked items.
+    quint32 chosenParts() const;
+    // The download's parameters from the checked items and the project.
+    PlcWriteParameters writeParameters();
+    PlcWriteJob *job() const { return m_job; }
 
     QCheckBox *checkBox(Box box) const { return m_boxes[size_t(box)]; }
     QTreeWidgetItem *treeItem(Box box) const { return m_items[size_t(box)]; }
@@ -101,32 +99,16 @@ public:
     QCheckBox *runToStopPrompt() const { return m_runToStop; }
     QCheckBox *stopToRunPrompt() const { return m_stopToRun; }
     WriteProjectChildDlg *progressWindow() const { return m_progress; }
-    int writePattern() const { return m_writePattern; }
-    int remainingSteps() const { return m_remainingSteps; }
-    int connectPort() const
-    {
-        QMutexLocker lock(&m_ipMutex);
-        return m_connectPort;
-    }
-    QString port1Address() const
-    {
-        QMutexLocker lock(&m_ipMutex);
-        return m_port1Address;
-    }
-    QString port2Address() const
-    {
-        QMutexLocker lock(&m_ipMutex);
-        return m_port2Address;
-    }
+    int writePattern() const { return int(m_job->pattern()); }
+    int remainingSteps() const { return m_job->remainingSteps(); }
+    int connectPort() const { return m_job->connectPort(); }
+    QString port1Address() const { return m_job->port1Address(); }
+    QString port2Address() const { return m_job->port2Address(); }
     QString newControllerPassword() const { return m_newPassword; }
     bool hasPassword() const { return m_hasPassword; }
     bool passwordConfirmed() const { return m_passwordConfirmed; }
     // The IP-read flag as the download run sets it before it asks the controller.
-    void setIpReadPending(bool on)
-    {
-        QMutexLocker lock(&m_ipMutex);
-        m_ipRead = on;
-    }
+    void setIpReadPending(bool on) { m_job->setIpReadPending(on); }
 
 signals:
     void startWrite();
@@ -136,7 +118,6 @@ signals:
 public slots:
     void writeProgramSlot();
     void ValidationSlot(int result);
-    void currentStatusSlot(const QStringList &list);
     void closeWidgetSlot();
     // A failed exchange ends the run: the progress window does not wait for an end
     // that will not come.
@@ -188,6 +169,11 @@ private:
     void connectGroup(Box group, void (MenuPLCWriteDialog::*groupSlot)(int),
                       void (MenuPLCWriteDialog::*firstSlot)(int),
                       void (MenuPLCWriteDialog::*secondSlot)(int));
+    void jobProgressed(const PlcJobProgress &progress);
+    void jobFinished(const PlcJobResult &result);
+    void passwordFinished(const PlcJobResult &result);
+    void warn(const QString &title, const QString &text) override;
+    bool confirm(Question question) override;
     void endOfDownload(bool afterRunQuestion);
     void refusedImage(const QString &file, const QString &reason);
     void showGateWarning(const MenuPLCWriteImages::GateRefusal &refusal);
@@ -219,14 +205,8 @@ private:
     bool m_groupSync = false;
     bool m_runEnded = false;
     QPointer<PLCPassWordCheckLog> m_check;
-    // The controller's addresses arrive on the communication thread.
-    mutable QMutex m_ipMutex;
-    int m_connectPort = 0;
-    bool m_ipRead = false;
-    QString m_port1Address;
-    QString m_port2Address;
     QList<MenuPLCWriteImages::DataBlockRecord> m_dataBlocks;
     bool m_guarded = false;
-    int m_remainingSteps = 0;
-    int m_writePattern = 0;
+    PlcWriteJob *m_job = nullptr;
+    class PlcPasswordJob *m_passwordJob = nullptr;
 };

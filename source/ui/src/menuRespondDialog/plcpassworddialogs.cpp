@@ -1,5 +1,7 @@
 #include "plcpassworddialogs.h"
 
+#include "plcjob.h"
+
 #include "communication.h"
 #include "plc.h"
 #include "project.h"
@@ -418,11 +420,7 @@ void PLCPassWordClearOld::currentStatusSlot(const QStringList &list)
 bool deferWhileLinkWaits(QObject *receiver, const QStringList &list,
                          std::function<void(const QStringList &)> again)
 {
-    communication *link = communication::instance();
-    if (!link || !link->isWaiting())
-        return false;
-    QTimer::singleShot(10, receiver, [list, again] { again(list); });
-    return true;
+    return PlcJob::deferWhileLinkWaits(receiver, list, std::move(again));
 }
 
 QString noPasswordMarker()

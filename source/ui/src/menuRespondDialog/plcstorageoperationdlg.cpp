@@ -11,6 +11,9 @@ PLCStorageOperationDlg::PLCStorageOperationDlg(QWidget *parent)
     , ui(new Ui_PLCStorageOperationDlg)
 {
     ui->setupUi(this);
+    m_job = new PlcStorageJob(this);
+    connect(m_job, &PlcJob::finished, this,
+            [this](const PlcJobResult &result) { executeDown(result.isOk()); });
     initDialog();
     connectSignals();
 }
@@ -55,69 +58,41 @@ void PLCStorageOperationDlg::storageSelectAllSlot(bool checked)
     }
 }
 
+PlcStorageParameters PLCStorageOperationDlg::storageParameters() const
+{
+    PlcStorageParameters p;
+    p.all = ui->m_PLCStorageCheck->isChecked();
+    p.program = ui->m_programStorageCheck->isChecked();
+    p.words = ui->m_wordStorageCheck->isChecked();
+    p.bits = ui->m_byteStorageCheck->isChecked();
+    p.modules = ui->m_moduleStorageCheck->isChecked();
+    p.ethernet = ui->m_ethernetStorageCheck->isChecked();
+    p.serial = ui->m_serialStorageCheck->isChecked();
+    p.rs2 = ui->m_rs2StorageCheck->isChecked();
+    return p;
+}
+
 QString PLCStorageOperationDlg::storageRequest() const
 {
-    const QList<QCheckBox *> all{ui->m_PLCStorageCheck,    ui->m_programStorageCheck,
-                                 ui->m_wordStorageCheck,   ui->m_byteStorageCheck,
-                                 ui->m_moduleStorageCheck, ui->m_ethernetStorageCheck,
-                                 ui->m_serialStorageCheck, ui->m_rs2StorageCheck};
-    bool any = false;
-    for (const QCheckBox *b : all)
-        any = any || b->isChecked();
-    if (!any)
-        return QString();
-    QString request = QStringLiteral("STORAGE:");
-    if (ui->m_PLCStorageCheck->isChecked())
-        return request + QStringLiteral("PLCALL");
-    const bool rz10 = isRZ10Series();
-    if (ui->m_programStorageCheck->isChecked())
-        request += QStringLiteral("PROGRAM");
-    if (ui->m_wordStorageCheck->isChecked())
-        request += QStringLiteral("WORD");
-    if (ui->m_byteStorageCheck->isChecked())
-        request += QStringLiteral("BYTE");
-    if (ui->m_moduleStorageCheck->isChecked() && !rz10 && !isQVSeries_35_16())
-        request += QStringLiteral("MODULE");
-    if (ui->m_ethernetStorageCheck->isChecked() && !rz10)
-        request += QStringLiteral("NET");
-    if (ui->m_serialStorageCheck->isChecked() && !rz10)
-        request += QStringLiteral("COM");
-    if (ui->m_rs2StorageCheck->isChecked() && !rz10)
-        request += QStringLiteral("RS2");
-    return request;
+    return PlcStorageJob::storageRequest(storageParameters());
 }
 
 void PLCStorageOperationDlg::executeSlot()
 {
-    const QString request = storageRequest();
-    if (request.isEmpty()) {
-        tv::ui::question(this, tr("Tip"), tr("Unscavenging options!"), tv::UserInteraction::Yes);
-        return;
-    }
+    m_job->setParameters(storageParameters());
     ui->m_executeButton->setEnabled(false);
-    communication *link = communication::instance();
-    specificPLC *plc = specificPLC::instance();
-    if (!link || !plc || !link->testConnection()) {
+    const PlcJobResult prepared = m_job->prepare();
+    if (!prepared.isOk()) {
+        if (!prepared.message().isEmpty())
+            tv::ui::question(this, prepared.title(), prepared.message(), tv::UserInteraction::Yes);
         ui->m_executeButton->setEnabled(true);
         return;
     }
-    if (plc->isPLCRun()) {
-        tv::ui::question(this, tr("Tip"), tr("Running, please stop running"),
-                         tv::UserInteraction::Yes);
-        ui->m_executeButton->setEnabled(true);
-        return;
-    }
-    plc->setClockRequest(request);
-    connect(link, &communication::communicationDown, this, &PLCStorageOperationDlg::executeDown,
-            Qt::UniqueConnection);
-    link->setPLCClock();
+    m_job->start();
 }
 
 void PLCStorageOperationDlg::executeDown(bool ok)
 {
-    if (communication *link = communication::instance())
-        disconnect(link, &communication::communicationDown, this,
-                   &PLCStorageOperationDlg::executeDown);
     tv::ui::information(this, tr("Cleanup PLC Storage"),
                         ok ? tr("Clean PLC Storage Down !") : tr("Clean PLC Storage Faileds !"),
                         tv::UserInteraction::Yes);

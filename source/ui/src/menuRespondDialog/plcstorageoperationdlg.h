@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basedlg.h"
+#include "plcclockjob.h"
 
 class Ui_PLCStorageOperationDlg;
 
@@ -15,6 +16,8 @@ public:
 
     // The request of the ticked boxes; empty when none is ticked.
     QString storageRequest() const;
+    // The areas of the ticked boxes.
+    PlcStorageParameters storageParameters() const;
     Ui_PLCStorageOperationDlg *form() const { return ui; }
 
 public slots:
@@ -28,4 +31,5 @@ private:
     bool moduleShown() const;
 
     Ui_PLCStorageOperationDlg *ui;
+    class PlcStorageJob *m_job = nullptr;
 };

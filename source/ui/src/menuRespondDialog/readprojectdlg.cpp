@@ -3,9 +3,12 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "plc.h"
+#include "plcpasswordjob.h"
+#include "plcreadjob.h"
 #include "project.h"
 #include "transferprogressdlg.h"
 #include "userinteraction.h"
+#include "vl408/vl408types.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -22,7 +25,10 @@
 
 readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     : baseDlg(title, parent)
+    , m_job(new PlcReadJob(this))
 {
+    connect(m_job, &PlcJob::progressed, this, &readProjectDlg::jobProgressed);
+    connect(m_job, &PlcJob::finished, this, &readProjectDlg::jobFinished);
     m_progress = new readProjectChildDlg(tr("PLC Read"), this);
     specificPLC *plc = specificPLC::instance();
     const bool rz15 = plc && plc->isRZ15();
@@ -168,8 +174,6 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     connect(m_selectionCancel, &QPushButton::clicked, this, &readProjectDlg::selectionCancelSlot);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_execute, &QPushButton::clicked, this, &readProjectDlg::readProgramSlot);
-    if (plc)
-        connect(plc, &specificPLC::currentStatus, this, &readProjectDlg::currentStatusSlot);
     connect(this, &readProjectDlg::closeWidget, this, &readProjectDlg::closeWidgetSlot);
 }
 
@@ -347,17 +351,14 @@ void readProjectDlg::applySelectionMode(int mode)
         selectionCancelSlot();
 }
 
-void readProjectDlg::writeDataBlockRequest()
+int readProjectDlg::readPattern() const
 {
-    const QString path = QDir(workFolder()).filePath(QStringLiteral("DataBlock.tmp"));
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QDataStream out(&file);
-    out << QStringLiteral("Data Block");
-    for (const DataBlockReadRange &r : qAsConst(m_ranges))
-        out << r.device << qint32(r.start) << qint32(r.end);
+    return int(m_job->pattern());
+}
+
+int readProjectDlg::partCount() const
+{
+    return m_job->remainingSteps();
 }
 
 void readProjectDlg::readProgramSlot()
@@ -375,9 +376,7 @@ void readProjectDlg::readProgramSlot()
     const bool programOrNotes = isChecked(ProgramBox) || isChecked(AnnotationBox);
     if (plc->isNewPLCFirmware()) {
         if (isChecked(DataBlockBox) && m_guarded) {
-            link->passwordCheckZeroLen();
-            link->wait();
-            if (plc->pwdFlag() == 1) {
+            if (PlcPasswordJob::registersGuarded()) {
                 tv::ui::warning(
                     this, tr("Warning"),
                     tr("There are encrypted registers, Read and write operations are prohibited. "
@@ -420,77 +419,73 @@ void readProjectDlg::validationSlot(int result)
     specificPLC *plc = specificPLC::instance();
     if (result == 0 || !plc)
         return;
-    m_partCount = 0;
-    m_readPattern = 0;
-    auto take = [this](bool on, int bit) {
-        if (on) {
-            m_readPattern |= bit;
-            ++m_partCount;
-        }
-    };
-    take(isChecked(ParamBox), 0x1);
-    take(isChecked(ProgramBox), 0x2);
-    take(isChecked(AnnotationBox), 0x4);
-    take(!plc->isRZ15() && isChecked(Modbus1Box), 0x20);
-    take(plc->isRZ60() && isChecked(Modbus2Box), 0x800);
-    take(plc->isRZ50OrRZ60() && isChecked(CamBox), 0x40);
-    take(plc->isRZ50Series() && isChecked(AxisBox), 0x80);
-    take(isChecked(DataBlockBox), 0x200);
-    if (isChecked(DataBlockBox))
-        writeDataBlockRequest();
-    const Box com[6] = {Com0Protocol, Com0Modbus,   Com1Protocol,
-                        Com1Modbus,   Com2Protocol, Com2Modbus};
-    for (int i = 0; i < 6; ++i)
-        take(isChecked(com[i]), 0x4000 << i);
-    if (m_partCount == 0) {
-        tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
+    using namespace vl408;
+    const std::pair<Box, quint32> parts[] = {{ParamBox, ParameterBit},
+                                             {ProgramBox, ProgramBit},
+                                             {AnnotationBox, AnnotationBit},
+                                             {Modbus1Box, Eth1ModbusBit},
+                                             {Modbus2Box, Eth2ModbusBit},
+                                             {CamBox, CamBit},
+                                             {AxisBox, AxisBit},
+                                             {DataBlockBox, DataBlockBit},
+                                             {Com0Protocol, Com0ProtocolBit},
+                                             {Com0Modbus, Com0RtuBit},
+                                             {Com1Protocol, Com1ProtocolBit},
+                                             {Com1Modbus, Com1RtuBit},
+                                             {Com2Protocol, Com2ProtocolBit},
+                                             {Com2Modbus, Com2RtuBit}};
+    PlcReadParameters parameters;
+    parameters.folder = workFolder();
+    for (const auto &part : parts)
+        if (isChecked(part.first))
+            parameters.parts |= part.second;
+    parameters.dataBlockRanges = m_ranges;
+    m_job->setParameters(parameters);
+    const PlcJobResult prepared = m_job->prepare();
+    if (!prepared.isOk()) {
+        if (prepared.message().isEmpty())
+            return;
+        if (prepared.severity() == PlcJobResult::Information)
+            tv::ui::information(this, prepared.title(), prepared.message());
+        else
+            tv::ui::warning(this, prepared.title(), prepared.message());
         return;
     }
     communication *link = communication::instance();
     if (!link)
         return;
     emit startRead();
-    plc->setUploadFile(m_readPattern,
-                       QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
     connect(link, &communication::exchangeFailed, this, &readProjectDlg::exchangeFailedSlot,
             Qt::UniqueConnection);
-    link->readProgram();
-    m_progress->setTotalSteps(m_partCount);
+    m_job->start();
+    m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
     tv::ui::execDialog(m_progress);
+    // A window closed before the end stops the upload.
+    m_job->cancel();
     link->stopThread();
 }
 
-void readProjectDlg::currentStatusSlot(const QStringList &list)
+void readProjectDlg::jobProgressed(const PlcJobProgress &progress)
 {
-    if (list.isEmpty() ||
-        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    const QString first = list.first();
-    if (list.contains(tr("OVER")) || list.contains(QLatin1String("OVER"))) {
-        if (list.size() >= 2 &&
-            (first.contains(tr("Successful")) || first.contains(tr("Inexistence")) ||
-             first.contains(QLatin1String("Successful")) ||
-             first.contains(QLatin1String("Inexistence"))))
-            m_progress->appendResultLine(first);
-        m_progress->setRemainingSteps(0);
-        m_progress->setSubProgress(QString(), 10);
-        tv::ui::information(this, tr("Tip"), tr("Upload complete ."), QMessageBox::Ok);
-        emit closeWidget();
+    if (progress.subProgress >= 0)
+        m_progress->setSubProgress(QString(), progress.subProgress);
+    if (!progress.resultLine.isEmpty())
+        m_progress->appendResultLine(progress.resultLine);
+    else if (!progress.currentLine.isEmpty())
+        m_progress->setCurrentLine(progress.currentLine);
+    if (progress.remainingSteps >= 0)
+        m_progress->setRemainingSteps(progress.remainingSteps);
+}
+
+void readProjectDlg::jobFinished(const PlcJobResult &result)
+{
+    if (!result.isOk()) {
+        exchangeFailedSlot();
         return;
     }
-    if (list.size() < 2 || first.startsWith(QLatin1String("PLC")))
-        return;
-    m_progress->setSubProgress(QString(), int(list.at(1).toDouble() * 10));
-    const bool translated = first.contains(tr("Successful")) || first.contains(tr("Inexistence"));
-    if (translated || first.contains(QLatin1String("Successful")) ||
-        first.contains(QLatin1String("Inexistence")))
-        --m_partCount;
-    if (translated)
-        m_progress->appendResultLine(first);
-    else
-        m_progress->setCurrentLine(first);
-    m_progress->setRemainingSteps(m_partCount);
+    tv::ui::information(this, tr("Tip"), tr("Upload complete ."), QMessageBox::Ok);
+    emit closeWidget();
 }
 
 void readProjectDlg::closeWidgetSlot()

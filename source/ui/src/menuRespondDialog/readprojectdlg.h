@@ -14,6 +14,9 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class readProjectChildDlg;
+class PlcJobResult;
+struct PlcJobProgress;
+class PlcReadJob;
 
 // "Read Program": the user picks the parts to read back from the controller; Execute
 // checks the password, starts the upload and follows it. Accepted means the protocol
@@ -56,14 +59,14 @@ public:
 
     void applySelectionMode(int mode);
     int selectionMode() const { return m_selectionMode; }
-    void writeDataBlockRequest();
+    PlcReadJob *job() const { return m_job; }
 
     QCheckBox *checkBox(Box box) const { return m_boxes[size_t(box)]; }
     QTreeWidgetItem *treeItem(Box box) const { return m_items[size_t(box)]; }
     readProjectChildDlg *progressWindow() const { return m_progress; }
     QPushButton *executeButton() const { return m_execute; }
-    int readPattern() const { return m_readPattern; }
-    int partCount() const { return m_partCount; }
+    int readPattern() const;
+    int partCount() const;
 
 signals:
     void closeWidget();
@@ -73,7 +76,6 @@ signals:
 public slots:
     void readProgramSlot();
     void validationSlot(int result);
-    void currentStatusSlot(const QStringList &list);
     void closeWidgetSlot();
     // A failed exchange ends the run: the progress window does not wait for an end
     // that will not come.
@@ -110,6 +112,8 @@ private:
     void setPair(Box a, Box b, int state);
     void setGroup(Box group, int state);
     void setLeaf(Box group, Box leaf, int state);
+    void jobProgressed(const PlcJobProgress &progress);
+    void jobFinished(const PlcJobResult &result);
 
     std::array<QCheckBox *, BoxCount> m_boxes{};
     std::array<QTreeWidgetItem *, BoxCount> m_items{};
@@ -119,12 +123,11 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_execute = nullptr;
     QTreeWidget *m_tree = nullptr;
-    int m_partCount = 0;
-    int m_readPattern = 0;
     readProjectChildDlg *m_progress = nullptr;
     int m_selectionMode = 0;
     QPointer<PLCPassWordCheckLog> m_check;
     bool m_guarded = false;
     bool m_groupSync = false;
     QList<DataBlockReadRange> m_ranges;
+    PlcReadJob *m_job = nullptr;
 };

@@ -5,20 +5,13 @@
 // The editors that own these register their sources here; until they do, each source is
 // empty.
 #include "menuplcwriteimages.h"
+#include "plcreadjob.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-// One register range of a data-block upload request.
-struct DataBlockReadRange
-{
-    QString device;
-    int start = 0;
-    int end = 0;
-};
 
 struct TransferSources
 {

@@ -4,8 +4,10 @@
 #include "communication.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
+#include "plcreadjob.h"
 #include "transferprogressdlg.h"
 #include "userinteraction.h"
+#include "vl408/vl408types.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,7 +21,10 @@
 
 verifyProjectDlg::verifyProjectDlg(QWidget *parent)
     : baseDlg(tr("Verify"), parent)
+    , m_job(new PlcVerifyJob(this))
 {
+    connect(m_job, &PlcJob::progressed, this, &verifyProjectDlg::jobProgressed);
+    connect(m_job, &PlcJob::finished, this, &verifyProjectDlg::jobFinished);
     resize(630, 340);
     auto *picture = new QLabel(this);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
@@ -88,8 +93,6 @@ verifyProjectDlg::verifyProjectDlg(QWidget *parent)
     connect(m_execute, &QPushButton::clicked, this, &verifyProjectDlg::onConfirmSlot);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(this, &verifyProjectDlg::closeWidget, this, &verifyProjectDlg::closeWidgetSlot);
-    if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &specificPLC::currentStatus, this, &verifyProjectDlg::currentStatusSlot);
     m_progress = new readProjectChildDlg(tr("PLC Read"), this);
 }
 
@@ -175,58 +178,62 @@ void verifyProjectDlg::onPasswordReslutSLot(int result)
     startVerify();
 }
 
+int verifyProjectDlg::stepCount() const
+{
+    return m_job->remainingSteps();
+}
+
+int verifyProjectDlg::readPattern() const
+{
+    return int(m_job->pattern());
+}
+
 void verifyProjectDlg::startVerify()
 {
-    const bool program = checkBox(0, Program)->isChecked();
-    const bool param = checkBox(0, Param)->isChecked();
-    if (program && param) {
-        m_readPattern = 3;
-        stepCount = 2;
-    } else if (param) {
-        m_readPattern = 1;
-        stepCount = 1;
-    } else if (program) {
-        m_readPattern = 2;
-        stepCount = 1;
-    } else {
-        tv::ui::information(this, tr("Warning"), tr("No Settings are selected!"));
+    PlcReadParameters parameters;
+    parameters.folder = workFolder();
+    if (checkBox(0, Program)->isChecked())
+        parameters.parts |= vl408::ProgramBit;
+    if (checkBox(0, Param)->isChecked())
+        parameters.parts |= vl408::ParameterBit;
+    m_job->setParameters(parameters);
+    const PlcJobResult prepared = m_job->prepare();
+    if (!prepared.isOk()) {
+        if (!prepared.message().isEmpty())
+            tv::ui::information(this, prepared.title(), prepared.message());
         return;
     }
-    specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
-    if (!plc || !link)
+    if (!link)
         return;
-    plc->setUploadFile(m_readPattern,
-                       QDir(workFolder()).filePath(QStringLiteral("ReadMachineCode.tmp")));
     connect(link, &communication::exchangeFailed, this, &verifyProjectDlg::exchangeFailedSlot,
             Qt::UniqueConnection);
-    link->readProgram();
-    m_progress->setTotalSteps(stepCount);
+    m_job->start();
+    m_progress->setTotalSteps(m_job->totalSteps());
     tv::ui::execDialog(m_progress);
+    // A window closed before the end stops the upload.
+    m_job->cancel();
     link->stopThread();
 }
 
-void verifyProjectDlg::currentStatusSlot(const QStringList &lines)
+void verifyProjectDlg::jobProgressed(const PlcJobProgress &progress)
 {
-    if (lines.isEmpty() ||
-        deferWhileLinkWaits(this, lines, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    if (lines.contains(tr("OVER")) || lines.contains(QLatin1String("OVER"))) {
+    if (progress.subProgress >= 0)
+        m_progress->setSubProgress(QString(), progress.subProgress);
+    if (!progress.resultLine.isEmpty())
+        m_progress->appendResultLine(progress.resultLine);
+    else if (!progress.currentLine.isEmpty())
+        m_progress->setCurrentLine(progress.currentLine);
+    if (progress.remainingSteps >= 0)
+        m_progress->setRemainingSteps(progress.remainingSteps);
+}
+
+void verifyProjectDlg::jobFinished(const PlcJobResult &result)
+{
+    if (result.isOk())
         emit closeWidget();
-        return;
-    }
-    if (lines.size() < 2)
-        return;
-    m_progress->setSubProgress(QString(), int(lines.at(1).toDouble() * 10));
-    const QString first = lines.first();
-    if (first.contains(QLatin1String("Successful")) ||
-        first.contains(QLatin1String("Inexistence"))) {
-        m_progress->appendResultLine(first);
-        --stepCount;
-    } else {
-        m_progress->setCurrentLine(first);
-    }
-    m_progress->setRemainingSteps(stepCount);
+    else
+        exchangeFailedSlot();
 }
 
 void verifyProjectDlg::closeWidgetSlot()

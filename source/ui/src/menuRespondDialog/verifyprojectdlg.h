@@ -9,6 +9,9 @@
 class QCheckBox;
 class QPushButton;
 class PLCPassWordCheckLog;
+class PlcJobResult;
+struct PlcJobProgress;
+class PlcVerifyJob;
 class readProjectChildDlg;
 
 // "Verify": uploads the program, the parameters or both from the controller into the
@@ -26,12 +29,14 @@ public:
 
     // Bit 0 the program, bit 1 the parameters.
     int verifyScope() const;
-    int stepCount = 0;
+    // The parts still to come.
+    int stepCount() const;
+    PlcVerifyJob *job() const { return m_job; }
 
     QCheckBox *checkBox(int tree, Box box) const { return m_boxes[size_t(tree * 4 + box)]; }
     QPushButton *executeButton() const { return m_execute; }
     readProjectChildDlg *progressWindow() const { return m_progress; }
-    int readPattern() const { return m_readPattern; }
+    int readPattern() const;
     void startVerify();
 
 signals:
@@ -43,7 +48,6 @@ public slots:
     void selectionCancelSlot();
     void programSlot(bool checked);
     void paramSlot(bool checked);
-    void currentStatusSlot(const QStringList &lines);
     void onConfirmSlot();
     void closeWidgetSlot();
     // A failed exchange ends the run: the progress window does not wait for an end
@@ -53,10 +57,12 @@ public slots:
 
 private:
     void setGroup(Box a, Box b, bool on);
+    void jobProgressed(const PlcJobProgress &progress);
+    void jobFinished(const PlcJobResult &result);
 
     std::array<QCheckBox *, 8> m_boxes{};
     QPushButton *m_execute = nullptr;
     readProjectChildDlg *m_progress = nullptr;
     QPointer<PLCPassWordCheckLog> m_check;
-    int m_readPattern = 0;
+    PlcVerifyJob *m_job = nullptr;
 };

@@ -1,0 +1,501 @@
+// The download, upload and verify jobs on their own: typed parameters in, the emulator
+// on the other side of the real protocol library, progress and one result out, and not
+// a widget in sight.
+#include "commonfunctions.h"
+#include "communication.h"
+#include "controller.h"
+#include "insmodule.h"
+#include "linksettings.h"
+#include "emulatorlink.h"
+#include "linktest.h"
+#include "plcclockjob.h"
+#include "plcpasswordjob.h"
+#include "plc.h"
+#include "plcreadjob.h"
+#include "plcwritejob.h"
+#include "project.h"
+#include "scramble.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "uploadresult.h"
+#include "uploadsections.h"
+#include "vl408/vl408types.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace vl408;
+using linktest::FastTimings;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+using tvemu::Fault;
+
+namespace {
+
+const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
+
+class NullSink : public UploadSectionSink
+{
+public:
+    void setComModbus(int, const ModbusComConfig &) override {}
+    void setComRS2(int, const RS2ComConfig &) override {}
+    void setComNone(int) override {}
+    void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
+    void setProtocolConnections(int, const ProtocolConnections &,
+                                const QList<ModbusInfo> &) override
+    {}
+};
+
+// A project of model whose controller model object knows the connected firmware.
+class JobScope
+{
+public:
+    JobScope(const QString &model, const QString &version)
+    {
+        project::destroyInstance();
+        m_plc = std::make_unique<linktest::PlcScope>(linktest::realLibraryFolder(), model);
+        specificPLC *plc = specificPLC::instance();
+        plc->setModel(model, QStringLiteral("RZ series/") + model);
+        plc->setConnectedIdentity(model, version, model, QStringLiteral("32"));
+        project::createInstance();
+        insModule::create();
+        insModule::instance()->loadInstructionTable();
+    }
+    ~JobScope()
+    {
+        insModule::destroy();
+        project::destroyInstance();
+        m_plc.reset();
+    }
+
+private:
+    tvtest::TempHome m_home;
+    std::unique_ptr<linktest::PlcScope> m_plc;
+};
+
+// Records what a job reports.
+struct Follower
+{
+    explicit Follower(PlcJob &job)
+        : finished(&job, &PlcJob::finished)
+    {
+        QObject::connect(&job, &PlcJob::progressed, &job, [this](const PlcJobProgress &p) {
+            if (!p.resultLine.isEmpty())
+                results << p.resultLine;
+            if (p.remainingSteps >= 0)
+                remaining = p.remainingSteps;
+        });
+    }
+    QSignalSpy finished;
+    QStringList results;
+    int remaining = -1;
+};
+
+// Answers with the given reply and counts the questions.
+class Answers : public PlcJobDelegate
+{
+public:
+    explicit Answers(bool yes)
+        : m_yes(yes)
+    {}
+    void warn(const QString &, const QString &text) override { warnings << text; }
+    bool confirm(Question q) override
+    {
+        questions << q;
+        return m_yes;
+    }
+    QStringList warnings;
+    QList<Question> questions;
+
+private:
+    bool m_yes;
+};
+
+} // namespace
+
+class TestPlcJobs : public QObject
+{
+    Q_OBJECT
+    Controller m_controller;
+    tvemu::TcpEmulator m_server{&m_controller};
+    QList<int> m_failures;
+
+    communication *connectTo(const QString &model, const QString &version)
+    {
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.firmware = version;
+        cfg.capacitySteps = 16000;
+        cfg.annotationBlocks = 2;
+        m_controller.reset(cfg);
+        communication *link = communication::createInstance();
+        communication::setConnectFailHandler([this](int code) { m_failures << code; });
+        const quint16 port = m_server.port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        link->setLinkType(4);
+        specificPLC *plc = specificPLC::instance();
+        plc->setSystemParameter(plc->defaultSystemParameter());
+        plc->setPasswordToWrite(linktest::noPassword());
+        return link->testConnection() ? link : nullptr;
+    }
+
+    // Runs a prepared job to its end and lets the link's thread go.
+    static bool runToEnd(PlcJob &job, Follower &f, communication *link)
+    {
+        const bool ended = f.finished.count() == 1 || f.finished.wait(tvtest::scaledMs(30000));
+        return linktest::waitForEnd(link) && ended && f.finished.count() == 1;
+    }
+
+    static PlcJobResult resultOf(const Follower &f)
+    {
+        return f.finished.value(0).value(0).value<PlcJobResult>();
+    }
+
+    QStringList uploaded(const QString &path)
+    {
+        UploadedProgram read;
+        NullSink sink;
+        if (!readUploadResult(path, specificPLC::instance()->isRZ50Series(), read, sink))
+            return {QStringLiteral("<unreadable>")};
+        return read.instructions;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_server.start()); }
+    void cleanupTestCase()
+    {
+        tvlink::setEthernetTargetProvider({});
+        communication::setConnectFailHandler({});
+    }
+    void init() { m_failures.clear(); }
+    // The jobs never make a widget, whatever they did.
+    void cleanup() { QVERIFY(QApplication::allWidgets().isEmpty()); }
+
+    // Download parameters, program and COM0 settings; read them back; verify the
+    // program against the project and against a changed copy.
+    void writeReadVerify_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.35";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "v1.10";
+    }
+    void writeReadVerify()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, version);
+        FastTimings fast;
+        JobScope scope(model, version);
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(model, version);
+        QVERIFY(link);
+
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ParameterBit | ProgramBit | Com0ProtocolBit | Com0RtuBit;
+        w.program = Program;
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        const PlcJobResult prepared = write.prepare();
+        QVERIFY2(prepared.isOk(), qPrintable(prepared.message()));
+        QCOMPARE(write.pattern(),
+                 quint32(ParameterBit | ProgramBit | Com0ProtocolBit | Com0RtuBit));
+        QCOMPARE(write.totalSteps(), 4);
+        Follower wf(write);
+        write.start();
+        QVERIFY(write.isRunning());
+        QVERIFY(runToEnd(write, wf, link));
+        QVERIFY2(resultOf(wf).isOk(), qPrintable(resultOf(wf).message()));
+        QCOMPARE(write.ending(), PlcWriteJob::Completed);
+        QCOMPARE(wf.remaining, 0);
+        QCOMPARE(wf.results.size(), 4);
+        QVERIFY(m_controller.writeCompleteCount() >= 2);
+        QVERIFY(!write.isRunning());
+
+        PlcReadJob read;
+        PlcReadParameters r;
+        r.folder = workFolder();
+        r.parts = ParameterBit | ProgramBit;
+        read.setParameters(r);
+        QVERIFY(read.prepare().isOk());
+        QCOMPARE(read.pattern(), quint32(ParameterBit | ProgramBit));
+        Follower rf(read);
+        read.start();
+        QVERIFY(runToEnd(read, rf, link));
+        QVERIFY(resultOf(rf).isOk());
+        QCOMPARE(rf.remaining, 0);
+        const QStringList back = uploaded(read.resultPath());
+        QVERIFY2(compareProgramListings(Program, back), qPrintable(back.join('|')));
+
+        PlcVerifyJob verify;
+        r.parts = ProgramBit;
+        QFile::remove(verify.resultPath());
+        verify.setParameters(r);
+        QVERIFY(verify.prepare().isOk());
+        QCOMPARE(verify.totalSteps(), 1);
+        Follower vf(verify);
+        verify.start();
+        QVERIFY(runToEnd(verify, vf, link));
+        QVERIFY(resultOf(vf).isOk());
+        const QStringList verified = uploaded(verify.resultPath());
+        QVERIFY2(compareProgramListings(Program, verified), qPrintable(verified.join('|')));
+        QStringList changed = Program;
+        changed[1] = QStringLiteral("OUT Y1");
+        QVERIFY(!compareProgramListings(changed, verified));
+        QCOMPARE(m_failures, QList<int>());
+        QVERIFY(ui.messageTexts().isEmpty());
+    }
+
+    // What cannot go is refused before anything is sent, with the message the user sees.
+    void refusedBeforeSending_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("severity");
+        QTest::newRow("nothing chosen")
+            << 0 << 16000 << "No Settings are selected!" << int(PlcJobResult::Information);
+        QTest::newRow("over the capacity")
+            << int(ProgramBit) << 3
+            << "Beyond the process capacity\nPlease add the program capacity or delete some "
+               "instructions"
+            << int(PlcJobResult::Warning);
+    }
+    void refusedBeforeSending()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, capacity);
+        QFETCH(QString, message);
+        QFETCH(int, severity);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35")));
+        m_controller.clearReceivedFrames();
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = quint32(parts);
+        w.program = Program;
+        w.programCapacity = capacity;
+        write.setParameters(w);
+        const PlcJobResult r = write.prepare();
+        QCOMPARE(r.code(), PlcJobResult::Failed);
+        QCOMPARE(r.message(), message);
+        QCOMPARE(int(r.severity()), severity);
+        QCOMPARE(m_controller.receivedFrames(), QStringList());
+        QVERIFY(ui.messageTexts().isEmpty());
+    }
+
+    // The data-block ranges of an upload go to the library in a request file; one that
+    // cannot be written stops the upload before it starts, and says why.
+    void unwritableUploadRequest()
+    {
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        PlcReadJob read;
+        PlcReadParameters r;
+        r.folder = QDir(workFolder()).filePath(QStringLiteral("missing/folder"));
+        r.parts = DataBlockBit;
+        r.dataBlockRanges = {{QStringLiteral("D"), 0, 9}};
+        read.setParameters(r);
+        const PlcJobResult refused = read.prepare();
+        QCOMPARE(refused.code(), PlcJobResult::Failed);
+        QVERIFY2(refused.message().startsWith("The upload request DataBlock.tmp could not be "
+                                              "written: "),
+                 qPrintable(refused.message()));
+
+        r.folder = workFolder();
+        read.setParameters(r);
+        QVERIFY(read.prepare().isOk());
+        QFile request(QDir(workFolder()).filePath(QStringLiteral("DataBlock.tmp")));
+        QVERIFY(request.open(QIODevice::ReadOnly));
+        QDataStream in(&request);
+        QString key, device;
+        qint32 first = -1, last = -1;
+        in >> key >> device >> first >> last;
+        QCOMPARE(key, QString("Data Block"));
+        QCOMPARE(device, QString("D"));
+        QCOMPARE(first, 0);
+        QCOMPARE(last, 9);
+    }
+
+    // The controller asks before it leaves RUN: no stops the download, which ends
+    // cancelled with nothing written; yes lets it go on.
+    void runToStopQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void runToStopQuestion()
+    {
+        QFETCH(bool, yes);
+        FastTimings fast;
+        // The link waits for the answer, however short its pause after the question.
+        tvlink::timings().noFrameSleepMs = 1;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        m_controller.setRunning(true);
+        const int before = m_controller.writeCompleteCount();
+        PlcWriteJob write;
+        Answers answers(yes);
+        write.setDelegate(&answers);
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ParameterBit | ProgramBit;
+        w.askRunToStop = true;
+        w.program = Program;
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        QVERIFY(write.pattern() & AskRunToStopBit);
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        QCOMPARE(answers.questions, QList<PlcJobDelegate::Question>{PlcJobDelegate::RunToStop});
+        QCOMPARE(resultOf(f).code(), yes ? PlcJobResult::Succeeded : PlcJobResult::Cancelled);
+        QCOMPARE(m_controller.writeCompleteCount() > before, yes);
+    }
+
+    // A controller that falls silent mid-download ends the job failed, and the link has
+    // stopped; cancel ends a running job at once.
+    void silenceFailsAndCancelStops()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ParameterBit | ProgramBit;
+        w.program = Program;
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        m_controller.addFault(Fault(Fault::Silence, QByteArray("E11805C"), 1));
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        QCOMPARE(resultOf(f).code(), PlcJobResult::Failed);
+        QVERIFY(!link->isRunning());
+        QVERIFY(!m_failures.isEmpty());
+        m_controller.clearFaults();
+
+        PlcReadJob read;
+        PlcReadParameters r;
+        r.folder = workFolder();
+        r.parts = ParameterBit | ProgramBit;
+        read.setParameters(r);
+        QVERIFY(read.prepare().isOk());
+        Follower rf(read);
+        read.start();
+        read.cancel();
+        QCOMPARE(rf.finished.count(), 1);
+        QCOMPARE(resultOf(rf).code(), PlcJobResult::Cancelled);
+        QVERIFY(!link->isRunning());
+        // Whatever the library still says belongs to the cancelled run.
+        read.takeStatus({QStringLiteral("OVER")});
+        QCOMPARE(rf.finished.count(), 1);
+    }
+
+    // The clock: read back as a date and time, written as one request.
+    void clock()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_controller.setDevice("SD", 8013 + i, words[i]);
+        PlcClockJob job;
+        QSignalSpy read(&job, &PlcClockJob::clockRead);
+        job.readClock();
+        QVERIFY(read.count() == 1 || read.wait(tvtest::scaledMs(10000)));
+        QCOMPARE(read.value(0).value(0).toDate(), QDate(2024, 3, 15));
+        QCOMPARE(read.value(0).value(1).toTime(), QTime(13, 5, 9));
+        QVERIFY(linktest::waitForEnd(link));
+
+        Follower f(job);
+        job.setClock(QDate(2031, 12, 31), QTime(23, 59, 58)); // a Wednesday
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(m_controller.clockWords().mid(3), QVector<quint16>({31, 12, 31, 3}));
+    }
+
+    // Storage: the chosen areas are cleared; a running controller is left alone.
+    void storage()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        m_controller.setDevice("D", 5, 7);
+        m_controller.setDevice("M", 3, 1);
+        m_controller.setDevice("Y", 1, 1);
+        PlcStorageJob job;
+        PlcStorageParameters p;
+        p.words = true;
+        p.bits = true;
+        job.setParameters(p);
+        QCOMPARE(PlcStorageJob::storageRequest(p), QString("STORAGE:WORDBYTE"));
+        m_controller.setRunning(true);
+        const PlcJobResult refused = job.prepare();
+        QCOMPARE(refused.message(), QString("Running, please stop running"));
+        QCOMPARE(m_controller.device("D", 5), qint64(7));
+        m_controller.setRunning(false);
+        QVERIFY(job.prepare().isOk());
+        Follower f(job);
+        job.start();
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(m_controller.device("D", 5), qint64(0));
+        QCOMPARE(m_controller.device("M", 3), qint64(0));
+        QCOMPARE(m_controller.device("Y", 1), qint64(1));
+    }
+
+    // The password steps: the guarded-register question asks the controller (which has
+    // no password yet); a change is taken and reported.
+    void password()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        m_controller.clearReceivedFrames();
+        QVERIFY(!PlcPasswordJob::registersGuarded());
+        QVERIFY(m_controller.receivedFrames().contains(QStringLiteral("@<hidden>")));
+
+        PlcPasswordJob job;
+        Follower f(job);
+        job.start(PlcPasswordJob::Change, scramblePassword(QStringLiteral("1234")));
+        QVERIFY(runToEnd(job, f, link));
+        QVERIFY(resultOf(f).isOk());
+        QCOMPARE(job.action(), PlcPasswordJob::Change);
+        QVERIFY(!m_controller.passwords().value(Controller::PasswordKey).isEmpty());
+    }
+};
+
+TV_TEST_CLASS(TestPlcJobs)
+#include "tst_plcjobs.moc"
