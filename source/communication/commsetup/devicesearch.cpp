@@ -98,6 +98,12 @@ bool searchingThread::isSuspended() const
     return m_suspended;
 }
 
+bool searchingThread::isHeld() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_held;
+}
+
 void searchingThread::requestStop()
 {
     m_stop.store(true);
@@ -260,8 +266,11 @@ void searchingThread::run()
     for (int n = range.first; n <= range.last; ++n) {
         {
             QMutexLocker lock(&m_mutex);
-            while (m_suspended && !stopRequested())
+            while (m_suspended && !stopRequested()) {
+                m_held = true;
                 m_resumed.wait(&m_mutex);
+            }
+            m_held = false;
         }
         if (stopRequested())
             return;

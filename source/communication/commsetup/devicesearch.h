@@ -48,6 +48,8 @@ public:
     // A suspended scan holds before its next host; the call itself never waits.
     void setSuspended(bool on);
     bool isSuspended() const;
+    // True while a suspended scan holds before its next host.
+    bool isHeld() const;
     // Ends the scan after the exchange under way (a suspended scan ends at once).
     void requestStop();
     // requestStop, then waits for the thread to end.
@@ -89,5 +91,6 @@ private:
     QWaitCondition m_resumed;
     QList<DeviceSearchEntry> m_devices;
     bool m_suspended = false;
+    bool m_held = false;
     std::atomic<bool> m_stop{false};
 };

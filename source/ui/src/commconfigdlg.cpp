@@ -440,7 +440,7 @@ void commConfigDlg::applySavedSettings(QString portText, const QString &ip,
 {
     communication *link = communication::instance();
     // The link type is stored as the port box showed it, in either language.
-    if (portText == QLatin1String("Ethernet"))
+    if (portText == QLatin1String("Ethernet") || portText == QStringLiteral("以太网"))
         portText = tr("Ethernet");
     const int found = m_portCombo->findText(portText);
     if (found >= 0)
