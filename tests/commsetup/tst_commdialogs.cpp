@@ -97,10 +97,7 @@ private slots:
         m_controller.reset({});
         m_failures.clear();
     }
-    void cleanup()
-    {
-        project::destroyInstance();
-    }
+    void cleanup() { project::destroyInstance(); }
 
     // The choices come from the model's link kinds: serial ports, then Ethernet (no USB
     // for kinds 5); Ethernet shows the address rows, a serial port the serial rows.
@@ -134,21 +131,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("startAfter");
         QTest::addColumn<QString>("endAfter");
-        QTest::newRow("start above end: end to .255")
-            << "192.168.1.1" << "192.168.1.100" << true << "192.168.1.200" << "192.168.1.200"
-            << "192.168.1.255";
-        QTest::newRow("end below start: start to .0")
-            << "192.168.1.100" << "192.168.1.255" << false << "192.168.1.50" << "192.168.1.0"
-            << "192.168.1.50";
+        QTest::newRow("start above end: end to .255") << "192.168.1.1"
+                                                      << "192.168.1.100" << true << "192.168.1.200"
+                                                      << "192.168.1.200"
+                                                      << "192.168.1.255";
+        QTest::newRow("end below start: start to .0") << "192.168.1.100"
+                                                      << "192.168.1.255" << false << "192.168.1.50"
+                                                      << "192.168.1.0"
+                                                      << "192.168.1.50";
         QTest::newRow("other segment: end follows the prefix")
-            << "192.168.1.1" << "192.168.1.255" << true << "10.0.0.5" << "10.0.0.5"
+            << "192.168.1.1"
+            << "192.168.1.255" << true << "10.0.0.5"
+            << "10.0.0.5"
             << "10.0.0.255";
         QTest::newRow("end in another segment: start follows")
-            << "192.168.1.7" << "192.168.1.255" << false << "10.0.0.200" << "10.0.0.7"
+            << "192.168.1.7"
+            << "192.168.1.255" << false << "10.0.0.200"
+            << "10.0.0.7"
             << "10.0.0.200";
-        QTest::newRow("equal last octets stay")
-            << "192.168.1.1" << "192.168.1.100" << true << "192.168.1.100" << "192.168.1.100"
-            << "192.168.1.100";
+        QTest::newRow("equal last octets stay") << "192.168.1.1"
+                                                << "192.168.1.100" << true << "192.168.1.100"
+                                                << "192.168.1.100"
+                                                << "192.168.1.100";
     }
     void rangeCoupling()
     {
@@ -177,11 +181,21 @@ private slots:
         QTest::addColumn<QString>("startingIp");
         QTest::addColumn<QString>("endingIp");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("address") << "10.0.0.7" << "10.0.0.7" << "10.0.0.255" << false;
-        QTest::newRow("leading zeros") << "010.0.0.7" << "010.0.0.7" << "010.0.0.255" << false;
-        QTest::newRow("three parts") << "10.0.0" << "192.168.1.1" << "192.168.1.255" << true;
-        QTest::newRow("octet 300") << "300.1.1.1" << "192.168.1.1" << "192.168.1.255" << true;
-        QTest::newRow("empty") << "" << "192.168.1.1" << "192.168.1.255" << true;
+        QTest::newRow("address") << "10.0.0.7"
+                                 << "10.0.0.7"
+                                 << "10.0.0.255" << false;
+        QTest::newRow("leading zeros") << "010.0.0.7"
+                                       << "010.0.0.7"
+                                       << "010.0.0.255" << false;
+        QTest::newRow("three parts") << "10.0.0"
+                                     << "192.168.1.1"
+                                     << "192.168.1.255" << true;
+        QTest::newRow("octet 300") << "300.1.1.1"
+                                   << "192.168.1.1"
+                                   << "192.168.1.255" << true;
+        QTest::newRow("empty") << ""
+                               << "192.168.1.1"
+                               << "192.168.1.255" << true;
     }
     void setIpRange()
     {
@@ -208,11 +222,14 @@ private slots:
         QTest::addColumn<QString>("ip");
         QTest::addColumn<int>("linkType");
         QTest::addColumn<QString>("target");
-        QTest::newRow("Ethernet") << "Ethernet" << "10.1.2.3" << 4 << "10.1.2.3";
-        QTest::newRow("Ethernet, Chinese") << QStringLiteral("以太网") << "10.1.2.3" << 4
-                                           << "10.1.2.3";
-        QTest::newRow("damaged address ignored") << "Ethernet" << "10.1.2" << 4 << "192.168.1.1";
-        QTest::newRow("unknown serial port") << "/dev/ttyNOPE9" << "10.1.2.3" << 1 << "10.1.2.3";
+        QTest::newRow("Ethernet") << "Ethernet"
+                                  << "10.1.2.3" << 4 << "10.1.2.3";
+        QTest::newRow("Ethernet, Chinese")
+            << QStringLiteral("以太网") << "10.1.2.3" << 4 << "10.1.2.3";
+        QTest::newRow("damaged address ignored") << "Ethernet"
+                                                 << "10.1.2" << 4 << "192.168.1.1";
+        QTest::newRow("unknown serial port") << "/dev/ttyNOPE9"
+                                             << "10.1.2.3" << 1 << "10.1.2.3";
     }
     void savedSettings()
     {
@@ -243,7 +260,8 @@ private slots:
         QFETCH(bool, yes);
         Link link(QStringLiteral("NONE"));
         commConfigDlg dlg(nullptr);
-        tvlink::setEthernetTargetProvider([&dlg](QString &ip, int &p) { dlg.ethernetTarget(ip, p); });
+        tvlink::setEthernetTargetProvider(
+            [&dlg](QString &ip, int &p) { dlg.ethernetTarget(ip, p); });
         tvtest::ScriptedInteraction ui;
         dlg.initPortSettings();
         dlg.show();
@@ -282,14 +300,14 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QList<int>>("failures");
-        QTest::newRow("project open") << "RZ30" << -1 << true << "127.0.0.2"
-                                      << QStringList{"Successful communication test!"}
-                                      << QList<int>{};
+        QTest::newRow("project open")
+            << "RZ30" << -1 << true << "127.0.0.2" << QStringList{"Successful communication test!"}
+            << QList<int>{};
         QTest::newRow("unknown controller without project")
-            << "RZ30" << 135 << false << "127.0.0.2"
-            << QStringList{"PLC model does not support"} << QList<int>{};
-        QTest::newRow("nobody listening") << "RZ30" << -1 << false << "127.0.0.3" << QStringList{}
-                                          << QList<int>{0};
+            << "RZ30" << 135 << false << "127.0.0.2" << QStringList{"PLC model does not support"}
+            << QList<int>{};
+        QTest::newRow("nobody listening")
+            << "RZ30" << -1 << false << "127.0.0.3" << QStringList{} << QList<int>{0};
     }
     void testOutcomes()
     {
@@ -306,7 +324,8 @@ private slots:
         if (withProject)
             project::createInstance();
         commConfigDlg dlg(nullptr);
-        tvlink::setEthernetTargetProvider([&dlg](QString &ip, int &p) { dlg.ethernetTarget(ip, p); });
+        tvlink::setEthernetTargetProvider(
+            [&dlg](QString &ip, int &p) { dlg.ethernetTarget(ip, p); });
         tvtest::ScriptedInteraction ui;
         dlg.initPortSettings();
         dlg.show();
@@ -384,9 +403,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("netPort");
         QTest::addColumn<QString>("ip");
-        QTest::newRow("IP Config") << "IP Config" << "1" << "192.168.1.1";
-        QTest::newRow("IP Config1") << "IP Config1" << "1" << "192.168.1.1";
-        QTest::newRow("IP Config2") << "IP Config2" << "2" << "192.168.1.2";
+        QTest::newRow("IP Config") << "IP Config"
+                                   << "1"
+                                   << "192.168.1.1";
+        QTest::newRow("IP Config1") << "IP Config1"
+                                    << "1"
+                                    << "192.168.1.1";
+        QTest::newRow("IP Config2") << "IP Config2"
+                                    << "2"
+                                    << "192.168.1.2";
     }
     void ethernetPortFromTitle()
     {
@@ -410,14 +435,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("settings");
         QTest::addColumn<int>("rangeTold");
-        QTest::newRow("RZ30") << "RZ30" << "IP Config"
+        QTest::newRow("RZ30") << "RZ30"
+                              << "IP Config"
                               << QStringList{"192.168.1.10", "255.255.255.0", "192.168.1.1"} << 1;
         QTest::newRow("RZ60 net port 1")
-            << "RZ60" << "IP Config1" << QStringList{"192.168.1.10", "255.255.255.0", "192.168.1.1"}
-            << 0;
+            << "RZ60"
+            << "IP Config1" << QStringList{"192.168.1.10", "255.255.255.0", "192.168.1.1"} << 0;
         QTest::newRow("RZ60 net port 2")
-            << "RZ60" << "IP Config2" << QStringList{"192.168.2.10", "255.255.255.0", "192.168.2.1"}
-            << 0;
+            << "RZ60"
+            << "IP Config2" << QStringList{"192.168.2.10", "255.255.255.0", "192.168.2.1"} << 0;
     }
     void readingFillsTheEditors()
     {
@@ -445,9 +471,9 @@ private slots:
         tvlink::setEthernetTargetProvider({});
         QCOMPARE(ui.shown().last().title, QStringLiteral("Tip"));
         QCOMPARE(ui.shown().last().buttons, QMessageBox::Yes);
-        QCOMPARE(QStringList({dlg.ipEdit()->text(), dlg.maskEdit()->text(),
-                              dlg.gatewayEdit()->text()}),
-                 settings);
+        QCOMPARE(
+            QStringList({dlg.ipEdit()->text(), dlg.maskEdit()->text(), dlg.gatewayEdit()->text()}),
+            settings);
         QTEST(int(ipRead.count()), "rangeTold");
         if (!ipRead.isEmpty())
             QCOMPARE(ipRead.first().at(0).toString(), settings.first());

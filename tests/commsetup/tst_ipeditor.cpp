@@ -32,16 +32,24 @@ private slots:
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("text");  // the field's text afterwards
+        QTest::addColumn<QString>("text");   // the field's text afterwards
         QTest::addColumn<int>("focusAfter"); // the field with the focus afterwards
-        QTest::newRow("2 5 6: 25 stays, 6 refused") << 0 << "256" << "25" << 0;
-        QTest::newRow("2 6: on after the second digit") << 0 << "26" << "26" << 1;
-        QTest::newRow("1 0: stays") << 1 << "10" << "10" << 1;
-        QTest::newRow("1 0 0: on after the third") << 1 << "100" << "100" << 2;
-        QTest::newRow("3 0: on after the 0") << 2 << "30" << "30" << 3;
-        QTest::newRow("0 never moves on") << 0 << "0" << "0" << 0;
-        QTest::newRow("field 3 never moves") << 3 << "255" << "255" << 3;
-        QTest::newRow("a dot is refused") << 0 << "1." << "1" << 0;
+        QTest::newRow("2 5 6: 25 stays, 6 refused") << 0 << "256"
+                                                    << "25" << 0;
+        QTest::newRow("2 6: on after the second digit") << 0 << "26"
+                                                        << "26" << 1;
+        QTest::newRow("1 0: stays") << 1 << "10"
+                                    << "10" << 1;
+        QTest::newRow("1 0 0: on after the third") << 1 << "100"
+                                                   << "100" << 2;
+        QTest::newRow("3 0: on after the 0") << 2 << "30"
+                                             << "30" << 3;
+        QTest::newRow("0 never moves on") << 0 << "0"
+                                          << "0" << 0;
+        QTest::newRow("field 3 never moves") << 3 << "255"
+                                             << "255" << 3;
+        QTest::newRow("a dot is refused") << 0 << "1."
+                                          << "1" << 0;
     }
     void typing()
     {
@@ -77,14 +85,14 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("focusAfter");
-        QTest::addColumn<int>("cursorAfter"); // in the field with the focus
+        QTest::addColumn<int>("cursorAfter");   // in the field with the focus
         QTest::addColumn<QString>("textAfter"); // the whole address
-        QTest::newRow("Backspace at 0 of field 2") << 2 << 0 << int(Qt::Key_Backspace) << 1 << 3
-                                                   << "192.168.1.7";
-        QTest::newRow("Backspace inside field 2") << 2 << 1 << int(Qt::Key_Backspace) << 2 << 0
-                                                  << "192.168..7";
-        QTest::newRow("Backspace at 0 of field 0") << 0 << 0 << int(Qt::Key_Backspace) << 0 << 0
-                                                   << "192.168.1.7";
+        QTest::newRow("Backspace at 0 of field 2")
+            << 2 << 0 << int(Qt::Key_Backspace) << 1 << 3 << "192.168.1.7";
+        QTest::newRow("Backspace inside field 2")
+            << 2 << 1 << int(Qt::Key_Backspace) << 2 << 0 << "192.168..7";
+        QTest::newRow("Backspace at 0 of field 0")
+            << 0 << 0 << int(Qt::Key_Backspace) << 0 << 0 << "192.168.1.7";
         QTest::newRow("Left at 0 of field 1")
             << 1 << 0 << int(Qt::Key_Left) << 0 << 3 << "192.168.1.7";
         QTest::newRow("Left inside field 1")
@@ -121,15 +129,20 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<int>("signals"); // textChanged() emitted
-        QTest::newRow("into an empty editor") << "" << "10.0.0.1" << true << "10.0.0.1" << 1;
-        QTest::newRow("one field differs") << "10.0.0.1" << "10.0.0.2" << true << "10.0.0.2" << 1;
-        QTest::newRow("three fields differ")
-            << "10.0.0.1" << "192.168.1.1" << true << "192.168.1.1" << 3;
-        QTest::newRow("the same address") << "10.0.0.1" << "10.0.0.1" << true << "10.0.0.1" << 0;
-        QTest::newRow("leading zeros")
-            << "" << "010.001.000.255" << true << "010.001.000.255" << 1;
-        QTest::newRow("empty text") << "10.0.0.1" << "" << false << "10.0.0.1" << 0;
-        QTest::newRow("three parts") << "10.0.0.1" << "10.0.0" << false << "10.0.0.1" << 0;
+        QTest::newRow("into an empty editor") << ""
+                                              << "10.0.0.1" << true << "10.0.0.1" << 1;
+        QTest::newRow("one field differs") << "10.0.0.1"
+                                           << "10.0.0.2" << true << "10.0.0.2" << 1;
+        QTest::newRow("three fields differ") << "10.0.0.1"
+                                             << "192.168.1.1" << true << "192.168.1.1" << 3;
+        QTest::newRow("the same address") << "10.0.0.1"
+                                          << "10.0.0.1" << true << "10.0.0.1" << 0;
+        QTest::newRow("leading zeros") << ""
+                                       << "010.001.000.255" << true << "010.001.000.255" << 1;
+        QTest::newRow("empty text") << "10.0.0.1"
+                                    << "" << false << "10.0.0.1" << 0;
+        QTest::newRow("three parts") << "10.0.0.1"
+                                     << "10.0.0" << false << "10.0.0.1" << 0;
     }
     void setText()
     {
@@ -146,7 +159,8 @@ private slots:
         QTEST(int(changed.count()), "signals");
         QFETCH(bool, taken);
         QCOMPARE(ui.messageTexts(),
-                 taken ? QStringList() : QStringList{QStringLiteral("Your IP Address is Invalid!")});
+                 taken ? QStringList()
+                       : QStringList{QStringLiteral("Your IP Address is Invalid!")});
         if (!taken)
             QCOMPARE(ui.shown().last().title, QStringLiteral("Attention"));
     }

@@ -38,16 +38,24 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::newRow("whole segment, .255 too")
-            << "192.168.1.1" << "192.168.1.255" << "192.168.1." << 1 << 255;
-        QTest::newRow("start above end: none")
-            << "192.168.1.50" << "10.0.0.20" << "192.168.1." << 50 << 20;
-        QTest::newRow("start not four parts") << "10.0" << "10.0.0.20" << "10.0.0." << 0 << 20;
-        QTest::newRow("end not four parts")
-            << "192.168.1.7" << "192.168" << "192.168.1." << 7 << 255;
-        QTest::newRow("neither") << "x" << "" << "192.168.1." << 0 << 255;
-        QTest::newRow("octets past 255 are bounded")
-            << "10.0.0.1" << "10.0.0.9999" << "10.0.0." << 1 << 255;
+        QTest::newRow("whole segment, .255 too") << "192.168.1.1"
+                                                 << "192.168.1.255"
+                                                 << "192.168.1." << 1 << 255;
+        QTest::newRow("start above end: none") << "192.168.1.50"
+                                               << "10.0.0.20"
+                                               << "192.168.1." << 50 << 20;
+        QTest::newRow("start not four parts") << "10.0"
+                                              << "10.0.0.20"
+                                              << "10.0.0." << 0 << 20;
+        QTest::newRow("end not four parts") << "192.168.1.7"
+                                            << "192.168"
+                                            << "192.168.1." << 7 << 255;
+        QTest::newRow("neither") << "x"
+                                 << ""
+                                 << "192.168.1." << 0 << 255;
+        QTest::newRow("octets past 255 are bounded") << "10.0.0.1"
+                                                     << "10.0.0.9999"
+                                                     << "10.0.0." << 1 << 255;
     }
     void searchedHosts()
     {
@@ -63,9 +71,12 @@ private slots:
     {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("end");
-        QTest::newRow("address") << "10.0.0.7" << "10.0.0.255";
-        QTest::newRow("no dot") << "abc" << "";
-        QTest::newRow("dot first") << ".5" << "";
+        QTest::newRow("address") << "10.0.0.7"
+                                 << "10.0.0.255";
+        QTest::newRow("no dot") << "abc"
+                                << "";
+        QTest::newRow("dot first") << ".5"
+                                   << "";
     }
     void rangeEnd()
     {
@@ -88,12 +99,28 @@ private slots:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("code");
-        QTest::newRow("F6 5E: 2N") << "\x02" "F65E\x03" "00" << "2N";
-        QTest::newRow("10 5D: 2N") << "\x02" "105D\x03" "00" << "2N";
-        QTest::newRow("10 5F: 3U") << "\x02" "105F\x03" "00" << "3U";
-        QTest::newRow("10 60: RZ50") << "\x02" "1060\x03" "00" << "RZ50";
-        QTest::newRow("not hexadecimal: RZ50") << "\x02" "zzzz\x03" "00" << "RZ50";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("F6 5E: 2N") << "\x02"
+                                      "F65E\x03"
+                                      "00"
+                                   << "2N";
+        QTest::newRow("10 5D: 2N") << "\x02"
+                                      "105D\x03"
+                                      "00"
+                                   << "2N";
+        QTest::newRow("10 5F: 3U") << "\x02"
+                                      "105F\x03"
+                                      "00"
+                                   << "3U";
+        QTest::newRow("10 60: RZ50") << "\x02"
+                                        "1060\x03"
+                                        "00"
+                                     << "RZ50";
+        QTest::newRow("not hexadecimal: RZ50") << "\x02"
+                                                  "zzzz\x03"
+                                                  "00"
+                                               << "RZ50";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
     void typeCode()
     {
@@ -108,21 +135,68 @@ private slots:
         QTest::addColumn<QString>("mapping"); // value of the variable for the index read
         QTest::addColumn<QString>("type");
         // Identity 2135 (RZ30), points 16 + 16.
-        QTest::newRow("RZ30") << "3U" << "\x02" "5708" "1010" "0000\x03" "00" << "" << "RZ30-32TD";
+        QTest::newRow("RZ30") << "3U"
+                              << "\x02"
+                                 "5708"
+                                 "1010"
+                                 "0000\x03"
+                                 "00"
+                              << ""
+                              << "RZ30-32TD";
         // Identity 3105: index 3, RZ20; the variable maps index 3 to 8, QV30.
-        QTest::newRow("RZ20") << "2N" << "\x02" "210C" "0808" "0000\x03" "00" << "" << "RZ20-16TD";
-        QTest::newRow("RZ20 mapped to QV30")
-            << "2N" << "\x02" "210C" "0808" "0000\x03" "00" << "8" << "QV30-16TD";
-        QTest::newRow("RZ10 sub-model 1: RZ12")
-            << "2N" << "\x02" "4D04" "0A0A" "0100\x03" "00" << "" << "RZ12-20TD";
-        QTest::newRow("RZ10 sub-model 16: RZ15")
-            << "2N" << "\x02" "4D04" "0A0A" "1000\x03" "00" << "" << "RZ15-20TD";
+        QTest::newRow("RZ20") << "2N"
+                              << "\x02"
+                                 "210C"
+                                 "0808"
+                                 "0000\x03"
+                                 "00"
+                              << ""
+                              << "RZ20-16TD";
+        QTest::newRow("RZ20 mapped to QV30") << "2N"
+                                             << "\x02"
+                                                "210C"
+                                                "0808"
+                                                "0000\x03"
+                                                "00"
+                                             << "8"
+                                             << "QV30-16TD";
+        QTest::newRow("RZ10 sub-model 1: RZ12") << "2N"
+                                                << "\x02"
+                                                   "4D04"
+                                                   "0A0A"
+                                                   "0100\x03"
+                                                   "00"
+                                                << ""
+                                                << "RZ12-20TD";
+        QTest::newRow("RZ10 sub-model 16: RZ15") << "2N"
+                                                 << "\x02"
+                                                    "4D04"
+                                                    "0A0A"
+                                                    "1000\x03"
+                                                    "00"
+                                                 << ""
+                                                 << "RZ15-20TD";
         // The RZ50 class keeps the points in the third word.
-        QTest::newRow("RZ50 class")
-            << "RZ50" << "\x02" "8913" "0000" "1212\x03" "00" << "" << "RZ50-36TD";
-        QTest::newRow("unknown index") << "3U" << "\x02" "0000" "0000" "0000\x03" "00" << ""
+        QTest::newRow("RZ50 class") << "RZ50"
+                                    << "\x02"
+                                       "8913"
+                                       "0000"
+                                       "1212\x03"
+                                       "00"
+                                    << ""
+                                    << "RZ50-36TD";
+        QTest::newRow("unknown index") << "3U"
+                                       << "\x02"
+                                          "0000"
+                                          "0000"
+                                          "0000\x03"
+                                          "00"
+                                       << ""
                                        << "-0TD";
-        QTest::newRow("nothing") << "3U" << "" << "" << "";
+        QTest::newRow("nothing") << "3U"
+                                 << ""
+                                 << ""
+                                 << "";
     }
     void plcType()
     {
@@ -141,9 +215,15 @@ private slots:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("mac");
-        QTest::newRow("twelve digits") << "\x02" "001A2B3C4D5E\x03" "00" << "00-1A-2B-3C-4D-5E";
-        QTest::newRow("short reply") << "\x02" "AB\x03" << "AB\x03";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("twelve digits") << "\x02"
+                                          "001A2B3C4D5E\x03"
+                                          "00"
+                                       << "00-1A-2B-3C-4D-5E";
+        QTest::newRow("short reply") << "\x02"
+                                        "AB\x03"
+                                     << "AB\x03";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
     void macAddress()
     {
@@ -156,9 +236,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("whole");
         QTest::newRow("ACK") << QByteArray("\x06") << true;
-        QTest::newRow("frame") << QByteArray("\x02" "12\x03" "C6") << true;
-        QTest::newRow("frame without checksum") << QByteArray("\x02" "12\x03") << false;
-        QTest::newRow("frame without ETX") << QByteArray("\x02" "12") << false;
+        QTest::newRow("frame") << QByteArray("\x02"
+                                             "12\x03"
+                                             "C6")
+                               << true;
+        QTest::newRow("frame without checksum") << QByteArray("\x02"
+                                                              "12\x03")
+                                                << false;
+        QTest::newRow("frame without ETX") << QByteArray("\x02"
+                                                         "12")
+                                           << false;
         QTest::newRow("nothing") << QByteArray() << false;
     }
     void wholeReply()

@@ -164,10 +164,8 @@ private slots:
         QTableWidget *table = dlg.findChild<QTableWidget *>();
         QVERIFY(table);
         TV_TRY_VERIFY(dlg.thread()->isFinished() && table->rowCount() == 2);
-        QCOMPARE(row(table, 0),
-                 QStringList({"RZ30-32TD", "00-1A-2B-3C-4D-5E", "127.0.0.2"}));
-        QCOMPARE(row(table, 1),
-                 QStringList({"RZ20-16TD", "AA-BB-CC-00-11-22", "127.0.0.4"}));
+        QCOMPARE(row(table, 0), QStringList({"RZ30-32TD", "00-1A-2B-3C-4D-5E", "127.0.0.2"}));
+        QCOMPARE(row(table, 1), QStringList({"RZ20-16TD", "AA-BB-CC-00-11-22", "127.0.0.4"}));
         QCOMPARE(table->currentRow(), 1);
         QVERIFY(ui.messageTexts().isEmpty());
         // The user picks the first controller.
@@ -219,8 +217,10 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("silent hosts") << "127.0.0.5" << "127.0.0.6";
-        QTest::newRow("start above end") << "127.0.0.50" << "10.0.0.20";
+        QTest::newRow("silent hosts") << "127.0.0.5"
+                                      << "127.0.0.6";
+        QTest::newRow("start above end") << "127.0.0.50"
+                                         << "10.0.0.20";
     }
     void nothingFound()
     {
