@@ -149,7 +149,8 @@ private slots:
         });
         window().actionPlc()->readAction->trigger();
         QVERIFY(tested);
-        QVERIFY(ui.messageTexts().value(0).startsWith(QLatin1String("Successful connection to RZ30")));
+        QVERIFY(
+            ui.messageTexts().value(0).startsWith(QLatin1String("Successful connection to RZ30")));
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->plcType(), QStringLiteral("RZ30"));
         // The read dialog came next (cancelled here).

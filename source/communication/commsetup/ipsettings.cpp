@@ -4,11 +4,17 @@
 #include "ipv4.h"
 #include "plc.h"
 
+#include "elementfile.h"
+
+#include <QDataStream>
+#include <QDir>
 #include <QMetaObject>
 
 namespace {
 constexpr int CommReadOk = 6;
 const char *const AnswerTag = "Read IP Info";
+const char *const SectionFile = "EthernetConfig.syc";
+const char *const SectionTag = "Ip Address";
 } // namespace
 
 namespace tvcomm {
@@ -43,6 +49,32 @@ bool storeIpSettings(const QString &netPort, const QStringList &settings)
         plc->setIPAddress2(three);
     else
         plc->setIPAddress1(three);
+    return true;
+}
+
+bool writeIpSection(const QString &folder, const QString &password, const QStringList &settings)
+{
+    return elementfile::writeFile(QDir(folder).filePath(QLatin1String(SectionFile)),
+                                  elementfile::Kind::ParameterSection, password,
+                                  [&settings](QDataStream &out) {
+                                      out << QString::fromLatin1(SectionTag) << settings.value(0)
+                                          << settings.value(1) << settings.value(2);
+                                  });
+}
+
+bool readIpSection(const QString &folder, const QString &password, QStringList &settings)
+{
+    elementfile::Reader reader;
+    if (reader.open(QDir(folder).filePath(QLatin1String(SectionFile)),
+                    elementfile::Kind::ParameterSection, password,
+                    QString()) != elementfile::Reader::Ok ||
+        reader.firstField() != QLatin1String(SectionTag))
+        return false;
+    QString ip, mask, gateway;
+    reader.stream() >> ip >> mask >> gateway;
+    if (reader.stream().status() != QDataStream::Ok)
+        return false;
+    settings = QStringList{ip, mask, gateway};
     return true;
 }
 

@@ -18,6 +18,13 @@ QStringList storedIpSettings(const QString &netPort);
 // nothing stored) when one of them is invalid or there is no model object.
 bool storeIpSettings(const QString &netPort, const QStringList &settings);
 
+// The section file "EthernetConfig.syc" of the port settings: the parameter section
+// frame, the tag "Ip Address", then address, mask and gateway. The write replaces the
+// file only once it is complete; the read is false for a missing, foreign, damaged or
+// other-password file and leaves settings alone then.
+bool writeIpSection(const QString &folder, const QString &password, const QStringList &settings);
+bool readIpSection(const QString &folder, const QString &password, QStringList &settings);
+
 } // namespace tvcomm
 
 // Reads the IP settings of one net port from the controller over the current link: the

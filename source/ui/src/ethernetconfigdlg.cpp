@@ -3,6 +3,7 @@
 #include "globalstate.h"
 #include "ipsettings.h"
 #include "plc.h"
+#include "project.h"
 #include "qiplineedit.h"
 #include "userinteraction.h"
 
@@ -161,4 +162,22 @@ void EthernetConfigDlg::onOkBtnSlot()
     tvcomm::storeIpSettings(m_netPort, settings);
     setProjectModified();
     close();
+}
+
+bool EthernetConfigDlg::saveSectionFile(const QString &folder)
+{
+    const project *p = project::instance();
+    return tvcomm::writeIpSection(folder, p ? p->password() : QString(), ipSettings());
+}
+
+bool EthernetConfigDlg::loadSectionFile()
+{
+    const project *p = project::instance();
+    QStringList settings;
+    if (!p || !tvcomm::readIpSection(p->workDir(), p->password(), settings))
+        return false;
+    m_ip = settings.at(0);
+    m_mask = settings.at(1);
+    m_gateway = settings.at(2);
+    return true;
 }

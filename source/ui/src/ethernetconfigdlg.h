@@ -27,6 +27,10 @@ public:
     int listenPort() const { return m_listenPort; }
     QStringList ipSettings() const { return {m_ip, m_mask, m_gateway}; }
     QString netPort() const { return m_netPort; }
+    // The port's section file: written into folder, read from the project's folder into
+    // the stored settings (not the editors).
+    bool saveSectionFile(const QString &folder);
+    bool loadSectionFile();
 
     QIPLineEdit *ipEdit() const { return m_ipEdit; }
     QIPLineEdit *maskEdit() const { return m_maskEdit; }
