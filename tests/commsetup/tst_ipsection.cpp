@@ -33,9 +33,12 @@ private slots:
         QTest::addColumn<QString>("writtenWith");
         QTest::addColumn<QString>("readWith");
         QTest::addColumn<bool>("read");
-        QTest::newRow("no password") << "" << "" << true;
-        QTest::newRow("same password") << "abc" << "abc" << true;
-        QTest::newRow("other password") << "abc" << "xyz" << false;
+        QTest::newRow("no password") << ""
+                                     << "" << true;
+        QTest::newRow("same password") << "abc"
+                                       << "abc" << true;
+        QTest::newRow("other password") << "abc"
+                                        << "xyz" << false;
     }
     void roundTrip()
     {
