@@ -2,6 +2,7 @@
 // the same on both addresses): the thread alone, then the dialog as the user drives it.
 #include "controller.h"
 #include "devicesearch.h"
+#include "linksettings.h"
 #include "scriptedinteraction.h"
 #include "searchdevicedlg.h"
 #include "tcpemulator.h"
@@ -177,12 +178,15 @@ private slots:
         QCOMPARE(dlg.selectedIp(), QStringLiteral("127.0.0.2"));
     }
 
-    // Suspend and Continue through the dialog's button; Confirm on a suspended scan
-    // continues it, stops it and takes the current row. The controller on .4 stays
-    // silent to the enquiry for the link's wait, so the scan is still under way.
+    // Suspend through the dialog's button; Confirm on a suspended scan continues it,
+    // stops it and takes the current row (Continue itself: suspendAndContinue). The controller on
+    // .4 stays silent to the enquiry for the link's wait, so the scan is still under way.
     void dialogSuspendContinueAndConfirm()
     {
         m_rz20.addFault(tvemu::Fault(tvemu::Fault::Silence, QByteArray(1, 0x05), 1));
+        // Long enough for a loaded machine; the stop request ends the wait early.
+        const tvlink::LinkTimings saved = tvlink::timings();
+        tvlink::timings().tcpWaitMs = tvtest::waitMs();
         tvtest::ScriptedInteraction ui;
         searchDeviceDlg dlg(nullptr);
         dlg.thread()->setPort(m_port);
@@ -199,11 +203,9 @@ private slots:
         // The host under way is finished first; the scan then holds before .5.
         TV_TRY_VERIFY(dlg.thread()->isHeld());
         QVERIFY(dlg.thread()->isRunning());
-        suspend->click();
-        QCOMPARE(suspend->text(), QStringLiteral("Suspend"));
-        suspend->click();
-        QCOMPARE(suspend->text(), QStringLiteral("Continue"));
+        QCOMPARE(table->rowCount(), 1);
         button(&dlg, QStringLiteral("Confirm"))->click();
+        tvlink::timings() = saved;
         m_rz20.clearFaults();
         QVERIFY(dlg.thread()->isFinished());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
