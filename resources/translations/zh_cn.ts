@@ -226,10 +226,6 @@ Do you replace the original file ?</source>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
-    <message>
-        <source>No project is open. Create or open the project of the PLC first, then read its program.</source>
-        <translation>没有打开的工程。请先新建或打开该PLC的工程，再读取其程序。</translation>
-    </message>
 </context>
 <context>
     <name>InterruptPropertyDlg</name>
@@ -253,8 +249,8 @@ Do you replace the original file ?</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>Ethernet</source>
-        <translation>以太网</translation>
+        <source>IP Config</source>
+        <translation>IP配置</translation>
     </message>
     <message>
         <source>The communication parameters in %1 could not be read; they are kept unchanged.</source>
@@ -4029,6 +4025,205 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>Module Config:</source>
         <translation>模块配置:</translation>
+    </message>
+</context>
+<context>
+    <name>commConfigDlg</name>
+    <message>
+        <source>Communication Config</source>
+        <translation>通信配置</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>以太网</translation>
+    </message>
+    <message>
+        <source>Conncet Type</source>
+        <translation>连接类型</translation>
+    </message>
+    <message>
+        <source>Parameter Setting</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Data Bits:</source>
+        <translation>数据位：</translation>
+    </message>
+    <message>
+        <source>Check Bit:</source>
+        <translation>校验位：</translation>
+    </message>
+    <message>
+        <source>Stop Bit:</source>
+        <translation>停止位：</translation>
+    </message>
+    <message>
+        <source>Starting IP address</source>
+        <translation>起始IP地址</translation>
+    </message>
+    <message>
+        <source>Ending IP address</source>
+        <translation>结束IP地址</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Timeout time</source>
+        <translation>超时时间</translation>
+    </message>
+    <message>
+        <source>Serach</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Tip: please enter the segment you want to search
+in the IP field. The default is 1.</source>
+        <translation>提示：请在IP栏中输入要搜索的网段，
+默认为1。</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Communication test</source>
+        <translation>通信测试</translation>
+    </message>
+    <message>
+        <source>Successful communication test!</source>
+        <translation>通信测试成功！</translation>
+    </message>
+    <message>
+        <source>PLC model does not support</source>
+        <translation>不支持该PLC型号</translation>
+    </message>
+    <message>
+        <source>Successful connection to %1.</source>
+        <translation>已成功连接到 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>searchDeviceDlg</name>
+    <message>
+        <source>Searched Device</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>正在搜索...</translation>
+    </message>
+    <message>
+        <source>Deive Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Do not find a connectable PLC !</source>
+        <translation>未找到可连接的PLC！</translation>
+    </message>
+    <message>
+        <source>searching</source>
+        <translation>正在搜索</translation>
+    </message>
+</context>
+<context>
+    <name>EthernetConfigDlg</name>
+    <message>
+        <source>IP address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway address</source>
+        <translation>网关地址</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Listen port</source>
+        <translation>监听端口</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>PLC IP read failed!</source>
+        <translation>PLC IP读取失败！</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>PLC IP read success!</source>
+        <translation>PLC IP读取成功！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid address: enter four numbers from 0 to 255.</source>
+        <translation>%1 不是有效的地址：请输入四个0到255之间的数字。</translation>
     </message>
 </context>
 </TS>

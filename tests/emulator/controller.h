@@ -35,7 +35,8 @@ struct ControllerConfig
                          QStringLiteral("192.168.1.1")};
     QStringList network2{QStringLiteral("192.168.2.10"), QStringLiteral("255.255.255.0"),
                          QStringLiteral("192.168.2.1")};
-    QMap<QString, QString> passwords; // by kind, for the password operations
+    QMap<QString, QString> passwords;                  // by kind, for the password operations
+    QString mac = QStringLiteral("00-1A-2B-3C-4D-5E"); // Ethernet address, LAN search
 };
 
 struct Fault

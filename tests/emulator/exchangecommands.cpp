@@ -27,6 +27,10 @@ void Controller::installExchangeCommands()
             data += r.toLatin1().left(4).leftJustified(4, '\0');
         return textFrame(data);
     });
+    // The Ethernet (MAC) address, asked by the LAN search: twelve hexadecimal digits.
+    addCommand("C06", 3, [this](const QByteArray &) {
+        return textFrame(m_config.mac.toLatin1().replace('-', QByteArray()).toUpper());
+    });
     // Warm start, and the end frame of a firmware update: the controller restarts
     // without answering.
     addCommand("!04", 3, [this](const QByteArray &) {

@@ -70,10 +70,10 @@ public:
     QAtomicInt connections;
 
 public slots:
-    quint16 listen(quint16 port)
+    quint16 listen(quint16 port, const QString &address)
     {
         m_server = new QTcpServer(this);
-        if (!m_server->listen(QHostAddress::LocalHost, port))
+        if (!m_server->listen(QHostAddress(address), port))
             return 0;
         connect(m_server, &QTcpServer::newConnection, this, &TcpServerWorker::accept);
         // Unsolicited bytes (the clearance announcement) go to the newest connection.
@@ -147,7 +147,7 @@ TcpEmulator::~TcpEmulator()
     stop();
 }
 
-bool TcpEmulator::start(quint16 port)
+bool TcpEmulator::start(quint16 port, const QHostAddress &address)
 {
     stop();
     m_worker = new TcpServerWorker(m_controller);
@@ -156,7 +156,8 @@ bool TcpEmulator::start(quint16 port)
     m_thread.start();
     quint16 listening = 0;
     QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection,
-                              Q_RETURN_ARG(quint16, listening), Q_ARG(quint16, port));
+                              Q_RETURN_ARG(quint16, listening), Q_ARG(quint16, port),
+                              Q_ARG(QString, address.toString()));
     m_port = listening;
     if (!listening)
         stop();

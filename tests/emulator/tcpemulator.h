@@ -1,7 +1,8 @@
-// Serves a Controller on 127.0.0.1 over TCP, from a thread of its own so that a test can
+// Serves a Controller on a loopback address over TCP, from a thread of its own so that a test can
 // block on its client socket.
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QThread>
 
@@ -18,8 +19,9 @@ public:
     TcpEmulator(const TcpEmulator &) = delete;
     TcpEmulator &operator=(const TcpEmulator &) = delete;
 
-    // Listens on 127.0.0.1; port 0 picks a free port. False when listening failed.
-    bool start(quint16 port = 0);
+    // Listens on 127.0.0.1, or another loopback address (127.0.0.x, for a LAN search of
+    // several controllers); port 0 picks a free port. False when listening failed.
+    bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     void stop();
     quint16 port() const { return m_port; }
     int connectionCount() const;

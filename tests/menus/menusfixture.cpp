@@ -36,13 +36,12 @@ OnlineShell::OnlineShell(bool showLater)
     PLC::setLibraryFolder(linktest::realLibraryFolder());
     registerProgramWindow();
     m_shell = std::make_unique<shelltest::Shell>();
-    // The controller requests and Communication Config come with their dialogs and are
-    // hidden until then (and a hidden action reads as disabled); shown here, as their
-    // issues will show them, their enable rules can be read.
+    // The controller requests come with their dialogs and are hidden until then (and a
+    // hidden action reads as disabled); shown here, as their issues will show them, their
+    // enable rules can be read.
     MainWindow &w = m_shell->window();
     for (QAction *a : w.actionPlc()->findChildren<QAction *>())
         a->setVisible(showLater);
-    w.actionTool()->commConfig()->setVisible(showLater);
     communication::setConnectFailHandler([this](int code) { failures << code; });
     const quint16 port = m_server->port();
     tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {

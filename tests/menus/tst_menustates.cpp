@@ -64,14 +64,14 @@ private slots:
         QVERIFY(!w.ladderToolBar()->isEnabled());
         QVERIFY(w.sfcToolBar()->isHidden());
         // Without a project the PLC menu stays hidden; the PLC toolbar offers its requests,
-        // of which only Read is enabled. Communication Config and the Tool toolbar are not
-        // offered yet.
+        // of which only Read is enabled. The Tool toolbar offers Communication Config: the
+        // connection test can make the project of the controller found.
         QVERIFY(!w.menuPlc()->menu()->menuAction()->isVisible());
-        QVERIFY(!w.plcToolBar()->isHidden() && w.toolToolBar()->isHidden());
+        QVERIFY(!w.plcToolBar()->isHidden() && !w.toolToolBar()->isHidden());
         QVERIFY(w.actionPlc()->readAction->isVisible() && w.actionPlc()->readAction->isEnabled());
         for (QAction *a : {w.actionPlc()->compileAction, w.actionPlc()->runAction})
             QVERIFY(a->isVisible() && !a->isEnabled());
-        QVERIFY(!w.actionTool()->commConfig()->isVisible());
+        QVERIFY(w.actionTool()->commConfig()->isVisible());
         // Two rows: standard, edit, debug, tool; then PLC, SFC, ladder.
         QVERIFY(w.toolBarBreak(w.plcToolBar()));
         QCOMPARE(w.toolBarArea(w.ladderToolBar()), Qt::TopToolBarArea);

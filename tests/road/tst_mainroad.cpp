@@ -587,15 +587,20 @@ private slots:
         QCOMPARE(status, written);
     }
 
-    // PLC Read with no project open tells the user why nothing was read.
-    void readWithoutProjectSaysWhy()
+    // PLC Read with no project open asks for the connection first; cancelled, nothing
+    // is read and no project appears.
+    void readWithoutProjectAsksForTheConnection()
     {
         QVERIFY(!project::instance());
         tvtest::ScriptedInteraction ui;
+        QString asked;
+        ui.answerDialog([&asked](QDialog *d) {
+            asked = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
         m_road->window().actionPlc()->readAction->trigger();
-        QCOMPARE(ui.messageTexts(),
-                 QStringList{"No project is open. Create or open the project of the PLC first, "
-                             "then read its program."});
+        QCOMPARE(asked, QStringLiteral("Communication Config"));
+        QVERIFY(ui.messageTexts().isEmpty());
         QVERIFY(!project::instance());
     }
 

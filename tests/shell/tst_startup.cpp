@@ -97,8 +97,9 @@ private slots:
         const QStringList menus = run.seen.value("menus").split(QLatin1Char(','));
         QCOMPARE(menus.mid(0, 1), QStringList{"File(&F)"});
         QVERIFY(menus.contains("View(&V)") && menus.contains("Debug(&D)") &&
-                menus.contains("PLC(&P)") && menus.contains("Help(&H)"));
-        for (const char *hidden : {"Tool(&T)", "Setting(&S)", "SFC"})
+                menus.contains("PLC(&P)") && menus.contains("Tool(&T)") &&
+                menus.contains("Help(&H)"));
+        for (const char *hidden : {"Setting(&S)", "SFC"})
             QVERIFY2(!menus.contains(hidden), hidden);
         QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
         QCOMPARE(run.seen.value("project"), path);

@@ -69,9 +69,6 @@ ActionTool::ActionTool(QObject *parent)
     m_commConfig = new QAction(this);
     m_commConfig->setIcon(QIcon(QStringLiteral(":/images/commConfig.png")));
     connect(m_commConfig, &QAction::triggered, this, &ActionTool::commConfigAction);
-    // The communication settings dialog comes with its own issue; until the main window
-    // answers the request, it is not offered.
-    m_commConfig->setVisible(false);
 }
 
 // ---- ActionView

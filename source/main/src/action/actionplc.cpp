@@ -487,16 +487,12 @@ void ActionPLC::readProgramActionSlot()
         if (!link || !link->testConnection())
             return;
     } else {
-        // The communication settings come first; reading may make the project.
-        m_window->actionTool()->commConfig()->trigger();
-        if (!project::instance()) {
-            // Without the settings dialog nothing made one: the user learns why nothing
-            // was read rather than seeing nothing happen.
-            tv::ui::information(m_window, tr("Tip"),
-                                tr("No project is open. Create or open the project of the PLC "
-                                   "first, then read its program."));
+        // The communication settings come first: their connection test makes the project
+        // of the controller found. The request goes out whether or not the Tool menu is
+        // offered yet.
+        emit m_window->actionTool()->commConfigAction();
+        if (!project::instance())
             return;
-        }
     }
     std::unique_ptr<PlcReadDialog> dialog = m_dialogs.read(m_window);
     dialog->applySelectionMode(0);

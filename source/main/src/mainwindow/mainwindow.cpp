@@ -32,7 +32,9 @@
 
 #include "commonfunctions.h"
 #include "communication.h"
+#include "commconfigdlg.h"
 #include "connectfaildlg.h"
+#include "ethernetconfigdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
 #include "ethercatpdolist.h"
@@ -83,10 +85,6 @@ private:
 
 int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
 const char *const kTitle = "Tolvex[*]";
-// The controller's address and TCP port until the user chooses another.
-const char *const kDefaultControllerIp = "192.168.1.1";
-const int kControllerTcpPort = 2019;
-const int kSerialLink = 1;
 const int kEthernetLink = 4;
 
 // A dotted quad of four decimal numbers 0..255.
@@ -141,8 +139,6 @@ void MainWindow::setAutoSaveInterval(int ms)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_ethernetIp(QLatin1String(kDefaultControllerIp))
-    , m_ethernetPort(kControllerTcpPort)
 {
     setObjectName(QStringLiteral("MainWindow"));
     theApp::setMainWindow(this);
@@ -203,6 +199,11 @@ MainWindow::MainWindow(QWidget *parent)
         });
     });
     communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
+    // The communication settings live for the whole run: they hold the Ethernet target.
+    m_commConfigDlg = new commConfigDlg(this);
+    connect(m_commConfigDlg, &commConfigDlg::readPlcProject, this, &MainWindow::onReadPlcProject);
+    connect(&m_actionTool, &ActionTool::commConfigAction, this,
+            &MainWindow::showCommunicateTextDlgSlot);
     tvlink::setEthernetTargetProvider([this](QString &ip, int &port) { ethernetTarget(ip, port); });
     // The password checks of the transfer dialogs ask the controller for its extension
     // blocks over the link.
@@ -294,6 +295,7 @@ void MainWindow::retranslateAll()
     m_menuTool->retranslate();
     m_menuSetting->retranslate();
     m_menuHelp->retranslate();
+    m_commConfigDlg->retranslateUi();
     m_toolStand->retranslate();
     m_toolEdit->retranslate();
     m_toolDebug->retranslate();
@@ -345,33 +347,29 @@ void MainWindow::applySavedConnection()
         return;
     QString portText, ip, serialParameters;
     last->connection(portText, ip, serialParameters);
-    communication *link = communication::instance();
-    // The choice is stored as the port box showed it, in either language.
-    if (portText == tr("Ethernet") || portText == QLatin1String("Ethernet")) {
-        if (link)
-            link->setLinkType(kEthernetLink);
-        setCommStatusText(ip);
-    } else if (!portText.isEmpty()) {
-        QStringList ports;
-        serialPortNames(ports);
-        if (!ports.contains(portText) && !ports.isEmpty())
-            portText = ports.first();
-        if (link)
-            link->setLinkType(kSerialLink);
-        setCommStatusText(portText);
-    }
-    // A damaged address is ignored; the link keeps its default target.
-    if (isDottedQuad(ip)) {
-        QMutexLocker lock(&m_targetMutex);
-        m_ethernetIp = ip;
-    }
+    if (!portText.isEmpty() || !ip.isEmpty())
+        m_commConfigDlg->applySavedSettings(portText, ip, serialParameters);
 }
 
 void MainWindow::ethernetTarget(QString &ip, int &port) const
 {
-    QMutexLocker lock(&m_targetMutex);
-    ip = m_ethernetIp;
-    port = m_ethernetPort;
+    m_commConfigDlg->ethernetTarget(ip, port);
+}
+
+void MainWindow::showCommunicateTextDlgSlot()
+{
+    m_commConfigDlg->initPortSettings();
+    tv::ui::execDialog(m_commConfigDlg);
+}
+
+void MainWindow::showCommunicateConfigDlgSlot(QString title)
+{
+    if (title.startsWith(tr("IP Config"))) {
+        EthernetConfigDlg dlg(title, this);
+        connect(&dlg, &EthernetConfigDlg::controllerIpRead, m_commConfigDlg,
+                &commConfigDlg::setIpRange);
+        tv::ui::execDialog(&dlg);
+    }
 }
 
 void MainWindow::showConnectFailDialog(int errorCode)
@@ -468,6 +466,7 @@ void MainWindow::showProjectContent(const project &p)
         // communication parameters, so that a download has the model's program capacity.
         plc->setSystemParameter(plc->defaultSystemParameter());
     }
+    m_commConfigDlg->updateBaudRates();
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
@@ -556,6 +555,9 @@ void MainWindow::projectClose()
         if (LastSessionSettings *last = theApp::lastSessionSettings())
             last->setLastProject(p->plcType(), p->codeMode());
     }
+    if (LastSessionSettings *last = theApp::lastSessionSettings())
+        last->setConnection(m_commConfigDlg->portName(), m_commConfigDlg->startingIp(),
+                            m_commConfigDlg->serialParameterString());
     m_projectShown = false;
     m_commConfigRefused = false;
     // Their handlers leave monitoring and simulation while the project still exists.
@@ -701,6 +703,8 @@ void MainWindow::connectProjectTree()
             &MiddleWin::showSFCBlockListSlot);
     connect(view, &ProjectTreeView::sigExportProgram, m_middleWin, &MiddleWin::onExportProgram);
     connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
+    connect(view, &ProjectTreeView::showCommunicateConfigDlg, this,
+            &MainWindow::showCommunicateConfigDlgSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
@@ -892,10 +896,7 @@ void MainWindow::applyPlcIpToCommConfig()
     plc->getIPAddress1(settings);
     if (settings.isEmpty() || !isDottedQuad(settings.first()))
         return;
-    {
-        QMutexLocker lock(&m_targetMutex);
-        m_ethernetIp = settings.first();
-    }
+    m_commConfigDlg->setIpRange(settings.first());
     const communication *link = communication::instance();
     if (link && link->linkType() == kEthernetLink)
         setCommStatusText(settings.first());

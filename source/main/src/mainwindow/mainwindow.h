@@ -45,6 +45,7 @@ class QLabel;
 class QTimer;
 class QUrl;
 class MonitorClashChooser;
+class commConfigDlg;
 class project;
 class programWndManage;
 
@@ -118,6 +119,7 @@ public:
     // Where the Ethernet link connects: the controller's IP address and TCP port. Asked
     // by the communication thread at every connection attempt series.
     void ethernetTarget(QString &ip, int &port) const;
+    commConfigDlg *communicationConfig() const { return m_commConfigDlg; }
     bool isProjectShown() const override { return m_projectShown; }
 
     void setAutoSaveArmed(bool armed);
@@ -215,6 +217,10 @@ public slots:
     // Makes a new project from what was read from a controller (model text and the
     // controller's identification).
     void onReadPlcProject(const QString &plcMode, const QMap<QString, QString> &info);
+    // Tool > Communication Config.
+    void showCommunicateTextDlgSlot();
+    // A settings entry of the project tree: "IP Config" opens the net port's settings.
+    void showCommunicateConfigDlgSlot(QString title);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -326,7 +332,5 @@ private:
     QPointer<simulatePLCStateDlg> m_simulatorPanel;
     std::unique_ptr<ladderEditorHost> m_ladderHost;
 
-    mutable QMutex m_targetMutex;
-    QString m_ethernetIp;
-    int m_ethernetPort;
+    commConfigDlg *m_commConfigDlg = nullptr;
 };
