@@ -129,7 +129,7 @@ private:
 
 bool isProgramWindowKind(int kind)
 {
-    return kind == WND_PROGRAM || kind == WND_SFC || kind == WND_FUNCTION_BLOCK;
+    return (tv::wndkinds::caps(kind) & (WndCodeModes | WndChart)) != 0;
 }
 
 } // namespace
