@@ -2,6 +2,9 @@
 // toolbars are built from the ids, and no two commands share a shortcut.
 #include "actiondebug.h"
 #include "actionedit.h"
+#include "actionfile.h"
+#include "actionhelp.h"
+#include "actionplc.h"
 #include "commandregistry.h"
 #include "mainwindow.h"
 #include "menuedit.h"
@@ -44,7 +47,11 @@ private slots:
         QCOMPARE(r.command("edit.goto"), edit->gotoAction);
         QCOMPARE(r.command("debug.simulating"), w.actionDebug()->simulatingAction);
         QVERIFY(!r.command("edit.nothing"));
-        QCOMPARE(r.ids().size(), 30);
+        QCOMPARE(r.command("plc.write"), w.actionPlc()->writeAction);
+        QCOMPARE(r.command("file.save"), w.actionFile()->saveAction());
+        QCOMPARE(r.command("file.recent.4"), w.actionFile()->recentAction(4));
+        QCOMPARE(r.command("help.about"), w.actionHelp()->aboutAction());
+        QCOMPARE(r.ids().size(), 67);
 
         const QList<QAction *> menu = withoutSeparators(w.menuEdit()->menu()->actions());
         QCOMPARE(menu.size(), 20);
@@ -52,11 +59,15 @@ private slots:
         QCOMPARE(menu.last(), edit->gotoAction);
         QVERIFY(!menu.contains(edit->insertInstructionAction));
         QCOMPARE(withoutSeparators(w.debugToolBar()->actions()),
-                 r.commands({"debug.addToMonitorTable", "debug.faultDiagnosis",
-                             "debug.monitoring", "debug.monitoringWrite",
-                             "debug.sequenceMonitoring", "debug.trajectory", "debug.writeValue",
-                             "debug.simulating"}));
+                 r.commands({"debug.addToMonitorTable", "debug.faultDiagnosis", "debug.monitoring",
+                             "debug.monitoringWrite", "debug.sequenceMonitoring",
+                             "debug.trajectory", "debug.writeValue", "debug.simulating"}));
         QCOMPARE(withoutSeparators(w.menuDebug()->menu()->actions()).size(), 8);
+        // The PLC menu's first two commands, then its verify submenu.
+        const QList<QAction *> plc = w.menuPlc()->menu()->actions();
+        QCOMPARE(plc.mid(0, 2), r.commands({"plc.read", "plc.write"}));
+        QVERIFY(plc.at(2)->menu());
+        QCOMPARE(plc.at(2)->menu()->actions(), r.commands({"plc.verify", "plc.verifyResult"}));
     }
 
     // A key sequence reaches one command only.
@@ -70,8 +81,7 @@ private slots:
                 continue;
             QCOMPARE(r.idsForShortcut(keys), QStringList{id});
         }
-        QCOMPARE(r.idsForShortcut(QKeySequence(QStringLiteral("Ctrl+X"))),
-                 QStringList{"edit.cut"});
+        QCOMPARE(r.idsForShortcut(QKeySequence(QStringLiteral("Ctrl+X"))), QStringList{"edit.cut"});
     }
 
     // A builder outside the main window registers its group itself, once per window;

@@ -29,6 +29,9 @@ void MainWindow::buildMenusAndToolbars()
     CommandRegistry &commands = CommandRegistry::of(this);
     m_actionEdit.registerCommands(commands);
     m_actionDebug.registerCommands(commands);
+    m_actionPLC.registerCommands(commands);
+    m_actionFile.registerCommands(commands);
+    m_actionHelp.registerCommands(commands);
 
     // The bar's order is the order of creation.
     m_menuFile = new MenuFile(&m_actionFile, this);

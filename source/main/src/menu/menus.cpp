@@ -149,25 +149,25 @@ MenuPlc::MenuPlc(ActionPLC *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    ActionPLC *a = actions;
-    m_menu->addActions({a->readAction, a->writeAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"plc.read", "plc.write"}));
     m_verifyMenu = m_menu->addMenu(QString());
-    m_verifyMenu->addActions({a->verifyAction, a->verifyResultAction});
+    m_verifyMenu->addActions(r.commands({"plc.verify", "plc.verifyResult"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->compileAllAction, a->compileAction});
+    m_menu->addActions(r.commands({"plc.compileAll", "plc.compile"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->runAction, a->stopAction});
+    m_menu->addActions(r.commands({"plc.run", "plc.stop"}));
     m_menu->addSeparator();
-    m_menu->addAction(a->onlineModificationAction);
+    m_menu->addActions(r.commands({"plc.onlineModification"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->cleanStorageAction, a->recoverAction});
+    m_menu->addActions(r.commands({"plc.cleanStorage", "plc.recover"}));
     m_menu->addSeparator();
     m_menu->addActions(
-        {a->setTimeAction, a->lookMessageAction, a->warmStartAction, a->boardInfoAction});
+        r.commands({"plc.setTime", "plc.lookMessage", "plc.warmStart", "plc.boardInfo"}));
     m_menu->addSeparator();
-    m_menu->addAction(a->updateRomAction);
+    m_menu->addActions(r.commands({"plc.updateRom"}));
     m_passwordMenu = m_menu->addMenu(QString());
-    m_passwordMenu->addActions({a->passwordLoginAction, a->passwordClearAction});
+    m_passwordMenu->addActions(r.commands({"plc.passwordLogin", "plc.passwordClear"}));
     retranslate();
 }
 
@@ -281,8 +281,8 @@ MenuHelp::MenuHelp(ActionHelp *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    m_menu->addActions(
-        {actions->helpAction(), actions->checkUpdateAction(), actions->aboutAction()});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"help.help", "help.checkUpdate", "help.about"}));
     retranslate();
     refreshVisible();
 }

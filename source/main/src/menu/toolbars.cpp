@@ -60,7 +60,8 @@ toolBarStand::toolBarStand(ActionFile *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_standToolBar");
-    addActions({actions->newAction(), actions->openAction(), actions->saveAction()});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"file.new", "file.open", "file.save"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -182,18 +183,18 @@ toolbarPLC::toolbarPLC(ActionPLC *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_plcToolBar");
-    ActionPLC *a = actions;
-    addActions({a->readAction, a->writeAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"plc.read", "plc.write"}));
     addSeparator();
-    addActions({a->compileAllAction, a->compileAction});
+    addActions(r.commands({"plc.compileAll", "plc.compile"}));
     addSeparator();
-    addActions({a->runAction, a->stopAction});
+    addActions(r.commands({"plc.run", "plc.stop"}));
     addSeparator();
-    addAction(a->onlineModificationAction);
+    addActions(r.commands({"plc.onlineModification"}));
     addSeparator();
-    addAction(a->cleanStorageAction);
+    addActions(r.commands({"plc.cleanStorage"}));
     addSeparator();
-    addActions({a->setTimeAction, a->lookMessageAction, a->warmStartAction, a->boardInfoAction});
+    addActions(r.commands({"plc.setTime", "plc.lookMessage", "plc.warmStart", "plc.boardInfo"}));
     addSeparator();
     place(this, parent);
     retranslate();
