@@ -1,5 +1,7 @@
 #include "actiondebug.h"
 
+#include "commandregistry.h"
+
 #include "faultdiagnosisdlg.h"
 
 #include "menuedit.h"
@@ -83,6 +85,23 @@ ActionDebug::ActionDebug(QObject *parent)
 }
 
 ActionDebug::~ActionDebug() = default;
+
+void ActionDebug::registerCommands(CommandRegistry &registry) const
+{
+    const std::pair<const char *, QAction *> table[] = {
+        {"debug.monitoring", monitoringAction},
+        {"debug.monitoringWrite", monitoringWriteAction},
+        {"debug.sequenceMonitoring", sequenceMonitoringAction},
+        {"debug.trajectory", trajectoryAction},
+        {"debug.faultDiagnosis", faultDiagnosisAction},
+        {"debug.writeValue", writeValueAction},
+        {"debug.addToMonitorTable", addToMonitorTableAction},
+        {"debug.addToQuickMonitorTable", addToQuickMonitorTableAction},
+        {"debug.simulating", simulatingAction},
+    };
+    for (const auto &[id, action] : table)
+        registry.add(QLatin1String(id), action);
+}
 
 void ActionDebug::setChecked(QAction *action, bool on)
 {

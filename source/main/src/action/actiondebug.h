@@ -11,6 +11,7 @@ class MenuLadder;
 class MenuSFC;
 class MenuView;
 class OutputDock;
+class CommandRegistry;
 class QAction;
 class QDialog;
 class faultDiagnosisDlg;
@@ -64,6 +65,9 @@ public:
 
     void setHost(DebugHost *host) { m_host = host; }
     void setTargets(const OnlineTargets &targets) { m_targets = targets; }
+
+    // Registers every action under its "debug." id.
+    void registerCommands(CommandRegistry &registry) const;
 
     QAction *monitoringAction;
     QAction *monitoringWriteAction;

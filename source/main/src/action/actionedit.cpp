@@ -1,5 +1,6 @@
 #include "actionedit.h"
 
+#include "commandregistry.h"
 #include "shortcutguard.h"
 
 #include <QAction>
@@ -58,6 +59,35 @@ QAction *ActionEdit::make(const char *shortcut, const char *icon, void (ActionEd
     if (filtered)
         a->installEventFilter(this);
     return a;
+}
+
+void ActionEdit::registerCommands(CommandRegistry &registry) const
+{
+    const std::pair<const char *, QAction *> table[] = {
+        {"edit.undo", undoAction},
+        {"edit.redo", redoAction},
+        {"edit.cut", cutAction},
+        {"edit.copy", copyAction},
+        {"edit.paste", pasteAction},
+        {"edit.delete", deleteAction},
+        {"edit.selectAll", selectAllAction},
+        {"edit.insertInstruction", insertInstructionAction},
+        {"edit.insertRow", insertRowAction},
+        {"edit.deleteRow", delRowAction},
+        {"edit.insertColumn", insertColAction},
+        {"edit.deleteColumn", delColAction},
+        {"edit.addNetwork", addNetworkAction},
+        {"edit.addNetworkDown", addNetworkDownAction},
+        {"edit.deleteNetwork", delNetworkAction},
+        {"edit.networkAnnotation", editNetworkAnnotationAction},
+        {"edit.componentAnnotation", editComponentAnnotationAction},
+        {"edit.componentSymbol", editComponentSymbolAction},
+        {"edit.find", findAction},
+        {"edit.replace", replaceAction},
+        {"edit.goto", gotoAction},
+    };
+    for (const auto &[id, action] : table)
+        registry.add(QLatin1String(id), action);
 }
 
 // Keys typed into the monitor dock are not Edit commands.

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+class CommandRegistry;
 class QAction;
 
 // The Edit action group: it owns the Edit commands' actions and re-emits each as a
@@ -17,6 +18,8 @@ public:
     // The edit gate (the main window's edit toolbar enabled); open when none is set.
     void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Registers every action under its "edit." id.
+    void registerCommands(CommandRegistry &registry) const;
 
     QAction *redoAction;
     QAction *undoAction;

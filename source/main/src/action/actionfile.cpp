@@ -1,5 +1,6 @@
 #include "actionfile.h"
 
+#include "commandregistry.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "newprojectdlg.h"
@@ -58,6 +59,27 @@ ActionFile::ActionFile(QObject *parent)
     m_addToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotAddToProgLib);
     m_importToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotImportToProgLib);
     m_exportFromProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotExportFromProgLib);
+}
+
+void ActionFile::registerCommands(CommandRegistry &registry) const
+{
+    const std::pair<const char *, QAction *> table[] = {
+        {"file.new", m_new},
+        {"file.open", m_open},
+        {"file.close", m_close},
+        {"file.save", m_save},
+        {"file.saveAs", m_saveAs},
+        {"file.plcTypeModify", m_plcTypeModify},
+        {"file.addToProgLib", m_addToProgLib},
+        {"file.importToProgLib", m_importToProgLib},
+        {"file.exportFromProgLib", m_exportFromProgLib},
+        {"file.exit", m_exit},
+        {"file.clearRecent", m_clearRecent},
+    };
+    for (const auto &[id, action] : table)
+        registry.add(QLatin1String(id), action);
+    for (int i = 0; i < kRecentCount; ++i)
+        registry.add(QStringLiteral("file.recent.%1").arg(i), m_recent[i]);
 }
 
 QAction *ActionFile::makeAction(const char *icon, const char *shortcut, bool enabled,

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandRegistry;
 class QAction;
 
 // The File menu's commands: create, open, save and close projects, reopen recent
@@ -15,6 +16,8 @@ public:
 
     explicit ActionFile(QObject *parent = nullptr);
 
+    // Registers every action under its "file." id; the recent files are "file.recent.N".
+    void registerCommands(CommandRegistry &registry) const;
     QAction *newAction() const { return m_new; }
     QAction *openAction() const { return m_open; }
     QAction *closeAction() const { return m_close; }

@@ -109,7 +109,7 @@ void ActionFile::slotAddToProgLib()
         tv::ui::warning(w, tr("Warning"), tr("\"%1\"\nFile already exist").arg(file));
         return;
     }
-    if (area->getCurrentWndType() != WND_PROGRAM) {
+    if (!tv::wndkinds::has(area->getCurrentWndType(), WndStandaloneProgram)) {
         tv::ui::information(w, tr("Tip"), tr("Current table cannot add to program library."),
                             QMessageBox::Close);
         return;

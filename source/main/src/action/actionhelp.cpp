@@ -1,5 +1,7 @@
 #include "actionhelp.h"
 
+#include "commandregistry.h"
+
 #include "helpchmprocess.h"
 #include "updatecheck.h"
 
@@ -30,6 +32,13 @@ ActionHelp::ActionHelp(QObject *parent)
     connect(m_about, &QAction::triggered, this, &ActionHelp::helpSlot);
     connect(m_checkUpdate, &QAction::triggered, this, &ActionHelp::checkUpdateSlot);
     connect(m_network, &QNetworkAccessManager::finished, this, &ActionHelp::replyFinished);
+}
+
+void ActionHelp::registerCommands(CommandRegistry &registry) const
+{
+    registry.add(QStringLiteral("help.help"), m_help);
+    registry.add(QStringLiteral("help.checkUpdate"), m_checkUpdate);
+    registry.add(QStringLiteral("help.about"), m_about);
 }
 
 ActionHelp::~ActionHelp()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CommandRegistry;
 class QAction;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -16,6 +17,8 @@ public:
     explicit ActionHelp(QObject *parent = nullptr);
     ~ActionHelp() override;
 
+    // Registers every action under its "help." id.
+    void registerCommands(CommandRegistry &registry) const;
     QAction *helpAction() const { return m_help; }
     QAction *checkUpdateAction() const { return m_checkUpdate; }
     QAction *aboutAction() const { return m_about; }

@@ -1,5 +1,7 @@
 #include "actionplc.h"
 
+#include "commandregistry.h"
+
 #include "commonfunctions.h"
 #include "communication.h"
 #include "firmwareimage.h"
@@ -129,7 +131,7 @@ private:
 
 bool isProgramWindowKind(int kind)
 {
-    return kind == WND_PROGRAM || kind == WND_SFC || kind == WND_FUNCTION_BLOCK;
+    return (tv::wndkinds::caps(kind) & (WndCodeModes | WndChart)) != 0;
 }
 
 } // namespace
@@ -177,6 +179,32 @@ ActionPLC::ActionPLC(QObject *parent)
 
     m_dialogs.setChangedHandler([this] { showOfferedRequests(); });
     showOfferedRequests();
+}
+
+void ActionPLC::registerCommands(CommandRegistry &registry) const
+{
+    const std::pair<const char *, QAction *> table[] = {
+        {"plc.write", writeAction},
+        {"plc.read", readAction},
+        {"plc.verify", verifyAction},
+        {"plc.verifyResult", verifyResultAction},
+        {"plc.compileAll", compileAllAction},
+        {"plc.run", runAction},
+        {"plc.stop", stopAction},
+        {"plc.compile", compileAction},
+        {"plc.onlineModification", onlineModificationAction},
+        {"plc.cleanStorage", cleanStorageAction},
+        {"plc.setTime", setTimeAction},
+        {"plc.boardInfo", boardInfoAction},
+        {"plc.lookMessage", lookMessageAction},
+        {"plc.warmStart", warmStartAction},
+        {"plc.updateRom", updateRomAction},
+        {"plc.passwordLogin", passwordLoginAction},
+        {"plc.passwordClear", passwordClearAction},
+        {"plc.recover", recoverAction},
+    };
+    for (const auto &[id, action] : table)
+        registry.add(QLatin1String(id), action);
 }
 
 void ActionPLC::setMainWindow(MainWindow *window)

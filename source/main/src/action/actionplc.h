@@ -6,6 +6,7 @@
 #include <QObject>
 
 class MainWindow;
+class CommandRegistry;
 class QAction;
 
 // The controller requests of the PLC menu and toolbar. Compile, Compile All, Run and
@@ -25,6 +26,9 @@ public:
     // The selection mode the user last left in the write dialog; the next write dialog
     // and the machine-code export start from it. Process-wide, never saved.
     static int lastWriteSelectionMode;
+
+    // Registers every action under its "plc." id.
+    void registerCommands(CommandRegistry &registry) const;
 
     QAction *writeAction;
     QAction *readAction;

@@ -271,7 +271,8 @@ void MainWindow::showEditDialog(EditDialog which)
 {
     if (which == EditDialog::GoTo) {
         if (auto *dialog = qobject_cast<gotoDlg *>(m_middleWin->gotoDialog()))
-            dialog->setNetworkMode(m_middleWin->getCurrentWndType() == WND_FUNCTION_BLOCK);
+            dialog->setNetworkMode(
+                tv::wndkinds::has(m_middleWin->getCurrentWndType(), WndNetworks));
         m_middleWin->gotoDlgShow();
         return;
     }
@@ -879,7 +880,7 @@ void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringLis
         m_middleWin->loadUploadedSfcBlocks(lines);
         setProjectModified();
     } else if (specificPLC::instance() && isRZ50Series() &&
-               m_middleWin->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"))) {
+               m_middleWin->findWnd(tv::wndkinds::kindWith(WndNetworks), QStringLiteral("MAIN"))) {
         // Function-block windows only where the project holds its programs as such.
         m_middleWin->loadUploadedProgramsWithFb(lines);
     } else {

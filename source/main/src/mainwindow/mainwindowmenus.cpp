@@ -2,6 +2,7 @@
 // the MDI area's window changes and closed off by the online modes.
 #include "mainwindow.h"
 
+#include "commandregistry.h"
 #include "menuedit.h"
 #include "menufile.h"
 #include "menuladder.h"
@@ -24,6 +25,14 @@
 
 void MainWindow::buildMenusAndToolbars()
 {
+    // Every command by id, before the menus and toolbars look them up.
+    CommandRegistry &commands = CommandRegistry::of(this);
+    m_actionEdit.registerCommands(commands);
+    m_actionDebug.registerCommands(commands);
+    m_actionPLC.registerCommands(commands);
+    m_actionFile.registerCommands(commands);
+    m_actionHelp.registerCommands(commands);
+
     // The bar's order is the order of creation.
     m_menuFile = new MenuFile(&m_actionFile, this);
     m_menuEdit = new MenuEdit(&m_actionEdit, this);
@@ -199,7 +208,7 @@ int MainWindow::currentWndType() const
 int MainWindow::activeProgramCodeMode() const
 {
     auto *w = qobject_cast<MdiWindowBase *>(m_middleWin->activeSubWindow());
-    if (!w || w->getWndType() != WND_PROGRAM)
+    if (!tv::wndkinds::has(w, WndStandaloneProgram))
         return -1;
     const ProgramWndOps *ops = programOps(w);
     return ops ? ops->codeMode() : -1;

@@ -1,10 +1,12 @@
 #include "menuedit.h"
 
 #include "actionedit.h"
+#include "commandregistry.h"
 #include "menuplacement.h"
 
 #include "globalstate.h"
 #include "plc.h"
+#include "wndkindprovider.h"
 
 #include <QAction>
 #include <QCursor>
@@ -17,19 +19,20 @@ MenuEdit::MenuEdit(ActionEdit *actions, QObject *parent)
     // The menu bar owns a menu placed in it and deletes it before this object goes, so
     // only a free menu is deleted here.
     m_menu = menuplacement::addMenu(parent, &m_ownsMenu);
-    ActionEdit *a = actions;
-    m_menu->addActions({a->undoAction, a->redoAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"edit.undo", "edit.redo"}));
     m_menu->addSeparator();
     m_menu->addActions(
-        {a->cutAction, a->copyAction, a->pasteAction, a->deleteAction, a->selectAllAction});
+        r.commands({"edit.cut", "edit.copy", "edit.paste", "edit.delete", "edit.selectAll"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->insertRowAction, a->delRowAction, a->insertColAction, a->delColAction});
+    m_menu->addActions(
+        r.commands({"edit.insertRow", "edit.deleteRow", "edit.insertColumn", "edit.deleteColumn"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
-                        a->editNetworkAnnotationAction, a->editComponentAnnotationAction,
-                        a->editComponentSymbolAction});
+    m_menu->addActions(
+        r.commands({"edit.addNetwork", "edit.addNetworkDown", "edit.deleteNetwork",
+                    "edit.networkAnnotation", "edit.componentAnnotation", "edit.componentSymbol"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->findAction, a->replaceAction, a->gotoAction});
+    m_menu->addActions(r.commands({"edit.find", "edit.replace", "edit.goto"}));
     retranslate();
 }
 
@@ -228,7 +231,7 @@ void MenuEdit::setAllEnabledFor(int kind, bool enabled)
     ActionEdit *a = m_actions;
     setEnabled({a->cutAction, a->copyAction, a->pasteAction, a->deleteAction, a->insertRowAction,
                 a->delRowAction, a->replaceAction},
-               kind == WND_MONITOR || enabled);
+               tv::wndkinds::has(kind, WndEditableOnline) || enabled);
     setEnabled({a->insertInstructionAction, a->insertColAction, a->delColAction,
                 a->addNetworkAction, a->addNetworkDownAction, a->delNetworkAction,
                 a->selectAllAction},
@@ -239,21 +242,19 @@ void MenuEdit::setAllEnabledFor(int kind, bool enabled)
 
 void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
 {
-    switch (type) {
-    case WND_PROGRAM:
-    case WND_FUNCTION_BLOCK:
+    switch (tv::wndkinds::editProfile(type)) {
+    case WndEditProfile::Program:
         setMenuVisible(true);
         if (value == CODE_LD)
             m_mode = 1;
         else if (value == CODE_IL)
             m_mode = 3;
         break;
-    case WND_SYMBOL: m_mode = 4; break;
-    case WND_MONITOR:
-    case WND_DATA_BLOCK: m_mode = 6; break;
-    case WND_BATCH_MONITOR: m_mode = 7; break;
-    case WND_CROSS: m_mode = 5; break;
-    case WND_SFC:
+    case WndEditProfile::SymbolTable: m_mode = 4; break;
+    case WndEditProfile::RegisterTable: m_mode = 6; break;
+    case WndEditProfile::BatchMonitor: m_mode = 7; break;
+    case WndEditProfile::CrossReference: m_mode = 5; break;
+    case WndEditProfile::Chart:
         setMenuVisible(true);
         m_mode = 8;
         break;
@@ -261,7 +262,8 @@ void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
     }
     // The window just reported is the MDI area's current one.
     setAllEnabledFor(type, !isMonitoringOrSimulating());
-    if (type == WND_NONE)
+    // No window at all.
+    if (!tv::wndkinds::provider(type))
         disableWithoutWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "menufile.h"
 
 #include "actionfile.h"
+#include "commandregistry.h"
 #include "mainwindow.h"
 
 #include "lastsessionsettings.h"
@@ -18,25 +19,23 @@ MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
     , m_recentMenu(new QMenu(window))
 {
     m_recentMenu->setStyleSheet(QString::fromLatin1(MainWindow::kMenuStyle));
-    m_menu->addAction(actions->newAction());
-    m_menu->addAction(actions->openAction());
-    m_menu->addAction(actions->closeAction());
+    const CommandRegistry &r = commandsOf(actions, window);
+    m_menu->addActions(r.commands({"file.new", "file.open", "file.close"}));
     m_menu->addMenu(m_recentMenu);
     m_menu->addSeparator();
-    m_menu->addAction(actions->saveAction());
-    m_menu->addAction(actions->saveAsAction());
+    m_menu->addActions(r.commands({"file.save", "file.saveAs"}));
     m_menu->addSeparator();
-    m_menu->addAction(actions->plcTypeModifyAction());
+    m_menu->addActions(r.commands({"file.plcTypeModify"}));
     m_menu->addSeparator();
-    m_menu->addAction(actions->addToProgLibAction());
-    m_menu->addAction(actions->importToProgLibAction());
-    m_menu->addAction(actions->exportFromProgLibAction());
+    m_menu->addActions(
+        r.commands({"file.addToProgLib", "file.importToProgLib", "file.exportFromProgLib"}));
     m_menu->addSeparator();
-    m_menu->addAction(actions->exitAction());
+    m_menu->addActions(r.commands({"file.exit"}));
     for (int i = 0; i < ActionFile::kRecentCount; ++i)
-        m_recentMenu->addAction(actions->recentAction(i));
+        if (QAction *recent = r.command(QStringLiteral("file.recent.%1").arg(i)))
+            m_recentMenu->addAction(recent);
     m_recentMenu->addSeparator();
-    m_recentMenu->addAction(actions->clearRecentAction());
+    m_recentMenu->addActions(r.commands({"file.clearRecent"}));
     window->menuBar()->addMenu(m_menu);
 
     retranslate();

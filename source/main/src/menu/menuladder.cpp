@@ -1,5 +1,6 @@
 #include "menuladder.h"
 
+#include "wndkindprovider.h"
 #include "actionladdertool.h"
 #include "menuplacement.h"
 
@@ -83,11 +84,11 @@ void MenuLadder::setEditingOpen(bool open)
 // the ladder toolbar, their gate, is closed then, so they could do nothing.
 void MenuLadder::refreshShow(WND_TYPE type, int value, QString)
 {
-    if (type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) {
+    if (tv::wndkinds::has(type, WndCodeModes)) {
         m_menu->menuAction()->setVisible(true);
         setMenuEnabled(value == CODE_LD);
         return;
     }
-    m_menu->menuAction()->setVisible(type != WND_SFC);
+    m_menu->menuAction()->setVisible(!tv::wndkinds::has(type, WndChart));
     setMenuEnabled(false);
 }

@@ -4,10 +4,12 @@
 #include "actiongroups.h"
 #include "actionhelp.h"
 #include "actionplc.h"
+#include "commandregistry.h"
 #include "menuplacement.h"
 
 #include "globalstate.h"
 #include "plc.h"
+#include "wndkindprovider.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,13 +79,13 @@ void MenuView::setModeGroupVisible(bool visible)
 
 void MenuView::refreshShow(WND_TYPE type, int currentValue, QString)
 {
-    if (type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) {
+    if (tv::wndkinds::has(type, WndCodeModes)) {
         setModeGroupVisible(true);
         m_actions->setMode(currentValue);
         m_actions->ladderAction()->setChecked(currentValue == CODE_LD);
         m_actions->instructionListAction()->setChecked(currentValue == CODE_IL);
         m_actions->elementNoteAction()->setVisible(currentValue == CODE_LD);
-    } else if (type == WND_SFC) {
+    } else if (tv::wndkinds::has(type, WndChart)) {
         setModeGroupVisible(false);
         m_actions->elementNoteAction()->setVisible(true);
     } else {
@@ -137,7 +139,7 @@ void MenuSFC::setMenuEnabled(bool enabled)
 
 void MenuSFC::refreshShow(WND_TYPE type, int, QString)
 {
-    setMenuVisible(type == WND_SFC);
+    setMenuVisible(tv::wndkinds::has(type, WndChart));
 }
 
 // ---- PLC
@@ -147,25 +149,25 @@ MenuPlc::MenuPlc(ActionPLC *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    ActionPLC *a = actions;
-    m_menu->addActions({a->readAction, a->writeAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"plc.read", "plc.write"}));
     m_verifyMenu = m_menu->addMenu(QString());
-    m_verifyMenu->addActions({a->verifyAction, a->verifyResultAction});
+    m_verifyMenu->addActions(r.commands({"plc.verify", "plc.verifyResult"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->compileAllAction, a->compileAction});
+    m_menu->addActions(r.commands({"plc.compileAll", "plc.compile"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->runAction, a->stopAction});
+    m_menu->addActions(r.commands({"plc.run", "plc.stop"}));
     m_menu->addSeparator();
-    m_menu->addAction(a->onlineModificationAction);
+    m_menu->addActions(r.commands({"plc.onlineModification"}));
     m_menu->addSeparator();
-    m_menu->addActions({a->cleanStorageAction, a->recoverAction});
+    m_menu->addActions(r.commands({"plc.cleanStorage", "plc.recover"}));
     m_menu->addSeparator();
     m_menu->addActions(
-        {a->setTimeAction, a->lookMessageAction, a->warmStartAction, a->boardInfoAction});
+        r.commands({"plc.setTime", "plc.lookMessage", "plc.warmStart", "plc.boardInfo"}));
     m_menu->addSeparator();
-    m_menu->addAction(a->updateRomAction);
+    m_menu->addActions(r.commands({"plc.updateRom"}));
     m_passwordMenu = m_menu->addMenu(QString());
-    m_passwordMenu->addActions({a->passwordLoginAction, a->passwordClearAction});
+    m_passwordMenu->addActions(r.commands({"plc.passwordLogin", "plc.passwordClear"}));
     retranslate();
 }
 
@@ -279,8 +281,8 @@ MenuHelp::MenuHelp(ActionHelp *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    m_menu->addActions(
-        {actions->helpAction(), actions->checkUpdateAction(), actions->aboutAction()});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"help.help", "help.checkUpdate", "help.about"}));
     retranslate();
     refreshVisible();
 }
@@ -311,10 +313,11 @@ MenuDebug::MenuDebug(ActionDebug *actions, QObject *parent)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
     , m_actions(actions)
 {
-    ActionDebug *a = actions;
-    m_menu->addActions({a->monitoringAction, a->monitoringWriteAction, a->addToMonitorTableAction,
-                        a->faultDiagnosisAction, a->sequenceMonitoringAction, a->trajectoryAction,
-                        a->writeValueAction, a->simulatingAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(
+        r.commands({"debug.monitoring", "debug.monitoringWrite", "debug.addToMonitorTable",
+                    "debug.faultDiagnosis", "debug.sequenceMonitoring", "debug.trajectory",
+                    "debug.writeValue", "debug.simulating"}));
 }
 
 MenuDebug::~MenuDebug()
@@ -349,6 +352,6 @@ void MenuDebug::setMenuEnabled(bool enabled)
 
 void MenuDebug::refreshShow(WND_TYPE type, int value, QString)
 {
-    setMenuEnabled(type == WND_SFC ||
-                   ((type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) && value == CODE_LD));
+    setMenuEnabled(tv::wndkinds::has(type, WndChart) ||
+                   (tv::wndkinds::has(type, WndCodeModes) && value == CODE_LD));
 }

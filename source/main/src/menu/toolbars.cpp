@@ -6,8 +6,10 @@
 #include "actiongroups.h"
 #include "actionladdertool.h"
 #include "actionplc.h"
+#include "commandregistry.h"
 
 #include "globalstate.h"
+#include "wndkindprovider.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -58,7 +60,8 @@ toolBarStand::toolBarStand(ActionFile *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_standToolBar");
-    addActions({actions->newAction(), actions->openAction(), actions->saveAction()});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"file.new", "file.open", "file.save"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -79,16 +82,16 @@ toolBarEdit::toolBarEdit(ActionEdit *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_editToolBar");
-    ActionEdit *a = actions;
-    addActions({a->undoAction, a->redoAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"edit.undo", "edit.redo"}));
     addSeparator();
-    addActions({a->cutAction, a->copyAction, a->pasteAction, a->deleteAction});
+    addActions(r.commands({"edit.cut", "edit.copy", "edit.paste", "edit.delete"}));
     addSeparator();
-    addActions({a->addNetworkAction, a->delNetworkAction});
+    addActions(r.commands({"edit.addNetwork", "edit.deleteNetwork"}));
     addSeparator();
-    addActions({a->insertRowAction, a->delRowAction});
+    addActions(r.commands({"edit.insertRow", "edit.deleteRow"}));
     addSeparator();
-    addAction(a->findAction);
+    addActions(r.commands({"edit.find"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -118,10 +121,10 @@ toolBarDebug::toolBarDebug(ActionDebug *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_debugToolBar");
-    ActionDebug *a = actions;
-    addActions({a->addToMonitorTableAction, a->faultDiagnosisAction, a->monitoringAction,
-                a->monitoringWriteAction, a->sequenceMonitoringAction, a->trajectoryAction,
-                a->writeValueAction, a->simulatingAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"debug.addToMonitorTable", "debug.faultDiagnosis", "debug.monitoring",
+                           "debug.monitoringWrite", "debug.sequenceMonitoring", "debug.trajectory",
+                           "debug.writeValue", "debug.simulating"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -143,8 +146,7 @@ void toolBarDebug::retranslate()
 
 void toolBarDebug::refreshShow(WND_TYPE type, int, QString)
 {
-    setEnabled(type == WND_PROGRAM || type == WND_MONITOR || type == WND_BATCH_MONITOR ||
-               type == WND_SFC || type == WND_FUNCTION_BLOCK);
+    setEnabled(tv::wndkinds::has(type, WndMonitored));
 }
 
 // ---- tool
@@ -181,18 +183,18 @@ toolbarPLC::toolbarPLC(ActionPLC *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_plcToolBar");
-    ActionPLC *a = actions;
-    addActions({a->readAction, a->writeAction});
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    addActions(r.commands({"plc.read", "plc.write"}));
     addSeparator();
-    addActions({a->compileAllAction, a->compileAction});
+    addActions(r.commands({"plc.compileAll", "plc.compile"}));
     addSeparator();
-    addActions({a->runAction, a->stopAction});
+    addActions(r.commands({"plc.run", "plc.stop"}));
     addSeparator();
-    addAction(a->onlineModificationAction);
+    addActions(r.commands({"plc.onlineModification"}));
     addSeparator();
-    addAction(a->cleanStorageAction);
+    addActions(r.commands({"plc.cleanStorage"}));
     addSeparator();
-    addActions({a->setTimeAction, a->lookMessageAction, a->warmStartAction, a->boardInfoAction});
+    addActions(r.commands({"plc.setTime", "plc.lookMessage", "plc.warmStart", "plc.boardInfo"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -296,7 +298,7 @@ void toolBarSFC::retranslate()
 
 void toolBarSFC::refreshShow(WND_TYPE type, int, QString)
 {
-    const bool sfc = type == WND_SFC;
+    const bool sfc = tv::wndkinds::has(type, WndChart);
     setVisible(sfc);
     setEnabled(sfc);
     m_actions->setActionsEnabled(sfc && !isMonitoringOrSimulating());
@@ -360,8 +362,8 @@ void toolBarLadder::retranslate()
 
 void toolBarLadder::refreshShow(WND_TYPE type, int currentValue, QString)
 {
-    const bool on = (type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) &&
-                    currentValue == CODE_LD && !isMonitoringOrSimulating();
+    const bool on = tv::wndkinds::has(type, WndCodeModes) && currentValue == CODE_LD &&
+                    !isMonitoringOrSimulating();
     setEnabled(on);
     m_actions->setActionsEnabled(on);
 }

@@ -1,6 +1,6 @@
 #include "mdiwindowbase.h"
 
-#include "globalstate.h"
+#include "wndkindprovider.h"
 #include "userinteraction.h"
 
 #include <QMessageBox>
@@ -30,22 +30,10 @@ void MdiWindowBase::showEvent(QShowEvent *event)
 
 void MdiWindowBase::closeEvent(QCloseEvent *event)
 {
-    const WND_TYPE kind = getWndType();
-    if (isMonitoringOrSimulating() && (kind == WND_PROGRAM || kind == WND_SFC)) {
-        int programs = 0;
-        if (QMdiArea *area = mdiArea()) {
-            for (QMdiSubWindow *w : area->subWindowList(QMdiArea::CreationOrder)) {
-                auto *base = qobject_cast<MdiWindowBase *>(w);
-                if (base && (base->getWndType() == WND_PROGRAM || base->getWndType() == WND_SFC))
-                    ++programs;
-            }
-        }
-        if (programs == 1) {
-            tv::ui::warning(this, tr("Warning"), tr("Please stop Simulating or Monitoring first"),
-                            QMessageBox::Yes);
-            event->ignore();
-            return;
-        }
+    const WndKindProvider *k = tv::wndkinds::provider(getWndType());
+    if (k && !k->closeQuery(this)) {
+        event->ignore();
+        return;
     }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())

@@ -3,6 +3,7 @@
 #include "mdiwindowbase.h"
 #include "moduleslot.h"
 
+#include "globalstate.h"
 #include "plc.h"
 #include "project.h"
 #include "safefile.h"
@@ -18,12 +19,6 @@
 #include <spdlog/spdlog.h>
 
 namespace {
-
-QHash<int, WndFactory> &wndFactories()
-{
-    static QHash<int, WndFactory> factories;
-    return factories;
-}
 
 QHash<int, MiddleWin::DialogFactory> &dialogFactories()
 {
@@ -48,37 +43,42 @@ QString interruptName(const QString &name)
     return QStringLiteral("%1(I%2)").arg(name).arg(name.mid(4).toInt(), 3, 10, QLatin1Char('0'));
 }
 
-// A program entry of an extension program carries its marker; the project saves it
-// under the bare name.
-QString bareProgramName(const QString &name)
+// The provider of a kind, registered with the standard ones or by a test.
+WndKindProvider *kindOf(int kind)
 {
-    // The project saves a function block under its bare name too.
-    if (name.endsWith(QLatin1String("####FunctionBlock###")))
-        return name.chopped(20);
-    for (const char *m : {"###EXT_1###", "###EXT_2###", "###EXT_3###"})
-        if (name.endsWith(QLatin1String(m)))
-            return name.chopped(11);
-    return name;
+    return tv::wndkinds::provider(kind);
 }
 
-QString functionBlockName(const QString &name)
+// The first kind with that capability.
+WndKindProvider *kindWith(WndCap cap)
 {
-    return name.endsWith(QLatin1String("####FunctionBlock###")) ? name.chopped(20) : name;
+    return tv::wndkinds::provider(tv::wndkinds::kindWith(cap));
 }
 
 } // namespace
 
+void MiddleWin::registerWndKind(std::unique_ptr<WndKindProvider> provider)
+{
+    tv::wndkinds::add(std::move(provider));
+}
+
+void MiddleWin::unregisterWndKind(int kind)
+{
+    tv::wndkinds::remove(kind);
+}
+
 void MiddleWin::setWndFactory(WND_TYPE type, WndFactory factory)
 {
-    if (factory)
-        wndFactories().insert(type, std::move(factory));
-    else
-        wndFactories().remove(type);
+    if (WndKindProvider *k = kindOf(type))
+        k->setFactory(std::move(factory));
+    else if (factory)
+        SPDLOG_WARN("no window kind {} is registered; its factory is ignored", int(type));
 }
 
 bool MiddleWin::hasWndFactory(WND_TYPE type)
 {
-    return wndFactories().contains(type);
+    const WndKindProvider *k = kindOf(type);
+    return k && k->hasFactory();
 }
 
 void MiddleWin::setDialogFactory(DialogKind kind, DialogFactory factory)
@@ -127,8 +127,8 @@ specificPLC *MiddleWin::controllerModel() const
 MdiWindowBase *MiddleWin::makeWnd(WND_TYPE type, const QString &name, int programType,
                                   MdiWindowBase *source)
 {
-    const auto it = wndFactories().constFind(type);
-    if (it == wndFactories().constEnd())
+    const WndKindProvider *k = kindOf(type);
+    if (!k)
         return nullptr;
     WndRequest request;
     request.type = type;
@@ -136,7 +136,7 @@ MdiWindowBase *MiddleWin::makeWnd(WND_TYPE type, const QString &name, int progra
     request.programType = programType;
     request.source = source;
     request.area = this;
-    return (*it)(request);
+    return k->create(request);
 }
 
 QDialog *MiddleWin::makeDialog(DialogKind kind)
@@ -236,18 +236,6 @@ void MiddleWin::setActiveWnd(QMdiSubWindow *wnd)
     }
 }
 
-int MiddleWin::lockStateAtOpen(const QString &name, const QStringList &names,
-                               const QStringList &states, bool passwordLocked) const
-{
-    if (passwordLocked)
-        return 2;
-    const int at = names.indexOf(name);
-    if (states.size() != names.size() || at < 0)
-        return 0;
-    bool ok = false;
-    return states.at(at).toInt(&ok, 10) == 1 && ok ? 1 : 0;
-}
-
 void MiddleWin::createProjectWnds()
 {
     const project *p = project::instance();
@@ -265,67 +253,18 @@ void MiddleWin::createProjectWnds()
     m_gotoDialog = makeDialog(GotoDialog);
     m_writeRegDialog = makeDialog(WriteRegisterDialog);
 
-    auto open = [this](WND_TYPE type, const QString &name, int programType = 0) {
-        MdiWindowBase *w = makeWnd(type, name, programType);
-        if (w)
-            w->initWnd();
-        return w;
-    };
-
-    if ((m_crossRefWnd = open(WND_CROSS, tr("Cross Reference Table"))))
-        registerWnd(m_crossRefWnd);
-    if ((m_dataBlockWnd = open(WND_DATA_BLOCK, tr("Data Block"))))
-        registerWnd(m_dataBlockWnd);
-    QStringList names;
-    p->symbolTableNames(names);
-    for (const QString &n : qAsConst(names)) {
-        if (MdiWindowBase *w = open(WND_SYMBOL, n)) {
-            if (!m_firstSymbolWnd)
-                m_firstSymbolWnd = w;
-            registerWnd(w);
-        }
-    }
-    const bool rz50 = controllerCapabilities().functionBlockPrograms;
-    if (controllerCapabilities().motionSymbolTable &&
-        (m_motContSymbolWnd = open(WND_SYMBOL, tr("MotContSymbol"))))
-        registerWnd(m_motContSymbolWnd);
-
-    QStringList programs;
-    p->programNames(programs);
-    const bool locked = p->isPasswordLocked();
-    if (p->codeMode() == 2) {
-        if ((m_sfcWnd = open(WND_SFC, QStringLiteral("MAIN")))) {
-            registerWnd(m_sfcWnd);
-            if (m_sfcWnd->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
-                connect(m_sfcWnd, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()));
-        }
-    } else {
-        const WND_TYPE kind = rz50 ? WND_FUNCTION_BLOCK : WND_PROGRAM;
-        QStringList order = programs;
-        if (rz50) {
-            order.removeAll(QStringLiteral("MAIN"));
-            order << QStringLiteral("MAIN");
-        }
-        for (const QString &n : qAsConst(order)) {
-            // A function block is titled by its bare name, the name the project tree
-            // asks for.
-            MdiWindowBase *w = open(kind, functionBlockName(n));
+    // Each kind opens its elements, hidden, in the order the kinds were registered.
+    for (const WndKindProvider *k : tv::wndkinds::all()) {
+        const QStringList entries = k->projectEntries(*p);
+        for (const QString &entry : entries) {
+            MdiWindowBase *w = makeWnd(k->kind(), k->windowName(entry), 0);
             if (!w)
                 continue;
-            if (ProgramWndOps *ops = programOps(w))
-                ops->setLockState(lockStateAtOpen(n, programs, m_carriedLockStates, locked));
+            w->initWnd();
+            k->opened(*this, w, entry);
             registerWnd(w);
         }
     }
-
-    p->monitorTableNames(names);
-    for (const QString &n : qAsConst(names))
-        if (MdiWindowBase *w = open(WND_MONITOR, n))
-            registerWnd(w);
-    p->camTableNames(names);
-    for (const QString &n : qAsConst(names))
-        if (MdiWindowBase *w = open(WND_CAM, n))
-            registerWnd(w);
 }
 
 void MiddleWin::openDefaultWnd(int programMode)
@@ -334,11 +273,12 @@ void MiddleWin::openDefaultWnd(int programMode)
         QStringList blocks;
         if (const project *p = project::instance())
             p->sfcBlockNames(blocks);
-        showWindow(WND_SFC, blocks.isEmpty() ? QStringLiteral("Block") : blocks.first(), 0);
+        if (const WndKindProvider *chart = kindWith(WndChart))
+            showWindow(chart->kind(), blocks.isEmpty() ? QStringLiteral("Block") : blocks.first(),
+                       0);
         return;
     }
-    showWindow(controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM,
-               QStringLiteral("MAIN"), 0);
+    showWindow(tv::wndkinds::programKind(), QStringLiteral("MAIN"), 0);
 }
 
 void MiddleWin::showMiddleContent(QString strName, int wndType, int programType)
@@ -358,143 +298,39 @@ void MiddleWin::showMiddleContentByType(const QString &name, int type)
 
 void MiddleWin::showWindow(WND_TYPE type, QString name, int programType)
 {
-    if (type == WND_SFC) {
-        if (m_sfcWnd) {
-            auto *ops = dynamic_cast<SfcWndOps *>(m_sfcWnd);
-            if (ops)
-                ops->showBlock(name);
-            emit sigMiddleWndChange(WND_SFC, -1, m_sfcWnd->getWndName());
-            activateOrPresent(m_sfcWnd);
-            if (ops && ops->chartMode() == 2)
-                ops->toFirstCell();
-            return;
-        }
-        MdiWindowBase *w = makeWnd(WND_SFC, name, programType);
-        if (!w)
-            return;
-        w->initWnd();
-        m_sfcWnd = w;
-        presentNew(w);
-        emit sigMiddleWndChange(WND_SFC, 2, name);
-        if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
-            connect(w, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()),
-                    Qt::UniqueConnection);
-        if (auto *ops = dynamic_cast<SfcWndOps *>(w))
-            ops->toFirstCell();
+    const WndKindProvider *k = kindOf(type);
+    if (!k || k->showItself(*this, name, programType))
         return;
-    }
 
     for (int i = 0; i < m_wndList.size(); ++i) {
         MdiWindowBase *w = m_wndList.at(i);
         const QString old = w->getWndName();
-        if (isBareInterruptName(old, true))
-            renameMiddleWndTitle(interruptName(old), old, WND_PROGRAM);
+        if (isBareInterruptName(old, true) && tv::wndkinds::has(w, WndStandaloneProgram))
+            renameMiddleWndTitle(interruptName(old), old, w->getWndType());
         if (w->getWndType() != type || w->getWndName() != name)
             continue;
-
-        int mode = 0;
-        if (type == WND_PROGRAM || type == WND_FUNCTION_BLOCK) {
-            ProgramWndOps *ops = programOps(w);
-            const int lock = ops ? ops->lockState() : 0;
-            if (lock == 1) {
-                tv::ui::information(this, tr("Tips"), tr("This program is blocked"));
-                return;
-            }
-            if (lock == 2) {
-                tv::ui::information(this, tr("Tips"), tr("The project is encrypted"));
-                return;
-            }
-            mode = ops ? ops->codeMode() : 0;
-        } else if (type == WND_EXTENSION) {
-            const int slot = getExtensionSlotFromEnv(QLatin1String(kExtensionSlotVariable));
-            if (slot != -1 && w->widget()) {
-                qputenv(kExtensionSlotVariable, QByteArray());
-                QMetaObject::invokeMethod(w->widget(), "setCurrentSlot", Q_ARG(int, slot));
-            }
-        }
+        if (!k->mayShow(this, w))
+            return;
+        const int mode = k->mode(w);
+        k->aboutToShow(*this, w);
         emit sigMiddleWndChange(type, mode, name);
         if (isSubWindow(w)) {
             setActiveSubWindow(w);
         } else {
             presentAgain(w);
-            if (type == WND_CROSS &&
-                w->metaObject()->indexOfSignal("skipToProgramWnd(int,int,QString)") >= 0)
-                connect(w, SIGNAL(skipToProgramWnd(int, int, QString)), this,
-                        SLOT(setConvertErrorPos(int, int, QString)), Qt::UniqueConnection);
+            k->presentedAgain(*this, w);
         }
         return;
     }
 
-    MdiWindowBase *w = nullptr;
-    int mode = -1;
     QString reported = name;
-    switch (type) {
-    case WND_PROGRAM:
-        if ((w = makeWnd(type, name, programType))) {
-            if (ProgramWndOps *ops = programOps(w)) {
-                ops->initNewWnd();
-                mode = ops->codeMode();
-            }
-        }
-        break;
-    case WND_BATCH_MONITOR: {
-        QString unique = name;
-        if (!makeUniqueName(unique))
-            return;
-        if ((w = makeWnd(type, unique, programType)))
-            w->initWnd();
-        reported = QStringLiteral("Batch Monitoring");
-        break;
-    }
-    case WND_FUNCTION_BLOCK:
-        if ((w = makeWnd(type, name, programType))) {
-            w->initWnd();
-            if (ProgramWndOps *ops = programOps(w))
-                mode = ops->codeMode();
-        }
-        break;
-    case WND_SYMBOL:
-    case WND_MONITOR:
-    case WND_CAM:
-    case WND_EXTENSION:
-    case WND_BOARD:
-        if ((w = makeWnd(type, name, programType)))
-            w->initWnd();
-        break;
-    default: return;
-    }
+    MdiWindowBase *w = k->openNew(*this, name, programType, reported);
     if (!w)
         return;
-    if (type == WND_SYMBOL && !m_firstSymbolWnd)
-        m_firstSymbolWnd = w;
-    if (type == WND_EXTENSION) {
-        const int slot = getExtensionSlotFromEnv(QLatin1String(kExtensionSlotVariable));
-        if (slot != -1) {
-            qputenv(kExtensionSlotVariable, QByteArray());
-            if (w->widget())
-                QMetaObject::invokeMethod(w->widget(), "setCurrentSlot", Q_ARG(int, slot));
-        }
-    }
+    const int mode = k->has(WndCodeModes) ? k->mode(w) : -1;
+    k->aboutToShow(*this, w);
     presentNew(w);
     emit sigMiddleWndChange(type, mode, reported);
-}
-
-bool MiddleWin::makeUniqueName(QString &name) const
-{
-    for (int i = 1; i <= 64; ++i) {
-        const QString candidate = name + QLatin1Char('_') + QString::number(i);
-        bool taken = false;
-        for (const MdiWindowBase *w : m_wndList)
-            if (w->getWndName() == candidate) {
-                taken = true;
-                break;
-            }
-        if (!taken) {
-            name = candidate;
-            return true;
-        }
-    }
-    return false;
 }
 
 void MiddleWin::activeWndChange(QMdiSubWindow *window)
@@ -508,22 +344,17 @@ void MiddleWin::activeWndChange(QMdiSubWindow *window)
         return;
     m_curWndName = w->getWndName();
     m_curWndType = kind;
-    int mode = 0;
-    if (kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK)
-        if (ProgramWndOps *ops = programOps(w))
-            mode = ops->codeMode();
-    emit sigMiddleWndChange(kind, mode, m_curWndName);
+    const WndKindProvider *k = kindOf(kind);
+    emit sigMiddleWndChange(kind, k ? k->mode(w) : 0, m_curWndName);
     if (m_curWndName.isEmpty())
         return;
     if (isMonitoring()) {
-        if (kind == WND_PROGRAM || kind == WND_MONITOR || kind == WND_BATCH_MONITOR ||
-            kind == WND_SFC || kind == WND_FUNCTION_BLOCK)
+        if (tv::wndkinds::has(kind, WndMonitored))
             restartMonitoring(true, true);
         else
             hideWriteRegDialog();
     } else if (isSimulating()) {
-        if (kind == WND_PROGRAM || kind == WND_MONITOR || kind == WND_BATCH_MONITOR ||
-            kind == WND_SFC)
+        if (tv::wndkinds::has(kind, WndSimulated))
             enterOrLeaveSimulator(true);
         else
             hideWriteRegDialog();
@@ -541,23 +372,24 @@ void MiddleWin::showMonitoringTable(int kind)
 
 void MiddleWin::onCopyProgram(QString sourTitle, QString newTitle)
 {
-    MdiWindowBase *source = findWnd(WND_PROGRAM, sourTitle);
-    WND_TYPE kind = WND_PROGRAM;
-    if (!source) {
-        source = findWnd(WND_FUNCTION_BLOCK, sourTitle);
-        kind = WND_FUNCTION_BLOCK;
+    // The first kind holding a program of that name makes the copy.
+    for (const WndKindProvider *k : tv::wndkinds::all()) {
+        if (!k->has(WndCodeModes))
+            continue;
+        if (MdiWindowBase *source = findWnd(k->kind(), sourTitle)) {
+            if (MdiWindowBase *copy = makeWnd(k->kind(), newTitle, 0, source))
+                registerWnd(copy);
+            return;
+        }
     }
-    if (!source)
-        return;
-    if (MdiWindowBase *copy = makeWnd(kind, newTitle, 0, source))
-        registerWnd(copy);
 }
 
 void MiddleWin::addMonitorTableWnd(const QString &name, int kind)
 {
-    if (kind != WND_MONITOR)
+    const WndKindProvider *k = kindOf(kind);
+    if (!k || !k->has(WndEditableOnline))
         return;
-    if (MdiWindowBase *w = makeWnd(WND_MONITOR, name, 0)) {
+    if (MdiWindowBase *w = makeWnd(k->kind(), name, 0)) {
         w->initWnd();
         registerWnd(w);
     }
@@ -565,7 +397,8 @@ void MiddleWin::addMonitorTableWnd(const QString &name, int kind)
 
 void MiddleWin::addProgramWndFromFile(const QString &name)
 {
-    MdiWindowBase *w = makeWnd(WND_PROGRAM, name, 0);
+    const WndKindProvider *k = kindWith(WndStandaloneProgram);
+    MdiWindowBase *w = k ? makeWnd(k->kind(), name, 0) : nullptr;
     if (!w)
         return;
     ProgramWndOps *ops = programOps(w);
@@ -588,23 +421,17 @@ MdiWindowBase *MiddleWin::findWnd(int kind, const QString &name) const
     return nullptr;
 }
 
-MdiWindowBase *MiddleWin::getFirstSymbolWnd() const
-{
-    return findWnd(WND_SYMBOL, QString());
-}
-
 MdiWindowBase *MiddleWin::findMonitorTableWnd(const QString &name) const
 {
-    for (MdiWindowBase *w : m_wndList)
-        if (w->getWndType() == WND_MONITOR && w->getWndName() == name)
-            return w;
-    return nullptr;
+    const WndKindProvider *k = kindWith(WndEditableOnline);
+    return k && !name.isEmpty() ? findWnd(k->kind(), name) : nullptr;
 }
 
 MdiWindowBase *MiddleWin::findSymbolWnd(const QString &title) const
 {
     for (MdiWindowBase *w : m_wndList)
-        if (w->getWndType() == WND_SYMBOL && w->windowTitle() == title)
+        if (tv::wndkinds::editProfile(w->getWndType()) == WndEditProfile::SymbolTable &&
+            w->windowTitle() == title)
             return w;
     return nullptr;
 }
@@ -621,18 +448,14 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
 {
     if (MdiWindowBase *w = findWnd(type, oldName); w && !oldName.isEmpty())
         w->setWndName(newName);
-    if (type == WND_SFC && m_sfcWnd)
-        if (auto *ops = dynamic_cast<SfcWndOps *>(m_sfcWnd))
-            ops->renameBlock(oldName, newName);
+    if (const WndKindProvider *k = kindOf(type))
+        k->renamed(*this, oldName, newName);
 }
 
 void MiddleWin::removeMiddleContent(QString strName, int type)
 {
-    if (type == WND_SFC) {
-        if (auto *ops = dynamic_cast<SfcWndOps *>(m_sfcWnd))
-            ops->removeBlock(strName);
+    if (const WndKindProvider *k = kindOf(type); k && k->remove(*this, strName))
         return;
-    }
     MdiWindowBase *w = strName.isEmpty() ? nullptr : findWnd(type, strName);
     if (!w)
         return;
@@ -640,7 +463,7 @@ void MiddleWin::removeMiddleContent(QString strName, int type)
     if (w == m_firstSymbolWnd) {
         m_firstSymbolWnd = nullptr;
         for (MdiWindowBase *other : qAsConst(m_wndList)) {
-            if (other == w || other->getWndType() != WND_SYMBOL)
+            if (other == w || other->getWndType() != w->getWndType())
                 continue;
             const QString title = other->windowTitle();
             if (title != tr("GlobalSymbol") && title != tr("MotContSymbol")) {
@@ -650,9 +473,8 @@ void MiddleWin::removeMiddleContent(QString strName, int type)
         }
     }
     // No special pointer may outlive its window.
-    for (MdiWindowBase **p : {&m_motContSymbolWnd, &m_crossRefWnd, &m_dataBlockWnd, &m_sfcWnd})
-        if (*p == w)
-            *p = nullptr;
+    if (w == m_motContSymbolWnd)
+        m_motContSymbolWnd = nullptr;
     disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
     if (isSubWindow(w))
         removeSubWindow(w);
@@ -673,7 +495,7 @@ void MiddleWin::onSubWndClose(QMdiSubWindow *wnd)
     if (wnd == activeSubWindow() || !activeSubWindow())
         activatePreviousSubWindow();
     removeSubWindow(wnd);
-    if (w->getWndType() == WND_BATCH_MONITOR) {
+    if (tv::wndkinds::has(w, WndTransient)) {
         m_wndList.removeAll(w);
         // Still inside the window's own close handling.
         w->deleteLater();
@@ -722,22 +544,10 @@ void MiddleWin::closeRLTab()
 bool MiddleWin::saveWnd(int kind, const QString &name, const QString &folder)
 {
     // An element without a window class is carried with its file.
-    if (!hasWndFactory(WND_TYPE(kind)))
+    const WndKindProvider *k = kindOf(kind);
+    if (!k || !k->hasFactory())
         return m_carrying;
-    if (kind == WND_SFC) {
-        auto *ops = dynamic_cast<SfcWndOps *>(m_sfcWnd);
-        return ops && ops->saveBlock(name, folder);
-    }
-    for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if ((w->getWndType() == kind && w->getWndName() == name) ||
-            (w->getWndType() == WND_DATA_BLOCK && name == QLatin1String("Data Block")))
-            return w->saveWnd(folder);
-    }
-    // The project saves an extension program under its bare name.
-    for (MdiWindowBase *w : qAsConst(m_wndList))
-        if (w->getWndType() == kind && bareProgramName(w->getWndName()) == bareProgramName(name))
-            return w->saveWnd(folder);
-    return false;
+    return k->save(*this, name, folder);
 }
 
 bool MiddleWin::carryElementFiles(const QString &folder)
@@ -766,13 +576,17 @@ bool MiddleWin::carryElementFiles(const QString &folder)
 bool MiddleWin::compileCurrentWnd(const QString &name)
 {
     MdiWindowBase *w = currentWnd();
-    return w && w->getWndType() == WND_PROGRAM && w->compileWnd(name);
+    return w && tv::wndkinds::has(w, WndStandaloneProgram) && w->compileWnd(name);
 }
 
 void MiddleWin::retranslate()
 {
-    if (m_crossRefWnd)
-        m_crossRefWnd->setWndName(tr("Cross Reference Table"));
+    for (const WndKindProvider *k : tv::wndkinds::all()) {
+        const QString title = k->fixedTitle();
+        if (!title.isEmpty())
+            if (MdiWindowBase *w = findWnd(k->kind(), QString()))
+                w->setWndName(title);
+    }
     const auto list = subWindowList();
     for (QMdiSubWindow *s : list)
         setupTabMenu(s);
@@ -790,7 +604,7 @@ void MiddleWin::clearWndList()
     const QList<MdiWindowBase *> windows = m_wndList;
     m_wndList.clear();
     qDeleteAll(windows);
-    m_firstSymbolWnd = m_motContSymbolWnd = m_crossRefWnd = m_dataBlockWnd = m_sfcWnd = nullptr;
+    m_firstSymbolWnd = m_motContSymbolWnd = nullptr;
     for (QDialog **d : {&m_findDlg, &m_gotoDialog, &m_writeRegDialog}) {
         delete *d;
         *d = nullptr;
@@ -805,21 +619,22 @@ void MiddleWin::clearWndList()
 
 int MiddleWin::getWndLockState(WND_TYPE kind, const QString &name) const
 {
-    if (kind != WND_PROGRAM && kind != WND_FUNCTION_BLOCK)
+    const WndKindProvider *k = kindOf(kind);
+    if (!k || !k->has(WndCodeModes))
         return 0;
-    ProgramWndOps *ops = programOps(findWnd(kind, name));
-    return ops ? ops->lockState() : 0;
+    MdiWindowBase *w = findWnd(kind, name);
+    return w ? k->lockState(w) : 0;
 }
 
 void MiddleWin::getWndLockStates(int kind, QStringList &states) const
 {
-    if (kind != WND_PROGRAM && kind != WND_FUNCTION_BLOCK)
+    const WndKindProvider *k = kindOf(kind);
+    if (!k || !k->has(WndCodeModes))
         return;
     bool any = false;
     for (MdiWindowBase *w : m_wndList) {
         if (w->getWndType() == kind) {
-            ProgramWndOps *ops = programOps(w);
-            states << QString::number(ops ? ops->lockState() : 0);
+            states << QString::number(k->lockState(w));
             any = true;
         }
     }
@@ -829,8 +644,7 @@ void MiddleWin::getWndLockStates(int kind, QStringList &states) const
 
 void MiddleWin::unlockAllWnds()
 {
-    const WND_TYPE kind =
-        controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+    const WND_TYPE kind = tv::wndkinds::programKind();
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
         ProgramWndOps *ops = w->getWndType() == kind ? programOps(w) : nullptr;
         if (ops && ops->lockState() != 1)

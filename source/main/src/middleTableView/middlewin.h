@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wndkindprovider.h"
 #include "wndtype.h"
 
 #include <QList>
@@ -30,8 +31,6 @@ struct WndRequest
     MdiWindowBase *source = nullptr;
     MiddleWin *area = nullptr;
 };
-// Builds a window of one kind, unparented and not yet initialised; null when it cannot.
-using WndFactory = std::function<MdiWindowBase *(const WndRequest &)>;
 
 // Somebody else whose variables are monitored with the current window's: the monitor
 // dock and the register trace.
@@ -46,7 +45,9 @@ struct MonitorSource
 // shown as tabs or hidden, finds a window by kind and name, and routes monitoring,
 // checks and positions to the windows.
 //
-// Windows are made by the factory registered for their kind. A kind without a factory
+// Each kind of window has its provider (WndKindProvider), which the area asks how to
+// open, show, find, save and close the kind's windows; the windows themselves are made
+// by the factory registered for their kind. A kind without a factory
 // has its elements carried: their files in the project folder are written back
 // unchanged when the project is saved and their lock states are kept, so that saving
 // never drops what this build cannot show.
@@ -58,6 +59,9 @@ public:
     using DialogFactory = std::function<QDialog *(MiddleWin *area)>;
 
     // Process-wide: registered once at start-up (tests register their own windows).
+    // A kind registered again keeps its place in the opening order.
+    static void registerWndKind(std::unique_ptr<WndKindProvider> provider);
+    static void unregisterWndKind(int kind);
     static void setWndFactory(WND_TYPE type, WndFactory factory);
     static bool hasWndFactory(WND_TYPE type);
     static void setDialogFactory(DialogKind kind, DialogFactory factory);
@@ -92,9 +96,9 @@ public:
     WND_TYPE getCurrentWndType() const { return m_curWndType; }
     QString getCurrentWndName() const { return m_curWndName; }
     MdiWindowBase *getFirstSymbolWnd() const;
-    MdiWindowBase *getCrossWnd() const { return m_crossRefWnd; }
-    MdiWindowBase *sfcWnd() const { return m_sfcWnd; }
-    MdiWindowBase *dataBlockWnd() const { return m_dataBlockWnd; }
+    MdiWindowBase *getCrossWnd() const;
+    MdiWindowBase *sfcWnd() const;
+    MdiWindowBase *dataBlockWnd() const;
     MdiWindowBase *motContSymbolWnd() const { return m_motContSymbolWnd; }
     QDialog *getWriteRegDlg() const { return m_writeRegDialog; }
     QDialog *findDialog() const { return m_findDlg; }
@@ -255,6 +259,8 @@ private slots:
     void setActiveWnd(QMdiSubWindow *wnd);
 
 private:
+    friend class WndKindProvider;
+
     MdiWindowBase *makeWnd(WND_TYPE type, const QString &name, int programType,
                            MdiWindowBase *source = nullptr);
     // Appended to the registry, its close reported to the area.
@@ -270,9 +276,6 @@ private:
     void presentAgain(MdiWindowBase *w);
     void activateOrPresent(MdiWindowBase *w);
     bool isSubWindow(const MdiWindowBase *w) const;
-    bool makeUniqueName(QString &name) const;
-    int lockStateAtOpen(const QString &name, const QStringList &names, const QStringList &states,
-                        bool passwordLocked) const;
     MdiWindowBase *currentWnd() const;
     // Symbol windows other than the global and the motion-control table.
     QList<MdiWindowBase *> userSymbolWnds() const;
@@ -282,9 +285,6 @@ private:
 
     MdiWindowBase *m_firstSymbolWnd = nullptr;
     MdiWindowBase *m_motContSymbolWnd = nullptr;
-    MdiWindowBase *m_crossRefWnd = nullptr;
-    MdiWindowBase *m_dataBlockWnd = nullptr;
-    MdiWindowBase *m_sfcWnd = nullptr;
     QList<MdiWindowBase *> m_wndList;
     QString m_curWndName;
     WND_TYPE m_curWndType = WND_PROGRAM;

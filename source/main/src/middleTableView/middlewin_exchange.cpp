@@ -95,7 +95,7 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
 
     QList<MdiWindowBase *> windows;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (w->getWndType() != WND_PROGRAM)
+        if (!tv::wndkinds::has(w, WndStandaloneProgram))
             continue;
         if (isAllProgram ? true : w->getWndName() == title) {
             if (w->getWndName() == QLatin1String("MAIN"))
@@ -220,7 +220,7 @@ void MiddleWin::onImportProgram()
 
     QList<MdiWindowBase *> programs;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (w->getWndType() != WND_PROGRAM)
+        if (!tv::wndkinds::has(w, WndStandaloneProgram))
             continue;
         if (w->getWndName() == QLatin1String("MAIN"))
             programs.prepend(w);
@@ -247,7 +247,7 @@ void MiddleWin::onImportProgram()
                 break;
             }
         if (!target) {
-            target = makeWnd(WND_PROGRAM, block.name, 0);
+            target = makeWnd(tv::wndkinds::kindWith(WndStandaloneProgram), block.name, 0);
             if (!target)
                 continue;
             target->initWnd();
@@ -276,9 +276,9 @@ void MiddleWin::onImportProgram()
         const QList<MdiWindowBase *> registry = m_wndList;
         for (int i = registry.size() - 1; i >= 0; --i) {
             MdiWindowBase *w = registry.at(i);
-            if (w->getWndType() == WND_PROGRAM && w->getWndName() != QLatin1String("MAIN") &&
-                !names.contains(w->getWndName()))
-                removeMiddleContent(w->getWndName(), WND_PROGRAM);
+            if (tv::wndkinds::has(w, WndStandaloneProgram) &&
+                w->getWndName() != QLatin1String("MAIN") && !names.contains(w->getWndName()))
+                removeMiddleContent(w->getWndName(), w->getWndType());
         }
         if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
             tree->syncProgramItems(names);

@@ -17,10 +17,9 @@
 
 namespace {
 
-bool takesPartInMonitoring(int kind)
+bool takesPartInMonitoring(const MdiWindowBase *w)
 {
-    return kind == WND_PROGRAM || kind == WND_MONITOR || kind == WND_BATCH_MONITOR ||
-           kind == WND_SFC || kind == WND_FUNCTION_BLOCK;
+    return tv::wndkinds::has(w, WndMonitored);
 }
 
 void collectFrom(const MonitorSource &source, QList<VARIABLE> &list)
@@ -138,29 +137,30 @@ void MiddleWin::enterOrLeaveSimulator(bool bEnter)
 void MiddleWin::startAllMonitorSlot()
 {
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (w && takesPartInMonitoring(w->getWndType()))
+    if (w && takesPartInMonitoring(w))
         restartMonitoring(true, true);
 }
 
 void MiddleWin::updateSFCMonitor()
 {
-    if (!m_sfcWnd)
+    MdiWindowBase *chart = sfcWnd();
+    if (!chart)
         return;
-    m_sfcWnd->stopMonitor();
+    chart->stopMonitor();
     if (communication *link = communication::instance())
         link->stopThread();
     specificPLC *plc = controllerModel();
     if (plc)
         plc->setCommunicateType(4);
-    m_sfcWnd->resetMonitor();
+    chart->resetMonitor();
     QList<VARIABLE> list;
-    m_sfcWnd->getMonitorList(list);
+    chart->getMonitorList(list);
     collectFrom(m_dockSource, list);
     if (plc)
         plc->addrUpdate(list);
     if (communication *link = communication::instance())
         link->monitorOnLine();
-    m_sfcWnd->startMonitor();
+    chart->startMonitor();
     emit sigOnlineStatusBar(true);
 }
 
@@ -179,19 +179,11 @@ void MiddleWin::setFaultCodeSlot(int errLevel, int nTemp, QString describe)
 void MiddleWin::writeRegDataSlot()
 {
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (!w || !takesPartInMonitoring(w->getWndType()))
+    if (!w || !takesPartInMonitoring(w))
         return;
-    const WND_TYPE kind = w->getWndType();
-    ProgramWndOps *ops = programOps(w);
-    if ((kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK) && ops && ops->codeMode() == CODE_LD) {
-        ops->writeRegister();
+    const WndKindProvider *k = tv::wndkinds::provider(w->getWndType());
+    if (k && k->writeRegister(w))
         return;
-    }
-    if (kind == WND_SFC) {
-        if (SfcWndOps *sfc = sfcOps(w))
-            sfc->writeRegister();
-        return;
-    }
     if (m_writeRegDialog)
         m_writeRegDialog->show();
 }
@@ -201,13 +193,12 @@ void MiddleWin::writeRegDataSlot()
 void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QString &newText)
 {
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (w->getWndType() == WND_PROGRAM) {
-            if (ProgramWndOps *ops = programOps(w))
-                ops->replaceOperand(oldText, newText);
-        } else if (w->getWndType() == WND_SFC) {
-            if (SfcWndOps *sfc = sfcOps(w))
-                sfc->replaceOperand(oldText, newText);
-        }
+        if (!tv::wndkinds::has(w, WndProjectCode))
+            continue;
+        if (ProgramWndOps *ops = programOps(w))
+            ops->replaceOperand(oldText, newText);
+        else if (SfcWndOps *sfc = sfcOps(w))
+            sfc->replaceOperand(oldText, newText);
     }
 }
 
@@ -220,8 +211,7 @@ bool MiddleWin::checkProgram(const QString &name)
         if (pointerInName && n.startsWith(QLatin1String("INT_")) && !n.contains(QLatin1Char('(')))
             w->setWndName(
                 QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10, QLatin1Char('0')));
-        const WND_TYPE kind = w->getWndType();
-        if ((kind == WND_PROGRAM || kind == WND_FUNCTION_BLOCK) && w->getWndName() == name) {
+        if (tv::wndkinds::has(w, WndCodeModes) && w->getWndName() == name) {
             ProgramWndOps *ops = programOps(w);
             return ops && ops->checkProgram();
         }
@@ -248,13 +238,12 @@ void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
 {
     const project *p = project::instance();
     if (p && p->codeMode() == 2) {
-        if (SfcWndOps *sfc = sfcOps(m_sfcWnd))
+        if (SfcWndOps *sfc = sfcOps(sfcWnd()))
             sfc->getProgramStl(lines, lineCount);
     } else {
         QStringList names;
         getProgramNames(names);
-        const WND_TYPE kind =
-            controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        const WND_TYPE kind = tv::wndkinds::programKind();
         for (const QString &n : qAsConst(names))
             if (ProgramWndOps *ops = programOps(findWnd(kind, n)))
                 ops->getProgramStl(lines, lineCount);
@@ -264,19 +253,19 @@ void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
 
 bool MiddleWin::sfcConvertProgram()
 {
-    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    SfcWndOps *sfc = sfcOps(sfcWnd());
     return sfc && sfc->convertProgram();
 }
 
 bool MiddleWin::sfcCheck()
 {
-    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    SfcWndOps *sfc = sfcOps(sfcWnd());
     return sfc && sfc->checkStructure();
 }
 
 bool MiddleWin::sfcCheckCurrent()
 {
-    SfcWndOps *sfc = sfcOps(m_sfcWnd);
+    SfcWndOps *sfc = sfcOps(sfcWnd());
     return sfc && sfc->checkCurrent();
 }
 
@@ -286,7 +275,7 @@ bool MiddleWin::canAddNewBlock()
     const project *p = project::instance();
     if (isMonitoringOrSimulating()) {
         refusal = 1;
-    } else if (SfcWndOps *sfc = sfcOps(m_sfcWnd); sfc && sfc->hasUnconvertedCode()) {
+    } else if (SfcWndOps *sfc = sfcOps(sfcWnd()); sfc && sfc->hasUnconvertedCode()) {
         refusal = 2;
     } else if (!(p && p->codeMode() == 2)) {
         QStringList subroutines;
@@ -310,7 +299,7 @@ void MiddleWin::jumpToFaultPos(int step)
     QStringList names;
     getProgramNames(names);
     const bool rz50 = controllerCapabilities().functionBlockPrograms;
-    const WND_TYPE kind = rz50 ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+    const WND_TYPE kind = tv::wndkinds::programKind();
     for (const QString &name : qAsConst(names)) {
         MdiWindowBase *w = findWnd(kind, name);
         ProgramWndOps *ops = programOps(w);
@@ -383,18 +372,8 @@ void MiddleWin::gotoIndex(int no, int row, int col)
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
     if (!w)
         return;
-    switch (w->getWndType()) {
-    case WND_PROGRAM:
-    case WND_MONITOR:
-    case WND_SYMBOL:
-    case WND_CROSS:
-    case WND_SFC: w->gotoPos(row, col); break;
-    case WND_FUNCTION_BLOCK:
-        if (ProgramWndOps *ops = programOps(w))
-            ops->gotoNetworkPos(no, row, col);
-        break;
-    default: break;
-    }
+    if (const WndKindProvider *k = tv::wndkinds::provider(w->getWndType()))
+        k->gotoIndex(w, no, row, col);
 }
 
 void MiddleWin::gotoSearchedPos(FIND_RESULT r)
@@ -403,15 +382,9 @@ void MiddleWin::gotoSearchedPos(FIND_RESULT r)
     for (MdiWindowBase *w : windows) {
         if (w->getWndType() != r.wndType || w->getWndName() != r.wndName)
             continue;
-        ProgramWndOps *ops = programOps(w);
-        // The hit belongs to the other view of the program.
-        if (r.wndType == WND_PROGRAM && ops && ops->codeMode() != r.codeMode)
+        const WndKindProvider *k = tv::wndkinds::provider(r.wndType);
+        if (k && !k->gotoHit(*this, w, r))
             return;
-        showWindow(WND_TYPE(r.wndType), r.wndName, 0);
-        if (r.wndType == WND_FUNCTION_BLOCK && ops)
-            ops->gotoNetworkPos(r.network, r.row, r.column);
-        else
-            w->gotoPos(r.row, r.column);
     }
 }
 
@@ -419,29 +392,8 @@ void MiddleWin::setConvertErrorPos(int row, int col, QString title)
 {
     const QList<MdiWindowBase *> windows = m_wndList;
     for (MdiWindowBase *w : windows) {
-        const WND_TYPE kind = w->getWndType();
-        const int first = title.indexOf(QLatin1Char('_'));
-        const int last = title.lastIndexOf(QLatin1Char('_'));
-        if (kind == WND_FUNCTION_BLOCK && title.contains(QLatin1String("RZ50_")) &&
-            title.left(last) == QStringLiteral("RZ50_") + w->getWndName()) {
-            showWindow(WND_FUNCTION_BLOCK, title.mid(first + 1, last - first - 1), 0);
-            if (row < 0)
-                return;
-            if (ProgramWndOps *ops = programOps(w))
-                ops->gotoErrorPos(title.mid(last + 1).toInt(), row, col);
-            continue;
-        }
-        if (kind == WND_PROGRAM && w->getWndName() == title) {
-            showWindow(WND_PROGRAM, title, 0);
-            if (row < 0)
-                return;
-            if (ProgramWndOps *ops = programOps(w))
-                ops->gotoErrorPos(0, row, col);
-            continue;
-        }
-        if (kind == WND_SFC &&
-            (title.contains(QLatin1String("SFC_")) || title.contains(QLatin1String("SFCRIGHT_"))))
-            if (SfcWndOps *sfc = sfcOps(w))
-                sfc->showErrorPos(row, col, title);
+        const WndKindProvider *k = tv::wndkinds::provider(w->getWndType());
+        if (k && k->gotoConvertError(*this, w, row, col, title))
+            return;
     }
 }

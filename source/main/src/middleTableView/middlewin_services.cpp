@@ -36,7 +36,7 @@ QList<MdiWindowBase *> MiddleWin::userSymbolWnds() const
     const QString global = tr("GlobalSymbol");
     const QString motion = tr("MotContSymbol");
     for (MdiWindowBase *w : m_wndList) {
-        if (w->getWndType() != WND_SYMBOL)
+        if (!tv::wndkinds::has(w, WndSymbolTable))
             continue;
         const QString title = w->windowTitle();
         if (title != global && title != motion)
@@ -104,7 +104,7 @@ bool MiddleWin::checkAddress(const QString &text) const
 bool MiddleWin::isSymbolName(const QString &name) const
 {
     for (MdiWindowBase *w : m_wndList)
-        if (w->getWndType() == WND_SYMBOL)
+        if (tv::wndkinds::has(w, WndSymbolTable))
             if (SymbolWndOps *ops = symbolOps(w); ops && ops->containsSymbol(name))
                 return true;
     return false;
@@ -115,7 +115,7 @@ void MiddleWin::updateMotContSymbols(const QString &parameter, QStringList &symb
 {
     const QString motion = tr("MotContSymbol");
     for (MdiWindowBase *w : m_wndList) {
-        if (w->getWndType() == WND_SYMBOL && w->windowTitle() == motion) {
+        if (tv::wndkinds::has(w, WndSymbolTable) && w->windowTitle() == motion) {
             if (SymbolWndOps *ops = symbolOps(w))
                 ops->motionOptions(parameter, symbols, values);
             return;
@@ -141,31 +141,31 @@ bool MiddleWin::hasSeveralUserSymbolTables() const
 void MiddleWin::dataBlockExchange(const QList<DataBlockRecord> &singles,
                                   const QList<DataBlockRecord> &runs)
 {
-    if (DataBlockWndOps *ops = m_dataBlockWnd ? dataBlockOps(m_dataBlockWnd) : nullptr)
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
         ops->exchangeRows(singles, runs);
 }
 
 void MiddleWin::buildDataBlockDownload(QList<DataBlockRecord> &records, bool &guarded)
 {
-    if (DataBlockWndOps *ops = m_dataBlockWnd ? dataBlockOps(m_dataBlockWnd) : nullptr)
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
         ops->buildDownloadData(records, guarded);
 }
 
 void MiddleWin::loadDataBlockUpload(QList<DataBlockRange> &ranges, bool *guarded)
 {
-    if (DataBlockWndOps *ops = m_dataBlockWnd ? dataBlockOps(m_dataBlockWnd) : nullptr)
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
         ops->buildReadRanges(ranges, guarded);
 }
 
 void MiddleWin::getDataBlockRows(QList<QStringList> &rows) const
 {
-    if (DataBlockWndOps *ops = m_dataBlockWnd ? dataBlockOps(m_dataBlockWnd) : nullptr)
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
         ops->allRowTexts(rows);
 }
 
 void MiddleWin::importDataBlockCsv(const QList<QStringList> &rows)
 {
-    if (DataBlockWndOps *ops = m_dataBlockWnd ? dataBlockOps(m_dataBlockWnd) : nullptr)
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
         ops->importCsvRows(rows);
 }
 
@@ -173,20 +173,20 @@ void MiddleWin::importDataBlockCsv(const QList<QStringList> &rows)
 
 void MiddleWin::importCAMTable(QString title)
 {
-    if (CamWndOps *ops = camOps(namedWnd(m_wndList, WND_CAM, title)))
+    if (CamWndOps *ops = camOps(namedWnd(m_wndList, tv::wndkinds::kindWith(WndCamTable), title)))
         ops->importCsv();
 }
 
 void MiddleWin::exportCAMTable(QString title, bool isNote)
 {
-    if (CamWndOps *ops = camOps(namedWnd(m_wndList, WND_CAM, title)))
+    if (CamWndOps *ops = camOps(namedWnd(m_wndList, tv::wndkinds::kindWith(WndCamTable), title)))
         ops->exportCsv(isNote);
 }
 
 bool MiddleWin::checkCamTables(QString &badName) const
 {
     for (MdiWindowBase *w : m_wndList) {
-        if (w->getWndType() != WND_CAM)
+        if (!tv::wndkinds::has(w, WndCamTable))
             continue;
         CamWndOps *ops = camOps(w);
         if (ops && !ops->checkCamLength()) {
@@ -202,7 +202,7 @@ void MiddleWin::getCamDownloadData(QStringList &properties, QStringList &nodes,
 {
     int n = 0;
     for (MdiWindowBase *w : m_wndList) {
-        if (w->getWndType() != WND_CAM)
+        if (!tv::wndkinds::has(w, WndCamTable))
             continue;
         CamWndOps *ops = camOps(w);
         nodes << QStringLiteral("Number: %1").arg(n);
@@ -221,7 +221,7 @@ void MiddleWin::getCamDownloadData(QStringList &properties, QStringList &nodes,
 
 void MiddleWin::getFbParamTable(const QString &fbName, QStringList &rows) const
 {
-    if (FbWndOps *ops = fbOps(namedWnd(m_wndList, WND_FUNCTION_BLOCK, fbName)))
+    if (FbWndOps *ops = fbOps(namedWnd(m_wndList, tv::wndkinds::kindWith(WndNetworks), fbName)))
         ops->paramTable(rows);
 }
 
@@ -258,7 +258,7 @@ void MiddleWin::selectAllInCurrentFbWnd()
 int MiddleWin::getCurrentFbGotoInfo() const
 {
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (!w || w->getWndType() != WND_FUNCTION_BLOCK)
+    if (!tv::wndkinds::has(w, WndNetworks))
         return 0;
     FbWndOps *ops = fbOps(w);
     return ops ? ops->gotoInfo() : 0;
@@ -269,7 +269,7 @@ int MiddleWin::getCurrentFbGotoInfo() const
 void MiddleWin::editPropertyBlockDataSlot(QString note)
 {
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (w && (w->getWndType() == WND_PROGRAM || w->getWndType() == WND_SFC))
+    if (tv::wndkinds::has(w, WndProjectCode))
         if (auto *ops = dynamic_cast<PropertyWndOps *>(w))
             ops->editProperty(note);
     setProjectModified();
@@ -278,7 +278,7 @@ void MiddleWin::editPropertyBlockDataSlot(QString note)
 void MiddleWin::showSFCBlockListSlot()
 {
     auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (w && w->getWndType() == WND_SFC)
+    if (tv::wndkinds::has(w, WndChart))
         if (auto *ops = dynamic_cast<SfcBlockListOps *>(w))
             ops->rebuildBlockList();
 }

@@ -111,7 +111,8 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
 {
     if (lines.isEmpty())
         return true;
-    const bool mainWasTab = dropProgramWndsButMain(WND_PROGRAM);
+    const WND_TYPE kind = tv::wndkinds::kindWith(WndStandaloneProgram);
+    const bool mainWasTab = dropProgramWndsButMain(kind);
     auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
     if (tree) {
         tree->removeAllInterruptItems();
@@ -123,16 +124,15 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
     bool anyLocked = false;
     for (const QStringList &block : split.subroutines) {
         const QString name = QStringLiteral("SBR_") + block.first().mid(5);
-        if (addUploadedProgram(WND_PROGRAM, name, kSubroutineProgram, subsLocked, block))
+        if (addUploadedProgram(kind, name, kSubroutineProgram, subsLocked, block))
             anyLocked = anyLocked || subsLocked;
     }
     for (const QStringList &block : split.interrupts) {
-        if (addUploadedProgram(WND_PROGRAM, block.first(), kInterruptProgram, subsLocked,
-                               block.mid(1)))
+        if (addUploadedProgram(kind, block.first(), kInterruptProgram, subsLocked, block.mid(1)))
             anyLocked = anyLocked || subsLocked;
     }
-    fillUploadedMain(WND_PROGRAM, split.main, mainWasTab);
-    if (m_shieldResult[0] == 1 && findWnd(WND_PROGRAM, QStringLiteral("MAIN")))
+    fillUploadedMain(kind, split.main, mainWasTab);
+    if (m_shieldResult[0] == 1 && findWnd(kind, QStringLiteral("MAIN")))
         anyLocked = true;
     return !anyLocked;
 }
@@ -141,7 +141,8 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    const bool mainWasTab = dropProgramWndsButMain(WND_FUNCTION_BLOCK);
+    const WND_TYPE kind = tv::wndkinds::kindWith(WndNetworks);
+    const bool mainWasTab = dropProgramWndsButMain(kind);
     if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
         tree->removeAllInterruptItems();
         tree->removeAllSubroutineItems();
@@ -151,15 +152,13 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
     const UploadedPrograms split = splitUploadedFbPrograms(lines);
     const bool subsLocked = m_shieldResult[1] == 1;
     for (const QStringList &block : split.subroutines)
-        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kSubroutineProgram, subsLocked,
-                           block.mid(1));
+        addUploadedProgram(kind, block.first(), kSubroutineProgram, subsLocked, block.mid(1));
     for (const QStringList &block : split.interrupts)
-        addUploadedProgram(WND_FUNCTION_BLOCK, QStringLiteral("INT_") + block.first().mid(1),
-                           kInterruptProgram, subsLocked, block.mid(1));
+        addUploadedProgram(kind, QStringLiteral("INT_") + block.first().mid(1), kInterruptProgram,
+                           subsLocked, block.mid(1));
     for (const QStringList &block : split.functionBlocks)
-        addUploadedProgram(WND_FUNCTION_BLOCK, block.first(), kFunctionBlockProgram, false,
-                           block.mid(1));
-    fillUploadedMain(WND_FUNCTION_BLOCK, split.main, mainWasTab);
+        addUploadedProgram(kind, block.first(), kFunctionBlockProgram, false, block.mid(1));
+    fillUploadedMain(kind, split.main, mainWasTab);
 }
 
 void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
@@ -171,7 +170,7 @@ void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
         tree->removeAllSfcBlocks();
     const QList<MdiWindowBase *> registry = m_wndList;
     for (MdiWindowBase *w : registry) {
-        auto *ops = w->getWndType() == WND_SFC ? dynamic_cast<SfcWndOps *>(w) : nullptr;
+        auto *ops = tv::wndkinds::has(w, WndChart) ? dynamic_cast<SfcWndOps *>(w) : nullptr;
         if (!ops)
             continue;
         QStringList blockTexts;
@@ -179,7 +178,7 @@ void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
         if (tree)
             tree->loadSfcBlocks(blockTexts);
     }
-    showWindow(WND_SFC, QStringLiteral("000:Block"), 0);
+    showWindow(tv::wndkinds::kindWith(WndChart), QStringLiteral("000:Block"), 0);
 }
 
 void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
@@ -189,7 +188,7 @@ void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
     const QList<MdiWindowBase *> registry = m_wndList;
     for (int i = registry.size() - 1; i >= 0; --i) {
         MdiWindowBase *w = registry.at(i);
-        if (w->getWndType() != WND_CAM)
+        if (!tv::wndkinds::has(w, WndCamTable))
             continue;
         disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
         if (isSubWindow(w))
@@ -211,7 +210,7 @@ void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
         const QString name = QStringLiteral("ECAM_%1(%2)").arg(j + 1).arg(number);
         if (tree)
             tree->addCamTableItem(name);
-        MdiWindowBase *w = makeWnd(WND_CAM, name, 0);
+        MdiWindowBase *w = makeWnd(tv::wndkinds::kindWith(WndCamTable), name, 0);
         if (!w)
             continue;
         w->hide();
@@ -229,8 +228,7 @@ void MiddleWin::removeProgramWnds()
 {
     const QList<MdiWindowBase *> registry = m_wndList;
     for (MdiWindowBase *w : registry) {
-        const WND_TYPE kind = w->getWndType();
-        if (kind != WND_PROGRAM && kind != WND_SFC && kind != WND_FUNCTION_BLOCK)
+        if (!(tv::wndkinds::capsOf(w) & (WndCodeModes | WndChart)))
             continue;
         w->hide();
         disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
@@ -239,7 +237,6 @@ void MiddleWin::removeProgramWnds()
         m_wndList.removeAll(w);
         delete w;
     }
-    m_sfcWnd = nullptr;
 }
 
 bool MiddleWin::convertProjectType(QStringList &blockTexts)
@@ -254,8 +251,7 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
     const QString main = QStringLiteral("MAIN");
     if (p->codeMode() == 2) {
         p->setCodeMode(0);
-        const WND_TYPE kind =
-            controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+        const WND_TYPE kind = tv::wndkinds::programKind();
         MdiWindowBase *w = makeWnd(kind, main, 0);
         if (!w)
             return false;
@@ -269,15 +265,15 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
         return true;
     }
     p->setCodeMode(2);
-    MdiWindowBase *w = makeWnd(WND_SFC, main, 0);
+    const WND_TYPE chart = tv::wndkinds::kindWith(WndChart);
+    MdiWindowBase *w = makeWnd(chart, main, 0);
     if (!w)
         return false;
     w->initWnd();
-    m_sfcWnd = w;
     auto *sfc = dynamic_cast<SfcWndOps *>(w);
     const bool built = sfc && sfc->rebuildFromStl(lines, blockTexts);
     presentNew(w);
-    emit sigMiddleWndChange(WND_SFC, 2, main);
+    emit sigMiddleWndChange(chart, 2, main);
     if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
         connect(w, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()),
                 Qt::UniqueConnection);

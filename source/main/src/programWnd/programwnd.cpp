@@ -319,7 +319,7 @@ void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
     }
     for (const auto &p : qAsConst(at)) {
         FIND_RESULT r;
-        r.wndType = WND_PROGRAM;
+        r.wndType = getWndType();
         r.codeMode = m_codeMode;
         r.wndName = title;
         r.row = p.first;
@@ -540,7 +540,7 @@ void programWnd::showListAfterUpload()
 {
     showInstructionList();
     m_codeMode = CODE_IL;
-    emit codeModeShown(WND_PROGRAM, CODE_IL, getWndName());
+    emit codeModeShown(getWndType(), CODE_IL, getWndName());
 }
 
 void programWnd::loadUploadedStl(const QStringList &lines)

@@ -9,6 +9,7 @@
 #include "programtextedit.h"
 #include "programwnd.h"
 #include "project.h"
+#include "wndkindprovider.h"
 
 #include <QMetaMethod>
 
@@ -19,7 +20,7 @@ namespace {
 
 programWnd *asProgram(MdiWindowBase *w)
 {
-    return w && w->getWndType() == WND_PROGRAM ? qobject_cast<programWnd *>(w) : nullptr;
+    return tv::wndkinds::has(w, WndStandaloneProgram) ? qobject_cast<programWnd *>(w) : nullptr;
 }
 
 programTableView *ladderOf(MdiWindowBase *w)
@@ -34,22 +35,17 @@ programTextEdit *listOf(MdiWindowBase *w)
     return p && p->getCodeMode() == CODE_IL ? p->getTextEdit() : nullptr;
 }
 
-// The window of kind, reached through its editing interface.
-EditTargetOps *ofKind(MdiWindowBase *w, std::initializer_list<int> kinds)
+// A window of a kind with one of the capabilities, reached through its editing
+// interface.
+EditTargetOps *ofKind(MdiWindowBase *w, WndCaps any)
 {
-    if (!w)
-        return nullptr;
-    for (int k : kinds) {
-        if (w->getWndType() == k)
-            return editOps(w);
-    }
-    return nullptr;
+    return (tv::wndkinds::capsOf(w) & any) ? editOps(w) : nullptr;
 }
 
 // A function-block window whose language is ladder.
 EditTargetOps *ladderLanguageBlock(MdiWindowBase *w)
 {
-    EditTargetOps *ops = ofKind(w, {WND_FUNCTION_BLOCK});
+    EditTargetOps *ops = ofKind(w, WndNetworks);
     ProgramWndOps *program = programOps(w);
     return ops && program && program->codeMode() == CODE_LD ? ops : nullptr;
 }
@@ -62,25 +58,10 @@ bool knownAndAvailable(int id)
     return def && def->isAvailable();
 }
 
-// Refusals of the find requests by find type and window kind.
-enum class Request { Find, FindAll, Replace, ReplaceAll };
-
-bool refused(Request request, int findType, int kind)
+bool refused(WndFindRequest request, int findType, const MdiWindowBase *w)
 {
-    const bool table = kind == WND_SYMBOL || kind == WND_MONITOR;
-    if (findType == 2) {
-        if (table)
-            return true;
-        if (request == Request::Find && kind == WND_DATA_BLOCK)
-            return true;
-    }
-    if (findType == 3 && kind == WND_MONITOR)
-        return true;
-    if (kind == WND_BATCH_MONITOR)
-        return true;
-    if ((request == Request::Replace || request == Request::ReplaceAll) && kind == WND_CROSS)
-        return true;
-    return false;
+    const WndKindProvider *k = tv::wndkinds::provider(w->getWndType());
+    return k && k->refusesFind(request, findType);
 }
 
 } // namespace
@@ -130,7 +111,7 @@ void programWndManage::insertInstruction(int id)
     if (programTableView *view = ladderOf(w)) {
         if (knownAndAvailable(id))
             view->insertInstruction(id);
-    } else if (EditTargetOps *sfc = ofKind(w, {WND_SFC})) {
+    } else if (EditTargetOps *sfc = ofKind(w, WndChart)) {
         if (knownAndAvailable(id))
             sfc->insertInstruction(id);
     } else if (EditTargetOps *fb = ladderLanguageBlock(w)) {
@@ -147,7 +128,7 @@ void programWndManage::insterLeftVLine(bool addOrRemove)
             view->addLeftVLine();
         else
             view->removeLeftVLine();
-    } else if (EditTargetOps *ops = ofKind(w, {WND_SFC}) ? editOps(w) : ladderLanguageBlock(w)) {
+    } else if (EditTargetOps *ops = ofKind(w, WndChart) ? editOps(w) : ladderLanguageBlock(w)) {
         if (addOrRemove)
             ops->insertLeftVLine();
         else
@@ -160,26 +141,26 @@ void programWndManage::removeInstruction()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->deleteSelected();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SFC}) ? editOps(w) : ladderLanguageBlock(w))
+    else if (EditTargetOps *ops = ofKind(w, WndChart) ? editOps(w) : ladderLanguageBlock(w))
         ops->deleteSelection();
 }
 
 void programWndManage::onInsterSFCBlock(int id)
 {
-    if (EditTargetOps *sfc = ofKind(active(), {WND_SFC}))
+    if (EditTargetOps *sfc = ofKind(active(), WndChart))
         sfc->insertSfcBlock(id);
 }
 
 void programWndManage::onRemoveInstruction()
 {
-    if (EditTargetOps *sfc = ofKind(active(), {WND_SFC}))
+    if (EditTargetOps *sfc = ofKind(active(), WndChart))
         sfc->removeInstruction();
 }
 
 void programWndManage::setCodeMode(CODE_MODE mode)
 {
     MdiWindowBase *w = active();
-    if (!w || (w->getWndType() != WND_PROGRAM && w->getWndType() != WND_FUNCTION_BLOCK))
+    if (!tv::wndkinds::has(w, WndCodeModes))
         return;
     const project *p = project::instance();
     const QString name = p ? p->name() : QString();
@@ -204,8 +185,7 @@ void programWndManage::onActionEditDelSlot()
         view->deleteSelected();
     else if (programTextEdit *edit = listOf(w))
         edit->deleteCurrentLine();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops = ofKind(w, WndRowEditing | WndChart | WndNetworks))
         ops->deleteSelection();
 }
 
@@ -216,8 +196,7 @@ void programWndManage::onActionEditCutSlot()
         view->cut();
     else if (programTextEdit *edit = listOf(w))
         edit->cut();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops = ofKind(w, WndRowEditing | WndChart | WndNetworks))
         ops->cut();
 }
 
@@ -228,8 +207,7 @@ void programWndManage::onActionEditCopySlot()
         view->copy();
     else if (programTextEdit *edit = listOf(w))
         edit->copy();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops = ofKind(w, WndRowEditing | WndChart | WndNetworks))
         ops->copy();
 }
 
@@ -240,14 +218,13 @@ void programWndManage::onActionEditPasteSlot()
         view->paste();
     else if (programTextEdit *edit = listOf(w))
         edit->paste();
-    else if (EditTargetOps *ops =
-                 ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC, WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *ops = ofKind(w, WndRowEditing | WndChart | WndNetworks))
         ops->paste();
 }
 
 void programWndManage::onActionselectAllSlot()
 {
-    if (EditTargetOps *fb = ofKind(active(), {WND_FUNCTION_BLOCK}))
+    if (EditTargetOps *fb = ofKind(active(), WndNetworks))
         fb->selectAll();
 }
 
@@ -273,9 +250,8 @@ void programWndManage::onActionEditInsertRowSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->insertRow();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC})
-                                      ? editOps(w)
-                                      : ladderLanguageBlock(w))
+    else if (EditTargetOps *ops =
+                 ofKind(w, WndRowEditing | WndChart) ? editOps(w) : ladderLanguageBlock(w))
         ops->insertRow();
 }
 
@@ -293,9 +269,8 @@ void programWndManage::onActionEditDelRowSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->delRow();
-    else if (EditTargetOps *ops = ofKind(w, {WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC})
-                                      ? editOps(w)
-                                      : ladderLanguageBlock(w))
+    else if (EditTargetOps *ops =
+                 ofKind(w, WndRowEditing | WndChart) ? editOps(w) : ladderLanguageBlock(w))
         ops->deleteRow();
 }
 
@@ -313,7 +288,7 @@ void programWndManage::onActionEditAddNetworkSlot(bool isUp)
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->addNetwork(isUp);
-    else if (EditTargetOps *fb = ofKind(w, {WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *fb = ofKind(w, WndNetworks))
         fb->addNetwork(isUp);
 }
 
@@ -322,7 +297,7 @@ void programWndManage::onACtionEditDelNetworkSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->delNetwork();
-    else if (EditTargetOps *fb = ofKind(w, {WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *fb = ofKind(w, WndNetworks))
         fb->deleteNetwork();
 }
 
@@ -331,7 +306,7 @@ void programWndManage::onActionEdit2NetworkAnnotationSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->editNetworkNote();
-    else if (EditTargetOps *fb = ofKind(w, {WND_FUNCTION_BLOCK}))
+    else if (EditTargetOps *fb = ofKind(w, WndNetworks))
         fb->editNetworkNote();
 }
 
@@ -340,7 +315,7 @@ void programWndManage::onActionEdit2ComponentAnnotationSlot()
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->editComponentAnnotation();
-    else if (EditTargetOps *sfc = ofKind(w, {WND_SFC}))
+    else if (EditTargetOps *sfc = ofKind(w, WndChart))
         sfc->editElementNote();
 }
 
@@ -395,13 +370,14 @@ QList<MdiWindowBase *> programWndManage::searchTargets(MdiWindowBase *current) c
     for (MdiWindowBase *w : m_area->getWndList()) {
         if (w->getWndType() != kind)
             continue;
-        if (kind == WND_PROGRAM) {
-            ProgramWndOps *ops = programOps(w);
-            if (ops && ops->lockState() != 0)
-                continue;
-        } else if (kind == WND_FUNCTION_BLOCK) {
+        // Locked programs are left out; a function block tells through its editing.
+        if (tv::wndkinds::has(w, WndNetworks)) {
             EditTargetOps *ops = editOps(w);
             if (ops && ops->isLocked())
+                continue;
+        } else if (tv::wndkinds::has(w, WndCodeModes)) {
+            ProgramWndOps *ops = programOps(w);
+            if (ops && ops->lockState() != 0)
                 continue;
         }
         out << w;
@@ -414,7 +390,7 @@ void programWndManage::findStartSlot(QString text, bool &res)
     MdiWindowBase *w = active();
     if (!w)
         return;
-    if (refused(Request::Find, tv::currentFindOptions().findType, w->getWndType())) {
+    if (refused(WndFindRequest::Find, tv::currentFindOptions().findType, w)) {
         res = false;
         return;
     }
@@ -424,7 +400,7 @@ void programWndManage::findStartSlot(QString text, bool &res)
 void programWndManage::findAllStartSlot(QString text, QList<FIND_RESULT> &list)
 {
     MdiWindowBase *w = active();
-    if (!w || refused(Request::FindAll, tv::currentFindOptions().findType, w->getWndType()))
+    if (!w || refused(WndFindRequest::FindAll, tv::currentFindOptions().findType, w))
         return;
     for (MdiWindowBase *target : searchTargets(w))
         target->findAll(text, list);
@@ -435,7 +411,7 @@ void programWndManage::repalceStartSlot(QString findText, QString repalceText, b
     MdiWindowBase *w = active();
     if (!w)
         return;
-    if (refused(Request::Replace, tv::currentFindOptions().findType, w->getWndType())) {
+    if (refused(WndFindRequest::Replace, tv::currentFindOptions().findType, w)) {
         res = false;
         return;
     }
@@ -447,7 +423,7 @@ void programWndManage::repalceAllStartSlot(QString findText, QString repalceText
     MdiWindowBase *w = active();
     if (!w)
         return;
-    if (refused(Request::ReplaceAll, tv::currentFindOptions().findType, w->getWndType())) {
+    if (refused(WndFindRequest::ReplaceAll, tv::currentFindOptions().findType, w)) {
         res = false;
         return;
     }
@@ -462,7 +438,7 @@ void programWndManage::pasteInstructionList(QList<QStringList> &block)
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
         view->pasteInstructionList(block);
-    else if (EditTargetOps *ops = ofKind(w, {WND_FUNCTION_BLOCK, WND_SFC}))
+    else if (EditTargetOps *ops = ofKind(w, WndNetworks | WndChart))
         ops->pasteInstructionList(block);
 }
 
@@ -475,7 +451,7 @@ void programWndManage::collectInstructionUses(const QString &text, QStringList &
             view->collectInstructionUses(text, out);
         } else if (programTextEdit *edit = listOf(w)) {
             edit->collectInstructionUses(text, out);
-        } else if (EditTargetOps *sfc = ofKind(w, {WND_SFC})) {
+        } else if (EditTargetOps *sfc = ofKind(w, WndChart)) {
             sfc->collectInstructionUses(text, out);
         }
     }

@@ -1,0 +1,568 @@
+// The providers of the workspace's window kinds, and the area's lookups of the kinds
+// that have a single window.
+#include "wndkindprovider.h"
+
+#include "mdiwindowbase.h"
+#include "middlewin.h"
+#include "moduleslot.h"
+
+#include "globalstate.h"
+#include "plc.h"
+#include "project.h"
+#include "userinteraction.h"
+
+namespace {
+
+// The motion-control table, opened after the project's symbol tables on models that
+// have it.
+const QLatin1String kMotionEntry("#MotContSymbol");
+
+QString functionBlockName(const QString &name)
+{
+    return name.endsWith(QLatin1String("####FunctionBlock###")) ? name.chopped(20) : name;
+}
+
+// The first window of that kind in registry order.
+MdiWindowBase *firstOf(const MiddleWin &area, WND_TYPE kind)
+{
+    return area.findWnd(kind, QString());
+}
+
+// Windows whose go-to and search positions are rows and columns.
+class PositionedProvider : public WndKindProvider
+{
+public:
+    using WndKindProvider::WndKindProvider;
+    void gotoIndex(MdiWindowBase *w, int, int row, int column) const override
+    {
+        w->gotoPos(row, column);
+    }
+};
+
+// The last program or SFC window cannot close while the controller is monitored or
+// simulated.
+bool keepsLastProjectCode(MdiWindowBase *w)
+{
+    if (!isMonitoringOrSimulating())
+        return true;
+    int programs = 0;
+    if (QMdiArea *area = w->mdiArea()) {
+        for (QMdiSubWindow *s : area->subWindowList(QMdiArea::CreationOrder)) {
+            auto *base = qobject_cast<MdiWindowBase *>(s);
+            if (base && tv::wndkinds::has(base, WndProjectCode))
+                ++programs;
+        }
+    }
+    if (programs != 1)
+        return true;
+    tv::ui::warning(w, MdiWindowBase::tr("Warning"),
+                    MdiWindowBase::tr("Please stop Simulating or Monitoring first"),
+                    QMessageBox::Yes);
+    return false;
+}
+
+int lockStateAtOpen(const QString &name, const project &p)
+{
+    if (p.isPasswordLocked())
+        return 2;
+    QStringList names, states;
+    p.programNames(names);
+    p.programLockStates(states);
+    const int at = names.indexOf(name);
+    if (states.size() != names.size() || at < 0)
+        return 0;
+    bool ok = false;
+    return states.at(at).toInt(&ok, 10) == 1 && ok ? 1 : 0;
+}
+
+// Program and function-block windows: a code mode and a lock state.
+class CodeProvider : public PositionedProvider
+{
+public:
+    using PositionedProvider::PositionedProvider;
+    WndEditProfile editProfile() const override { return WndEditProfile::Program; }
+
+    void opened(MiddleWin &, MdiWindowBase *w, const QString &entry) const override
+    {
+        if (ProgramWndOps *ops = programOps(w))
+            if (const project *p = project::instance())
+                ops->setLockState(lockStateAtOpen(entry, *p));
+    }
+
+    bool mayShow(QWidget *parent, MdiWindowBase *w) const override
+    {
+        const int lock = lockState(w);
+        if (lock == 1)
+            tv::ui::information(parent, MiddleWin::tr("Tips"),
+                                MiddleWin::tr("This program is blocked"));
+        else if (lock == 2)
+            tv::ui::information(parent, MiddleWin::tr("Tips"),
+                                MiddleWin::tr("The project is encrypted"));
+        return lock == 0;
+    }
+
+    bool writeRegister(MdiWindowBase *w) const override
+    {
+        ProgramWndOps *ops = programOps(w);
+        if (!ops || ops->codeMode() != CODE_LD)
+            return false;
+        ops->writeRegister();
+        return true;
+    }
+};
+
+class ProgramProvider : public CodeProvider
+{
+public:
+    ProgramProvider()
+        : CodeProvider(WND_PROGRAM, WndCodeModes | WndProjectCode | WndStandaloneProgram |
+                                        WndMonitored | WndSimulated)
+    {}
+
+    QStringList projectEntries(const project &p) const override
+    {
+        QStringList names;
+        if (p.codeMode() != 2 && !controllerCapabilities().functionBlockPrograms)
+            p.programNames(names);
+        return names;
+    }
+
+    MdiWindowBase *openNew(MiddleWin &area, QString &name, int programType,
+                           QString &) const override
+    {
+        WndRequest request;
+        request.type = kind();
+        request.name = name;
+        request.programType = programType;
+        request.area = &area;
+        MdiWindowBase *w = create(request);
+        if (ProgramWndOps *ops = programOps(w))
+            ops->initNewWnd();
+        return w;
+    }
+
+    bool closeQuery(MdiWindowBase *w) const override { return keepsLastProjectCode(w); }
+
+    bool gotoHit(MiddleWin &area, MdiWindowBase *w, const FIND_RESULT &hit) const override
+    {
+        // The hit belongs to the other view of the program.
+        ProgramWndOps *ops = programOps(w);
+        if (ops && ops->codeMode() != hit.codeMode)
+            return false;
+        return CodeProvider::gotoHit(area, w, hit);
+    }
+
+    bool gotoConvertError(MiddleWin &area, MdiWindowBase *w, int row, int column,
+                          const QString &title) const override
+    {
+        if (w->getWndName() != title)
+            return false;
+        area.showWindow(kind(), title, 0);
+        if (row < 0)
+            return true;
+        if (ProgramWndOps *ops = programOps(w))
+            ops->gotoErrorPos(0, row, column);
+        return false;
+    }
+};
+
+class FunctionBlockProvider : public CodeProvider
+{
+public:
+    FunctionBlockProvider()
+        : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored)
+    {}
+
+    QStringList projectEntries(const project &p) const override
+    {
+        QStringList names;
+        if (p.codeMode() == 2 || !controllerCapabilities().functionBlockPrograms)
+            return names;
+        p.programNames(names);
+        names.removeAll(QStringLiteral("MAIN"));
+        names << QStringLiteral("MAIN");
+        return names;
+    }
+
+    // A function block is titled by its bare name, the name the project tree asks for.
+    QString windowName(const QString &entry) const override { return functionBlockName(entry); }
+
+    void gotoIndex(MdiWindowBase *w, int network, int row, int column) const override
+    {
+        if (ProgramWndOps *ops = programOps(w))
+            ops->gotoNetworkPos(network, row, column);
+    }
+
+    bool gotoHit(MiddleWin &area, MdiWindowBase *w, const FIND_RESULT &hit) const override
+    {
+        area.showWindow(kind(), hit.wndName, 0);
+        if (ProgramWndOps *ops = programOps(w))
+            ops->gotoNetworkPos(hit.network, hit.row, hit.column);
+        else
+            w->gotoPos(hit.row, hit.column);
+        return true;
+    }
+
+    // Titled RZ50_<block>_<network>.
+    bool gotoConvertError(MiddleWin &area, MdiWindowBase *w, int row, int column,
+                          const QString &title) const override
+    {
+        const int first = title.indexOf(QLatin1Char('_'));
+        const int last = title.lastIndexOf(QLatin1Char('_'));
+        if (!title.contains(QLatin1String("RZ50_")) ||
+            title.left(last) != QStringLiteral("RZ50_") + w->getWndName())
+            return false;
+        area.showWindow(kind(), title.mid(first + 1, last - first - 1), 0);
+        if (row < 0)
+            return true;
+        if (ProgramWndOps *ops = programOps(w))
+            ops->gotoErrorPos(title.mid(last + 1).toInt(), row, column);
+        return false;
+    }
+};
+
+// One window holds the whole chart; the names shown, renamed, removed and saved are
+// its blocks'.
+class SfcProvider : public PositionedProvider
+{
+public:
+    SfcProvider()
+        : PositionedProvider(WND_SFC, WndChart | WndProjectCode | WndMonitored | WndSimulated)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::Chart; }
+
+    QStringList projectEntries(const project &p) const override
+    {
+        return p.codeMode() == 2 ? QStringList{QStringLiteral("MAIN")} : QStringList();
+    }
+
+    void opened(MiddleWin &area, MdiWindowBase *w, const QString &) const override
+    {
+        followMonitorAddresses(area, w);
+    }
+
+    bool showItself(MiddleWin &area, const QString &name, int programType) const override
+    {
+        if (MdiWindowBase *chart = area.sfcWnd()) {
+            auto *ops = sfcOps(chart);
+            if (ops)
+                ops->showBlock(name);
+            emit area.sigMiddleWndChange(kind(), -1, chart->getWndName());
+            activateOrPresent(area, chart);
+            if (ops && ops->chartMode() == 2)
+                ops->toFirstCell();
+            return true;
+        }
+        WndRequest request;
+        request.type = kind();
+        request.name = name;
+        request.programType = programType;
+        request.area = &area;
+        MdiWindowBase *w = create(request);
+        if (!w)
+            return true;
+        w->initWnd();
+        presentNew(area, w);
+        emit area.sigMiddleWndChange(kind(), 2, name);
+        followMonitorAddresses(area, w);
+        if (SfcWndOps *ops = sfcOps(w))
+            ops->toFirstCell();
+        return true;
+    }
+
+    void renamed(MiddleWin &area, const QString &oldName, const QString &newName) const override
+    {
+        if (SfcWndOps *ops = sfcOps(area.sfcWnd()))
+            ops->renameBlock(oldName, newName);
+    }
+
+    bool remove(MiddleWin &area, const QString &name) const override
+    {
+        if (SfcWndOps *ops = sfcOps(area.sfcWnd()))
+            ops->removeBlock(name);
+        return true;
+    }
+
+    bool save(const MiddleWin &area, const QString &name, const QString &folder) const override
+    {
+        SfcWndOps *ops = sfcOps(area.sfcWnd());
+        return ops && ops->saveBlock(name, folder);
+    }
+
+    bool closeQuery(MdiWindowBase *w) const override { return keepsLastProjectCode(w); }
+
+    bool gotoConvertError(MiddleWin &, MdiWindowBase *w, int row, int column,
+                          const QString &title) const override
+    {
+        if (title.contains(QLatin1String("SFC_")) || title.contains(QLatin1String("SFCRIGHT_")))
+            if (SfcWndOps *sfc = sfcOps(w))
+                sfc->showErrorPos(row, column, title);
+        return false;
+    }
+
+    bool writeRegister(MdiWindowBase *w) const override
+    {
+        if (SfcWndOps *sfc = sfcOps(w))
+            sfc->writeRegister();
+        return true;
+    }
+
+private:
+    static void followMonitorAddresses(MiddleWin &area, MdiWindowBase *w)
+    {
+        if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
+            QObject::connect(w, SIGNAL(updateMonitorAddr()), &area, SLOT(updateSFCMonitor()),
+                             Qt::UniqueConnection);
+    }
+};
+
+class SymbolProvider : public PositionedProvider
+{
+public:
+    SymbolProvider()
+        : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::SymbolTable; }
+
+    QStringList projectEntries(const project &p) const override
+    {
+        QStringList names;
+        p.symbolTableNames(names);
+        if (controllerCapabilities().motionSymbolTable)
+            names << kMotionEntry;
+        return names;
+    }
+
+    QString windowName(const QString &entry) const override
+    {
+        return entry == kMotionEntry ? MiddleWin::tr("MotContSymbol") : entry;
+    }
+
+    void opened(MiddleWin &area, MdiWindowBase *w, const QString &entry) const override
+    {
+        if (entry == kMotionEntry)
+            motContSymbolWnd(area) = w;
+        else if (!firstSymbolWnd(area))
+            firstSymbolWnd(area) = w;
+    }
+
+    MdiWindowBase *openNew(MiddleWin &area, QString &name, int programType,
+                           QString &reported) const override
+    {
+        MdiWindowBase *w = PositionedProvider::openNew(area, name, programType, reported);
+        if (w && !firstSymbolWnd(area))
+            firstSymbolWnd(area) = w;
+        return w;
+    }
+
+    bool refusesFind(WndFindRequest, int findType) const override { return findType == 2; }
+};
+
+class MonitorProvider : public PositionedProvider
+{
+public:
+    MonitorProvider()
+        : PositionedProvider(WND_MONITOR,
+                             WndMonitored | WndSimulated | WndRowEditing | WndEditableOnline)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
+
+    QStringList projectEntries(const project &p) const override
+    {
+        QStringList names;
+        p.monitorTableNames(names);
+        return names;
+    }
+
+    bool refusesFind(WndFindRequest, int findType) const override
+    {
+        return findType == 2 || findType == 3;
+    }
+};
+
+// Each batch monitor is a new window under a numbered name, gone when its tab closes.
+class BatchMonitorProvider : public WndKindProvider
+{
+public:
+    BatchMonitorProvider()
+        : WndKindProvider(WND_BATCH_MONITOR, WndMonitored | WndSimulated | WndTransient)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::BatchMonitor; }
+
+    MdiWindowBase *openNew(MiddleWin &area, QString &name, int programType,
+                           QString &reported) const override
+    {
+        if (!makeUniqueName(area, name))
+            return nullptr;
+        reported = QStringLiteral("Batch Monitoring");
+        return WndKindProvider::openNew(area, name, programType, reported);
+    }
+
+    bool refusesFind(WndFindRequest, int) const override { return true; }
+
+private:
+    static bool makeUniqueName(const MiddleWin &area, QString &name)
+    {
+        for (int i = 1; i <= 64; ++i) {
+            const QString candidate = name + QLatin1Char('_') + QString::number(i);
+            bool taken = false;
+            for (const MdiWindowBase *w : area.getWndList())
+                if (w->getWndName() == candidate) {
+                    taken = true;
+                    break;
+                }
+            if (!taken) {
+                name = candidate;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The cross-reference table: one window, opened with the project, never made anew.
+class CrossProvider : public PositionedProvider
+{
+public:
+    CrossProvider()
+        : PositionedProvider(WND_CROSS, 0)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::CrossReference; }
+    QStringList projectEntries(const project &) const override { return {fixedTitle()}; }
+    QString fixedTitle() const override { return MiddleWin::tr("Cross Reference Table"); }
+
+    MdiWindowBase *openNew(MiddleWin &, QString &, int, QString &) const override
+    {
+        return nullptr;
+    }
+
+    void presentedAgain(MiddleWin &area, MdiWindowBase *w) const override
+    {
+        if (w->metaObject()->indexOfSignal("skipToProgramWnd(int,int,QString)") >= 0)
+            QObject::connect(w, SIGNAL(skipToProgramWnd(int, int, QString)), &area,
+                             SLOT(setConvertErrorPos(int, int, QString)), Qt::UniqueConnection);
+    }
+
+    bool refusesFind(WndFindRequest request, int) const override
+    {
+        return request == WndFindRequest::Replace || request == WndFindRequest::ReplaceAll;
+    }
+};
+
+// The data block: one window, opened with the project, saved as "Data Block" whatever
+// its translated title.
+class DataBlockProvider : public WndKindProvider
+{
+public:
+    DataBlockProvider()
+        : WndKindProvider(WND_DATA_BLOCK, WndRowEditing)
+    {}
+    WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
+    QStringList projectEntries(const project &) const override { return {fixedTitle()}; }
+    QString fixedTitle() const override { return MiddleWin::tr("Data Block"); }
+
+    MdiWindowBase *openNew(MiddleWin &, QString &, int, QString &) const override
+    {
+        return nullptr;
+    }
+
+    bool save(const MiddleWin &area, const QString &name, const QString &folder) const override
+    {
+        if (name == QLatin1String("Data Block"))
+            if (MdiWindowBase *w = area.dataBlockWnd())
+                return w->saveWnd(folder);
+        return WndKindProvider::save(area, name, folder);
+    }
+
+    bool refusesFind(WndFindRequest request, int findType) const override
+    {
+        return findType == 2 && request == WndFindRequest::Find;
+    }
+};
+
+class CamProvider : public WndKindProvider
+{
+public:
+    CamProvider()
+        : WndKindProvider(WND_CAM, WndCamTable)
+    {}
+
+    QStringList projectEntries(const project &p) const override
+    {
+        QStringList names;
+        p.camTableNames(names);
+        return names;
+    }
+};
+
+// The expansion-module window selects the slot the project tree asked for.
+class ExtensionProvider : public WndKindProvider
+{
+public:
+    ExtensionProvider()
+        : WndKindProvider(WND_EXTENSION, 0)
+    {}
+
+    void aboutToShow(MiddleWin &, MdiWindowBase *w) const override
+    {
+        const int slot = getExtensionSlotFromEnv(QLatin1String(kExtensionSlotVariable));
+        if (slot == -1)
+            return;
+        qputenv(kExtensionSlotVariable, QByteArray());
+        if (w->widget())
+            QMetaObject::invokeMethod(w->widget(), "setCurrentSlot", Q_ARG(int, slot));
+    }
+};
+
+class BoardProvider : public WndKindProvider
+{
+public:
+    BoardProvider()
+        : WndKindProvider(WND_BOARD, 0)
+    {}
+};
+
+} // namespace
+
+void registerStandardWndKinds()
+{
+    // The order is the order of the windows opened at project show.
+    tv::wndkinds::add(std::make_unique<CrossProvider>());
+    tv::wndkinds::add(std::make_unique<DataBlockProvider>());
+    tv::wndkinds::add(std::make_unique<SymbolProvider>());
+    tv::wndkinds::add(std::make_unique<SfcProvider>());
+    tv::wndkinds::add(std::make_unique<ProgramProvider>());
+    tv::wndkinds::add(std::make_unique<FunctionBlockProvider>());
+    tv::wndkinds::add(std::make_unique<MonitorProvider>());
+    tv::wndkinds::add(std::make_unique<CamProvider>());
+    tv::wndkinds::add(std::make_unique<BatchMonitorProvider>());
+    tv::wndkinds::add(std::make_unique<ExtensionProvider>());
+    tv::wndkinds::add(std::make_unique<BoardProvider>());
+}
+
+WND_TYPE tv::wndkinds::programKind()
+{
+    return controllerCapabilities().functionBlockPrograms ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+}
+
+// ---- the area's single windows
+
+MdiWindowBase *MiddleWin::getCrossWnd() const
+{
+    return firstOf(*this, WND_CROSS);
+}
+
+MdiWindowBase *MiddleWin::sfcWnd() const
+{
+    return firstOf(*this, WND_SFC);
+}
+
+MdiWindowBase *MiddleWin::dataBlockWnd() const
+{
+    return firstOf(*this, WND_DATA_BLOCK);
+}
+
+MdiWindowBase *MiddleWin::getFirstSymbolWnd() const
+{
+    return firstOf(*this, WND_SYMBOL);
+}
