@@ -209,8 +209,9 @@ bool floatArray(Context &c, const QString &text)
     for (const QString &raw : values) {
         const QString v = raw.simplified();
         bool ok = false;
-        const double d = v.mid(1).toDouble(&ok);
-        if (!v.startsWith(QLatin1Char('E')) || !ok || qIsNaN(d) || !floatInRange(d))
+        const double d = tv::operand::floatValue(v, &ok);
+        if (tv::operand::constantKind(v) != tv::operand::Constant::Float || !ok || qIsNaN(d) ||
+            !floatInRange(d))
             return c.fail(0);
     }
     return true;

@@ -193,8 +193,9 @@ bool parseConstantOperand(QString &operand, int width, void *out)
 
 bool parseFloatOperand(QString &operand, int width, float &out)
 {
-    if (width != 4 || !operand.startsWith(QLatin1Char('E')))
+    if (width != 4 || tv::operand::constantKind(operand) != tv::operand::Constant::Float)
         return false;
+    // QString's float conversion: a value beyond float's range is refused, not rounded.
     bool ok = false;
     out = operand.mid(1).toFloat(&ok);
     return ok;

@@ -144,6 +144,10 @@ private slots:
         QCOMPARE(f, -1.0f);
         e = QStringLiteral("K1");
         QVERIFY(!parseFloatOperand(e, 4, f));
+        e = QStringLiteral("E1e39"); // beyond float's range
+        QVERIFY(!parseFloatOperand(e, 4, f));
+        e = QStringLiteral("e1.5"); // upper case only
+        QVERIFY(!parseFloatOperand(e, 4, f));
     }
 
     void values()
