@@ -6,7 +6,7 @@
 set(TV_LAYER_TABLE
   # 0 Foundations: data root, seam and global state interfaces, workbooks, files, links
   tvcommon:0 tvglobalstate:0 tvelementfile:0 tvethercat:0 tvcommtype:0 tvprogcommon:0
-  tvworkbooks:0 tvresources:0
+  tvworkbooks:0 tvresources:0 tvvocabulary:0
   # 0 Stand-alone deliverables: protocol library, structured-text compiler
   vl408core:alone VL408:alone tvcccore:alone tvcc:alone
   # 1 Data: data center, project, controller model object

@@ -5,6 +5,7 @@
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "operandrules.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -348,7 +349,8 @@ QString instructionBaseClass::getSuggestedOperand(int i) const
     if (!current.contains(QLatin1Char('?')) || !m_operandValid.value(i - 1, false))
         return current;
     const QString p = m_operands.at(i - 1);
-    if (p.startsWith(QLatin1Char('E')) || p.startsWith(QLatin1Char('K')))
+    const tv::operand::Constant constant = tv::operand::constantKind(p);
+    if (constant == tv::operand::Constant::Float || constant == tv::operand::Constant::Decimal)
         return current;
     QString letters;
     qint64 number;
@@ -357,7 +359,7 @@ QString instructionBaseClass::getSuggestedOperand(int i) const
         number = numberOr0(p.mid(2), 10);
     } else if (p.startsWith(QLatin1Char('X')) || p.startsWith(QLatin1Char('Y'))) {
         letters = p.left(1);
-        number = numberOr0(p.mid(1), 8);
+        number = numberOr0(p.mid(1), tv::operand::deviceRadix(letters));
     } else {
         letters = p.left(1);
         number = numberOr0(p.mid(1), 10);
@@ -366,10 +368,8 @@ QString instructionBaseClass::getSuggestedOperand(int i) const
     const int kCur = m_definition ? m_definition->operandKind(i) : 0;
     if (kPrev == kCur && (kPrev & 4))
         return letters + QString::number(number + 2);
-    if (kPrev == kCur) {
-        const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
-        return letters + QString::number(number + 1, octal ? 8 : 10);
-    }
+    if (kPrev == kCur)
+        return letters + QString::number(number + 1, tv::operand::deviceRadix(letters));
     return (kCur == 1 ? QStringLiteral("M") : QStringLiteral("D")) + QString::number(number);
 }
 
@@ -469,16 +469,14 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
         return false;
     QString group;
     QString body = text;
-    const bool bitGroup = text.startsWith(QLatin1Char('K')) && text.size() >= 3 &&
-                          (text.contains(QLatin1Char('S')) || text.contains(QLatin1Char('M')) ||
-                           text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')));
+    const bool bitGroup = text.size() >= 3 && tv::operand::isBitGroup(text);
     if (bitGroup) {
-        const int digit = text.at(1).digitValue();
-        if (digit < 1 || digit > 8 || (kindMask != 2 && kindMask != 4) ||
-            (kindMask == 2 && digit > 4))
+        const tv::operand::DigitGroup g = tv::operand::splitDigitGroup(text);
+        if (g.digit < 1 || g.digit > 8 || (kindMask != 2 && kindMask != 4) ||
+            (kindMask == 2 && g.digit > 4))
             return false;
-        group = text.left(2);
-        body = text.mid(2);
+        group = g.prefix;
+        body = g.body;
     }
     QString letters = body.left(2).toUpper();
     QString rest = body.mid(2);
@@ -493,8 +491,8 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
             kind = 1;
         if (letters == QLatin1String("S") || letters == QLatin1String("M") ||
             letters == QLatin1String("X") || letters == QLatin1String("Y")) {
-            const bool octal = letters == QLatin1String("X") || letters == QLatin1String("Y");
-            entry = opcheck::findAt(letters, kind, numberOr0(rest, octal ? 8 : 10));
+            entry =
+                opcheck::findAt(letters, kind, numberOr0(rest, tv::operand::deviceRadix(letters)));
         } else {
             entry = opcheck::find(letters, kind);
         }

@@ -4,6 +4,7 @@
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "operandrules.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -52,7 +53,7 @@ bool insModule::checkZrstLine(const QStringList &tokens, int *errorCode) const
     if (tokens.size() != 3)
         return setCode(errorCode, 6);
     for (int i = 1; i <= 2; ++i) {
-        if (tokens.at(i).left(1).toUpper() == QLatin1String("K"))
+        if (tv::operand::isKForm(tokens.at(i).left(1).toUpper()))
             return setCode(errorCode, 18);
     }
     return true;
@@ -67,29 +68,24 @@ bool insModule::checkPrunLine(QString &line, const QStringList &tokens, int *err
     const int maxDigit = m.startsWith(QLatin1Char('D')) ? 8 : 4;
     for (int pos = 0; pos < 2; ++pos) {
         const QString op = tokens.at(pos + 1);
-        const int n = op.size() > 1 ? op.at(1).digitValue() : -1;
-        const QString third = op.mid(2, 1);
+        const tv::operand::DigitGroup g = tv::operand::splitDigitGroup(op);
+        const int n = g.digit;
+        const QString third = g.body.left(1);
         const bool deviceOk = pos == 0
                                   ? (third == QLatin1String("X") || third == QLatin1String("M"))
                                   : (third == QLatin1String("Y") || third == QLatin1String("M"));
-        if (!op.startsWith(QLatin1Char('K')) || n < 1 || n > maxDigit || op.size() <= 3 ||
-            !deviceOk)
+        if (!tv::operand::isKForm(op) || n < 1 || n > maxDigit || op.size() <= 3 || !deviceOk)
             return setCode(errorCode, 7, errorPos, pos);
     }
     QStringList normal;
     for (int pos = 0; pos < 2; ++pos) {
-        const QString op = tokens.at(pos + 1);
-        QString form = op.left(2);
-        QString body = op.mid(2);
-        QString suffix;
-        const int v = body.indexOf(QRegExp(QStringLiteral("[VZ]")));
-        if (v >= 0) {
-            suffix = body.mid(v);
-            body = body.left(v);
-        }
-        const QString letter = body.left(1);
+        const tv::operand::DigitGroup g = tv::operand::splitDigitGroup(tokens.at(pos + 1));
+        QString form = g.prefix;
+        QString body = g.body;
+        const QString suffix = tv::operand::takeIndexSuffix(body, 0);
+        const QString letter = body.left(1); // X, Y or M, as checked above
         bool ok = false;
-        const qint64 number = body.mid(1).toLongLong(&ok, letter == QLatin1String("M") ? 10 : 8);
+        const qint64 number = body.mid(1).toLongLong(&ok, tv::operand::deviceRadix(letter));
         if (!ok)
             return setCode(errorCode, 10, errorPos, pos);
         registerOfPLC *entry = number <= std::numeric_limits<int>::max()

@@ -1,6 +1,7 @@
 #include "operandaddr.h"
 
 #include "instructiondefinition.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -94,18 +95,10 @@ bool resolve(const QString &text, int k, int typeCode, int operandIndex, Operand
     lexOperand(text, names, numbers);
     if (names.isEmpty() || numbers.isEmpty())
         return false;
-    const bool indexed = [&] {
-        for (int p = 1; p < text.size(); ++p) {
-            if (text.at(p) == QLatin1Char('V') || text.at(p) == QLatin1Char('Z'))
-                return true;
-        }
-        return false;
-    }();
+    const bool indexed = tv::operand::indexStart(text) >= 0;
 
-    if (text.startsWith(QLatin1Char('K'))) {
-        const bool bitGroup = text.contains(QLatin1Char('X')) || text.contains(QLatin1Char('Y')) ||
-                              text.contains(QLatin1Char('M')) || text.contains(QLatin1Char('S'));
-        if (bitGroup) {
+    if (tv::operand::isKForm(text)) {
+        if (tv::operand::isBitGroup(text)) {
             if (names.size() < 2 || numbers.size() < 2)
                 return false;
             const QString digit = numbers.at(0);

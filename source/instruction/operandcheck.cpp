@@ -3,6 +3,7 @@
 
 #include "globalstate.h"
 #include "operandrules.h"
+#include "operandtext.h"
 
 using opcheck::Context;
 using opcheck::Style;
@@ -79,8 +80,7 @@ bool instructionDefinition::checkOperands(const QStringList &operands, int index
 
     // Instructions with rules of their own.
     const QString m = m_mnemonic;
-    if ((m == QLatin1String("ZRST") || m == QLatin1String("ZRSTP")) &&
-        t.startsWith(QLatin1Char('K')))
+    if ((m == QLatin1String("ZRST") || m == QLatin1String("ZRSTP")) && tv::operand::isKForm(t))
         return false;
     if (m == QLatin1String("CALL") || m == QLatin1String("CALLP")) {
         if (!checkCallOperand(index, t))

@@ -1,6 +1,7 @@
 #include "operandrules.h"
 
 #include "instructiondefinition.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -146,8 +147,7 @@ registerOfPLC *deviceEntry(Context &c, const QString &d, bool indexed, QString &
                 kind = 4;
         }
         if (isOneOf(name, {"S", "M", "X", "Y"})) {
-            const bool octal = isOneOf(name, {"X", "Y"});
-            entry = findAt(name, kind, numberOr0(number, octal ? 8 : 10));
+            entry = findAt(name, kind, numberOr0(number, tv::operand::deviceRadix(name)));
         } else {
             entry = find(name, kind);
         }
@@ -209,8 +209,9 @@ bool floatArray(Context &c, const QString &text)
     for (const QString &raw : values) {
         const QString v = raw.simplified();
         bool ok = false;
-        const double d = v.mid(1).toDouble(&ok);
-        if (!v.startsWith(QLatin1Char('E')) || !ok || qIsNaN(d) || !floatInRange(d))
+        const double d = tv::operand::floatValue(v, &ok);
+        if (tv::operand::constantKind(v) != tv::operand::Constant::Float || !ok || qIsNaN(d) ||
+            !floatInRange(d))
             return c.fail(0);
     }
     return true;
@@ -256,31 +257,20 @@ int indexStart(const QString &text, const QRegExp &pattern)
 
 bool isBitGroup(const QString &text)
 {
-    if (!text.startsWith(QLatin1Char('K')))
-        return false;
-    for (QChar ch : {QLatin1Char('X'), QLatin1Char('Y'), QLatin1Char('M'), QLatin1Char('S')}) {
-        if (text.contains(ch))
-            return true;
-    }
-    return false;
+    return tv::operand::isBitGroup(text);
 }
 
 bool isWordGroup(const QString &text)
 {
-    if (!text.startsWith(QLatin1Char('K')) || isBitGroup(text))
-        return false;
-    for (QChar ch : {QLatin1Char('D'), QLatin1Char('C'), QLatin1Char('T'), QLatin1Char('R')}) {
-        if (text.contains(ch))
-            return true;
-    }
-    return false;
+    return tv::operand::isWordGroup(text);
 }
 
 bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
 {
     if (c.kind == 1 || text.size() < 2)
         return c.fail(7);
-    const int n = text.at(1).digitValue();
+    const tv::operand::DigitGroup group = tv::operand::splitDigitGroup(text);
+    const int n = group.digit;
     if (n < 1 || n > 8 || (c.kind == 2 && n > 4))
         return c.fail(7);
     const int dataType = c.def ? c.def->operandType(c.k) : 0;
@@ -289,8 +279,8 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
     if (!c.line() && c.def && c.def->operandHelp(c.k).startsWith(QLatin1Char('D')) &&
         text.contains(QLatin1Char('X')))
         return c.fail(0); // input relays cannot be a destination
-    QString body = text.mid(2);
-    QString normal = text.left(2);
+    QString body = group.body;
+    QString normal = group.prefix;
     if (body.startsWith(QLatin1Char('V')) || body.startsWith(QLatin1Char('Z')))
         return c.fail(14);
     const int p = indexStart(body, pattern);
@@ -303,8 +293,7 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
         name = device.left(1);
         number = device.mid(1);
         if (isOneOf(name, {"S", "M", "X", "Y"})) {
-            const bool octal = isOneOf(name, {"X", "Y"});
-            entry = findAt(name, 1, numberOr0(number, octal ? 8 : 10));
+            entry = findAt(name, 1, numberOr0(number, tv::operand::deviceRadix(name)));
         } else {
             entry = find(name, 1);
         }

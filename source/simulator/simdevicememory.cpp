@@ -1,5 +1,6 @@
 #include "simdevicememory.h"
 
+#include "operandtext.h"
 #include "simerrors.h"
 
 #include <QThread>
@@ -454,8 +455,7 @@ bool readSoftComponent(const QString &letter, int index, int count, void *buffer
 
 bool writeSoftComponent(QString &letter, int index, int count, const void *buffer)
 {
-    if (letter.startsWith(QLatin1Char('K')))
-        letter.remove(0, 2);
+    letter = tv::operand::withoutGroupPrefix(letter);
     return writeArea(areaOfLetter(letter), index, count, buffer);
 }
 

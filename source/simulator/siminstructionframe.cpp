@@ -1,5 +1,7 @@
 #include "siminstructionframe.h"
 
+#include "operandtext.h"
+
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -124,21 +126,7 @@ int numberOrZero(const QString &text)
 // A K-digit group names bits: K followed by a digit and one of the device letters.
 bool isDigitGroup(const QString &text)
 {
-    if (!text.startsWith(QLatin1Char('K')))
-        return false;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 'X':
-        case 'Y':
-        case 'S':
-        case 'M':
-        case 'D':
-        case 'C':
-        case 'T': return true;
-        default: break;
-        }
-    }
-    return false;
+    return tv::operand::hasGroupLetter(text, tv::operand::SimulatedGroupLetters);
 }
 
 IndexRef indexFrom(const QString &suffix, bool wide)
@@ -224,19 +212,14 @@ bool SimLineOperands::Slot::resolveConstant(const QString &text, int width)
 {
     if (isDigitGroup(text))
         return false;
-    if (!text.startsWith(QLatin1Char('K')) && !text.startsWith(QLatin1Char('H')))
+    const tv::operand::Constant constantKind = tv::operand::constantKind(text);
+    if (constantKind != tv::operand::Constant::Decimal &&
+        constantKind != tv::operand::Constant::Hex)
         return false;
     // Recognised by the constant service on the text without its index suffix; the
     // index register is added at each use.
     QString base = text;
-    QString suffix;
-    for (int p = 0; p < base.size(); ++p) {
-        if (base.at(p) == QLatin1Char('V') || base.at(p) == QLatin1Char('Z')) {
-            suffix = base.mid(p);
-            base.truncate(p);
-            break;
-        }
-    }
+    const QString suffix = tv::operand::takeIndexSuffix(base, 0);
     unsigned char b[4] = {0, 0, 0, 0};
     if (!parseConstantOperand(base, width, b))
         return false;
@@ -260,19 +243,11 @@ bool SimLineOperands::Slot::resolveAddress(const QString &text, int width)
     QString t = text;
     int groupBits = -1;
     if (isDigitGroup(t)) {
-        const int d = t.size() > 1 ? t.at(1).digitValue() : 0;
-        groupBits = 4 * (d < 0 ? 0 : d);
-        t.remove(0, 2);
+        groupBits = 4 * qMax(0, tv::operand::groupDigit(t));
+        t = tv::operand::withoutGroupPrefix(t);
         width = 1;
     }
-    QString suffix;
-    for (int p = 1; p < t.size(); ++p) {
-        if (t.at(p) == QLatin1Char('V') || t.at(p) == QLatin1Char('Z')) {
-            suffix = t.mid(p);
-            t.truncate(p);
-            break;
-        }
-    }
+    const QString suffix = tv::operand::takeIndexSuffix(t);
     QString l;
     int n = 0;
     int count = 0;

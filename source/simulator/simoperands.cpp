@@ -1,5 +1,6 @@
 #include "simoperands.h"
 
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -40,18 +41,7 @@ int decimalOrZero(const QString &text)
 }
 
 // Cuts the index suffix (from the first V or Z, when that is not the first character).
-QString takeIndexSuffix(QString &text)
-{
-    for (int p = 1; p < text.size(); ++p) {
-        const QChar c = text.at(p);
-        if (c == QLatin1Char('V') || c == QLatin1Char('Z')) {
-            const QString suffix = text.mid(p);
-            text.truncate(p);
-            return suffix;
-        }
-    }
-    return QString();
-}
+using tv::operand::takeIndexSuffix;
 
 // The value of an index register: 16-bit signed, or 32-bit when asked; 0 when the
 // register cannot be read (its own read reports the fault).
@@ -71,31 +61,15 @@ int indexValueOf(const QString &suffix, int words, bool as32)
                       as32);
 }
 
+// The simulator runs bit groups and word groups (K4D0) alike.
 bool kDigitGroup(const QString &text)
 {
-    if (!text.startsWith(QLatin1Char('K')))
-        return false;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 'X':
-        case 'Y':
-        case 'S':
-        case 'M':
-        case 'D':
-        case 'C':
-        case 'T': return true;
-        default: break;
-        }
-    }
-    return false;
+    return tv::operand::hasGroupLetter(text, tv::operand::SimulatedGroupLetters);
 }
 
 int digitAfterK(const QString &text)
 {
-    if (text.size() < 2)
-        return 0;
-    const int d = text.at(1).digitValue();
-    return d < 0 ? 0 : d;
+    return qMax(0, tv::operand::groupDigit(text));
 }
 
 void storeInt32(void *out, std::int32_t v)
@@ -187,27 +161,24 @@ bool parseConstantOperand(QString &operand, int width, void *out)
 {
     if (kDigitGroup(operand))
         return false;
-    const bool decimal = operand.startsWith(QLatin1Char('K'));
-    if (!decimal && !operand.startsWith(QLatin1Char('H')))
+    const tv::operand::Constant kind = tv::operand::constantKind(operand);
+    const bool decimal = kind == tv::operand::Constant::Decimal;
+    if (!decimal && kind != tv::operand::Constant::Hex)
         return false;
-    QString index;
-    int p = -1;
-    for (int i = 0; i < operand.size() && p < 0; ++i) {
-        if (operand.at(i) == QLatin1Char('V') || operand.at(i) == QLatin1Char('Z'))
-            p = i;
-    }
-    if (p >= 0) {
-        index = operand.mid(p);
-        operand.truncate(p);
-    }
+    const QString index = tv::operand::takeIndexSuffix(operand, 0);
+    // K takes what fits an int, H what fits 32 bits; anything else reads as 0.
     bool ok = false;
     std::int32_t value = 0;
-    if (decimal)
-        value = operand.mid(1).toInt(&ok, 10);
-    else
-        value = std::int32_t(operand.mid(1).toUInt(&ok, 16));
-    if (!ok)
-        value = 0;
+    if (decimal) {
+        const qint64 v = tv::operand::decimalValue(operand, &ok);
+        ok = ok && v >= std::numeric_limits<std::int32_t>::min() &&
+             v <= std::numeric_limits<std::int32_t>::max();
+        value = ok ? std::int32_t(v) : 0;
+    } else {
+        const quint64 v = tv::operand::hexValue(operand, &ok);
+        ok = ok && v <= std::numeric_limits<std::uint32_t>::max();
+        value = ok ? std::int32_t(std::uint32_t(v)) : 0;
+    }
     if (!index.isEmpty()) {
         const int words = width == 4 ? 2 : 1;
         const int iv = indexValueOf(index, words, width == 4);
@@ -222,8 +193,9 @@ bool parseConstantOperand(QString &operand, int width, void *out)
 
 bool parseFloatOperand(QString &operand, int width, float &out)
 {
-    if (width != 4 || !operand.startsWith(QLatin1Char('E')))
+    if (width != 4 || tv::operand::constantKind(operand) != tv::operand::Constant::Float)
         return false;
+    // QString's float conversion: a value beyond float's range is refused, not rounded.
     bool ok = false;
     out = operand.mid(1).toFloat(&ok);
     return ok;
@@ -261,7 +233,7 @@ bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out
 {
     const int callerWidth = width;
     bool group = false;
-    if (operand.startsWith(QLatin1Char('K'))) {
+    if (tv::operand::isKForm(operand)) {
         count = 4 * digitAfterK(operand);
         width = 1;
         operand.remove(0, 2);

@@ -1,6 +1,7 @@
 // Rotation and shift: rotations with and without the carry SM8022, arithmetic shifts of
 // one word, bit and word shift registers over device blocks, and a first-in-first-out
 // table in word devices.
+#include "operandtext.h"
 #include "siminstructionframe.h"
 #include "simfamilies.h"
 
@@ -34,9 +35,9 @@ std::int64_t countValue(SimLineOperands &o, int i)
 bool destinationRotates(SimLineOperands &o, int width)
 {
     const QString &d = o.text(0);
-    if (!d.startsWith(QLatin1Char('K')))
+    if (!tv::operand::isKForm(d))
         return true;
-    return d.startsWith(width == 16 ? QLatin1String("K4") : QLatin1String("K8"));
+    return tv::operand::startsGroupOf(d, width == 16 ? 4 : 8);
 }
 
 SlotMode wordMode(int width)

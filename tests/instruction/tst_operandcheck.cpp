@@ -3,6 +3,7 @@
 // words, floats, strings, the special instructions, error codes and positions.
 #include "elementkinds.h"
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "modelfixture.h"
 #include "testregistry.h"
@@ -193,6 +194,44 @@ private slots:
         QVERIFY(!insModule::instance()->checkInstructionText(line, nullptr, nullptr));
         int code = 21;
         QVERIFY(insModule::instance()->checkInstructionText(line, &code, nullptr));
+    }
+
+    // The device operands of function-block parameters: bit groups only for WORD (up
+    // to K4) and DWORD (up to K8) parameters, X and Y in octal, the group kept in front.
+    void deviceOperand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kindMask");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("normal");
+        QTest::newRow("K4M0 word") << "K4M0" << 2 << true << "K4M0";
+        QTest::newRow("K8M0 dword") << "K8M0" << 4 << true << "K8M0";
+        QTest::newRow("K8M0 word: too wide") << "K8M0" << 2 << false << "K8M0";
+        QTest::newRow("K4M0 bit parameter") << "K4M0" << 1 << false << "K4M0";
+        QTest::newRow("K0M0") << "K0M0" << 2 << false << "K0M0";
+        QTest::newRow("K9M0") << "K9M0" << 4 << false << "K9M0";
+        QTest::newRow("K2X17 octal") << "K2X17" << 2 << true << "K2X17";
+        QTest::newRow("K2X8 not octal") << "K2X8" << 2 << false << "K2X8";
+        QTest::newRow("K4Y010 normalised") << "K4Y010" << 2 << true << "K4Y10";
+        QTest::newRow("K4S0") << "K4S0" << 2 << true << "K4S0";
+        QTest::newRow("K4M: no number") << "K4M" << 2 << false << "K4M";
+        QTest::newRow("KM: too short for a group") << "KM" << 2 << false << "KM";
+        QTest::newRow("K4D0: no bit group, no device") << "K4D0" << 2 << false << "K4D0";
+        QTest::newRow("K100: the table's K row takes it") << "K100" << 2 << true << "K100";
+        QTest::newRow("x17 lower case") << "x17" << 1 << true << "X17";
+        QTest::newRow("D0 word") << "D0" << 2 << true << "D0";
+        QTest::newRow("SM8000 bit") << "SM8000" << 1 << true << "SM8000";
+    }
+    void deviceOperand()
+    {
+        QVERIFY(tvtest::loadShippedModel("RZ50"));
+        QFETCH(QString, text);
+        QFETCH(int, kindMask);
+        QFETCH(bool, valid);
+        QFETCH(QString, normal);
+        QString t = text;
+        QCOMPARE(instructionBaseClass::checkDeviceOperand(t, kindMask), valid);
+        QCOMPARE(t, normal);
     }
 
     void elementCheck_data()

@@ -104,6 +104,15 @@ private slots:
         QTest::newRow("not a number") << "H0G" << 2 << 0 << false << 0;
         QTest::newRow("K4M0 group") << "K4M0" << 2 << 0 << false << -999;
         QTest::newRow("device") << "D0" << 2 << 0 << false << -999;
+        // K takes what fits an int and H what fits 32 bits; beyond, 0 and a refusal.
+        QTest::newRow("K2147483647") << "K2147483647" << 4 << 0 << true << 2147483647;
+        QTest::newRow("K2147483648") << "K2147483648" << 4 << 0 << false << 0;
+        QTest::newRow("K-2147483648") << "K-2147483648" << 4 << 0 << true << int(0x80000000u);
+        QTest::newRow("H100000000") << "H100000000" << 4 << 0 << false << 0;
+        QTest::newRow("K4D0 word group") << "K4D0" << 2 << 0 << false << -999;
+        QTest::newRow("K4R0 is read as a constant") << "K4R0" << 2 << 0 << false << 0;
+        QTest::newRow("K alone") << "K" << 2 << 0 << false << 0;
+        QTest::newRow("index from the K on: KZ0") << "KZ0" << 2 << 0 << false << 0;
     }
     void constants()
     {
@@ -134,6 +143,10 @@ private slots:
         QVERIFY(!parseFloatOperand(e, 2, f));
         QCOMPARE(f, -1.0f);
         e = QStringLiteral("K1");
+        QVERIFY(!parseFloatOperand(e, 4, f));
+        e = QStringLiteral("E1e39"); // beyond float's range
+        QVERIFY(!parseFloatOperand(e, 4, f));
+        e = QStringLiteral("e1.5"); // upper case only
         QVERIFY(!parseFloatOperand(e, 4, f));
     }
 

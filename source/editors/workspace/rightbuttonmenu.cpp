@@ -8,6 +8,7 @@
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
 #include "userinteraction.h"
+#include "wndtype.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -45,7 +46,7 @@ rightButtonMenu::rightButtonMenu(QObject *parent)
 
 int rightButtonMenu::programWndKind() const
 {
-    return isRZ50Series() ? 8 : 0;
+    return isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
 }
 
 QString rightButtonMenu::itemText() const
@@ -288,11 +289,11 @@ void rightButtonMenu::removeElementFile(const QString &name, int wndType)
 {
     QString suffix;
     switch (wndType) {
-    case 2: suffix = QStringLiteral(".mnt"); break;
-    case 0:
-    case 8: suffix = QStringLiteral(".pgm"); break;
-    case 1: suffix = QStringLiteral(".smb"); break;
-    case 7: suffix = QStringLiteral(".cam"); break;
+    case WND_MONITOR: suffix = QStringLiteral(".mnt"); break;
+    case WND_PROGRAM:
+    case WND_FUNCTION_BLOCK: suffix = QStringLiteral(".pgm"); break;
+    case WND_SYMBOL: suffix = QStringLiteral(".smb"); break;
+    case WND_CAM: suffix = QStringLiteral(".cam"); break;
     default: return;
     }
     const project *p = project::instance();
@@ -505,15 +506,15 @@ void rightButtonMenu::insertTable(int wndType)
     int most = 10;
     const char *limitText = nullptr;
     switch (wndType) {
-    case 2:
+    case WND_MONITOR:
         tables = m_model->monitorTableItems();
         limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of component monitoring tables");
         break;
-    case 1:
+    case WND_SYMBOL:
         tables = m_model->symbolTableItems();
         limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of symbol tables");
         break;
-    case 7:
+    case WND_CAM:
         tables = m_model->camTableItems();
         most = isRZ60() ? 16 : 8;
         limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of CAM tables");
@@ -526,7 +527,7 @@ void rightButtonMenu::insertTable(int wndType)
         return;
     }
     QString name;
-    if (wndType == 7) {
+    if (wndType == WND_CAM) {
         // The lowest sequence number no table's name ends with, and the lowest CAM
         // number no table carries.
         QStringList used;
@@ -561,11 +562,12 @@ void rightButtonMenu::insertTable(int wndType)
                 i = -1;
             }
         }
-        const QString word = wndType == 2 ? menuTr(QT_TRANSLATE_NOOP("QObject", "MonitorTable"))
-                                          : menuTr(QT_TRANSLATE_NOOP("QObject", "SymbolTable"));
+        const QString word = wndType == WND_MONITOR
+                                 ? menuTr(QT_TRANSLATE_NOOP("QObject", "MonitorTable"))
+                                 : menuTr(QT_TRANSLATE_NOOP("QObject", "SymbolTable"));
         name = QStringLiteral("%1_%2").arg(word).arg(j);
-        const bool added = wndType == 2 ? m_model->addMonitorTableItem(name)
-                                        : m_model->insertSymbolTableItem(name);
+        const bool added = wndType == WND_MONITOR ? m_model->addMonitorTableItem(name)
+                                                  : m_model->insertSymbolTableItem(name);
         if (!added)
             return;
     }
@@ -575,24 +577,24 @@ void rightButtonMenu::insertTable(int wndType)
 
 void rightButtonMenu::insertMonitorTable()
 {
-    insertTable(2);
+    insertTable(WND_MONITOR);
 }
 
 void rightButtonMenu::insertSymbolTable()
 {
-    insertTable(1);
+    insertTable(WND_SYMBOL);
 }
 
 void rightButtonMenu::insertCAMTable()
 {
-    insertTable(7);
+    insertTable(WND_CAM);
 }
 
 void rightButtonMenu::removeTable(int wndType)
 {
     if (!m_model || !m_index.isValid())
         return;
-    if (wndType == 1 && !(m_severalSymbolTables && m_severalSymbolTables())) {
+    if (wndType == WND_SYMBOL && !(m_severalSymbolTables && m_severalSymbolTables())) {
         tv::ui::warning(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Warning")),
                         menuTr(QT_TRANSLATE_NOOP("QObject", "Cannot delete all symbol tables !")),
                         QMessageBox::Yes);
@@ -605,9 +607,9 @@ void rightButtonMenu::removeTable(int wndType)
         return;
     const QString text = itemText();
     emit sigRemoveMiddleWnd(text, wndType);
-    if (wndType == 2)
+    if (wndType == WND_MONITOR)
         m_model->removeMonitorTableItem(m_index);
-    else if (wndType == 1)
+    else if (wndType == WND_SYMBOL)
         m_model->removeSymbolTableItem(m_index);
     else
         m_model->removeCamTableItem(m_index);
@@ -617,29 +619,29 @@ void rightButtonMenu::removeTable(int wndType)
 
 void rightButtonMenu::removeMonitorTable()
 {
-    removeTable(2);
+    removeTable(WND_MONITOR);
 }
 
 void rightButtonMenu::removeSymbolTable()
 {
-    removeTable(1);
+    removeTable(WND_SYMBOL);
 }
 
 void rightButtonMenu::removeCAMTable()
 {
-    removeTable(7);
+    removeTable(WND_CAM);
 }
 
 void rightButtonMenu::renameTable(int wndType)
 {
     if (!m_model || !m_index.isValid())
         return;
-    const int nameKind = wndType == 2 ? 3 : wndType == 1 ? 5 : 8;
+    const int nameKind = wndType == WND_MONITOR ? 3 : wndType == WND_SYMBOL ? 5 : 8;
     newFileNameDlg dlg(nameKind, menuTr(QT_TRANSLATE_NOOP("QObject", "Input new table name")),
                        m_dialogParent);
     const QString text = itemText();
     QString suffix;
-    if (wndType == 7 && text.contains(QLatin1Char('('))) {
+    if (wndType == WND_CAM && text.contains(QLatin1Char('('))) {
         // The CAM number stays with the table.
         const int at = text.lastIndexOf(QLatin1Char('('));
         suffix = text.mid(at);
@@ -652,9 +654,9 @@ void rightButtonMenu::renameTable(int wndType)
         return;
     const QString name = dlg.fileName() + suffix;
     removeElementFile(text, wndType);
-    if (wndType == 2)
+    if (wndType == WND_MONITOR)
         emit sigRenameMonitorTable(name);
-    else if (wndType == 1)
+    else if (wndType == WND_SYMBOL)
         emit sigRenameSymbolTable(name);
     else
         emit sigRenameCAMTable(name);
@@ -663,17 +665,17 @@ void rightButtonMenu::renameTable(int wndType)
 
 void rightButtonMenu::renameMonitorTable()
 {
-    renameTable(2);
+    renameTable(WND_MONITOR);
 }
 
 void rightButtonMenu::renameSymbolTable()
 {
-    renameTable(1);
+    renameTable(WND_SYMBOL);
 }
 
 void rightButtonMenu::renameCAMTable()
 {
-    renameTable(7);
+    renameTable(WND_CAM);
 }
 
 void rightButtonMenu::copyProgram()
@@ -926,7 +928,7 @@ void rightButtonMenu::propertyBlockSlot()
     QString renamed = dlg.applyToProgram();
     if (!renamed.startsWith(QLatin1String("INT_")))
         renamed.prepend(QStringLiteral("INT_"));
-    removeElementFile(name, 0);
+    removeElementFile(name, WND_PROGRAM);
     emit sigRenameProgram(renamed);
     setProjectModified();
 }

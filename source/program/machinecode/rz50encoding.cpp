@@ -5,6 +5,7 @@
 #include "instructiondefinition.h"
 #include "machinecode.h"
 #include "mcutil.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -153,11 +154,10 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition,
                 return fail(QStringLiteral("bad bit number in %1").arg(original));
             s = s.left(s.size() - 2);
         } else {
-            if (s.startsWith(QLatin1Char('K')) && s.size() > 2 &&
-                (s.contains(QLatin1Char('S')) || s.contains(QLatin1Char('M')) ||
-                 s.contains(QLatin1Char('X')) || s.contains(QLatin1Char('Y')))) {
-                m = s.at(1).digitValue();
-                s = s.mid(2);
+            if (s.size() > 2 && tv::operand::isBitGroup(s)) {
+                const tv::operand::DigitGroup g = tv::operand::splitDigitGroup(s);
+                m = g.digit;
+                s = g.body;
             }
             if ((s.contains(QLatin1Char('V')) || s.contains(QLatin1Char('Z'))) &&
                 !s.startsWith(QLatin1Char('"')) && !s.startsWith(QLatin1Char('V')) &&
@@ -178,13 +178,15 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition,
         qint64 number = 0;
         bool ok = true;
         qint32 offset = -2;
-        if (s.startsWith(QLatin1Char('K')) && s.size() > 1) {
-            offset = pool->allocateDword(qint32(s.mid(1).toLongLong(&ok, 10)));
-        } else if (s.startsWith(QLatin1Char('H')) && s.size() > 1) {
-            offset = pool->allocateDword(quint32(s.mid(1).toULongLong(&ok, 16)));
+        const tv::operand::Constant constant =
+            s.size() > 1 ? tv::operand::constantKind(s) : tv::operand::Constant::None;
+        if (constant == tv::operand::Constant::Decimal) {
+            offset = pool->allocateDword(qint32(tv::operand::decimalValue(s, &ok)));
+        } else if (constant == tv::operand::Constant::Hex) {
+            offset = pool->allocateDword(quint32(tv::operand::hexValue(s, &ok)));
             m += 1;
-        } else if (s.startsWith(QLatin1Char('E')) && s.size() > 1) {
-            offset = pool->allocateDword(float(s.mid(1).toDouble(&ok)));
+        } else if (constant == tv::operand::Constant::Float) {
+            offset = pool->allocateDword(float(tv::operand::floatValue(s, &ok)));
         } else if (s.startsWith(QLatin1Char('"'))) {
             const QByteArray bytes = toLocal8(s.mid(1, s.size() - 2));
             offset = pool->allocateString(bytes.constData());
@@ -193,10 +195,11 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition,
             list.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(' '));
             for (const QString &e : list.split(QLatin1Char(','))) {
                 qint32 o = -2;
-                if (e.startsWith(QLatin1Char('E')))
-                    o = pool->allocateDword(float(e.mid(1).toDouble(&ok)));
-                else if (e.startsWith(QLatin1Char('K')))
-                    o = pool->allocateDword(qint32(e.mid(1).toLongLong(&ok, 10)));
+                const tv::operand::Constant c = tv::operand::constantKind(e);
+                if (c == tv::operand::Constant::Float)
+                    o = pool->allocateDword(float(tv::operand::floatValue(e, &ok)));
+                else if (c == tv::operand::Constant::Decimal)
+                    o = pool->allocateDword(qint32(tv::operand::decimalValue(e, &ok)));
                 if (o == -1)
                     return fail(QStringLiteral("the constant pool is full"));
                 if (!ok)
@@ -223,7 +226,7 @@ bool machineCode::encodeOperandsRZ50(const instructionDefinition *definition,
                 m = operands.size() - 1;
         } else if (s.startsWith(QLatin1Char('X')) || s.startsWith(QLatin1Char('Y'))) {
             device = s.left(1);
-            number = s.mid(1).toLongLong(&ok, 8);
+            number = s.mid(1).toLongLong(&ok, tv::operand::deviceRadix(device));
         } else if (s.startsWith(QLatin1Char('V')) || s.startsWith(QLatin1Char('Z'))) {
             const qint64 n = s.mid(1).toLongLong(&ok, 10);
             device = QStringLiteral("SD");

@@ -3,6 +3,7 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "operandtext.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -80,8 +81,8 @@ bool isSoftComponent(const QString &operand)
 {
     if (operand.isEmpty() || operand.startsWith(QLatin1Char('"')))
         return false;
-    const QChar first = operand.at(0).toUpper();
-    return first != QLatin1Char('K') && first != QLatin1Char('H') && first != QLatin1Char('E');
+    return tv::operand::constantKind(QString(operand.at(0).toUpper())) ==
+           tv::operand::Constant::None;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window's status bar: cursor position, link, version and online state.
 #include "mainwindow.h"
 
+#include "faultlevel.h"
 #include "plc.h"
 #include "project.h"
 #include "simulateplcstatedlg.h"
@@ -167,11 +168,11 @@ void MainWindow::setOnlineStatusBar(bool online)
 void MainWindow::showFaultCode(int level, int code, const QString &text)
 {
     QStatusBar *bar = statusBar();
-    if (level >= 1 && level <= 3) {
+    if (tv::fault::isFaultLevel(level)) {
         if (!isOnlineActionChecked(OnlineAction::Monitoring))
             return;
         m_faultLabel->show();
-        if (level == 3) {
+        if (tv::fault::isWarningLevel(level)) {
             setRole(bar, QPalette::Window, Qt::yellow);
             m_faultLabel->setText(QStringLiteral("Warning: code %1 %2").arg(code).arg(text));
         } else {

@@ -3,6 +3,7 @@
 #include "clockdlg.h"
 #include "communication.h"
 #include "faulthelp.h"
+#include "faultlevel.h"
 #include "globalstate.h"
 #include "plc.h"
 #include "plcclockjob.h"
@@ -380,7 +381,7 @@ void faultDiagnosisDlg::updateErrorInfoTable(const QStringList &list)
             }
             if (v == 0)
                 continue;
-            if (record.level == 1 || record.level == 2)
+            if (tv::fault::isErrorLevel(record.level))
                 error = true;
             if (v > 0) {
                 record.value = v;
@@ -391,7 +392,7 @@ void faultDiagnosisDlg::updateErrorInfoTable(const QStringList &list)
         }
         if (v == 0)
             continue;
-        if (record.level == 1 || record.level == 2)
+        if (tv::fault::isErrorLevel(record.level))
             error = true;
         if (v <= 0)
             continue;

@@ -1,6 +1,7 @@
 #include "writeregdlg.h"
 
 #include "globalstate.h"
+#include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 #include "simthread.h"
@@ -51,7 +52,7 @@ registerOfPLC *lookupAt(const QString &name, int type, qint64 number)
 
 bool isConstant(const QString &name)
 {
-    return name == QLatin1String("K") || name == QLatin1String("H") || name == QLatin1String("E");
+    return name.size() == 1 && tv::operand::constantKind(name) != tv::operand::Constant::None;
 }
 
 bool isBitName(const QString &name, bool countersAndTimers)
@@ -329,8 +330,7 @@ bool writeRegDlg::checkRegister(Request &request)
             lookupCode = 2;
         if (device == QLatin1String("S") || device == QLatin1String("M") ||
             device == QLatin1String("X") || device == QLatin1String("Y")) {
-            const int radix =
-                (device == QLatin1String("X") || device == QLatin1String("Y")) ? 8 : 10;
+            const int radix = tv::operand::deviceRadix(device);
             bool ok = false;
             const qint64 number = rest.toLongLong(&ok, radix);
             row = ok ? lookupAt(device, lookupCode, number) : nullptr;
@@ -385,9 +385,10 @@ bool writeRegDlg::checkGroupRegister(Request &request)
         return refuse(tr("Reg name is empty !"));
     if (name.size() < 4)
         return refuse(tr("Reg name error !"));
-    const QString group = name.left(2);
-    const QString rest = name.mid(2);
-    const int digit = group.at(1).digitValue();
+    const tv::operand::DigitGroup g = tv::operand::splitDigitGroup(name);
+    const QString group = g.prefix;
+    const QString rest = g.body;
+    const int digit = g.digit;
     if (code == 2) {
         if (digit < 1 || digit > 4)
             return refuse(tr("Reg name or type error !"));
@@ -397,8 +398,8 @@ bool writeRegDlg::checkGroupRegister(Request &request)
     } else {
         return refuse(tr("Reg name or type error !"));
     }
-    if (!rest.contains(QLatin1Char('X')) && !rest.contains(QLatin1Char('Y')) &&
-        !rest.contains(QLatin1Char('M')) && !rest.contains(QLatin1Char('S')))
+    // The digit checked above is no letter, so the letters are the body's.
+    if (!tv::operand::isBitGroup(name))
         return refuse(tr("Reg name error !"));
 
     QString device = rest.left(2);
@@ -407,8 +408,7 @@ bool writeRegDlg::checkGroupRegister(Request &request)
         device = rest.left(1);
         if (device == QLatin1String("S") || device == QLatin1String("M") ||
             device == QLatin1String("X") || device == QLatin1String("Y")) {
-            const int radix =
-                (device == QLatin1String("X") || device == QLatin1String("Y")) ? 8 : 10;
+            const int radix = tv::operand::deviceRadix(device);
             bool ok = false;
             const qint64 number = rest.mid(1).toLongLong(&ok, radix);
             row = ok ? lookupAt(device, 1, number) : lookup(device, 1);
@@ -482,7 +482,7 @@ void writeRegDlg::offButtonClicked()
 void writeRegDlg::setButtonClicked()
 {
     Request request;
-    const bool group = m_nameList->currentText().toUpper().startsWith(QLatin1Char('K'));
+    const bool group = tv::operand::isKForm(m_nameList->currentText().toUpper());
     if (!(group ? checkGroupRegister(request) : checkRegister(request)))
         return;
     writeValue(request);
@@ -587,13 +587,10 @@ void writeRegDlg::setOperands(const QStringList &operands)
             records << d;
             continue;
         }
-        int letters = 0;
-        while (letters < op.size() && op.at(letters).isLetter())
-            ++letters;
-        d.name = op.left(letters);
-        const QString number = op.mid(letters);
-        if (d.name == QLatin1String("K") && !number.isEmpty() && number.at(0).isDigit() &&
-            number.size() > 1 && number.at(1).isLetter()) {
+        const tv::operand::DeviceText device = tv::operand::splitDevice(op);
+        d.name = device.letters;
+        const QString number = device.number;
+        if (tv::operand::hasGroupShape(op)) {
             // A bit group (K4M0) goes in as it is written, as a word.
             d.name = op;
             d.type = 2;
