@@ -2,6 +2,12 @@
 # below the widget layer links Qt Widgets, or when a library has no layer. Reads the
 # table of cmake/TolvexLayers.cmake. Targets defined under tests/ and bench/ may link
 # anything and are not checked.
+#
+# Includes are checked after the configure, when compile_commands.json exists: the
+# configure writes the map of the libraries (layer, listed files, direct links) to
+# tv_layer_map.json in the build folder, and cmake/tv_layer_includes.py, run by the
+# test test_layerincludes, reads both and fails on an include of a header of a higher
+# layer's library or of a library the including one does not link.
 
 function(_tv_collect_targets dir out)
   get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -95,5 +101,64 @@ function(tv_check_layers)
     list(JOIN _errors "\n  " _text)
     message(FATAL_ERROR "Layer check failed (cmake/TolvexLayers.cmake):\n  ${_text}")
   endif()
+  _tv_write_layer_map("${_targets}")
   message(STATUS "Layer check passed")
+endfunction()
+
+function(_tv_json_list out)
+  set(_items)
+  foreach(_i ${ARGN})
+    string(REPLACE "\\" "\\\\" _i "${_i}")
+    string(REPLACE "\"" "\\\"" _i "${_i}")
+    list(APPEND _items "\"${_i}\"")
+  endforeach()
+  list(JOIN _items ", " _text)
+  set(${out} "[${_text}]" PARENT_SCOPE)
+endfunction()
+
+# The map the include check reads: every target with its layer, whether it is checked,
+# the files it lists (absolute) and the project targets it links directly.
+function(_tv_write_layer_map targets)
+  set(_json "{\n  \"source_root\": \"${CMAKE_SOURCE_DIR}\",\n  \"binary_root\": \"${CMAKE_BINARY_DIR}\",\n  \"targets\": {")
+  set(_sep "")
+  foreach(_t ${targets})
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(_dir ${_t} SOURCE_DIR)
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_dir})
+    set(_checked true)
+    if(_rel MATCHES "^(tests|bench)(/|$)")
+      set(_checked false)
+    endif()
+    _tv_layer_of(${_t} _layer)
+    get_target_property(_sources ${_t} SOURCES)
+    set(_files)
+    foreach(_s ${_sources})
+      if(_s MATCHES "\\$<" OR NOT _s)
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${_s}")
+        set(_s "${_dir}/${_s}")
+      endif()
+      list(APPEND _files "${_s}")
+    endforeach()
+    _tv_links_of(${_t} _all_links)
+    set(_links)
+    foreach(_l ${_all_links})
+      if(TARGET ${_l})
+        get_target_property(_imported ${_l} IMPORTED)
+        if(NOT _imported)
+          list(APPEND _links ${_l})
+        endif()
+      endif()
+    endforeach()
+    _tv_json_list(_files_json ${_files})
+    _tv_json_list(_links_json ${_links})
+    string(APPEND _json "${_sep}\n    \"${_t}\": {\"type\": \"${_type}\", \"layer\": \"${_layer}\", \"checked\": ${_checked}, \"dir\": \"${_dir}\",\n      \"links\": ${_links_json},\n      \"files\": ${_files_json}}")
+    set(_sep ",")
+  endforeach()
+  string(APPEND _json "\n  }\n}\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tv_layer_map.json CONTENT "${_json}" @ONLY)
 endfunction()

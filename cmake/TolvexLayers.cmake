@@ -6,9 +6,11 @@
 set(TV_LAYER_TABLE
   # 0 Foundations: data root, seam and global state interfaces, workbooks, files, links
   tvcommon:0 tvglobalstate:0 tvelementfile:0 tvethercat:0 tvcommtype:0 tvprogcommon:0
-  tvworkbooks:0 tvresources:0 tvvocabulary:0
-  # 0 Stand-alone deliverables: protocol library, structured-text compiler
-  vl408core:alone VL408:alone tvcccore:alone tvcc:alone
+  tvworkbooks:0 tvresources:0
+  # 0 Stand-alone deliverables: protocol library (vl408api: its public headers),
+  # structured-text compiler, and the shared words (operand text, window kinds, fault
+  # levels) that the protocol library reads too
+  vl408api:alone vl408core:alone VL408:alone tvcccore:alone tvcc:alone tvvocabulary:alone
   # 1 Data: data center, project, controller model object
   datahub:1 tvprojectcenter:1 tvrzplc:1
   # 2 Language: instruction catalogue, elements, checks

@@ -4,6 +4,8 @@
 #include "onlinemonitor.h"
 #include "replytext.h"
 
+#include "operandtext.h"
+
 #include <QMutexLocker>
 
 #include <spdlog/spdlog.h>
@@ -67,7 +69,7 @@ int onlineMonitor::setData(const QString &areaIn, int start, int count, const un
     if (area == QLatin1String("D") && start > 7999)
         area = QStringLiteral("SD");
     QMutexLocker lock(&m_cycleLock);
-    if (area.startsWith(QLatin1Char('K'))) {
+    if (tv::operand::isKForm(area)) {
         getSpecialReadFrame(area, start, count, buffer);
         return 1;
     }
@@ -164,7 +166,7 @@ bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int coun
                                         const unsigned char *buffer)
 {
     READ_KM_FRAME_PRO g;
-    g.device = area.mid(2);
+    g.device = tv::operand::splitDigitGroup(area).body;
     g.byteStart = start - start % 8;
     g.bitOffset = start % 8;
     g.bitCount = count;
