@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -183,6 +184,9 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
         }
         writeBytes = seconds(t);
 
+        // Freed heap of the earlier steps goes back first, so that the peak counts what
+        // the project itself takes.
+        malloc_trim(0);
         const long before = statusKb("VmRSS");
         resetPeak();
         t.start();
