@@ -545,15 +545,25 @@ void programTableView::rebuildStepCache()
         tail = 0;
     }
     // The unchanged ends keep their records; the changed rows are counted again.
-    const int oldMiddle = kept - first - tail, newMiddle = count - first - tail;
-    if (newMiddle > oldMiddle)
+    if (m_rowFold.size() != kept) {
+        first = tail = 0;
+        m_rowSteps.clear();
+        m_rowFold.clear();
+    }
+    const int oldMiddle = m_rowSteps.size() - first - tail, newMiddle = count - first - tail;
+    if (newMiddle > oldMiddle) {
         m_rowSteps.insert(first, newMiddle - oldMiddle, QVector<QPair<int, int>>());
-    else if (newMiddle < oldMiddle)
+        m_rowFold.insert(first, newMiddle - oldMiddle, RowFold());
+    } else if (newMiddle < oldMiddle) {
         m_rowSteps.remove(first, oldMiddle - newMiddle);
+        m_rowFold.remove(first, oldMiddle - newMiddle);
+    }
     int offset = 0;
     for (int i = first; i < count - tail; ++i) {
         QVector<QPair<int, int>> &record = m_rowSteps[i];
+        RowFold &fold = m_rowFold[i];
         record.clear();
+        fold = RowFold();
         if (rows.at(i)->kind() == ladderRow::Header) {
             offset = 0;
             continue;
@@ -561,6 +571,12 @@ void programTableView::rebuildStepCache()
         if (offset++ % 2 != 0)
             continue;
         countRowSteps(i, record);
+        for (const QPair<int, int> &e : qAsConst(record)) {
+            fold.sum += e.second;
+            fold.addressed = fold.addressed || e.first != 0 || e.second < 0;
+            if (fold.firstSteps == 0)
+                fold.firstSteps = e.second;
+        }
     }
 
     // The prefix before first holds: fold the records from there.
@@ -569,6 +585,13 @@ void programTableView::rebuildStepCache()
     int highest = first > 0 ? m_stepCache.at(first).second : 0;
     for (int i = first; i < count; ++i) {
         m_stepCache[i] = qMakePair(sum, highest);
+        const RowFold &fold = m_rowFold.at(i);
+        if (!fold.addressed) {
+            sum += fold.sum;
+            if (highest == 0)
+                highest = fold.firstSteps;
+            continue;
+        }
         for (const QPair<int, int> &e : qAsConst(m_rowSteps.at(i))) {
             sum += e.second;
             if (e.first >= highest)

@@ -307,6 +307,16 @@ private:
     // Per row: the (step address, steps) of its elements in order, so that a change in
     // one network recounts that network's cells and only folds the others' records.
     QVector<QVector<QPair<int, int>>> m_rowSteps;
+    // Per row, what the fold needs: its step sum and, when all its elements are at
+    // address 0 (they then only set the highest end while it is 0), the first non-zero
+    // step count; otherwise the records are folded one by one.
+    struct RowFold
+    {
+        int sum = 0;
+        int firstSteps = 0;
+        bool addressed = false;
+    };
+    QVector<RowFold> m_rowFold;
     // Rows before m_stepsDirtyFirst and the last m_stepsCleanTail rows did not change
     // since the last count.
     int m_stepsDirtyFirst = 0;
