@@ -22,7 +22,7 @@ struct Program
     WScrollBar bar;
     std::unique_ptr<programTableView> view;
 
-    explicit Program(int networks)
+    explicit Program(int networks, int lines = 10)
     {
         view = std::make_unique<programTableView>(&bar, QStringLiteral("MAIN"));
         ladderData &g = *view->getNetworkData();
@@ -34,7 +34,7 @@ struct Program
             auto *header = new ladderRow(ladderRow::Header);
             header->setNetworkNumber(n);
             rows << header;
-            for (int line = 0; line < 10; ++line) {
+            for (int line = 0; line < lines; ++line) {
                 auto *top = new ladderRow(ladderRow::Grid);
                 auto *lower = new ladderRow(ladderRow::Grid);
                 top->setNetworkNumber(n);
@@ -167,8 +167,42 @@ void BM_DeleteNetworkWithUndo(benchmark::State &state)
     }
 }
 
+// The top row of the middle line of the middle network.
+int middleLine(Program &p)
+{
+    ladderData *g = p.view->getNetworkData();
+    return g->headerRowOf(g->networkCount() / 2) + 1 + 2 * 20;
+}
+
+// The same edits in programs of 2,000 and 8,000 rungs (networks of 40 lines): an edit's
+// cost should not grow with the program.
+void BM_InsertElementWithUndoRungs(benchmark::State &state)
+{
+    Program p(int(state.range(0)) / 40, 40);
+    const int row = middleLine(p);
+    p.view->setCurrentCell(row, 10);
+    const int ld = insModule::instance()->definitionByName(QStringLiteral("LD"))->typeCode();
+    for (auto _ : state) {
+        p.view->undoStack()->push(new AddCommand(row, 3, p.view.get(), ld, {"M1"}, true));
+        p.view->undo();
+    }
+}
+
+void BM_DeleteRowWithUndoRungs(benchmark::State &state)
+{
+    Program p(int(state.range(0)) / 40, 40);
+    const int row = middleLine(p);
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->delRow();
+        p.view->undo();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_InsertElementWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRowWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPage)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPageAndPaint)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMove)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -246,6 +251,58 @@ void BM_CompileFbCalls(benchmark::State& state)
 }
 BENCHMARK(BM_CompileFbCalls)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The first compile in a process against the next one of the same program: a fresh
+// process (this program run again with --first-compile N) compiles twice and prints
+// both times. Counters in milliseconds; the iteration time is the first compile's.
+std::string g_self;
+
+int firstCompileChild(int statements)
+{
+    CompileFixture fixture(stProgram(statements));
+    std::ostringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+    double ms[2] = {0, 0};
+    for (double& m : ms) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!fixture.compile())
+            return 1;
+        m = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        sink.str(std::string());
+    }
+    std::cout.rdbuf(old);
+    std::printf("%f %f\n", ms[0], ms[1]);
+    return 0;
+}
+
+void BM_CompileFirstInProcess(benchmark::State& state)
+{
+    double first = 0, warm = 0;
+    for (auto _ : state) {
+        const std::string command = g_self + " --first-compile " + std::to_string(state.range(0));
+        FILE* child = ::popen(command.c_str(), "r");
+        if (!child || std::fscanf(child, "%lf %lf", &first, &warm) != 2) {
+            if (child)
+                ::pclose(child);
+            state.SkipWithError("the compiling process failed");
+            return;
+        }
+        ::pclose(child);
+        state.SetIterationTime(first / 1000.0);
+    }
+    state.counters["first_ms"] = first;
+    state.counters["warm_ms"] = warm;
+    state.counters["first_per_warm"] = warm > 0 ? first / warm : 0;
+}
+BENCHMARK(BM_CompileFirstInProcess)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--first-compile") == 0)
+        return firstCompileChild(std::atoi(argv[2]));
+    g_self = std::filesystem::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -37,8 +37,7 @@ using opcheck::numberOr0;
 
 instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                                            const QStringList *ops, bool check)
-    : QObject(nullptr)
-    , m_definition(definition)
+    : m_definition(definition)
 {
     const int type = typeCode();
     if (ops && definition) {
@@ -95,9 +94,10 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
         }
     }
     if (type >= 7 && type <= 12) {
-        m_pulseTimer = new QTimer(this);
+        // Owned by the element and deleted before it: the timer is the connection's context.
+        m_pulseTimer = new QTimer;
         m_pulseTimer->setSingleShot(true);
-        connect(m_pulseTimer, SIGNAL(timeout()), this, SLOT(onTimtOut()));
+        QObject::connect(m_pulseTimer, &QTimer::timeout, m_pulseTimer, [this] { onTimtOut(); });
     }
 }
 

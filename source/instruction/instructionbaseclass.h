@@ -37,12 +37,15 @@ struct OperandAddr
 // The object that stands in a ladder or code-area cell: one catalogue instruction with
 // the operand texts of this use, one validity flag per operand, the data of a
 // function-block call and the monitoring state. Made and destroyed only by the element
-// factory of insModule; the subclasses only write the instruction-list line.
-class instructionBaseClass : public QObject
+// factory of insModule; the subclasses only write the instruction-list line. Not a
+// QObject: a project holds hundreds of thousands of them, and a QObject's private part
+// is one more allocation for each to make, touch and free.
+class instructionBaseClass
 {
-    Q_OBJECT
 public:
-    ~instructionBaseClass() override;
+    virtual ~instructionBaseClass();
+    instructionBaseClass(const instructionBaseClass &) = delete;
+    instructionBaseClass &operator=(const instructionBaseClass &) = delete;
 
     // A new element of the same definition with a copy of the operands (checked).
     instructionBaseClass *clone() const;
@@ -124,7 +127,7 @@ public:
     QString comment;
     int stepAddress = 0;
 
-public slots:
+    // The edge pulse ran out (the pulse timer's timeout).
     void onTimtOut();
 
 protected:

@@ -2,6 +2,8 @@
 #include "laddercommands.h"
 #include "testregistry.h"
 
+#include <QRandomGenerator>
+
 using namespace editortest;
 
 namespace {
@@ -256,6 +258,71 @@ private slots:
         QCOMPARE(undone, initial);
         v->redo();
         QVERIFY(agree());
+    }
+
+    // Edits within one network recount only that network; several of them, undone and
+    // redone in any order and with elements that carry step addresses (as a converted
+    // program has), must leave the same counts as a count made from nothing.
+    void stepsAgreeAfterRandomEdits()
+    {
+        Editor e;
+        buildProgram(e);
+        programTableView *v = e.view.get();
+        ladderData &g = e.grid();
+        QRandomGenerator random(4711);
+        for (int n = 0; n < 3; ++n)
+            g.insertNetwork(g.networkCount() + 1);
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 1; c < 6; ++c)
+                if (instructionBaseClass *el = g.cellAt(r, c)->element())
+                    el->stepAddress = int(random.bounded(12));
+        v->refreshRows();
+        (void)stepPositions(e); // the cache is warm
+        const auto topRows = [&g] {
+            QList<int> tops;
+            int offset = 0;
+            for (int r = 0; r < g.rowCount(); ++r) {
+                if (g.rowAt(r)->kind() == ladderRow::Header)
+                    offset = 0;
+                else if (offset++ % 2 == 0)
+                    tops << r;
+            }
+            return tops;
+        };
+        for (int round = 0; round < 40; ++round) {
+            const int edits = 1 + int(random.bounded(3));
+            for (int k = 0; k < edits; ++k) {
+                const QList<int> tops = topRows();
+                const int row = tops.at(int(random.bounded(tops.size())));
+                switch (random.bounded(5)) {
+                case 0:
+                case 1:
+                    v->undoStack()->push(new AddCommand(row, 1 + int(random.bounded(6)), v,
+                                                        typeOf("LD"), {"M3"},
+                                                        random.bounded(2) == 0));
+                    break;
+                case 2: {
+                    // A line added at a header row ends the network above.
+                    const int at =
+                        random.bounded(3) == 0 ? g.headerRowOf(g.rowAt(row)->networkNumber()) : row;
+                    v->undoStack()->push(new AddRowCommand(at, 1, v));
+                    break;
+                }
+                case 3:
+                    if (g.networkRowCount(g.rowAt(row)->networkNumber()) > 3)
+                        v->undoStack()->push(new DelRowCommand(row, 1, {row}, v));
+                    break;
+                default:
+                    if (random.bounded(2) == 0)
+                        v->undo();
+                    else
+                        v->redo();
+                    break;
+                }
+            }
+            const QList<int> cached = stepPositions(e);
+            QCOMPARE(cached, recountedStepPositions(e));
+        }
     }
 
     // Over a cell with a link up and a link down, Delete takes the down link and Cut the

@@ -180,7 +180,7 @@ bool AddCommand::hasRoomToShift(int w) const
 
 void AddCommand::redo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_row);
     ladderData *d = data();
     insModule *ins = insModule::instance();
     const instructionDefinition *def = ins ? ins->definitionByType(m_type) : nullptr;
@@ -244,7 +244,7 @@ void AddCommand::redo()
 
 void AddCommand::undo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_row);
     ladderData *d = data();
     const int r = m_row, c = m_column;
     reveal(r);
@@ -411,7 +411,7 @@ AddRowCommand::AddRowCommand(int row, int column, programTableView *view)
 
 void AddRowCommand::redo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_row);
     ladderData *d = data();
     d->insertLineAt(m_row);
     for (int col = 1; col < ladderRow::kColumns; ++col) {
@@ -428,7 +428,7 @@ void AddRowCommand::redo()
 
 void AddRowCommand::undo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_row);
     data()->deleteLineAt(m_row);
     repaint(m_row, m_column);
 }
@@ -442,7 +442,7 @@ DelRowCommand::DelRowCommand(int row, int column, const QList<int> &rows, progra
 
 void DelRowCommand::redo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_rows.isEmpty() ? -1 : m_rows.first());
     ladderData *d = data();
     m_snapshot.clear();
     if (m_rows.isEmpty())
@@ -482,7 +482,7 @@ void DelRowCommand::redo()
 
 void DelRowCommand::undo()
 {
-    m_view->programChanged();
+    m_view->networkChanged(m_rows.isEmpty() ? -1 : m_rows.first());
     ladderData *d = data();
     if (m_rows.isEmpty())
         return;

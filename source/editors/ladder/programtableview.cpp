@@ -491,39 +491,125 @@ int programTableView::elementSteps(const instructionBaseClass *e)
     return steps;
 }
 
+void programTableView::networkChanged(int row)
+{
+    const int count = m_data->rowCount();
+    int first = 0, tail = 0;
+    if (row >= 0 && row < count) {
+        // A line inserted at a header row ends the network above it.
+        first = row > 0 ? std::max(0, headerOfDataRow(row - 1)) : 0;
+        int next = row + 1;
+        while (next < count && !isHeaderRow(next))
+            ++next;
+        tail = count - next;
+    }
+    if (m_stepCacheValid) {
+        m_stepCacheValid = false;
+    } else {
+        // Several changes before the next count: their networks and all between them.
+        first = std::min(m_stepsDirtyFirst, first);
+        tail = std::min(m_stepsCleanTail, tail);
+    }
+    m_stepsDirtyFirst = first;
+    m_stepsCleanTail = tail;
+    m_stepsFirstRow = m_data->rowAt(first);
+    m_stepsTailRow = tail > 0 ? m_data->rowAt(count - tail) : nullptr;
+}
+
+void programTableView::countRowSteps(int row, QVector<QPair<int, int>> &out)
+{
+    out.clear();
+    const ladderRow *r = m_data->rowAt(row);
+    for (int c = 1; c < ladderRow::kColumns; ++c) {
+        const instructionBaseClass *e = r->cellAt(c)->element();
+        if (!e || e->typeCode() <= 0)
+            continue;
+        out.append(qMakePair(e->stepAddress, elementSteps(e)));
+    }
+}
+
 void programTableView::rebuildStepCache()
 {
     const QList<ladderRow *> &rows = m_data->rows();
-    if (m_elementSteps.size() > 4 * rows.size() * 8 + 1024)
+    const int count = rows.size();
+    if (m_elementSteps.size() > 4 * count * 8 + 1024)
         m_elementSteps.clear(); // entries of long-gone elements
-    m_stepCache.resize(rows.size() + 1);
-    int sum = 0, highest = 0, offset = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        m_stepCache[i] = qMakePair(sum, highest);
-        const ladderRow *row = rows.at(i);
-        if (row->kind() == ladderRow::Header) {
+    int first = m_stepsDirtyFirst, tail = m_stepsCleanTail;
+    const int kept = m_rowSteps.size();
+    if (m_stepCache.size() != kept + 1 || first + tail > kept || first + tail > count ||
+        (first > 0 &&
+         (rows.at(first) != m_stepsFirstRow || rows.at(first)->kind() != ladderRow::Header)) ||
+        (tail > 0 && (rows.at(count - tail) != m_stepsTailRow ||
+                      rows.at(count - tail)->kind() != ladderRow::Header))) {
+        first = 0; // the rows changed in a way nobody announced: count them all
+        tail = 0;
+    }
+    // The unchanged ends keep their records; the changed rows are counted again.
+    if (m_rowFold.size() != kept) {
+        first = tail = 0;
+        m_rowSteps.clear();
+        m_rowFold.clear();
+    }
+    const int oldMiddle = m_rowSteps.size() - first - tail, newMiddle = count - first - tail;
+    if (newMiddle > oldMiddle) {
+        m_rowSteps.insert(first, newMiddle - oldMiddle, QVector<QPair<int, int>>());
+        m_rowFold.insert(first, newMiddle - oldMiddle, RowFold());
+    } else if (newMiddle < oldMiddle) {
+        m_rowSteps.remove(first, oldMiddle - newMiddle);
+        m_rowFold.remove(first, oldMiddle - newMiddle);
+    }
+    int offset = 0;
+    for (int i = first; i < count - tail; ++i) {
+        QVector<QPair<int, int>> &record = m_rowSteps[i];
+        RowFold &fold = m_rowFold[i];
+        record.clear();
+        fold = RowFold();
+        if (rows.at(i)->kind() == ladderRow::Header) {
             offset = 0;
             continue;
         }
         if (offset++ % 2 != 0)
             continue;
-        for (int c = 1; c < ladderRow::kColumns; ++c) {
-            const instructionBaseClass *e = row->cellAt(c)->element();
-            if (!e || e->typeCode() <= 0)
-                continue;
-            const int steps = elementSteps(e);
-            sum += steps;
-            if (e->stepAddress >= highest)
-                highest = e->stepAddress + steps;
+        countRowSteps(i, record);
+        for (const QPair<int, int> &e : qAsConst(record)) {
+            fold.sum += e.second;
+            fold.addressed = fold.addressed || e.first != 0 || e.second < 0;
+            if (fold.firstSteps == 0)
+                fold.firstSteps = e.second;
         }
     }
-    m_stepCache[rows.size()] = qMakePair(sum, highest);
+
+    // The prefix before first holds: fold the records from there.
+    m_stepCache.resize(count + 1);
+    int sum = first > 0 ? m_stepCache.at(first).first : 0;
+    int highest = first > 0 ? m_stepCache.at(first).second : 0;
+    for (int i = first; i < count; ++i) {
+        m_stepCache[i] = qMakePair(sum, highest);
+        const RowFold &fold = m_rowFold.at(i);
+        if (!fold.addressed) {
+            sum += fold.sum;
+            if (highest == 0)
+                highest = fold.firstSteps;
+            continue;
+        }
+        for (const QPair<int, int> &e : qAsConst(m_rowSteps.at(i))) {
+            sum += e.second;
+            if (e.first >= highest)
+                highest = e.first + e.second;
+        }
+    }
+    m_stepCache[count] = qMakePair(sum, highest);
     m_stepCacheValid = true;
+    m_stepsDirtyFirst = 0;
+    m_stepsCleanTail = 0;
+    m_stepsFirstRow = m_stepsTailRow = nullptr;
 }
 
 int programTableView::cachedStepAddress(int row, int column)
 {
-    if (!m_stepCacheValid || m_stepCache.size() != m_data->rowCount() + 1)
+    if (m_stepCacheValid && m_stepCache.size() != m_data->rowCount() + 1)
+        programChanged(); // rows came or went unannounced
+    if (!m_stepCacheValid)
         rebuildStepCache();
     if (row < 0 || row >= m_data->rowCount() || column > 31)
         return 0;

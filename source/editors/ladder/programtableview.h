@@ -88,7 +88,16 @@ public:
     void updateSpans();
     void restoreCurrentCell();
     // The program changed: cached step counts are recounted on the next position.
-    void programChanged() { m_stepCacheValid = false; }
+    void programChanged()
+    {
+        m_stepCacheValid = false;
+        m_stepsDirtyFirst = 0;
+        m_stepsCleanTail = 0;
+        m_stepsFirstRow = m_stepsTailRow = nullptr;
+    }
+    // The program is about to change within the network of row alone (called before the
+    // change): only that network's rows are recounted.
+    void networkChanged(int row);
     void applyDisplaySettings(int &width, int &height, QString &registerFont, int &registerSize,
                               QString &noteFont, int &noteSize);
 
@@ -292,9 +301,30 @@ private:
     bool m_inRefresh = false;
     // A replace-all runs: the position is refreshed once at its end.
     bool m_positionDeferred = false;
-    // Per line top row: the (step sum, highest step end) before that line.
+    // Per row: the (step sum, highest step end) before that row; one more at the end.
     QVector<QPair<int, int>> m_stepCache;
     bool m_stepCacheValid = false;
+    // Per row: the (step address, steps) of its elements in order, so that a change in
+    // one network recounts that network's cells and only folds the others' records.
+    QVector<QVector<QPair<int, int>>> m_rowSteps;
+    // Per row, what the fold needs: its step sum and, when all its elements are at
+    // address 0 (they then only set the highest end while it is 0), the first non-zero
+    // step count; otherwise the records are folded one by one.
+    struct RowFold
+    {
+        int sum = 0;
+        int firstSteps = 0;
+        bool addressed = false;
+    };
+    QVector<RowFold> m_rowFold;
+    // Rows before m_stepsDirtyFirst and the last m_stepsCleanTail rows did not change
+    // since the last count.
+    int m_stepsDirtyFirst = 0;
+    int m_stepsCleanTail = 0;
+    // The rows at those places when the change was announced, to see they still are.
+    const ladderRow *m_stepsFirstRow = nullptr;
+    const ladderRow *m_stepsTailRow = nullptr;
+    void countRowSteps(int row, QVector<QPair<int, int>> &out);
     // Step counts of elements: counting one reads the controller's tables. An entry
     // holds while the element at that address has the same type and operands.
     struct StepEntry

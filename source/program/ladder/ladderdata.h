@@ -85,18 +85,20 @@ public:
 private:
     ladderCell *slot(int i) { return reinterpret_cast<ladderCell *>(m_storage) + i; }
 
+    // What the scans over all rows read (kind, network, visibility) shares the row's
+    // first cache line.
     int m_kind;
+    int m_networkNumber = 0;
+    bool m_visible = true;
+    bool m_collapsed = false;
+    bool m_continuation = false;
     QList<ladderCell *> m_cells;
+    QString m_note;
     // The row's cells and one spare live in one block with the row (inserting and
     // removing a cell only moves pointers), so that a program of many thousand rows is
     // built and freed without a heap allocation per cell.
     ladderCell *m_spare = nullptr;
     alignas(ladderCell) unsigned char m_storage[(kColumns + 1) * sizeof(ladderCell)];
-    int m_networkNumber = 0;
-    QString m_note;
-    bool m_visible = true;
-    bool m_collapsed = false;
-    bool m_continuation = false;
 };
 
 // Records of networks kept to rebuild them (undo of deletion, network copy).
