@@ -672,6 +672,10 @@ effect until the PLC is restarted .</source>
 <context>
     <name>MiddleWin</name>
     <message>
+        <source>Compiling programs ...</source>
+        <translation>正在编译程序 ...</translation>
+    </message>
+    <message>
         <source>------------ Tolvex : Project(%1) Export message ------------</source>
         <translation>------------ Tolvex : 工程(%1) 导出信息 ------------</translation>
     </message>
@@ -1242,6 +1246,14 @@ Continue?</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Compiling programs ...</source>
+        <translation>正在编译程序 ...</translation>
+    </message>
+    <message>
+        <source>Compile cancelled .</source>
+        <translation>编译已取消 .</translation>
+    </message>
     <message>
         <source>Delete %1?
  Attention, this operation can not undo </source>

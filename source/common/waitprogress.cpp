@@ -63,6 +63,8 @@ constexpr unsigned long kFinishGraceMs = 5000;
 
 WaitProgress::~WaitProgress() = default;
 
+void WaitProgress::progress(int, int) {}
+
 WaitProgress *WaitProgress::current()
 {
     return g_progress.load();
@@ -201,6 +203,27 @@ bool GuiWorkProgress::step()
     return !m_cancelled;
 }
 
+bool GuiWorkProgress::progress(int done, int total)
+{
+    if (m_cancelled)
+        return false;
+    m_done = done;
+    m_total = total;
+    poll(true, true);
+    return !m_cancelled;
+}
+
+bool GuiWorkProgress::stepRunning()
+{
+    return !g_work || g_work->step();
+}
+
+void GuiWorkProgress::cancel()
+{
+    for (GuiWorkProgress *w = this; w; w = w->m_outer)
+        w->m_cancelled = true;
+}
+
 void GuiWorkProgress::keepResponsive()
 {
     static unsigned calls = 0;
@@ -208,7 +231,7 @@ void GuiWorkProgress::keepResponsive()
         g_work->poll(false);
 }
 
-void GuiWorkProgress::poll(bool allowCancel)
+void GuiWorkProgress::poll(bool allowCancel, bool report)
 {
     if (g_work != this || !onGuiThread())
         return;
@@ -225,13 +248,16 @@ void GuiWorkProgress::poll(bool allowCancel)
             m_lastPoll = now - kWorkPollMs;
         }
     }
-    if (now - m_lastPoll < kWorkPollMs)
+    // A report is rare (a part of the work) and is shown at once.
+    if (!report && now - m_lastPoll < kWorkPollMs)
         return;
     m_lastPoll = now;
+    if (report && box && m_total > 0)
+        box->progress(m_done, m_total);
     QCoreApplication::processEvents(box ? QEventLoop::AllEvents
                                         : QEventLoop::ExcludeUserInputEvents);
     if (allowCancel && box && box->cancelled())
-        m_cancelled = true;
+        cancel();
 }
 
 void pauseOnEventLoop(int ms)

@@ -23,6 +23,8 @@ public:
     virtual void end() = 0;
     // Tells the user why an exchange ended early (for example that it was cancelled).
     virtual void showMessage(const QString &text) = 0;
+    // How far the shown work is: done of total parts (a busy bar until first called).
+    virtual void progress(int done, int total);
 
     // The installed delegate; nullptr when none is: waits are then neither shown nor
     // cancellable.
@@ -69,7 +71,15 @@ public:
 
     // Between two steps of the work: false once the user asked to stop.
     bool step();
+    // Between two parts of the work (a program of several): shows done of total and
+    // looks at Cancel at once. False once the user asked to stop.
+    bool progress(int done, int total);
+    // Cancel stops the whole work: an outer work that shares the box is cancelled too.
     bool wasCancelled() const { return m_cancelled; }
+
+    // For the work of an inner step that may stop between its stages: false once the
+    // user asked to stop the running work. True when no work runs.
+    static bool stepRunning();
 
     // For loops deep inside one step (a converter) that cannot stop half-way: keeps the
     // shown progress painting without looking at Cancel. Nothing when no work runs.
@@ -80,7 +90,8 @@ public:
     static void setDelayMs(int ms);
 
 private:
-    void poll(bool allowCancel);
+    void poll(bool allowCancel, bool report = false);
+    void cancel();
 
     QString m_text;
     class Deferral;
@@ -91,6 +102,8 @@ private:
     qint64 m_lastPoll = 0;
     unsigned m_calls = 0;
     bool m_cancelled = false;
+    int m_done = 0;
+    int m_total = 0;
 };
 
 } // namespace tv

@@ -2,6 +2,7 @@
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -59,12 +60,12 @@ private slots:
         QVERIFY2(error.contains("exit code 2") && error.contains("broken"), qPrintable(error));
 
         // A run that outlasts the wait is stopped and fails.
-        writeScript("exec sleep 5\n");
+        writeScript("exec sleep 60\n");
         SevenZip::setWaitMs(150);
         QElapsedTimer t;
         t.start();
         QVERIFY(!SevenZip::pack(home.root(), home.path("a.7z"), {"x"}, &error));
-        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(t.elapsed() < tvtest::scaledMs(3000));
         QVERIFY2(error.contains("150 ms"), qPrintable(error));
 
         SevenZip::setProgramOverride(home.path("missing"));

@@ -106,7 +106,8 @@ private slots:
             m_controller.addFault(Fault(Fault::Kind(fault), QByteArray(), faultCount));
         QCOMPARE(link->testConnection(), passes);
         if (failure < 0) {
-            QTest::qWait(20);
+            // Proves an absence: no failure is queued in a scaled moment.
+            QTest::qWait(tvtest::scaledMs(20));
             QCOMPARE(m_failures, QList<int>());
             QCOMPARE(link->lastResult(), 6);
             QCOMPARE(scope.plc()->connectedModel(), controller);

@@ -292,7 +292,9 @@ private slots:
         // The controller comes up after the program listens.
         if (!serial)
             TV_TRY_VERIFY(m_server.connectionCount() > connections);
-        QTest::qWait(200);
+        // The link listens (for a minute) until the announcement: still so a scaled
+        // moment later.
+        QTest::qWait(tvtest::scaledMs(200));
         QVERIFY(link->isRunning());
         m_controller.announceRecover();
         QVERIFY(waitForEnd(link));
@@ -321,7 +323,8 @@ private slots:
         tvlink::timings().recoverListenMs = 60000;
         t.restart();
         link->recover();
-        QTest::qWait(100);
+        // Listening for a minute: still so a scaled moment later, when Cancel comes.
+        QTest::qWait(tvtest::scaledMs(100));
         QVERIFY(link->isRunning());
         link->thread()->requestCancel();
         QVERIFY(waitForEnd(link));

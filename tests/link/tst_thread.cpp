@@ -404,7 +404,8 @@ private slots:
         // A second start while the exchange runs is ignored.
         thread.startWithFunctions(
             &link, [](char *, int &) { return false; }, [](char *, int) { return false; });
-        QTest::qWait(60);
+        // Proves an absence: the held exchange produces nothing in a scaled moment.
+        QTest::qWait(tvtest::scaledMs(60));
         QCOMPARE(produced.load(), 0);
         QVERIFY(thread.isRunning());
         thread.unlock(true);

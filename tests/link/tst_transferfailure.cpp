@@ -13,6 +13,7 @@
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "transferprogressdlg.h"
 #include "transfersources.h"
 #include "verifyprojectdlg.h"
@@ -58,7 +59,7 @@ std::shared_ptr<Watch> watchProgress(tvtest::ScriptedInteraction &ui)
         d->show();
         QElapsedTimer waited;
         waited.start();
-        while (d->isVisible() && waited.elapsed() < 20000)
+        while (d->isVisible() && waited.elapsed() < tvtest::scaledMs(20000))
             QTest::qWait(10);
         watch->closed = !d->isVisible();
         watch->done = true;
@@ -144,25 +145,25 @@ private slots:
             dlg.applySelectionMode(1);
             dlg.setPasswordInfo(0, QString());
             dlg.executeButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, tvtest::scaledMs(30000));
             result = dlg.result();
         } else if (transfer == QLatin1String("read")) {
             readProjectDlg dlg(QStringLiteral("Read Program"), nullptr);
             dlg.applySelectionMode(1);
             dlg.executeButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, tvtest::scaledMs(30000));
             result = dlg.result();
         } else {
             verifyProjectDlg dlg(nullptr);
             dlg.paramAndProgramSlot();
             dlg.executeButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(watch->done, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(watch->done, tvtest::scaledMs(30000));
             result = dlg.result();
         }
         QVERIFY2(watch->closed, qPrintable(ui.messageTexts().join('|')));
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!link->isRunning());
-        QTRY_COMPARE(m_failures, QList<int>{3}); // no answer from the controller
+        TV_TRY_COMPARE(m_failures, QList<int>{3}); // no answer from the controller
     }
 };
 

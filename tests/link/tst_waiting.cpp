@@ -111,7 +111,9 @@ private slots:
         QVERIFY(!link->isRunning());
         QVERIFY(!link->isWaiting());
         QCOMPARE(link->lastResult(), int(TIME_OUT));
-        QTest::qWait(100);
+        // Proves an absence: a failure would be queued at once; none comes in a scaled
+        // moment.
+        QTest::qWait(tvtest::scaledMs(100));
         QCOMPARE(m_failures, QList<int>());
 
         // The link is usable again.

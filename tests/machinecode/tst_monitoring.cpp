@@ -3,6 +3,7 @@
 #include "insmodule.h"
 #include "mctestutil.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <vl408/vl408variable.h>
 
@@ -168,7 +169,7 @@ private slots:
         memory.values["X2"] = 1;
         c.e->updateMonitor();
         QCOMPARE(c.e->pulseTimer()->interval(), 1);
-        QTRY_VERIFY(c.e->pulseExpired());
+        TV_TRY_VERIFY(c.e->pulseExpired());
         instructionBaseClass::setEdgePulseInterval(200);
         c.e->updateMonitor();
         QCOMPARE(c.shown(), QStringList{"0"});

@@ -8,6 +8,7 @@
 #include "faultdiagnosisdlg.h"
 #include "mainwindow.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QPointer>
@@ -30,7 +31,7 @@ private slots:
         shell.window().actionDebug()->faultDiagnosisAction->trigger();
         QPointer<faultDiagnosisDlg> diagnosis = shell.window().findChild<faultDiagnosisDlg *>();
         QVERIFY(diagnosis);
-        QTRY_VERIFY_WITH_TIMEOUT(diagnosis->errorTable()->item(0, 1), 5000);
+        TV_TRY_VERIFY(diagnosis->errorTable()->item(0, 1));
         QCOMPARE(diagnosis->errorTable()->item(0, 1)->text(), QString("6101"));
         // The window goes as at exit, the diagnosis still open and holding its last list.
         shell.shell().destroyWindow();

@@ -9,6 +9,7 @@
 #include "simtimer.h"
 #include "simulateplcstatedlg.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "writeregdlg.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ bool scans(int n)
     QElapsedTimer t;
     t.start();
     while (simulaterThread::instance()->scanCount() < target) {
-        if (t.elapsed() > 5000)
+        if (t.elapsed() > tvtest::scaledMs(5000))
             return false;
         QTest::qWait(5);
     }

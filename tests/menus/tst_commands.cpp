@@ -21,6 +21,7 @@
 #include "scriptedinteraction.h"
 #include "shortcutguard.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "toolbars.h"
 
 #include <QAction>
@@ -68,8 +69,8 @@ private slots:
         m_program =
             qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(m_program);
-        QTRY_VERIFY(w.middleWin()->currentSubWindow() == m_program);
-        QTRY_VERIFY(w.ladderToolBar()->isEnabled());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() == m_program);
+        TV_TRY_VERIFY(w.ladderToolBar()->isEnabled());
         view()->setCurrentCell(1, 1);
     }
     void cleanup()
@@ -189,7 +190,7 @@ private slots:
         QApplication::setActiveWindow(&dock);
         QVERIFY(QTest::qWaitForWindowActive(&dock));
         field->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
         shortcutguard::setFocusOwner(&dock);
         QSignalSpy insert(w.actionLadder(), &actionLadderTool::insterIns);
         QSignalSpy remove(w.actionLadder(), &actionLadderTool::removeIns);

@@ -15,6 +15,7 @@
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "ui_clockdlg.h"
 #include "writeregdlg.h"
 
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(diagnosis);
         QVERIFY(diagnosis->isVisible());
         QVERIFY(diagnosis->isMonitorMode());
-        QTRY_VERIFY_WITH_TIMEOUT(diagnosis->errorTable()->item(0, 1), 5000);
+        TV_TRY_VERIFY(diagnosis->errorTable()->item(0, 1));
         QCOMPARE(diagnosis->errorTable()->item(0, 1)->text(), QString("6101"));
         diagnosis->close();
     }

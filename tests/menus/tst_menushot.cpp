@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,9 +27,10 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(s.openProject());
-        QTRY_VERIFY(w.middleWin()->currentSubWindow());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow());
         QVERIFY(s.enter(Online::Monitoring));
-        QTest::qWait(100);
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(100));
         const QString file =
             QDir(QCoreApplication::applicationDirPath()).filePath("menus-monitoring.png");
         QVERIFY(w.grab().save(file));

@@ -21,6 +21,7 @@
 #include "scriptedinteraction.h"
 #include "simthread.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "toolbars.h"
 #include "vl408/vl408types.h"
 #include "workspacefixture.h"
@@ -90,7 +91,7 @@ private slots:
         QSignalSpy online(d, &ActionDebug::monitorOnline);
         QVERIFY(m_shell->enter(Online::Monitoring));
         QCOMPARE(values(online), QList<bool>{true});
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         MainWindow &w = m_shell->window();
         QVERIFY(!w.ladderToolBar()->isEnabled());
         // The decision for the Ladder menu: the entry stays, its actions are closed.
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(!w.actionEdit()->cutAction->isEnabled());
         d->monitoringAction->setChecked(false);
         QCOMPARE(values(online), QList<bool>({true, false}));
-        QTRY_VERIFY(!linkRunning());
+        TV_TRY_VERIFY(!linkRunning());
         QVERIFY(w.ladderToolBar()->isEnabled());
         QVERIFY(w.actionLadder()->action(actionLadderTool::Output)->isEnabled());
         QVERIFY(w.actionEdit()->cutAction->isEnabled());
@@ -113,7 +114,7 @@ private slots:
         MainWindow &w = m_shell->window();
         ActionDebug *d = w.actionDebug();
         QVERIFY(m_shell->enter(Online::Monitoring));
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         QSignalSpy online(d, &ActionDebug::monitorOnline);
         QVERIFY(m_shell->enter(Online::MonitoringWrite));
         QVERIFY(online.isEmpty());
@@ -135,7 +136,7 @@ private slots:
         MainWindow &w = m_shell->window();
         ActionDebug *d = w.actionDebug();
         QVERIFY(m_shell->enter(Online::MonitoringWrite));
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         QSignalSpy online(d, &ActionDebug::monitorOnline);
         QVERIFY(m_shell->enter(Online::Monitoring));
         QVERIFY(online.isEmpty());
@@ -161,13 +162,13 @@ private slots:
         QFETCH(Online, from);
         ActionDebug *d = m_shell->window().actionDebug();
         QVERIFY(m_shell->enter(from));
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         QSignalSpy online(d, &ActionDebug::monitorOnline);
         QSignalSpy simulator(d, &ActionDebug::simulatorOnline);
         QVERIFY(m_shell->enter(Online::Simulating));
         QCOMPARE(values(online), QList<bool>{false});
         QCOMPARE(values(simulator), QList<bool>{true});
-        QTRY_VERIFY(!linkRunning());
+        TV_TRY_VERIFY(!linkRunning());
         QVERIFY(!d->monitoringAction->isChecked() && !d->monitoringWriteAction->isChecked());
         QVERIFY(isSimulating());
         // Monitoring from simulation ends the simulation.
@@ -195,7 +196,7 @@ private slots:
         QVERIFY(online.isEmpty());
         QVERIFY(statusBar.isEmpty());
         QVERIFY(!isMonitoring());
-        QTRY_VERIFY(!m_shell->failures.isEmpty());
+        TV_TRY_VERIFY(!m_shell->failures.isEmpty());
         QVERIFY(w.ladderToolBar()->isEnabled());
         QVERIFY(w.actionView()->ladderAction()->isVisible());
         QVERIFY(w.actionTool()->commConfig()->isEnabled());
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(testKept);
         QVERIFY(entered);
         QVERIFY(isMonitoring());
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         QCOMPARE(plc->communicateType(), int(COMM_MONITOR));
         QVERIFY(m_shell->failures.isEmpty());
     }
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(!action->isChecked());
         QVERIFY(!isMonitoring());
         QVERIFY(online.isEmpty());
-        QTRY_VERIFY(!linkRunning());
+        TV_TRY_VERIFY(!linkRunning());
         QVERIFY(w.ladderToolBar()->isEnabled());
         QVERIFY(w.actionView()->ladderAction()->isVisible());
         QVERIFY(w.actionPlc()->readAction->isEnabled());

@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408types.h"
 
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ private slots:
         PLCPassWordCheckLog check(PLCPassWordCheckLog::Read, nullptr);
         QSignalSpy done(&check, &PLCPassWordCheckLog::statusReturnSig);
         emit plc->currentStatus({QStringLiteral("PLC_HAS_NO_PASSWORD")});
-        QTRY_COMPARE(done.count(), 1);
+        TV_TRY_COMPARE(done.count(), 1);
         QCOMPARE(done.first().first().toInt(), 1);
         QCOMPARE(plc->communicateType(), int(COMM_PASSWORD_EXTENSION));
         QCOMPARE(link->lastResult(), int(COMM_OK));

@@ -32,6 +32,7 @@
 #include "temphome.h"
 #include "transfersources.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "writebudget.h"
 
 #include <QAction>
@@ -173,7 +174,7 @@ private slots:
     {
         m_shell = std::make_unique<menustest::OnlineShell>();
         QVERIFY(m_shell->openProject());
-        QTRY_VERIFY(mainProgram(window()));
+        TV_TRY_VERIFY(mainProgram(window()));
         m_shell->activate(WND_PROGRAM, 0);
         m_results = RecordedVerifyResults();
         ScriptedWriteDialog::exportItems.clear();
@@ -220,7 +221,7 @@ private slots:
         });
         window().middleWin()->showWindow(WND_SYMBOL, QStringLiteral("Symbol"), 0);
         MiddleWin::setWndFactory(WND_SYMBOL, {});
-        QTRY_COMPARE(window().middleWin()->getCurrentWndType(), WND_SYMBOL);
+        TV_TRY_COMPARE(window().middleWin()->getCurrentWndType(), WND_SYMBOL);
         plc()->compileAction->trigger();
         QCOMPARE(output(), QStringList{QStringLiteral("before")});
     }
@@ -254,7 +255,7 @@ private slots:
         c.setRunning(startsRunning);
         if (monitoring) {
             QVERIFY(m_shell->enter(menustest::Online::Monitoring));
-            QTRY_VERIFY(linkRunning());
+            TV_TRY_VERIFY(linkRunning());
         }
         QSignalSpy stopped(communication::instance(), &communication::communicationDown);
         c.clearReceivedFrames();
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(c.running(), run);
         // Monitoring resumes after the command, and only when it was on.
         if (monitoring)
-            QTRY_VERIFY(linkRunning());
+            TV_TRY_VERIFY(linkRunning());
         else
             QVERIFY(!linkRunning());
         QCOMPARE(isMonitoring(), monitoring);
@@ -280,7 +281,7 @@ private slots:
         tvemu::Controller &c = m_shell->controller();
         c.setRunning(false);
         QVERIFY(m_shell->enter(menustest::Online::Monitoring));
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         c.clearReceivedFrames();
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
@@ -350,7 +351,7 @@ private slots:
         registerDialogs();
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
         QVERIFY(m_shell->enter(menustest::Online::Monitoring));
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
         QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
         tvtest::ScriptedInteraction ui;
         bool linkStopped = false;
@@ -362,7 +363,7 @@ private slots:
         QVERIFY(linkStopped);
         QCOMPARE(resume.count(), 1);
         QCOMPARE(resume.at(0).at(0).toBool(), true);
-        QTRY_VERIFY(linkRunning());
+        TV_TRY_VERIFY(linkRunning());
     }
 
     // ---- read
@@ -981,7 +982,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(s.openProject());
-        QTRY_VERIFY(mainProgram(w));
+        TV_TRY_VERIFY(mainProgram(w));
         programWnd *m = mainProgram(w);
         QVERIFY(m->switchCodeMode(1));
         m->getTextEdit()->setPlainText(QStringLiteral("LD X0\nOUT Y0\nLD X1\nOUT Q5\nEND"));
@@ -995,7 +996,8 @@ private slots:
         QCOMPARE(out.value(out.size() - 1), QStringLiteral("Compile failed ."));
         QCOMPARE(out.filter(QStringLiteral("OUT Q5")).size(), 1); // the one error
         QVERIFY(w.outputDock()->isVisible());
-        QTest::qWait(100);
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(100));
         const QString file =
             QDir(QCoreApplication::applicationDirPath()).filePath("plc-compile.png");
         QVERIFY(w.grab().save(file));

@@ -7,6 +7,7 @@
 #include "programtextedit.h"
 #include "programwnd.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "vl408/vl408variable.h"
 #include "wscrollbar.h"
 
@@ -90,14 +91,15 @@ private slots:
         bar->setValue(3);
         QCOMPARE(m_stops, 1);
         QVERIFY(m_lists.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_lists.size(), 1, 2000);
+        TV_TRY_COMPARE(m_lists.size(), 1);
         QCOMPARE(m_restarts, 1);
         // The list is the shown page's, not the program's.
         QList<VARIABLE> page;
         w->getMonitorList(page);
         QCOMPARE(m_lists.first(), page.size());
         QVERIFY(page.size() > 0 && page.size() < 120);
-        QTest::qWait(150);
+        // Proves an absence: longer than the burst pause (scaled), and no second list.
+        QTest::qWait(tvtest::scaledMs(150));
         QCOMPARE(m_lists.size(), 1);
         QCOMPARE(m_stops, 1);
     }
@@ -108,7 +110,8 @@ private slots:
         QVERIFY(w);
         m_state.simulating = true;
         w->getTableView()->scrollBar()->setValue(2);
-        QTest::qWait(150);
+        // Proves an absence: longer than the burst pause (scaled), and the link untouched.
+        QTest::qWait(tvtest::scaledMs(150));
         QCOMPARE(m_stops, 0);
         QVERIFY(m_lists.isEmpty());
     }
@@ -123,11 +126,12 @@ private slots:
         // A page of empty networks refreshes the run state on every pass.
         w->startMonitor();
         QVERIFY(w->getTableView()->isMonitorTimerActive());
-        QTRY_VERIFY_WITH_TIMEOUT(m_runStates >= 3, 2000);
+        TV_TRY_VERIFY(m_runStates >= 3);
         w->stopMonitor();
         QVERIFY(!w->getTableView()->isMonitorTimerActive());
         const int after = m_runStates;
-        QTest::qWait(50);
+        // Proves an absence: ten refresh intervals (scaled) pass without a refresh.
+        QTest::qWait(tvtest::scaledMs(50));
         QCOMPARE(m_runStates, after);
         // In list mode the window's monitoring does nothing.
         QVERIFY(w->switchCodeMode(1));

@@ -188,19 +188,62 @@ private slots:
         }
     }
 
-    // A cancelled export writes nothing: the file keeps what it held.
+    // Cancel pressed while the programs are loaded, once the first of three is in: the
+    // loaded one stays, the others are not made, and the dock says how many came in.
+    void cancelWhileLoadingKeepsTheLoaded()
+    {
+        QByteArray file = "AllProgram\n";
+        const char *const programs[] = {"MAIN", "SUB1", "SUB2"};
+        for (int i = 0; i < 3; ++i)
+            file += QStringLiteral("Program Title\n%1\nModeType:0\nrowCount:1\n"
+                                   "Network Stl Start\nLD X%2\nOUT Y%2\nProgram Stl End\n")
+                        .arg(QLatin1String(programs[i]))
+                        .arg(i)
+                        .toLatin1();
+        const QString path = writeFile(QStringLiteral("three.pgm"), file);
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress;
+        progress.cancelAtProgress(1);
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        using Report = QPair<int, int>;
+        QCOMPARE(progress.reports, (QList<Report>{Report(0, 3), Report(1, 3)}));
+        QCOMPARE(progress.ends, 1);
+        QCOMPARE(window().outputDock()->messages(),
+                 QStringList{"Import cancelled : 1 of 3 programs were imported ."});
+        QCOMPARE(mainLines(), (QStringList{"LD X0", "OUT Y0"}));
+        QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB2")));
+    }
+
+    // A cancelled export writes nothing: the file keeps what it held. Cancel comes while
+    // the programs are checked, or once they are written out.
+    void cancelledExportKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("whileChecking");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("while checking") << true << QStringList{"Compiling programs ..."};
+        QTest::newRow("while exporting")
+            << false << QStringList{"Compiling programs ...", "Exporting programs ..."};
+    }
     void cancelledExportKeepsTheFile()
     {
+        QFETCH(bool, whileChecking);
+        QFETCH(QStringList, boxes);
         const QByteArray before("kept as it was\n");
         const QString path = writeFile(QStringLiteral("out.pgm"), before);
         QVERIFY(!path.isEmpty());
         tv::GuiWorkProgress::setDelayMs(0);
-        tvtest::ScriptedWaitProgress progress(0);
+        tvtest::ScriptedWaitProgress progress;
+        progress.cancelAtProgress(0, boxes.last());
         tvtest::ScriptedInteraction ui;
         chooseOnProgramBlock(ui, QStringLiteral("Export"), path);
-        QCOMPARE(progress.begins, QStringList{"Exporting programs ..."});
-        QCOMPARE(progress.ends, 1);
+        QCOMPARE(progress.begins, boxes);
+        QCOMPARE(progress.ends, boxes.size());
         QCOMPARE(window().outputDock()->messages().last(), QString("Export cancelled ."));
+        // The menu, then the file dialog only after the check.
+        QCOMPARE(ui.shown().size(), whileChecking ? 1 : 2);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);

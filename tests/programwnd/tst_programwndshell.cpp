@@ -16,6 +16,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -175,7 +176,8 @@ private slots:
         QTextCursor c(red);
         c.setPosition(red.position() + 1);
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
-        QTest::qWait(50);
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(50));
         const QString file =
             QDir(QCoreApplication::applicationDirPath()).filePath("program-il.png");
         QVERIFY(w.grab().save(file));

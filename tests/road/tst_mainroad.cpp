@@ -32,6 +32,7 @@
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
 
@@ -77,7 +78,7 @@ int waitClosed(QDialog *d, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();
-    while (d->isVisible() && t.elapsed() < ms)
+    while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
         QTest::qWait(10);
     return d->isVisible() ? -1 : d->result();
 }
@@ -92,11 +93,14 @@ void answerProgress(tvtest::ScriptedInteraction &ui)
         QElapsedTimer total, idle;
         total.start();
         idle.start();
-        while (d->isVisible() && total.elapsed() < 30000) {
+        // A link stopped for a while (scaled: a busy machine may start the next stage
+        // late) has ended without closing the window.
+        const int idleMs = tvtest::scaledMs(1500);
+        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
             QTest::qWait(10);
             if (link->isRunning() || link->isWaiting())
                 idle.restart();
-            else if (idle.elapsed() > 1500)
+            else if (idle.elapsed() > idleMs)
                 d->reject();
         }
         return d->result();
@@ -436,19 +440,19 @@ private slots:
         QVERIFY(debug->monitoringAction->isChecked());
         instructionBaseClass *coil = elementOf(w, QStringLiteral("OUT Y0"));
         QVERIFY(coil);
-        QTRY_VERIFY_WITH_TIMEOUT(communication::instance()->isRunning(), 5000);
+        TV_TRY_VERIFY(communication::instance()->isRunning());
         // The value the view shows beside the coil.
         const auto shown = [coil] {
             QStringList values;
             coil->getMonitorValues(values);
             return values.join(QLatin1Char(','));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("0"), 10000);
+        TV_TRY_COMPARE(shown(), QString("0"));
         controller.setDevice(QStringLiteral("X"), 0, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("1"), 10000);
+        TV_TRY_COMPARE(shown(), QString("1"));
         keep(QStringLiteral("monitoring"));
         debug->monitoringAction->setChecked(false);
-        QTRY_VERIFY(!communication::instance()->isRunning());
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
 
         // PLC Read into a new project gives the same list back.
         const QStringList written = programList(w);
@@ -471,7 +475,7 @@ private slots:
         QVERIFY(debug->simulatingAction->isChecked());
         simulaterThread *sim = simulaterThread::instance();
         QVERIFY(sim);
-        QTRY_VERIFY(sim->scanCount() > 2);
+        TV_TRY_VERIFY(sim->scanCount() > 2);
         auto read = [sim](const char *letter, int number) {
             qint32 v = 0;
             sim->readDevice(QString::fromLatin1(letter), number, 1, &v);
@@ -485,18 +489,18 @@ private slots:
                 e->getMonitorValues(values);
             return values.join(QLatin1Char(','));
         };
-        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("0"));
+        TV_TRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("0"));
         const qint32 on = 1, off = 0;
         sim->writeDevice(QStringLiteral("X"), 0, 1, &on);
-        QTRY_COMPARE(read("Y", 0), 1);
-        QTRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("1"));
+        TV_TRY_COMPARE(read("Y", 0), 1);
+        TV_TRY_COMPARE(shownBy(QStringLiteral("OUT Y0")), QString("1"));
         sim->writeDevice(QStringLiteral("X"), 1, 1, &on);
-        QTRY_COMPARE(read("D", 10), 5);
-        QTRY_COMPARE(shownBy(QStringLiteral("MOV K5 D10")).section(QLatin1Char(','), -1),
-                     QString("5"));
+        TV_TRY_COMPARE(read("D", 10), 5);
+        TV_TRY_COMPARE(shownBy(QStringLiteral("MOV K5 D10")).section(QLatin1Char(','), -1),
+                       QString("5"));
         keep(QStringLiteral("simulating"));
         sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
-        QTRY_COMPARE(read("Y", 0), 0);
+        TV_TRY_COMPARE(read("Y", 0), 0);
         debug->simulatingAction->setChecked(false);
     }
 

@@ -136,8 +136,15 @@ private slots:
         project *p = project::instance();
         if (failSave)
             p->setPath(m_shell->home().path("missing-folder/sub/Plant.tvp"));
-        const QDateTime before = QFileInfo(m_path).lastModified();
-        QTest::qWait(20);
+        // The file's time is set an hour back: a save gives it a new one however soon
+        // it comes.
+        const QDateTime before = QFileInfo(m_path).lastModified().addSecs(-3600);
+        {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(QFileInfo(m_path).lastModified(), before);
         w.setProjectModified();
 
         tvtest::ScriptedInteraction ui;

@@ -12,6 +12,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "theapp.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ private slots:
         ActionHelp *help = m_shell->window().actionHelp();
         QVERIFY(help->checkUpdateAction()->isVisible());
         help->checkUpdateAction()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(ui.messageTexts().size(), 1, 10000);
+        TV_TRY_COMPARE(ui.messageTexts().size(), 1);
         QCOMPARE(ui.messageTexts().at(0), text);
         const bool tip = text.startsWith("No new") || text.startsWith("Version");
         QCOMPARE(ui.shown().at(0).title, tip ? QString("Tip") : QString("warnning"));
@@ -151,7 +152,7 @@ private slots:
             useServer(address);
             tvtest::ScriptedInteraction ui;
             m_shell->window().actionHelp()->checkUpdateAction()->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(ui.messageTexts().size(), 1, 10000);
+            TV_TRY_COMPARE(ui.messageTexts().size(), 1);
             QCOMPARE(ui.messageTexts().at(0), QString("Request failed, address error !"));
         }
     }
@@ -199,7 +200,7 @@ private slots:
         help->helpAction()->trigger();
         QVERIFY(ui.messageTexts().isEmpty());
         QVERIFY(help->helpProcess()->process());
-        QVERIFY(help->helpProcess()->process()->waitForFinished(5000));
+        QVERIFY(help->helpProcess()->process()->waitForFinished(tvtest::waitMs()));
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("tolvex_Help_RZ30.CHM"));

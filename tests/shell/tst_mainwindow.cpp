@@ -11,8 +11,10 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -118,16 +120,22 @@ private slots:
         const QString copy = m_shell->home().path("projects/Cell_tolvex_temp.tvp");
         const QDateTime before = QFileInfo(m_path).lastModified();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        // The changes come within the countdown: each is handled before the next, and no
+        // time needs to pass between them (a wait could outlast the countdown on a busy
+        // machine and start a second one).
         for (int i = 0; i < 5; ++i) {
             setProjectModified();
-            QTest::qWait(20);
+            QCoreApplication::processEvents();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 2000);
+        TV_TRY_COMPARE(fired.count(), 1);
         QVERIFY(QFile::exists(copy));
         QCOMPARE(shelltest::memberData(copy, shelltest::kCarriedName), shelltest::kCarriedBytes);
         QCOMPARE(QFileInfo(m_path).lastModified(), before);
         QVERIFY(w.actionFile()->saveAction()->isEnabled()); // still unsaved
-        QTest::qWait(300);
+        // Nothing starts a second countdown: it is not armed, and two intervals (scaled)
+        // pass without one.
+        QVERIFY(!w.autoSaveTimer()->isActive());
+        QTest::qWait(tvtest::scaledMs(300));
         QCOMPARE(fired.count(), 1);
     }
 
@@ -138,8 +146,11 @@ private slots:
         openFixture();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         setProjectModified();
+        QVERIFY(w.autoSaveTimer()->isActive());
         w.actionFile()->saveAction()->trigger();
-        QTest::qWait(300);
+        QVERIFY(!w.autoSaveTimer()->isActive());
+        // Proves an absence: two intervals (scaled) pass without an autosave.
+        QTest::qWait(tvtest::scaledMs(300));
         QCOMPARE(fired.count(), 0);
         QVERIFY(!QFile::exists(m_shell->home().path("projects/Cell_tolvex_temp.tvp")));
     }

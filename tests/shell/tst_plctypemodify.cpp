@@ -13,6 +13,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,7 +268,8 @@ private slots:
                 return int(QDialog::Rejected);
             auto *dlg = static_cast<PLCTypeModifyDlg *>(d);
             dlg->typeBox()->setCurrentText("RZ60");
-            QTest::qWait(50);
+            // Only for the picture: queued layout and paint settle (no check follows).
+            QTest::qWait(tvtest::scaledMs(50));
             file = QDir(QCoreApplication::applicationDirPath()).filePath("plc-type-modify.png");
             d->grab().save(file);
             return int(QDialog::Rejected);

@@ -14,6 +14,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QDir>
@@ -157,7 +158,7 @@ private slots:
             // No active window.
             MiddleWin *area = m_shell->window().middleWin();
             area->closeAllSubWindows();
-            QTRY_VERIFY(!area->currentSubWindow());
+            TV_TRY_VERIFY(!area->currentSubWindow());
             tvtest::ScriptedInteraction ui;
             f->addToProgLibAction()->trigger();
             QCOMPARE(ui.messageTexts(), QStringList{"No acitive program table"});
@@ -276,7 +277,7 @@ private:
         QVERIFY(m_shell->openThroughFileMenu(m_shell->home().path("projects/Plant.tvp")));
         MainWindow &w = m_shell->window();
         w.middleWin()->showMiddleContentByType("MAIN", 0);
-        QTRY_VERIFY(w.middleWin()->currentSubWindow());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow());
     }
 
     std::unique_ptr<shelltest::Shell> m_shell;

@@ -19,6 +19,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "toolbars.h"
 
 #include <QAction>
@@ -123,8 +124,8 @@ private slots:
         QVERIFY(m_shell->newThroughFileMenu(m_shell->home().path("new"), "Road"));
         programWnd *p = mainProgram(w);
         QVERIFY(p);
-        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
-        QTRY_VERIFY(w.ladderToolBar()->isEnabled());
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        TV_TRY_VERIFY(w.ladderToolBar()->isEnabled());
         // A tab filling the area, never a window of its own.
         QVERIFY(p->isMaximized());
         QCOMPARE(p->mdiArea(), static_cast<QMdiArea *>(w.middleWin()));
@@ -154,7 +155,7 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         programWnd *p = mainProgram(w);
         QVERIFY(p);
-        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
         auto edit = [&] {
             p->getTableView()->setCurrentCell(1, 1);
             tvtest::ScriptedInteraction ui;
@@ -176,7 +177,7 @@ private slots:
         QVERIFY(e->copyAction->isEnabled() && e->pasteAction->isEnabled());
 
         w.middleWin()->showMiddleContent("MAIN", WND_PROGRAM);
-        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
         QVERIFY(e->cutAction->isEnabled() && e->deleteAction->isEnabled());
 
         tvtest::ScriptedInteraction ui;
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         programWnd *p = mainProgram(w);
         QVERIFY(p);
-        QTRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
         programTableView *view = p->getTableView();
         view->setCurrentCell(1, 1);
         QString shown;

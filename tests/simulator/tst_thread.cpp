@@ -262,14 +262,15 @@ private slots:
             {"FOR K32767", "FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT", "NEXT"},
             kParameters, kLatch);
         sim()->runPLC();
-        QTest::qWait(50);
+        // Into the loops (a scan of them lasts minutes): a scaled moment is enough.
+        QTest::qWait(tvtest::scaledMs(50));
         QElapsedTimer t;
         t.start();
         sim()->stopPLC();
         QVERIFY(!sim()->isRunning());
         QVERIFY2(t.elapsed() < tvtest::scaledMs(2000), "STOP waited for the scan to end");
         sim()->runPLC();
-        QTest::qWait(20);
+        QTest::qWait(tvtest::scaledMs(20));
         sim()->terminatePLC();
         QVERIFY(!sim()->isRunning());
     }
@@ -280,7 +281,8 @@ private slots:
         sim()->setProgram({"FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT"}, kParameters,
                           kLatch);
         sim()->runPLC();
-        QTest::qWait(20);
+        // Into the long scan before the ticks come (a scaled moment).
+        QTest::qWait(tvtest::scaledMs(20));
         for (int i = 0; i < 201; ++i)
             timer->onTimtOut(); // the scan yields the device memory to every tick
         QCOMPARE(deviceBits("SM", 8061), 1u);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <QCoreApplication>
 #include <QTest>
 
 using transfertest::ProjectScope;
@@ -135,7 +136,10 @@ private slots:
                 [&](const QString &p) { sent << p; });
         for (const QStringList &l : lists)
             emit specificPLC::instance()->currentStatus(l);
-        QTest::qWait(20);
+        // The answers the check queues to itself (a controller without extension blocks)
+        // land; no time needs to pass, nothing here runs on a timer.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents();
         PLCPassWordCheckLog::setExtensionQuery({});
         QCOMPARE(results, result < 0 ? QList<int>() : QList<int>{result});
         QCOMPARE(seen, shields);

@@ -11,6 +11,7 @@
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "transfertest.h"
 
 #include <QCheckBox>
@@ -46,13 +47,21 @@ void answerPrompts(tvtest::ScriptedInteraction &ui, const QStringList &typed)
     }
 }
 
+bool linkRunning()
+{
+    const communication *link = communication::instance();
+    return link && link->isRunning();
+}
+
+// Runs the event loop until done (or the scaled limit), then lets what done queued
+// land once.
 void waitUntil(const std::function<bool()> &done, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    while (!done() && t.elapsed() < tvtest::scaledMs(ms))
         QTest::qWait(10);
-    QTest::qWait(50);
+    QTest::qWait(0);
 }
 
 } // namespace
@@ -210,12 +219,12 @@ private slots:
             verify->passwordEdit->setText(QStringLiteral("FFFF"));
             verify->buttonBox->button(QDialogButtonBox::Ok)->click();
             // The refusal ends the first check before the second password goes.
-            waitUntil([&] { return !ui.messageTexts().isEmpty(); });
+            waitUntil([&] { return !ui.messageTexts().isEmpty() && !linkRunning(); });
             verify->passwordEdit->setText(QStringLiteral("12AB"));
             verify->buttonBox->button(QDialogButtonBox::Ok)->click();
             QElapsedTimer t;
             t.start();
-            while (d->isVisible() && t.elapsed() < 10000)
+            while (d->isVisible() && t.elapsed() < tvtest::scaledMs(10000))
                 QTest::qWait(10);
             return d->result();
         });
@@ -231,7 +240,7 @@ private slots:
             dlg.show();
             dlg.passwordEdit->setText(QStringLiteral("FFFF"));
             dlg.buttonBox->button(QDialogButtonBox::Ok)->click();
-            waitUntil([&] { return !ui.messageTexts().isEmpty(); });
+            waitUntil([&] { return !ui.messageTexts().isEmpty() && !linkRunning(); });
             QVERIFY(dlg.isVisible());
             dlg.passwordEdit->setText(QStringLiteral("12AB"));
             dlg.buttonBox->button(QDialogButtonBox::Ok)->click();

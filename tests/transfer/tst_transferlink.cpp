@@ -13,6 +13,7 @@
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "transferprogressdlg.h"
 #include "transfersources.h"
 #include "transfertest.h"
@@ -114,11 +115,14 @@ std::shared_ptr<ProgressRun> runProgress(tvtest::ScriptedInteraction &ui)
         QElapsedTimer total, idle;
         total.start();
         idle.start();
-        while (d->isVisible() && total.elapsed() < 30000) {
+        // A link stopped for a while (scaled: a busy machine may start the next stage
+        // late) has ended without closing the window.
+        const int idleMs = tvtest::scaledMs(1500);
+        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
             QTest::qWait(10);
             if (link->isRunning() || link->isWaiting())
                 idle.restart();
-            else if (idle.elapsed() > 1500)
+            else if (idle.elapsed() > idleMs)
                 d->reject();
         }
         run->finished = true;
@@ -133,9 +137,10 @@ void settle(const ProgressRun &run)
 {
     QElapsedTimer t;
     t.start();
-    while (!run.finished && t.elapsed() < (run.started ? 30000 : 3000))
+    while (!run.finished && t.elapsed() < tvtest::scaledMs(run.started ? 30000 : 3000))
         QTest::qWait(10);
-    QTest::qWait(20);
+    // The window's own closing and deletion, queued to this thread.
+    QTest::qWait(0);
 }
 
 QString resultPath()
@@ -376,10 +381,10 @@ private slots:
         const int result = write(ui, Program, 1);
         QVERIFY(result != -1);
         QCOMPARE(result, int(QDialog::Rejected));
-        QVERIFY(t.elapsed() < 30000);
+        QVERIFY(t.elapsed() < tvtest::scaledMs(30000));
         QVERIFY(!link->isRunning());
         // The failure is queued to this thread by the link.
-        QTRY_VERIFY(!m_failures.isEmpty());
+        TV_TRY_VERIFY(!m_failures.isEmpty());
         QVERIFY(!ui.messageTexts().contains("Download complete ."));
         m_controller.clearFaults();
     }
@@ -486,7 +491,7 @@ private slots:
             d->show();
             QElapsedTimer t;
             t.start();
-            while (d->isVisible() && t.elapsed() < 10000)
+            while (d->isVisible() && t.elapsed() < tvtest::scaledMs(10000))
                 QTest::qWait(10);
             return d->result();
         });

@@ -17,6 +17,7 @@
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(area.getWndList().size(), 1);
         QCOMPARE(wstest::tabsOf(area), QStringList{"Extension Module"});
         if (!openFirst) {
-            QTRY_VERIFY(area.activeSubWindow());
+            TV_TRY_VERIFY(area.activeSubWindow());
             QCOMPARE(area.activeSubWindow()->windowTitle(), QString("Extension Module"));
         }
         area.clearWndList();

@@ -3,6 +3,7 @@
 #include "monitordock.h"
 
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -68,7 +69,7 @@ private slots:
                           : focus == "dock" ? dock
                                             : static_cast<QWidget *>(dockChild);
         target->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), target);
+        TV_TRY_COMPARE(QApplication::focusWidget(), target);
         QCOMPARE(MonitorDock::hasFocusWithin(), registered && focus != "editor");
         QTest::keyClick(target, Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(triggered.count(), fires ? 1 : 0);
@@ -86,7 +87,7 @@ private slots:
         dock->show();
         QVERIFY(QTest::qWaitForWindowActive(dock));
         dock->setFocus();
-        QTRY_VERIFY(MonitorDock::hasFocusWithin());
+        TV_TRY_VERIFY(MonitorDock::hasFocusWithin());
         delete dock;
         QVERIFY(!MonitorDock::dockWidget());
         QVERIFY(!MonitorDock::hasFocusWithin());

@@ -15,6 +15,7 @@
 #include "project.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -669,7 +670,8 @@ private slots:
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
         view->expandAll();
         QVERIFY(view->getModel());
-        QTest::qWait(50);
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(50));
         const QString file =
             QDir(QCoreApplication::applicationDirPath()).filePath("project-tree.png");
         QVERIFY(w.projectTreeDock()->grab().save(file));

@@ -10,6 +10,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QPointer>
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(area().getWndList().size(), before);
         QCOMPARE(change.first().at(0).value<WND_TYPE>(), WND_PROGRAM);
         QCOMPARE(change.first().at(2).toString(), QString("SBR_1"));
-        QTRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("SBR_1"));
+        TV_TRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("SBR_1"));
 
         change.clear();
         area().showWindow(WND_PROGRAM, "SBR_2", 0);
@@ -156,7 +157,7 @@ private slots:
         QVERIFY(!wstest::tabsOf(area()).contains("SBR_1"));
         area().showWindow(WND_PROGRAM, "SBR_1", 0);
         QCOMPARE(area().findWnd(WND_PROGRAM, "SBR_1"), sbr.data());
-        QTRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(sbr.data()));
+        TV_TRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(sbr.data()));
     }
 
     // Older interrupt names are renamed by the walk; marked and renamed names stay.
@@ -243,7 +244,7 @@ private slots:
         QPointer<MdiWindowBase> second = area().findWnd(WND_BATCH_MONITOR, "Batch Monitoring_2");
         second->close();
         QVERIFY(!area().findWnd(WND_BATCH_MONITOR, "Batch Monitoring_2"));
-        QTRY_VERIFY(second.isNull());
+        TV_TRY_VERIFY(second.isNull());
         area().showWindow(WND_BATCH_MONITOR, "Batch Monitoring", 0);
         QVERIFY(area().findWnd(WND_BATCH_MONITOR, "Batch Monitoring_2"));
         QVERIFY(!area().findWnd(WND_BATCH_MONITOR, "Batch Monitoring_4"));

@@ -12,6 +12,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -115,12 +116,14 @@ private slots:
         plc.calls.clear();
         dockMonitoring = false;
         area().showWindow(WND_PROGRAM, "SBR_1", 0);
-        QTRY_COMPARE(plc.calls, QStringList({"update:D7", "diagnosis:1"}));
+        TV_TRY_COMPARE(plc.calls, QStringList({"update:D7", "diagnosis:1"}));
 
         // A table without monitoring keeps the list and hides the register write.
         plc.calls.clear();
         area().showWindow(WND_SYMBOL, "GlobalSymbol", 0);
-        QTest::qWait(20);
+        // Proves an absence: the hand-over the program tab queued above does not come
+        // in a scaled moment.
+        QTest::qWait(tvtest::scaledMs(20));
         QCOMPARE(plc.calls, QStringList());
 
         m_monitoring.setChecked(false);
@@ -248,7 +251,7 @@ private slots:
         QVERIFY(open(spec));
         QVERIFY(window().checkCurrentProgram());
         area().showWindow(WND_PROGRAM, "SBR_1", 0);
-        QTRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("SBR_1"));
+        TV_TRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("SBR_1"));
         QVERIFY(!window().checkCurrentProgram());
         QVERIFY(!area().sfcCheckCurrent()); // no SFC window
     }
@@ -291,7 +294,7 @@ private slots:
                 moves << call;
         QCOMPARE(moves, landing.isEmpty() ? QStringList() : QStringList{landing});
         if (!landing.isEmpty())
-            QTRY_COMPARE(area().activeSubWindow()->windowTitle(), landing.section(':', 0, 0));
+            TV_TRY_COMPARE(area().activeSubWindow()->windowTitle(), landing.section(':', 0, 0));
     }
 
     void faultInALockedProgram()
@@ -368,7 +371,7 @@ private slots:
         area().setConvertErrorPos(4, 2, "SBR_1");
         area().setConvertErrorPos(-1, 1, "MAIN");
         QCOMPARE(wstest::callLog(), QStringList{"SBR_1:gotoErrorPos(0,4,2)"});
-        QTRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("MAIN"));
+        TV_TRY_COMPARE(area().activeSubWindow()->windowTitle(), QString("MAIN"));
 
         FIND_RESULT hit;
         hit.wndType = WND_PROGRAM;

@@ -15,6 +15,7 @@
 #include "communication.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -48,8 +49,9 @@ private slots:
         dock->appendMessage("SBR_1.pgm");
         dock->appendError("Row [3] column [2] error: Subroutine SBR_9 is missing .");
         dock->appendMessage("Compile failed .");
-        QTRY_COMPARE(wstest::tabsOf(*w.middleWin()), QStringList({"MAIN", "SBR_1"}));
-        QTest::qWait(50);
+        TV_TRY_COMPARE(wstest::tabsOf(*w.middleWin()), QStringList({"MAIN", "SBR_1"}));
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(50));
         const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("workspace.png");
         QVERIFY(w.grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
@@ -84,7 +86,8 @@ private slots:
         QVERIFY(menu);
         const QPoint at = tree->viewport()->mapToGlobal(tree->visualRect(sbr->index()).center());
         menu->popup(at);
-        QTest::qWait(50);
+        // Only for the picture: queued layout and paint settle (no check follows).
+        QTest::qWait(tvtest::scaledMs(50));
         QPixmap shot = w.grab();
         {
             QPainter painter(&shot);

@@ -11,6 +11,7 @@
 #include "findoptions.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -227,7 +228,7 @@ private slots:
         const int before = area().getWndList().size();
         area().showMiddleContent("Scale", WND_FUNCTION_BLOCK);
         QCOMPARE(area().getWndList().size(), before);
-        QTRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(fb));
+        TV_TRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(fb));
         QCOMPARE(area().getCurrentWndName(), QString("Scale"));
 
         QStringList rows;
@@ -257,10 +258,10 @@ private slots:
 
         // Another kind active: no go-to information.
         area().showWindow(WND_FUNCTION_BLOCK, "MAIN", 0);
-        QTRY_COMPARE(area().getCurrentWndName(), QString("MAIN"));
+        TV_TRY_COMPARE(area().getCurrentWndName(), QString("MAIN"));
         QCOMPARE(area().getCurrentFbGotoInfo(), 40);
         area().showWindow(WND_MONITOR, "Table 1", 0);
-        QTRY_COMPARE(area().getCurrentWndType(), WND_MONITOR);
+        TV_TRY_COMPARE(area().getCurrentWndType(), WND_MONITOR);
         QCOMPARE(area().getCurrentFbGotoInfo(), 0);
         QVERIFY(!area().clearFbSelection());
     }
@@ -299,20 +300,20 @@ private slots:
     {
         QVERIFY(open(ProjectSpec()));
         QPointer<MdiWindowBase> main = area().findWnd(WND_PROGRAM, "MAIN");
-        QTRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
+        TV_TRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
         QSignalSpy change(&area(), &MiddleWin::sigMiddleWndChange);
         main->close();
         QVERIFY(area().subWindowList().isEmpty());
         QCOMPARE(change.last().at(0).value<WND_TYPE>(), WND_NONE);
         area().showMiddleContent("MAIN", WND_PROGRAM);
         QCOMPARE(wstest::tabsOf(area()), QStringList({"MAIN"}));
-        QTRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
+        TV_TRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
         QCOMPARE(area().getCurrentWndName(), QString("MAIN"));
         QCOMPARE(change.last().at(2).toString(), QString("MAIN"));
         // And once more.
         main->close();
         area().showMiddleContent("MAIN", WND_PROGRAM);
-        QTRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
+        TV_TRY_COMPARE(area().activeSubWindow(), static_cast<QMdiSubWindow *>(main.data()));
         QCOMPARE(area().getCurrentWndName(), QString("MAIN"));
     }
 };

@@ -20,6 +20,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QDir>
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(added.first().at(2).toInt(), programType);
         // The tree holds it and the MDI area shows its window.
         QVERIFY(area().findWnd(wndType, name));
-        QTRY_COMPARE(area().activeSubWindow()->windowTitle(), name);
+        TV_TRY_COMPARE(area().activeSubWindow()->windowTitle(), name);
     }
 
     void limits_data()

@@ -54,6 +54,14 @@ void WaitProgressDialog::end()
     delete m_box;
 }
 
+void WaitProgressDialog::progress(int done, int total)
+{
+    if (!m_box || total <= 0)
+        return;
+    m_box->setRange(0, total);
+    m_box->setValue(qBound(0, done, total));
+}
+
 void WaitProgressDialog::showMessage(const QString &message)
 {
     ui::information(QApplication::activeWindow(),

@@ -19,6 +19,7 @@ public:
     bool cancelled() const override;
     void end() override;
     void showMessage(const QString &text) override;
+    void progress(int done, int total) override;
 
     // The box while a wait is shown (for tests), else nullptr.
     QProgressDialog *box() const { return m_box; }

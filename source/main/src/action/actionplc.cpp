@@ -20,6 +20,7 @@
 #include "uploadresult.h"
 #include "uploadsections.h"
 #include "userinteraction.h"
+#include "waitprogress.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -255,7 +256,14 @@ void ActionPLC::compileAllActionSlot()
     startCompileOutput(
         QObject::tr("------------ Tolvex : Project(%1) Compile message ------------"));
     OutputDock *out = m_window->outputDock();
+    tv::GuiWorkProgress work(QObject::tr("Compiling programs ..."));
     const bool ok = m_window->checkPrograms();
+    if (work.wasCancelled()) {
+        // Part of the programs were checked: no result, and the project is not saved.
+        out->appendMessage(QObject::tr("Compile cancelled ."));
+        out->showLatest();
+        return;
+    }
     out->appendMessage(ok ? QObject::tr("Compile succeed .") : QObject::tr("Compile failed ."));
     out->showLatest();
     if (!p->projectDir().isEmpty() && p->save())

@@ -83,10 +83,15 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
                        tr("Start compile...")};
     if (m_outputDock)
         m_outputDock->showMessages(true, banner);
-    if (!(isAllProgram ? checkAllPrograms() : checkProgram(title))) {
-        if (m_outputDock)
-            m_outputDock->appendMessage(tr("Export failed ."));
-        return;
+    {
+        // The check of a large project shows its progress; Cancel there ends the export.
+        tv::GuiWorkProgress checking(tr("Compiling programs ..."));
+        if (!(isAllProgram ? checkAllPrograms() : checkProgram(title))) {
+            if (m_outputDock)
+                m_outputDock->appendMessage(checking.wasCancelled() ? tr("Export cancelled .")
+                                                                    : tr("Export failed ."));
+            return;
+        }
     }
     const QString path = tv::ui::getSaveFileName(this, tr("Export Program"), sourceFolderPath(),
                                                  QStringLiteral("Files (*.pgm)"));
@@ -108,8 +113,9 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
     }
     QStringList lines;
     tv::GuiWorkProgress work(tr("Exporting programs ..."));
-    for (MdiWindowBase *w : qAsConst(windows)) {
-        if (!work.step()) {
+    for (int i = 0; i < windows.size(); ++i) {
+        MdiWindowBase *w = windows.at(i);
+        if (!work.progress(i, windows.size())) {
             // Nothing is written: the file keeps what it held.
             if (m_outputDock)
                 m_outputDock->appendMessage(tr("Export cancelled ."));
@@ -236,7 +242,7 @@ void MiddleWin::onImportProgram()
     // keep what they held, and none is removed.
     int imported = 0;
     for (const ProgramExchangeBlock &block : qAsConst(blocks)) {
-        if (!work.step())
+        if (!work.progress(imported, blocks.size()))
             break;
         ++imported;
         names << block.name;

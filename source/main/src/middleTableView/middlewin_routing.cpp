@@ -12,6 +12,7 @@
 #include "project.h"
 #include "userinteraction.h"
 #include "vl408/vl408variable.h"
+#include "waitprogress.h"
 
 #include <QDialog>
 
@@ -228,8 +229,11 @@ bool MiddleWin::checkAllPrograms()
                 pool->reset();
     QStringList names;
     getProgramNames(names);
-    for (const QString &n : qAsConst(names))
-        if (!checkProgram(n))
+    // A large project shows its progress; Cancel stops between programs (the caller
+    // asks the work whether the false was a cancel).
+    tv::GuiWorkProgress work(tr("Compiling programs ..."));
+    for (int i = 0; i < names.size(); ++i)
+        if (!work.progress(i, names.size()) || !checkProgram(names.at(i)))
             return false;
     return true;
 }

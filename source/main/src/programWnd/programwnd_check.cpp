@@ -13,6 +13,7 @@
 #include "programtableview.h"
 #include "programtextedit.h"
 #include "project.h"
+#include "waitprogress.h"
 
 #include <QPointer>
 
@@ -156,15 +157,21 @@ bool programWnd::checkProgram()
     DockSinks sinks;
     QStringList lines;
     if (m_codeMode == CODE_LD) {
-        if (!m_tableView->convertToStl(lines, false))
+        // Cancel of a running Compile All is looked at between the stages of a large
+        // program, before the grid is rebuilt.
+        if (!m_tableView->convertToStl(lines, false) || !tv::GuiWorkProgress::stepRunning())
             return false;
         QList<ladderBlock *> networks;
         ladderNetwork back(&networks);
         QStringList errors;
-        if (back.listToNetworks(lines, errors))
+        const bool rebuilt = back.listToNetworks(lines, errors);
+        const bool wanted = tv::GuiWorkProgress::stepRunning();
+        if (rebuilt && wanted)
             m_tableView->buildFromStl(&networks, true);
         for (ladderBlock *b : qAsConst(networks))
             DeleteBlock(b);
+        if (!wanted)
+            return false;
     } else if (m_codeMode == CODE_IL) {
         if (!compileToList(lines))
             return false;
