@@ -4,6 +4,7 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "controller.h"
+#include "nullsectionsink.h"
 #include "insmodule.h"
 #include "linksettings.h"
 #include "emulatorlink.h"
@@ -41,18 +42,6 @@ using tvemu::Fault;
 namespace {
 
 const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
-
-class NullSink : public UploadSectionSink
-{
-public:
-    void setComModbus(int, const ModbusComConfig &) override {}
-    void setComRS2(int, const RS2ComConfig &) override {}
-    void setComNone(int) override {}
-    void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
-    void setProtocolConnections(int, const ProtocolConnections &,
-                                const QList<ModbusInfo> &) override
-    {}
-};
 
 // A project of model whose controller model object knows the connected firmware.
 class JobScope

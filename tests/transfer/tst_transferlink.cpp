@@ -4,6 +4,7 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "controller.h"
+#include "nullsectionsink.h"
 #include "menuplcwritedialog.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
@@ -45,18 +46,6 @@ namespace {
 
 // The linked listing; an upload gives it back whole, its closing END included.
 const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
-
-class NullSink : public UploadSectionSink
-{
-public:
-    void setComModbus(int, const ModbusComConfig &) override {}
-    void setComRS2(int, const RS2ComConfig &) override {}
-    void setComNone(int) override {}
-    void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
-    void setProtocolConnections(int, const ProtocolConnections &,
-                                const QList<ModbusInfo> &) override
-    {}
-};
 
 // The settings a project carries: 8000 steps, two annotation pieces, COM0 Modbus with one
 // row, Ethernet port 1 with one Modbus TCP row.
