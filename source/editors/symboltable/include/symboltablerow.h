@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// One row of a symbol table: a symbol name given to a device address, with a note.
+// Each row is shared by pointer between its table's row list and globalSymbolList(),
+// which therefore holds the rows of every symbol table of the open project. The texts
+// change only through the setters, so that the list's lookup index stays right.
+class SymbolTableRow
+{
+public:
+    SymbolTableRow();
+    SymbolTableRow(const QString &symbol, const QString &address, const QString &note);
+    ~SymbolTableRow();
+    SymbolTableRow(const SymbolTableRow &) = delete;
+    SymbolTableRow &operator=(const SymbolTableRow &) = delete;
+
+    const QString &symbol() const { return m_symbol; }
+    const QString &address() const { return m_address; }
+    const QString &note() const { return m_note; }
+    void setSymbol(const QString &symbol);
+    void setAddress(const QString &address);
+    void setNote(const QString &note);
+    // All three texts empty.
+    bool isBlank() const;
+
+    // False paints the symbol (the address) red.
+    bool symbolValid = false;
+    bool addressValid = false;
+
+private:
+    friend class GlobalSymbolList;
+    QString m_symbol;
+    QString m_address;
+    QString m_note;
+    bool m_listed = false;
+};
+
+// The rows of every symbol table of the open project, in creation order (a row inserted
+// into a table goes after its predecessor there). It owns no row: each table puts its
+// rows in and takes them out. Lookups compare ignoring case and answer the first row in
+// list order; they run once per painted program element, so they go through an index
+// built lazily from the list and kept up to date on appends.
+class GlobalSymbolList
+{
+public:
+    int size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    SymbolTableRow *at(int i) const { return m_rows.at(i); }
+    const QList<SymbolTableRow *> &rows() const { return m_rows; }
+    int indexOf(const SymbolTableRow *row) const;
+
+    void append(SymbolTableRow *row);
+    void insert(int position, SymbolTableRow *row);
+    // Removes the first occurrence; false when the row is not in the list.
+    bool removeOne(SymbolTableRow *row);
+
+    // Position of the first row whose address (symbol) equals text ignoring case, or -1.
+    int firstWithAddress(const QString &text) const;
+    int firstWithSymbol(const QString &text) const;
+    // The first row whose address or, failing that, symbol equals text ignoring case.
+    int firstWithAddressOrSymbol(const QString &text) const;
+    // Position of the first row whose symbol equals text exactly, or -1.
+    int firstWithExactSymbol(const QString &text) const;
+    // How many rows have this symbol (address), ignoring case.
+    int countWithSymbol(const QString &text) const;
+    int countWithAddress(const QString &text) const;
+
+    // A listed row's text changed.
+    void invalidate() { m_indexed = false; }
+
+private:
+    void index() const;
+    void indexRow(int position) const;
+
+    struct Entry
+    {
+        int first = -1;
+        int count = 0;
+    };
+    QList<SymbolTableRow *> m_rows;
+    mutable bool m_indexed = true;
+    mutable QHash<QString, Entry> m_byAddress;
+    mutable QHash<QString, Entry> m_bySymbol;
+    mutable QHash<QString, int> m_byExactSymbol;
+};
+
+// The one list of the process (GUI thread only).
+GlobalSymbolList &globalSymbolList();
