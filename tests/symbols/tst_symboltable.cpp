@@ -85,6 +85,18 @@ private slots:
         QCOMPARE(symbolTableViewModel::addressOfSymbol("fan2"), QString("Y0"));
     }
 
+    void aTableThatGoesTakesOnlyItsRows()
+    {
+        auto a = std::make_unique<SymbolTable>("A");
+        SymbolTable &b = m_tables.add("B");
+        for (int i = 0; i < 6; ++i)
+            (i % 2 ? b : *a).model()->appendRow(QString("S%1").arg(i), QString("D%1").arg(i), "");
+        a.reset();
+        QCOMPARE(globalSymbolList().rows(), b.rows());
+        QCOMPARE(symbolTableViewModel::addressOfSymbol("S2"), QString());
+        QCOMPARE(symbolTableViewModel::addressOfSymbol("S3"), QString("D3"));
+    }
+
     void setAddressNoteAndSymbol()
     {
         SymbolTable &t = m_tables.add("A", {"Speed|d10|old", "||", "speed2||"});

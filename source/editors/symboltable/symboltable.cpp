@@ -40,11 +40,8 @@ SymbolTable::~SymbolTable()
 
 void SymbolTable::clearRows()
 {
-    GlobalSymbolList &global = globalSymbolList();
-    for (SymbolTableRow *row : qAsConst(m_rows)) {
-        global.removeOne(row);
-        delete row;
-    }
+    globalSymbolList().removeAll(m_rows);
+    qDeleteAll(m_rows);
     m_rows.clear();
 }
 

@@ -85,6 +85,21 @@ bool GlobalSymbolList::removeOne(SymbolTableRow *row)
     return true;
 }
 
+void GlobalSymbolList::removeAll(const QList<SymbolTableRow *> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (SymbolTableRow *row : rows)
+        row->m_listed = false;
+    QList<SymbolTableRow *> kept;
+    kept.reserve(m_rows.size());
+    for (SymbolTableRow *row : qAsConst(m_rows))
+        if (row->m_listed)
+            kept.append(row);
+    m_rows.swap(kept);
+    m_indexed = false;
+}
+
 void GlobalSymbolList::indexRow(int position) const
 {
     const SymbolTableRow *row = m_rows.at(position);

@@ -56,6 +56,8 @@ public:
     void insert(int position, SymbolTableRow *row);
     // Removes the first occurrence; false when the row is not in the list.
     bool removeOne(SymbolTableRow *row);
+    // Removes every one of rows in a single pass (a table that goes).
+    void removeAll(const QList<SymbolTableRow *> &rows);
 
     // Position of the first row whose address (symbol) equals text ignoring case, or -1.
     int firstWithAddress(const QString &text) const;
