@@ -98,6 +98,24 @@ void BM_LoadFile(benchmark::State &state)
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 
+// A symbol CSV of 5,000 lines replacing a table: every cell through the checks.
+void BM_ImportSymbols(benchmark::State &state)
+{
+    QList<QStringList> lines;
+    for (int i = 0; i < 5; ++i)
+        lines << QStringList{QStringLiteral("header")};
+    for (int i = 0; i < kRows; ++i)
+        lines << QStringList{QStringLiteral("Sym%1").arg(i), QStringLiteral("D%1").arg(i),
+                             QStringLiteral("note %1").arg(i)};
+    lines << QStringList{QString()};
+    SymbolTable t(QStringLiteral("Local_1"));
+    for (auto _ : state) {
+        t.importSymbols(lines);
+        benchmark::DoNotOptimize(t.rowCount());
+    }
+}
+BENCHMARK(BM_ImportSymbols)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

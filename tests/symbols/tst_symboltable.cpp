@@ -6,6 +6,7 @@
 #include "testregistry.h"
 
 #include <QColor>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,47 @@ private slots:
                  globalSymbolList().indexOf(a.rows().at(1)) + 1);
         b.model()->updateContent(0, 0, "Fan2");
         QCOMPARE(symbolTableViewModel::addressOfSymbol("fan2"), QString("Y0"));
+    }
+
+    // The lookup index against a plain walk of the list, through random edits, inserts,
+    // removals and appends over two tables.
+    void indexAgreesWithAWalk()
+    {
+        SymbolTable &a = m_tables.add("A");
+        SymbolTable &b = m_tables.add("B");
+        a.model()->appendEmptyRows();
+        b.model()->appendEmptyRows();
+        QRandomGenerator random(1);
+        const QStringList words{"", "Pump", "pump", "PUMP", "Fan", "D1", "d1", "X0", "Y0"};
+        const GlobalSymbolList &global = globalSymbolList();
+        const auto walk = [&](const QString &text, int column, bool exact) {
+            for (int i = 0; i < global.size(); ++i) {
+                const QString &t = column == 0 ? global.at(i)->symbol() : global.at(i)->address();
+                if (exact ? t == text : QString::compare(t, text, Qt::CaseInsensitive) == 0)
+                    return i;
+            }
+            return -1;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            SymbolTable &t = random.bounded(2) ? a : b;
+            const int row = int(random.bounded(quint32(qMax(1, t.rowCount()))));
+            const QString word = words.at(int(random.bounded(quint32(words.size()))));
+            switch (random.bounded(6)) {
+            case 0: t.model()->insertEmptyRow(row); break;
+            case 1:
+                if (t.rowCount() > 1)
+                    t.model()->removeRowAt(row);
+                break;
+            case 2: t.model()->appendRow(word, word, QString()); break;
+            case 3: t.model()->updateContent(row, 1, word); break;
+            default: t.model()->updateContent(row, 0, word); break;
+            }
+            for (const QString &w : words) {
+                QCOMPARE(global.firstWithSymbol(w), walk(w, 0, false));
+                QCOMPARE(global.firstWithAddress(w), walk(w, 1, false));
+                QCOMPARE(global.firstWithExactSymbol(w), walk(w, 0, true));
+            }
+        }
     }
 
     void aTableThatGoesTakesOnlyItsRows()

@@ -29,16 +29,18 @@ SymbolTableRow::~SymbolTableRow()
 
 void SymbolTableRow::setSymbol(const QString &symbol)
 {
+    const QString old = m_symbol;
     m_symbol = symbol;
     if (m_listed)
-        globalSymbolList().invalidate();
+        globalSymbolList().symbolChanged(this, old);
 }
 
 void SymbolTableRow::setAddress(const QString &address)
 {
+    const QString old = m_address;
     m_address = address;
     if (m_listed)
-        globalSymbolList().invalidate();
+        globalSymbolList().addressChanged(this, old);
 }
 
 void SymbolTableRow::setNote(const QString &note)
@@ -103,16 +105,67 @@ void GlobalSymbolList::removeAll(const QList<SymbolTableRow *> &rows)
 void GlobalSymbolList::indexRow(int position) const
 {
     const SymbolTableRow *row = m_rows.at(position);
-    Entry &a = m_byAddress[key(row->address())];
-    if (a.first < 0)
-        a.first = position;
-    ++a.count;
-    Entry &s = m_bySymbol[key(row->symbol())];
-    if (s.first < 0)
-        s.first = position;
-    ++s.count;
-    if (!m_byExactSymbol.contains(row->symbol()))
-        m_byExactSymbol.insert(row->symbol(), position);
+    const auto add = [position](Entry &e) {
+        if (e.first < 0)
+            e.first = position;
+        ++e.count;
+    };
+    add(m_byAddress[key(row->address())]);
+    add(m_bySymbol[key(row->symbol())]);
+    add(m_byExactSymbol[row->symbol()]);
+    m_position.insert(row, position);
+}
+
+void GlobalSymbolList::moveEntry(Index &index, int position, const QString &oldKey,
+                                 const QString &newKey, Text text, bool folded)
+{
+    if (oldKey == newKey)
+        return;
+    auto old = index.find(oldKey);
+    if (old != index.end()) {
+        if (--old->count <= 0) {
+            index.erase(old);
+        } else if (old->first == position) {
+            // The row led its key: the next holder, which stands after it, leads now.
+            int next = position + 1;
+            while (next < m_rows.size()) {
+                const QString &t = (m_rows.at(next)->*text)();
+                if ((folded ? key(t) : t) == oldKey)
+                    break;
+                ++next;
+            }
+            old->first = next < m_rows.size() ? next : -1;
+        }
+    }
+    Entry &fresh = index[newKey];
+    if (fresh.first < 0 || position < fresh.first)
+        fresh.first = position;
+    ++fresh.count;
+}
+
+void GlobalSymbolList::symbolChanged(const SymbolTableRow *row, const QString &old)
+{
+    if (!m_indexed)
+        return;
+    const int position = m_position.value(row, -1);
+    if (position < 0) {
+        m_indexed = false;
+        return;
+    }
+    moveEntry(m_bySymbol, position, key(old), key(row->symbol()), &SymbolTableRow::symbol, true);
+    moveEntry(m_byExactSymbol, position, old, row->symbol(), &SymbolTableRow::symbol, false);
+}
+
+void GlobalSymbolList::addressChanged(const SymbolTableRow *row, const QString &old)
+{
+    if (!m_indexed)
+        return;
+    const int position = m_position.value(row, -1);
+    if (position < 0) {
+        m_indexed = false;
+        return;
+    }
+    moveEntry(m_byAddress, position, key(old), key(row->address()), &SymbolTableRow::address, true);
 }
 
 void GlobalSymbolList::index() const
@@ -122,9 +175,11 @@ void GlobalSymbolList::index() const
     m_byAddress.clear();
     m_bySymbol.clear();
     m_byExactSymbol.clear();
+    m_position.clear();
     m_byAddress.reserve(m_rows.size());
     m_bySymbol.reserve(m_rows.size());
     m_byExactSymbol.reserve(m_rows.size());
+    m_position.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
         indexRow(i);
     m_indexed = true;
@@ -156,7 +211,7 @@ int GlobalSymbolList::firstWithAddressOrSymbol(const QString &text) const
 int GlobalSymbolList::firstWithExactSymbol(const QString &text) const
 {
     index();
-    return m_byExactSymbol.value(text, -1);
+    return m_byExactSymbol.value(text).first;
 }
 
 int GlobalSymbolList::countWithSymbol(const QString &text) const

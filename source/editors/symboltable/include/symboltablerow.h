@@ -70,23 +70,31 @@ public:
     int countWithSymbol(const QString &text) const;
     int countWithAddress(const QString &text) const;
 
-    // A listed row's text changed.
-    void invalidate() { m_indexed = false; }
-
 private:
-    void index() const;
-    void indexRow(int position) const;
-
+    friend class SymbolTableRow;
     struct Entry
     {
         int first = -1;
         int count = 0;
     };
+    using Index = QHash<QString, Entry>;
+    using Text = const QString &(SymbolTableRow::*)() const;
+
+    void index() const;
+    void indexRow(int position) const;
+    // A listed row's symbol or address changed from old: its entries move, so that a
+    // run of edits (an import) costs no rebuild of the whole index per cell.
+    void symbolChanged(const SymbolTableRow *row, const QString &old);
+    void addressChanged(const SymbolTableRow *row, const QString &old);
+    void moveEntry(Index &index, int position, const QString &oldKey, const QString &newKey,
+                   Text text, bool folded);
+
     QList<SymbolTableRow *> m_rows;
     mutable bool m_indexed = true;
-    mutable QHash<QString, Entry> m_byAddress;
-    mutable QHash<QString, Entry> m_bySymbol;
-    mutable QHash<QString, int> m_byExactSymbol;
+    mutable Index m_byAddress;
+    mutable Index m_bySymbol;
+    mutable Index m_byExactSymbol;
+    mutable QHash<const SymbolTableRow *, int> m_position;
 };
 
 // The one list of the process (GUI thread only).
