@@ -2606,6 +2606,49 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>SymbolFile</name>
+    <message>
+        <source>The symbol table was saved with another project password.</source>
+        <translation>该符号表是用另一个工程密码保存的。</translation>
+    </message>
+    <message>
+        <source>The file is not a symbol table file.</source>
+        <translation>该文件不是符号表文件。</translation>
+    </message>
+    <message>
+        <source>The symbol table file is damaged.</source>
+        <translation>符号表文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The symbol table file is damaged: its row count %1 does not fit the file.</source>
+        <translation>符号表文件已损坏：行数 %1 与文件不符。</translation>
+    </message>
+    <message>
+        <source>The symbol table file is damaged: it ends after %1 of %2 rows.</source>
+        <translation>符号表文件已损坏：%2 行中只有 %1 行。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>The symbol table has no name that can be a file name.</source>
+        <translation>该符号表的名称不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a symbol table file.</source>
+        <translation>“%1”不能用作符号表文件的名称。</translation>
+    </message>
+    <message>
+        <source>The symbol table &quot;%1&quot; was not saved: its file could not be read and is kept as it is (%2).</source>
+        <translation>符号表“%1”未保存：其文件无法读取，已原样保留（%2）。</translation>
+    </message>
+</context>
+<context>
     <name>TransferProgressDlg</name>
     <message>
         <source>Close</source>
@@ -3789,6 +3832,33 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>Switch</source>
         <translation>开关</translation>
+    </message>
+</context>
+<context>
+    <name>symbolTableViewModel</name>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>The number of %1 operands of the %2 instruction does not find the %3 register</source>
+        <translation>%2 指令的第 %1 个操作数找不到 %3 寄存器</translation>
+    </message>
+    <message>
+        <source>The %1 operand of the %2 instruction is the C register. It is the WORD type, and the value range is (0~199).</source>
+        <translation>%2 指令的第 %1 个操作数为 C 寄存器，它是 WORD 类型，取值范围为（0~199）。</translation>
+    </message>
+    <message>
+        <source>The number of %1 operands of the %2 instruction does not support the %3 register.</source>
+        <translation>%2 指令的第 %1 个操作数不支持 %3 寄存器。</translation>
     </message>
 </context>
 <context>

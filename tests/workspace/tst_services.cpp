@@ -9,6 +9,7 @@
 
 #include "communication.h"
 #include "findoptions.h"
+#include "ladderhost.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -77,6 +78,16 @@ private slots:
         QCOMPARE(symbol + note, QString("keepkeep"));
         QVERIFY(area().getSymbolInfo("D10", symbol, note, QString()));
         QCOMPARE(note, QString("spindle speed"));
+        // The element notes of the editors: the first table answers, by address or symbol.
+        QCOMPARE(area().noteOf("D10"), QString("spindle speed"));
+        QCOMPARE(area().noteOf("Speed"), QString("spindle speed"));
+        QCOMPARE(area().noteOf("D20"), QString());
+        area().setAddressNote("D12", "feed rate");
+        QCOMPARE(area().noteOf("Feed"), QString("feed rate"));
+        // The ladder editor asks the main window's host, which asks the area.
+        QCOMPARE(ladderEditorHost::current().noteOf("D12"), QString("feed rate"));
+        ladderEditorHost::current().setAddressNote("D14", "depth");
+        QCOMPARE(area().noteOf("D14"), QString("depth"));
 
         area().writeSymbol("D14", "Depth");
         QCOMPARE(area().symbolToAddress("Depth"), QString("D14"));
@@ -89,7 +100,7 @@ private slots:
         QStringList notes, addresses;
         area().collectLocalSymbols(notes, addresses);
         QCOMPARE(addresses, QStringList({"D10", "D12", "D14", "D20"}));
-        QCOMPARE(notes, QStringList({"spindle speed", "", "", "axis position"}));
+        QCOMPARE(notes, QStringList({"spindle speed", "feed rate", "depth", "axis position"}));
         QVERIFY(area().hasSeveralUserSymbolTables());
         area().removeMiddleContent("Axes", WND_SYMBOL);
         QVERIFY(!area().hasSeveralUserSymbolTables());
@@ -106,6 +117,8 @@ private slots:
         QVERIFY(!area().getSymbolInfo("D10", symbol, note, QString()));
         area().writeSymbol("D10", "Speed");
         QVERIFY(!area().checkSymbol("Speed"));
+        area().setAddressNote("D10", "speed");
+        QCOMPARE(area().noteOf("D10"), QString());
         QVERIFY(area().checkAddress("anything"));
         QVERIFY(!area().isSymbolName("Speed"));
         QVERIFY(!area().hasSeveralUserSymbolTables());

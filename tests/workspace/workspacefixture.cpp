@@ -183,6 +183,25 @@ void TestSymbolWnd::writeSymbol(const QString &address, const QString &symbol)
     rows << QStringList{address, symbol, QString()};
 }
 
+QString TestSymbolWnd::noteOf(const QString &text) const
+{
+    for (const QStringList &r : rows)
+        if (!isMotion() && (r.value(0) == text || r.value(1) == text))
+            return r.value(2);
+    return QString();
+}
+
+void TestSymbolWnd::setAddressNote(const QString &address, const QString &note)
+{
+    for (QStringList &r : rows) {
+        if (r.value(0) == address) {
+            r[2] = note;
+            return;
+        }
+    }
+    rows << QStringList{address, QString(), note};
+}
+
 bool TestSymbolWnd::isValidSymbolName(const QString &text) const
 {
     return !text.isEmpty() && text.front().isLetter();

@@ -140,6 +140,8 @@ public:
     bool isValidAddress(const QString &text) const override;
     bool containsSymbol(const QString &name) const override { return !addressOf(name).isEmpty(); }
     void collectNotes(QStringList &notes, QStringList &addresses) const override;
+    QString noteOf(const QString &text) const override;
+    void setAddressNote(const QString &address, const QString &note) override;
     QString enumValue(const QString &text) const override;
     QString enumSymbol(const QString &parameter, const QString &address) const override;
     bool enumSymbolInfo(const QString &parameter, const QString &address, QString &symbol,

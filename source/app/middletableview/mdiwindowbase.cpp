@@ -78,6 +78,13 @@ bool SymbolWndOps::enumSymbolInfo(const QString &, const QString &, QString &, Q
 
 void SymbolWndOps::motionOptions(const QString &, QStringList &, QStringList &) const {}
 
+QString SymbolWndOps::noteOf(const QString &) const
+{
+    return QString();
+}
+
+void SymbolWndOps::setAddressNote(const QString &, const QString &) {}
+
 MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
                                        QWidget *parent)
     : MdiWindowBase(name, parent)

@@ -135,6 +135,12 @@ public:
     virtual bool containsSymbol(const QString &name) const = 0;
     // Appends note and address of every valid row.
     virtual void collectNotes(QStringList &notes, QStringList &addresses) const = 0;
+    // The note of the first row whose address, or else symbol, is the text (ignoring
+    // case), over every table of the project; empty when none (the default).
+    virtual QString noteOf(const QString &text) const;
+    // Gives the address a note: in its row, else in the first empty row, else in a new
+    // row of this table. The default keeps no notes.
+    virtual void setAddressNote(const QString &address, const QString &note);
 
     // Motion control: the value of an enumeration or axis symbol (empty when unknown),
     // the enumeration symbol of a parameter's value and its note, and the options a

@@ -138,6 +138,9 @@ public:
     bool getSymbolInfo(const QString &address, QString &symbol, QString &note,
                        const QString &parameter) const;
     void writeSymbol(const QString &address, const QString &symbol);
+    // The element notes of the program editors, answered by the first symbol table.
+    QString noteOf(const QString &text) const;
+    void setAddressNote(const QString &address, const QString &note);
     bool checkSymbol(const QString &text) const;
     bool checkAddress(const QString &text) const;
     bool isSymbolName(const QString &name) const;

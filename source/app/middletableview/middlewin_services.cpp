@@ -89,6 +89,18 @@ void MiddleWin::writeSymbol(const QString &address, const QString &symbol)
         first->writeSymbol(address, symbol);
 }
 
+QString MiddleWin::noteOf(const QString &text) const
+{
+    SymbolWndOps *first = symbolTable(m_firstSymbolWnd);
+    return first ? first->noteOf(text) : QString();
+}
+
+void MiddleWin::setAddressNote(const QString &address, const QString &note)
+{
+    if (SymbolWndOps *first = symbolTable(m_firstSymbolWnd))
+        first->setAddressNote(address, note);
+}
+
 bool MiddleWin::checkSymbol(const QString &text) const
 {
     SymbolWndOps *first = symbolTable(m_firstSymbolWnd);

@@ -67,13 +67,23 @@
 
 namespace {
 
-// The ladder editor reaches the MDI area's register write dialog through this.
+// The ladder editor reaches the MDI area's register write dialog and the symbol
+// tables' element notes through this.
 class WorkspaceLadderHost : public ladderEditorHost
 {
 public:
     explicit WorkspaceLadderHost(MiddleWin *area)
         : m_area(area)
     {}
+    QString noteOf(const QString &operand) const override
+    {
+        return m_area ? m_area->noteOf(operand) : QString();
+    }
+    void setAddressNote(const QString &address, const QString &note) override
+    {
+        if (m_area)
+            m_area->setAddressNote(address, note);
+    }
     writeRegDlg *writeRegisterDialog() const override
     {
         return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;

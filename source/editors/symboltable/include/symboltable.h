@@ -1,0 +1,92 @@
+#pragma once
+
+#include "symbolfile.h"
+#include "symboltablemodel.h"
+#include "symboltablerow.h"
+
+#include "findoptions.h"
+#include "wndtype.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One symbol table of the project without its widgets: its name, its rows (each also in
+// globalSymbolList()), its model, its ".smb" file, find and replace and the sort by a
+// column header. The table window shows it; the window hands it the current cell,
+// which the search operations move.
+class SymbolTable
+{
+public:
+    explicit SymbolTable(const QString &title);
+    // Takes every row out of globalSymbolList() and deletes it.
+    ~SymbolTable();
+    SymbolTable(const SymbolTable &) = delete;
+    SymbolTable &operator=(const SymbolTable &) = delete;
+
+    QString title() const { return m_title; }
+    // The name, and so the file name of the next save.
+    void setTitle(const QString &title) { m_title = title; }
+    // "GlobalSymbol" in either language.
+    bool isGlobalTable() const;
+    static bool isGlobalTableName(const QString &title);
+
+    symbolTableViewModel *model() { return &m_model; }
+    const symbolTableViewModel *model() const { return &m_model; }
+    const QList<SymbolTableRow *> &rows() const { return m_rows; }
+    int rowCount() const { return m_rows.size(); }
+
+    // Reads the table's file from folder: its rows when the file is taken; otherwise the
+    // defaults (the special registers for the global table, 30 empty rows for another).
+    // A file that is there but refused is kept: it is not written over by these
+    // defaults until the table is filled anew (importSymbols, refillFromFile).
+    tv::symbols::ReadResult load(const QString &folder, const QString &projectPassword);
+    // Why the file read by load was refused; empty when it was taken or missing.
+    QString refusedFileError() const { return m_refusedError; }
+    // Writes the rows to folder. False with the reason when the file cannot be written,
+    // or when it is a refused file this table still keeps (see load).
+    bool save(const QString &folder, const QString &projectPassword, QString *error = nullptr);
+    void fillDefaults();
+
+    // Search and replace. row and column are the current cell, moved to the hit.
+    bool find(const QString &text, const tv::FindOptions &options, int &row, int &column) const;
+    void findAll(const QString &text, const tv::FindOptions &options,
+                 QList<FIND_RESULT> &results) const;
+    void replace(const QString &findText, const QString &replaceText,
+                 const tv::FindOptions &options, int &row, int &column, bool &done);
+    void replaceAll(const QString &findText, const QString &replaceText,
+                    const tv::FindOptions &options, bool &done);
+
+    // A click on a column header: the address column sorts by address order, ascending
+    // first and then alternating; another column sorts by the model in indicatorOrder.
+    void onHorizontalHeaderClick(int column, Qt::SortOrder indicatorOrder);
+    // -1 when a (a before b), 1 when after, 0 when equal, in the address order.
+    static int compareAddressText(const QString &a, const QString &b);
+    void sortByAddressAscending(int first, int last);
+    void sortByAddressDescending(int first, int last);
+    int lastSortColumn() const { return m_lastSortColumn; }
+    bool addressSortedAscending() const { return m_addressSortedAscending; }
+
+    // Bulk operations of the window and the main window.
+    void exportSymbols(QList<QStringList> &lines) const;
+    void addressNotes(QStringList &notes, QStringList &addresses) const;
+    void setAddressNotes(const QStringList &pairs);
+    int annotatedRowCount() const;
+    void importSymbols(const QList<QStringList> &lines);
+
+private:
+    void clearRows();
+    bool matchesString(const QString &cell, const QString &text,
+                       const tv::FindOptions &options) const;
+    bool matchesCell(int row, int column, const QString &text,
+                     const tv::FindOptions &options) const;
+    bool matchesRow(int row, const QString &text, int &column) const;
+    void sortByAddress(int first, int last, bool ascending);
+
+    QString m_title;
+    QList<SymbolTableRow *> m_rows;
+    symbolTableViewModel m_model;
+    QString m_refusedError;
+    int m_lastSortColumn = -1;
+    bool m_addressSortedAscending = true;
+};
