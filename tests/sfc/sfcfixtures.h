@@ -96,9 +96,14 @@ inline FileSpec fullChart()
 {
     FileSpec s;
     s.header = QStringLiteral("Block\nFilling line one");
-    s.number = 3;
     s.cells = {
-        {0, 0, 1, 0, false, QStringLiteral("start"), {QStringLiteral("LD\tM8000"), QStringLiteral("OUT\tY0")}},
+        {0,
+         0,
+         1,
+         0,
+         false,
+         QStringLiteral("start"),
+         {QStringLiteral("LD\tM8000"), QStringLiteral("OUT\tY0")}},
         {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX0"), QStringLiteral("TRAN")}},
         {2, 0, 10, -1},
         {2, 1, 11, -1},

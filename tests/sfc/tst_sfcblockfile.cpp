@@ -69,12 +69,14 @@ private slots:
         QTest::newRow("ladder-only") << fileBytes(ladder) << QString() << "Ladder";
         FileSpec locked = chart;
         locked.password = QStringLiteral("k3y");
-        QTest::newRow("password") << fileBytes(locked) << "k3y" << "Block";
+        QTest::newRow("password") << fileBytes(locked) << "k3y"
+                                  << "Block";
         FileSpec comment;
         comment.header = QStringLiteral("Notes\nfirst\nsecond line");
         comment.cells = {{0, 0, 1, 5, false, QStringLiteral("n")}};
         QTest::newRow("comment with line breaks") << fileBytes(comment) << QString() << "Notes";
         FileSpec empty;
+        empty.number = 12;
         empty.cells.clear();
         QTest::newRow("no cells at all") << fileBytes(empty) << QString() << "Block";
     }
@@ -107,7 +109,7 @@ private slots:
         QCOMPARE(sfc::readBlockBytes(fileBytes(fullChart()), "Block", QString(), chart),
                  sfc::BlockReadResult::Ok);
         QCOMPARE(chart.comment(), QStringLiteral("Filling line one"));
-        QCOMPARE(chart.blockNumber(), 3);
+        QCOMPARE(chart.blockNumber(), 0);
         QCOMPARE(chart.cellAt(0, 0)->note(), QStringLiteral("start"));
         QCOMPARE(chart.cellAt(0, 0)->lines(), (QStringList{"LD\tM8000", "OUT\tY0"}));
         QCOMPARE(chart.cellAt(12, 0)->resetJump(), 1);
@@ -142,26 +144,26 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray good = fileBytes(fullChart());
         for (int cut : {0, 3, 4, 10, 30, 40, 60, 200, good.size() / 2, good.size() - 1})
-            QTest::addRow("cut at %d", cut) << good.left(cut) << QString()
-                                            << (cut < 4 ? sfc::BlockReadResult::BadMagic
-                                                        : sfc::BlockReadResult::Damaged)
-                                            << (cut < 4 ? "not a block file" : "cut short");
+            QTest::addRow("cut at %d", cut)
+                << good.left(cut) << QString()
+                << (cut < 4 ? sfc::BlockReadResult::BadMagic : sfc::BlockReadResult::Damaged)
+                << (cut < 4 ? "not a block file" : "cut short");
         FileSpec s = fullChart();
         s.rows = 301;
         QTest::newRow("301 rows") << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged
                                   << "301 rows";
         s = fullChart();
         s.columns = 17;
-        QTest::newRow("17 columns") << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged
-                                    << "17 columns";
+        QTest::newRow("17 columns")
+            << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged << "17 columns";
         s = fullChart();
         s.cells << FileCell{20, 3, 1, 1000};
-        QTest::newRow("step 1000") << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged
-                                   << "step number 1000";
+        QTest::newRow("step 1000")
+            << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged << "step number 1000";
         s = fullChart();
         s.cells << FileCell{20, 3, 2, 1000};
-        QTest::newRow("jump 1000") << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged
-                                   << "step number 1000";
+        QTest::newRow("jump 1000")
+            << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged << "step number 1000";
         s = fullChart();
         s.cells << FileCell{20, 3, 1, -1};
         QTest::newRow("step -1") << fileBytes(s) << QString() << sfc::BlockReadResult::Damaged
@@ -180,28 +182,28 @@ private slots:
         // The line count of that cell claims a million lines.
         const int at = huge.lastIndexOf(QByteArray::fromHex("00000001"));
         huge.replace(at, 4, QByteArray::fromHex("000f4240"));
-        QTest::newRow("line count past the end") << huge << QString()
-                                                 << sfc::BlockReadResult::Damaged << "cut short";
+        QTest::newRow("line count past the end")
+            << huge << QString() << sfc::BlockReadResult::Damaged << "cut short";
         s = fullChart();
         s.header = QStringLiteral("Other");
-        QTest::newRow("another block") << fileBytes(s) << QString()
-                                       << sfc::BlockReadResult::OtherBlock << "Other";
+        QTest::newRow("another block")
+            << fileBytes(s) << QString() << sfc::BlockReadResult::OtherBlock << "Other";
         s = fullChart();
         s.version = 3;
-        QTest::newRow("version 3") << fileBytes(s) << QString() << sfc::BlockReadResult::BadVersion
-                                   << "version 3";
+        QTest::newRow("version 3")
+            << fileBytes(s) << QString() << sfc::BlockReadResult::BadVersion << "version 3";
         s = fullChart();
         s.password = QStringLiteral("abc");
-        QTest::newRow("wrong password") << fileBytes(s) << "xyz"
-                                        << sfc::BlockReadResult::WrongPassword << "password";
+        QTest::newRow("wrong password")
+            << fileBytes(s) << "xyz" << sfc::BlockReadResult::WrongPassword << "password";
         QTest::newRow("marker read without a project password")
             << fileBytes(s) << QString() << sfc::BlockReadResult::WrongPassword << "password";
         FileSpec ladder;
         ladder.mode = 2;
         ladder.lines = QStringList{"LD\tX0", "OUT\tY0"};
         const QByteArray lb = fileBytes(ladder);
-        QTest::newRow("ladder lines cut") << lb.left(lb.size() - 3) << QString()
-                                          << sfc::BlockReadResult::Damaged << "cut short";
+        QTest::newRow("ladder lines cut")
+            << lb.left(lb.size() - 3) << QString() << sfc::BlockReadResult::Damaged << "cut short";
     }
     void damagedFilesRefusedAndChartUntouched()
     {

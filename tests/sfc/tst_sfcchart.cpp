@@ -180,16 +180,16 @@ private slots:
             << ":/images/SFC_Step_Jump.png";
         QTest::newRow("jump") << P{{9, 4, Jump, 10}} << 9 << 4 << ChartImage::Jump
                               << ":/images/SFC_Jump.png";
-        QTest::newRow("reset jump") << P{{9, 4, Jump, 10, true}} << 9 << 4
-                                    << ChartImage::ResetJump << ":/images/SFC_Jump2.png";
-        QTest::newRow("transition") << P{{1, 0, Transition, 0}} << 1 << 0
-                                    << ChartImage::Transition << ":/images/SFC_TR.png";
+        QTest::newRow("reset jump") << P{{9, 4, Jump, 10, true}} << 9 << 4 << ChartImage::ResetJump
+                                    << ":/images/SFC_Jump2.png";
+        QTest::newRow("transition") << P{{1, 0, Transition, 0}} << 1 << 0 << ChartImage::Transition
+                                    << ":/images/SFC_TR.png";
         QTest::newRow("parallel divergence left")
             << P{{2, 0, ParallelDivergenceLeft}} << 2 << 0 << ChartImage::ParallelDivergenceLeft
             << ":/images/SFC_D_Double_Left.png";
         QTest::newRow("parallel convergence left")
-            << P{{2, 0, ParallelConvergenceLeft}} << 2 << 0
-            << ChartImage::ParallelDivergenceLeft << ":/images/SFC_D_Double_Left.png";
+            << P{{2, 0, ParallelConvergenceLeft}} << 2 << 0 << ChartImage::ParallelDivergenceLeft
+            << ":/images/SFC_D_Double_Left.png";
         QTest::newRow("parallel divergence middle, below taken")
             << P{{2, 1, ParallelDivergenceMiddle}, {3, 1, Step, 10}} << 2 << 1
             << ChartImage::ParallelDivergenceMiddle << ":/images/SFC_D_Double_Middle.png";
@@ -215,11 +215,11 @@ private slots:
             << P{{5, 2, ParallelConvergenceEnd}} << 5 << 2 << ChartImage::ParallelConvergenceEnd
             << ":/images/SFC_C_Double_End.png";
         QTest::newRow("selection divergence left")
-            << P{{2, 0, SelectionDivergenceLeft}} << 2 << 0
-            << ChartImage::SelectionDivergenceLeft << ":/images/SFC_D_Signal_Left.png";
+            << P{{2, 0, SelectionDivergenceLeft}} << 2 << 0 << ChartImage::SelectionDivergenceLeft
+            << ":/images/SFC_D_Signal_Left.png";
         QTest::newRow("selection convergence left")
-            << P{{2, 0, SelectionConvergenceLeft}} << 2 << 0
-            << ChartImage::SelectionDivergenceLeft << ":/images/SFC_D_Signal_Left.png";
+            << P{{2, 0, SelectionConvergenceLeft}} << 2 << 0 << ChartImage::SelectionDivergenceLeft
+            << ":/images/SFC_D_Signal_Left.png";
         QTest::newRow("selection divergence middle, below taken")
             << P{{2, 1, SelectionDivergenceMiddle}, {3, 1, VerticalLine}} << 2 << 1
             << ChartImage::SelectionDivergenceMiddle << ":/images/SFC_D_Signal_Middle.png";
@@ -227,8 +227,8 @@ private slots:
             << P{{2, 1, SelectionDivergenceMiddle}} << 2 << 1
             << ChartImage::SelectionDivergenceMiddle2 << ":/images/SFC_D_Signal_Middle2.png";
         QTest::newRow("selection divergence end")
-            << P{{2, 2, SelectionDivergenceEnd}} << 2 << 2
-            << ChartImage::SelectionDivergenceEnd << ":/images/SFC_D_Signal_End.png";
+            << P{{2, 2, SelectionDivergenceEnd}} << 2 << 2 << ChartImage::SelectionDivergenceEnd
+            << ":/images/SFC_D_Signal_End.png";
         QTest::newRow("selection convergence middle, above a jump")
             << P{{5, 1, SelectionConvergenceMiddle}, {4, 1, Jump, 10}} << 5 << 1
             << ChartImage::SelectionConvergenceMiddle << ":/images/SFC_C_Signal_Middle.png";
@@ -239,11 +239,11 @@ private slots:
             << P{{0, 1, SelectionConvergenceMiddle}} << 0 << 1
             << ChartImage::SelectionConvergenceMiddle2 << ":/images/SFC_C_Signal_Middle2.png";
         QTest::newRow("selection convergence end")
-            << P{{5, 2, SelectionConvergenceEnd}} << 5 << 2
-            << ChartImage::SelectionConvergenceEnd << ":/images/SFC_C_Signal_End.png";
-        QTest::newRow("vertical line") << P{{2, 0, VerticalLine}} << 2 << 0
-                                       << ChartImage::VerticalLine
-                                       << ":/images/SFC_Vertical_Line.png";
+            << P{{5, 2, SelectionConvergenceEnd}} << 5 << 2 << ChartImage::SelectionConvergenceEnd
+            << ":/images/SFC_C_Signal_End.png";
+        QTest::newRow("vertical line")
+            << P{{2, 0, VerticalLine}} << 2 << 0 << ChartImage::VerticalLine
+            << ":/images/SFC_Vertical_Line.png";
         QTest::newRow("ladder block") << P{{0, 0, LadderBlockMark}} << 0 << 0
                                       << ChartImage::LadderBlock << ":/images/SFC_LD.png";
     }

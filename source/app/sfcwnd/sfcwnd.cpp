@@ -88,7 +88,8 @@ void SFCWnd::initWnd()
         m_splitter->setStretchFactor(0, 2);
         m_splitter->setStretchFactor(1, 5);
     }
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background-color:rgb(200,200,200)}"));
+    m_splitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle{background-color:rgb(200,200,200)}"));
     setWidget(m_splitter);
     m_currentView->setRightWidget(m_rightWidget);
     m_currentView->setBlockNumber(0);
@@ -142,7 +143,6 @@ void SFCWnd::loadBlocks(const QStringList &names)
         else if (r != sfc::BlockReadResult::Ok)
             reportRefusedBlock(name, why);
         target->setTitle(name);
-        target->setBlockNumber(entry.left(3).toInt());
         if (i + 1 < names.size()) {
             target = makeView(QString(), false);
             target->hide();
@@ -165,10 +165,10 @@ bool SFCWnd::askDropUnconverted()
 
 void SFCWnd::takeShownViewOut(bool stopMonitoring)
 {
-    SFCLeftTableView *shown = m_chartLayout->count() > 0
-                                  ? qobject_cast<SFCLeftTableView *>(
-                                        m_chartLayout->itemAt(0)->widget())
-                                  : nullptr;
+    SFCLeftTableView *shown =
+        m_chartLayout->count() > 0
+            ? qobject_cast<SFCLeftTableView *>(m_chartLayout->itemAt(0)->widget())
+            : nullptr;
     if (!shown)
         return;
     if (stopMonitoring && isOnlineOrSimulating()) {
@@ -226,10 +226,10 @@ void SFCWnd::undateWidget(const QString &name)
         return;
     }
     const QString block = blockNameOf(name);
-    SFCLeftTableView *shown = m_chartLayout->count() > 0
-                                  ? qobject_cast<SFCLeftTableView *>(
-                                        m_chartLayout->itemAt(0)->widget())
-                                  : nullptr;
+    SFCLeftTableView *shown =
+        m_chartLayout->count() > 0
+            ? qobject_cast<SFCLeftTableView *>(m_chartLayout->itemAt(0)->widget())
+            : nullptr;
     if (shown && shown->title() == block) {
         const QString title = QStringLiteral("MAIN ") + block;
         if (windowTitle() != title)

@@ -48,8 +48,8 @@ void draw(QPainter &p, ChartImage image)
         p.drawLine(kAxis, 0, kAxis, kSingle);
         p.drawLine(kAxis, kSingle, 20, kSingle);
         p.setBrush(Qt::black);
-        p.drawPolygon(QPolygon({QPoint(20, kSingle - 4), QPoint(20, kSingle + 4),
-                                QPoint(27, kSingle)}));
+        p.drawPolygon(
+            QPolygon({QPoint(20, kSingle - 4), QPoint(20, kSingle + 4), QPoint(27, kSingle)}));
         p.setBrush(Qt::NoBrush);
         break;
     }

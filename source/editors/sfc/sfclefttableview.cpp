@@ -68,11 +68,11 @@ SFCLeftTableView::SFCLeftTableView(const QString &title, bool newBlock,
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setShowGrid(false);
-    setStyleSheet(QStringLiteral(
-        "QTableView{border-top:1px solid #828790; border-left:1px solid transparent;"
-        " border-right:1px solid transparent; border-bottom:1px solid transparent;"
-        " selection-background-color:rgb(230,245,255); background-color:white;}"
-        " QTableCornerButton::section{background-color:white; border:none;}"));
+    setStyleSheet(
+        QStringLiteral("QTableView{border-top:1px solid #828790; border-left:1px solid transparent;"
+                       " border-right:1px solid transparent; border-bottom:1px solid transparent;"
+                       " selection-background-color:rgb(230,245,255); background-color:white;}"
+                       " QTableCornerButton::section{background-color:white; border:none;}"));
     m_model->setRows(m_chart.get());
     setModel(m_model);
     setCurrentIndex(m_model->index(0, 0));

@@ -24,8 +24,8 @@ class SFCLeftTableView : public QTableView
 {
     Q_OBJECT
 public:
-    SFCLeftTableView(const QString &title, bool newBlock,
-                     std::shared_ptr<SfcNumberTables> tables, QWidget *parent = nullptr);
+    SFCLeftTableView(const QString &title, bool newBlock, std::shared_ptr<SfcNumberTables> tables,
+                     QWidget *parent = nullptr);
     ~SFCLeftTableView() override;
 
     SfcChart &chart() { return *m_chart; }

@@ -114,16 +114,15 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
                                const QString &password, SfcChart &chart, QString *error)
 {
     elementfile::Reader reader;
-    switch (reader.openBytes(bytes, elementfile::Kind::SfcBlock, password, QString(),
-                             {true, true})) {
+    switch (
+        reader.openBytes(bytes, elementfile::Kind::SfcBlock, password, QString(), {true, true})) {
     case elementfile::Reader::Ok: break;
     case elementfile::Reader::WrongPassword:
         return fail(BlockReadResult::WrongPassword, error,
                     QStringLiteral("it belongs to a project with another password"));
     case elementfile::Reader::BadMagic:
         return fail(BlockReadResult::BadMagic, error, QStringLiteral("it is not a block file"));
-    default:
-        return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
+    default: return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
     }
     QDataStream &in = reader.stream();
     // The name ends at the first line break; the rest is the comment, line breaks and all.
@@ -160,8 +159,9 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
             return fail(BlockReadResult::Damaged, error,
                         QStringLiteral("it has %1 rows (at most %2)").arg(rows).arg(kRows));
         if (columns < 0 || columns > kColumns)
-            return fail(BlockReadResult::Damaged, error,
-                        QStringLiteral("it has %1 columns (at most %2)").arg(columns).arg(kColumns));
+            return fail(
+                BlockReadResult::Damaged, error,
+                QStringLiteral("it has %1 columns (at most %2)").arg(columns).arg(kColumns));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 FileCell cell;
@@ -227,8 +227,8 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
     return BlockReadResult::Ok;
 }
 
-BlockReadResult loadBlockFile(const QString &folder, const QString &name,
-                              const QString &password, SfcChart &chart, QString *error)
+BlockReadResult loadBlockFile(const QString &folder, const QString &name, const QString &password,
+                              SfcChart &chart, QString *error)
 {
     const QString path = blockFilePath(folder, name);
     if (path.isEmpty())

@@ -138,8 +138,7 @@ void SfcChart::release(const SFCChartCell &cell)
         if (n >= 0 && n < sfc::kTransitionNumbers)
             m_trUsed[size_t(n)] = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -147,17 +146,10 @@ void SfcChart::claim(const SFCChartCell &cell)
 {
     const int n = cell.number();
     switch (cell.kind()) {
-    case Step:
-        m_tables->stepUsed[size_t(n)] = 1;
-        break;
-    case Jump:
-        ++m_tables->jumpCount[size_t(n)];
-        break;
-    case Transition:
-        m_trUsed[size_t(n)] = 1;
-        break;
-    default:
-        break;
+    case Step: m_tables->stepUsed[size_t(n)] = 1; break;
+    case Jump: ++m_tables->jumpCount[size_t(n)]; break;
+    case Transition: m_trUsed[size_t(n)] = 1; break;
+    default: break;
     }
 }
 

@@ -47,8 +47,7 @@ ChartImage imageFor(const SfcChart &chart, int row, int column)
     switch (cell->kind()) {
     case Step: {
         const int n = cell->number();
-        const bool target =
-            n >= 0 && n < kStepNumbers && chart.tables().jumpCount[size_t(n)] >= 1;
+        const bool target = n >= 0 && n < kStepNumbers && chart.tables().jumpCount[size_t(n)] >= 1;
         if (target)
             return origin ? ChartImage::StepStartJump : ChartImage::StepJump;
         return origin ? ChartImage::StepStart : ChartImage::Step;

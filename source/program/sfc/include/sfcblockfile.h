@@ -40,8 +40,8 @@ QString blockFilePath(const QString &folder, const QString &name);
 
 // Reads the block file of name from folder. On any refusal the file's bytes are kept
 // in the chart (SfcChart::keptFile), so that saving writes them back untouched.
-BlockReadResult loadBlockFile(const QString &folder, const QString &name,
-                              const QString &password, SfcChart &chart, QString *error = nullptr);
+BlockReadResult loadBlockFile(const QString &folder, const QString &name, const QString &password,
+                              SfcChart &chart, QString *error = nullptr);
 
 // Writes the chart's block file (its title names it) into folder through a
 // write-then-replace; a chart holding a refused file writes that file back as it was.
