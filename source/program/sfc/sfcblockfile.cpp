@@ -6,6 +6,7 @@
 #include "safefile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 
@@ -119,10 +120,14 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
     case elementfile::Reader::Ok: break;
     case elementfile::Reader::WrongPassword:
         return fail(BlockReadResult::WrongPassword, error,
-                    QStringLiteral("it belongs to a project with another password"));
+                    QCoreApplication::translate("SfcBlockFile",
+                                                "it belongs to a project with another password"));
     case elementfile::Reader::BadMagic:
-        return fail(BlockReadResult::BadMagic, error, QStringLiteral("it is not a block file"));
-    default: return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
+        return fail(BlockReadResult::BadMagic, error,
+                    QCoreApplication::translate("SfcBlockFile", "it is not a block file"));
+    default:
+        return fail(BlockReadResult::Damaged, error,
+                    QCoreApplication::translate("SfcBlockFile", "it is cut short"));
     }
     QDataStream &in = reader.stream();
     // The name ends at the first line break; the rest is the comment, line breaks and all.
@@ -131,37 +136,47 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
     const QString fileName = cut < 0 ? header : header.left(cut);
     const QString comment = cut < 0 ? QString() : header.mid(cut + 1);
     if (fileName != name)
-        return fail(BlockReadResult::OtherBlock, error,
-                    QStringLiteral("it holds the block \"%1\"").arg(fileName));
+        return fail(
+            BlockReadResult::OtherBlock, error,
+            QCoreApplication::translate("SfcBlockFile", "it holds the block \"%1\"").arg(fileName));
     qint32 version = 0, number = 0, mode = 0;
     in >> version;
     if (in.status() != QDataStream::Ok)
-        return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
+        return fail(BlockReadResult::Damaged, error,
+                    QCoreApplication::translate("SfcBlockFile", "it is cut short"));
     if (version != kFormatVersion)
         return fail(BlockReadResult::BadVersion, error,
-                    QStringLiteral("its format version %1 is unknown").arg(version));
+                    QCoreApplication::translate("SfcBlockFile", "its format version %1 is unknown")
+                        .arg(version));
     in >> number >> mode;
     if (in.status() != QDataStream::Ok)
-        return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
+        return fail(BlockReadResult::Damaged, error,
+                    QCoreApplication::translate("SfcBlockFile", "it is cut short"));
 
     QStringList blockLines;
     std::vector<FileCell> cells;
     if (mode == 2) {
         if (!readLines(in, blockLines))
-            return fail(BlockReadResult::Damaged, error,
-                        QStringLiteral("its program lines are cut short"));
+            return fail(
+                BlockReadResult::Damaged, error,
+                QCoreApplication::translate("SfcBlockFile", "its program lines are cut short"));
     } else {
         qint32 rows = 0, columns = 0;
         in >> rows >> columns;
         if (in.status() != QDataStream::Ok)
-            return fail(BlockReadResult::Damaged, error, QStringLiteral("it is cut short"));
+            return fail(BlockReadResult::Damaged, error,
+                        QCoreApplication::translate("SfcBlockFile", "it is cut short"));
         if (rows < 0 || rows > kRows)
             return fail(BlockReadResult::Damaged, error,
-                        QStringLiteral("it has %1 rows (at most %2)").arg(rows).arg(kRows));
+                        QCoreApplication::translate("SfcBlockFile", "it has %1 rows (at most %2)")
+                            .arg(rows)
+                            .arg(kRows));
         if (columns < 0 || columns > kColumns)
             return fail(
                 BlockReadResult::Damaged, error,
-                QStringLiteral("it has %1 columns (at most %2)").arg(columns).arg(kColumns));
+                QCoreApplication::translate("SfcBlockFile", "it has %1 columns (at most %2)")
+                    .arg(columns)
+                    .arg(kColumns));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 FileCell cell;
@@ -170,11 +185,14 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
                 qint32 kind = 0;
                 in >> kind;
                 if (in.status() != QDataStream::Ok)
-                    return fail(BlockReadResult::Damaged, error,
-                                QStringLiteral("it is cut short at row %1").arg(r + 1));
+                    return fail(
+                        BlockReadResult::Damaged, error,
+                        QCoreApplication::translate("SfcBlockFile", "it is cut short at row %1")
+                            .arg(r + 1));
                 if (kind < Empty || kind > LadderBlockMark)
                     return fail(BlockReadResult::Damaged, error,
-                                QStringLiteral("row %1 column %2 has the unknown kind %3")
+                                QCoreApplication::translate(
+                                    "SfcBlockFile", "row %1 column %2 has the unknown kind %3")
                                     .arg(r + 1)
                                     .arg(c + 1)
                                     .arg(kind));
@@ -185,12 +203,15 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
                     const int limit = kind == Transition ? kTransitionNumbers : kStepNumbers;
                     if (in.status() == QDataStream::Ok && (n < 0 || n >= limit))
                         return fail(BlockReadResult::Damaged, error,
-                                    QStringLiteral("row %1 column %2 has the %3 number %4 "
-                                                   "(0 to %5)")
+                                    (kind == Transition
+                                         ? QCoreApplication::translate(
+                                               "SfcBlockFile",
+                                               "row %1 column %2 has the TR number %3 (0 to %4)")
+                                         : QCoreApplication::translate(
+                                               "SfcBlockFile",
+                                               "row %1 column %2 has the step number %3 (0 to %4)"))
                                         .arg(r + 1)
                                         .arg(c + 1)
-                                        .arg(kind == Transition ? QStringLiteral("TR")
-                                                                : QStringLiteral("step"))
                                         .arg(n)
                                         .arg(limit - 1));
                     cell.number = n;
@@ -203,8 +224,10 @@ BlockReadResult readBlockBytes(const QByteArray &bytes, const QString &name,
                     !readLines(in, cell.lines))
                     in.setStatus(QDataStream::ReadCorruptData);
                 if (in.status() != QDataStream::Ok)
-                    return fail(BlockReadResult::Damaged, error,
-                                QStringLiteral("it is cut short at row %1").arg(r + 1));
+                    return fail(
+                        BlockReadResult::Damaged, error,
+                        QCoreApplication::translate("SfcBlockFile", "it is cut short at row %1")
+                            .arg(r + 1));
                 if (kind != Empty)
                     cells.push_back(std::move(cell));
             }
@@ -233,10 +256,12 @@ BlockReadResult loadBlockFile(const QString &folder, const QString &name, const 
     const QString path = blockFilePath(folder, name);
     if (path.isEmpty())
         return fail(BlockReadResult::BadName, error,
-                    QStringLiteral("\"%1\" is not a plain block name").arg(name));
+                    QCoreApplication::translate("SfcBlockFile", "\"%1\" is not a plain block name")
+                        .arg(name));
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return fail(BlockReadResult::CannotOpen, error, QStringLiteral("it cannot be opened"));
+        return fail(BlockReadResult::CannotOpen, error,
+                    QCoreApplication::translate("SfcBlockFile", "it cannot be opened"));
     const QByteArray bytes = file.readAll();
     const BlockReadResult r = readBlockBytes(bytes, name, password, chart, error);
     if (r != BlockReadResult::Ok) {
@@ -252,7 +277,8 @@ bool saveBlockFile(const QString &folder, const SfcChart &chart, const QString &
     const QString path = blockFilePath(folder, chart.title());
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("\"%1\" is not a plain block name").arg(chart.title());
+            *error = QCoreApplication::translate("SfcBlockFile", "\"%1\" is not a plain block name")
+                         .arg(chart.title());
         return false;
     }
     const QByteArray bytes =
@@ -260,7 +286,8 @@ bool saveBlockFile(const QString &folder, const SfcChart &chart, const QString &
     QString cause;
     if (!tv::writeFileSafely(path, bytes, &cause)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, cause);
+            *error =
+                QCoreApplication::translate("SfcBlockFile", "Cannot write %1: %2").arg(path, cause);
         return false;
     }
     return true;
