@@ -16,9 +16,15 @@
 #include "sfcblocklisttable.h"
 #include "sfcchart.h"
 #include "sfclefttableview.h"
+#include "sfcchartmodel.h"
+#include "sfcimages.h"
+#include "sfcpaintrules.h"
 #include "sfcwnd.h"
+#include "simthread.h"
+#include "vl408/vl408variable.h"
 
 #include "datacenterinterface.h"
+#include "globalstate.h"
 #include "project.h"
 #include "projecthost.h"
 #include "scriptedinteraction.h"
@@ -31,11 +37,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QMenu>
 #include <QTest>
 
 using namespace sfctest;
+using sfc::ChartImage;
 
 namespace {
 
@@ -142,6 +151,26 @@ QStringList titles(const SFCWnd *w)
     return out;
 }
 
+// The program while the simulation runs.
+class SimulatingState : public GlobalStateProvider
+{
+public:
+    bool isSimulating() const override { return true; }
+    bool isMonitoringOrSimulating() const override { return true; }
+};
+
+void setStep(int number, int value)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(value), 0, 0, 0};
+    simulaterThread::instance()->writeDevice(QStringLiteral("S"), number, 1, b);
+}
+
+QColor cellPixel(SFCLeftTableView *view, int row, int column, QPoint offset)
+{
+    const QImage shot = view->viewport()->grab().toImage();
+    return shot.pixelColor(view->visualRect(view->model()->index(row, column)).topLeft() + offset);
+}
+
 } // namespace
 
 class TestSfcWindow : public QObject
@@ -154,7 +183,8 @@ class TestSfcWindow : public QObject
     ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
     SFCWnd *sfcWindow()
     {
-        return qobject_cast<SFCWnd *>(window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+        return qobject_cast<SFCWnd *>(
+            window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
     }
 
     // A click on the tree's entry, as the user opens a block.
@@ -316,6 +346,114 @@ private slots:
         QCOMPARE(sfc->blockViews().at(3)->chart().cellAt(0, 0)->number(), 1);
         QCOMPARE(sfc->blockViews().at(1)->stlLines()->join('|'), QStringLiteral("LD\tX0|OUT\tY0"));
         QCOMPARE(sfc->blockViews().at(0)->chart().cellAt(12, 0)->resetJump(), 1);
+    }
+
+    // The shown block marks its active steps from the simulator's S devices, and clears
+    // the mark when a step goes off.
+    void activeStepsFromTheSimulator()
+    {
+        m_path = m_shell->home().path("projects/Sim.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView()->isVisible());
+        const bool ownSimulator = !simulaterThread::instance();
+        if (ownSimulator)
+            simulaterThread::createInstance();
+        SimulatingState simulating;
+        GlobalStateProvider *before = setGlobalStateProvider(&simulating);
+        SFCLeftTableView::setMonitorIntervals(0, 1);
+        setStep(20, 1);
+        setStep(0, 0);
+        SFCLeftTableView *view = sfc->currentView();
+        QList<VARIABLE> monitored;
+        sfc->getMonitorList(monitored);
+        QStringList devices;
+        for (const VARIABLE &v : monitored)
+            devices << v.name + QString::number(v.number);
+        QCOMPARE(devices, (QStringList{"S0", "S20", "S21", "S22", "S23", "S24"}));
+        sfc->resetMonitor();
+        sfc->startMonitor();
+        const SfcChart &chart = view->chart();
+        QTRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 1);
+        QCOMPARE(chart.cellAt(0, 0)->monitorState(), 0);
+        const QColor green(0, 250, 27);
+        QTRY_COMPARE(cellPixel(view, 3, 0, {10, 12}), green);
+        QVERIFY(cellPixel(view, 0, 0, {10, 12}) != green);
+        setStep(20, 0);
+        setStep(0, 1);
+        QTRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 0);
+        QTRY_COMPARE(cellPixel(view, 0, 0, {10, 12}), green);
+        QVERIFY(cellPixel(view, 3, 0, {10, 12}) != green);
+        sfc->stopMonitor();
+        QVERIFY(!view->monitorRunning());
+        SFCLeftTableView::setMonitorIntervals(300, 1);
+        setGlobalStateProvider(before);
+        setStep(0, 0);
+        if (ownSimulator)
+            simulaterThread::destroyInstance();
+    }
+
+    // Every one of the 23 chart images on screen, kept as sfc-chart.png beside the test
+    // program: the fixture block (its initial step a jump target) and a new block.
+    void screenshotOfEveryImage()
+    {
+        m_path = m_shell->home().path("projects/Shot.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView()->isVisible());
+        SfcChart &first = sfc->currentView()->chart();
+        // The cases the fixture leaves out: branch middles with a line below, merge
+        // middles with a symbol above, a ladder block mark.
+        QVERIFY(first.placeCell(14, 1, ParallelDivergenceMiddle));
+        QVERIFY(first.placeCell(15, 1, VerticalLine));
+        QVERIFY(first.placeCell(16, 1, Transition, 9));
+        QVERIFY(first.placeCell(17, 1, ParallelConvergenceMiddle));
+        QVERIFY(first.placeCell(14, 3, SelectionDivergenceMiddle));
+        QVERIFY(first.placeCell(15, 3, VerticalLine));
+        QVERIFY(first.placeCell(16, 3, VerticalLine));
+        QVERIFY(first.placeCell(17, 3, SelectionConvergenceMiddle));
+        QVERIFY(first.placeCell(12, 5, LadderBlockMark));
+        sfc->currentView()->chartModel()->resetModel();
+        QSet<int> images;
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 6; ++c)
+                images << int(sfc::imageFor(first, r, c));
+        const QImage left = sfc->currentView()->viewport()->grab().toImage();
+
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("New Block");
+            ui.answerDialog(fillBlockDialog("Target"));
+            QVERIFY(openTreeMenu("MAIN"));
+        }
+        SfcChart &second = sfc->currentView()->chart();
+        QCOMPARE(sfc::imageFor(first, 0, 0), ChartImage::StepStartJump);
+        QCOMPARE(sfc::imageFor(second, 0, 0), ChartImage::StepStart);
+        images << int(sfc::imageFor(second, 0, 0));
+        images.remove(int(ChartImage::None));
+        QCOMPARE(images.size(), sfc::kChartImageCount);
+        const QImage right = sfc->currentView()->viewport()->grab().toImage();
+
+        QImage shot(left.width() + right.width(), qMax(left.height(), right.height()),
+                    QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        QPainter p(&shot);
+        p.drawImage(0, 0, left);
+        p.drawImage(left.width(), 0, right);
+        p.end();
+        const QString path = QCoreApplication::applicationDirPath() + "/sfc-chart.png";
+        QVERIFY(shot.save(path));
+        // The initial jump target shows its dot, the plain initial step none.
+        const QPoint box =
+            sfc->currentView()->visualRect(sfc->currentView()->model()->index(0, 0)).topLeft();
+        QCOMPARE(left.pixelColor(box + QPoint(12, 13)), QColor(Qt::black));
+        QVERIFY(right.pixelColor(box + QPoint(12, 13)) != QColor(Qt::black));
     }
 
     void eleventhChartBlockBecomesLadderOnly()
