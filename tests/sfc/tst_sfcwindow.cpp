@@ -40,6 +40,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QUndoStack>
 #include <QMenu>
 #include <QTest>
 
@@ -110,10 +112,10 @@ bool makeSfcProject(const QString &path, const QList<Block> &blocks)
     return saved;
 }
 
-QByteArray ladderBlock(const QString &name, int number)
+QByteArray ladderBlock(const QString &name, int number, const QString &comment = QString())
 {
     FileSpec s;
-    s.header = name;
+    s.header = comment.isEmpty() ? name : name + QLatin1Char('\n') + comment;
     s.number = number;
     s.mode = 2;
     s.lines = QStringList{"LD\tX0", "OUT\tY0"};
@@ -298,6 +300,22 @@ private slots:
                            list->visualItemRect(list->item(1, 0)).center());
         QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
 
+        // The tree's Property entry edits the shown block's comment, one line.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Property");
+            ui.answerDialog([](QDialog *d) {
+                d->findChild<QPlainTextEdit *>()->setPlainText("Mixing\nline");
+                d->accept();
+                return d->result();
+            });
+            QVERIFY(openTreeMenu("001:Second"));
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(sfc->currentView()->comment(), QStringLiteral("Mixingline"));
+        QCOMPARE(list->item(1, 3)->text(), QStringLiteral("Mixingline"));
+        QCOMPARE(sfc->currentView()->undoStack()->count(), 0);
+
         // A new block from the tree's menu.
         {
             tvtest::ScriptedInteraction ui;
@@ -333,7 +351,7 @@ private slots:
         // The chart comes back byte for byte; the refused block as it was.
         QCOMPARE(shelltest::memberData(m_path, "Block.pgm").toHex(), chartBytes.toHex());
         QCOMPARE(shelltest::memberData(m_path, "Second.pgm").toHex(),
-                 ladderBlock("Second", 1).toHex());
+                 ladderBlock("Second", 1, "Mixingline").toHex());
         QCOMPARE(shelltest::memberData(m_path, "Broken.pgm").toHex(), brokenBlock().toHex());
         w.actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
