@@ -2587,6 +2587,107 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>SFCBlockListTable</name>
+    <message>
+        <source>Block List</source>
+        <translation>块列表</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Data name</source>
+        <translation>数据名称</translation>
+    </message>
+    <message>
+        <source>Block type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+</context>
+<context>
+    <name>SFCLeftTableView</name>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>SFC</source>
+        <translation>SFC</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
+Do you want to give up the unconverted ladder diagram and proceed with it ? 
+
+If you give up the unconverted ladder diagram, the ladder diagram will return to the pre edit state. 
+If you do not give up the unconverted ladder diagram, please change the ladder diagram first and then perform the operation.</source>
+        <translation>程序中存在未转换的梯形图，无法继续处理。
+是否放弃未转换的梯形图并继续？
+
+如果放弃未转换的梯形图，梯形图将恢复到编辑前的状态。
+如果不放弃未转换的梯形图，请先转换梯形图，然后再执行该操作。</translation>
+    </message>
+</context>
+<context>
+    <name>SFCWnd</name>
+    <message>
+        <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
+Do you want to give up the unconverted ladder diagram and proceed with it ? 
+
+If you give up the unconverted ladder diagram, the ladder diagram will return to the pre edit state. 
+If you do not give up the unconverted ladder diagram, please change the ladder diagram first and then perform the operation.</source>
+        <translation>程序中存在未转换的梯形图，无法继续处理。
+是否放弃未转换的梯形图并继续？
+
+如果放弃未转换的梯形图，梯形图将恢复到编辑前的状态。
+如果不放弃未转换的梯形图，请先转换梯形图，然后再执行该操作。</translation>
+    </message>
+    <message>
+        <source>Main Block</source>
+        <translation>主块</translation>
+    </message>
+    <message>
+        <source>The SFC block %1 was not opened: %2. It is kept unchanged in the project.</source>
+        <translation>SFC块 %1 未能打开：%2。它在工程中保持不变。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>If SFC table count &gt; 10; can only add LD table</source>
+        <translation>SFC块数量超过10个时，只能添加LD块</translation>
+    </message>
+    <message>
+        <source>SFC</source>
+        <translation>SFC</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>Please compile right LD table first</source>
+        <translation>请先转换右侧梯形图</translation>
+    </message>
+    <message>
+        <source>Please stop Simulating or Monitoring first</source>
+        <translation>请先停止仿真或监控</translation>
+    </message>
+</context>
+<context>
     <name>SevenZip</name>
     <message>
         <source>The archive %1 holds more than %2 entries; it was not unpacked.</source>
@@ -2646,6 +2747,69 @@ RZC9最大数量为%2。</translation>
     <message>
         <source>The symbol table &quot;%1&quot; was not saved: its file could not be read and is kept as it is (%2).</source>
         <translation>符号表“%1”未保存：其文件无法读取，已原样保留（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>SfcBlockFile</name>
+    <message>
+        <source>it belongs to a project with another password</source>
+        <translation>它属于另一个密码的工程</translation>
+    </message>
+    <message>
+        <source>it is not a block file</source>
+        <translation>它不是块文件</translation>
+    </message>
+    <message>
+        <source>it is cut short</source>
+        <translation>文件不完整</translation>
+    </message>
+    <message>
+        <source>it holds the block &quot;%1&quot;</source>
+        <translation>它保存的是块“%1”</translation>
+    </message>
+    <message>
+        <source>its format version %1 is unknown</source>
+        <translation>其格式版本 %1 未知</translation>
+    </message>
+    <message>
+        <source>its program lines are cut short</source>
+        <translation>其程序行不完整</translation>
+    </message>
+    <message>
+        <source>it has %1 rows (at most %2)</source>
+        <translation>它有 %1 行（最多 %2 行）</translation>
+    </message>
+    <message>
+        <source>it has %1 columns (at most %2)</source>
+        <translation>它有 %1 列（最多 %2 列）</translation>
+    </message>
+    <message>
+        <source>it is cut short at row %1</source>
+        <translation>文件在第 %1 行处不完整</translation>
+    </message>
+    <message>
+        <source>row %1 column %2 has the unknown kind %3</source>
+        <translation>第 %1 行第 %2 列的类型 %3 未知</translation>
+    </message>
+    <message>
+        <source>row %1 column %2 has the TR number %3 (0 to %4)</source>
+        <translation>第 %1 行第 %2 列的TR编号为 %3（应为0到%4）</translation>
+    </message>
+    <message>
+        <source>row %1 column %2 has the step number %3 (0 to %4)</source>
+        <translation>第 %1 行第 %2 列的步编号为 %3（应为0到%4）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a plain block name</source>
+        <translation>“%1”不是有效的块名称</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>无法打开</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
     </message>
 </context>
 <context>

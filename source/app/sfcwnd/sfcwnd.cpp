@@ -1,0 +1,720 @@
+#include "sfcwnd.h"
+
+#include "middlewin.h"
+#include "outputdock.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
+#include "sfcblocklisttable.h"
+#include "sfcchart.h"
+#include "sfcchartmodel.h"
+#include "sfclefttableview.h"
+#include "sfcrightwidget.h"
+
+#include "globalstate.h"
+#include "plc.h"
+#include "project.h"
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QSplitter>
+
+namespace {
+
+QString blockNameOf(const QString &name)
+{
+    return name.contains(QLatin1Char(':')) ? name.mid(name.indexOf(QLatin1Char(':')) + 1) : name;
+}
+
+QString unconvertedQuestion()
+{
+    return SFCWnd::tr(
+        "There is an unconverted ladder diagram in the program, so it is not possible to "
+        "continue processing.\nDo you want to give up the unconverted ladder diagram and proceed "
+        "with it ? \n\nIf you give up the unconverted ladder diagram, the ladder diagram will "
+        "return to the pre edit state. \nIf you do not give up the unconverted ladder diagram, "
+        "please change the ladder diagram first and then perform the operation.");
+}
+
+OutputDock *outputDock()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<QMainWindow *>(top))
+            if (auto *dock = main->findChild<OutputDock *>())
+                return dock;
+    return nullptr;
+}
+
+} // namespace
+
+SFCWnd::SFCWnd(const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+    , m_tables(std::make_shared<SfcNumberTables>())
+{}
+
+SFCWnd::~SFCWnd()
+{
+    // The views release their numbers into the tables they share.
+    qDeleteAll(m_blockViews);
+    m_blockViews.clear();
+    delete m_blockList;
+}
+
+SFCLeftTableView *SFCWnd::makeView(const QString &title, bool newBlock)
+{
+    auto *view = new SFCLeftTableView(title, newBlock, m_tables);
+    view->setRightWidget(m_rightWidget);
+    return view;
+}
+
+void SFCWnd::initWnd()
+{
+    if (m_splitter)
+        return;
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_rightWidget = new SFCRightWidget(this);
+    m_currentView = makeView(QStringLiteral("Block"), true);
+    m_leftPane = new QWidget(this, Qt::FramelessWindowHint);
+    m_chartLayout = new QHBoxLayout(m_leftPane);
+    m_chartLayout->setContentsMargins(0, 0, 0, 0);
+    m_chartLayout->addWidget(m_currentView);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_rightWidget);
+    if (!isRZ50Series()) {
+        m_splitter->setStretchFactor(0, 2);
+        m_splitter->setStretchFactor(1, 5);
+    }
+    m_splitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle{background-color:rgb(200,200,200)}"));
+    setWidget(m_splitter);
+    m_currentView->setRightWidget(m_rightWidget);
+    m_currentView->setBlockNumber(0);
+    m_blockViews << m_currentView;
+    setWindowTitle(tr("Main Block"));
+    connect(m_rightWidget, &SFCRightWidget::updateMonitorAddr, this, &SFCWnd::updateMonitorAddr);
+    connect(m_currentView, &SFCLeftTableView::changeWndTitleSignal, this,
+            &SFCWnd::updateWindowTitle);
+    m_blockList = new SFCBlockListTable(this);
+    m_blockList->hide();
+    connect(m_blockList, &SFCBlockListTable::showSelectedTable, this, &SFCWnd::undateWidget);
+    connect(m_blockList, &SFCBlockListTable::createNewTable, this, &SFCWnd::createNewTableSlot);
+
+    if (const project *p = project::instance(); p && p->codeMode() == 2) {
+        QStringList names;
+        p->sfcBlockNames(names);
+        loadBlocks(names);
+    }
+}
+
+void SFCWnd::reportRefusedBlock(const QString &name, const QString &why)
+{
+    const QString text =
+        tr("The SFC block %1 was not opened: %2. It is kept unchanged in the project.")
+            .arg(name, why);
+    if (OutputDock *dock = outputDock()) {
+        dock->appendError(text);
+        dock->showLatest();
+    }
+}
+
+void SFCWnd::loadBlocks(const QStringList &names)
+{
+    if (names.isEmpty() || m_blockViews.isEmpty())
+        return;
+    const project *p = project::instance();
+    const QString folder = p ? p->workDir() : QString();
+    const QString password = p ? p->password() : QString();
+    m_currentView->clearAll();
+    SFCLeftTableView *target = m_currentView;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &entry = names.at(i);
+        const QString name = entry.mid(4);
+        target->setBlockNumber(entry.left(3).toInt());
+        QString why;
+        const sfc::BlockReadResult r = target->loadFromFile(folder, name, password, &why);
+        // A block without a file yet (never saved) starts empty; any other refusal keeps
+        // the file for the next save and says why.
+        if (r == sfc::BlockReadResult::CannotOpen)
+            target->chart().setKeptFile(QByteArray());
+        else if (r != sfc::BlockReadResult::Ok)
+            reportRefusedBlock(name, why);
+        target->setTitle(name);
+        if (i + 1 < names.size()) {
+            target = makeView(QString(), false);
+            target->hide();
+            m_blockViews << target;
+        }
+    }
+    m_currentView->setRightWidget(m_rightWidget);
+}
+
+bool SFCWnd::askDropUnconverted()
+{
+    if (!m_rightWidget || !m_rightWidget->isDirty())
+        return true;
+    if (tv::ui::information(this, tr("Warning"), unconvertedQuestion(),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    m_rightWidget->setDirty(false);
+    return true;
+}
+
+void SFCWnd::takeShownViewOut(bool stopMonitoring)
+{
+    SFCLeftTableView *shown =
+        m_chartLayout->count() > 0
+            ? qobject_cast<SFCLeftTableView *>(m_chartLayout->itemAt(0)->widget())
+            : nullptr;
+    if (!shown)
+        return;
+    if (stopMonitoring && isOnlineOrSimulating()) {
+        shown->stopMonitor();
+        m_rightWidget->stopMonitor();
+    }
+    shown->hide();
+    m_chartLayout->removeWidget(shown);
+}
+
+void SFCWnd::restartMonitorAfterShow()
+{
+    if (isSimulating()) {
+        m_currentView->resetMonitor();
+        m_currentView->startMonitor();
+        m_rightWidget->resetMonitor();
+        m_rightWidget->startMonitor();
+    } else if (isMonitoring()) {
+        emit updateMonitorAddr();
+    }
+}
+
+void SFCWnd::placeCursor()
+{
+    SFCLeftTableView *view = m_currentView;
+    int kind = 0;
+    if (view->currentIndex().isValid()) {
+        view->scrollTo(view->currentIndex());
+        kind = view->kindAt(view->currentIndex());
+    }
+    if (view->blockMode() == 2) {
+        m_rightWidget->setEnabled(true);
+        return;
+    }
+    if (kind != Step && kind != Transition)
+        view->selectCell(0, 0, false);
+    else
+        view->updateTitle(view->currentIndex());
+    view->setFocus();
+    m_rightWidget->setEnabled(true);
+}
+
+void SFCWnd::undateWidget(const QString &name)
+{
+    if (!m_splitter)
+        initWnd();
+    if (m_rightWidget->isDirty()) {
+        if (!askDropUnconverted())
+            return;
+        m_currentView->showCurrentBlock();
+    }
+    const int star = name.indexOf(QLatin1Char('*'));
+    if (star >= 0) {
+        addBlock(name.left(star), name.mid(star + 1).toInt());
+        return;
+    }
+    const QString block = blockNameOf(name);
+    SFCLeftTableView *shown =
+        m_chartLayout->count() > 0
+            ? qobject_cast<SFCLeftTableView *>(m_chartLayout->itemAt(0)->widget())
+            : nullptr;
+    if (shown && shown->title() == block) {
+        const QString title = QStringLiteral("MAIN ") + block;
+        if (windowTitle() != title)
+            setWindowTitle(title);
+        if (isOnlineOrSimulating()) {
+            shown->stopMonitor();
+            m_rightWidget->stopMonitor();
+        }
+        shown->showCurrentBlock();
+        restartMonitorAfterShow();
+        placeCursor();
+        return;
+    }
+    for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+        if (view->title() != block)
+            continue;
+        takeShownViewOut(true);
+        m_chartLayout->addWidget(view);
+        m_currentView = view;
+        view->showCurrentBlock();
+        restartMonitorAfterShow();
+        setWindowTitle(QStringLiteral("MAIN ") + block);
+        placeCursor();
+        connect(view, &SFCLeftTableView::changeWndTitleSignal, this, &SFCWnd::updateWindowTitle,
+                Qt::UniqueConnection);
+        return;
+    }
+}
+
+void SFCWnd::addBlock(const QString &name, int mode)
+{
+    if (mode == 1 && sfcBlockCount() >= 10) {
+        tv::ui::warning(this, tr("Warning"), tr("If SFC table count > 10; can only add LD table"),
+                        QMessageBox::Yes);
+        mode = 2;
+    }
+    takeShownViewOut(false);
+    SFCLeftTableView *view = makeView(name.mid(4), true);
+    m_currentView = view;
+    view->setBlockNumber(name.left(3).toInt());
+    view->setBlockMode(mode);
+    view->setRightWidget(m_rightWidget);
+    m_blockViews << view;
+    connect(view, &SFCLeftTableView::changeWndTitleSignal, this, &SFCWnd::updateWindowTitle,
+            Qt::UniqueConnection);
+    undateWidget(name);
+    refreshBlockListIfVisible();
+}
+
+void SFCWnd::renameCurrentBlock(const QString &name)
+{
+    if (!m_currentView)
+        return;
+    m_currentView->setTitle(name.mid(4));
+    m_currentView->setBlockNumber(name.left(3).toInt());
+    undateWidget(name.mid(4));
+    refreshBlockListIfVisible();
+}
+
+void SFCWnd::renameBlock(const QString &oldName, const QString &newName)
+{
+    const QString old = blockNameOf(oldName);
+    for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+        if (view->title() != old)
+            continue;
+        if (view != m_currentView)
+            undateWidget(old);
+        renameCurrentBlock(newName);
+        return;
+    }
+}
+
+void SFCWnd::removeBlock(const QString &name)
+{
+    m_rightWidget->clearLadder();
+    m_rightWidget->setDirty(false);
+    if (m_blockViews.size() == 1) {
+        SFCLeftTableView *only = m_blockViews.first();
+        only->clearAll();
+        only->chart().setKeptFile(QByteArray());
+        if (only->blockMode() == 2)
+            only->setBlockMode(2);
+        else
+            only->initFirstStep();
+        m_rightWidget->clearLadder();
+    } else {
+        const QString block = blockNameOf(name);
+        if (windowTitle() == QStringLiteral("MAIN ") + block)
+            takeShownViewOut(true);
+        for (int i = 0; i < m_blockViews.size(); ++i) {
+            SFCLeftTableView *view = m_blockViews.at(i);
+            if (view->title() != block)
+                continue;
+            m_blockViews.removeAt(i);
+            if (m_currentView == view)
+                m_currentView = m_blockViews.first();
+            delete view;
+            break;
+        }
+    }
+    undateWidget(m_blockViews.first()->title());
+    refreshBlockListIfVisible();
+}
+
+void SFCWnd::removeAllButFirstBlock()
+{
+    takeShownViewOut(true);
+    while (m_blockViews.size() > 1)
+        delete m_blockViews.takeLast();
+    m_currentView = m_blockViews.first();
+    m_currentView->clearAll();
+    m_chartLayout->addWidget(m_currentView);
+}
+
+void SFCWnd::refreshBlockList()
+{
+    QStringList texts;
+    for (const SFCLeftTableView *view : qAsConst(m_blockViews))
+        texts << QString::number(view->blockNumber()) << view->title()
+              << (view->blockMode() == 1 ? tr("SFC") : tr("LD")) << view->comment();
+    m_blockList->setBlocks(texts);
+    m_blockList->show();
+}
+
+void SFCWnd::refreshBlockListIfVisible()
+{
+    if (m_blockList && m_blockList->isVisible())
+        refreshBlockList();
+}
+
+void SFCWnd::editBlockProperty(const QString &text)
+{
+    Q_UNUSED(text)
+    if (!m_currentView)
+        return;
+    m_currentView->editProperty();
+    refreshBlockListIfVisible();
+}
+
+int SFCWnd::sfcBlockCount() const
+{
+    int n = 0;
+    for (const SFCLeftTableView *view : m_blockViews)
+        if (view->blockMode() == 1)
+            ++n;
+    return n;
+}
+
+int SFCWnd::chartMode() const
+{
+    return m_currentView ? m_currentView->blockMode() : 1;
+}
+
+bool SFCWnd::hasUnconvertedStepCode() const
+{
+    return m_rightWidget && m_rightWidget->isDirty();
+}
+
+bool SFCWnd::hasUnconvertedCode() const
+{
+    return hasUnconvertedStepCode();
+}
+
+void SFCWnd::selectFirstCell()
+{
+    if (!m_currentView)
+        return;
+    if (m_currentView->blockMode() == 2)
+        m_rightWidget->selectFirstCell();
+    else
+        m_currentView->selectCell(0, 0, false);
+}
+
+bool SFCWnd::saveBlock(const QString &name, const QString &folder)
+{
+    if (!m_splitter)
+        initWnd();
+    if (m_rightWidget->isDirty() && !m_rightWidget->convertToCell())
+        return false;
+    const project *p = project::instance();
+    const QString password = p ? p->password() : QString();
+    const QString block = name.mid(4);
+    for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+        if (view->title() != block)
+            continue;
+        QString error;
+        if (!view->saveToFile(folder, password, &error)) {
+            if (OutputDock *dock = outputDock())
+                dock->appendError(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- the chart's checks and conversions come with the chart conversion; until then
+// nothing converts, so no SFC program is compiled or downloaded from stale lines.
+
+bool SFCWnd::convertProgram()
+{
+    if (m_rightWidget)
+        m_rightWidget->convertToCell();
+    return false;
+}
+
+bool SFCWnd::checkStructure()
+{
+    return false;
+}
+
+bool SFCWnd::checkCurrent()
+{
+    return false;
+}
+
+void SFCWnd::getProgramStl(QStringList &lines, int &count)
+{
+    Q_UNUSED(lines)
+    Q_UNUSED(count)
+}
+
+bool SFCWnd::rebuildFromStl(const QStringList &lines, QStringList &blockTexts)
+{
+    Q_UNUSED(lines)
+    Q_UNUSED(blockTexts)
+    return false;
+}
+
+void SFCWnd::replaceOperand(const QString &oldText, const QString &newText)
+{
+    m_rightWidget->replaceOperand(oldText, newText);
+}
+
+void SFCWnd::writeRegister()
+{
+    m_rightWidget->writeRegData();
+}
+
+// ---- window operations
+
+void SFCWnd::undo()
+{
+    if (chartHasFocus()) {
+        if (m_rightWidget->isDirty())
+            tv::ui::warning(this, tr("Warning"), tr("Please compile right LD table first"));
+        else
+            m_currentView->undo();
+        return;
+    }
+    m_rightWidget->undo();
+}
+
+void SFCWnd::redo()
+{
+    if (chartHasFocus()) {
+        if (m_rightWidget->isDirty())
+            tv::ui::warning(this, tr("Warning"), tr("Please compile right LD table first"));
+        else
+            m_currentView->redo();
+        return;
+    }
+    m_rightWidget->redo();
+}
+
+void SFCWnd::resetMonitor()
+{
+    if (m_currentView)
+        m_currentView->resetMonitor();
+    if (m_rightWidget)
+        m_rightWidget->resetMonitor();
+}
+
+void SFCWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_currentView)
+        m_currentView->appendStepMonitorItems(list);
+    if (m_rightWidget)
+        m_rightWidget->getMonitorList(list);
+}
+
+void SFCWnd::startMonitor()
+{
+    if (m_currentView)
+        m_currentView->startMonitor();
+    if (m_rightWidget)
+        m_rightWidget->startMonitor();
+}
+
+void SFCWnd::stopMonitor()
+{
+    if (m_currentView)
+        m_currentView->stopMonitor();
+    if (m_rightWidget)
+        m_rightWidget->stopMonitor();
+}
+
+void SFCWnd::find(const QString &text, bool &found)
+{
+    m_rightWidget->find(text, found);
+}
+
+void SFCWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    m_rightWidget->findAll(text, hits);
+}
+
+void SFCWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    m_rightWidget->replace(findText, replaceText, done);
+}
+
+void SFCWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    m_rightWidget->replaceAll(findText, replaceText, done);
+}
+
+void SFCWnd::gotoPos(int row, int column)
+{
+    m_rightWidget->gotoPos(row, column);
+}
+
+bool SFCWnd::chartHasFocus() const
+{
+    return m_currentView && m_currentView->hasFocus();
+}
+
+// ---- edit commands: the chart's own come with chart editing
+
+void SFCWnd::deleteSelection()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->deleteSelection();
+}
+
+void SFCWnd::cut()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->cut();
+}
+
+void SFCWnd::copy()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->copy();
+}
+
+void SFCWnd::paste()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->paste();
+}
+
+void SFCWnd::insertRow()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->insertRow();
+}
+
+void SFCWnd::deleteRow()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->deleteRow();
+}
+
+void SFCWnd::insertLeftVLine()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->insertLeftVLine();
+}
+
+void SFCWnd::deleteLeftVLine()
+{
+    if (!chartHasFocus() && m_rightWidget->hasFocus())
+        m_rightWidget->deleteLeftVLine();
+}
+
+void SFCWnd::insertInstruction(int id)
+{
+    m_rightWidget->insertInstruction(id, chartMode() == 1);
+}
+
+void SFCWnd::insertSfcBlock(int id)
+{
+    Q_UNUSED(id)
+}
+
+void SFCWnd::removeInstruction() {}
+
+void SFCWnd::editElementNote()
+{
+    m_rightWidget->editElementNote();
+}
+
+void SFCWnd::pasteInstructionList(QList<QStringList> block)
+{
+    m_rightWidget->pasteInstructionList(block);
+}
+
+void SFCWnd::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    m_rightWidget->collectInstructionUses(text, out);
+}
+
+// ---- positions, title, closing
+
+void SFCWnd::gotoIndex(int row, int column)
+{
+    m_currentView->gotoCell(row - 1, column - 1);
+}
+
+void SFCWnd::showErrorPosition(int row, int column, const QString &title)
+{
+    if (title.contains(QLatin1String("SFC_"))) {
+        QString block = title;
+        block.remove(QStringLiteral("SFC_"));
+        for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+            if (view->title() != block)
+                continue;
+            if (view != m_currentView)
+                undateWidget(block);
+            m_currentView->setFocus();
+            m_currentView->gotoCell(row - 1, column - 1);
+            return;
+        }
+    } else if (title.contains(QLatin1String("SFCRIGHT_"))) {
+        m_rightWidget->gotoPos(row, column);
+    }
+}
+
+void SFCWnd::retranslate()
+{
+    if (m_blockList)
+        m_blockList->retranslate();
+    if (m_currentView)
+        m_currentView->retranslate();
+}
+
+void SFCWnd::createNewTableSlot()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<QMainWindow *>(top))
+            if (auto *tree = main->findChild<ProjectTreeView *>()) {
+                tree->rightMenu()->newBlockSlot();
+                return;
+            }
+}
+
+void SFCWnd::updateWindowTitle(const QString &blockMessage)
+{
+    QString title = windowTitle();
+    const int open = title.indexOf(QLatin1Char('('));
+    if (open >= 0)
+        title = title.left(open);
+    title += blockMessage;
+    if (title != windowTitle()) {
+        setWindowTitle(title);
+        m_rightWidget->clearUndoStack();
+    }
+}
+
+void SFCWnd::closeEvent(QCloseEvent *event)
+{
+    int programs = 0;
+    if (QMdiArea *area = mdiArea())
+        for (QMdiSubWindow *s : area->subWindowList())
+            if (auto *w = qobject_cast<MdiWindowBase *>(s))
+                if (w->getWndType() == WND_PROGRAM || w->getWndType() == WND_SFC)
+                    ++programs;
+    if (isMonitoringOrSimulating() && programs == 1) {
+        tv::ui::warning(this, tr("Warning"), tr("Please stop Simulating or Monitoring first"),
+                        QMessageBox::Yes);
+        event->ignore();
+        return;
+    }
+    if (!askDropUnconverted()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit sigClose(this);
+}
+
+void registerSfcWindow()
+{
+    MiddleWin::setWndFactory(WND_SFC, [](const WndRequest &r) -> MdiWindowBase * {
+        return new SFCWnd(r.name, nullptr);
+    });
+}

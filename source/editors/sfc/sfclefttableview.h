@@ -1,0 +1,109 @@
+#pragma once
+
+#include "sfcblockfile.h"
+#include "sfcchart.h"
+
+#include <QModelIndex>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QUndoStack;
+class SFCLeftTableItemDelegate;
+class SFCLeftTableViewModel;
+class SFCRightWidget;
+struct VARIABLE;
+
+// The step chart of one SFC block. Selecting a STEP or TR cell loads its lines into the
+// step code area, so the view is also the navigator of the block's code. The chart's
+// data is an SfcChart the view owns; its step and jump tables are the program's, shared
+// with every block of the window.
+class SFCLeftTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    SFCLeftTableView(const QString &title, bool newBlock, std::shared_ptr<SfcNumberTables> tables,
+                     QWidget *parent = nullptr);
+    ~SFCLeftTableView() override;
+
+    SfcChart &chart() { return *m_chart; }
+    const SfcChart &chart() const { return *m_chart; }
+    SFCLeftTableViewModel *chartModel() const { return m_model; }
+
+    // The block name (also the widget's window title).
+    QString title() const { return m_chart->title(); }
+    void setTitle(const QString &title);
+
+    void setRightWidget(SFCRightWidget *right);
+    int blockNumber() const { return m_chart->blockNumber(); }
+    void setBlockNumber(int n) { m_chart->setBlockNumber(n); }
+    int blockMode() const { return m_chart->blockMode(); }
+    void setBlockMode(int mode);
+    QString comment() const { return m_chart->comment(); }
+    QStringList *stlLines() { return &m_chart->stlLines(); }
+    int kindAt(const QModelIndex &index) const;
+    QUndoStack *undoStack() const { return m_undoStack; }
+
+    void gotoCell(int row, int column);
+    void selectCell(int row, int column, bool toTop);
+    void updateTitle(const QModelIndex &index);
+    void showCurrentBlock();
+    void clearAll();
+    void initFirstStep();
+    void undo();
+    void redo();
+    void retranslate() {}
+    // The block property dialog; the comment it returns, line breaks removed.
+    void editProperty();
+    // One monitored S device per STEP cell, rows top-down, columns left to right.
+    void appendStepMonitorItems(QList<VARIABLE> &list) const;
+
+    void resetMonitor();
+    void startMonitor();
+    void stopMonitor();
+    bool monitorRunning() const;
+
+    // The block file into folder; false (error set) when it could not be written.
+    bool saveToFile(const QString &folder, const QString &password, QString *error = nullptr);
+    // The block file of name from folder into this (fresh) view.
+    sfc::BlockReadResult loadFromFile(const QString &folder, const QString &name,
+                                      const QString &password, QString *error = nullptr);
+    bool lineMatchesAny(int index, const QStringList &texts) const;
+
+    // How the monitor reads a step's S device (1 active). The default reads the
+    // controller's latest values while monitoring, else the simulator's memory.
+    static void setStepReader(std::function<int(int)> reader);
+    // The first pass after start and the re-arm after each pass (300 ms and 1 ms).
+    static void setMonitorIntervals(int startMs, int repeatMs);
+
+signals:
+    void changeWndTitleSignal(QString blockMessage);
+
+public slots:
+    void onCanUndoSlot(bool canUndo);
+    void onCanRedoSlot(bool canRedo);
+    void onTimeOut();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void showInCodeArea(int row, int column, bool live);
+    void showPosition(const QModelIndex &index);
+
+    std::unique_ptr<SfcChart> m_chart;
+    SFCLeftTableViewModel *m_model;
+    SFCLeftTableItemDelegate *m_delegate = nullptr;
+    SFCRightWidget *m_rightWidget = nullptr;
+    QUndoStack *m_undoStack;
+    QModelIndex m_current;
+    QTimer *m_monitorTimer;
+    int m_codeRow = 0;
+    int m_codeColumn = 0;
+};
