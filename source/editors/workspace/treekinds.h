@@ -5,8 +5,6 @@
 
 #include <initializer_list>
 
-class QWidget;
-
 // The project tree's elements that open in an editor window, in the tree's own words.
 enum class TreeElement {
     Program, // main, subroutine, interrupt and extension programs
