@@ -3,11 +3,14 @@
 #include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "actionhelp.h"
+#include "actionladdertool.h"
 #include "actionplc.h"
 #include "commandregistry.h"
 #include "mainwindow.h"
 #include "menuedit.h"
+#include "menuladder.h"
 #include "menus.h"
 #include "shellfixture.h"
 #include "testregistry.h"
@@ -51,7 +54,21 @@ private slots:
         QCOMPARE(r.command("file.save"), w.actionFile()->saveAction());
         QCOMPARE(r.command("file.recent.4"), w.actionFile()->recentAction(4));
         QCOMPARE(r.command("help.about"), w.actionHelp()->aboutAction());
-        QCOMPARE(r.ids().size(), 67);
+        QCOMPARE(r.command("view.instructionList"), w.actionView()->instructionListAction());
+        QCOMPARE(r.command("setting.option"), w.actionSetting()->optionAction());
+        QCOMPARE(r.command("setting.chinese"), w.actionSetting()->chineseAction());
+        QCOMPARE(r.command("tool.commConfig"), w.actionTool()->commConfig());
+        QCOMPARE(r.command("sfc.jumpReset"), w.actionSfc()->action(actionSFCTool::JumpReset));
+        QCOMPARE(r.command("ladder.programLibrary"),
+                 w.actionLadder()->action(actionLadderTool::ProgramLibrary));
+        QCOMPARE(r.command("ladder.deleteInstruction"),
+                 w.actionLadder()->action(actionLadderTool::DeleteInstruction));
+        QCOMPARE(r.ids().size(), 101);
+        // Every action of the five groups has its own id.
+        for (int i = 0; i < actionSFCTool::Count; ++i)
+            QCOMPARE(r.command(actionSFCTool::commandId(i)), w.actionSfc()->action(i));
+        for (int i = 0; i < actionLadderTool::Count; ++i)
+            QCOMPARE(r.command(actionLadderTool::commandId(i)), w.actionLadder()->action(i));
 
         const QList<QAction *> menu = withoutSeparators(w.menuEdit()->menu()->actions());
         QCOMPARE(menu.size(), 20);
@@ -70,7 +87,67 @@ private slots:
         QCOMPARE(plc.at(2)->menu()->actions(), r.commands({"plc.verify", "plc.verifyResult"}));
     }
 
-    // A key sequence reaches one command only.
+    // The View, Setting, Tool, SFC and Ladder Diagram menus and the tool, SFC and ladder
+    // toolbars hold the registry's commands in their order, separators where they were.
+    void elementMenusReadTheRegistry()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        const CommandRegistry &r = CommandRegistry::of(&w);
+        const auto entries = [&r](const QList<QAction *> &actions) {
+            QStringList out;
+            for (QAction *a : actions) {
+                if (a->isSeparator()) {
+                    out << QStringLiteral("-");
+                    continue;
+                }
+                if (a->menu()) {
+                    out << QStringLiteral("menu");
+                    continue;
+                }
+                QString id;
+                for (const QString &candidate : r.ids())
+                    if (r.command(candidate) == a)
+                        id = candidate;
+                out << (id.isEmpty() ? QStringLiteral("?") : id);
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(entries(w.menuView()->menu()->actions()),
+                 QString("view.ladder view.instructionList - view.elementNote - menu menu"));
+        QCOMPARE(entries(w.menuSetting()->menu()->actions()), QString("setting.option"));
+        QCOMPARE(entries(w.menuTool()->menu()->actions()), QString("tool.commConfig"));
+        QCOMPARE(entries(w.toolToolBar()->actions()), QString("tool.commConfig -"));
+        const QString sfc = "sfc.step sfc.transition - sfc.jumpOut sfc.jumpReset - "
+                            "sfc.doubleDivergence sfc.doubleConvergence - "
+                            "sfc.singleDivergence sfc.singleConvergence - "
+                            "sfc.verticalLine sfc.delete -";
+        QCOMPARE(entries(w.menuSfc()->menu()->actions()), sfc);
+        QCOMPARE(entries(w.sfcToolBar()->actions()), sfc);
+        QCOMPARE(entries(w.menuLadder()->menu()->actions()),
+                 QString("ladder.normalOpen ladder.normalClose ladder.pulse ladder.fall - "
+                         "ladder.output ladder.set ladder.reset - "
+                         "ladder.recombination ladder.subProgram - "
+                         "ladder.horizontalLine ladder.resultPulse ladder.resultFall "
+                         "ladder.inversion ladder.verticalLine - "
+                         "ladder.removeVerticalLine ladder.deleteInstruction -"));
+        QCOMPARE(entries(w.ladderToolBar()->actions()),
+                 QString("ladder.normalOpen ladder.normalClose - ladder.pulse ladder.fall - "
+                         "ladder.output ladder.set ladder.reset - "
+                         "ladder.recombination ladder.subProgram ladder.programLibrary - "
+                         "ladder.horizontalLine ladder.resultPulse ladder.resultFall "
+                         "ladder.inversion ladder.verticalLine - "
+                         "ladder.removeVerticalLine ladder.deleteInstruction"));
+        // The texts stay those of the menus.
+        QCOMPARE(r.command("view.elementNote")->text(), QString("Element Note(&E)"));
+        QCOMPARE(r.command("ladder.output")->text(), QString("Outpue"));
+        QCOMPARE(r.command("sfc.step")->text(), QString("Step"));
+        QCOMPARE(r.command("tool.commConfig")->text(), QString("Communication Config"));
+    }
+
+    // A key sequence reaches one command only among those that may be enabled together:
+    // the ladder view's and the SFC chart's element keys are the same, and only one of
+    // the two editors is active.
     void shortcutsAreUnique()
     {
         shelltest::Shell shell;
@@ -79,9 +156,14 @@ private slots:
             const QKeySequence keys = r.command(id)->shortcut();
             if (keys.isEmpty())
                 continue;
-            QCOMPARE(r.idsForShortcut(keys), QStringList{id});
+            QCOMPARE(r.idsForShortcut(keys, r.context(id)), QStringList{id});
         }
         QCOMPARE(r.idsForShortcut(QKeySequence(QStringLiteral("Ctrl+X"))), QStringList{"edit.cut"});
+        const QKeySequence ctrl1(QStringLiteral("Ctrl+1"));
+        QCOMPARE(r.idsForShortcut(ctrl1), (QStringList{"sfc.step", "ladder.normalOpen"}));
+        QCOMPARE(r.idsForShortcut(ctrl1, "ladder"), QStringList{"ladder.normalOpen"});
+        QCOMPARE(r.context("sfc.step"), QString("sfc"));
+        QCOMPARE(r.context("edit.cut"), QString());
     }
 
     // A builder outside the main window registers its group itself, once per window;

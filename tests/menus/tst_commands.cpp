@@ -220,6 +220,20 @@ private slots:
         auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
         QVERIFY(find && find->isVisible());
         QVERIFY(!find->isReplaceEnabled());
+        // A program is searched in upper case, a symbol table as typed: the main window
+        // tells the dialog which kinds are.
+        QStringList requested;
+        connect(find, &findInsDlg::findStart, this,
+                [&requested](QString text, bool &) { requested << text; });
+        find->setFindType(1);
+        find->setFindText(QStringLiteral("ld  x0"));
+        find->findNext();
+        m_shell->activate(WND_SYMBOL, 0);
+        find->findNext();
+        m_shell->activate(WND_PROGRAM, 0);
+        find->findNext();
+        QCOMPARE(requested, QStringList({"LD X0", "ld x0", "LD X0"}));
+        disconnect(find, &findInsDlg::findStart, this, nullptr);
         e->replaceAction->trigger();
         QCOMPARE(qobject_cast<findInsDlg *>(w.middleWin()->findDialog()), find);
         QVERIFY(find->isReplaceEnabled());

@@ -50,27 +50,39 @@ private slots:
         QCOMPARE(tv::findOptionsSource(), nullptr);
     }
 
+    // The caller tells the dialog which window kinds are searched in upper case.
     void requestTexts_data()
     {
+        QTest::addColumn<int>("upperCaseKind");
         QTest::addColumn<int>("wndType");
         QTest::addColumn<int>("findType");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("requested");
-        QTest::newRow("program, component") << 0 << 1 << " ld   x0 \"ab  c\" "
+        QTest::newRow("program, component") << 0 << 0 << 1 << " ld   x0 \"ab  c\" "
                                             << "LD X0 \"ab c\"";
-        QTest::newRow("program, string keeps case") << 0 << 3 << " Pump  on "
+        QTest::newRow("program, string keeps case") << 0 << 0 << 3 << " Pump  on "
                                                     << "Pump on";
-        QTest::newRow("symbol table, component") << 1 << 1 << " x0 "
+        QTest::newRow("symbol table, component") << 0 << 1 << 1 << " x0 "
                                                  << "x0";
+        QTest::newRow("another kind upper-cased") << 9 << 9 << 2 << "out y0"
+                                                  << "OUT Y0";
+        QTest::newRow("program, no kind upper-cased") << -1 << 0 << 1 << "ld x0"
+                                                      << "ld x0";
+        QTest::newRow("no window change yet") << -1 << -2 << 1 << "ld x0"
+                                              << "LD X0";
     }
     void requestTexts()
     {
+        QFETCH(int, upperCaseKind);
         QFETCH(int, wndType);
         QFETCH(int, findType);
         QFETCH(QString, typed);
         QFETCH(QString, requested);
         findInsDlg dlg(nullptr);
-        dlg.onMiddleWndChanged(WND_TYPE(wndType), 0, QString());
+        if (upperCaseKind >= 0)
+            dlg.setUpperCaseQuery([upperCaseKind](int kind) { return kind == upperCaseKind; });
+        if (wndType != -2)
+            dlg.onMiddleWndChanged(WND_TYPE(wndType), 0, QString());
         dlg.setFindType(findType);
         QCOMPARE(dlg.requestText(typed), requested);
     }
@@ -126,6 +138,7 @@ private slots:
 
         findInsDlg dlg(nullptr);
         router.connectFindDialog(&dlg);
+        dlg.setUpperCaseQuery([](int kind) { return kind == WND_PROGRAM; });
         dlg.onMiddleWndChanged(WND_PROGRAM, 1, QStringLiteral("SBR_1"));
         QSignalSpy selected(&dlg, &findInsDlg::sigFindReslutSelected);
         dlg.setFindText(QStringLiteral("x0"));

@@ -8,6 +8,8 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "treekinds.h"
+#include "wndkindprovider.h"
 
 #include "communication.h"
 #include "globalstate.h"
@@ -116,9 +118,16 @@ class TestProjectTree : public QObject
     }
 
 private slots:
-    void init() { m_home = std::make_unique<tvtest::TempHome>(); }
+    // The tree's windows are of the kinds the application registers; a tree shown
+    // without the MDI area asks them all the same.
+    void init()
+    {
+        m_home = std::make_unique<tvtest::TempHome>();
+        tv::treekinds::setSource(tv::wndkinds::treeSource());
+    }
     void cleanup()
     {
+        tv::treekinds::setSource(nullptr);
         if (project *p = project::instance()) {
             p->close();
             project::destroyInstance();

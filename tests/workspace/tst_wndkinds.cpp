@@ -1,14 +1,22 @@
 // A window kind added with one provider and one registration: opened with the project,
-// shown, found, saved and closed through the MDI area, and asked by the menus for what
-// it takes part in.
+// shown, found, saved and closed through the MDI area, asked by the menus for what it
+// takes part in, and by the project tree's context menu for its tables.
 #include "workspacefixture.h"
 #include "../shell/shellfixture.h"
 
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "menuedit.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "rightbuttonmenu.h"
 #include "toolbars.h"
+#include "treekinds.h"
 #include "wndkindprovider.h"
+
+#include "project.h"
+#include "scriptedinteraction.h"
 
 #include "communication.h"
 #include "safefile.h"
@@ -16,7 +24,9 @@
 #include "testregistry.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +98,39 @@ public:
     {
         w->gotoPos(row, column);
     }
+};
+
+// Note pads kept in the tree's monitor-table folder. The first is "Pinned", which stays
+// as it is; the others are "Pad_n[m]", whose "[m]" a rename keeps; three at most.
+class NotePadAnswer : public TreeElementKind
+{
+public:
+    bool opens(TreeElement element) const override { return element == TreeElement::MonitorTable; }
+    int treeWndKind() const override { return kNotes; }
+    QString elementFileSuffix() const override { return QStringLiteral(".note"); }
+    int mostTables() const override { return 3; }
+    QString tableLimitText() const override { return QStringLiteral("No room for notes"); }
+    QString newTableName(const QStringList &names) const override
+    {
+        if (names.isEmpty())
+            return QStringLiteral("Pinned");
+        return QStringLiteral("Pad_%1[%2]").arg(names.size()).arg(names.size() * 10);
+    }
+    bool mayRenameOrRemove(const QString &name) const override { return name != "Pinned"; }
+    QString keptNameTail(const QString &name) const override
+    {
+        const int at = name.indexOf(QLatin1Char('['));
+        return at >= 0 ? name.mid(at) : QString();
+    }
+};
+
+class NoteTablesProvider : public NotesProvider
+{
+public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
+
+private:
+    NotePadAnswer m_tree;
 };
 
 } // namespace
@@ -188,6 +231,102 @@ private slots:
         area().removeMiddleContent("Todo", kNotes);
         QVERIFY(gone.isNull());
         QVERIFY(!area().findWnd(kNotes, "Todo"));
+    }
+
+    // The project tree's table entries reach the kind that answers for the tables: its
+    // names, limit and protected table, its windows and its element file.
+    void treeMenuReachesTheKind()
+    {
+        MiddleWin::registerWndKind(std::make_unique<NoteTablesProvider>());
+        MainWindow &window = m_shell->window();
+        ProjectTreeView &tree = *window.projectTreeDock()->getTreeView();
+        auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
+        QVERIFY(model);
+        const QString folder = QStringLiteral("Component Monitoring Table");
+        const auto indexOf = [&](const QString &text) {
+            QStandardItem *node = model->monitorTableNode();
+            for (int r = 0; node && r < node->rowCount(); ++r)
+                if (node->child(r)->text() == text)
+                    return node->child(r)->index();
+            return text == folder && node ? node->index() : QModelIndex();
+        };
+        const auto texts = [&] {
+            QStringList out;
+            for (const QStandardItem *item : model->monitorTableItems())
+                out << item->text();
+            return out;
+        };
+        tvtest::ScriptedInteraction ui;
+        // Right click on the item with the entry chosen; then the answers queued.
+        const auto rightClick = [&](const QString &item, const QString &entry,
+                                    const std::function<void()> &then = {}) {
+            const QModelIndex index = indexOf(item);
+            QVERIFY(index.isValid());
+            ui.answerMenu(entry);
+            if (then)
+                then();
+            tree.scrollTo(index);
+            tree.setCurrentIndex(index);
+            emit tree.customContextMenuRequested(tree.visualRect(index).center());
+        };
+
+        rightClick(folder, "Insert Monitor Table");
+        rightClick(folder, "Insert Monitor Table");
+        QCOMPARE(texts(), (QStringList{"Pinned", "Pad_1[10]"}));
+        QVERIFY(area().findWnd(kNotes, "Pinned"));
+        MdiWindowBase *pad = area().findWnd(kNotes, "Pad_1[10]");
+        QVERIFY(pad);
+        QTRY_COMPARE(area().currentSubWindow(), pad);
+        // A click on a table shows its window of the kind.
+        const QRect pinnedRect = tree.visualRect(indexOf("Pinned"));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, pinnedRect.center());
+        QTRY_COMPARE(area().currentSubWindow(), area().findWnd(kNotes, "Pinned"));
+
+        // The kind keeps "Pinned": its Rename and Remove are greyed.
+        std::unique_ptr<QMenu> menu(tree.rightMenu()->buildMenu(indexOf("Pinned"), &window));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0)->text(), QString("Rename"));
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        QVERIFY(!menu->actions().at(1)->isEnabled());
+        menu.reset(tree.rightMenu()->buildMenu(indexOf("Pad_1[10]"), &window));
+        QVERIFY(menu->actions().at(0)->isEnabled() && menu->actions().at(1)->isEnabled());
+
+        // Renamed with the tail the kind keeps; the window follows.
+        QString preset;
+        rightClick("Pad_1[10]", "Rename", [&] {
+            ui.answerDialog([&preset](QDialog *d) {
+                auto *edit = d->findChild<QLineEdit *>();
+                preset = edit->text();
+                edit->setText("Todo");
+                d->accept();
+                return d->result();
+            });
+        });
+        QCOMPARE(preset, QString("Pad_1"));
+        QCOMPARE(texts(), (QStringList{"Pinned", "Todo[10]"}));
+        QCOMPARE(area().findWnd(kNotes, "Todo[10]"), pad);
+        QVERIFY(!area().findWnd(kNotes, "Pad_1[10]"));
+
+        // Removed after the question: the item and its window go, and the element file
+        // named by the kind waits for the save.
+        QPointer<MdiWindowBase> gone(pad);
+        rightClick("Todo[10]", "Remove", [&] { ui.answerButton(QMessageBox::Yes); });
+        QCOMPARE(texts(), QStringList{"Pinned"});
+        QVERIFY(gone.isNull());
+        const QString work = project::instance()->workDir();
+        QCOMPARE(tree.rightMenu()->pendingDeletions(),
+                 (QStringList{work + "/Pad_1[10].note", work + "/Todo[10].note"}));
+
+        // The kind's limit and tip.
+        rightClick(folder, "Insert Monitor Table");
+        rightClick(folder, "Insert Monitor Table");
+        QCOMPARE(texts().size(), 3);
+        QSignalSpy added(tree.rightMenu(), &rightButtonMenu::sigAddProgram);
+        rightClick(folder, "Insert Monitor Table", [&] { ui.answerButton(QMessageBox::Ok); });
+        QVERIFY(added.isEmpty());
+        QCOMPARE(ui.messageTexts().last(), QString("No room for notes"));
+        QCOMPARE(texts().size(), 3);
+        QCOMPARE(ui.pendingAnswers(), 0);
     }
 
     // The menus and toolbars ask the kind what it takes part in: a note pad has no

@@ -7,6 +7,7 @@
 #include "plc.h"
 #include "project.h"
 #include "safefile.h"
+#include "treekinds.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ MiddleWin::MiddleWin(QWidget *parent)
     setFrameShadow(QFrame::Sunken);
     setFrameShape(QFrame::WinPanel);
     setTabShape(QTabWidget::Triangular);
+    tv::treekinds::setSource(tv::wndkinds::treeSource());
     setTabsClosable(true);
     setDocumentMode(true);
     setStyleSheet(QStringLiteral("QMdiArea{border: 1px solid #828790;}"));
@@ -115,6 +117,8 @@ MiddleWin::MiddleWin(QWidget *parent)
 MiddleWin::~MiddleWin()
 {
     clearWndList();
+    if (tv::treekinds::source() == tv::wndkinds::treeSource())
+        tv::treekinds::setSource(nullptr);
 }
 
 specificPLC *MiddleWin::controllerModel() const

@@ -5,6 +5,7 @@
 
 #include "globalstate.h"
 #include "plc.h"
+#include "treekinds.h"
 
 #include <algorithm>
 
@@ -266,3 +267,31 @@ WND_TYPE kindWith(WndCap cap)
 }
 
 } // namespace tv::wndkinds
+
+namespace {
+
+class ProviderTreeKinds : public TreeKindSource
+{
+public:
+    const TreeElementKind *kindOf(TreeElement element) const override
+    {
+        const auto &kinds = tv::wndkinds::all();
+        for (auto it = kinds.rbegin(); it != kinds.rend(); ++it)
+            if (const TreeElementKind *k = (*it)->treeElementKind(); k && k->opens(element))
+                return k;
+        return nullptr;
+    }
+    const TreeElementKind *kindOfWnd(int wndKind) const override
+    {
+        const WndKindProvider *p = tv::wndkinds::provider(wndKind);
+        return p ? p->treeElementKind() : nullptr;
+    }
+};
+
+} // namespace
+
+const TreeKindSource *tv::wndkinds::treeSource()
+{
+    static const ProviderTreeKinds source;
+    return &source;
+}

@@ -10,6 +10,8 @@
 
 class MdiWindowBase;
 class MiddleWin;
+class TreeElementKind;
+class TreeKindSource;
 class project;
 class QWidget;
 struct WndRequest;
@@ -139,6 +141,11 @@ public:
     // The register write of the active window; false: the write-register dialog.
     virtual bool writeRegister(MdiWindowBase *w) const;
 
+    // ---- the project tree
+    // What the tree asks of the kind's elements (window kind, element file, tables);
+    // null when no tree element opens in the kind.
+    virtual const TreeElementKind *treeElementKind() const { return nullptr; }
+
 protected:
     // The area's own steps, for kinds that show or open their windows themselves.
     static void presentNew(MiddleWin &area, MdiWindowBase *w);
@@ -179,3 +186,9 @@ WND_TYPE programKind();
 
 // The standard providers, one per existing kind (wndproviders.cpp).
 void registerStandardWndKinds();
+
+namespace tv::wndkinds {
+// The project tree's questions answered by the registered providers, the latest
+// registration first; MiddleWin sets it as the tree's source while it lives.
+const TreeKindSource *treeSource();
+} // namespace tv::wndkinds

@@ -9,7 +9,12 @@
 #include "globalstate.h"
 #include "plc.h"
 #include "project.h"
+#include "treekinds.h"
 #include "userinteraction.h"
+
+#include <QCoreApplication>
+
+#include <initializer_list>
 
 namespace {
 
@@ -27,6 +32,146 @@ MdiWindowBase *firstOf(const MiddleWin &area, WND_TYPE kind)
 {
     return area.findWnd(kind, QString());
 }
+
+QString treeTr(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+// What the project tree asks of a kind: the elements that open in it and their file.
+class TreeAnswer : public TreeElementKind
+{
+public:
+    TreeAnswer(WND_TYPE kind, std::initializer_list<TreeElement> elements,
+               QString suffix = QString())
+        : m_kind(kind)
+        , m_elements(elements)
+        , m_suffix(std::move(suffix))
+    {}
+    bool opens(TreeElement element) const override { return m_elements.contains(element); }
+    int treeWndKind() const override { return m_kind; }
+    QString elementFileSuffix() const override { return m_suffix; }
+
+private:
+    WND_TYPE m_kind;
+    QList<TreeElement> m_elements;
+    QString m_suffix;
+};
+
+// The lowest n from 1 that no name ends with "_n", stopping past most.
+int lowestFreeNumber(const QStringList &names, int most)
+{
+    int j = 1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).endsWith(QStringLiteral("_%1").arg(j))) {
+            if (++j > most)
+                break;
+            i = -1;
+        }
+    }
+    return j;
+}
+
+// The monitor and symbol tables: up to ten, named by a word and the lowest free number.
+class RegisterTableAnswer : public TreeAnswer
+{
+public:
+    RegisterTableAnswer(WND_TYPE kind, TreeElement element, const char *suffix, const char *word,
+                        const char *limitText, int nameKind)
+        : TreeAnswer(kind, {element}, QLatin1String(suffix))
+        , m_word(word)
+        , m_limitText(limitText)
+        , m_nameKind(nameKind)
+    {}
+    QString tableLimitText() const override { return treeTr(m_limitText); }
+    QString newTableName(const QStringList &names) const override
+    {
+        return QStringLiteral("%1_%2").arg(treeTr(m_word)).arg(lowestFreeNumber(names, 10));
+    }
+    int renameDialogKind() const override { return m_nameKind; }
+
+private:
+    const char *m_word;
+    const char *m_limitText;
+    int m_nameKind;
+};
+
+class SymbolTableAnswer : public RegisterTableAnswer
+{
+public:
+    SymbolTableAnswer()
+        : RegisterTableAnswer(WND_SYMBOL, TreeElement::SymbolTable, ".smb",
+                              QT_TRANSLATE_NOOP("QObject", "SymbolTable"),
+                              QT_TRANSLATE_NOOP("QObject", "Maximum number of symbol tables"), 5)
+    {}
+    // The global and the motion-control tables stay as they are.
+    bool mayRenameOrRemove(const QString &name) const override
+    {
+        return name != treeTr("GlobalSymbol") && name != treeTr("MotContSymbol");
+    }
+};
+
+// The CAM tables: 16 on the RZ60, 8 on the others, each named ECAM_j(n) with the CAM
+// number n, which a rename keeps.
+class CamTableAnswer : public TreeAnswer
+{
+public:
+    CamTableAnswer()
+        : TreeAnswer(WND_CAM, {TreeElement::CamTable}, QStringLiteral(".cam"))
+    {}
+    int mostTables() const override { return isRZ60() ? 16 : 8; }
+    QString tableLimitText() const override
+    {
+        return treeTr(QT_TRANSLATE_NOOP("QObject", "Maximum number of CAM tables"));
+    }
+    QString newTableName(const QStringList &names) const override
+    {
+        // The lowest sequence number no table's name ends with, and the lowest CAM
+        // number no table carries.
+        const int most = mostTables();
+        QStringList used;
+        int j = 1;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &t = names.at(i);
+            const int open = t.lastIndexOf(QLatin1Char('('));
+            const int close = t.lastIndexOf(QLatin1Char(')'));
+            if (open >= 0 && close > open)
+                used << t.mid(open + 1, close - open - 1);
+            const QString prefix = open >= 0 ? t.left(open) : t;
+            if (prefix.endsWith(QStringLiteral("_%1").arg(j))) {
+                if (++j > most)
+                    break;
+                i = -1;
+            }
+        }
+        int n = 1;
+        while (n <= 64 && used.contains(QString::number(n)))
+            ++n;
+        if (n > 64)
+            n = 1;
+        return QStringLiteral("ECAM_%1(%2)").arg(j).arg(n);
+    }
+    int renameDialogKind() const override { return 8; }
+    QString keptNameTail(const QString &name) const override
+    {
+        const int at = name.lastIndexOf(QLatin1Char('('));
+        return at >= 0 ? name.mid(at) : QString();
+    }
+};
+
+// Function blocks; on the models whose programs are function blocks, the programs too.
+class FunctionBlockAnswer : public TreeAnswer
+{
+public:
+    FunctionBlockAnswer()
+        : TreeAnswer(WND_FUNCTION_BLOCK, {TreeElement::FunctionBlock}, QStringLiteral(".pgm"))
+    {}
+    bool opens(TreeElement element) const override
+    {
+        return TreeAnswer::opens(element) ||
+               (element == TreeElement::Program && tv::wndkinds::programKind() == treeWndKind());
+    }
+};
 
 // Windows whose go-to and search positions are rows and columns.
 class PositionedProvider : public WndKindProvider
@@ -113,7 +258,10 @@ public:
 
 class ProgramProvider : public CodeProvider
 {
+    TreeAnswer m_tree{WND_PROGRAM, {TreeElement::Program}, QStringLiteral(".pgm")};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     ProgramProvider()
         : CodeProvider(WND_PROGRAM, WndCodeModes | WndProjectCode | WndStandaloneProgram |
                                         WndMonitored | WndSimulated)
@@ -168,7 +316,10 @@ public:
 
 class FunctionBlockProvider : public CodeProvider
 {
+    FunctionBlockAnswer m_tree;
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     FunctionBlockProvider()
         : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored)
     {}
@@ -225,7 +376,10 @@ public:
 // its blocks'.
 class SfcProvider : public PositionedProvider
 {
+    TreeAnswer m_tree{WND_SFC, {TreeElement::SfcBlock}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SfcProvider()
         : PositionedProvider(WND_SFC, WndChart | WndProjectCode | WndMonitored | WndSimulated)
     {}
@@ -318,7 +472,10 @@ private:
 
 class SymbolProvider : public PositionedProvider
 {
+    SymbolTableAnswer m_tree;
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SymbolProvider()
         : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable)
     {}
@@ -360,7 +517,16 @@ public:
 
 class MonitorProvider : public PositionedProvider
 {
+    RegisterTableAnswer m_tree{
+        WND_MONITOR,
+        TreeElement::MonitorTable,
+        ".mnt",
+        QT_TRANSLATE_NOOP("QObject", "MonitorTable"),
+        QT_TRANSLATE_NOOP("QObject", "Maximum number of component monitoring tables"),
+        3};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     MonitorProvider()
         : PositionedProvider(WND_MONITOR,
                              WndMonitored | WndSimulated | WndRowEditing | WndEditableOnline)
@@ -383,7 +549,10 @@ public:
 // Each batch monitor is a new window under a numbered name, gone when its tab closes.
 class BatchMonitorProvider : public WndKindProvider
 {
+    TreeAnswer m_tree{WND_BATCH_MONITOR, {TreeElement::BatchMonitor}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     BatchMonitorProvider()
         : WndKindProvider(WND_BATCH_MONITOR, WndMonitored | WndSimulated | WndTransient)
     {}
@@ -423,7 +592,10 @@ private:
 // The cross-reference table: one window, opened with the project, never made anew.
 class CrossProvider : public PositionedProvider
 {
+    TreeAnswer m_tree{WND_CROSS, {TreeElement::CrossReference}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     CrossProvider()
         : PositionedProvider(WND_CROSS, 0)
     {}
@@ -453,7 +625,10 @@ public:
 // its translated title.
 class DataBlockProvider : public WndKindProvider
 {
+    TreeAnswer m_tree{WND_DATA_BLOCK, {TreeElement::DataBlock}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     DataBlockProvider()
         : WndKindProvider(WND_DATA_BLOCK, WndRowEditing)
     {}
@@ -482,7 +657,10 @@ public:
 
 class CamProvider : public WndKindProvider
 {
+    CamTableAnswer m_tree;
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     CamProvider()
         : WndKindProvider(WND_CAM, WndCamTable)
     {}
@@ -498,7 +676,10 @@ public:
 // The expansion-module window selects the slot the project tree asked for.
 class ExtensionProvider : public WndKindProvider
 {
+    TreeAnswer m_tree{WND_EXTENSION, {TreeElement::ExtensionModule}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     ExtensionProvider()
         : WndKindProvider(WND_EXTENSION, 0)
     {}
@@ -516,7 +697,10 @@ public:
 
 class BoardProvider : public WndKindProvider
 {
+    TreeAnswer m_tree{WND_BOARD, {TreeElement::BoardModule}};
+
 public:
+    const TreeElementKind *treeElementKind() const override { return &m_tree; }
     BoardProvider()
         : WndKindProvider(WND_BOARD, 0)
     {}

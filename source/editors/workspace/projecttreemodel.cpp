@@ -5,6 +5,7 @@
 #include "globalstate.h"
 #include "plc.h"
 #include "project.h"
+#include "treekinds.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -976,25 +977,25 @@ QStandardItem *ProjectTreeModel::makeModuleItem(const QString &name, int slot, c
         if (!clicked || !clicked->isEnabled())
             return;
         qputenv("plc.ui.interactive.ExtensionModule.slot", QByteArray::number(slot));
-        emit showMiddleWnd(title, 10, 0);
+        emit showMiddleWnd(title, tv::treekinds::wndKind(TreeElement::ExtensionModule), 0);
     });
     return item;
 }
 
 void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleConfigNode)
 {
-    const auto windowAction = [this](const QString &title, int kind) {
-        return [this, title, kind](const QModelIndex &index) {
+    const auto windowAction = [this](const QString &title, TreeElement element) {
+        return [this, title, element](const QModelIndex &index) {
             QStandardItem *clicked = itemFromIndex(index);
             if (clicked && clicked->isEnabled())
-                emit showMiddleWnd(title, kind, 0);
+                emit showMiddleWnd(title, tv::treekinds::wndKind(element), 0);
         };
     };
     auto *node = static_cast<ActionItem *>(makeItem(
         QCoreApplication::translate("ProjectTreeModel", "extension module"), kProgramIcon));
     moduleConfigNode->appendRow(node);
     m_extensionModuleItem = node;
-    node->setAction(ClickActionRole, windowAction(node->text(), 10));
+    node->setAction(ClickActionRole, windowAction(node->text(), TreeElement::ExtensionModule));
     if (compiled::ExtensionConfigDomain *domain =
             compiled::DataCenterInterface::extensionConfig()) {
         const auto modules = domain->getInstalledModuleList();
@@ -1007,7 +1008,7 @@ void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleCon
         auto *board = static_cast<ActionItem *>(
             makeItem(QCoreApplication::translate("ProjectTreeModel", "BD module"), kProgramIcon));
         moduleConfigNode->appendRow(board);
-        board->setAction(ClickActionRole, windowAction(board->text(), 11));
+        board->setAction(ClickActionRole, windowAction(board->text(), TreeElement::BoardModule));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plc.h"
 #include "project.h"
 #include "projecttreemodel.h"
+#include "treekinds.h"
 
 #include "userinteraction.h"
 
@@ -31,10 +32,15 @@ int codeMode()
     return p ? p->codeMode() : 0;
 }
 
-// A program window is of kind 8 on the RZ50 series and 0 on the others.
+// The window kind of the element, as the application's kinds answer it.
+int wndKindOf(TreeElement element)
+{
+    return tv::treekinds::wndKind(element);
+}
+
 int programWndType()
 {
-    return isRZ50Series() ? 8 : 0;
+    return wndKindOf(TreeElement::Program);
 }
 
 bool moduleNodesShown()
@@ -172,22 +178,22 @@ void ProjectTreeView::renameProgram(QString newName)
 
 void ProjectTreeView::renameBlockData(QString newName)
 {
-    renameCurrent(newName, 6);
+    renameCurrent(newName, wndKindOf(TreeElement::SfcBlock));
 }
 
 void ProjectTreeView::renameMonitorTable(QString newName)
 {
-    renameCurrent(newName, 2);
+    renameCurrent(newName, wndKindOf(TreeElement::MonitorTable));
 }
 
 void ProjectTreeView::renameSymbolTable(QString newName)
 {
-    renameCurrent(newName, 1);
+    renameCurrent(newName, wndKindOf(TreeElement::SymbolTable));
 }
 
 void ProjectTreeView::renameCAMTable(QString newName)
 {
-    renameCurrent(newName, 7);
+    renameCurrent(newName, wndKindOf(TreeElement::CamTable));
 }
 
 void ProjectTreeView::onCopyProgram()
@@ -537,11 +543,13 @@ void ProjectTreeView::onClick(QModelIndex index)
     switch (kind) {
     case ProjectTreeModel::NewFeaturesNode: emit showNewFeaturesDlg(); return;
     case ProjectTreeModel::BatchMonitorNode:
-        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Batch Monitoring")), 3, 0);
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Batch Monitoring")),
+                           wndKindOf(TreeElement::BatchMonitor), 0);
         return;
     case ProjectTreeModel::SystemParameterNode: emit showSystemParameterDlg(); return;
     case ProjectTreeModel::CrossReferenceNode:
-        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Cross Reference Table")), 4, 0);
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Cross Reference Table")),
+                           wndKindOf(TreeElement::CrossReference), 0);
         return;
     case ProjectTreeModel::ModuleConfigNode:
         if (!moduleNodesShown()) {
@@ -551,7 +559,8 @@ void ProjectTreeView::onClick(QModelIndex index)
         break;
     case ProjectTreeModel::EtherCatNode: emit showEtherCatConfigDlg(); return;
     case ProjectTreeModel::DataBlockNode:
-        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Data Block")), 5, 0);
+        emit showMiddleWnd(treeTr(QT_TRANSLATE_NOOP("QObject", "Data Block")),
+                           wndKindOf(TreeElement::DataBlock), 0);
         return;
     default: break;
     }
@@ -561,9 +570,15 @@ void ProjectTreeView::onClick(QModelIndex index)
         if (kind != ProjectTreeModel::FunctionBlockKind && codeMode() != 2)
             emit showMiddleWnd(title, programWndType(), 0);
         return;
-    case ProjectTreeModel::SymbolTableNode: emit showMiddleWnd(title, 1, 0); return;
-    case ProjectTreeModel::MonitorTableNode: emit showMiddleWnd(title, 2, 0); return;
-    case ProjectTreeModel::CamChartNode: emit showMiddleWnd(title, 7, 0); return;
+    case ProjectTreeModel::SymbolTableNode:
+        emit showMiddleWnd(title, wndKindOf(TreeElement::SymbolTable), 0);
+        return;
+    case ProjectTreeModel::MonitorTableNode:
+        emit showMiddleWnd(title, wndKindOf(TreeElement::MonitorTable), 0);
+        return;
+    case ProjectTreeModel::CamChartNode:
+        emit showMiddleWnd(title, wndKindOf(TreeElement::CamTable), 0);
+        return;
     case ProjectTreeModel::AxisConfigNode: emit showAxisConfigDlg(title, index.row()); return;
     case ProjectTreeModel::CommunicationNode:
         if (item != m_model->ethernetPort1Item())
@@ -573,11 +588,11 @@ void ProjectTreeView::onClick(QModelIndex index)
     }
     if (kindOf(parent ? parent->parent() : nullptr) == ProjectTreeModel::ProgramBlockNode) {
         if (kind == ProjectTreeModel::FunctionBlockKind)
-            emit showMiddleWnd(title, 8, 10003);
+            emit showMiddleWnd(title, wndKindOf(TreeElement::FunctionBlock), 10003);
         else if (kindOf(parent) == ProjectTreeModel::ExtensionKind)
             emit showMiddleWnd(title, programWndType(), 0);
         else
-            emit showMiddleWnd(title, 6, 0);
+            emit showMiddleWnd(title, wndKindOf(TreeElement::SfcBlock), 0);
         return;
     }
     if (item == m_model->ipConfig1Item() || item == m_model->tcpConfig1Item())
@@ -602,13 +617,21 @@ void ProjectTreeView::setItemSeled(int type, int value, QString title)
     Q_UNUSED(value)
     if (!m_model)
         return;
+    // The folder of the element the window kind opens.
+    TreeElement element;
+    if (!tv::treekinds::elementOf(type,
+                                  {TreeElement::Program, TreeElement::FunctionBlock,
+                                   TreeElement::SfcBlock, TreeElement::MonitorTable},
+                                  &element))
+        return;
     QStandardItem *parent = nullptr;
-    if (type == 0 || type == 8)
-        parent = m_model->programBlockNode();
-    else if (type == 6)
-        parent = m_model->mainProgramItem();
-    else if (type == 2)
-        parent = m_model->monitorTableNode();
+    switch (element) {
+    case TreeElement::Program:
+    case TreeElement::FunctionBlock: parent = m_model->programBlockNode(); break;
+    case TreeElement::SfcBlock: parent = m_model->mainProgramItem(); break;
+    case TreeElement::MonitorTable: parent = m_model->monitorTableNode(); break;
+    default: break;
+    }
     if (!parent)
         return;
     for (int r = 0; r < parent->rowCount(); ++r)

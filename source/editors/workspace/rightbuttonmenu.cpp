@@ -7,8 +7,8 @@
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
+#include "treekinds.h"
 #include "userinteraction.h"
-#include "wndtype.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -46,7 +46,7 @@ rightButtonMenu::rightButtonMenu(QObject *parent)
 
 int rightButtonMenu::programWndKind() const
 {
-    return isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM;
+    return tv::treekinds::wndKind(TreeElement::Program);
 }
 
 QString rightButtonMenu::itemText() const
@@ -148,13 +148,15 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeMonitorTable},
                 {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
+            if (!tableMayChange(TreeElement::MonitorTable, text))
+                disabled << 1 << 2;
         } else if (parentKind == ProjectTreeModel::SymbolTableNode) {
             entries = {
                 {QT_TRANSLATE_NOOP("QObject", "Rename"), &rightButtonMenu::renameSymbolTable},
                 {QT_TRANSLATE_NOOP("QObject", "Remove"), &rightButtonMenu::removeSymbolTable},
                 {QT_TRANSLATE_NOOP("QObject", "Import"), &rightButtonMenu::importToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export"), &rightButtonMenu::exportToExecl}};
-            if (text == menuTr("GlobalSymbol") || text == menuTr("MotContSymbol"))
+            if (!tableMayChange(TreeElement::SymbolTable, text))
                 disabled << 1 << 2;
         } else if (parentKind == ProjectTreeModel::CamChartNode) {
             entries = {
@@ -163,6 +165,8 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 {QT_TRANSLATE_NOOP("QObject", "Import Node"), &rightButtonMenu::importToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export Node"), &rightButtonMenu::exportToExecl},
                 {QT_TRANSLATE_NOOP("QObject", "Export Curve"), nullptr}};
+            if (!tableMayChange(TreeElement::CamTable, text))
+                disabled << 1 << 2;
             exportCurve = true;
         } else if (parentKind == ProjectTreeModel::AxisConfigNode) {
             entries = {{QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyAxis},
@@ -287,15 +291,11 @@ void rightButtonMenu::showMenu(const QModelIndex &index)
 
 void rightButtonMenu::removeElementFile(const QString &name, int wndType)
 {
-    QString suffix;
-    switch (wndType) {
-    case WND_MONITOR: suffix = QStringLiteral(".mnt"); break;
-    case WND_PROGRAM:
-    case WND_FUNCTION_BLOCK: suffix = QStringLiteral(".pgm"); break;
-    case WND_SYMBOL: suffix = QStringLiteral(".smb"); break;
-    case WND_CAM: suffix = QStringLiteral(".cam"); break;
-    default: return;
-    }
+    // The kind names the element file; a kind without one has nothing to delete.
+    const TreeElementKind *kind = tv::treekinds::ofWnd(wndType);
+    const QString suffix = kind ? kind->elementFileSuffix() : QString();
+    if (suffix.isEmpty())
+        return;
     const project *p = project::instance();
     // A name that would leave the working directory names no element file.
     if (!p || name.isEmpty() || name.contains(QLatin1Char('/')) ||
@@ -387,7 +387,8 @@ void rightButtonMenu::insertExtension()
 void rightButtonMenu::insertFunctionBlock()
 {
     addProgram(ProjectTreeModel::FunctionBlockKind, 100,
-               QT_TRANSLATE_NOOP("QObject", "Maximum number of function block"), 8, 10003);
+               QT_TRANSLATE_NOOP("QObject", "Maximum number of function block"),
+               tv::treekinds::wndKind(TreeElement::FunctionBlock), 10003);
 }
 
 void rightButtonMenu::removeProgram()
@@ -498,103 +499,76 @@ void rightButtonMenu::renameFunctionBlock()
 
 // ---- tables
 
-void rightButtonMenu::insertTable(int wndType)
+QList<QStandardItem *> rightButtonMenu::tableItems(TreeElement table) const
 {
-    if (!m_model)
-        return;
-    QList<QStandardItem *> tables;
-    int most = 10;
-    const char *limitText = nullptr;
-    switch (wndType) {
-    case WND_MONITOR:
-        tables = m_model->monitorTableItems();
-        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of component monitoring tables");
-        break;
-    case WND_SYMBOL:
-        tables = m_model->symbolTableItems();
-        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of symbol tables");
-        break;
-    case WND_CAM:
-        tables = m_model->camTableItems();
-        most = isRZ60() ? 16 : 8;
-        limitText = QT_TRANSLATE_NOOP("QObject", "Maximum number of CAM tables");
-        break;
-    default: return;
+    switch (table) {
+    case TreeElement::MonitorTable: return m_model->monitorTableItems();
+    case TreeElement::SymbolTable: return m_model->symbolTableItems();
+    case TreeElement::CamTable: return m_model->camTableItems();
+    default: return {};
     }
-    if (tables.size() >= most) {
+}
+
+bool rightButtonMenu::tableMayChange(TreeElement table, const QString &name) const
+{
+    const TreeElementKind *kind = tv::treekinds::of(table);
+    return !kind || kind->mayRenameOrRemove(name);
+}
+
+void rightButtonMenu::insertTable(TreeElement table)
+{
+    const TreeElementKind *kind = tv::treekinds::of(table);
+    if (!m_model || !kind)
+        return;
+    const QList<QStandardItem *> tables = tableItems(table);
+    if (tables.size() >= kind->mostTables()) {
         tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip:")),
-                            menuTr(limitText), QMessageBox::Ok);
+                            kind->tableLimitText(), QMessageBox::Ok);
         return;
     }
-    QString name;
-    if (wndType == WND_CAM) {
-        // The lowest sequence number no table's name ends with, and the lowest CAM
-        // number no table carries.
-        QStringList used;
-        int j = 1;
-        for (int i = 0; i < tables.size(); ++i) {
-            const QString t = tables.at(i)->text();
-            const int open = t.lastIndexOf(QLatin1Char('('));
-            const int close = t.lastIndexOf(QLatin1Char(')'));
-            if (open >= 0 && close > open)
-                used << t.mid(open + 1, close - open - 1);
-            const QString prefix = open >= 0 ? t.left(open) : t;
-            if (prefix.endsWith(QStringLiteral("_%1").arg(j))) {
-                if (++j > most)
-                    break;
-                i = -1;
-            }
-        }
-        int n = 1;
-        while (n <= 64 && used.contains(QString::number(n)))
-            ++n;
-        if (n > 64)
-            n = 1;
-        name = QStringLiteral("ECAM_%1(%2)").arg(j).arg(n);
-        if (!m_model->addCamTableItem(name))
-            return;
-    } else {
-        int j = 1;
-        for (int i = 0; i < tables.size(); ++i) {
-            if (tables.at(i)->text().endsWith(QStringLiteral("_%1").arg(j))) {
-                if (++j > 10)
-                    break;
-                i = -1;
-            }
-        }
-        const QString word = wndType == WND_MONITOR
-                                 ? menuTr(QT_TRANSLATE_NOOP("QObject", "MonitorTable"))
-                                 : menuTr(QT_TRANSLATE_NOOP("QObject", "SymbolTable"));
-        name = QStringLiteral("%1_%2").arg(word).arg(j);
-        const bool added = wndType == WND_MONITOR ? m_model->addMonitorTableItem(name)
-                                                  : m_model->insertSymbolTableItem(name);
-        if (!added)
-            return;
+    QStringList names;
+    for (const QStandardItem *item : tables)
+        names << item->text();
+    const QString name = kind->newTableName(names);
+    if (name.isEmpty())
+        return;
+    bool added = false;
+    switch (table) {
+    case TreeElement::MonitorTable: added = m_model->addMonitorTableItem(name); break;
+    case TreeElement::SymbolTable: added = m_model->insertSymbolTableItem(name); break;
+    case TreeElement::CamTable: added = m_model->addCamTableItem(name); break;
+    default: break;
     }
-    emit sigAddProgram(name, wndType, 0);
+    if (!added)
+        return;
+    emit sigAddProgram(name, kind->treeWndKind(), 0);
     setProjectModified();
 }
 
 void rightButtonMenu::insertMonitorTable()
 {
-    insertTable(WND_MONITOR);
+    insertTable(TreeElement::MonitorTable);
 }
 
 void rightButtonMenu::insertSymbolTable()
 {
-    insertTable(WND_SYMBOL);
+    insertTable(TreeElement::SymbolTable);
 }
 
 void rightButtonMenu::insertCAMTable()
 {
-    insertTable(WND_CAM);
+    insertTable(TreeElement::CamTable);
 }
 
-void rightButtonMenu::removeTable(int wndType)
+void rightButtonMenu::removeTable(TreeElement table)
 {
-    if (!m_model || !m_index.isValid())
+    const TreeElementKind *kind = tv::treekinds::of(table);
+    if (!m_model || !m_index.isValid() || !kind)
         return;
-    if (wndType == WND_SYMBOL && !(m_severalSymbolTables && m_severalSymbolTables())) {
+    const QString text = itemText();
+    if (!kind->mayRenameOrRemove(text))
+        return;
+    if (table == TreeElement::SymbolTable && !(m_severalSymbolTables && m_severalSymbolTables())) {
         tv::ui::warning(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Warning")),
                         menuTr(QT_TRANSLATE_NOOP("QObject", "Cannot delete all symbol tables !")),
                         QMessageBox::Yes);
@@ -605,77 +579,72 @@ void rightButtonMenu::removeTable(int wndType)
             menuTr(QT_TRANSLATE_NOOP("QObject", "Are you sure to delete this table ?")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    const QString text = itemText();
-    emit sigRemoveMiddleWnd(text, wndType);
-    if (wndType == WND_MONITOR)
-        m_model->removeMonitorTableItem(m_index);
-    else if (wndType == WND_SYMBOL)
-        m_model->removeSymbolTableItem(m_index);
-    else
-        m_model->removeCamTableItem(m_index);
-    removeElementFile(text, wndType);
+    const int wndKind = kind->treeWndKind();
+    emit sigRemoveMiddleWnd(text, wndKind);
+    switch (table) {
+    case TreeElement::MonitorTable: m_model->removeMonitorTableItem(m_index); break;
+    case TreeElement::SymbolTable: m_model->removeSymbolTableItem(m_index); break;
+    default: m_model->removeCamTableItem(m_index); break;
+    }
+    removeElementFile(text, wndKind);
     setProjectModified();
 }
 
 void rightButtonMenu::removeMonitorTable()
 {
-    removeTable(WND_MONITOR);
+    removeTable(TreeElement::MonitorTable);
 }
 
 void rightButtonMenu::removeSymbolTable()
 {
-    removeTable(WND_SYMBOL);
+    removeTable(TreeElement::SymbolTable);
 }
 
 void rightButtonMenu::removeCAMTable()
 {
-    removeTable(WND_CAM);
+    removeTable(TreeElement::CamTable);
 }
 
-void rightButtonMenu::renameTable(int wndType)
+void rightButtonMenu::renameTable(TreeElement table)
 {
-    if (!m_model || !m_index.isValid())
+    const TreeElementKind *kind = tv::treekinds::of(table);
+    if (!m_model || !m_index.isValid() || !kind)
         return;
-    const int nameKind = wndType == WND_MONITOR ? 3 : wndType == WND_SYMBOL ? 5 : 8;
-    newFileNameDlg dlg(nameKind, menuTr(QT_TRANSLATE_NOOP("QObject", "Input new table name")),
-                       m_dialogParent);
     const QString text = itemText();
-    QString suffix;
-    if (wndType == WND_CAM && text.contains(QLatin1Char('('))) {
-        // The CAM number stays with the table.
-        const int at = text.lastIndexOf(QLatin1Char('('));
-        suffix = text.mid(at);
-        dlg.setOldName(text.left(at));
-    } else {
-        dlg.setOldName(text);
-    }
+    if (!kind->mayRenameOrRemove(text))
+        return;
+    newFileNameDlg dlg(kind->renameDialogKind(),
+                       menuTr(QT_TRANSLATE_NOOP("QObject", "Input new table name")),
+                       m_dialogParent);
+    // The tail the kind keeps (a CAM number) stays with the table.
+    const QString tail = kind->keptNameTail(text);
+    dlg.setOldName(text.left(text.size() - tail.size()));
     connect(&dlg, &newFileNameDlg::checkRepeatName, m_model, &ProjectTreeModel::checkRepeatName);
     if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
         return;
-    const QString name = dlg.fileName() + suffix;
-    removeElementFile(text, wndType);
-    if (wndType == WND_MONITOR)
-        emit sigRenameMonitorTable(name);
-    else if (wndType == WND_SYMBOL)
-        emit sigRenameSymbolTable(name);
-    else
-        emit sigRenameCAMTable(name);
+    const QString name = dlg.fileName() + tail;
+    removeElementFile(text, kind->treeWndKind());
+    switch (table) {
+    case TreeElement::MonitorTable: emit sigRenameMonitorTable(name); break;
+    case TreeElement::SymbolTable: emit sigRenameSymbolTable(name); break;
+    default: emit sigRenameCAMTable(name); break;
+    }
     setProjectModified();
 }
 
 void rightButtonMenu::renameMonitorTable()
 {
-    renameTable(WND_MONITOR);
+    renameTable(TreeElement::MonitorTable);
 }
 
 void rightButtonMenu::renameSymbolTable()
 {
-    renameTable(WND_SYMBOL);
+    renameTable(TreeElement::SymbolTable);
 }
 
 void rightButtonMenu::renameCAMTable()
 {
-    renameTable(WND_CAM);
+    renameTable(TreeElement::CamTable);
 }
 
 void rightButtonMenu::copyProgram()
@@ -843,7 +812,7 @@ void rightButtonMenu::newBlockSlot()
                              .arg(number, 3, 10, QLatin1Char('0'))
                              .arg(name)
                              .arg(dlg.blockType()),
-                         6, 0);
+                         tv::treekinds::wndKind(TreeElement::SfcBlock), 0);
     setProjectModified();
 }
 
@@ -860,7 +829,7 @@ void rightButtonMenu::deleteBlockSlot()
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton) != QMessageBox::Ok)
         return;
     if (text.toUpper() != QLatin1String("MAIN")) {
-        emit sigRemoveMiddleWnd(text, 6);
+        emit sigRemoveMiddleWnd(text, tv::treekinds::wndKind(TreeElement::SfcBlock));
         // The only block stays in the tree; the SFC window empties it.
         if (m_model->sfcBlockCount() == 1)
             return;
@@ -869,8 +838,10 @@ void rightButtonMenu::deleteBlockSlot()
         return;
     }
     const QAbstractItemModel *model = m_index.model();
+    const int sfcKind = tv::treekinds::wndKind(TreeElement::SfcBlock);
     for (int r = model->rowCount(m_index) - 1; r >= 0; --r)
-        emit sigRemoveMiddleWnd(model->index(r, 0, m_index).data(Qt::DisplayRole).toString(), 6);
+        emit sigRemoveMiddleWnd(model->index(r, 0, m_index).data(Qt::DisplayRole).toString(),
+                                sfcKind);
     m_model->removeSfcBlock(m_index);
     setProjectModified();
 }
@@ -928,7 +899,7 @@ void rightButtonMenu::propertyBlockSlot()
     QString renamed = dlg.applyToProgram();
     if (!renamed.startsWith(QLatin1String("INT_")))
         renamed.prepend(QStringLiteral("INT_"));
-    removeElementFile(name, WND_PROGRAM);
+    removeElementFile(name, tv::treekinds::wndKind(TreeElement::Program));
     emit sigRenameProgram(renamed);
     setProjectModified();
 }

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+enum class TreeElement;
 class ProjectTreeModel;
+class QStandardItem;
 class QMenu;
 class QWidget;
 
@@ -137,9 +139,13 @@ private:
     int programWndKind() const;
     QString itemText() const;
     void addProgram(int kind, int limit, const char *limitText, int wndType, int programType);
-    void insertTable(int wndType);
-    void removeTable(int wndType);
-    void renameTable(int wndType);
+    // The tables' entries: the tree's own steps, and the kind's answers (window kind,
+    // element file, limit, names, what may change).
+    QList<QStandardItem *> tableItems(TreeElement table) const;
+    bool tableMayChange(TreeElement table, const QString &name) const;
+    void insertTable(TreeElement table);
+    void removeTable(TreeElement table);
+    void renameTable(TreeElement table);
 
     ProjectTreeModel *m_model = nullptr;
     QPersistentModelIndex m_index;

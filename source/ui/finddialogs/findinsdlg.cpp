@@ -267,13 +267,13 @@ void findInsDlg::onMiddleWndChanged(WND_TYPE type, int mode, QString name)
 {
     Q_UNUSED(mode)
     Q_UNUSED(name)
-    m_wndType = type;
+    m_upperCase = m_upperCaseQuery && m_upperCaseQuery(type);
 }
 
 QString findInsDlg::requestText(const QString &text) const
 {
     const QString s = text.simplified();
-    if (m_wndType == WND_PROGRAM && findType() != 3)
+    if (m_upperCase && findType() != 3)
         return upperOutsideQuotes(s);
     return s;
 }

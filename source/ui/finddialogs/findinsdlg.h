@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -51,8 +53,15 @@ public:
     void showFor();
     void retranslate();
 
-    // The texts as requested: simplified; for program windows and the component and
-    // instruction types also upper case outside double-quoted tokens.
+    // Whether the windows of a kind are searched in upper case (the program windows);
+    // the caller that knows the kinds sets it. Without it, only the texts asked before
+    // the first window change are upper-cased.
+    void setUpperCaseQuery(std::function<bool(int wndKind)> query)
+    {
+        m_upperCaseQuery = std::move(query);
+    }
+    // The texts as requested: simplified; for windows searched in upper case and the
+    // component and instruction types also upper case outside double-quoted tokens.
     QString requestText(const QString &text) const;
     // The message for a request that came back false.
     QString failureText() const;
@@ -105,5 +114,8 @@ private:
     QListWidget *m_results;
     QList<FIND_RESULT> m_hits;
     bool m_replaceEnabled = false;
-    int m_wndType = WND_PROGRAM;
+    std::function<bool(int)> m_upperCaseQuery;
+    // The active window's kind is searched in upper case; a project shows a program
+    // window first.
+    bool m_upperCase = true;
 };

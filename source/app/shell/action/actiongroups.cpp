@@ -1,6 +1,7 @@
 #include "actiongroups.h"
 
 #include "appshell.h"
+#include "commandregistry.h"
 #include "mainwindow.h"
 #include "project.h"
 #include "shortcutguard.h"
@@ -37,6 +38,13 @@ ActionSetting::ActionSetting(QObject *parent)
     m_option->setVisible(false);
 }
 
+void ActionSetting::registerCommands(CommandRegistry &registry) const
+{
+    registry.add(QStringLiteral("setting.option"), m_option);
+    registry.add(QStringLiteral("setting.chinese"), m_chinese);
+    registry.add(QStringLiteral("setting.english"), m_english);
+}
+
 void ActionSetting::setOptionDialogFactory(DialogFactory factory)
 {
     m_optionDialog = std::move(factory);
@@ -71,6 +79,11 @@ ActionTool::ActionTool(QObject *parent)
     connect(m_commConfig, &QAction::triggered, this, &ActionTool::commConfigAction);
 }
 
+void ActionTool::registerCommands(CommandRegistry &registry) const
+{
+    registry.add(QStringLiteral("tool.commConfig"), m_commConfig);
+}
+
 // ---- ActionView
 
 ActionView::ActionView(QObject *parent)
@@ -92,6 +105,13 @@ ActionView::ActionView(QObject *parent)
     m_elementNote->setCheckable(true);
     m_elementNote->setChecked(true);
     connect(m_elementNote, &QAction::triggered, this, &ActionView::showNoteOnLD);
+}
+
+void ActionView::registerCommands(CommandRegistry &registry) const
+{
+    registry.add(QStringLiteral("view.ladder"), m_ladder);
+    registry.add(QStringLiteral("view.instructionList"), m_instructionList);
+    registry.add(QStringLiteral("view.elementNote"), m_elementNote);
 }
 
 void ActionView::setModeSlot(QAction *action)
@@ -147,6 +167,30 @@ actionSFCTool::actionSFCTool(QObject *parent)
         connect(a, &QAction::triggered, this, row.slot);
         m_actions.append(a);
     }
+}
+
+const char *actionSFCTool::commandId(int index)
+{
+    static const char *const ids[Count] = {
+        "sfc.step",
+        "sfc.transition",
+        "sfc.jumpOut",
+        "sfc.jumpReset",
+        "sfc.doubleDivergence",
+        "sfc.doubleConvergence",
+        "sfc.singleDivergence",
+        "sfc.singleConvergence",
+        "sfc.verticalLine",
+        "sfc.delete",
+    };
+    return index >= 0 && index < Count ? ids[index] : "";
+}
+
+// The SFC chart's keys are those of the ladder view; only one of the two is enabled.
+void actionSFCTool::registerCommands(CommandRegistry &registry) const
+{
+    for (int i = 0; i < Count; ++i)
+        registry.add(QLatin1String(commandId(i)), m_actions.value(i), QStringLiteral("sfc"));
 }
 
 void actionSFCTool::setActionsEnabled(bool enabled)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CommandRegistry;
 class QAction;
 class QActionGroup;
 class QDialog;
@@ -23,6 +24,8 @@ class ActionSetting : public QObject
 public:
     using DialogFactory = std::function<QDialog *(QWidget *parent)>;
     explicit ActionSetting(QObject *parent = nullptr);
+    // Registers the Option command and the two languages under their "setting." ids.
+    void registerCommands(CommandRegistry &registry) const;
 
     QActionGroup *languageGroup() const { return m_languageGroup; }
     QAction *chineseAction() const { return m_chinese; }
@@ -50,6 +53,8 @@ class ActionTool : public QObject
     Q_OBJECT
 public:
     explicit ActionTool(QObject *parent = nullptr);
+    // Registers Communication Config as "tool.commConfig".
+    void registerCommands(CommandRegistry &registry) const;
     QAction *commConfig() const { return m_commConfig; }
 
 signals:
@@ -66,6 +71,8 @@ class ActionView : public QObject
     Q_OBJECT
 public:
     explicit ActionView(QObject *parent = nullptr);
+    // Registers the display modes and Element Note under their "view." ids.
+    void registerCommands(CommandRegistry &registry) const;
 
     int mode() const { return m_mode; }
     // Stored by the View menu on a window change, without a mode request.
@@ -112,6 +119,10 @@ public:
         Count
     };
     explicit actionSFCTool(QObject *parent = nullptr);
+    // Registers every element command under its "sfc." id, in the "sfc" context.
+    void registerCommands(CommandRegistry &registry) const;
+    // The id of the command at index.
+    static const char *commandId(int index);
 
     QAction *action(int index) const { return m_actions.value(index); }
     const QVector<QAction *> &actions() const { return m_actions; }

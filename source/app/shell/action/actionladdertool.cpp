@@ -1,5 +1,6 @@
 #include "actionladdertool.h"
 
+#include "commandregistry.h"
 #include "plc.h"
 #include "shortcutguard.h"
 
@@ -46,6 +47,36 @@ actionLadderTool::actionLadderTool(QObject *parent)
     }
     m_actions[ResultPulse]->setEnabled(false);
     m_actions[ResultFall]->setEnabled(false);
+}
+
+const char *actionLadderTool::commandId(int index)
+{
+    static const char *const ids[Count] = {
+        "ladder.normalOpen",
+        "ladder.normalClose",
+        "ladder.pulse",
+        "ladder.fall",
+        "ladder.output",
+        "ladder.set",
+        "ladder.reset",
+        "ladder.recombination",
+        "ladder.subProgram",
+        "ladder.programLibrary",
+        "ladder.horizontalLine",
+        "ladder.resultPulse",
+        "ladder.resultFall",
+        "ladder.inversion",
+        "ladder.verticalLine",
+        "ladder.removeVerticalLine",
+        "ladder.deleteInstruction",
+    };
+    return index >= 0 && index < Count ? ids[index] : "";
+}
+
+void actionLadderTool::registerCommands(CommandRegistry &registry) const
+{
+    for (int i = 0; i < Count; ++i)
+        registry.add(QLatin1String(commandId(i)), m_actions.value(i), QStringLiteral("ladder"));
 }
 
 void actionLadderTool::setActionsEnabled(bool enabled)

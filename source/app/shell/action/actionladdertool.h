@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CommandRegistry;
 class QAction;
 
 // The ladder element insertion commands (keyboard, Ladder Diagram menu, ladder
@@ -36,6 +37,10 @@ public:
     };
 
     explicit actionLadderTool(QObject *parent = nullptr);
+    // Registers every element command under its "ladder." id, in the "ladder" context.
+    void registerCommands(CommandRegistry &registry) const;
+    // The id of the command at index.
+    static const char *commandId(int index);
 
     QAction *action(int index) const { return m_actions.value(index); }
     const QVector<QAction *> &actions() const { return m_actions; }

@@ -17,11 +17,13 @@ CommandRegistry &CommandRegistry::of(QObject *window)
     return *new CommandRegistry(window);
 }
 
-bool CommandRegistry::add(const QString &id, QAction *action)
+bool CommandRegistry::add(const QString &id, QAction *action, const QString &context)
 {
     if (!action || id.isEmpty() || m_byId.contains(id))
         return false;
     m_byId.insert(id, action);
+    if (!context.isEmpty())
+        m_context.insert(id, context);
     m_order << id;
     return true;
 }
@@ -40,12 +42,15 @@ QList<QAction *> CommandRegistry::commands(std::initializer_list<const char *> i
     return out;
 }
 
-QStringList CommandRegistry::idsForShortcut(const QKeySequence &keys) const
+QStringList CommandRegistry::idsForShortcut(const QKeySequence &keys, const QString &context) const
 {
     QStringList out;
     if (keys.isEmpty())
         return out;
     for (const QString &id : m_order) {
+        const QString own = m_context.value(id);
+        if (!own.isEmpty() && !context.isEmpty() && own != context)
+            continue;
         const QAction *a = command(id);
         if (a && a->shortcuts().contains(keys))
             out << id;

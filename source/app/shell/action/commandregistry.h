@@ -22,8 +22,10 @@ public:
     // The registry of the window, made on first use.
     static CommandRegistry &of(QObject *window);
 
-    // False (and nothing changes) when the id is taken or the action is null.
-    bool add(const QString &id, QAction *action);
+    // False (and nothing changes) when the id is taken or the action is null. context
+    // names the editor a command acts in ("ladder", "sfc"); commands of two different
+    // contexts are never enabled together, so they may share keys. Empty: everywhere.
+    bool add(const QString &id, QAction *action, const QString &context = QString());
     bool contains(const QString &id) const { return m_byId.contains(id); }
     // Null for an unknown id or an action already deleted.
     QAction *command(const QString &id) const;
@@ -31,11 +33,14 @@ public:
     QList<QAction *> commands(std::initializer_list<const char *> ids) const;
     // Every id in registration order.
     const QStringList &ids() const { return m_order; }
-    // The ids of the commands bound to the key sequence.
-    QStringList idsForShortcut(const QKeySequence &keys) const;
+    QString context(const QString &id) const { return m_context.value(id); }
+    // The ids of the commands bound to the key sequence that may be enabled together with
+    // the commands of context: those of that context and those of every context.
+    QStringList idsForShortcut(const QKeySequence &keys, const QString &context = QString()) const;
 
 private:
     QHash<QString, QPointer<QAction>> m_byId;
+    QHash<QString, QString> m_context;
     QStringList m_order;
 };
 

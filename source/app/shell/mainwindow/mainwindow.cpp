@@ -264,6 +264,8 @@ void MainWindow::registerEditDialogs()
     // to the edit router of the main window the area sits in.
     MiddleWin::setDialogFactory(MiddleWin::FindDialog, [](MiddleWin *area) -> QDialog * {
         auto *dialog = new findInsDlg(area);
+        dialog->setUpperCaseQuery(
+            [](int kind) { return tv::wndkinds::has(kind, WndStandaloneProgram); });
         if (auto *main = qobject_cast<MainWindow *>(area->window()))
             main->editRouter()->connectFindDialog(dialog);
         connect(dialog, &findInsDlg::sigFindReslutSelected, area, &MiddleWin::gotoSearchedPos);

@@ -32,6 +32,11 @@ void MainWindow::buildMenusAndToolbars()
     m_actionPLC.registerCommands(commands);
     m_actionFile.registerCommands(commands);
     m_actionHelp.registerCommands(commands);
+    m_actionView.registerCommands(commands);
+    m_actionSetting.registerCommands(commands);
+    m_actionTool.registerCommands(commands);
+    m_actionSFC.registerCommands(commands);
+    m_actionLadder.registerCommands(commands);
 
     // The bar's order is the order of creation.
     m_menuFile = new MenuFile(&m_actionFile, this);

@@ -2,6 +2,7 @@
 
 #include "wndkindprovider.h"
 #include "actionladdertool.h"
+#include "commandregistry.h"
 #include "menuplacement.h"
 
 #include "globalstate.h"
@@ -14,17 +15,17 @@ MenuLadder::MenuLadder(actionLadderTool *actions, QObject *parent)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
     , m_actions(actions)
 {
-    using A = actionLadderTool;
-    const auto add = [this](std::initializer_list<int> items) {
-        for (int i : items)
-            m_menu->addAction(m_actions->action(i));
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    const auto add = [this](const QList<QAction *> &items) {
+        m_menu->addActions(items);
         m_menu->addSeparator();
     };
-    add({A::NormalOpen, A::NormalClose, A::Pulse, A::Fall});
-    add({A::Output, A::Set, A::Reset});
-    add({A::Recombination, A::SubProgram});
-    add({A::HorizontalLine, A::ResultPulse, A::ResultFall, A::Inversion, A::VerticalLine});
-    add({A::RemoveVerticalLine, A::DeleteInstruction});
+    add(r.commands({"ladder.normalOpen", "ladder.normalClose", "ladder.pulse", "ladder.fall"}));
+    add(r.commands({"ladder.output", "ladder.set", "ladder.reset"}));
+    add(r.commands({"ladder.recombination", "ladder.subProgram"}));
+    add(r.commands({"ladder.horizontalLine", "ladder.resultPulse", "ladder.resultFall",
+                    "ladder.inversion", "ladder.verticalLine"}));
+    add(r.commands({"ladder.removeVerticalLine", "ladder.deleteInstruction"}));
 }
 
 MenuLadder::~MenuLadder()

@@ -37,10 +37,10 @@ MenuView::MenuView(ActionView *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    m_menu->addAction(actions->ladderAction());
-    m_menu->addAction(actions->instructionListAction());
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    m_menu->addActions(r.commands({"view.ladder", "view.instructionList"}));
     m_menu->addSeparator();
-    m_menu->addAction(actions->elementNoteAction());
+    m_menu->addActions(r.commands({"view.elementNote"}));
     m_menu->addSeparator();
     m_toolbarMenu = m_menu->addMenu(QString());
     m_windowsMenu = m_menu->addMenu(QString());
@@ -102,10 +102,14 @@ MenuSFC::MenuSFC(actionSFCTool *actions, QObject *parent)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
     , m_actions(actions)
 {
-    for (int i = 0; i < actionSFCTool::Count; ++i) {
-        m_menu->addAction(actions->action(i));
-        if (i % 2 == 1)
-            m_menu->addSeparator();
+    const CommandRegistry &r = commandsOf(actions, parent ? parent : this);
+    for (const auto &pair :
+         {r.commands({"sfc.step", "sfc.transition"}), r.commands({"sfc.jumpOut", "sfc.jumpReset"}),
+          r.commands({"sfc.doubleDivergence", "sfc.doubleConvergence"}),
+          r.commands({"sfc.singleDivergence", "sfc.singleConvergence"}),
+          r.commands({"sfc.verticalLine", "sfc.delete"})}) {
+        m_menu->addActions(pair);
+        m_menu->addSeparator();
     }
 }
 
@@ -223,7 +227,7 @@ MenuTool::MenuTool(ActionTool *actions, QObject *parent)
     , m_actions(actions)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
 {
-    m_menu->addAction(actions->commConfig());
+    m_menu->addActions(commandsOf(actions, parent ? parent : this).commands({"tool.commConfig"}));
     retranslate();
     m_menu->menuAction()->setVisible(false);
 }
@@ -252,7 +256,7 @@ MenuSetting::MenuSetting(ActionSetting *actions, QObject *parent)
     , m_menu(menuplacement::addMenu(parent, &m_ownsMenu))
     , m_actions(actions)
 {
-    m_menu->addAction(actions->optionAction());
+    m_menu->addActions(commandsOf(actions, parent ? parent : this).commands({"setting.option"}));
     retranslate();
     refreshVisible();
 }

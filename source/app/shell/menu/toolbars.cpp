@@ -156,7 +156,8 @@ toolBarTool::toolBarTool(ActionTool *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_toolToolBar");
-    addAction(actions->commConfig());
+    addActions(commandsOf(actions, parent ? static_cast<QObject *>(parent) : this)
+                   .commands({"tool.commConfig"}));
     addSeparator();
     place(this, parent);
     retranslate();
@@ -274,10 +275,14 @@ toolBarSFC::toolBarSFC(actionSFCTool *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_sfcToolBar");
-    for (int i = 0; i < actionSFCTool::Count; ++i) {
-        addAction(actions->action(i));
-        if (i % 2 == 1)
-            addSeparator();
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    for (const auto &pair :
+         {r.commands({"sfc.step", "sfc.transition"}), r.commands({"sfc.jumpOut", "sfc.jumpReset"}),
+          r.commands({"sfc.doubleDivergence", "sfc.doubleConvergence"}),
+          r.commands({"sfc.singleDivergence", "sfc.singleConvergence"}),
+          r.commands({"sfc.verticalLine", "sfc.delete"})}) {
+        addActions(pair);
+        addSeparator();
     }
     place(this, parent);
     retranslate();
@@ -311,19 +316,19 @@ toolBarLadder::toolBarLadder(actionLadderTool *actions, QWidget *parent)
     , m_actions(actions)
 {
     setUp(this, "m_ladderToolBar");
-    using A = actionLadderTool;
-    const auto add = [this](std::initializer_list<int> items, bool separator = true) {
-        for (int i : items)
-            addAction(m_actions->action(i));
+    const CommandRegistry &r = commandsOf(actions, parent ? static_cast<QObject *>(parent) : this);
+    const auto add = [this](const QList<QAction *> &items, bool separator = true) {
+        addActions(items);
         if (separator)
             addSeparator();
     };
-    add({A::NormalOpen, A::NormalClose});
-    add({A::Pulse, A::Fall});
-    add({A::Output, A::Set, A::Reset});
-    add({A::Recombination, A::SubProgram, A::ProgramLibrary});
-    add({A::HorizontalLine, A::ResultPulse, A::ResultFall, A::Inversion, A::VerticalLine});
-    add({A::RemoveVerticalLine, A::DeleteInstruction}, false);
+    add(r.commands({"ladder.normalOpen", "ladder.normalClose"}));
+    add(r.commands({"ladder.pulse", "ladder.fall"}));
+    add(r.commands({"ladder.output", "ladder.set", "ladder.reset"}));
+    add(r.commands({"ladder.recombination", "ladder.subProgram", "ladder.programLibrary"}));
+    add(r.commands({"ladder.horizontalLine", "ladder.resultPulse", "ladder.resultFall",
+                    "ladder.inversion", "ladder.verticalLine"}));
+    add(r.commands({"ladder.removeVerticalLine", "ladder.deleteInstruction"}), false);
     place(this, parent);
     retranslate();
 }
