@@ -9,6 +9,8 @@
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 
@@ -32,6 +34,59 @@ int kindOfParamType(const QString &type)
 }
 
 using opcheck::numberOr0;
+
+// Equal operand lists and flag lists share one copy: a program uses the same few
+// thousand operands over and over, and an element that changes its list detaches from
+// the shared one. Lists no element holds any longer are dropped whenever the pool has
+// doubled since the last sweep.
+template <typename List>
+class listPool
+{
+public:
+    void intern(List &list)
+    {
+        if (list.isEmpty())
+            return;
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_lists.constFind(list);
+        if (it != m_lists.constEnd()) {
+            list = *it;
+            return;
+        }
+        if (m_lists.size() >= m_sweepAt)
+            sweep();
+        m_lists.insert(list);
+    }
+
+private:
+    void sweep()
+    {
+        for (auto it = m_lists.begin(); it != m_lists.end();) {
+            if (it->isDetached())
+                it = m_lists.erase(it);
+            else
+                ++it;
+        }
+        m_sweepAt = std::max(4096, 2 * m_lists.size());
+    }
+
+    QMutex m_mutex;
+    QSet<List> m_lists;
+    int m_sweepAt = 4096;
+};
+
+void internOperands(QList<QString> &operands)
+{
+    // Left to the end of the process: elements may outlive static destruction.
+    static auto *const pool = new listPool<QList<QString>>;
+    pool->intern(operands);
+}
+
+void internFlags(QList<bool> &flags)
+{
+    static auto *const pool = new listPool<QList<bool>>;
+    pool->intern(flags);
+}
 
 } // namespace
 
@@ -93,6 +148,8 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
             }
         }
     }
+    internOperands(m_operands);
+    internFlags(m_operandValid);
     if (type >= 7 && type <= 12) {
         // Owned by the element and deleted before it: the timer is the connection's context.
         m_pulseTimer = new QTimer;
@@ -165,6 +222,7 @@ void instructionBaseClass::setOperands(const QStringList &list)
     if (&list == &m_operands || list == m_operands)
         return;
     m_operands = list;
+    internOperands(m_operands);
 }
 
 void instructionBaseClass::resetOperands(const QStringList &list)
@@ -175,6 +233,8 @@ void instructionBaseClass::resetOperands(const QStringList &list)
     m_operandValid.clear();
     for (int i = 0; i < m_operands.size(); ++i)
         m_operandValid << false;
+    internOperands(m_operands);
+    internFlags(m_operandValid);
 }
 
 void instructionBaseClass::setOperand(int i, const QString &text)

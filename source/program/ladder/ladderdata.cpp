@@ -42,10 +42,18 @@ void releaseCellElement(instructionBaseClass *&element)
 
 // ---- ladderCell ----
 
+namespace {
+
+qint16 to16(int v)
+{
+    return qint16(std::clamp(v, -32768, 32767));
+}
+
+} // namespace
+
 ladderCell::ladderCell(int height, int width)
-    : m_rect(0, 0, -1, -1)
-    , m_width(width)
-    , m_height(height)
+    : m_width(to16(width))
+    , m_height(to16(height))
 {}
 
 ladderCell::~ladderCell()
@@ -56,11 +64,44 @@ ladderCell::~ladderCell()
 void ladderCell::reset(int height, int width)
 {
     releaseCellElement(m_element);
-    m_rect = QRect(0, 0, -1, -1);
-    m_width = width;
-    m_height = height;
+    setRect(QRect(0, 0, -1, -1));
+    m_width = to16(width);
+    m_height = to16(height);
     m_links = 0;
     m_covered = false;
+}
+
+void ladderCell::takeFrom(ladderCell &other)
+{
+    releaseCellElement(m_element);
+    m_element = other.m_element;
+    other.m_element = nullptr;
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_right = other.m_right;
+    m_bottom = other.m_bottom;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_links = other.m_links;
+    m_covered = other.m_covered;
+}
+
+void ladderCell::setRect(const QRect &rect)
+{
+    m_left = to16(rect.left());
+    m_top = to16(rect.top());
+    m_right = to16(rect.right());
+    m_bottom = to16(rect.bottom());
+}
+
+void ladderCell::setHeight(int h)
+{
+    m_height = to16(h);
+}
+
+void ladderCell::setWidth(int w)
+{
+    m_width = to16(w);
 }
 
 void ladderCell::setCovered(bool covered)
@@ -83,13 +124,13 @@ void ladderCell::setElement(instructionBaseClass *element)
     if (element != m_element)
         releaseCellElement(m_element);
     m_element = element;
-    m_width = catalogueWidth(element);
+    m_width = to16(catalogueWidth(element));
 }
 
 void ladderCell::adoptElement(instructionBaseClass *element)
 {
     m_element = element;
-    m_width = catalogueWidth(element);
+    m_width = to16(catalogueWidth(element));
 }
 
 void ladderCell::elementOperands(QStringList &out) const
@@ -122,32 +163,28 @@ void ladderCell::removeLink(int which)
 ladderRow::ladderRow(int kind)
     : m_kind(kind)
 {
-    m_cells.reserve(kColumns + 1);
-    for (int i = 0; i < kColumns; ++i)
-        m_cells << new (slot(i)) ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
-    m_spare = new (slot(kColumns)) ladderCell(kind, 1);
+    for (ladderCell &cell : m_cells)
+        cell.m_height = to16(kind);
+    if (kind == Header)
+        m_cells[2].m_width = 10;
 }
 
-ladderRow::~ladderRow()
-{
-    // Every slot holds one cell: the row's in some order, and the spare.
-    for (ladderCell *cell : qAsConst(m_cells))
-        cell->~ladderCell();
-    m_spare->~ladderCell();
-}
+ladderRow::~ladderRow() = default;
 
 ladderCell *ladderRow::cellAt(int column) const
 {
-    return column >= 0 && column < m_cells.size() ? m_cells.at(column) : nullptr;
+    return column >= 0 && column < kColumns ? const_cast<ladderCell *>(&m_cells[column]) : nullptr;
 }
 
 void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
-    ladderCell *cell = m_spare;
+    // The last cell falls off the row; the ones from c move one to the right.
+    for (int k = kColumns - 1; k > c; --k)
+        m_cells[k].takeFrom(m_cells[k - 1]);
+    ladderCell *cell = &m_cells[c];
     cell->reset(m_kind, 1);
-    m_cells.insert(c, cell);
     ladderCell *right = cellAt(c + 1);
     if (c == 0) {
         if (right && right->element())
@@ -156,10 +193,10 @@ void ladderRow::insertCell(int c)
         // Inserted inside a wide element: follow its covered run.
         cell->setCovered(true);
         int k = c + 1;
-        while (k < m_cells.size() && m_cells.at(k)->isCovered())
+        while (k < kColumns && m_cells[k].isCovered())
             ++k;
-        if (k < m_cells.size() && hasElementOrLinks(m_cells.at(k))) {
-            ladderCell *before = m_cells.at(k - 1);
+        if (k < kColumns && hasElementOrLinks(&m_cells[k])) {
+            ladderCell *before = &m_cells[k - 1];
             before->setCovered(false);
             before->setElement(horizontalLine());
         }
@@ -168,18 +205,15 @@ void ladderRow::insertCell(int c)
         if (left && (left->element() || left->isCovered()) && hasElementOrLinks(right))
             cell->setElement(horizontalLine());
     }
-    m_spare = m_cells.takeLast();
-    m_spare->reset(m_kind, 1);
 }
 
 void ladderRow::removeCell(int c)
 {
-    if (c < 0 || c >= m_cells.size())
+    if (c < 0 || c >= kColumns)
         return;
-    m_spare->reset(m_kind, 1);
-    m_cells.append(m_spare);
-    m_spare = m_cells.takeAt(c);
-    m_spare->reset(m_kind, 1);
+    for (int k = c; k + 1 < kColumns; ++k)
+        m_cells[k].takeFrom(m_cells[k + 1]);
+    m_cells[kColumns - 1].reset(m_kind, 1);
 }
 
 // ---- ladderData ----
@@ -274,6 +308,16 @@ QList<int> ladderData::lineTopRowsOfNetwork(int row) const
             tops << i;
     }
     return tops;
+}
+
+// A line's top row: a grid row at even distance below its header (rows above the first
+// header count from the start).
+bool ladderData::isLineTop(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row)->kind() == ladderRow::Header)
+        return false;
+    const int header = nearestHeaderAtOrAbove(row);
+    return (row - header - 1) % 2 == 0;
 }
 
 int ladderData::nearestHeaderAtOrAbove(int row) const
@@ -778,7 +822,6 @@ void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
         setScrollBarMaximum(0);
         return;
     }
-    const QList<int> tops = lineTopRows();
     int limit = m_pageRows;
     int passed = 0;
     int gridRows = 0;
@@ -796,7 +839,7 @@ void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
             ++limit;
         }
     }
-    if (lastShown >= 0 && tops.contains(lastShown) && lastShown + 1 < m_rows.size()) {
+    if (lastShown >= 0 && isLineTop(lastShown) && lastShown + 1 < m_rows.size()) {
         m_viewRowMap.insert(viewRows.size(), lastShown + 1);
         viewRows << m_rows.at(lastShown + 1);
         ++gridRows;

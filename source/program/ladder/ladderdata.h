@@ -11,13 +11,15 @@ class QDataStream;
 class instructionBaseClass;
 
 // One cell of a ladder row. It owns its element and gives it back to the element
-// factory whenever the element is replaced, cleared or covered.
+// factory whenever the element is replaced, cleared or covered. A program holds 64 of
+// them per line, so a cell is kept to 24 bytes: the painted rectangle in 16-bit view
+// coordinates, sizes in 16 bits, links and cover in a byte each.
 class ladderCell
 {
 public:
     enum LinkBits { LinkUp = 1, LinkDown = 2 };
 
-    ladderCell(int height, int width);
+    explicit ladderCell(int height = 1, int width = 1);
     ~ladderCell();
     ladderCell(const ladderCell &) = delete;
     ladderCell &operator=(const ladderCell &) = delete;
@@ -26,8 +28,8 @@ public:
     void reset(int height, int width);
     void setCovered(bool covered);
     bool isCovered() const { return m_covered; }
-    void setRect(const QRect &rect) { m_rect = rect; }
-    QRect rect() const { return m_rect; }
+    void setRect(const QRect &rect);
+    QRect rect() const { return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)); }
     void clearElement();
     void setElement(instructionBaseClass *element);
     // Takes the element without destroying the one held before.
@@ -37,20 +39,27 @@ public:
     void elementMonitorTexts(QStringList &out) const;
     QString symbolText() const;
     int height() const { return m_height; }
-    void setHeight(int h) { m_height = h; }
+    void setHeight(int h);
     int width() const { return m_width; }
-    void setWidth(int w) { m_width = w; }
-    void setLinks(int bits) { m_links = bits; }
-    void addLinks(int bits) { m_links |= bits; }
+    void setWidth(int w);
+    void setLinks(int bits) { m_links = quint8(bits); }
+    void addLinks(int bits) { m_links = quint8(m_links | bits); }
     void removeLink(int which);
     int links() const { return m_links; }
 
 private:
-    QRect m_rect;
-    int m_width;
-    int m_height;
+    friend class ladderRow;
+    // Moves other's state and element here; other is left without an element.
+    void takeFrom(ladderCell &other);
+
     instructionBaseClass *m_element = nullptr;
-    int m_links = 0;
+    qint16 m_left = 0;
+    qint16 m_top = 0;
+    qint16 m_right = -2;
+    qint16 m_bottom = -2;
+    qint16 m_width;
+    qint16 m_height;
+    quint8 m_links = 0;
     bool m_covered = false;
 };
 
@@ -83,8 +92,6 @@ public:
     void removeCell(int column);
 
 private:
-    ladderCell *slot(int i) { return reinterpret_cast<ladderCell *>(m_storage) + i; }
-
     // What the scans over all rows read (kind, network, visibility) shares the row's
     // first cache line.
     int m_kind;
@@ -92,13 +99,11 @@ private:
     bool m_visible = true;
     bool m_collapsed = false;
     bool m_continuation = false;
-    QList<ladderCell *> m_cells;
     QString m_note;
-    // The row's cells and one spare live in one block with the row (inserting and
-    // removing a cell only moves pointers), so that a program of many thousand rows is
-    // built and freed without a heap allocation per cell.
-    ladderCell *m_spare = nullptr;
-    alignas(ladderCell) unsigned char m_storage[(kColumns + 1) * sizeof(ladderCell)];
+    // The cells live in the row: a program of many thousand rows is built and freed
+    // without a heap allocation per cell, and inserting or removing a cell moves the
+    // cells right of it.
+    ladderCell m_cells[kColumns];
 };
 
 // Records of networks kept to rebuild them (undo of deletion, network copy).
@@ -219,6 +224,7 @@ private:
     QList<int> lineTopRows() const;
     QList<int> lineTopRowsOfNetwork(int row) const;
     int nearestHeaderAtOrAbove(int row) const;
+    bool isLineTop(int row) const;
     int stepsBefore(int row, int column) const;
     void insertNetworkRows(int at, int number, int rowCount);
     int firstWindowRow() const;
