@@ -241,25 +241,23 @@ void programTableView::updateSpans()
     while (r < count) {
         ladderRow *row = m_shownRows.at(r);
         row->setContinuation(false);
-        for (int c = 0; c < ladderRow::kColumns; ++c)
-            row->cellAt(c)->setCovered(false);
+        row->setAllCovered(false);
         int tallest = 1;
         int c = 0;
         while (c < ladderRow::kColumns) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             const int w = std::max(1, cell->width());
             const int h = std::max(1, cell->height());
             if (w > 1 || h > 1)
                 setSpan(r, c, std::min(h, count - r), std::min(w, ladderRow::kColumns - c));
-            for (int k = 1; k < w && c + k < ladderRow::kColumns; ++k)
-                row->cellAt(c + k)->setCovered(true);
+            if (w > 1)
+                row->setCoveredRange(c + 1, c + w - 1, true);
             tallest = std::max(tallest, h);
             c += w;
         }
         for (int k = 1; k < tallest && r + k < count; ++k) {
             ladderRow *under = m_shownRows.at(r + k);
-            for (int col = 0; col < ladderRow::kColumns; ++col)
-                under->cellAt(col)->setCovered(true);
+            under->setAllCovered(true);
             under->setContinuation(true);
         }
         r += tallest;
@@ -442,7 +440,7 @@ void programTableView::selectCell(int row, int column)
     }
     column = qBound(0, column, ladderRow::kColumns - 1);
     const ladderRow *r = m_shownRows.at(vr);
-    for (int steps = column; steps > 0 && r->cellAt(column)->isCovered(); --steps)
+    for (int steps = column; steps > 0 && r->cell(column)->isCovered(); --steps)
         --column;
     m_currentRow = row;
     m_currentColumn = column;
@@ -460,7 +458,7 @@ void programTableView::collectSelectionFromTable()
 {
     m_selectedCells.clear();
     for (const QModelIndex &i : selectionModel()->selectedIndexes()) {
-        const ladderCell *cell = m_model->cellAt(i.row(), i.column());
+        const ladderCell *cell = m_model->cell(i.row(), i.column());
         if (!cell || cell->isCovered())
             continue;
         m_selectedCells << qMakePair(dataRowOfViewRow(i.row()), i.column());
@@ -521,7 +519,7 @@ void programTableView::countRowSteps(int row, QVector<QPair<int, int>> &out)
     out.clear();
     const ladderRow *r = m_data->rowAt(row);
     for (int c = 1; c < ladderRow::kColumns; ++c) {
-        const instructionBaseClass *e = r->cellAt(c)->element();
+        const instructionBaseClass *e = r->cell(c)->element();
         if (!e || e->typeCode() <= 0)
             continue;
         out.append(qMakePair(e->stepAddress, elementSteps(e)));
@@ -618,7 +616,7 @@ int programTableView::cachedStepAddress(int row, int column)
     const int header = headerOfDataRow(row);
     if (r->kind() != ladderRow::Header && (row - header - 1) % 2 == 0) {
         for (int c = 1; c < column; ++c) {
-            const instructionBaseClass *e = r->cellAt(c)->element();
+            const instructionBaseClass *e = r->cell(c)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = elementSteps(e);

@@ -5,8 +5,11 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 
+#include <QMutex>
+
 #include <algorithm>
-#include <new>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -158,28 +161,188 @@ void ladderCell::removeLink(int which)
         m_links &= LinkUp;
 }
 
+void ladderCell::copyLayout(const ladderCell &other)
+{
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_right = other.m_right;
+    m_bottom = other.m_bottom;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_links = other.m_links;
+    m_covered = other.m_covered;
+}
+
+bool ladderCell::sameLayout(const ladderCell &other) const
+{
+    return m_left == other.m_left && m_top == other.m_top && m_right == other.m_right &&
+           m_bottom == other.m_bottom && m_width == other.m_width && m_height == other.m_height &&
+           m_links == other.m_links && m_covered == other.m_covered;
+}
+
 // ---- ladderRow ----
+
+namespace {
+
+// The read-only cells that shared rows read: one set per layout, kept to the end of the
+// process. Programs use a handful of layouts; past the limit rows keep their own cells.
+class sharedLayouts
+{
+public:
+    static sharedLayouts &instance()
+    {
+        static auto *const layouts = new sharedLayouts;
+        return *layouts;
+    }
+
+    // The shared set laid out as cells (elements aside), or null when the table is full.
+    const ladderCell *find(const ladderCell *cells)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto &set : m_sets) {
+            bool same = true;
+            for (int c = 0; c < ladderRow::kColumns && same; ++c)
+                same = set[c].sameLayout(cells[c]);
+            if (same)
+                return set.get();
+        }
+        if (m_sets.size() >= kMaxSets)
+            return nullptr;
+        std::unique_ptr<ladderCell[]> set(new ladderCell[ladderRow::kColumns]);
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            set[c].copyLayout(cells[c]);
+        m_sets.push_back(std::move(set));
+        return m_sets.back().get();
+    }
+
+private:
+    static const size_t kMaxSets = 64;
+    QMutex m_mutex;
+    std::vector<std::unique_ptr<ladderCell[]>> m_sets;
+};
+
+bool hasOwnContent(const ladderCell &cell)
+{
+    static const QRect unpainted(0, 0, -1, -1);
+    return cell.element() || cell.links() != 0 || cell.rect() != unpainted;
+}
+
+} // namespace
 
 ladderRow::ladderRow(int kind)
     : m_kind(kind)
 {
-    for (ladderCell &cell : m_cells)
-        cell.m_height = to16(kind);
-    if (kind == Header)
-        m_cells[2].m_width = 10;
+    // The new row's layout: cells as tall as the kind, a header's note over ten columns.
+    static const ladderCell *const header = freshLayout(Header);
+    static const ladderCell *const grid = freshLayout(Grid);
+    m_shared = kind == Header ? header : kind == Grid ? grid : freshLayout(kind);
+    if (!m_shared) {
+        m_cells = new ladderCell[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            m_cells[c].m_height = to16(kind);
+        if (kind == Header)
+            m_cells[2].m_width = 10;
+    }
 }
 
-ladderRow::~ladderRow() = default;
+const ladderCell *ladderRow::freshLayout(int kind)
+{
+    ladderCell cells[kColumns];
+    for (ladderCell &cell : cells)
+        cell.m_height = to16(kind);
+    if (kind == Header)
+        cells[2].m_width = 10;
+    return sharedLayouts::instance().find(cells);
+}
+
+ladderRow::~ladderRow()
+{
+    delete[] m_cells;
+}
 
 ladderCell *ladderRow::cellAt(int column) const
 {
-    return column >= 0 && column < kColumns ? const_cast<ladderCell *>(&m_cells[column]) : nullptr;
+    if (column < 0 || column >= kColumns)
+        return nullptr;
+    if (!m_cells) {
+        m_cells = new ladderCell[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            m_cells[c].copyLayout(m_shared[c]);
+    }
+    return &m_cells[column];
+}
+
+const ladderCell *ladderRow::cell(int column) const
+{
+    if (column < 0 || column >= kColumns)
+        return nullptr;
+    return m_cells ? &m_cells[column] : &m_shared[column];
+}
+
+template <typename Change>
+void ladderRow::changeLayout(Change change)
+{
+    if (m_cells) {
+        change(m_cells);
+        return;
+    }
+    ladderCell cells[kColumns];
+    for (int c = 0; c < kColumns; ++c)
+        cells[c].copyLayout(m_shared[c]);
+    change(cells);
+    if (const ladderCell *shared = sharedLayouts::instance().find(cells)) {
+        m_shared = shared;
+        return;
+    }
+    cellAt(0);
+    for (int c = 0; c < kColumns; ++c)
+        m_cells[c].copyLayout(cells[c]);
+}
+
+void ladderRow::setAllCovered(bool covered)
+{
+    setCoveredRange(0, kColumns - 1, covered);
+}
+
+void ladderRow::setCoveredRange(int first, int last, bool covered)
+{
+    first = std::max(0, first);
+    last = std::min(kColumns - 1, last);
+    if (first > last)
+        return;
+    changeLayout([first, last, covered](ladderCell *cells) {
+        for (int c = first; c <= last; ++c)
+            cells[c].setCovered(covered);
+    });
+}
+
+void ladderRow::setCellRect(int column, const QRect &rect)
+{
+    if (m_cells && column >= 0 && column < kColumns)
+        m_cells[column].setRect(rect);
+}
+
+void ladderRow::share()
+{
+    if (!m_cells)
+        return;
+    for (int c = 0; c < kColumns; ++c) {
+        if (hasOwnContent(m_cells[c]))
+            return;
+    }
+    const ladderCell *shared = sharedLayouts::instance().find(m_cells);
+    if (!shared)
+        return;
+    delete[] m_cells;
+    m_cells = nullptr;
+    m_shared = shared;
 }
 
 void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
+    cellAt(0);
     // The last cell falls off the row; the ones from c move one to the right.
     for (int k = kColumns - 1; k > c; --k)
         m_cells[k].takeFrom(m_cells[k - 1]);
@@ -211,6 +374,7 @@ void ladderRow::removeCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
+    cellAt(0);
     for (int k = c; k + 1 < kColumns; ++k)
         m_cells[k].takeFrom(m_cells[k + 1]);
     m_cells[kColumns - 1].reset(m_kind, 1);
@@ -357,15 +521,15 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
     while (r < m_rows.size()) {
         ladderRow *row = m_rows.at(r);
         row->setContinuation(false);
+        row->setAllCovered(false);
         int h = 1;
         int c = 0;
         while (c < ladderRow::kColumns) {
-            ladderCell *cell = row->cellAt(c);
-            cell->setCovered(false);
+            const ladderCell *cell = row->cell(c);
             h = std::max(h, cell->height());
             const int w = cell->width();
-            for (int k = 1; k < w && c + k < ladderRow::kColumns; ++k)
-                row->cellAt(c + k)->setCovered(true);
+            if (w > 1)
+                row->setCoveredRange(c + 1, c + w - 1, true);
             c += std::max(1, w);
         }
         for (int k = 1; k < h; ++k) {
@@ -375,12 +539,13 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
                 m_rows.append(extra);
             }
             ladderRow *under = m_rows.at(r + k);
-            for (int col = 0; col < ladderRow::kColumns; ++col)
-                under->cellAt(col)->setCovered(true);
+            under->setAllCovered(true);
             under->setContinuation(true);
         }
         r += h;
     }
+    for (ladderRow *row : qAsConst(m_rows))
+        row->share();
 }
 
 void ladderData::copyFrom(const ladderData &other)
@@ -404,7 +569,7 @@ void ladderData::copyFrom(const ladderData &other)
         dst->setCollapsed(src->isCollapsed());
         dst->setVisible(src->isVisible());
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            const ladderCell *s = src->cellAt(c);
+            const ladderCell *s = src->cell(c);
             ladderCell *d = dst->cellAt(c);
             d->setCovered(s->isCovered());
             d->setRect(s->rect());
@@ -421,6 +586,7 @@ void ladderData::copyFrom(const ladderData &other)
             d->setHeight(s->height());
             d->setWidth(s->width());
         }
+        dst->share();
     }
 }
 
@@ -558,7 +724,7 @@ void ladderData::snapshotNetworks(int first, int last, QList<ladderNetworkSnapsh
         if (offset++ % 2 != 0)
             continue;
         for (int c = 1; c < ladderRow::kColumns; ++c) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             if (!cell->element() && cell->links() == 0)
                 continue;
             ladderCellSnapshot s;
@@ -579,7 +745,7 @@ void ladderData::blockRowRange(int r, int c, int &top, int &bottom) const
 {
     const auto hasLink = [this, c](int i, int bit) {
         for (int col = std::max(0, c); col < ladderRow::kColumns; ++col) {
-            if (m_rows.at(i)->cellAt(col)->links() & bit)
+            if (m_rows.at(i)->cell(col)->links() & bit)
                 return true;
         }
         return false;
@@ -634,7 +800,7 @@ void ladderData::removeColumn(int row, int column)
 bool ladderData::canInsertColumn(int row) const
 {
     for (int top : lineTopRowsOfNetwork(row)) {
-        const ladderCell *last = m_rows.at(top)->cellAt(ladderRow::kColumns - 1);
+        const ladderCell *last = m_rows.at(top)->cell(ladderRow::kColumns - 1);
         if (last->element() || last->isCovered())
             return false;
     }
@@ -696,7 +862,7 @@ int ladderData::stepsBefore(int r, int c) const
             break;
         const int end = top == r ? c : ladderRow::kColumns;
         for (int col = 1; col < end; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = e->stepCount();
@@ -727,7 +893,7 @@ void ladderData::positionOfStep(int s, int &row, int &column) const
     int lastColumn = 0;
     for (int top : lineTopRows()) {
         for (int col = 1; col < ladderRow::kColumns; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = e->stepCount();
@@ -754,7 +920,7 @@ void ladderData::findCall(const QString &name, int &row, int &column) const
 {
     for (int top : lineTopRows()) {
         for (int col = 1; col < ladderRow::kColumns; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || (e->typeCode() != 100 && e->typeCode() != 101))
                 continue;
             const QStringList ops = e->operands();
@@ -900,7 +1066,7 @@ void ladderData::resetMonitorValues()
         if (row->kind() == ladderRow::Header)
             continue;
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            instructionBaseClass *e = row->cellAt(c)->element();
+            instructionBaseClass *e = row->cell(c)->element();
             if (e && e->typeCode() != 0)
                 e->resetMonitor();
         }

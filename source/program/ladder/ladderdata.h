@@ -46,6 +46,9 @@ public:
     void addLinks(int bits) { m_links = quint8(m_links | bits); }
     void removeLink(int which);
     int links() const { return m_links; }
+    // Takes other's layout (sizes, links, cover, rectangle); the element stays.
+    void copyLayout(const ladderCell &other);
+    bool sameLayout(const ladderCell &other) const;
 
 private:
     friend class ladderRow;
@@ -64,6 +67,9 @@ private:
 };
 
 // One row: a network header (kind 1) or a grid row (kind 2) of exactly 32 cells.
+// Most rows of a program hold no element and no link (headers, the lower rows of the
+// lines): such a row shares one read-only set of cells with every row laid out alike,
+// and gets cells of its own only when one is asked for to be changed (cellAt).
 class ladderRow
 {
 public:
@@ -87,11 +93,28 @@ public:
     void setCollapsed(bool c) { m_collapsed = c; }
     bool isContinuation() const { return m_continuation; }
     void setContinuation(bool c) { m_continuation = c; }
+    // The cell to change (or read); the row takes cells of its own first.
     ladderCell *cellAt(int column) const;
+    // The cell to read only: a shared row stays shared.
+    const ladderCell *cell(int column) const;
     void insertCell(int column);
     void removeCell(int column);
 
+    // Cover marks of the layout, kept shared where the row is.
+    void setAllCovered(bool covered);
+    void setCoveredRange(int first, int last, bool covered);
+    // The painted rectangle; a shared row keeps none (its cells read the default).
+    void setCellRect(int column, const QRect &rect);
+    // Gives up the row's own cells when none holds an element, a link or a painted
+    // rectangle.
+    void share();
+    bool isShared() const { return !m_cells; }
+
 private:
+    static const ladderCell *freshLayout(int kind);
+    template <typename Change>
+    void changeLayout(Change change);
+
     // What the scans over all rows read (kind, network, visibility) shares the row's
     // first cache line.
     int m_kind;
@@ -100,10 +123,9 @@ private:
     bool m_collapsed = false;
     bool m_continuation = false;
     QString m_note;
-    // The cells live in the row: a program of many thousand rows is built and freed
-    // without a heap allocation per cell, and inserting or removing a cell moves the
-    // cells right of it.
-    ladderCell m_cells[kColumns];
+    // The row's own cells, or null while it reads the shared ones.
+    mutable ladderCell *m_cells = nullptr;
+    const ladderCell *m_shared = nullptr;
 };
 
 // Records of networks kept to rebuild them (undo of deletion, network copy).
