@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
+
 programTableView::programTableView(WScrollBar *bar, const QString &title, QWidget *)
     : QTableView(nullptr)
     , m_bar(bar)
@@ -131,28 +133,59 @@ int programTableView::dataRowOfViewRow(int viewRow) const
     return viewRow >= 0 && viewRow < m_viewToData.size() ? m_viewToData.at(viewRow) : -1;
 }
 
-// One scroll unit per header row and per visible line; hidden rows count nothing.
-int programTableView::firstWindowRow(int value) const
+// One scroll unit per header row and per visible line; hidden rows count nothing. The
+// index is scanned until it holds a stop at fullFrom or the unit.
+void programTableView::extendScrollIndex(int fullFrom, int unit) const
 {
     const QList<ladderRow *> &rows = m_data->rows();
-    int units = -1;
-    int lastCounted = 0;
-    int i = 0;
-    while (i < rows.size()) {
-        if (i + m_pageRows >= rows.size())
-            return i; // the last page stays full
+    ScrollIndex &x = m_scrollIndex;
+    if (x.version != m_data->rowsVersion()) {
+        const int unchanged = m_data->rowsUnchangedBefore(x.version);
+        while (!x.stops.isEmpty() && x.stops.last() >= unchanged)
+            x.stops.removeLast();
+        while (!x.unitRows.isEmpty() && x.unitRows.last() >= unchanged)
+            x.unitRows.removeLast();
+        // The last kept stop is scanned again: the row after it may have changed.
+        x.scanAt = 0;
+        if (!x.stops.isEmpty()) {
+            x.scanAt = x.stops.takeLast();
+            if (!x.unitRows.isEmpty() && x.unitRows.last() == x.scanAt)
+                x.unitRows.removeLast();
+        }
+        x.version = m_data->rowsVersion();
+    }
+    while (x.scanAt < rows.size() && (x.stops.isEmpty() || x.stops.last() < fullFrom) &&
+           x.unitRows.size() <= unit) {
+        const int i = x.scanAt;
+        x.stops << i;
         const ladderRow *row = rows.at(i);
         if (row->kind() != ladderRow::Header && !row->isVisible()) {
-            ++i;
+            x.scanAt = i + 1;
             continue;
         }
-        ++units;
-        lastCounted = i;
-        if (units >= value)
-            return i;
-        i += row->kind() == ladderRow::Header ? 1 : 2;
+        x.unitRows << i;
+        x.scanAt = i + (row->kind() == ladderRow::Header ? 1 : 2);
     }
-    return lastCounted;
+}
+
+// The first row of the page at the scroll value: the row of that unit, or sooner the
+// first stop from which the rest fills a page (the last page stays full).
+int programTableView::firstWindowRow(int value) const
+{
+    const int fullFrom = m_data->rowCount() - m_pageRows;
+    const int unit = std::max(0, value);
+    extendScrollIndex(fullFrom, unit);
+    const ScrollIndex &x = m_scrollIndex;
+    const auto stop = std::lower_bound(x.stops.cbegin(), x.stops.cend(), fullFrom);
+    int first = -1;
+    if (stop != x.stops.cend())
+        first = *stop;
+    if (unit < x.unitRows.size() && (first < 0 || x.unitRows.at(unit) < first))
+        first = x.unitRows.at(unit);
+    if (first >= 0)
+        return first;
+    // Only hidden rows remained: show from the last row that counted.
+    return x.unitRows.isEmpty() ? 0 : x.unitRows.last();
 }
 
 int programTableView::scrollValueForRow(int r) const
@@ -217,14 +250,8 @@ void programTableView::computePage(int value)
         m_shownRows << rows.at(lastShown + 1);
         ++gridRows;
     }
-    int headers = 0;
-    int visibleGrid = 0;
-    for (const ladderRow *row : rows) {
-        if (row->kind() == ladderRow::Header)
-            ++headers;
-        else if (row->isVisible())
-            ++visibleGrid;
-    }
+    const int headers = m_data->headerRowCount();
+    const int visibleGrid = rows.size() - headers - m_data->hiddenGridRowCount();
     const int max = std::max(0, headers + visibleGrid / 2 + gridRows / 2 - m_shownRows.size());
     if (m_bar) {
         const QSignalBlocker block(m_bar);

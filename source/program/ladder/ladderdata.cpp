@@ -393,8 +393,54 @@ ladderData::~ladderData()
 
 void ladderData::clearRows()
 {
+    rowsChanged(0);
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_headerRows = 0;
+    m_hiddenGridRows = 0;
+}
+
+void ladderData::rowsChanged(int from)
+{
+    ++m_rowsVersion;
+    m_rowChanges.append(qMakePair(m_rowsVersion, std::max(0, from)));
+    if (m_rowChanges.size() > 32)
+        m_rowChanges.removeFirst();
+}
+
+int ladderData::rowsUnchangedBefore(quint64 since) const
+{
+    if (since == m_rowsVersion)
+        return m_rows.size();
+    // Changes older than the ones kept are not known: nothing is known to be unchanged.
+    if (since > m_rowsVersion || m_rowChanges.isEmpty() || m_rowChanges.first().first > since + 1)
+        return 0;
+    int from = m_rows.size();
+    for (const QPair<quint64, int> &change : m_rowChanges) {
+        if (change.first > since)
+            from = std::min(from, change.second);
+    }
+    return from;
+}
+
+void ladderData::recountRows()
+{
+    m_headerRows = 0;
+    m_hiddenGridRows = 0;
+    for (const ladderRow *row : qAsConst(m_rows)) {
+        if (row->kind() == ladderRow::Header)
+            ++m_headerRows;
+        else if (!row->isVisible())
+            ++m_hiddenGridRows;
+    }
+}
+
+void ladderData::uncountRow(const ladderRow *row)
+{
+    if (row->kind() == ladderRow::Header)
+        --m_headerRows;
+    else if (!row->isVisible())
+        --m_hiddenGridRows;
 }
 
 ladderRow *ladderData::rowAt(int i) const
@@ -495,10 +541,13 @@ int ladderData::nearestHeaderAtOrAbove(int row) const
 
 void ladderData::insertNetworkRows(int at, int number, int rowCount)
 {
+    rowsChanged(at);
     for (int k = 0; k < rowCount; ++k) {
         auto *row = new ladderRow(k == 0 ? ladderRow::Header : ladderRow::Grid);
         row->setNetworkNumber(number);
         m_rows.insert(at + k, row);
+        if (k == 0)
+            ++m_headerRows;
     }
 }
 
@@ -546,6 +595,8 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
     }
     for (ladderRow *row : qAsConst(m_rows))
         row->share();
+    rowsChanged(0);
+    recountRows();
 }
 
 void ladderData::copyFrom(const ladderData &other)
@@ -588,6 +639,8 @@ void ladderData::copyFrom(const ladderData &other)
         }
         dst->share();
     }
+    rowsChanged(0);
+    recountRows();
 }
 
 // ---- lines and networks ----
@@ -597,6 +650,7 @@ void ladderData::insertLineAt(int r)
     const int header = nearestHeaderAtOrAbove(r - 1);
     const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
     r = qBound(0, r, m_rows.size());
+    rowsChanged(r);
     for (int k = 0; k < 2; ++k) {
         auto *row = new ladderRow(ladderRow::Grid);
         row->setNetworkNumber(number);
@@ -609,6 +663,7 @@ void ladderData::insertLineAfter(int r)
     const int header = nearestHeaderAtOrAbove(r);
     const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
     const int at = qBound(0, r + 1, m_rows.size());
+    rowsChanged(at);
     for (int k = 0; k < 2; ++k) {
         auto *row = new ladderRow(ladderRow::Grid);
         row->setNetworkNumber(number);
@@ -618,8 +673,12 @@ void ladderData::insertLineAfter(int r)
 
 void ladderData::deleteLineAt(int r)
 {
-    for (int k = 0; k < 2 && r >= 0 && r < m_rows.size(); ++k)
-        delete m_rows.takeAt(r);
+    rowsChanged(r);
+    for (int k = 0; k < 2 && r >= 0 && r < m_rows.size(); ++k) {
+        ladderRow *row = m_rows.takeAt(r);
+        uncountRow(row);
+        delete row;
+    }
 }
 
 int ladderData::insertNetwork(int number)
@@ -663,6 +722,7 @@ int ladderData::deleteNetworks(int first, int last)
     }
     if (firstHeader < 0)
         return -1;
+    rowsChanged(firstHeader);
     const int removed = last - first + 1;
     QList<ladderRow *> kept;
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -670,6 +730,7 @@ int ladderData::deleteNetworks(int first, int last)
         if (gone.at(i)) {
             if (row->kind() != ladderRow::Header && !row->isVisible())
                 --m_hiddenRowCount;
+            uncountRow(row);
             delete row;
         } else {
             if (row->networkNumber() > last)
@@ -814,12 +875,19 @@ void ladderData::setNetworkVisible(int number, bool visible)
     const int header = headerRowOf(number);
     if (header < 0)
         return;
+    bool changed = false;
     for (int i = header + 1; i < m_rows.size(); ++i) {
         ladderRow *row = m_rows.at(i);
         if (row->kind() == ladderRow::Header && row->networkNumber() > number)
             break;
         if (row->kind() == ladderRow::Header)
             continue;
+        if (row->isVisible() != visible) {
+            if (!changed)
+                rowsChanged(header);
+            changed = true;
+            m_hiddenGridRows += visible ? -1 : 1;
+        }
         row->setVisible(visible);
         m_hiddenRowCount += visible ? -1 : 1;
     }
@@ -827,10 +895,15 @@ void ladderData::setNetworkVisible(int number, bool visible)
 
 void ladderData::showNetworkOf(int r)
 {
-    const auto show = [this](ladderRow *row) {
+    bool changed = false;
+    const auto show = [this, &changed](ladderRow *row) {
         if (!row->isVisible()) {
+            if (!changed)
+                rowsChanged(0);
+            changed = true;
             row->setVisible(true);
             --m_hiddenRowCount;
+            --m_hiddenGridRows;
         }
     };
     for (int i = std::min(r - 1, m_rows.size() - 1); i >= 0; --i) {

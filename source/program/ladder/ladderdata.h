@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -169,6 +170,13 @@ public:
     int headerRowOf(int number) const;
     int networkRowCount(int number) const;
     int hiddenRowCount() const { return m_hiddenRowCount; }
+    // Changes whenever rows come, go, change kind or are shown or hidden: what a view
+    // derives from the list of rows holds while it stays the same.
+    quint64 rowsVersion() const { return m_rowsVersion; }
+    // The rows before this index are as they were at that version (0 when unknown).
+    int rowsUnchangedBefore(quint64 since) const;
+    int headerRowCount() const { return m_headerRows; }
+    int hiddenGridRowCount() const { return m_hiddenGridRows; }
     int networkCounter() const { return m_networkCounter; }
 
     void reset();
@@ -243,6 +251,9 @@ public:
 
 private:
     void clearRows();
+    void rowsChanged(int from);
+    void recountRows();
+    void uncountRow(const ladderRow *row);
     QList<int> lineTopRows() const;
     QList<int> lineTopRowsOfNetwork(int row) const;
     int nearestHeaderAtOrAbove(int row) const;
@@ -260,6 +271,11 @@ private:
     QList<ladderRow *> m_rows;
     int m_networkCounter = 0;
     int m_hiddenRowCount = 0;
+    quint64 m_rowsVersion = 0;
+    // The latest changes: the version they made and the first row they touched.
+    QList<QPair<quint64, int>> m_rowChanges;
+    int m_headerRows = 0;
+    int m_hiddenGridRows = 0;
     int m_pageRows = 0;
     QHash<int, int> m_viewRowMap;
     QString m_lastError;
