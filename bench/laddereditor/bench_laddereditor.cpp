@@ -1,6 +1,8 @@
 // Cost of the ladder editor on a large program (networks of 10 filled lines) in a
 // 1280 x 800 view: painting a page, scrolling by a page, moving the cursor with the
 // status update, and editing with undo. The 20-network program is the small reference.
+// Beside them, what a program read from its file costs in memory and time, per rung
+// and against the file's size.
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "laddercommands.h"
@@ -9,10 +11,18 @@
 #include "wscrollbar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -199,8 +209,93 @@ void BM_DeleteRowWithUndoRungs(benchmark::State &state)
     }
 }
 
+// VmRSS or VmHWM of this process in kB.
+long statusKb(const char *field)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long kb = 0;
+    const size_t len = std::strlen(field);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, field, len) == 0 && line[len] == ':') {
+            kb = std::atol(line + len + 1);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kb;
+}
+
+// Starts the peak (VmHWM) again from the present size.
+void resetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// A program of the given rungs (networks of 10 lines) written to a program file, then
+// read by a fresh grid and freed: the peak while reading, what stays held per rung, and
+// the times to read and to free.
+void BM_ReadProgramFile(benchmark::State &state)
+{
+    const int rungs = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MAIN.pgm"));
+    {
+        Program p(rungs / 10);
+        if (!p.view->getNetworkData()->writeProgramTo(path, QStringLiteral("MAIN"), QString(),
+                                                      QString())) {
+            state.SkipWithError("the program file could not be written");
+            return;
+        }
+    }
+    const double fileBytes = double(QFileInfo(path).size());
+    double read = 0, freed = 0, peakMb = 0, heldMb = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKb("VmRSS");
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        auto g = std::make_unique<ladderData>();
+        QString note;
+        // Any version after the first scrambled one reads the file as written.
+        if (g->readProgramFrom(path, QStringLiteral("MAIN"), note, QString(),
+                               QStringLiteral("9.9.9999")) != ladderData::ReadOk) {
+            state.SkipWithError("the program file could not be read");
+            return;
+        }
+        read = double(t.nsecsElapsed()) / 1e9;
+        peakMb = double(statusKb("VmHWM") - before) / 1024.0;
+        malloc_trim(0);
+        heldMb = double(statusKb("VmRSS") - before) / 1024.0;
+        t.start();
+        g.reset();
+        freed = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(read + freed);
+    }
+    const double fileMb = fileBytes / (1024.0 * 1024.0);
+    state.counters["file_MB"] = fileMb;
+    state.counters["file_B_per_rung"] = fileBytes / rungs;
+    state.counters["read_s"] = read;
+    state.counters["free_s"] = freed;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_per_file"] = peakMb / fileMb;
+    state.counters["held_B_per_rung"] = heldMb * 1024.0 * 1024.0 / rungs;
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadProgramFile)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertElementWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRowWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPage)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);

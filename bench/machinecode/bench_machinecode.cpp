@@ -1,7 +1,9 @@
 // Compiling a whole program to machine code: classic lines, and RZ50-family lines whose
-// constants and strings fill the constant pool.
+// constants and strings fill the constant pool. Beside it the way back: decoding an
+// uploaded RZ50-family program whose every instruction carries a note.
 #include "constantpool.h"
 #include "machinecode.h"
+#include "machinecodedecoder.h"
 #include "modelfixture.h"
 #include "plc.h"
 
@@ -94,8 +96,42 @@ void poolStrings(benchmark::State &state)
     }
 }
 
+// Uploaded words of LD M100.. with a note on each instruction, three words each, and
+// the notes. The time per word should not grow with the program.
+void decodeUploadRZ50(benchmark::State &state)
+{
+    if (!tvtest::loadShippedModel(QStringLiteral("RZ50"))) {
+        state.SkipWithError("no RZ50 workbooks");
+        return;
+    }
+    const int instructions = int(state.range(0)) / 3;
+    QStringList words;
+    QString notes;
+    for (int i = 0; i < instructions; ++i) {
+        const quint32 address = 8292 + quint32(i % 1000); // M100 onwards
+        words << QStringLiteral("4400") << QString::number(address & 0xFFFF, 16).toUpper()
+              << QString::number(address >> 16, 16).toUpper();
+        notes += QStringLiteral("note %1").arg(i) + QChar(0);
+    }
+    for (auto _ : state) {
+        QStringList lines;
+        QString left = notes;
+        decodeMachineCode(words, lines, QString(), left);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["ns_per_word"] =
+        benchmark::Counter(double(words.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(decodeUploadRZ50)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(compileClassic)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(compileRZ50)->Arg(16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(poolStrings)->Arg(2000)->Arg(8000)->Arg(20000)->Unit(benchmark::kMillisecond);

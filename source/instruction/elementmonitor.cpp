@@ -84,25 +84,27 @@ void instructionBaseClass::readDeviceValue(const QString &letters, int number, i
 
 void instructionBaseClass::clearMonitorRecords()
 {
-    freeOperandAddrs(m_operandAddrs);
-    m_monitorValues.clear();
-    m_lastMonitorValues.clear();
+    if (!m_extra)
+        return;
+    freeOperandAddrs(ex().operandAddrs);
+    ex().monitorValues.clear();
+    ex().lastMonitorValues.clear();
 }
 
 void instructionBaseClass::resetMonitor()
 {
     clearMonitorRecords();
-    encodeInstruction(this, m_operandAddrs);
-    for (int i = 0; i < m_operandAddrs.size(); ++i)
-        m_monitorValues << QString();
+    encodeInstruction(this, ex().operandAddrs);
+    for (int i = 0; i < ex().operandAddrs.size(); ++i)
+        ex().monitorValues << QString();
     const int count = m_definition ? m_definition->operandCount() : 0;
-    while (m_monitorValues.size() < count)
-        m_monitorValues << QString();
+    while (ex().monitorValues.size() < count)
+        ex().monitorValues << QString();
 }
 
 void instructionBaseClass::getMonitorDevices(QList<DeviceAddr *> &out) const
 {
-    for (const OperandAddr *a : m_operandAddrs) {
+    for (const OperandAddr *a : ex().operandAddrs) {
         if (a->device)
             out << a->device;
         if (a->index)
@@ -117,9 +119,9 @@ void instructionBaseClass::getOperandDevices(QList<DeviceAddr *> &out) const
 
 void instructionBaseClass::getOperandDevicesAt(QList<DeviceAddr *> &out, int i) const
 {
-    if (i < 0 || i >= m_operandAddrs.size())
+    if (i < 0 || i >= ex().operandAddrs.size())
         return;
-    const OperandAddr *a = m_operandAddrs.at(i);
+    const OperandAddr *a = ex().operandAddrs.at(i);
     if (a->device)
         out << a->device;
     if (a->index)
@@ -129,7 +131,7 @@ void instructionBaseClass::getOperandDevicesAt(QList<DeviceAddr *> &out, int i) 
 void instructionBaseClass::getMonitorDevicesAndTexts(QList<DeviceAddr *> &out,
                                                      QStringList &texts) const
 {
-    for (const OperandAddr *a : m_operandAddrs) {
+    for (const OperandAddr *a : ex().operandAddrs) {
         if (!a->device)
             continue;
         out << a->device;
@@ -143,12 +145,12 @@ void instructionBaseClass::getMonitorList(QList<VARIABLE> &out) const
         return;
     const bool fbCall = m_definition->mnemonic() == QLatin1String("FB_CALL");
     const bool out32 = m_definition->mnemonic() == QLatin1String("OUT") &&
-                       !m_operandAddrs.isEmpty() && isBigCounter(m_operandAddrs.first());
-    for (int i = 0; i < m_operandAddrs.size(); ++i) {
+                       !ex().operandAddrs.isEmpty() && isBigCounter(ex().operandAddrs.first());
+    for (int i = 0; i < ex().operandAddrs.size(); ++i) {
         const int type = fbCall ? paramDataType(i) : m_definition->operandType(i);
         if (type == 0)
             continue;
-        const OperandAddr *a = m_operandAddrs.at(i);
+        const OperandAddr *a = ex().operandAddrs.at(i);
         if (a->device) {
             VARIABLE v;
             v.name = a->device->name;
@@ -200,7 +202,7 @@ QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address,
                                                        : qint64(qint32(raw));
     }
     const bool isOut = m_definition->mnemonic() == QLatin1String("OUT");
-    const OperandAddr *first = m_operandAddrs.value(0);
+    const OperandAddr *first = ex().operandAddrs.value(0);
     if (d.name == QLatin1String("K") || d.name == QLatin1String("H")) {
         qint64 v = d.number + offset;
         const bool bigPreset = isOut && first && first->text.startsWith(QLatin1Char('C')) &&
@@ -241,7 +243,7 @@ QString instructionBaseClass::monitorTextImpl(int i, const OperandAddr &address,
     }
     int count = address.deviceSize;
     int form = type;
-    if (isOut && m_operandAddrs.size() == 2 && m_operandAddrs.at(1) == &address &&
+    if (isOut && ex().operandAddrs.size() == 2 && ex().operandAddrs.at(1) == &address &&
         isBigCounter(first)) {
         count = 2;
         form = 3;
@@ -264,14 +266,14 @@ bool instructionBaseClass::updateMonitorState()
 
 bool instructionBaseClass::updateMonitorImpl(bool forState)
 {
-    if (m_monitorValues.isEmpty() || m_operandAddrs.isEmpty())
+    if (ex().monitorValues.isEmpty() || ex().operandAddrs.isEmpty())
         return false;
     bool changed = false;
     const int type = typeCode();
     const bool rising = type >= 7 && type <= 9;
     const bool falling = type >= 10 && type <= 12;
-    for (int d = 0; d < m_operandAddrs.size() && d < m_monitorValues.size(); ++d) {
-        const OperandAddr *a = m_operandAddrs.at(d);
+    for (int d = 0; d < ex().operandAddrs.size() && d < ex().monitorValues.size(); ++d) {
+        const OperandAddr *a = ex().operandAddrs.at(d);
         if (!a->device || a->device->name == QLatin1String("I") ||
             a->device->name.startsWith(QLatin1Char('"')))
             continue;
@@ -279,32 +281,32 @@ bool instructionBaseClass::updateMonitorImpl(bool forState)
         if (rising || falling) {
             const QString edge = rising ? QStringLiteral("1") : QStringLiteral("0");
             const QString idle = rising ? QStringLiteral("0") : QStringLiteral("1");
-            if (m_lastMonitorValues.size() < m_monitorValues.size()) {
-                m_monitorValues[d] = text;
-                m_lastMonitorValues = m_monitorValues;
+            if (ex().lastMonitorValues.size() < ex().monitorValues.size()) {
+                ex().monitorValues[d] = text;
+                ex().lastMonitorValues = ex().monitorValues;
                 return changed;
             }
             changed = true;
-            if (m_lastMonitorValues.at(d) == text) {
-                if (m_pulseExpired) {
+            if (ex().lastMonitorValues.at(d) == text) {
+                if (ex().pulseExpired) {
                     if (forState)
                         energised = false;
                     else
-                        m_monitorValues[d] = idle;
+                        ex().monitorValues[d] = idle;
                 }
                 continue;
             }
             if (forState)
                 energised = false;
             if (text == edge) {
-                m_pulseExpired = false;
-                if (m_pulseTimer)
-                    m_pulseTimer->start(edgePulseInterval());
+                ex().pulseExpired = false;
+                if (ex().pulseTimer)
+                    ex().pulseTimer->start(edgePulseInterval());
                 if (forState)
                     energised = true;
             }
-            m_monitorValues[d] = text;
-            m_lastMonitorValues[d] = text;
+            ex().monitorValues[d] = text;
+            ex().lastMonitorValues[d] = text;
             continue;
         }
         if (forState && type == 20 && d == 0) {
@@ -312,8 +314,8 @@ bool instructionBaseClass::updateMonitorImpl(bool forState)
             if (text.contains(QLatin1Char('#')))
                 text = text.mid(2);
         }
-        if (m_monitorValues.at(d) != text) {
-            m_monitorValues[d] = text;
+        if (ex().monitorValues.at(d) != text) {
+            ex().monitorValues[d] = text;
             changed = true;
         }
     }

@@ -9,6 +9,8 @@
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 
@@ -33,7 +35,113 @@ int kindOfParamType(const QString &type)
 
 using opcheck::numberOr0;
 
+// Equal operand lists and flag lists share one copy: a program uses the same few
+// thousand operands over and over, and an element that changes its list detaches from
+// the shared one. Lists no element holds any longer are dropped whenever the pool has
+// doubled since the last sweep.
+template <typename List>
+class listPool
+{
+public:
+    void intern(List &list)
+    {
+        if (list.isEmpty())
+            return;
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_lists.constFind(list);
+        if (it != m_lists.constEnd()) {
+            list = *it;
+            return;
+        }
+        if (m_lists.size() >= m_sweepAt)
+            sweep();
+        m_lists.insert(list);
+    }
+
+private:
+    void sweep()
+    {
+        for (auto it = m_lists.begin(); it != m_lists.end();) {
+            if (it->isDetached())
+                it = m_lists.erase(it);
+            else
+                ++it;
+        }
+        m_sweepAt = std::max(4096, 2 * m_lists.size());
+    }
+
+    QMutex m_mutex;
+    QSet<List> m_lists;
+    int m_sweepAt = 4096;
+};
+
+void internOperands(QList<QString> &operands)
+{
+    // Left to the end of the process: elements may outlive static destruction.
+    static auto *const pool = new listPool<QList<QString>>;
+    pool->intern(operands);
+}
+
+void internFlags(QList<bool> &flags)
+{
+    static auto *const pool = new listPool<QList<bool>>;
+    pool->intern(flags);
+}
+
 } // namespace
+
+struct instructionBaseClass::Extra
+{
+    QStringList monitorValues;
+    QList<OperandAddr *> operandAddrs;
+    QStringList paramNames;
+    QStringList paramTable;
+    QStringList lastMonitorValues;
+    QTimer *pulseTimer = nullptr;
+    bool pulseExpired = true;
+    int boxLines = 0;
+    int inputCount = 0;
+    int outputCount = 0;
+    QString fbName;
+};
+
+instructionBaseClass::Extra &instructionBaseClass::ex()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const instructionBaseClass::Extra &instructionBaseClass::ex() const
+{
+    static const Extra none;
+    return m_extra ? *m_extra : none;
+}
+
+QString instructionBaseClass::fbName() const
+{
+    return ex().fbName;
+}
+
+void instructionBaseClass::getMonitorValues(QStringList &out) const
+{
+    out.append(ex().monitorValues);
+}
+
+QList<OperandAddr *> &instructionBaseClass::operandAddrs()
+{
+    return ex().operandAddrs;
+}
+
+QTimer *instructionBaseClass::pulseTimer() const
+{
+    return ex().pulseTimer;
+}
+
+bool instructionBaseClass::pulseExpired() const
+{
+    return ex().pulseExpired;
+}
 
 instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                                            const QStringList *ops, bool check)
@@ -45,14 +153,14 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
             m_operands = *ops;
         } else if (type == 120) {
             if (!ops->isEmpty()) {
-                m_fbName = ops->at(0);
+                ex().fbName = ops->at(0);
                 m_operands << ops->at(0);
                 m_operandValid << true;
-                m_boxLines = 4;
-                getFbParamTable(m_fbName, m_paramTable);
-                for (int r = 0; r < m_paramTable.size(); ++r) {
-                    const QStringList parts = m_paramTable.at(r).split(QLatin1Char('#'));
-                    m_paramNames << parts.value(0);
+                ex().boxLines = 4;
+                getFbParamTable(ex().fbName, ex().paramTable);
+                for (int r = 0; r < ex().paramTable.size(); ++r) {
+                    const QStringList parts = ex().paramTable.at(r).split(QLatin1Char('#'));
+                    ex().paramNames << parts.value(0);
                     if (r + 1 < ops->size()) {
                         QString t = ops->at(r + 1);
                         m_operands << t;
@@ -69,11 +177,11 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                         m_operandValid << false;
                     }
                     if (parts.value(1) == QLatin1String("OUT"))
-                        ++m_outputCount;
+                        ++ex().outputCount;
                     else
-                        ++m_inputCount;
+                        ++ex().inputCount;
                 }
-                m_boxLines = 4 + std::max(m_inputCount, m_outputCount);
+                ex().boxLines = 4 + std::max(ex().inputCount, ex().outputCount);
             }
         } else {
             const int n =
@@ -93,19 +201,24 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
             }
         }
     }
+    internOperands(m_operands);
+    internFlags(m_operandValid);
     if (type >= 7 && type <= 12) {
         // Owned by the element and deleted before it: the timer is the connection's context.
-        m_pulseTimer = new QTimer;
-        m_pulseTimer->setSingleShot(true);
-        QObject::connect(m_pulseTimer, &QTimer::timeout, m_pulseTimer, [this] { onTimtOut(); });
+        ex().pulseTimer = new QTimer;
+        ex().pulseTimer->setSingleShot(true);
+        QObject::connect(ex().pulseTimer, &QTimer::timeout, ex().pulseTimer,
+                         [this] { onTimtOut(); });
     }
 }
 
 instructionBaseClass::~instructionBaseClass()
 {
+    if (!m_extra)
+        return;
     clearMonitorRecords();
-    delete m_pulseTimer;
-    m_pulseTimer = nullptr;
+    delete m_extra->pulseTimer;
+    m_extra->pulseTimer = nullptr;
 }
 
 int instructionBaseClass::typeCode() const
@@ -120,7 +233,7 @@ bool instructionBaseClass::isFbCall() const
 
 void instructionBaseClass::onTimtOut()
 {
-    m_pulseExpired = true;
+    ex().pulseExpired = true;
 }
 
 // ---- instruction-list text ----
@@ -165,6 +278,7 @@ void instructionBaseClass::setOperands(const QStringList &list)
     if (&list == &m_operands || list == m_operands)
         return;
     m_operands = list;
+    internOperands(m_operands);
 }
 
 void instructionBaseClass::resetOperands(const QStringList &list)
@@ -175,6 +289,8 @@ void instructionBaseClass::resetOperands(const QStringList &list)
     m_operandValid.clear();
     for (int i = 0; i < m_operands.size(); ++i)
         m_operandValid << false;
+    internOperands(m_operands);
+    internFlags(m_operandValid);
 }
 
 void instructionBaseClass::setOperand(int i, const QString &text)
@@ -294,20 +410,20 @@ void instructionBaseClass::revalidateOperands()
 
 void instructionBaseClass::loadFbParams()
 {
-    m_paramTable.clear();
-    m_paramNames.clear();
-    m_inputCount = 0;
-    m_outputCount = 0;
-    getFbParamTable(m_fbName, m_paramTable);
-    for (const QString &row : qAsConst(m_paramTable)) {
+    ex().paramTable.clear();
+    ex().paramNames.clear();
+    ex().inputCount = 0;
+    ex().outputCount = 0;
+    getFbParamTable(ex().fbName, ex().paramTable);
+    for (const QString &row : qAsConst(ex().paramTable)) {
         const QStringList parts = row.split(QLatin1Char('#'));
-        m_paramNames << parts.value(0);
+        ex().paramNames << parts.value(0);
         if (parts.value(1) == QLatin1String("OUT"))
-            ++m_outputCount;
+            ++ex().outputCount;
         else
-            ++m_inputCount;
+            ++ex().inputCount;
     }
-    m_boxLines = 4 + std::max(m_inputCount, m_outputCount);
+    ex().boxLines = 4 + std::max(ex().inputCount, ex().outputCount);
 }
 
 bool instructionBaseClass::checkOperand(const QStringList &operands, int i, QString &text)
@@ -321,17 +437,17 @@ bool instructionBaseClass::checkOperand(const QStringList &operands, int i, QStr
         getFunctionBlockNames(names);
         if (i == 0) {
             const QString name = operands.value(0);
-            if (m_fbName == name)
-                return names.contains(m_fbName);
-            m_fbName = name;
-            if (!names.contains(m_fbName))
+            if (ex().fbName == name)
+                return names.contains(ex().fbName);
+            ex().fbName = name;
+            if (!names.contains(ex().fbName))
                 return false;
             loadFbParams();
             return true;
         }
-        if (i > m_paramTable.size())
+        if (i > ex().paramTable.size())
             return false;
-        const QStringList parts = m_paramTable.at(i - 1).split(QLatin1Char('#'));
+        const QStringList parts = ex().paramTable.at(i - 1).split(QLatin1Char('#'));
         return checkDeviceOperand(text, kindOfParamType(parts.value(2)));
     }
     if (isPdoInstruction(typeCode()) && i < 3)
@@ -377,21 +493,21 @@ QString instructionBaseClass::getSuggestedOperand(int i) const
 
 QString instructionBaseClass::paramName(int k) const
 {
-    return m_paramNames.value(k);
+    return ex().paramNames.value(k);
 }
 
 int instructionBaseClass::operandTypes(int i) const
 {
-    if (i < 1 || i > m_paramTable.size())
+    if (i < 1 || i > ex().paramTable.size())
         return 0;
-    return kindOfParamType(m_paramTable.at(i - 1).split(QLatin1Char('#')).value(2));
+    return kindOfParamType(ex().paramTable.at(i - 1).split(QLatin1Char('#')).value(2));
 }
 
 int instructionBaseClass::paramDataType(int i) const
 {
-    if (i < 1 || i > m_paramTable.size())
+    if (i < 1 || i > ex().paramTable.size())
         return 0;
-    const QString type = m_paramTable.at(i - 1).split(QLatin1Char('#')).value(2);
+    const QString type = ex().paramTable.at(i - 1).split(QLatin1Char('#')).value(2);
     if (type == QLatin1String("BOOL"))
         return 1;
     if (type == QLatin1String("WORD"))
@@ -406,21 +522,21 @@ int instructionBaseClass::paramDataType(int i) const
 int instructionBaseClass::boxLineCount() const
 {
     if (isFbCall())
-        return m_boxLines;
+        return ex().boxLines;
     return m_definition ? m_definition->boxLineCount() : 1;
 }
 
 int instructionBaseClass::inputLineCount() const
 {
     if (isFbCall())
-        return m_inputCount;
+        return ex().inputCount;
     return m_definition ? m_definition->inputLineCount() : 0;
 }
 
 int instructionBaseClass::outputLineCount() const
 {
     if (isFbCall())
-        return m_outputCount;
+        return ex().outputCount;
     return m_definition ? m_definition->outputLineCount() : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class instructionDefinition;
@@ -84,7 +85,7 @@ public:
     int boxLineCount() const;
     int inputLineCount() const;
     int outputLineCount() const;
-    QString fbName() const { return m_fbName; }
+    QString fbName() const;
     static bool checkFbCallOperands(QString &line, const QStringList &parts);
 
     // Device operands and program steps.
@@ -116,11 +117,11 @@ public:
     static int edgePulseInterval();
 
     // Shown monitor value texts, one per operand address.
-    void getMonitorValues(QStringList &out) const { out.append(m_monitorValues); }
+    void getMonitorValues(QStringList &out) const;
     // Owned records built by the encoder for monitoring.
-    QList<OperandAddr *> &operandAddrs() { return m_operandAddrs; }
-    QTimer *pulseTimer() const { return m_pulseTimer; }
-    bool pulseExpired() const { return m_pulseExpired; }
+    QList<OperandAddr *> &operandAddrs();
+    QTimer *pulseTimer() const;
+    bool pulseExpired() const;
 
     // Read and written directly by the grids, converters and painters.
     bool energised = false;
@@ -149,15 +150,10 @@ private:
 
     QStringList m_operands;
     QList<bool> m_operandValid;
-    QStringList m_monitorValues;
-    QList<OperandAddr *> m_operandAddrs;
-    QStringList m_paramNames;
-    QStringList m_paramTable;
-    QStringList m_lastMonitorValues;
-    QTimer *m_pulseTimer = nullptr;
-    bool m_pulseExpired = true;
-    int m_boxLines = 0;
-    int m_inputCount = 0;
-    int m_outputCount = 0;
-    QString m_fbName;
+    // What only monitoring, edge contacts and function-block calls use lives apart and
+    // is made when first written: most elements never need it.
+    struct Extra;
+    Extra &ex();
+    const Extra &ex() const;
+    std::unique_ptr<Extra> m_extra;
 };

@@ -20,7 +20,7 @@ inline QStringList dump(const ladderData &grid)
                            .arg(row->isVisible())
                            .arg(row->note());
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c); // reads only: a shared row stays shared
             if (!cell->element() && !cell->links() && !cell->isCovered() && cell->width() == 1)
                 continue;
             line += QStringLiteral(" |%1:l%2%3w%4")

@@ -152,6 +152,106 @@ private slots:
         QCOMPARE(dump(again), dump(loaded));
     }
 
+    // Rows that hold nothing share their cells; rows at the edges of the grid must come
+    // back from a save exactly, and a shared row must behave as one of its own.
+    void sparseAndFullRowsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("empty program") << "empty";
+        QTest::newRow("widest row: an element in every column") << "widest";
+        QTest::newRow("elements only at the row ends") << "ends";
+        QTest::newRow("wide element ending at column 31") << "wideEnd";
+        QTest::newRow("links only, no element") << "links";
+        QTest::newRow("sparse lines between full ones") << "mixed";
+    }
+    void sparseAndFullRowsRoundTrip()
+    {
+        QFETCH(QString, shape);
+        ladderData grid;
+        grid.reset();
+        grid.insertLineAfter(2);
+        grid.insertLineAfter(4);
+        grid.rowAt(0)->setNote("first");
+        const int top = 1, last = 5; // tops of the three lines of network 1
+        if (shape == "widest") {
+            for (int c = 1; c < ladderRow::kColumns - 1; ++c)
+                grid.setElementAt(top, c, make(1, {QString("X%1").arg(c % 8)}));
+            grid.setElementAt(top, ladderRow::kColumns - 1, make(20, {"Y7"}));
+        } else if (shape == "ends") {
+            grid.setElementAt(top, 1, make(1, {"X0"}));
+            grid.setElementAt(last, ladderRow::kColumns - 1, make(20, {"Y0"}));
+        } else if (shape == "wideEnd") {
+            grid.setElementAt(top, ladderRow::kColumns - 2, make(20, {"T0", "K10"}));
+        } else if (shape == "links") {
+            grid.cellAt(top, ladderRow::kColumns - 1)->addLinks(ladderCell::LinkDown);
+            grid.cellAt(top + 2, ladderRow::kColumns - 1)->addLinks(ladderCell::LinkUp);
+            grid.cellAt(top + 2, 1)->addLinks(ladderCell::LinkDown);
+            grid.cellAt(last, 1)->addLinks(ladderCell::LinkUp);
+        } else if (shape == "mixed") {
+            grid.setElementAt(top, 1, make(1, {"X0"}));
+            grid.setElementAt(top, 2, make(20, {"T0", "K10"}));
+            grid.setElementAt(last, 5, make(4, {"X1"}));
+            grid.setElementAt(last, 6, make(20, {"Y1"}));
+            grid.setElementAt(grid.headerRowOf(15) + 1, 1, make(21, {"M100"}));
+        }
+        // Laid out as a loaded program, then saved and read back twice.
+        QVERIFY(grid.writeProgramTo(path("Sparse.pgm"), "Sparse", QString(), QString()));
+        ladderData loaded;
+        QString note;
+        QCOMPARE(loaded.readProgramFrom(path("Sparse.pgm"), "Sparse", note, QString(),
+                                        kScrambledVersion),
+                 ladderData::ReadOk);
+        QVERIFY(loaded.writeProgramTo(path("Again.pgm"), "Sparse", QString(), QString()));
+        QCOMPARE(elementfile::unscramble(readAll(path("Again.pgm"))),
+                 elementfile::unscramble(readAll(path("Sparse.pgm"))));
+        ladderData again;
+        QCOMPARE(
+            again.readProgramFrom(path("Again.pgm"), "Sparse", note, QString(), kScrambledVersion),
+            ladderData::ReadOk);
+        const QStringList loadedRows = dump(loaded);
+        QCOMPARE(dump(again), loadedRows);
+        QCOMPARE(loaded.rowCount(), grid.rowCount());
+        QCOMPARE(loaded.rowAt(0)->note(), QString("first"));
+        for (int r = 0; r < loaded.rowCount(); ++r) {
+            const ladderRow *row = loaded.rowAt(r);
+            bool holds = false;
+            for (int c = 0; c < ladderRow::kColumns; ++c) {
+                const ladderCell *a = row->cell(c);
+                const ladderCell *b = grid.rowAt(r)->cell(c);
+                holds = holds || a->element() || a->links();
+                QCOMPARE(a->links(), b->links());
+                QCOMPARE(a->element() != nullptr, b->element() != nullptr);
+                if (a->element()) {
+                    QCOMPARE(a->element()->typeCode(), b->element()->typeCode());
+                    QCOMPARE(a->element()->operands(), b->element()->operands());
+                }
+            }
+            // Only rows that hold something keep cells of their own.
+            QCOMPARE(row->isShared(), !holds);
+        }
+        QCOMPARE(loaded.totalSteps(), grid.totalSteps());
+
+        // Edits at both row ends of a shared row and of the same row with cells of its
+        // own give the same row.
+        const int lower = top + 1; // the lower row of the first line: shared
+        QVERIFY(again.rowAt(lower)->isShared());
+        QVERIFY(loaded.rowAt(lower)->isShared());
+        loaded.rowAt(lower)->cellAt(0); // takes cells of its own
+        QVERIFY(!loaded.rowAt(lower)->isShared());
+        for (ladderData *g : {&loaded, &again}) {
+            ladderRow *row = g->rowAt(lower);
+            row->insertCell(ladderRow::kColumns - 1);
+            row->removeCell(0);
+            row->insertCell(0);
+            row->setCoveredRange(ladderRow::kColumns - 3, ladderRow::kColumns + 4, false);
+        }
+        QCOMPARE(dump(again), dump(loaded));
+        // Given back, the row shares again; its layout reads the same.
+        loaded.rowAt(lower)->share();
+        QVERIFY(loaded.rowAt(lower)->isShared());
+        QCOMPARE(dump(again), dump(loaded));
+    }
+
     void versionDecidesTheStoredForm_data()
     {
         QTest::addColumn<QString>("version");

@@ -157,6 +157,23 @@ QList<int> stepPositions(Editor &e)
     return out;
 }
 
+// The data rows of the page at each of a few scroll values, and the scroll range.
+QList<int> pages(Editor &e)
+{
+    QList<int> out;
+    e.bar.setValue(0);
+    e.view->refreshRows();
+    const int maximum = e.bar.maximum();
+    for (int value : {0, 1, maximum / 3, maximum / 2, maximum - 1, maximum}) {
+        e.bar.setValue(std::max(0, value));
+        // The range depends on the page shown.
+        out << -1 << e.bar.value() << e.bar.maximum();
+        for (int k = 0; k < e.view->pageRows() + 2; ++k)
+            out << e.view->dataRowOfViewRow(k);
+    }
+    return out;
+}
+
 // The same positions with every cached count dropped first.
 QList<int> recountedStepPositions(Editor &e)
 {
@@ -289,12 +306,13 @@ private slots:
             }
             return tops;
         };
+        Editor fresh;
         for (int round = 0; round < 40; ++round) {
             const int edits = 1 + int(random.bounded(3));
             for (int k = 0; k < edits; ++k) {
                 const QList<int> tops = topRows();
                 const int row = tops.at(int(random.bounded(tops.size())));
-                switch (random.bounded(5)) {
+                switch (random.bounded(6)) {
                 case 0:
                 case 1:
                     v->undoStack()->push(new AddCommand(row, 1 + int(random.bounded(6)), v,
@@ -312,6 +330,14 @@ private slots:
                     if (g.networkRowCount(g.rowAt(row)->networkNumber()) > 3)
                         v->undoStack()->push(new DelRowCommand(row, 1, {row}, v));
                     break;
+                case 4:
+                    // Networks folded and shown again change which rows a page holds.
+                    if (random.bounded(3) == 0) {
+                        g.setNetworkVisible(g.rowAt(row)->networkNumber(), random.bounded(2) == 0);
+                        v->refreshRows();
+                        break;
+                    }
+                    Q_FALLTHROUGH();
                 default:
                     if (random.bounded(2) == 0)
                         v->undo();
@@ -322,6 +348,10 @@ private slots:
             }
             const QList<int> cached = stepPositions(e);
             QCOMPARE(cached, recountedStepPositions(e));
+            // The pages the view keeps its index for are those of a view reading the
+            // same rows afresh.
+            fresh.grid().copyFrom(g);
+            QCOMPARE(pages(e), pages(fresh));
         }
     }
 

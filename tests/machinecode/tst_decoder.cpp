@@ -107,6 +107,16 @@ private slots:
         decodeMachineCode(words, lines, QString(), notes);
         QCOMPARE(lines, QStringList({"LD M100 //first", "LD M101", "LD M102 //second"}));
         QCOMPARE(notes, QString("rest"));
+
+        // A note without its NUL is the rest and stays unused; notes used before a cut
+        // program are taken off all the same.
+        notes = QStringLiteral("one") + QChar(0) + QStringLiteral("tail");
+        lines.clear();
+        decodeMachineCode(words + QStringList{"4400"} + operand(8295) + QStringList{"4400"}, lines,
+                          QString(), notes);
+        QCOMPARE(lines, QStringList({"LD M100 //one", "LD M101", "LD M102 //tail", "LD M103 //tail",
+                                     "Machine code missing"}));
+        QCOMPARE(notes, QString("tail"));
     }
 
     void constants_data()

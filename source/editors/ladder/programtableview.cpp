@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
+
 programTableView::programTableView(WScrollBar *bar, const QString &title, QWidget *)
     : QTableView(nullptr)
     , m_bar(bar)
@@ -131,28 +133,59 @@ int programTableView::dataRowOfViewRow(int viewRow) const
     return viewRow >= 0 && viewRow < m_viewToData.size() ? m_viewToData.at(viewRow) : -1;
 }
 
-// One scroll unit per header row and per visible line; hidden rows count nothing.
-int programTableView::firstWindowRow(int value) const
+// One scroll unit per header row and per visible line; hidden rows count nothing. The
+// index is scanned until it holds a stop at fullFrom or the unit.
+void programTableView::extendScrollIndex(int fullFrom, int unit) const
 {
     const QList<ladderRow *> &rows = m_data->rows();
-    int units = -1;
-    int lastCounted = 0;
-    int i = 0;
-    while (i < rows.size()) {
-        if (i + m_pageRows >= rows.size())
-            return i; // the last page stays full
+    ScrollIndex &x = m_scrollIndex;
+    if (x.version != m_data->rowsVersion()) {
+        const int unchanged = m_data->rowsUnchangedBefore(x.version);
+        while (!x.stops.isEmpty() && x.stops.last() >= unchanged)
+            x.stops.removeLast();
+        while (!x.unitRows.isEmpty() && x.unitRows.last() >= unchanged)
+            x.unitRows.removeLast();
+        // The last kept stop is scanned again: the row after it may have changed.
+        x.scanAt = 0;
+        if (!x.stops.isEmpty()) {
+            x.scanAt = x.stops.takeLast();
+            if (!x.unitRows.isEmpty() && x.unitRows.last() == x.scanAt)
+                x.unitRows.removeLast();
+        }
+        x.version = m_data->rowsVersion();
+    }
+    while (x.scanAt < rows.size() && (x.stops.isEmpty() || x.stops.last() < fullFrom) &&
+           x.unitRows.size() <= unit) {
+        const int i = x.scanAt;
+        x.stops << i;
         const ladderRow *row = rows.at(i);
         if (row->kind() != ladderRow::Header && !row->isVisible()) {
-            ++i;
+            x.scanAt = i + 1;
             continue;
         }
-        ++units;
-        lastCounted = i;
-        if (units >= value)
-            return i;
-        i += row->kind() == ladderRow::Header ? 1 : 2;
+        x.unitRows << i;
+        x.scanAt = i + (row->kind() == ladderRow::Header ? 1 : 2);
     }
-    return lastCounted;
+}
+
+// The first row of the page at the scroll value: the row of that unit, or sooner the
+// first stop from which the rest fills a page (the last page stays full).
+int programTableView::firstWindowRow(int value) const
+{
+    const int fullFrom = m_data->rowCount() - m_pageRows;
+    const int unit = std::max(0, value);
+    extendScrollIndex(fullFrom, unit);
+    const ScrollIndex &x = m_scrollIndex;
+    const auto stop = std::lower_bound(x.stops.cbegin(), x.stops.cend(), fullFrom);
+    int first = -1;
+    if (stop != x.stops.cend())
+        first = *stop;
+    if (unit < x.unitRows.size() && (first < 0 || x.unitRows.at(unit) < first))
+        first = x.unitRows.at(unit);
+    if (first >= 0)
+        return first;
+    // Only hidden rows remained: show from the last row that counted.
+    return x.unitRows.isEmpty() ? 0 : x.unitRows.last();
 }
 
 int programTableView::scrollValueForRow(int r) const
@@ -217,14 +250,8 @@ void programTableView::computePage(int value)
         m_shownRows << rows.at(lastShown + 1);
         ++gridRows;
     }
-    int headers = 0;
-    int visibleGrid = 0;
-    for (const ladderRow *row : rows) {
-        if (row->kind() == ladderRow::Header)
-            ++headers;
-        else if (row->isVisible())
-            ++visibleGrid;
-    }
+    const int headers = m_data->headerRowCount();
+    const int visibleGrid = rows.size() - headers - m_data->hiddenGridRowCount();
     const int max = std::max(0, headers + visibleGrid / 2 + gridRows / 2 - m_shownRows.size());
     if (m_bar) {
         const QSignalBlocker block(m_bar);
@@ -241,25 +268,23 @@ void programTableView::updateSpans()
     while (r < count) {
         ladderRow *row = m_shownRows.at(r);
         row->setContinuation(false);
-        for (int c = 0; c < ladderRow::kColumns; ++c)
-            row->cellAt(c)->setCovered(false);
+        row->setAllCovered(false);
         int tallest = 1;
         int c = 0;
         while (c < ladderRow::kColumns) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             const int w = std::max(1, cell->width());
             const int h = std::max(1, cell->height());
             if (w > 1 || h > 1)
                 setSpan(r, c, std::min(h, count - r), std::min(w, ladderRow::kColumns - c));
-            for (int k = 1; k < w && c + k < ladderRow::kColumns; ++k)
-                row->cellAt(c + k)->setCovered(true);
+            if (w > 1)
+                row->setCoveredRange(c + 1, c + w - 1, true);
             tallest = std::max(tallest, h);
             c += w;
         }
         for (int k = 1; k < tallest && r + k < count; ++k) {
             ladderRow *under = m_shownRows.at(r + k);
-            for (int col = 0; col < ladderRow::kColumns; ++col)
-                under->cellAt(col)->setCovered(true);
+            under->setAllCovered(true);
             under->setContinuation(true);
         }
         r += tallest;
@@ -442,7 +467,7 @@ void programTableView::selectCell(int row, int column)
     }
     column = qBound(0, column, ladderRow::kColumns - 1);
     const ladderRow *r = m_shownRows.at(vr);
-    for (int steps = column; steps > 0 && r->cellAt(column)->isCovered(); --steps)
+    for (int steps = column; steps > 0 && r->cell(column)->isCovered(); --steps)
         --column;
     m_currentRow = row;
     m_currentColumn = column;
@@ -460,7 +485,7 @@ void programTableView::collectSelectionFromTable()
 {
     m_selectedCells.clear();
     for (const QModelIndex &i : selectionModel()->selectedIndexes()) {
-        const ladderCell *cell = m_model->cellAt(i.row(), i.column());
+        const ladderCell *cell = m_model->cell(i.row(), i.column());
         if (!cell || cell->isCovered())
             continue;
         m_selectedCells << qMakePair(dataRowOfViewRow(i.row()), i.column());
@@ -521,7 +546,7 @@ void programTableView::countRowSteps(int row, QVector<QPair<int, int>> &out)
     out.clear();
     const ladderRow *r = m_data->rowAt(row);
     for (int c = 1; c < ladderRow::kColumns; ++c) {
-        const instructionBaseClass *e = r->cellAt(c)->element();
+        const instructionBaseClass *e = r->cell(c)->element();
         if (!e || e->typeCode() <= 0)
             continue;
         out.append(qMakePair(e->stepAddress, elementSteps(e)));
@@ -618,7 +643,7 @@ int programTableView::cachedStepAddress(int row, int column)
     const int header = headerOfDataRow(row);
     if (r->kind() != ladderRow::Header && (row - header - 1) % 2 == 0) {
         for (int c = 1; c < column; ++c) {
-            const instructionBaseClass *e = r->cellAt(c)->element();
+            const instructionBaseClass *e = r->cell(c)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = elementSteps(e);

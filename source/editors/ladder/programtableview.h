@@ -273,6 +273,18 @@ private:
     QList<ladderRow *> m_shownRows;
     QVector<int> m_viewToData;
     QHash<int, int> m_dataToView;
+    // The scroll units of the program's rows from the top, as far as a page needed them:
+    // the row of each unit and every row the page search stops at. Rows the data did
+    // not change keep their entries.
+    struct ScrollIndex
+    {
+        quint64 version = ~quint64(0);
+        QVector<int> unitRows;
+        QVector<int> stops;
+        int scanAt = 0;
+    };
+    void extendScrollIndex(int fullFrom, int unit) const;
+    mutable ScrollIndex m_scrollIndex;
     int m_stepAddress = 0;
     int m_programSteps = 0;
     std::function<int()> m_closingSteps;

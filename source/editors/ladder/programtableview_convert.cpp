@@ -21,7 +21,7 @@ void programTableView::collectInstructionUses(const QString &operand, QStringLis
         if (row->kind() != ladderRow::Grid)
             continue;
         for (int c = 1; c < ladderRow::kColumns; ++c) {
-            const instructionBaseClass *e = row->cellAt(c)->element();
+            const instructionBaseClass *e = row->cell(c)->element();
             if (!e)
                 continue;
             const QStringList ops = e->operands();
@@ -122,7 +122,7 @@ bool programTableView::checkOperands() const
         if (rows.at(i)->kind() != ladderRow::Grid)
             continue;
         for (int j = 1; j < ladderRow::kColumns; ++j) {
-            const instructionBaseClass *e = rows.at(i)->cellAt(j)->element();
+            const instructionBaseClass *e = rows.at(i)->cell(j)->element();
             if (!e || e->typeCode() == 0 || !e->definition())
                 continue;
             const instructionDefinition *def = e->definition();
@@ -275,7 +275,7 @@ void programTableView::replaceOperand(const QString &oldText, const QString &new
         if (row->kind() != ladderRow::Grid)
             continue;
         for (int c = 1; c < ladderRow::kColumns; ++c) {
-            instructionBaseClass *e = row->cellAt(c)->element();
+            instructionBaseClass *e = row->cell(c)->element();
             if (!e || e->typeCode() == 0)
                 continue;
             QStringList ops = e->operands();

@@ -464,7 +464,8 @@ void programTableView::editNetworkNote()
     if (vr < 0 || !isHeaderRow(m_currentRow))
         return;
     const ladderRow *r = m_shownRows.at(vr);
-    m_notesEditor->move(r->cellAt(2)->rect().topLeft() + QPoint(0, 1));
+    // Where the note cell is painted (a header row keeps no rectangles of its own).
+    m_notesEditor->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
     m_notesEditor->startEdit(r->note());
 }
 

@@ -95,7 +95,7 @@ void programTableView::getMonitorList(QList<VARIABLE> &list) const
         if (row->kind() == ladderRow::Header)
             continue;
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            const instructionBaseClass *e = row->cellAt(c)->element();
+            const instructionBaseClass *e = row->cell(c)->element();
             if (e && e->typeCode() != 0)
                 e->getMonitorList(list);
         }
@@ -110,7 +110,7 @@ void programTableView::onTimtOut()
         if (row->kind() == ladderRow::Header)
             continue;
         for (int j = 1; j < ladderRow::kColumns; ++j) {
-            instructionBaseClass *e = row->cellAt(j)->element();
+            instructionBaseClass *e = row->cell(j)->element();
             if (!e || e->typeCode() == 0)
                 continue;
             anyElement = true;

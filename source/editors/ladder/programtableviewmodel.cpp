@@ -36,7 +36,7 @@ QVariant ProgramTableViewModel::data(const QModelIndex &index, int role) const
         return row->kind() == ladderRow::Header ? QColor(220, 230, 230) : QColor(255, 255, 255);
     }
     if (role == Qt::ToolTipRole) {
-        const ladderCell *cell = row->cellAt(index.column());
+        const ladderCell *cell = row->cell(index.column());
         if (!cell || !cell->element())
             return QVariant();
         // Calls show the name they call at once; nothing travels in the return value.
@@ -67,6 +67,12 @@ ladderCell *ProgramTableViewModel::cellAt(int row, int column) const
 {
     const ladderRow *r = rowAt(row);
     return r ? r->cellAt(column) : nullptr;
+}
+
+const ladderCell *ProgramTableViewModel::cell(int row, int column) const
+{
+    const ladderRow *r = rowAt(row);
+    return r ? r->cell(column) : nullptr;
 }
 
 ladderRow *ProgramTableViewModel::rowAt(int row) const

@@ -24,6 +24,8 @@ public:
     // Repaints one cell; a view row of -1 (not shown) does nothing.
     void updateCell(int row, int column);
     ladderCell *cellAt(int row, int column) const;
+    // The cell to read: a shared row stays shared.
+    const ladderCell *cell(int row, int column) const;
     ladderRow *rowAt(int row) const;
 
 private:

@@ -53,10 +53,10 @@ void TableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int row = index.row();
     const int column = index.column();
     ladderRow *r = model->rowAt(row);
-    ladderCell *cell = model->cellAt(row, column);
+    const ladderCell *cell = model->cell(row, column);
     if (!r || !cell)
         return;
-    cell->setRect(option.rect);
+    r->setCellRect(column, option.rect);
     const int edges = selectionEdges(row, column, model);
     if (column != 0) {
         drawBackground(painter, option, index);
@@ -147,7 +147,7 @@ TableItemDelegate::selectionBounds(const ProgramTableViewModel *model) const
     for (const QModelIndex &i : m_selection->selectedIndexes()) {
         if (i.column() == 0)
             continue;
-        const ladderCell *cell = model->cellAt(i.row(), i.column());
+        const ladderCell *cell = model->cell(i.row(), i.column());
         if (!cell || cell->isCovered())
             continue;
         if (first) {
@@ -165,7 +165,7 @@ TableItemDelegate::selectionBounds(const ProgramTableViewModel *model) const
 
 int TableItemDelegate::selectionEdges(int row, int column, const ProgramTableViewModel *model) const
 {
-    const ladderCell *cell = model->cellAt(row, column);
+    const ladderCell *cell = model->cell(row, column);
     const int w = cell ? cell->width() : 1;
     const Bounds &b = selectionBounds(model);
     if (b.empty || row < b.firstRow || column < b.firstColumn || column > b.lastColumn ||

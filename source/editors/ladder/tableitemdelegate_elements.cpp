@@ -71,7 +71,7 @@ void TableItemDelegate::paintSingleCellElement(QPainter *painter, QStyleOptionVi
                                                int row, int column,
                                                const ProgramTableViewModel *model) const
 {
-    const ladderCell *cell = model->cellAt(row, column);
+    const ladderCell *cell = model->cell(row, column);
     if (!cell || !cell->element())
         return;
     const instructionBaseClass *e = cell->element();
@@ -154,7 +154,7 @@ void TableItemDelegate::paintSingleCellElement(QPainter *painter, QStyleOptionVi
 void TableItemDelegate::paintWideElement(QPainter *painter, QStyleOptionViewItem option, int row,
                                          int column, const ProgramTableViewModel *model) const
 {
-    const ladderCell *cell = model->cellAt(row, column);
+    const ladderCell *cell = model->cell(row, column);
     if (!cell || !cell->element())
         return;
     const instructionBaseClass *el = cell->element();

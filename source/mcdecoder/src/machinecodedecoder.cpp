@@ -133,8 +133,12 @@ QString decodeConstantOperand(const instructionDefinition *definition, int opera
     return QLatin1Char('K') + QString::number(qint32(v));
 }
 
-void decodeMachineCode(const QStringList &words, QStringList &lines, const QString &pool,
-                       QString &notes)
+namespace {
+
+// The decoding; noteAt is where the next unused note starts (the notes are taken off
+// the front once, at the end, so that many notes cost no more than one pass).
+void decodeWords(const QStringList &words, QStringList &lines, const QString &pool,
+                 const QString &notes, int &noteAt)
 {
     insModule *ins = insModule::instance();
     const QString missing = QStringLiteral("Machine code missing");
@@ -242,16 +246,25 @@ void decodeMachineCode(const QStringList &words, QStringList &lines, const QStri
             }
         }
         if (hasNote) {
-            const int nul = notes.indexOf(QChar(0));
-            QString note;
-            if (nul >= 0) {
-                note = notes.left(nul);
-                notes = notes.mid(nul + 1);
-            } else {
-                note = notes;
-            }
-            line += QStringLiteral(" //") + note;
+            const int nul = notes.indexOf(QChar(0), noteAt);
+            const int end = nul >= 0 ? nul : notes.size();
+            line += QLatin1String(" //");
+            line.append(notes.midRef(noteAt, end - noteAt));
+            // A note without its NUL is the rest of the notes, and is not used up.
+            if (nul >= 0)
+                noteAt = nul + 1;
         }
         lines << line;
     }
+}
+
+} // namespace
+
+void decodeMachineCode(const QStringList &words, QStringList &lines, const QString &pool,
+                       QString &notes)
+{
+    int noteAt = 0;
+    decodeWords(words, lines, pool, notes, noteAt);
+    if (noteAt > 0)
+        notes = notes.mid(noteAt);
 }

@@ -106,7 +106,7 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
             block << rows.at(i + 1);
         bool linked = false;
         for (int c = 1; c < ladderRow::kColumns;) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             if (cell->links() & 2) {
                 linked = true;
                 break;
@@ -144,7 +144,7 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
         }
         QList<cellEntry *> entries;
         for (int c = 1; c < ladderRow::kColumns;) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             cellEntry *e = entryFor(cell);
             entries << e;
             c += qMax(1, cell->width());
@@ -240,7 +240,7 @@ void ladderNetwork::collectCells(const QList<ladderRow *> &rows)
         if (row->kind() != ladderRow::Grid)
             continue;
         for (int c = 0; c < ladderRow::kColumns; ++c)
-            if (const ladderCell *cell = row->cellAt(c))
+            if (const ladderCell *cell = row->cell(c))
                 addElementUses(r, c, cell->element());
     }
 }

@@ -5,8 +5,11 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 
+#include <QMutex>
+
 #include <algorithm>
-#include <new>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,10 +45,18 @@ void releaseCellElement(instructionBaseClass *&element)
 
 // ---- ladderCell ----
 
+namespace {
+
+qint16 to16(int v)
+{
+    return qint16(std::clamp(v, -32768, 32767));
+}
+
+} // namespace
+
 ladderCell::ladderCell(int height, int width)
-    : m_rect(0, 0, -1, -1)
-    , m_width(width)
-    , m_height(height)
+    : m_width(to16(width))
+    , m_height(to16(height))
 {}
 
 ladderCell::~ladderCell()
@@ -56,11 +67,44 @@ ladderCell::~ladderCell()
 void ladderCell::reset(int height, int width)
 {
     releaseCellElement(m_element);
-    m_rect = QRect(0, 0, -1, -1);
-    m_width = width;
-    m_height = height;
+    setRect(QRect(0, 0, -1, -1));
+    m_width = to16(width);
+    m_height = to16(height);
     m_links = 0;
     m_covered = false;
+}
+
+void ladderCell::takeFrom(ladderCell &other)
+{
+    releaseCellElement(m_element);
+    m_element = other.m_element;
+    other.m_element = nullptr;
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_right = other.m_right;
+    m_bottom = other.m_bottom;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_links = other.m_links;
+    m_covered = other.m_covered;
+}
+
+void ladderCell::setRect(const QRect &rect)
+{
+    m_left = to16(rect.left());
+    m_top = to16(rect.top());
+    m_right = to16(rect.right());
+    m_bottom = to16(rect.bottom());
+}
+
+void ladderCell::setHeight(int h)
+{
+    m_height = to16(h);
+}
+
+void ladderCell::setWidth(int w)
+{
+    m_width = to16(w);
 }
 
 void ladderCell::setCovered(bool covered)
@@ -83,13 +127,13 @@ void ladderCell::setElement(instructionBaseClass *element)
     if (element != m_element)
         releaseCellElement(m_element);
     m_element = element;
-    m_width = catalogueWidth(element);
+    m_width = to16(catalogueWidth(element));
 }
 
 void ladderCell::adoptElement(instructionBaseClass *element)
 {
     m_element = element;
-    m_width = catalogueWidth(element);
+    m_width = to16(catalogueWidth(element));
 }
 
 void ladderCell::elementOperands(QStringList &out) const
@@ -117,37 +161,193 @@ void ladderCell::removeLink(int which)
         m_links &= LinkUp;
 }
 
+void ladderCell::copyLayout(const ladderCell &other)
+{
+    m_left = other.m_left;
+    m_top = other.m_top;
+    m_right = other.m_right;
+    m_bottom = other.m_bottom;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_links = other.m_links;
+    m_covered = other.m_covered;
+}
+
+bool ladderCell::sameLayout(const ladderCell &other) const
+{
+    return m_left == other.m_left && m_top == other.m_top && m_right == other.m_right &&
+           m_bottom == other.m_bottom && m_width == other.m_width && m_height == other.m_height &&
+           m_links == other.m_links && m_covered == other.m_covered;
+}
+
 // ---- ladderRow ----
+
+namespace {
+
+// The read-only cells that shared rows read: one set per layout, kept to the end of the
+// process. Programs use a handful of layouts; past the limit rows keep their own cells.
+class sharedLayouts
+{
+public:
+    static sharedLayouts &instance()
+    {
+        static auto *const layouts = new sharedLayouts;
+        return *layouts;
+    }
+
+    // The shared set laid out as cells (elements aside), or null when the table is full.
+    const ladderCell *find(const ladderCell *cells)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto &set : m_sets) {
+            bool same = true;
+            for (int c = 0; c < ladderRow::kColumns && same; ++c)
+                same = set[c].sameLayout(cells[c]);
+            if (same)
+                return set.get();
+        }
+        if (m_sets.size() >= kMaxSets)
+            return nullptr;
+        std::unique_ptr<ladderCell[]> set(new ladderCell[ladderRow::kColumns]);
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            set[c].copyLayout(cells[c]);
+        m_sets.push_back(std::move(set));
+        return m_sets.back().get();
+    }
+
+private:
+    static const size_t kMaxSets = 64;
+    QMutex m_mutex;
+    std::vector<std::unique_ptr<ladderCell[]>> m_sets;
+};
+
+bool hasOwnContent(const ladderCell &cell)
+{
+    static const QRect unpainted(0, 0, -1, -1);
+    return cell.element() || cell.links() != 0 || cell.rect() != unpainted;
+}
+
+} // namespace
 
 ladderRow::ladderRow(int kind)
     : m_kind(kind)
 {
-    m_cells.reserve(kColumns + 1);
-    for (int i = 0; i < kColumns; ++i)
-        m_cells << new (slot(i)) ladderCell(kind, (kind == Header && i == 2) ? 10 : 1);
-    m_spare = new (slot(kColumns)) ladderCell(kind, 1);
+    // The new row's layout: cells as tall as the kind, a header's note over ten columns.
+    static const ladderCell *const header = freshLayout(Header);
+    static const ladderCell *const grid = freshLayout(Grid);
+    m_shared = kind == Header ? header : kind == Grid ? grid : freshLayout(kind);
+    if (!m_shared) {
+        m_cells = new ladderCell[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            m_cells[c].m_height = to16(kind);
+        if (kind == Header)
+            m_cells[2].m_width = 10;
+    }
+}
+
+const ladderCell *ladderRow::freshLayout(int kind)
+{
+    ladderCell cells[kColumns];
+    for (ladderCell &cell : cells)
+        cell.m_height = to16(kind);
+    if (kind == Header)
+        cells[2].m_width = 10;
+    return sharedLayouts::instance().find(cells);
 }
 
 ladderRow::~ladderRow()
 {
-    // Every slot holds one cell: the row's in some order, and the spare.
-    for (ladderCell *cell : qAsConst(m_cells))
-        cell->~ladderCell();
-    m_spare->~ladderCell();
+    delete[] m_cells;
 }
 
 ladderCell *ladderRow::cellAt(int column) const
 {
-    return column >= 0 && column < m_cells.size() ? m_cells.at(column) : nullptr;
+    if (column < 0 || column >= kColumns)
+        return nullptr;
+    if (!m_cells) {
+        m_cells = new ladderCell[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            m_cells[c].copyLayout(m_shared[c]);
+    }
+    return &m_cells[column];
+}
+
+const ladderCell *ladderRow::cell(int column) const
+{
+    if (column < 0 || column >= kColumns)
+        return nullptr;
+    return m_cells ? &m_cells[column] : &m_shared[column];
+}
+
+template <typename Change>
+void ladderRow::changeLayout(Change change)
+{
+    if (m_cells) {
+        change(m_cells);
+        return;
+    }
+    ladderCell cells[kColumns];
+    for (int c = 0; c < kColumns; ++c)
+        cells[c].copyLayout(m_shared[c]);
+    change(cells);
+    if (const ladderCell *shared = sharedLayouts::instance().find(cells)) {
+        m_shared = shared;
+        return;
+    }
+    cellAt(0);
+    for (int c = 0; c < kColumns; ++c)
+        m_cells[c].copyLayout(cells[c]);
+}
+
+void ladderRow::setAllCovered(bool covered)
+{
+    setCoveredRange(0, kColumns - 1, covered);
+}
+
+void ladderRow::setCoveredRange(int first, int last, bool covered)
+{
+    first = std::max(0, first);
+    last = std::min(kColumns - 1, last);
+    if (first > last)
+        return;
+    changeLayout([first, last, covered](ladderCell *cells) {
+        for (int c = first; c <= last; ++c)
+            cells[c].setCovered(covered);
+    });
+}
+
+void ladderRow::setCellRect(int column, const QRect &rect)
+{
+    if (m_cells && column >= 0 && column < kColumns)
+        m_cells[column].setRect(rect);
+}
+
+void ladderRow::share()
+{
+    if (!m_cells)
+        return;
+    for (int c = 0; c < kColumns; ++c) {
+        if (hasOwnContent(m_cells[c]))
+            return;
+    }
+    const ladderCell *shared = sharedLayouts::instance().find(m_cells);
+    if (!shared)
+        return;
+    delete[] m_cells;
+    m_cells = nullptr;
+    m_shared = shared;
 }
 
 void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
-    ladderCell *cell = m_spare;
+    cellAt(0);
+    // The last cell falls off the row; the ones from c move one to the right.
+    for (int k = kColumns - 1; k > c; --k)
+        m_cells[k].takeFrom(m_cells[k - 1]);
+    ladderCell *cell = &m_cells[c];
     cell->reset(m_kind, 1);
-    m_cells.insert(c, cell);
     ladderCell *right = cellAt(c + 1);
     if (c == 0) {
         if (right && right->element())
@@ -156,10 +356,10 @@ void ladderRow::insertCell(int c)
         // Inserted inside a wide element: follow its covered run.
         cell->setCovered(true);
         int k = c + 1;
-        while (k < m_cells.size() && m_cells.at(k)->isCovered())
+        while (k < kColumns && m_cells[k].isCovered())
             ++k;
-        if (k < m_cells.size() && hasElementOrLinks(m_cells.at(k))) {
-            ladderCell *before = m_cells.at(k - 1);
+        if (k < kColumns && hasElementOrLinks(&m_cells[k])) {
+            ladderCell *before = &m_cells[k - 1];
             before->setCovered(false);
             before->setElement(horizontalLine());
         }
@@ -168,18 +368,16 @@ void ladderRow::insertCell(int c)
         if (left && (left->element() || left->isCovered()) && hasElementOrLinks(right))
             cell->setElement(horizontalLine());
     }
-    m_spare = m_cells.takeLast();
-    m_spare->reset(m_kind, 1);
 }
 
 void ladderRow::removeCell(int c)
 {
-    if (c < 0 || c >= m_cells.size())
+    if (c < 0 || c >= kColumns)
         return;
-    m_spare->reset(m_kind, 1);
-    m_cells.append(m_spare);
-    m_spare = m_cells.takeAt(c);
-    m_spare->reset(m_kind, 1);
+    cellAt(0);
+    for (int k = c; k + 1 < kColumns; ++k)
+        m_cells[k].takeFrom(m_cells[k + 1]);
+    m_cells[kColumns - 1].reset(m_kind, 1);
 }
 
 // ---- ladderData ----
@@ -195,8 +393,54 @@ ladderData::~ladderData()
 
 void ladderData::clearRows()
 {
+    rowsChanged(0);
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_headerRows = 0;
+    m_hiddenGridRows = 0;
+}
+
+void ladderData::rowsChanged(int from)
+{
+    ++m_rowsVersion;
+    m_rowChanges.append(qMakePair(m_rowsVersion, std::max(0, from)));
+    if (m_rowChanges.size() > 32)
+        m_rowChanges.removeFirst();
+}
+
+int ladderData::rowsUnchangedBefore(quint64 since) const
+{
+    if (since == m_rowsVersion)
+        return m_rows.size();
+    // Changes older than the ones kept are not known: nothing is known to be unchanged.
+    if (since > m_rowsVersion || m_rowChanges.isEmpty() || m_rowChanges.first().first > since + 1)
+        return 0;
+    int from = m_rows.size();
+    for (const QPair<quint64, int> &change : m_rowChanges) {
+        if (change.first > since)
+            from = std::min(from, change.second);
+    }
+    return from;
+}
+
+void ladderData::recountRows()
+{
+    m_headerRows = 0;
+    m_hiddenGridRows = 0;
+    for (const ladderRow *row : qAsConst(m_rows)) {
+        if (row->kind() == ladderRow::Header)
+            ++m_headerRows;
+        else if (!row->isVisible())
+            ++m_hiddenGridRows;
+    }
+}
+
+void ladderData::uncountRow(const ladderRow *row)
+{
+    if (row->kind() == ladderRow::Header)
+        --m_headerRows;
+    else if (!row->isVisible())
+        --m_hiddenGridRows;
 }
 
 ladderRow *ladderData::rowAt(int i) const
@@ -276,6 +520,16 @@ QList<int> ladderData::lineTopRowsOfNetwork(int row) const
     return tops;
 }
 
+// A line's top row: a grid row at even distance below its header (rows above the first
+// header count from the start).
+bool ladderData::isLineTop(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row)->kind() == ladderRow::Header)
+        return false;
+    const int header = nearestHeaderAtOrAbove(row);
+    return (row - header - 1) % 2 == 0;
+}
+
 int ladderData::nearestHeaderAtOrAbove(int row) const
 {
     for (int i = std::min(row, m_rows.size() - 1); i >= 0; --i) {
@@ -287,10 +541,13 @@ int ladderData::nearestHeaderAtOrAbove(int row) const
 
 void ladderData::insertNetworkRows(int at, int number, int rowCount)
 {
+    rowsChanged(at);
     for (int k = 0; k < rowCount; ++k) {
         auto *row = new ladderRow(k == 0 ? ladderRow::Header : ladderRow::Grid);
         row->setNetworkNumber(number);
         m_rows.insert(at + k, row);
+        if (k == 0)
+            ++m_headerRows;
     }
 }
 
@@ -313,15 +570,15 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
     while (r < m_rows.size()) {
         ladderRow *row = m_rows.at(r);
         row->setContinuation(false);
+        row->setAllCovered(false);
         int h = 1;
         int c = 0;
         while (c < ladderRow::kColumns) {
-            ladderCell *cell = row->cellAt(c);
-            cell->setCovered(false);
+            const ladderCell *cell = row->cell(c);
             h = std::max(h, cell->height());
             const int w = cell->width();
-            for (int k = 1; k < w && c + k < ladderRow::kColumns; ++k)
-                row->cellAt(c + k)->setCovered(true);
+            if (w > 1)
+                row->setCoveredRange(c + 1, c + w - 1, true);
             c += std::max(1, w);
         }
         for (int k = 1; k < h; ++k) {
@@ -331,12 +588,15 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
                 m_rows.append(extra);
             }
             ladderRow *under = m_rows.at(r + k);
-            for (int col = 0; col < ladderRow::kColumns; ++col)
-                under->cellAt(col)->setCovered(true);
+            under->setAllCovered(true);
             under->setContinuation(true);
         }
         r += h;
     }
+    for (ladderRow *row : qAsConst(m_rows))
+        row->share();
+    rowsChanged(0);
+    recountRows();
 }
 
 void ladderData::copyFrom(const ladderData &other)
@@ -360,7 +620,7 @@ void ladderData::copyFrom(const ladderData &other)
         dst->setCollapsed(src->isCollapsed());
         dst->setVisible(src->isVisible());
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            const ladderCell *s = src->cellAt(c);
+            const ladderCell *s = src->cell(c);
             ladderCell *d = dst->cellAt(c);
             d->setCovered(s->isCovered());
             d->setRect(s->rect());
@@ -377,7 +637,10 @@ void ladderData::copyFrom(const ladderData &other)
             d->setHeight(s->height());
             d->setWidth(s->width());
         }
+        dst->share();
     }
+    rowsChanged(0);
+    recountRows();
 }
 
 // ---- lines and networks ----
@@ -387,6 +650,7 @@ void ladderData::insertLineAt(int r)
     const int header = nearestHeaderAtOrAbove(r - 1);
     const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
     r = qBound(0, r, m_rows.size());
+    rowsChanged(r);
     for (int k = 0; k < 2; ++k) {
         auto *row = new ladderRow(ladderRow::Grid);
         row->setNetworkNumber(number);
@@ -399,6 +663,7 @@ void ladderData::insertLineAfter(int r)
     const int header = nearestHeaderAtOrAbove(r);
     const int number = header >= 0 ? m_rows.at(header)->networkNumber() : 0;
     const int at = qBound(0, r + 1, m_rows.size());
+    rowsChanged(at);
     for (int k = 0; k < 2; ++k) {
         auto *row = new ladderRow(ladderRow::Grid);
         row->setNetworkNumber(number);
@@ -408,8 +673,12 @@ void ladderData::insertLineAfter(int r)
 
 void ladderData::deleteLineAt(int r)
 {
-    for (int k = 0; k < 2 && r >= 0 && r < m_rows.size(); ++k)
-        delete m_rows.takeAt(r);
+    rowsChanged(r);
+    for (int k = 0; k < 2 && r >= 0 && r < m_rows.size(); ++k) {
+        ladderRow *row = m_rows.takeAt(r);
+        uncountRow(row);
+        delete row;
+    }
 }
 
 int ladderData::insertNetwork(int number)
@@ -453,6 +722,7 @@ int ladderData::deleteNetworks(int first, int last)
     }
     if (firstHeader < 0)
         return -1;
+    rowsChanged(firstHeader);
     const int removed = last - first + 1;
     QList<ladderRow *> kept;
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -460,6 +730,7 @@ int ladderData::deleteNetworks(int first, int last)
         if (gone.at(i)) {
             if (row->kind() != ladderRow::Header && !row->isVisible())
                 --m_hiddenRowCount;
+            uncountRow(row);
             delete row;
         } else {
             if (row->networkNumber() > last)
@@ -514,7 +785,7 @@ void ladderData::snapshotNetworks(int first, int last, QList<ladderNetworkSnapsh
         if (offset++ % 2 != 0)
             continue;
         for (int c = 1; c < ladderRow::kColumns; ++c) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             if (!cell->element() && cell->links() == 0)
                 continue;
             ladderCellSnapshot s;
@@ -535,7 +806,7 @@ void ladderData::blockRowRange(int r, int c, int &top, int &bottom) const
 {
     const auto hasLink = [this, c](int i, int bit) {
         for (int col = std::max(0, c); col < ladderRow::kColumns; ++col) {
-            if (m_rows.at(i)->cellAt(col)->links() & bit)
+            if (m_rows.at(i)->cell(col)->links() & bit)
                 return true;
         }
         return false;
@@ -590,7 +861,7 @@ void ladderData::removeColumn(int row, int column)
 bool ladderData::canInsertColumn(int row) const
 {
     for (int top : lineTopRowsOfNetwork(row)) {
-        const ladderCell *last = m_rows.at(top)->cellAt(ladderRow::kColumns - 1);
+        const ladderCell *last = m_rows.at(top)->cell(ladderRow::kColumns - 1);
         if (last->element() || last->isCovered())
             return false;
     }
@@ -604,12 +875,19 @@ void ladderData::setNetworkVisible(int number, bool visible)
     const int header = headerRowOf(number);
     if (header < 0)
         return;
+    bool changed = false;
     for (int i = header + 1; i < m_rows.size(); ++i) {
         ladderRow *row = m_rows.at(i);
         if (row->kind() == ladderRow::Header && row->networkNumber() > number)
             break;
         if (row->kind() == ladderRow::Header)
             continue;
+        if (row->isVisible() != visible) {
+            if (!changed)
+                rowsChanged(header);
+            changed = true;
+            m_hiddenGridRows += visible ? -1 : 1;
+        }
         row->setVisible(visible);
         m_hiddenRowCount += visible ? -1 : 1;
     }
@@ -617,10 +895,15 @@ void ladderData::setNetworkVisible(int number, bool visible)
 
 void ladderData::showNetworkOf(int r)
 {
-    const auto show = [this](ladderRow *row) {
+    bool changed = false;
+    const auto show = [this, &changed](ladderRow *row) {
         if (!row->isVisible()) {
+            if (!changed)
+                rowsChanged(0);
+            changed = true;
             row->setVisible(true);
             --m_hiddenRowCount;
+            --m_hiddenGridRows;
         }
     };
     for (int i = std::min(r - 1, m_rows.size() - 1); i >= 0; --i) {
@@ -652,7 +935,7 @@ int ladderData::stepsBefore(int r, int c) const
             break;
         const int end = top == r ? c : ladderRow::kColumns;
         for (int col = 1; col < end; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = e->stepCount();
@@ -683,7 +966,7 @@ void ladderData::positionOfStep(int s, int &row, int &column) const
     int lastColumn = 0;
     for (int top : lineTopRows()) {
         for (int col = 1; col < ladderRow::kColumns; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || e->typeCode() <= 0)
                 continue;
             const int steps = e->stepCount();
@@ -710,7 +993,7 @@ void ladderData::findCall(const QString &name, int &row, int &column) const
 {
     for (int top : lineTopRows()) {
         for (int col = 1; col < ladderRow::kColumns; ++col) {
-            const instructionBaseClass *e = m_rows.at(top)->cellAt(col)->element();
+            const instructionBaseClass *e = m_rows.at(top)->cell(col)->element();
             if (!e || (e->typeCode() != 100 && e->typeCode() != 101))
                 continue;
             const QStringList ops = e->operands();
@@ -778,7 +1061,6 @@ void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
         setScrollBarMaximum(0);
         return;
     }
-    const QList<int> tops = lineTopRows();
     int limit = m_pageRows;
     int passed = 0;
     int gridRows = 0;
@@ -796,7 +1078,7 @@ void ladderData::updateRowOffsets(QList<ladderRow *> &viewRows)
             ++limit;
         }
     }
-    if (lastShown >= 0 && tops.contains(lastShown) && lastShown + 1 < m_rows.size()) {
+    if (lastShown >= 0 && isLineTop(lastShown) && lastShown + 1 < m_rows.size()) {
         m_viewRowMap.insert(viewRows.size(), lastShown + 1);
         viewRows << m_rows.at(lastShown + 1);
         ++gridRows;
@@ -857,7 +1139,7 @@ void ladderData::resetMonitorValues()
         if (row->kind() == ladderRow::Header)
             continue;
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            instructionBaseClass *e = row->cellAt(c)->element();
+            instructionBaseClass *e = row->cell(c)->element();
             if (e && e->typeCode() != 0)
                 e->resetMonitor();
         }

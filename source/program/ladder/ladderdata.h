@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -11,13 +12,15 @@ class QDataStream;
 class instructionBaseClass;
 
 // One cell of a ladder row. It owns its element and gives it back to the element
-// factory whenever the element is replaced, cleared or covered.
+// factory whenever the element is replaced, cleared or covered. A program holds 64 of
+// them per line, so a cell is kept to 24 bytes: the painted rectangle in 16-bit view
+// coordinates, sizes in 16 bits, links and cover in a byte each.
 class ladderCell
 {
 public:
     enum LinkBits { LinkUp = 1, LinkDown = 2 };
 
-    ladderCell(int height, int width);
+    explicit ladderCell(int height = 1, int width = 1);
     ~ladderCell();
     ladderCell(const ladderCell &) = delete;
     ladderCell &operator=(const ladderCell &) = delete;
@@ -26,8 +29,8 @@ public:
     void reset(int height, int width);
     void setCovered(bool covered);
     bool isCovered() const { return m_covered; }
-    void setRect(const QRect &rect) { m_rect = rect; }
-    QRect rect() const { return m_rect; }
+    void setRect(const QRect &rect);
+    QRect rect() const { return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)); }
     void clearElement();
     void setElement(instructionBaseClass *element);
     // Takes the element without destroying the one held before.
@@ -37,24 +40,37 @@ public:
     void elementMonitorTexts(QStringList &out) const;
     QString symbolText() const;
     int height() const { return m_height; }
-    void setHeight(int h) { m_height = h; }
+    void setHeight(int h);
     int width() const { return m_width; }
-    void setWidth(int w) { m_width = w; }
-    void setLinks(int bits) { m_links = bits; }
-    void addLinks(int bits) { m_links |= bits; }
+    void setWidth(int w);
+    void setLinks(int bits) { m_links = quint8(bits); }
+    void addLinks(int bits) { m_links = quint8(m_links | bits); }
     void removeLink(int which);
     int links() const { return m_links; }
+    // Takes other's layout (sizes, links, cover, rectangle); the element stays.
+    void copyLayout(const ladderCell &other);
+    bool sameLayout(const ladderCell &other) const;
 
 private:
-    QRect m_rect;
-    int m_width;
-    int m_height;
+    friend class ladderRow;
+    // Moves other's state and element here; other is left without an element.
+    void takeFrom(ladderCell &other);
+
     instructionBaseClass *m_element = nullptr;
-    int m_links = 0;
+    qint16 m_left = 0;
+    qint16 m_top = 0;
+    qint16 m_right = -2;
+    qint16 m_bottom = -2;
+    qint16 m_width;
+    qint16 m_height;
+    quint8 m_links = 0;
     bool m_covered = false;
 };
 
 // One row: a network header (kind 1) or a grid row (kind 2) of exactly 32 cells.
+// Most rows of a program hold no element and no link (headers, the lower rows of the
+// lines): such a row shares one read-only set of cells with every row laid out alike,
+// and gets cells of its own only when one is asked for to be changed (cellAt).
 class ladderRow
 {
 public:
@@ -78,12 +94,27 @@ public:
     void setCollapsed(bool c) { m_collapsed = c; }
     bool isContinuation() const { return m_continuation; }
     void setContinuation(bool c) { m_continuation = c; }
+    // The cell to change (or read); the row takes cells of its own first.
     ladderCell *cellAt(int column) const;
+    // The cell to read only: a shared row stays shared.
+    const ladderCell *cell(int column) const;
     void insertCell(int column);
     void removeCell(int column);
 
+    // Cover marks of the layout, kept shared where the row is.
+    void setAllCovered(bool covered);
+    void setCoveredRange(int first, int last, bool covered);
+    // The painted rectangle; a shared row keeps none (its cells read the default).
+    void setCellRect(int column, const QRect &rect);
+    // Gives up the row's own cells when none holds an element, a link or a painted
+    // rectangle.
+    void share();
+    bool isShared() const { return !m_cells; }
+
 private:
-    ladderCell *slot(int i) { return reinterpret_cast<ladderCell *>(m_storage) + i; }
+    static const ladderCell *freshLayout(int kind);
+    template <typename Change>
+    void changeLayout(Change change);
 
     // What the scans over all rows read (kind, network, visibility) shares the row's
     // first cache line.
@@ -92,13 +123,10 @@ private:
     bool m_visible = true;
     bool m_collapsed = false;
     bool m_continuation = false;
-    QList<ladderCell *> m_cells;
     QString m_note;
-    // The row's cells and one spare live in one block with the row (inserting and
-    // removing a cell only moves pointers), so that a program of many thousand rows is
-    // built and freed without a heap allocation per cell.
-    ladderCell *m_spare = nullptr;
-    alignas(ladderCell) unsigned char m_storage[(kColumns + 1) * sizeof(ladderCell)];
+    // The row's own cells, or null while it reads the shared ones.
+    mutable ladderCell *m_cells = nullptr;
+    const ladderCell *m_shared = nullptr;
 };
 
 // Records of networks kept to rebuild them (undo of deletion, network copy).
@@ -142,6 +170,13 @@ public:
     int headerRowOf(int number) const;
     int networkRowCount(int number) const;
     int hiddenRowCount() const { return m_hiddenRowCount; }
+    // Changes whenever rows come, go, change kind or are shown or hidden: what a view
+    // derives from the list of rows holds while it stays the same.
+    quint64 rowsVersion() const { return m_rowsVersion; }
+    // The rows before this index are as they were at that version (0 when unknown).
+    int rowsUnchangedBefore(quint64 since) const;
+    int headerRowCount() const { return m_headerRows; }
+    int hiddenGridRowCount() const { return m_hiddenGridRows; }
     int networkCounter() const { return m_networkCounter; }
 
     void reset();
@@ -216,9 +251,13 @@ public:
 
 private:
     void clearRows();
+    void rowsChanged(int from);
+    void recountRows();
+    void uncountRow(const ladderRow *row);
     QList<int> lineTopRows() const;
     QList<int> lineTopRowsOfNetwork(int row) const;
     int nearestHeaderAtOrAbove(int row) const;
+    bool isLineTop(int row) const;
     int stepsBefore(int row, int column) const;
     void insertNetworkRows(int at, int number, int rowCount);
     int firstWindowRow() const;
@@ -232,6 +271,11 @@ private:
     QList<ladderRow *> m_rows;
     int m_networkCounter = 0;
     int m_hiddenRowCount = 0;
+    quint64 m_rowsVersion = 0;
+    // The latest changes: the version they made and the first row they touched.
+    QList<QPair<quint64, int>> m_rowChanges;
+    int m_headerRows = 0;
+    int m_hiddenGridRows = 0;
     int m_pageRows = 0;
     QHash<int, int> m_viewRowMap;
     QString m_lastError;

@@ -57,7 +57,7 @@ void ladderData::writeRows(QDataStream &out) const
             continue;
         }
         for (int c = 0; c < ladderRow::kColumns; ++c) {
-            const ladderCell *cell = row->cellAt(c);
+            const ladderCell *cell = row->cell(c);
             const instructionBaseClass *e = cell->element();
             const bool linkUp = cell->links() & ladderCell::LinkUp;
             if (!e && !linkUp) {
@@ -124,11 +124,11 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList
         ladderRow *above = rows.size() >= 2 ? rows.at(rows.size() - 2) : nullptr;
         rows << row;
         for (qint32 c = 0; c < columnCount && in.status() == QDataStream::Ok; ++c) {
-            ladderCell *cell = row->cellAt(c); // null beyond column 31: read and dropped
             qint32 used = 0;
             in >> used;
             if (used == 0)
                 continue;
+            ladderCell *cell = row->cellAt(c); // null beyond column 31: read and dropped
             qint32 linkUp = 0, hasElement = 0;
             in >> linkUp >> hasElement;
             if (linkUp == 1 && cell) {
