@@ -10,6 +10,20 @@ if(TV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_tv_launcher})
 endif()
 
+# The default BFD linker takes four times as long as lld (twice gold) on the debug test
+# programs, and links are a good part of a clean build on two cores.
+option(TOLVEX_FAST_LINKER "Link with lld or gold when the compiler can use them" ON)
+if(TOLVEX_FAST_LINKER)
+  include(CheckLinkerFlag)
+  foreach(_tv_ld lld gold)
+    check_linker_flag(CXX "-fuse-ld=${_tv_ld}" TV_HAS_LINKER_${_tv_ld})
+    if(TV_HAS_LINKER_${_tv_ld})
+      add_link_options(-fuse-ld=${_tv_ld})
+      break()
+    endif()
+  endforeach()
+endif()
+
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)

@@ -9,7 +9,7 @@ PACKAGES=(
   libantlr4-runtime-dev antlr4 libboost-dev
   p7zip-full libfreexl-dev python3 python3-xlwt socat libbenchmark-dev xvfb xauth
   fonts-wqy-microhei
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
 )
 
 missing=()
