@@ -35,6 +35,8 @@
 #include "commconfigdlg.h"
 #include "connectfaildlg.h"
 #include "ethernetconfigdlg.h"
+#include "plccommprotocolconfigdlg.h"
+#include "systemparameterdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
 #include "ethercatpdolist.h"
@@ -310,6 +312,8 @@ void MainWindow::retranslateAll()
         dlg->retranslateUi();
     if (m_simulatorPanel)
         m_simulatorPanel->retranslateUi();
+    if (m_systemParameterDlg)
+        m_systemParameterDlg->retranslateUi();
     m_outputDock->retranslate();
     retranslateStatusBar();
 }
@@ -370,7 +374,30 @@ void MainWindow::showCommunicateConfigDlgSlot(QString title)
         connect(&dlg, &EthernetConfigDlg::controllerIpRead, m_commConfigDlg,
                 &commConfigDlg::setIpRange);
         tv::ui::execDialog(&dlg);
+        return;
     }
+    static const QStringList serialPorts{QStringLiteral("COM0"), QStringLiteral("COM1"),
+                                         QStringLiteral("COM2")};
+    if (serialPorts.contains(title)) {
+        PLCCommProtocolConfigDlg dlg(title, this);
+        // The port's settings travel with the project: a confirmed change asks for a save.
+        if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
+            setProjectModified();
+    }
+}
+
+SystemParameterDlg *MainWindow::systemParameterDlg() const
+{
+    return m_systemParameterDlg.data();
+}
+
+void MainWindow::showSystemParameterSlot()
+{
+    if (!m_systemParameterDlg)
+        return;
+    m_systemParameterDlg->loadRecord();
+    tv::ui::execDialog(m_systemParameterDlg);
+    m_menuFile->setSaveEnabled(true);
 }
 
 void MainWindow::showConnectFailDialog(int errorCode)
@@ -468,6 +495,8 @@ void MainWindow::showProjectContent(const project &p)
         plc->setSystemParameter(plc->defaultSystemParameter());
     }
     m_commConfigDlg->updateBaudRates();
+    delete m_systemParameterDlg.data();
+    m_systemParameterDlg = new SystemParameterDlg(this);
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
@@ -575,6 +604,7 @@ void MainWindow::projectClose()
     m_menuFile->setSaveEnabled(false);
     closeProjectMenus();
     delete m_simulatorPanel.data();
+    delete m_systemParameterDlg.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
@@ -706,6 +736,8 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
     connect(view, &ProjectTreeView::showCommunicateConfigDlg, this,
             &MainWindow::showCommunicateConfigDlgSlot);
+    connect(view, &ProjectTreeView::showSystemParameterDlg, this,
+            &MainWindow::showSystemParameterSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
@@ -793,7 +825,11 @@ bool MainWindow::saveSectionFiles(const QString &folder)
         return true;
     const project *p = project::instance();
     QString error;
-    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error)) {
+    // The dialog's controls, cancelled edits included, are what the section file keeps.
+    const QStringList shown =
+        m_systemParameterDlg ? m_systemParameterDlg->sectionTexts() : QStringList();
+    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error,
+                                    m_systemParameterDlg ? &shown : nullptr)) {
         SPDLOG_ERROR("{}", error.toStdString());
         return false;
     }
