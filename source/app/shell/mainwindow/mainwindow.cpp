@@ -889,6 +889,21 @@ void MainWindow::connectPlcRequests()
     // connection goes to the new address.
     TransferSources sources;
     sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    // The project's module records, slot 1 first, each with the words in use.
+    sources.moduleRecords = [] {
+        QList<MenuPLCWriteImages::ModuleRecord> out;
+        const specificPLC *plc = specificPLC::instance();
+        if (!plc)
+            return out;
+        for (const paramsections::ModuleRecord &r : plc->moduleRecords()) {
+            MenuPLCWriteImages::ModuleRecord record;
+            record.first = r.type;
+            for (int i = 0; i < qBound(0, r.count, paramsections::kModuleWords); ++i)
+                record.values << r.words[size_t(i)];
+            out << record;
+        }
+        return out;
+    };
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);
