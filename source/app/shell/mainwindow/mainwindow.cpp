@@ -35,6 +35,7 @@
 #include "commconfigdlg.h"
 #include "connectfaildlg.h"
 #include "ethernetconfigdlg.h"
+#include "moduleconfigdlg.h"
 #include "plccommprotocolconfigdlg.h"
 #include "systemparameterdlg.h"
 #include "datacenterinterface.h"
@@ -314,6 +315,8 @@ void MainWindow::retranslateAll()
         m_simulatorPanel->retranslateUi();
     if (m_systemParameterDlg)
         m_systemParameterDlg->retranslateUi();
+    if (m_moduleConfigDlg)
+        m_moduleConfigDlg->retranslateUi();
     m_outputDock->retranslate();
     retranslateStatusBar();
 }
@@ -398,6 +401,15 @@ void MainWindow::showSystemParameterSlot()
     m_systemParameterDlg->loadRecord();
     tv::ui::execDialog(m_systemParameterDlg);
     m_menuFile->setSaveEnabled(true);
+}
+
+void MainWindow::showModuleConfigDlgSlot()
+{
+    if (!m_moduleConfigDlg || linkBusy())
+        return;
+    m_moduleConfigDlg->loadRecords();
+    if (tv::ui::execDialog(m_moduleConfigDlg) == QDialog::Accepted)
+        setProjectModified();
 }
 
 void MainWindow::showConnectFailDialog(int errorCode)
@@ -497,6 +509,8 @@ void MainWindow::showProjectContent(const project &p)
     m_commConfigDlg->updateBaudRates();
     delete m_systemParameterDlg.data();
     m_systemParameterDlg = new SystemParameterDlg(this);
+    delete m_moduleConfigDlg.data();
+    m_moduleConfigDlg = new moduleConfigDlg(this);
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
@@ -605,6 +619,7 @@ void MainWindow::projectClose()
     closeProjectMenus();
     delete m_simulatorPanel.data();
     delete m_systemParameterDlg.data();
+    delete m_moduleConfigDlg.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
@@ -738,6 +753,8 @@ void MainWindow::connectProjectTree()
             &MainWindow::showCommunicateConfigDlgSlot);
     connect(view, &ProjectTreeView::showSystemParameterDlg, this,
             &MainWindow::showSystemParameterSlot);
+    connect(view, &ProjectTreeView::showModuleConfigDlg, this,
+            &MainWindow::showModuleConfigDlgSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });

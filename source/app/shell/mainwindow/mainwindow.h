@@ -55,6 +55,7 @@ class programWndManage;
 class simulatePLCStateDlg;
 class ladderEditorHost;
 class SystemParameterDlg;
+class moduleConfigDlg;
 
 class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
@@ -227,6 +228,9 @@ public slots:
     // The project tree's "System Parameter": the dialog, modal; the project counts as
     // modified afterwards whatever the answer.
     void showSystemParameterSlot();
+    // The project tree's "Module Config": the module table, modal, while the link is idle;
+    // a confirmed table marks the project modified.
+    void showModuleConfigDlgSlot();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -338,6 +342,7 @@ private:
     QPointer<simulatePLCStateDlg> m_simulatorPanel;
     // Built for each shown project once its parameter sections are read.
     QPointer<SystemParameterDlg> m_systemParameterDlg;
+    QPointer<moduleConfigDlg> m_moduleConfigDlg;
     std::unique_ptr<ladderEditorHost> m_ladderHost;
 
     commConfigDlg *m_commConfigDlg = nullptr;
