@@ -885,6 +885,193 @@ Subroutine program count reached limit.</source>
     </message>
 </context>
 <context>
+    <name>PLCCommProtocolConfigDlg</name>
+    <message>
+        <source>Communication protocol configuration</source>
+        <translation>通信协议配置</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>7Bit</source>
+        <translation>7位</translation>
+    </message>
+    <message>
+        <source>8Bit</source>
+        <translation>8位</translation>
+    </message>
+    <message>
+        <source>1Bit</source>
+        <translation>1位</translation>
+    </message>
+    <message>
+        <source>2Bit</source>
+        <translation>2位</translation>
+    </message>
+    <message>
+        <source>Protocol selection</source>
+        <translation>协议选择</translation>
+    </message>
+    <message>
+        <source>MODBUS-RTU Slave Station</source>
+        <translation>MODBUS-RTU从站</translation>
+    </message>
+    <message>
+        <source>MODBUS-RTU Master Station</source>
+        <translation>MODBUS-RTU主站</translation>
+    </message>
+    <message>
+        <source>RS2 Freeport Protocol</source>
+        <translation>RS2自由口协议</translation>
+    </message>
+    <message>
+        <source>H/W Type</source>
+        <translation>硬件类型</translation>
+    </message>
+    <message>
+        <source>Protocol Configuration</source>
+        <translation>协议配置</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>次</translation>
+    </message>
+    <message>
+        <source>No.:</source>
+        <translation>站号:</translation>
+    </message>
+    <message>
+        <source>Comm. timeout:</source>
+        <translation>通信超时:</translation>
+    </message>
+    <message>
+        <source>Interframe delay:</source>
+        <translation>帧间延时:</translation>
+    </message>
+    <message>
+        <source>Retry count:</source>
+        <translation>重试次数:</translation>
+    </message>
+    <message>
+        <source>Baud Rate:</source>
+        <translation>波特率:</translation>
+    </message>
+    <message>
+        <source>Data Bits:</source>
+        <translation>数据位:</translation>
+    </message>
+    <message>
+        <source>Check Bit:</source>
+        <translation>校验位:</translation>
+    </message>
+    <message>
+        <source>Stop Bit:</source>
+        <translation>停止位:</translation>
+    </message>
+    <message>
+        <source>Frame Format:</source>
+        <translation>帧格式:</translation>
+    </message>
+    <message>
+        <source>Header1,2</source>
+        <translation>帧头1,2</translation>
+    </message>
+    <message>
+        <source>Header3,4</source>
+        <translation>帧头3,4</translation>
+    </message>
+    <message>
+        <source>Tail1,2</source>
+        <translation>帧尾1,2</translation>
+    </message>
+    <message>
+        <source>Tail3,4</source>
+        <translation>帧尾3,4</translation>
+    </message>
+    <message>
+        <source>Configuration can be done after protocol selection</source>
+        <translation>选择协议后可进行配置</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The value is outside the range shown beside it.</source>
+        <translation>该值超出其旁边所示的范围。</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>Data+CR+CF</source>
+        <translation>数据+CR+CF</translation>
+    </message>
+    <message>
+        <source>Data+Tail</source>
+        <translation>数据+帧尾</translation>
+    </message>
+    <message>
+        <source>Data+Tail+CR+LF</source>
+        <translation>数据+帧尾+CR+LF</translation>
+    </message>
+    <message>
+        <source>Data+Tail+SumCheck</source>
+        <translation>数据+帧尾+和校验</translation>
+    </message>
+    <message>
+        <source>Data+Tail+SumCheck+CR+LF</source>
+        <translation>数据+帧尾+和校验+CR+LF</translation>
+    </message>
+    <message>
+        <source>Header+Data</source>
+        <translation>帧头+数据</translation>
+    </message>
+    <message>
+        <source>Header+Data+CR+CF</source>
+        <translation>帧头+数据+CR+CF</translation>
+    </message>
+    <message>
+        <source>Header+Data+Tail</source>
+        <translation>帧头+数据+帧尾</translation>
+    </message>
+    <message>
+        <source>Header+Data+Tail+CR+LF</source>
+        <translation>帧头+数据+帧尾+CR+LF</translation>
+    </message>
+    <message>
+        <source>Header+Data+Tail+SumCheck</source>
+        <translation>帧头+数据+帧尾+和校验</translation>
+    </message>
+    <message>
+        <source>Header+Data+Tail+SumCheck+CR+LF</source>
+        <translation>帧头+数据+帧尾+和校验+CR+LF</translation>
+    </message>
+</context>
+<context>
     <name>PLCPassWordCheckLog</name>
     <message>
         <source>Tip</source>
@@ -1165,12 +1352,36 @@ password Lenth: 1-16</source>
         <translation>取消</translation>
     </message>
     <message>
-        <source>The project will be changed to %1.
-This changes the axis configuration, the program capacity of the system parameters and the instruction check of every program, and saves the project.
-Continue?</source>
-        <translation>工程将改为%1。
-这会修改轴配置、系统参数的程序容量和每个程序的指令检查，并保存工程。
-是否继续？</translation>
+        <source>Do you change the PLC type?
+According to the change of the target PLC type:%1 , the data is modified as follows:                                            
+                               
+Delete the soft element setting beyond the range.
+.Annotation                                
+                                
+Change the default value.
+.Connection target                                
+                                
+Change the setting of the change target PLC type.
+.PLC parameters                                
+                                
+In the program, when changing the instruction that is not supported by the target PLC type, the program will delete the instruction.                                 
+Please use it with caution.                                
+After you change the PLC type, confirm the program.</source>
+        <translation>是否更改PLC类型？
+根据目标PLC类型:%1 的变更，数据修改如下：
+
+删除超出范围的软元件设置。
+.注释
+
+更改默认值。
+.连接目标
+
+更改为目标PLC类型的设置。
+.PLC参数
+
+程序中，目标PLC类型不支持的指令将被删除。
+请谨慎使用。
+更改PLC类型后，请确认程序。</translation>
     </message>
     <message>
         <source>Type Modify</source>
@@ -2813,6 +3024,225 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
     </message>
 </context>
 <context>
+    <name>SystemParameterDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>GroupBox</source>
+        <translation>分组框</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>页 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>页 2</translation>
+    </message>
+    <message>
+        <source>页</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>---</source>
+        <translation>---</translation>
+    </message>
+    <message>
+        <source>c16</source>
+        <translation>c16</translation>
+    </message>
+    <message>
+        <source>c32</source>
+        <translation>c32</translation>
+    </message>
+    <message>
+        <source>d</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>System Parameter</source>
+        <translation>系统参数</translation>
+    </message>
+    <message>
+        <source>Memory Capacity Setting</source>
+        <translation>内存容量设置</translation>
+    </message>
+    <message>
+        <source>Drop the power saving range</source>
+        <translation>停电保持范围</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Memory Capacity</source>
+        <translation>内存容量</translation>
+    </message>
+    <message>
+        <source>Annotation Capacity</source>
+        <translation>注释容量</translation>
+    </message>
+    <message>
+        <source>Pargram Capacity</source>
+        <translation>程序容量</translation>
+    </message>
+    <message>
+        <source>RunInput</source>
+        <translation>RUN输入</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步</translation>
+    </message>
+    <message>
+        <source>[Note]
+The maximum annotation capacity is 320KB
+(component annotation download length &lt; = 32 bytes, 
+more than partial automatic truncation)</source>
+        <translation>[注]
+注释容量最大为320KB
+(软元件注释下载长度 &lt; = 32字节，
+超出部分自动截断)</translation>
+    </message>
+    <message>
+        <source>[Note]
+1 piece = 500 steps = 50 points = 25 component comments
+(component annotation download length &lt; = 32 bytes, 
+more than partial automatic truncation)</source>
+        <translation>[注]
+1块 = 500步 = 50点 = 25个软元件注释
+(软元件注释下载长度 &lt; = 32字节，
+超出部分自动截断)</translation>
+    </message>
+    <message>
+        <source>Chunk (0~3)Chunk</source>
+        <translation>块 (0~3)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~7)Chunk</source>
+        <translation>块 (0~7)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~15)Chunk</source>
+        <translation>块 (0~15)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~31)Chunk</source>
+        <translation>块 (0~31)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~63)Chunk</source>
+        <translation>块 (0~63)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~127)Chunk</source>
+        <translation>块 (0~127)块</translation>
+    </message>
+    <message>
+        <source>Chunk (0~255)Chunk</source>
+        <translation>块 (0~255)块</translation>
+    </message>
+    <message>
+        <source>Element Type</source>
+        <translation>元件类型</translation>
+    </message>
+    <message>
+        <source>Lock Starting Address</source>
+        <translation>保持起始地址</translation>
+    </message>
+    <message>
+        <source>Lock End Address</source>
+        <translation>保持结束地址</translation>
+    </message>
+    <message>
+        <source>Set Rang</source>
+        <translation>设置范围</translation>
+    </message>
+    <message>
+        <source>Fix drop the power saving range</source>
+        <translation>固定停电保持范围</translation>
+    </message>
+    <message>
+        <source>Auxiliary register M element</source>
+        <translation>辅助继电器 M</translation>
+    </message>
+    <message>
+        <source>Status register S element</source>
+        <translation>状态继电器 S</translation>
+    </message>
+    <message>
+        <source>Timer T element</source>
+        <translation>定时器 T</translation>
+    </message>
+    <message>
+        <source>The timer C(16Bit)</source>
+        <translation>计数器 C(16位)</translation>
+    </message>
+    <message>
+        <source>The timer C(32Bit)</source>
+        <translation>计数器 C(32位)</translation>
+    </message>
+    <message>
+        <source>Data register D element</source>
+        <translation>数据寄存器 D</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The end value of the latch range is set to a value
+ less than the starting value.
+Please keep the start value &lt;= end value.</source>
+        <translation>保持范围的结束值设置为
+小于起始值。
+请保持起始值 &lt;= 结束值。</translation>
+    </message>
+</context>
+<context>
     <name>TransferProgressDlg</name>
     <message>
         <source>Close</source>
@@ -4271,6 +4701,82 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
     <message>
         <source>Module Config:</source>
         <translation>模块配置:</translation>
+    </message>
+    <message>
+        <source>Module Config</source>
+        <translation>模块配置</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Module Type</source>
+        <translation>模块类型</translation>
+    </message>
+    <message>
+        <source>Inpute</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Start Address</source>
+        <translation>起始地址</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Tip: Double click to edit module parameters.</source>
+        <translation>提示：双击编辑模块参数。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件%1。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>无法写入文件%1。</translation>
     </message>
 </context>
 <context>

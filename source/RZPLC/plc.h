@@ -200,9 +200,12 @@ public:
     void loadParameterSections(const QString &folder, const QString &password,
                                QStringList *refusals = nullptr);
     // Writes both sections into folder; false with the reason in error when one could
-    // not be written (the previous files then stay).
+    // not be written (the previous files then stay). systemTexts, when given, are the
+    // system parameter texts as the settings dialog shows them, written in place of the
+    // record's (an edit the user cancelled still travels with the project).
     bool saveParameterSections(const QString &folder, const QString &password,
-                               QString *error = nullptr) const;
+                               QString *error = nullptr,
+                               const QStringList *systemTexts = nullptr) const;
 
     // The fault table as the last setDiagnosis built it.
     QList<FaultCodeEntry> faultTable() const;

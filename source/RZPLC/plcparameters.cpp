@@ -1,5 +1,6 @@
 // Communication parameters of a project and their "COM Config" and "EthernetConfig" files.
 #include "plc.h"
+#include "systemparameterrules.h"
 
 #include "controllerversion.h"
 #include "elementfile.h"
@@ -172,32 +173,6 @@ void PLC::initDefaultParameters()
 
 // ---- system parameters
 
-namespace {
-
-// The latch rows of the record: the area and the first address that finds it in the
-// model's table, and the fixed bounds stored with it.
-struct LatchRow
-{
-    const char *area;
-    qint64 first;
-    qint32 upper;
-    qint32 lower;
-};
-const LatchRow kLatchRows[5] = {
-    {"M", 0, 1023, 0}, {"S", 0, 999, 0}, {"C", 0, 199, 0}, {"C", 200, 255, 200}, {"D", 0, 511, 0}};
-
-const QString kNoRunInput = QStringLiteral("      ");
-
-// The RUN input of a controller's code: 0 none, 128 + n for input X(n in octal).
-QString runInputOfCode(int code)
-{
-    if (code < 128 || code > 143)
-        return kNoRunInput;
-    return QStringLiteral("X%1").arg(QString::number(code - 128, 8), 3, QLatin1Char('0'));
-}
-
-} // namespace
-
 QList<qint32> PLC::capacityChoices() const
 {
     const tv::ControllerModel model(m_model);
@@ -220,8 +195,8 @@ SystemParameter PLC::defaultSystemParameter() const
     p.groups[0].values = {capacity, 0, 0, capacity};
     QList<registerOfPLC *> areas;
     latchRegisters(areas);
-    for (int block = 0; block < 5; ++block) {
-        const LatchRow &row = kLatchRows[block];
+    for (int block = 0; block < sysparam::kLatchRowCount; ++block) {
+        const sysparam::LatchRow &row = sysparam::latchRow(block);
         SystemParameter::Group &g = p.groups[size_t(block) + 1];
         p.groups[size_t(block)].text = QLatin1String(row.area);
         g.values = {0, 0, row.upper, row.lower};
@@ -233,65 +208,20 @@ SystemParameter PLC::defaultSystemParameter() const
             }
         }
     }
-    p.groups[5].text = kNoRunInput;
+    p.groups[5].text = sysparam::noRunInput();
     return p;
 }
 
 void PLC::takeSystemParameterList(const QStringList &list)
 {
-    SystemParameter &p = m_systemParameter;
-    const tv::ControllerModel model(m_model);
-    const QList<qint32> choices = capacityChoices();
-    qint32 capacity = p.programCapacity();
-    if (!list.isEmpty()) {
-        const qint32 read = list.at(0).toInt();
-        // An RZ50-family controller reports 128000 for the one capacity its model offers.
-        if (read == 128000 && model.isRZ50Series() && !choices.isEmpty())
-            capacity = choices.first();
-        else if (choices.contains(read))
-            capacity = read;
-    }
-    p.groups[0].values[0] = capacity;
-    for (int i = 1; i <= 10 && i < list.size(); ++i)
-        p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)] = list.at(i).toInt();
-    if (list.size() > 11) {
-        const qint32 blocks = list.at(11).toInt();
-        if (model.isRZ50Series()) {
-            p.groups[0].values[1] = blocks;
-            p.groups[0].values[3] = capacity;
-        } else {
-            const bool fits = blocks >= 0 && blocks <= capacity / 500 - 1;
-            p.groups[0].values[1] = blocks;
-            p.groups[0].values[2] = fits ? blocks * 50 : 0;
-            p.groups[0].values[3] = fits ? capacity - blocks * 500 : 0;
-        }
-    } else {
-        p.groups[0].values[3] = capacity - p.groups[0].values[1] * 500;
-    }
-    if (list.size() > 12)
-        p.groups[5].text = runInputOfCode(list.at(12).toInt());
+    sysparam::takeControllerList(m_systemParameter, list, capacityChoices(),
+                                 tv::ControllerModel(m_model).isRZ50Series());
 }
 
 bool PLC::systemParameterMatches(const QStringList &list) const
 {
-    const SystemParameter &p = m_systemParameter;
-    if (list.size() < 12)
-        return false;
-    // Capacities of the choice list are compared; others (1024000, 4096000) are not.
-    const qint32 capacity = list.at(0).toInt();
-    if (capacity == 128000) {
-        if (!tv::ControllerModel(m_model).isRZ50Series() && p.programCapacity() != 128000)
-            return false;
-    } else if (QList<qint32>{2000, 4000, 8000, 16000, 32000, 64000}.contains(capacity)) {
-        if (p.programCapacity() != capacity)
-            return false;
-    }
-    for (int i = 1; i <= 10; ++i) {
-        const qint32 own = p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)];
-        if (QString::number(own) != list.at(i))
-            return false;
-    }
-    return QString::number(p.annotationCapacity()) == list.at(11);
+    return sysparam::matchesControllerList(m_systemParameter, list,
+                                           tv::ControllerModel(m_model).isRZ50Series());
 }
 
 void PLC::resetRS2Config(int portBits)
@@ -340,16 +270,7 @@ void PLC::getDownloadPassword(int &mode, QString &password) const
 
 QStringList PLC::systemParameterSectionTexts() const
 {
-    const SystemParameter &p = m_systemParameter;
-    QStringList texts;
-    // The capacity is shown only by models with a choice of capacities.
-    texts << (capacityChoices().isEmpty() ? QString() : QString::number(p.programCapacity()));
-    texts << QString::number(p.annotationCapacity()) << QString::number(p.groups[0].values[2])
-          << QString::number(p.programSteps());
-    for (int block = 0; block < 5; ++block)
-        texts << QString::number(p.latchStart(block)) << QString::number(p.latchEnd(block));
-    texts << p.runInput();
-    return texts;
+    return sysparam::sectionTexts(m_systemParameter, !capacityChoices().isEmpty());
 }
 
 bool PLC::applySystemParameterSectionTexts(const QStringList &texts)
@@ -405,11 +326,12 @@ void PLC::loadParameterSections(const QString &folder, const QString &password,
     }
 }
 
-bool PLC::saveParameterSections(const QString &folder, const QString &password,
-                                QString *error) const
+bool PLC::saveParameterSections(const QString &folder, const QString &password, QString *error,
+                                const QStringList *systemTexts) const
 {
-    if (!m_keepSystemSection && !paramsections::writeSystemParameterSection(
-                                    folder, password, systemParameterSectionTexts(), error))
+    if (!m_keepSystemSection &&
+        !paramsections::writeSystemParameterSection(
+            folder, password, systemTexts ? *systemTexts : systemParameterSectionTexts(), error))
         return false;
     return m_keepModuleSection ||
            paramsections::writeModuleConfigSection(folder, password, m_moduleRecords, error);

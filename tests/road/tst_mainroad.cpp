@@ -24,11 +24,16 @@
 #include "plc.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "project.h"
 #include "readprojectdlg.h"
 #include "scriptedinteraction.h"
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
+#include "systemparameterdlg.h"
+#include "ui_systemparameterdlg.h"
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -566,6 +571,56 @@ private slots:
         QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0", "LD X2", "OUT Y2"}));
         QVERIFY(readThroughMenu(w));
         QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0"}));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
+    // The system parameters set in their dialog go down with PLC Write: Verify finds
+    // them fitting, a later change in the dialog does not fit, and PLC Read brings the
+    // controller's values back into the dialog.
+    void systemParametersThroughTheirDialog()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Params"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        const auto edit = [&w](const std::function<void(Ui_SystemParameterDlg &)> &fill) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([&fill](QDialog *d) {
+                auto *dlg = qobject_cast<SystemParameterDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected);
+                fill(*dlg->form());
+                QTest::mouseClick(dlg->form()->enterPushButton, Qt::LeftButton);
+                return dlg->result();
+            });
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            const QList<QStandardItem *> found = tree->getModel()->findItems(
+                QStringLiteral("System Parameter"), Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return false;
+            tree->scrollTo(found.first()->index());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualRect(found.first()->index()).center());
+            return ui.pendingAnswers() == 0;
+        };
+        QVERIFY(edit([](Ui_SystemParameterDlg &f) {
+            f.capacityComboBox->setCurrentText(QStringLiteral("16000"));
+            f.chunkLineEdit->setText(QStringLiteral("2"));
+            f.regMStartSpinBox->setValue(600);
+        }));
+        QVERIFY(writeThroughMenu(w));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        QVERIFY(edit([](Ui_SystemParameterDlg &f) { f.regDEndSpinBox->setValue(400); }));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "inconformity"}));
+
+        QVERIFY(readThroughMenu(w));
+        QVERIFY(edit([](Ui_SystemParameterDlg &f) {
+            QCOMPARE(f.capacityComboBox->currentText(), QStringLiteral("16000"));
+            QCOMPARE(f.chunkLineEdit->text(), QStringLiteral("2"));
+            QCOMPARE(f.stepLineEdit->text(), QStringLiteral("15000"));
+            QCOMPARE(f.regMStartSpinBox->value(), 600);
+            QCOMPARE(f.regDEndSpinBox->value(), 511);
+        }));
         QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
     }
 

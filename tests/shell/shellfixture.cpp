@@ -59,7 +59,7 @@ public:
 } // namespace
 
 bool makeProject(const QString &path, const QString &password, const QString &lockState,
-                 const QStringList &programs)
+                 const QStringList &programs, const QString &model)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProjectHost *host = projectHost();
@@ -70,7 +70,10 @@ bool makeProject(const QString &path, const QString &password, const QString &lo
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
     project *p = project::instance();
-    p->initProject(path, QStringLiteral("RZ30"), 0, QString(), QStringLiteral("RZ series/RZ30"));
+    // "RZ50/60TD": the model and its point count.
+    const QString type = model.section(QLatin1Char('/'), 0, 0);
+    p->initProject(path, type, 0, model.section(QLatin1Char('/'), 1),
+                   QStringLiteral("RZ series/") + type);
     p->addDefaultSymbolTables();
     if (!password.isEmpty())
         p->setPassword(scramblePassword(password));

@@ -18,12 +18,15 @@ struct Member
 extern const char *const kCarriedName;
 extern const QByteArray kCarriedBytes;
 
-// Writes a small RZ30 project container at path (optionally with a project password;
-// its programs, MAIN alone unless named, in the given lock state) through the project
-// model, adds the carried element file, and leaves no project open.
+// Writes a small project container at path (an RZ30 unless another model is named,
+// "RZ50/60TD" with its point count;
+// optionally with a project password; its programs, MAIN alone unless named, in the
+// given lock state) through the project model, adds the carried element file, and
+// leaves no project open.
 bool makeProject(const QString &path, const QString &password = QString(),
                  const QString &lockState = QStringLiteral("0"),
-                 const QStringList &programs = QStringList{QStringLiteral("MAIN")});
+                 const QStringList &programs = QStringList{QStringLiteral("MAIN")},
+                 const QString &model = QStringLiteral("RZ30"));
 QList<Member> members(const QString &container);
 QByteArray memberData(const QString &container, const QString &name);
 // Makes the tests' language English.

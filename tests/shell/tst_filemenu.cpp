@@ -16,6 +16,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "theapp.h"
+#include "transfersources.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -625,6 +626,13 @@ private slots:
         plc->getSystemParameter(p);
         QCOMPARE(p.programCapacity(), choices.first());
         QVERIFY(plc->moduleRecords() == records);
+        // The download takes the seven records, each with the words in use.
+        const QList<MenuPLCWriteImages::ModuleRecord> down = getModuleRecords();
+        QCOMPARE(down.size(), 7);
+        QCOMPARE(down.at(0).first, 0x0230);
+        QCOMPARE(down.at(0).values, QList<qint32>({9}));
+        QCOMPARE(down.at(1).first, -1);
+        QVERIFY(down.at(1).values.isEmpty());
     }
 
     void unreadableParameterSectionKept()

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,20 +27,39 @@
 
 namespace {
 
-// The dialog gets the model and points and its Confirm is pressed.
+// The dialog gets the model and points and its Confirm is clicked.
 std::function<int(QDialog *)> choose(const QString &type, const QString &points)
 {
     return [type, points](QDialog *d) {
         auto *dlg = qobject_cast<PLCTypeModifyDlg *>(d);
         if (!dlg)
             return int(QDialog::Rejected);
+        dlg->setResult(QDialog::Rejected);
         dlg->typeBox()->setCurrentText(type);
-        if (!points.isEmpty())
+        if (!points.isEmpty() && dlg->pointsBox())
             dlg->pointsBox()->setCurrentText(points);
-        dlg->accept();
+        QTest::mouseClick(dlg->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
         return dlg->result();
     };
 }
+
+const QString kQuestionStart =
+    QStringLiteral("Do you change the PLC type?\nAccording to the change of the target PLC type:");
+
+// Sets an environment variable for the life of the object.
+class EnvFlag
+{
+public:
+    EnvFlag(const char *name, const QByteArray &value)
+        : m_name(name)
+    {
+        qputenv(name, value);
+    }
+    ~EnvFlag() { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -81,11 +101,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QStringList>("axes");
-        const QString local = "Node:Axis_%1(Local Real axis)";
-        QTest::newRow("RZ60") << QString("RZ60") << QString("32") << QString("RZ60/32")
-                              << QString("RZ60")
-                              << QStringList{local.arg(1), local.arg(2), local.arg(3),
-                                             local.arg(4)};
+        QTest::newRow("RZ20") << QString("RZ20") << QString() << QString("RZ20/") << QString("RZ20")
+                              << QStringList{};
         QTest::newRow("QV35-32") << QString("QV35-32") << QString() << QString("RZ10/32")
                                  << QString("RZ10") << QStringList{};
     }
@@ -99,14 +116,15 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QStringList, axes);
         MainWindow &w = m_shell->window();
+        // The QV models beyond QV35-16 are offered when their flag is set.
+        EnvFlag flag("ui.PLCType.QV.PLC_QV35_32.visible", "true");
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(choose(type, points));
-        ui.answerButton(QMessageBox::Yes);
+        ui.answerButton(QMessageBox::Ok);
         w.actionFile()->plcTypeModifyAction()->trigger();
         QCOMPARE(ui.shown().at(0).title, QString("PLC Type Modify"));
         QCOMPARE(ui.shown().at(1).title, QString("Type Modify"));
-        QVERIFY(ui.messageTexts().at(0).startsWith("The project will be changed to " + type +
-                                                   (points.isEmpty() ? "" : "-" + points)));
+        QVERIFY(ui.messageTexts().at(0).startsWith(kQuestionStart + type + " ,"));
         QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->plcType() + "/" + project::instance()->pointCount(), stored);
@@ -123,14 +141,18 @@ private slots:
     }
 
     // From one model of the RZ50 family to another the axes follow: RZ50's real axes
-    // become RZ60's local ones; back on RZ50 with 60TD points there are six real axes.
+    // become RZ60's local ones; on RZ50 with 60TD points there are six real axes.
     void axesFollow()
     {
+        const QString big = m_shell->home().path("projects/Big.tvp");
+        QVERIFY(shelltest::makeProject(big, QString(), "0", {"MAIN"}, "RZ50/32TD"));
+        m_shell->window().actionFile()->closeAction()->trigger();
+        QVERIFY(m_shell->openThroughFileMenu(big));
         ActionFile *f = m_shell->window().actionFile();
         const auto change = [f](const QString &type, const QString &points) {
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(choose(type, points));
-            ui.answerButton(QMessageBox::Yes);
+            ui.answerButton(QMessageBox::Ok);
             f->plcTypeModifyAction()->trigger();
             return ui.messageTexts().last();
         };
@@ -140,16 +162,63 @@ private slots:
             return names;
         };
         const QString ok = "PLC Type modification success!";
-        QCOMPARE(change("RZ50", "32"), ok);
         QCOMPARE(axes().size(), 4);
         QCOMPARE(axes().at(0), QString("Node:Axis_1(Real axis)"));
-        QCOMPARE(change("RZ60", "32"), ok);
+        QCOMPARE(change("RZ60", ""), ok);
+        QCOMPARE(project::instance()->pointCount(), QString("40TD"));
         QCOMPARE(axes(),
                  QStringList({"Node:Axis_1(Local Real axis)", "Node:Axis_2(Local Real axis)",
                               "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
         QCOMPARE(change("RZ52", ""), ok);
         QCOMPARE(axes(), QStringList({"Node:Axis_1(Real axis)", "Node:Axis_2(Real axis)",
                                       "Node:Axis_3(Real axis)", "Node:Axis_4(Real axis)"}));
+        QCOMPARE(change("RZ50", "60TD"), ok);
+        QCOMPARE(project::instance()->pointCount(), QString("60TD"));
+        QCOMPARE(axes().size(), 6);
+    }
+
+    // What the dialog offers on an RZ50 project, and the points that follow the model.
+    void rz50PointChoices()
+    {
+        const QString big = m_shell->home().path("projects/Big.tvp");
+        QVERIFY(shelltest::makeProject(big, QString(), "0", {"MAIN"}, "RZ50/60TD"));
+        m_shell->window().actionFile()->closeAction()->trigger();
+        QVERIFY(m_shell->openThroughFileMenu(big));
+        tvtest::ScriptedInteraction ui;
+        QString failed = "not shown";
+        ui.answerDialog([&failed](QDialog *d) {
+            auto *dlg = static_cast<PLCTypeModifyDlg *>(d);
+            dlg->setResult(QDialog::Rejected);
+            QComboBox *types = dlg->typeBox();
+            QComboBox *points = dlg->pointsBox();
+            const auto check = [&]() -> QString {
+                QStringList offered;
+                for (int i = 0; i < types->count(); ++i)
+                    offered << types->itemText(i);
+                if (offered != QStringList({"RZ50", "RZ52", "RZ60"}) || !points)
+                    return "offers: " + offered.join(',');
+                if (types->currentText() != "RZ50" || points->currentText() != "60TD" ||
+                    !points->isEnabled())
+                    return "first selection";
+                types->setCurrentText("RZ52");
+                if (points->currentText() != "32TD" || points->isEnabled())
+                    return "RZ52 points";
+                types->setCurrentText("RZ60");
+                if (points->count() != 1 || points->currentText() != "40TD" || points->isEnabled())
+                    return "RZ60 points";
+                return QString();
+            };
+            failed = check();
+            // The project's own model and points: no question, no change.
+            types->setCurrentText("RZ50");
+            points->setCurrentText("60TD");
+            QTest::mouseClick(dlg->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
+            return dlg->result();
+        });
+        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        QCOMPARE(failed, QString());
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(project::instance()->plcType(), QString("RZ50"));
     }
 
     // A project that came from its index is reopened from the container the save wrote.
@@ -158,12 +227,12 @@ private slots:
         const QString index = QFileInfo(m_path).absolutePath() + "/Plant.tvm";
         project::instance()->setPath(index);
         tvtest::ScriptedInteraction ui;
-        ui.answerDialog(choose("RZ60", "60"));
-        ui.answerButton(QMessageBox::Yes);
+        ui.answerDialog(choose("RZ20", ""));
+        ui.answerButton(QMessageBox::Ok);
         m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
         QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
         QCOMPARE(project::instance()->path(), m_path);
-        QCOMPARE(project::instance()->plcType(), QString("RZ60"));
+        QCOMPARE(project::instance()->plcType(), QString("RZ20"));
     }
 
     // Refused or cancelled: the project and its file stay as they were.
@@ -178,6 +247,7 @@ private slots:
                                  << 0;
         QTest::newRow("cancelled") << "cancelled" << QStringList{} << 1;
         QTest::newRow("not confirmed") << "not confirmed" << QStringList{"?"} << 1;
+        QTest::newRow("own model") << "own model" << QStringList{} << 1;
     }
     void nothingChanges()
     {
@@ -197,9 +267,11 @@ private slots:
             project::instance()->setPath(QString());
         } else if (situation == "cancelled") {
             ui.answerCancel();
+        } else if (situation == "own model") {
+            ui.answerDialog(choose("RZ30", ""));
         } else {
-            ui.answerDialog(choose("RZ60", "16"));
-            ui.answerButton(QMessageBox::No);
+            ui.answerDialog(choose("RZ20", ""));
+            ui.answerButton(QMessageBox::Cancel);
         }
         w.actionFile()->plcTypeModifyAction()->trigger();
         if (situation == "online") {
@@ -213,7 +285,7 @@ private slots:
         QCOMPARE(shownDialogs, dialogs);
         if (situation == "not confirmed")
             QVERIFY(ui.messageTexts().size() == 1 &&
-                    ui.messageTexts().at(0).startsWith("The project will be changed to RZ60-16"));
+                    ui.messageTexts().at(0).startsWith(kQuestionStart + "RZ20 ,"));
         else
             QCOMPARE(ui.messageTexts(), messages);
         QCOMPARE(project::instance()->plcType(), QString("RZ30"));
@@ -229,13 +301,13 @@ private slots:
         project::instance()->setPath(blocked);
         const QByteArray before = fileBytes(m_path);
         tvtest::ScriptedInteraction ui;
-        ui.answerDialog(choose("RZ52", ""));
-        ui.answerButton(QMessageBox::Yes);
+        ui.answerDialog(choose("RZ20", ""));
+        ui.answerButton(QMessageBox::Ok);
         m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
         QVERIFY(
             ui.messageTexts().last().startsWith("The project " + blocked + " could not be saved."));
         QCOMPARE(ui.shown().last().title, QString("Warning"));
-        QCOMPARE(project::instance()->plcType(), QString("RZ52"));
+        QCOMPARE(project::instance()->plcType(), QString("RZ20"));
         QVERIFY(QFileInfo(blocked).isDir());
         QCOMPARE(fileBytes(m_path), before);
     }
@@ -267,7 +339,7 @@ private slots:
             if (!QTest::qWaitForWindowExposed(d))
                 return int(QDialog::Rejected);
             auto *dlg = static_cast<PLCTypeModifyDlg *>(d);
-            dlg->typeBox()->setCurrentText("RZ60");
+            dlg->typeBox()->setCurrentText("RZ20");
             // Only for the picture: queued layout and paint settle (no check follows).
             QTest::qWait(tvtest::scaledMs(50));
             file = QDir(QCoreApplication::applicationDirPath()).filePath("plc-type-modify.png");

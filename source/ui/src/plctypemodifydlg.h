@@ -4,27 +4,30 @@
 
 class QComboBox;
 
-// Chooses the controller model and point count an open project changes to. Confirm
-// names the target model and what the change touches, and accepts only when the user
-// agrees.
+// Chooses the controller model (and on the RZ50 series the point count) an open project
+// changes to. Only the models a project of the current model may change to are offered;
+// Confirm asks before accepting, and a choice of the project's own model is no change.
 class PLCTypeModifyDlg : public baseDlg
 {
     Q_OBJECT
 public:
     explicit PLCTypeModifyDlg(QWidget *parent = nullptr);
 
-    // Selects the project's current model and points.
-    void preselect(const QString &type, const QString &points);
     void selection(QString &type, QString &points) const;
-    QComboBox *typeBox() const { return m_type; }
-    QComboBox *pointsBox() const { return m_points; }
+    QComboBox *typeBox() const { return typeCombo; }
+    // Null unless the current model is of the RZ50 series.
+    QComboBox *pointsBox() const { return pointsCombo; }
 
 public slots:
-    void accept() override;
+    void confirmSlot();
+    void currentText(const QString &text);
+    void PLCPointChanged(const QString &text);
 
 private:
-    void fillPoints();
+    void buildLayout();
 
-    QComboBox *m_type;
-    QComboBox *m_points;
+    QComboBox *typeCombo = nullptr;
+    QComboBox *pointsCombo = nullptr;
+    QString chosenType;
+    QString chosenPoints;
 };

@@ -8,6 +8,7 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "systemparameterdlg.h"
 
 #include "globalstate.h"
 #include "project.h"
@@ -32,7 +33,6 @@ void ActionFile::PLCTypeModifySlot()
         return;
     }
     PLCTypeModifyDlg dlg(w);
-    dlg.preselect(p->plcType(), p->pointCount());
     if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
         return;
     w->checkPrograms();
@@ -43,15 +43,17 @@ void ActionFile::PLCTypeModifySlot()
     const QString previousType = p->plcType();
     const QString previousPoints = p->pointCount();
     p->setPLCModel(type, points);
-    // The axes are saved from the tree; the pulse-axis dialog and the capacity choice
-    // of the system parameters follow the model here once they exist. The reopen below
-    // rebuilds everything else.
+    // The axes are saved from the tree and the capacity choice of the system parameters
+    // with the section file; the reopen below rebuilds everything else.
     if (p->isRZ50Family()) {
         ProjectTreeView *view =
             w->projectTreeDock() ? w->projectTreeDock()->getTreeView() : nullptr;
         if (view && view->getModel())
             view->getModel()->rebuildAxisItems(previousType, previousPoints);
     }
+
+    if (SystemParameterDlg *parameters = w->systemParameterDlg())
+        parameters->addLargeCapacityChoice();
 
     if (!p->save()) {
         // The change stays in memory; Save keeps its state so that it can be retried.

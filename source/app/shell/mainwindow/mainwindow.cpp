@@ -35,6 +35,9 @@
 #include "commconfigdlg.h"
 #include "connectfaildlg.h"
 #include "ethernetconfigdlg.h"
+#include "moduleconfigdlg.h"
+#include "plccommprotocolconfigdlg.h"
+#include "systemparameterdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
 #include "ethercatpdolist.h"
@@ -322,6 +325,10 @@ void MainWindow::retranslateAll()
         dlg->retranslateUi();
     if (m_simulatorPanel)
         m_simulatorPanel->retranslateUi();
+    if (m_systemParameterDlg)
+        m_systemParameterDlg->retranslateUi();
+    if (m_moduleConfigDlg)
+        m_moduleConfigDlg->retranslateUi();
     m_outputDock->retranslate();
     retranslateStatusBar();
 }
@@ -382,7 +389,39 @@ void MainWindow::showCommunicateConfigDlgSlot(QString title)
         connect(&dlg, &EthernetConfigDlg::controllerIpRead, m_commConfigDlg,
                 &commConfigDlg::setIpRange);
         tv::ui::execDialog(&dlg);
+        return;
     }
+    static const QStringList serialPorts{QStringLiteral("COM0"), QStringLiteral("COM1"),
+                                         QStringLiteral("COM2")};
+    if (serialPorts.contains(title)) {
+        PLCCommProtocolConfigDlg dlg(title, this);
+        // The port's settings travel with the project: a confirmed change asks for a save.
+        if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
+            setProjectModified();
+    }
+}
+
+SystemParameterDlg *MainWindow::systemParameterDlg() const
+{
+    return m_systemParameterDlg.data();
+}
+
+void MainWindow::showSystemParameterSlot()
+{
+    if (!m_systemParameterDlg)
+        return;
+    m_systemParameterDlg->loadRecord();
+    tv::ui::execDialog(m_systemParameterDlg);
+    m_menuFile->setSaveEnabled(true);
+}
+
+void MainWindow::showModuleConfigDlgSlot()
+{
+    if (!m_moduleConfigDlg || linkBusy())
+        return;
+    m_moduleConfigDlg->loadRecords();
+    if (tv::ui::execDialog(m_moduleConfigDlg) == QDialog::Accepted)
+        setProjectModified();
 }
 
 void MainWindow::showConnectFailDialog(int errorCode)
@@ -480,6 +519,10 @@ void MainWindow::showProjectContent(const project &p)
         plc->setSystemParameter(plc->defaultSystemParameter());
     }
     m_commConfigDlg->updateBaudRates();
+    delete m_systemParameterDlg.data();
+    m_systemParameterDlg = new SystemParameterDlg(this);
+    delete m_moduleConfigDlg.data();
+    m_moduleConfigDlg = new moduleConfigDlg(this);
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
@@ -587,6 +630,8 @@ void MainWindow::projectClose()
     m_menuFile->setSaveEnabled(false);
     closeProjectMenus();
     delete m_simulatorPanel.data();
+    delete m_systemParameterDlg.data();
+    delete m_moduleConfigDlg.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
@@ -718,6 +763,10 @@ void MainWindow::connectProjectTree()
     connect(view, &ProjectTreeView::sigImportProgram, m_middleWin, &MiddleWin::onImportProgram);
     connect(view, &ProjectTreeView::showCommunicateConfigDlg, this,
             &MainWindow::showCommunicateConfigDlgSlot);
+    connect(view, &ProjectTreeView::showSystemParameterDlg, this,
+            &MainWindow::showSystemParameterSlot);
+    connect(view, &ProjectTreeView::showModuleConfigDlg, this,
+            &MainWindow::showModuleConfigDlgSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
@@ -805,7 +854,11 @@ bool MainWindow::saveSectionFiles(const QString &folder)
         return true;
     const project *p = project::instance();
     QString error;
-    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error)) {
+    // The dialog's controls, cancelled edits included, are what the section file keeps.
+    const QStringList shown =
+        m_systemParameterDlg ? m_systemParameterDlg->sectionTexts() : QStringList();
+    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error,
+                                    m_systemParameterDlg ? &shown : nullptr)) {
         SPDLOG_ERROR("{}", error.toStdString());
         return false;
     }
@@ -865,6 +918,21 @@ void MainWindow::connectPlcRequests()
     // connection goes to the new address.
     TransferSources sources;
     sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    // The project's module records, slot 1 first, each with the words in use.
+    sources.moduleRecords = [] {
+        QList<MenuPLCWriteImages::ModuleRecord> out;
+        const specificPLC *plc = specificPLC::instance();
+        if (!plc)
+            return out;
+        for (const paramsections::ModuleRecord &r : plc->moduleRecords()) {
+            MenuPLCWriteImages::ModuleRecord record;
+            record.first = r.type;
+            for (int i = 0; i < qBound(0, r.count, paramsections::kModuleWords); ++i)
+                record.values << r.words[size_t(i)];
+            out << record;
+        }
+        return out;
+    };
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);

@@ -54,6 +54,8 @@ class programWndManage;
 // the autosave.
 class simulatePLCStateDlg;
 class ladderEditorHost;
+class SystemParameterDlg;
+class moduleConfigDlg;
 
 class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
@@ -120,6 +122,8 @@ public:
     // by the communication thread at every connection attempt series.
     void ethernetTarget(QString &ip, int &port) const;
     commConfigDlg *communicationConfig() const { return m_commConfigDlg; }
+    // The system parameter dialog of the shown project; null while none is shown.
+    SystemParameterDlg *systemParameterDlg() const;
     bool isProjectShown() const override { return m_projectShown; }
 
     void setAutoSaveArmed(bool armed);
@@ -221,6 +225,12 @@ public slots:
     void showCommunicateTextDlgSlot();
     // A settings entry of the project tree: "IP Config" opens the net port's settings.
     void showCommunicateConfigDlgSlot(QString title);
+    // The project tree's "System Parameter": the dialog, modal; the project counts as
+    // modified afterwards whatever the answer.
+    void showSystemParameterSlot();
+    // The project tree's "Module Config": the module table, modal, while the link is idle;
+    // a confirmed table marks the project modified.
+    void showModuleConfigDlgSlot();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -330,6 +340,9 @@ private:
     QPointer<QAction> m_simulationAction;
     // The simulated controller's front, while a project is shown.
     QPointer<simulatePLCStateDlg> m_simulatorPanel;
+    // Built for each shown project once its parameter sections are read.
+    QPointer<SystemParameterDlg> m_systemParameterDlg;
+    QPointer<moduleConfigDlg> m_moduleConfigDlg;
     std::unique_ptr<ladderEditorHost> m_ladderHost;
 
     commConfigDlg *m_commConfigDlg = nullptr;

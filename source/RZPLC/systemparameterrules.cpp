@@ -1,0 +1,170 @@
+#include "systemparameterrules.h"
+
+namespace sysparam {
+
+namespace {
+
+const LatchRow kLatchRows[kLatchRowCount] = {
+    {"M", 0, 1023, 0}, {"S", 0, 999, 0}, {"C", 0, 199, 0}, {"C", 200, 255, 200}, {"D", 0, 511, 0}};
+
+// A number typed or stored as text; anything that is not a decimal number counts 0.
+qint32 numberOf(const QString &text)
+{
+    return text.trimmed().toInt();
+}
+
+} // namespace
+
+qint32 capacityOfIndex(int index)
+{
+    return index >= 0 && index < kCapacityStepCount ? qint32(2000) << index : 0;
+}
+
+int indexOfCapacity(qint32 capacity)
+{
+    for (int i = 0; i < kCapacityStepCount; ++i) {
+        if (capacityOfIndex(i) == capacity)
+            return i;
+    }
+    return -1;
+}
+
+int chunkMaximum(int index)
+{
+    return index >= 0 && index < kCapacityStepCount ? (4 << index) - 1 : -1;
+}
+
+ChunkShare chunkShare(int index, qint32 capacity, qint32 blocks)
+{
+    const int maximum = chunkMaximum(index);
+    if (maximum < 0 || blocks < 0 || blocks > maximum)
+        return {};
+    return {blocks * 50, capacity - blocks * 500};
+}
+
+const LatchRow &latchRow(int row)
+{
+    return kLatchRows[row >= 0 && row < kLatchRowCount ? row : 0];
+}
+
+int firstInvertedLatchRow(const LatchValues &values)
+{
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        if (values[size_t(2 * row + 1)] < values[size_t(2 * row)])
+            return row;
+    }
+    return -1;
+}
+
+QString noRunInput()
+{
+    return QStringLiteral("      ");
+}
+
+QStringList runInputItems()
+{
+    QStringList items{noRunInput()};
+    for (int n = 0; n < 16; ++n)
+        items << QStringLiteral("X%1").arg(QString::number(n, 8), 3, QLatin1Char('0'));
+    return items;
+}
+
+int runInputItemOfCode(int code)
+{
+    if (code == 0)
+        return 0;
+    return code >= 128 && code <= 143 ? code - 127 : -1;
+}
+
+int runInputItemOfText(const QString &text)
+{
+    return runInputItems().indexOf(text);
+}
+
+SystemParameter recordOf(const Shown &shown)
+{
+    SystemParameter p;
+    p.groups[0].values = {numberOf(shown.capacity), numberOf(shown.chunks), numberOf(shown.points),
+                          numberOf(shown.steps)};
+    // The record reads field by field: each latch row's area name closes the group
+    // before the row's values.
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        const LatchRow &r = kLatchRows[row];
+        p.groups[size_t(row)].text = QLatin1String(r.area);
+        p.groups[size_t(row) + 1].values = {shown.latch[size_t(2 * row)],
+                                            shown.latch[size_t(2 * row + 1)], r.upper, r.lower};
+    }
+    p.groups[5].text = shown.runInput;
+    return p;
+}
+
+QStringList sectionTexts(const SystemParameter &p, bool hasCapacityChoice)
+{
+    QStringList texts;
+    texts << (hasCapacityChoice ? QString::number(p.programCapacity()) : QString());
+    texts << QString::number(p.annotationCapacity()) << QString::number(p.groups[0].values[2])
+          << QString::number(p.programSteps());
+    for (int row = 0; row < kLatchRowCount; ++row)
+        texts << QString::number(p.latchStart(row)) << QString::number(p.latchEnd(row));
+    texts << p.runInput();
+    return texts;
+}
+
+void takeControllerList(SystemParameter &p, const QStringList &list,
+                        const QList<qint32> &capacityChoices, bool rz50Series)
+{
+    qint32 capacity = p.programCapacity();
+    const qint32 before = capacity;
+    if (!list.isEmpty()) {
+        const qint32 read = numberOf(list.at(0));
+        // An RZ50-series controller reports 128000 for the one capacity its model offers.
+        if (read == 128000 && rz50Series && !capacityChoices.isEmpty())
+            capacity = capacityChoices.first();
+        else if (capacityChoices.contains(read))
+            capacity = read;
+    }
+    const int index = indexOfCapacity(capacity);
+    p.groups[0].values[0] = capacity;
+    // Another capacity step starts with no comment blocks.
+    if (capacity != before && index >= 0)
+        p.groups[0].values = {capacity, 0, 0, capacity};
+    for (int i = 1; i <= 2 * kLatchRowCount && i < list.size(); ++i)
+        p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)] = numberOf(list.at(i));
+    if (list.size() > 11) {
+        const qint32 blocks = numberOf(list.at(11));
+        p.groups[0].values[1] = blocks;
+        // Models without capacity steps (RZ50 series, RZ60) keep their comment share as
+        // the controller's count alone.
+        if (index >= 0) {
+            const ChunkShare share = chunkShare(index, capacity, blocks);
+            p.groups[0].values[2] = share.points;
+            p.groups[0].values[3] = share.steps;
+        }
+    }
+    if (list.size() > 12) {
+        const int item = runInputItemOfCode(numberOf(list.at(12)));
+        p.groups[5].text = item >= 0 ? runInputItems().at(item) : noRunInput();
+    }
+}
+
+bool matchesControllerList(const SystemParameter &p, const QStringList &list, bool rz50Series)
+{
+    if (list.size() < 12)
+        return false;
+    // Capacities of the steps are compared; others (1024000, 4096000) are not.
+    const qint32 capacity = numberOf(list.at(0));
+    if (capacity == 128000) {
+        if (!rz50Series && p.programCapacity() != 128000)
+            return false;
+    } else if (indexOfCapacity(capacity) >= 0 && p.programCapacity() != capacity) {
+        return false;
+    }
+    for (int i = 1; i <= 2 * kLatchRowCount; ++i) {
+        const qint32 own = p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)];
+        if (QString::number(own) != list.at(i))
+            return false;
+    }
+    return QString::number(p.annotationCapacity()) == list.at(11);
+}
+
+} // namespace sysparam

@@ -1,0 +1,267 @@
+#include "moduleconfigdlg.h"
+
+#include "moduletablerules.h"
+#include "plc.h"
+#include "project.h"
+#include "userinteraction.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRows = paramsections::kModuleSlots;
+constexpr int kColumns = 7;
+
+} // namespace
+
+moduleConfigDlg::moduleConfigDlg(QWidget *parent)
+    : baseDlg(tr("Module Config"), parent)
+{
+    setupUi();
+    retranslateUi();
+    moduletable::clearAll(m_rows);
+    connect(m_up, &QPushButton::clicked, this, &moduleConfigDlg::upSlot);
+    connect(m_down, &QPushButton::clicked, this, &moduleConfigDlg::downSlot);
+    connect(m_delete, &QPushButton::clicked, this, &moduleConfigDlg::delSlot);
+    connect(m_deleteAll, &QPushButton::clicked, this, &moduleConfigDlg::delAllSlot);
+    connect(m_import, &QPushButton::clicked, this, &moduleConfigDlg::importSlot);
+    connect(m_export, &QPushButton::clicked, this, &moduleConfigDlg::exportSlot);
+    connect(m_ok, &QPushButton::clicked, this, &moduleConfigDlg::okSlot);
+    connect(m_close, &QPushButton::clicked, this, &moduleConfigDlg::onClose);
+    connect(m_table, &QTableWidget::cellClicked, this, &moduleConfigDlg::onCellClicked);
+    connect(m_typeCombo, &QComboBox::currentTextChanged, this,
+            &moduleConfigDlg::onComboxIndexChanged);
+    showTable();
+}
+
+void moduleConfigDlg::setupUi()
+{
+    setFixedSize(705, 280);
+    setStyleSheet(QStringLiteral(
+        "QTableWidget{ background-color: rgb(220, 220, 220); gridline-color : rgb(127, 127, "
+        "127)}QTableWidget{ background-image:url()}QTableWidget::item{background-color: "
+        "rgb(255, 255, 255)}QTableWidget::item:selected {color: rgb(0, 0, 0); "
+        "background-color: lightblue}QHeaderView::section{background: white;}"));
+    auto *box = new QGroupBox(this);
+    m_table = new QTableWidget(kRows, kColumns, box);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->horizontalHeader()->setFixedHeight(22);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(18);
+    const int widths[] = {50, 100, 70, 100, 70, 100, 60};
+    for (int c = 0; c < kColumns; ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            m_table->setItem(r, c,
+                             new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString()));
+    m_typeCombo = new QComboBox(m_table);
+    m_typeCombo->setStyleSheet(QStringLiteral("QComboBox{border:1px solid grey;}"));
+    m_typeCombo->setFixedSize(100, 18);
+    m_typeCombo->addItems(moduletable::pickableTypes());
+    m_typeCombo->hide();
+
+    m_up = new QPushButton(this);
+    m_down = new QPushButton(this);
+    m_delete = new QPushButton(this);
+    m_deleteAll = new QPushButton(this);
+    m_import = new QPushButton(this);
+    m_export = new QPushButton(this);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(5);
+    for (QPushButton *b : {m_up, m_down, m_delete, m_deleteAll, m_import, m_export}) {
+        b->setFixedWidth(75);
+        column->addWidget(b);
+    }
+    column->addStretch();
+    auto *boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(5, 5, 5, 5);
+    boxLayout->setSpacing(5);
+    boxLayout->addWidget(m_table);
+    boxLayout->addSpacing(10);
+    boxLayout->addLayout(column);
+
+    m_tip = new QLabel(this);
+    m_ok = new QPushButton(this);
+    m_close = new QPushButton(this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addSpacing(250);
+    buttons->addStretch();
+    for (QPushButton *b : {m_ok, m_close}) {
+        b->setFixedHeight(26);
+        buttons->addWidget(b);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(5);
+    layout->addWidget(box);
+    layout->addWidget(m_tip);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+}
+
+void moduleConfigDlg::retranslateUi()
+{
+    setWindowTitle(tr("Module Config"));
+    m_table->setHorizontalHeaderLabels({tr("No."), tr("Module Type"), tr("Inpute"),
+                                        tr("Start Address"), tr("Output"), tr("Start Address"),
+                                        tr("Status")});
+    m_up->setText(tr("Up"));
+    m_down->setText(tr("Down"));
+    m_delete->setText(tr("Delete"));
+    m_deleteAll->setText(tr("Delete All"));
+    m_import->setText(tr("Import"));
+    m_export->setText(tr("Export"));
+    m_ok->setText(tr("OK"));
+    m_close->setText(tr("Close"));
+    m_tip->setText(tr("Tip: Double click to edit module parameters."));
+}
+
+void moduleConfigDlg::showTable()
+{
+    for (int r = 0; r < kRows; ++r) {
+        const QString type = m_rows[size_t(r)].type;
+        const moduletable::IoAreas a = moduletable::ioAreas(type, r);
+        const QString texts[] = {type,
+                                 a.inputs ? QString::number(a.inputs) : QString(),
+                                 a.inputs ? QStringLiteral("D%1").arg(a.inputStart) : QString(),
+                                 a.outputs ? QString::number(a.outputs) : QString(),
+                                 a.outputs ? QStringLiteral("D%1").arg(a.outputStart) : QString(),
+                                 QString()};
+        for (int c = 1; c < kColumns; ++c)
+            m_table->item(r, c)->setText(texts[c - 1]);
+    }
+}
+
+void moduleConfigDlg::loadRecords()
+{
+    m_typeCombo->hide();
+    const specificPLC *plc = specificPLC::instance();
+    m_rows = moduletable::tableOf(plc ? plc->moduleRecords() : paramsections::ModuleRecords());
+    showTable();
+}
+
+int moduleConfigDlg::exec()
+{
+    loadRecords();
+    return baseDlg::exec();
+}
+
+void moduleConfigDlg::onCellClicked(int row, int column)
+{
+    if (column != 1) {
+        m_typeCombo->hide();
+        return;
+    }
+    m_typeCombo->setFixedWidth(m_table->columnWidth(1));
+    m_typeCombo->move(m_table->columnViewportPosition(1),
+                      m_table->rowViewportPosition(row) + m_table->horizontalHeader()->height());
+    const QString text = m_table->item(row, 1)->text();
+    const int index = text.isEmpty() ? 0 : m_typeCombo->findText(text);
+    if (index >= 0)
+        m_typeCombo->setCurrentIndex(index);
+    m_typeCombo->show();
+}
+
+void moduleConfigDlg::onComboxIndexChanged(const QString &text)
+{
+    const int row = m_table->currentRow();
+    if (row < 0 || m_table->currentColumn() != 1)
+        return;
+    moduletable::setType(m_rows, row, text);
+    showTable();
+}
+
+void moduleConfigDlg::upSlot()
+{
+    m_typeCombo->hide();
+    const int row = m_table->currentRow();
+    if (row <= 0)
+        return;
+    moduletable::moveUp(m_rows, row);
+    showTable();
+    m_table->setCurrentCell(row - 1, m_table->currentColumn());
+}
+
+void moduleConfigDlg::downSlot()
+{
+    m_typeCombo->hide();
+    const int row = m_table->currentRow();
+    if (row < 0 || row >= kRows - 1)
+        return;
+    moduletable::moveDown(m_rows, row);
+    showTable();
+    m_table->setCurrentCell(row + 1, m_table->currentColumn());
+}
+
+void moduleConfigDlg::delSlot()
+{
+    m_typeCombo->hide();
+    moduletable::clearRow(m_rows, m_table->currentRow());
+    showTable();
+}
+
+void moduleConfigDlg::delAllSlot()
+{
+    m_typeCombo->hide();
+    moduletable::clearAll(m_rows);
+    showTable();
+}
+
+void moduleConfigDlg::importSlot()
+{
+    m_typeCombo->hide();
+    const QString path =
+        tv::ui::getOpenFileName(this, tr("Import"), QString(), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
+        return;
+    }
+    moduleio::importCsv(file.readAll(), m_rows);
+    showTable();
+}
+
+void moduleConfigDlg::exportSlot()
+{
+    m_typeCombo->hide();
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("Export"), QString(), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const project *p = project::instance();
+    const QByteArray data =
+        moduleio::exportCsv(m_rows, p ? p->plcType() : QString(), p ? p->name() : QString(),
+                            QDateTime::currentDateTime());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
+        tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be written.").arg(path));
+}
+
+void moduleConfigDlg::okSlot()
+{
+    m_typeCombo->hide();
+    if (specificPLC *plc = specificPLC::instance())
+        plc->setModuleRecords(moduletable::recordsOf(m_rows));
+    accept();
+}
+
+void moduleConfigDlg::onClose()
+{
+    m_typeCombo->hide();
+    reject();
+}

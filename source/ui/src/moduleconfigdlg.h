@@ -1,0 +1,57 @@
+#pragma once
+
+#include "basedlg.h"
+#include "moduleconfigio.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The expansion modules a project keeps: up to seven slots in order, each with a module
+// type and its settings words. The table is a working copy of the project's records:
+// "OK" confirms it into them, "Close" drops it. One lives while a project is shown.
+class moduleConfigDlg : public baseDlg
+{
+    Q_OBJECT
+public:
+    explicit moduleConfigDlg(QWidget *parent);
+
+    // The table from the project's records, then the dialog, modal.
+    int exec() override;
+    // The table from the project's records (what exec shows first).
+    void loadRecords();
+    void retranslateUi();
+
+    QTableWidget *table() const { return m_table; }
+    QComboBox *typeCombo() const { return m_typeCombo; }
+
+public slots:
+    void upSlot();
+    void downSlot();
+    void delSlot();
+    void delAllSlot();
+    void importSlot();
+    void exportSlot();
+    void okSlot();
+    void onClose();
+    void onCellClicked(int row, int column);
+    void onComboxIndexChanged(const QString &text);
+
+private:
+    void setupUi();
+    void showTable();
+
+    QTableWidget *m_table = nullptr;
+    QPushButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_deleteAll = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_close = nullptr;
+    QLabel *m_tip = nullptr;
+    QComboBox *m_typeCombo = nullptr;
+    moduleio::ModuleTable m_rows;
+};

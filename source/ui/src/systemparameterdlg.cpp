@@ -1,0 +1,357 @@
+#include "systemparameterdlg.h"
+
+#include "ui_systemparameterdlg.h"
+
+#include "controllerversion.h"
+#include "globalstate.h"
+#include "plc.h"
+#include "project.h"
+#include "registerofplc.h"
+#include "userinteraction.h"
+
+#include <QValidator>
+#include <QMessageBox>
+
+namespace {
+
+const char *const kChunkLabels[sysparam::kCapacityStepCount] = {
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~3)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~7)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~15)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~31)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~63)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~127)Chunk"),
+    QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~255)Chunk")};
+
+// Whole numbers from 0 to the capacity step's maximum of comment blocks: a digit that
+// would go beyond it is refused as it is typed.
+class ChunkValidator : public QValidator
+{
+public:
+    ChunkValidator(int maximum, QObject *parent)
+        : QValidator(parent)
+        , m_maximum(maximum)
+    {}
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        bool ok = false;
+        const int value = input.toInt(&ok);
+        for (const QChar c : qAsConst(input))
+            if (!c.isDigit())
+                return Invalid;
+        return ok && value <= m_maximum ? Acceptable : Invalid;
+    }
+
+private:
+    int m_maximum;
+};
+
+QString modelCode()
+{
+    const specificPLC *plc = specificPLC::instance();
+    return plc ? plc->getModel() : QString();
+}
+
+} // namespace
+
+SystemParameterDlg::SystemParameterDlg(QWidget *parent)
+    : baseDlg(tr("System Parameter"), parent)
+    , ui(new Ui_SystemParameterDlg)
+{
+    ui->setupUi(this);
+    retranslateUi();
+    if (const specificPLC *plc = specificPLC::instance())
+        plc->latchRegisters(latchAreaList);
+    initControls();
+    resize(533, 434);
+    ui->enterPushButton->setFixedSize(80, 30);
+    ui->cancelPushButton->setFixedSize(80, 30);
+    ui->defaultPushButton->setFixedHeight(30);
+}
+
+SystemParameterDlg::~SystemParameterDlg()
+{
+    delete ui;
+}
+
+bool SystemParameterDlg::isRZ50Series() const
+{
+    return tv::ControllerModel(modelCode()).isRZ50Series();
+}
+
+void SystemParameterDlg::initControls()
+{
+    const tv::ControllerModel model(modelCode());
+    if (const specificPLC *plc = specificPLC::instance()) {
+        for (qint32 capacity : plc->capacityChoices())
+            ui->capacityComboBox->addItem(QString::number(capacity));
+    }
+    ui->stepLineEdit->setEnabled(false);
+    const bool largeMemory = model.is("RZ60") || model.isRZ50Series();
+    if (largeMemory) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(ui->chunkLineEdit), static_cast<QWidget *>(ui->chunkLabel),
+              static_cast<QWidget *>(ui->dotLineEdit), static_cast<QWidget *>(ui->dotLabel)})
+            w->hide();
+        ui->stepLineEdit->setText(model.is("RZ60") ? QStringLiteral("4096000")
+                                                   : QStringLiteral("1024000"));
+        ui->annLabel->move(20, 30);
+    } else {
+        connect(ui->capacityComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &SystemParameterDlg::currentPitchOnSlot);
+        connect(ui->chunkLineEdit, &QLineEdit::textChanged, this,
+                &SystemParameterDlg::currentChunkSlot);
+        ui->chunkLineEdit->setText(QStringLiteral("0"));
+    }
+    // The latch grid needs more room than the other pages in English.
+    if (currentLanguage() != 1)
+        connect(ui->tabWidget, &QTabWidget::currentChanged, this,
+                &SystemParameterDlg::onTabChanged);
+    connect(ui->defaultPushButton, &QPushButton::clicked, this,
+            &SystemParameterDlg::restoreDefaultsSlot);
+    ui->runInComboBox->addItems(sysparam::runInputItems());
+    connect(ui->cancelPushButton, &QPushButton::clicked, this, &SystemParameterDlg::reject);
+    connect(ui->enterPushButton, &QPushButton::clicked, this, &SystemParameterDlg::confirmSlot);
+    ui->tabWidget->setCurrentIndex(0);
+    // The ranges and defaults of the model, then the record the project holds (its
+    // section file, or the defaults when there is none).
+    restoreDefaultsSlot();
+    loadRecord();
+    ui->fixKeepRang_2->setText(QStringLiteral("1024~7679"));
+    ui->fixKeepRang_3->setText(QStringLiteral("1000~4095"));
+    ui->fixKeepRang_4->setText(QStringLiteral("246~255"));
+    ui->fixKeepRang_5->setText(QStringLiteral("512~7999"));
+}
+
+void SystemParameterDlg::retranslateUi()
+{
+    setWindowTitle(tr("System Parameter"));
+    ui->tabWidget->setTabText(0, tr("Memory Capacity Setting"));
+    ui->tabWidget->setTabText(1, tr("Drop the power saving range"));
+    ui->tabWidget->setTabText(2, tr("System"));
+    ui->groupBox->setTitle(tr("Memory Capacity"));
+    ui->groupBox_2->setTitle(tr("Annotation Capacity"));
+    ui->groupBox_3->setTitle(tr("Pargram Capacity"));
+    ui->groupBox_5->setTitle(tr("RunInput"));
+    ui->dotLabel->setText(tr("Dot"));
+    const bool rz50 = isRZ50Series();
+    ui->stepLabel->setText(rz50 ? tr("Byte") : tr("Step"));
+    ui->annLabel->setText(
+        rz50 ? tr("[Note]\nThe maximum annotation capacity is 320KB\n(component annotation "
+                  "download length < = 32 bytes, \nmore than partial automatic truncation)")
+             : tr("[Note]\n1 piece = 500 steps = 50 points = 25 component comments\n(component "
+                  "annotation download length < = 32 bytes, \nmore than partial automatic "
+                  "truncation)"));
+    const int index = ui->capacityComboBox->currentIndex();
+    ui->chunkLabel->setText(
+        tr(kChunkLabels[index >= 0 && index < sysparam::kCapacityStepCount ? index : 0]));
+    ui->titleLabel->setText(tr("Element Type"));
+    ui->lacthesStartLabel->setText(tr("Lock Starting Address"));
+    ui->latchesEndLabel->setText(tr("Lock End Address"));
+    ui->setRangLabel->setText(tr("Set Rang"));
+    ui->fixKeepRang->setText(tr("Fix drop the power saving range"));
+    ui->regMLabel->setText(tr("Auxiliary register M element"));
+    ui->regSLabel->setText(tr("Status register S element"));
+    ui->regTLabel->setText(tr("Timer T element"));
+    ui->regC16Label->setText(tr("The timer C(16Bit)"));
+    ui->regC32Label->setText(tr("The timer C(32Bit)"));
+    ui->regDLabel->setText(tr("Data register D element"));
+    ui->defaultPushButton->setText(tr("Restore Defaults"));
+    ui->enterPushButton->setText(tr("Confirm"));
+    ui->cancelPushButton->setText(tr("Cancel"));
+}
+
+QSpinBox *SystemParameterDlg::latchBox(int index) const
+{
+    QSpinBox *const boxes[2 * sysparam::kLatchRowCount] = {
+        ui->regMStartSpinBox,   ui->regMEndSpinBox,   ui->regSStartSpinBox,   ui->regSEndSpinBox,
+        ui->regC16StartSpinBox, ui->regC16EndSpinBox, ui->regC32StartSpinBox, ui->regC32EndSpinBox,
+        ui->regDStartSpinBox,   ui->regDEndSpinBox};
+    return boxes[index];
+}
+
+registerOfPLC *SystemParameterDlg::findLatchArea(const QString &area, qint64 firstAddress) const
+{
+    for (registerOfPLC *r : latchAreaList) {
+        if (r->name() == area && r->first() == firstAddress)
+            return r;
+    }
+    return nullptr;
+}
+
+void SystemParameterDlg::currentPitchOnSlot(int index)
+{
+    ui->chunkLineEdit->setText(QStringLiteral("0"));
+    ui->dotLineEdit->setText(QStringLiteral("0"));
+    const int maximum = sysparam::chunkMaximum(index);
+    if (maximum < 0)
+        return;
+    ui->chunkLabel->setText(tr(kChunkLabels[index]));
+    delete m_chunkValidator;
+    m_chunkValidator = new ChunkValidator(maximum, this);
+    ui->chunkLineEdit->setValidator(m_chunkValidator);
+    ui->stepLineEdit->setText(QString::number(sysparam::capacityOfIndex(index)));
+}
+
+void SystemParameterDlg::currentChunkSlot(const QString &text)
+{
+    const int index = ui->capacityComboBox->currentIndex();
+    if (sysparam::chunkMaximum(index) < 0)
+        return;
+    const sysparam::ChunkShare share = sysparam::chunkShare(
+        index, ui->capacityComboBox->currentText().toInt(), text.trimmed().toInt());
+    ui->dotLineEdit->setText(QString::number(share.points));
+    ui->stepLineEdit->setText(QString::number(share.steps));
+}
+
+void SystemParameterDlg::restoreDefaultsSlot()
+{
+    const int count = ui->capacityComboBox->count();
+    ui->capacityComboBox->setCurrentIndex(isRZ50Series() ? 0 : count - 1);
+    QLabel *const rangeLabels[sysparam::kLatchRowCount] = {
+        ui->mRangLabel, ui->sRangLabel, ui->c16RangLabel, ui->c32RangLabel, ui->dRangLabel};
+    for (int row = 0; row < sysparam::kLatchRowCount; ++row) {
+        const sysparam::LatchRow &r = sysparam::latchRow(row);
+        const registerOfPLC *area = findLatchArea(QLatin1String(r.area), r.first);
+        if (!area)
+            continue;
+        QSpinBox *start = latchBox(2 * row);
+        QSpinBox *end = latchBox(2 * row + 1);
+        for (QSpinBox *box : {start, end})
+            box->setRange(area->latchMinStart(), area->latchMaxEnd());
+        start->setValue(area->latchStart());
+        end->setValue(area->latchEnd());
+        rangeLabels[row]->setText(
+            QStringLiteral("%1~%2").arg(area->latchMinStart()).arg(area->latchMaxEnd()));
+    }
+}
+
+void SystemParameterDlg::onTabChanged(int index)
+{
+    const bool wide = index == 1;
+    setFixedWidth(wide ? 750 : 520);
+    ui->tabWidget->setFixedWidth(wide ? 730 : 500);
+    ui->groupBox_4->setFixedWidth(wide ? 720 : 490);
+}
+
+void SystemParameterDlg::confirmSlot()
+{
+    const sysparam::Shown values = shown();
+    if (sysparam::firstInvertedLatchRow(values.latch) >= 0) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The end value of the latch range is set to a value\n less than the "
+                           "starting value.\nPlease keep the start value <= end value."),
+                        QMessageBox::Yes);
+        return;
+    }
+    storeParameters();
+    accept();
+}
+
+sysparam::Shown SystemParameterDlg::shown() const
+{
+    sysparam::Shown s;
+    s.capacity = ui->capacityComboBox->currentText();
+    s.chunks = ui->chunkLineEdit->text();
+    s.points = ui->dotLineEdit->text();
+    s.steps = ui->stepLineEdit->text();
+    for (int i = 0; i < 2 * sysparam::kLatchRowCount; ++i)
+        s.latch[size_t(i)] = latchBox(i)->value();
+    s.runInput = ui->runInComboBox->currentText();
+    return s;
+}
+
+void SystemParameterDlg::storeParameters()
+{
+    m_synced = sysparam::recordOf(shown());
+    if (specificPLC *plc = specificPLC::instance())
+        plc->setSystemParameter(m_synced);
+}
+
+void SystemParameterDlg::showRecord(const SystemParameter &p)
+{
+    const int capacity = ui->capacityComboBox->findText(QString::number(p.programCapacity()));
+    if (capacity >= 0)
+        ui->capacityComboBox->setCurrentIndex(capacity);
+    // Each text runs the comment rules; the record's own texts stand at the end.
+    ui->chunkLineEdit->setText(QString::number(p.annotationCapacity()));
+    ui->dotLineEdit->setText(QString::number(p.groups[0].values[2]));
+    ui->stepLineEdit->setText(QString::number(p.programSteps()));
+    for (int row = 0; row < sysparam::kLatchRowCount; ++row) {
+        latchBox(2 * row)->setValue(p.latchStart(row));
+        latchBox(2 * row + 1)->setValue(p.latchEnd(row));
+    }
+    const int run = ui->runInComboBox->findText(p.runInput());
+    if (run >= 0)
+        ui->runInComboBox->setCurrentIndex(run);
+}
+
+void SystemParameterDlg::loadRecord()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return;
+    plc->getSystemParameter(m_synced);
+    showRecord(m_synced);
+}
+
+int SystemParameterDlg::exec()
+{
+    loadRecord();
+    return baseDlg::exec();
+}
+
+QString SystemParameterDlg::capacityText() const
+{
+    return ui->capacityComboBox->currentText();
+}
+
+QList<int> SystemParameterDlg::latchRangeValues() const
+{
+    QList<int> values;
+    for (int i = 0; i < 2 * sysparam::kLatchRowCount; ++i)
+        values << latchBox(i)->value();
+    return values;
+}
+
+void SystemParameterDlg::setParameterList(const QStringList &list)
+{
+    SystemParameter p = sysparam::recordOf(shown());
+    QList<qint32> choices;
+    for (int i = 0; i < ui->capacityComboBox->count(); ++i)
+        choices << ui->capacityComboBox->itemText(i).toInt();
+    sysparam::takeControllerList(p, list, choices, isRZ50Series());
+    showRecord(p);
+    storeParameters();
+}
+
+bool SystemParameterDlg::compareWithList(const QStringList &list) const
+{
+    return sysparam::matchesControllerList(sysparam::recordOf(shown()), list, isRZ50Series());
+}
+
+void SystemParameterDlg::addLargeCapacityChoice()
+{
+    QString only;
+    if (isRZ60Project())
+        only = QStringLiteral("4096000");
+    else if (isRZ50FamilyProject())
+        only = QStringLiteral("1024000");
+    else
+        return;
+    ui->capacityComboBox->clear();
+    ui->capacityComboBox->addItem(only);
+    ui->capacityComboBox->setCurrentIndex(0);
+}
+
+QStringList SystemParameterDlg::sectionTexts()
+{
+    SystemParameter stored;
+    if (const specificPLC *plc = specificPLC::instance())
+        plc->getSystemParameter(stored);
+    if (!(stored == m_synced))
+        loadRecord();
+    return sysparam::sectionTexts(sysparam::recordOf(shown()), ui->capacityComboBox->count() > 0);
+}
