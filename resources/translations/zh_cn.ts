@@ -2641,6 +2641,21 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
     </message>
 </context>
 <context>
+    <name>SFCRightTableWidgetRZ50</name>
+    <message>
+        <source>Row [%1] column [%2] error: %3 instruction soft element error.</source>
+        <translation>第[%1]行第[%2]列错误：%3 指令软元件错误。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 function block is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 功能块缺失。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 Subroutine is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 子程序缺失。</translation>
+    </message>
+</context>
+<context>
     <name>SFCWnd</name>
     <message>
         <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
