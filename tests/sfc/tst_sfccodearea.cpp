@@ -75,8 +75,7 @@ private slots:
         QTest::newRow("tabs become blanks")
             << QStringList{"LD\tX0", "OR\tX1", "MOV\tK1\tD0", "AND\tM2", "OUT\tY0"} << 10;
         QTest::newRow("stack and a box")
-            << QStringList{"LD X0", "MPS", "AND M1", "MOV K1 D0", "MPP", "AND M2", "OUT Y1"}
-            << 10;
+            << QStringList{"LD X0", "MPS", "AND M1", "MOV K1 D0", "MPP", "AND M2", "OUT Y1"} << 10;
     }
     void roundTrip()
     {
@@ -162,8 +161,8 @@ private slots:
         QTest::newRow("second call with a missing block")
             << QStringList{"0,0,LD X0", "2,0,FB_CALL Nope"} << 0
             << "Row [2] column [0] error: FB_CALL function block is missing.";
-        QTest::newRow("known block") << QStringList{"0,0,LD X0", "2,0,FB_CALL Known"} << 2
-                                     << QString();
+        QTest::newRow("known block")
+            << QStringList{"0,0,LD X0", "2,0,FB_CALL Known"} << 2 << QString();
     }
     void checks()
     {
@@ -276,6 +275,127 @@ private slots:
         QCOMPARE(m.currentRow(), 0);
     }
 
+    // Column insertion: refused when it would drop an element; shifts the joined rows.
+    void insertColumns()
+    {
+        CodeAreaModel m;
+        m.cellAt(6, 31)->setLinks(1); // links and covers do not count, elements do
+        for (int r = 1; r <= 5; ++r)
+            m.cellAt(r, 6)->setElement(element("AND M1"));
+        m.cellAt(2, 5)->setLinks(2);
+        m.cellAt(3, 5)->setLinks(3);
+        m.cellAt(4, 5)->setLinks(1);
+        QVERIFY(m.insertColumnsAt(3, 5, 1));
+        QStringList col6, col7;
+        for (int r = 1; r <= 5; ++r)
+            col6 << cellText(m, r, 6), col7 << cellText(m, r, 7);
+        QCOMPARE(col6, (QStringList{"AND", "^2", "^3", "^1", "AND"}));
+        QCOMPARE(col7, (QStringList{"", "AND", "AND", "AND", ""}));
+        m.cellAt(8, 31)->setElement(hline());
+        QVERIFY(!m.insertColumnsAt(1, 3, 1));
+        QCOMPARE(m.lastRefusal().title, QStringLiteral("Warning"));
+        QCOMPARE(m.lastRefusal().text,
+                 QStringLiteral(
+                     "This request exceeds the maximum number of columns allowed in the network."));
+        QCOMPARE(cellText(m, 1, 6), QStringLiteral("AND"));
+        // a link off the grid's top or bottom ends the search at the edge
+        CodeAreaModel edge;
+        edge.cellAt(0, 2)->setLinks(1);
+        edge.cellAt(9, 2)->setLinks(2);
+        edge.cellAt(0, 4)->setElement(element("AND M1"));
+        edge.cellAt(9, 4)->setElement(element("AND M2"));
+        QVERIFY(edge.insertColumnsAt(0, 0, 1));
+        QVERIFY(edge.insertColumnsAt(9, 0, 1));
+        QCOMPARE(cellText(edge, 0, 5), QStringLiteral("AND"));
+        QCOMPARE(cellText(edge, 9, 5), QStringLiteral("AND"));
+    }
+
+    // Spans, covered flags and the cursor stepping onto a covering box.
+    void coveredCells()
+    {
+        CodeAreaModel m;
+        instructionBaseClass *box = element("MOV K1 D0");
+        QVERIFY(box);
+        QVERIFY(box->boxLineCount() > 4);
+        m.cellAt(3, 4)->setElement(box);
+        m.updateCovered();
+        QCOMPARE(cellText(m, 4, 4), QStringLiteral("#"));
+        m.setCurrentCell(4, 5);
+        m.cursorLeft();
+        QCOMPARE(m.currentRow(), 3);
+        QCOMPARE(m.currentColumn(), 4);
+        m.setCurrentCell(2, 4);
+        m.cursorDown();
+        QCOMPARE(m.currentRow(), 3);
+        m.cursorDown();
+        QCOMPARE(m.currentRow(), 5); // over the covered cell
+        m.cursorUp();
+        QCOMPARE(m.currentRow(), 3);
+        // a box in the last row covers nothing beyond the grid
+        m.cellAt(9, 7)->setElement(element("MOV K2 D2"));
+        m.updateCovered();
+        QCOMPARE(m.rowCount(), 10);
+        m.setCurrentCell(3, 4);
+        m.deleteAtCursor();
+        QCOMPARE(cellText(m, 3, 4), QString());
+        QCOMPARE(cellText(m, 4, 4), QString());
+        QVERIFY(m.isUnconverted());
+    }
+
+    void removeVerticalLinkBelow()
+    {
+        CodeAreaModel m;
+        m.cellAt(2, 3)->setLinks(2);
+        m.cellAt(3, 3)->setLinks(3);
+        m.cellAt(4, 3)->setLinks(1);
+        m.setCurrentCell(2, 3);
+        m.removeVerticalLinkBelow(2, 3);
+        QCOMPARE(cellText(m, 2, 3), QString());
+        QCOMPARE(cellText(m, 3, 3), QStringLiteral("^2"));
+        QCOMPARE(m.currentRow(), 3);     // the line goes on below: the cursor follows it
+        m.removeVerticalLinkBelow(9, 3); // the last row: nothing
+        QCOMPARE(m.currentRow(), 3);
+    }
+
+    // Placement rules; column 0 is never looked at.
+    void insertPosition_data()
+    {
+        QTest::addColumn<QStringList>("row"); // "col,text"
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("instruction"); // empty: no definition
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no definition, column 1") << QStringList{"0,OUT Y0"} << 1 << ""
+                                                 << "";
+        QTest::newRow("no definition after an out")
+            << QStringList{"2,OUT Y0"} << 4 << ""
+            << "instruction can not be insterted after out/application instruction";
+        QTest::newRow("an out in column 0 is not looked at") << QStringList{"0,OUT Y0"} << 4 << ""
+                                                             << "";
+        QTest::newRow("contact after a contact") << QStringList{"1,LD X0"} << 2 << "AND M0"
+                                                 << "";
+        QTest::newRow("out before a contact")
+            << QStringList{"3,AND X0"} << 2 << "OUT Y0"
+            << "out/application instruction can not be insterted before other instruction";
+    }
+    void insertPosition()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, column);
+        QFETCH(QString, instruction);
+        QFETCH(QString, refusal);
+        CodeAreaModel m;
+        for (const QString &spec : row) {
+            const int comma = spec.indexOf(QLatin1Char(','));
+            m.cellAt(0, spec.left(comma).toInt())->setElement(element(spec.mid(comma + 1)));
+        }
+        const instructionDefinition *d =
+            instruction.isEmpty()
+                ? nullptr
+                : insModule::instance()->definitionByName(instruction.section(' ', 0, 0));
+        QCOMPARE(m.checkInsertPosition(0, column, d), refusal.isEmpty());
+        QCOMPARE(m.lastRefusal().text, refusal);
+    }
+
     void snapshots()
     {
         CodeAreaModel m;
@@ -339,8 +459,8 @@ private slots:
         out << QString("false") << qint32(1) << qint32(4) << qint32(2) << qint32(1) << qint32(1)
             << qint32(0) << QString("Mfalse") << qint32(10);
         out << QString("true") << qint32(1) << qint32(4) << qint32(3) << qint32(1) << qint32(1)
-            << qint32(2) << QString("Mtrue") << qint32(10) << qint32(5) << qint32(300)
-            << qint32(3) << QString("K1") << QString("D0") << QString("D2");
+            << qint32(2) << QString("Mtrue") << qint32(10) << qint32(5) << qint32(300) << qint32(3)
+            << QString("K1") << QString("D0") << QString("D2");
         out << QString("Single") << qint32(0);
         QCOMPARE(bytes, expected);
 
@@ -377,16 +497,14 @@ private slots:
             write(out);
             return b;
         };
-        QTest::newRow("version 2") << forged([](QDataStream &o) {
-            o << qint32(2) << qint32(0) << QString("Single") << qint32(0);
-        });
-        QTest::newRow("no records") << forged([](QDataStream &o) {
-            o << qint32(1) << qint32(0) << QString("Single") << qint32(0);
-        });
-        QTest::newRow("huge count") << forged([](QDataStream &o) {
-            o << qint32(1) << qint32(0x7fffffff) << QString("false");
-        });
-        QTest::newRow("negative count") << forged([](QDataStream &o) { o << qint32(1) << qint32(-3); });
+        QTest::newRow("version 2") << forged(
+            [](QDataStream &o) { o << qint32(2) << qint32(0) << QString("Single") << qint32(0); });
+        QTest::newRow("no records") << forged(
+            [](QDataStream &o) { o << qint32(1) << qint32(0) << QString("Single") << qint32(0); });
+        QTest::newRow("huge count") << forged(
+            [](QDataStream &o) { o << qint32(1) << qint32(0x7fffffff) << QString("false"); });
+        QTest::newRow("negative count")
+            << forged([](QDataStream &o) { o << qint32(1) << qint32(-3); });
         auto record = [](int column, int links, int operands, const QString &flag) {
             QByteArray b;
             QDataStream o(&b, QIODevice::WriteOnly);
@@ -405,9 +523,8 @@ private slots:
         QTest::newRow("operand count beyond its strings") << record(1, 0, 5, "Mfalse");
         QTest::newRow("giant operand") << forged([](QDataStream &o) {
             o << qint32(1) << qint32(1) << QString("true") << qint32(1) << qint32(0) << qint32(0)
-              << qint32(1) << qint32(1) << qint32(0) << QString("Mfalse") << qint32(10)
-              << qint32(1) << qint32(5) << qint32(1) << QString(1000, 'D')
-              << QString("Single") << qint32(0);
+              << qint32(1) << qint32(1) << qint32(0) << QString("Mfalse") << qint32(10) << qint32(1)
+              << qint32(5) << qint32(1) << QString(1000, 'D') << QString("Single") << qint32(0);
         });
         QTest::newRow("missing marker") << forged([](QDataStream &o) {
             o << qint32(1) << qint32(1) << QString("false") << qint32(1) << qint32(0) << qint32(0)

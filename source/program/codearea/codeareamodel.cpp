@@ -331,3 +331,149 @@ void CodeAreaModel::snapshotGrid(SFCCodeCellSnapshots &out) const
     for (int r = 0; r < m_rows.size(); ++r)
         snapshotRow(r, out);
 }
+
+bool CodeAreaModel::refuse(const QString &title, const QString &text)
+{
+    m_refusal = {title, text};
+    return false;
+}
+
+void CodeAreaModel::updateCovered()
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = 0; c < kColumns; ++c)
+            cellAt(r, c)->setCovered(false);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int span = spanOf(cellAt(r, c)->element());
+            for (int k = 1; k < span && r + k < m_rows.size(); ++k)
+                cellAt(r + k, c)->setCovered(true);
+        }
+    }
+}
+
+void CodeAreaModel::deleteElement(int row, int column)
+{
+    if (row != m_rows.size())
+        deleteElementAt(row, column);
+}
+
+void CodeAreaModel::deleteAtCursor()
+{
+    if (m_row != m_rows.size())
+        deleteElementAt(m_row, m_column);
+    codeAreaCell *cell = cellAt(m_row, m_column);
+    if (cell && (cell->links() & 2)) {
+        cell->removeLink(2);
+        if (codeAreaCell *below = cellAt(m_row + 1, m_column))
+            below->removeLink(1);
+    }
+    m_unconverted = true;
+}
+
+void CodeAreaModel::removeVerticalLinkBelow(int row, int column)
+{
+    if (row < 0 || row >= m_rows.size() - 1)
+        return;
+    cellAt(row, column)->removeLink(2);
+    codeAreaCell *below = cellAt(row + 1, column);
+    below->removeLink(1);
+    if (below->links() & 2)
+        m_row = row + 1;
+}
+
+bool CodeAreaModel::insertColumnsAt(int row, int column, int count)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= kColumns || count <= 0)
+        return count <= 0;
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = std::max(0, kColumns - count); c < kColumns; ++c)
+            if (cellAt(r, c)->element())
+                return refuse(tr("Warning"), tr("This request exceeds the maximum number of "
+                                                "columns allowed in the network."));
+    auto hasLink = [this, column](int r, int bit) {
+        for (int c = column; c < kColumns; ++c)
+            if (cellAt(r, c)->links() & bit)
+                return true;
+        return false;
+    };
+    // Links that run off the grid's edges end the search there.
+    int top = row;
+    while (top > 0 && hasLink(top, 1))
+        --top;
+    int bottom = row;
+    while (bottom < m_rows.size() - 1 && hasLink(bottom, 2))
+        ++bottom;
+    for (int r = top; r <= bottom; ++r)
+        codeAreaRow::insertCells(*m_rows.at(r), column, count);
+    updateCovered();
+    return true;
+}
+
+bool CodeAreaModel::checkInsertPosition(int row, int column,
+                                        const instructionDefinition *definition)
+{
+    m_refusal = {};
+    if (definition) {
+        if (!definition->isAvailable())
+            return false;
+        if (column + definition->width() > kColumns)
+            return refuse(tr("Tip"), tr("This position cannot be inserted into this "
+                                        "instruction, and it is beyond the boundary."));
+    } else if (column == 0 || column == 1) {
+        return true;
+    }
+    // Column 0 holds the rail's line and takes no part in these rules.
+    for (int c = 1; c < column; ++c) {
+        const instructionBaseClass *e = cellAt(row, c) ? cellAt(row, c)->element() : nullptr;
+        if (e && e->definition() && !e->definition()->allowsFollowing())
+            return refuse(tr("Tip"),
+                          tr("instruction can not be insterted after out/application instruction"));
+    }
+    if (!definition)
+        return true;
+    if (!definition->allowsFollowing()) {
+        for (int c = column + 1; c < kColumns; ++c)
+            if (cellAt(row, c) && cellAt(row, c)->element())
+                return refuse(tr("Tip"), tr("out/application instruction can not be insterted "
+                                            "before other instruction"));
+    }
+    if (definition->allowsFollowing() || definition->allowsPreceding() || column == 1)
+        return true;
+    return refuse(tr("Tip"), tr("This instruction is only be insterted in column 1"));
+}
+
+void CodeAreaModel::cursorUp()
+{
+    if (m_row <= 0)
+        return;
+    --m_row;
+    while (m_row > 0 && cellAt(m_row, m_column) && cellAt(m_row, m_column)->isCovered())
+        --m_row;
+}
+
+void CodeAreaModel::cursorDown()
+{
+    const int last = m_rows.size() - 1;
+    if (m_row >= last)
+        return;
+    ++m_row;
+    while (m_row < last && cellAt(m_row, m_column)->isCovered())
+        ++m_row;
+}
+
+void CodeAreaModel::cursorLeft()
+{
+    if (m_column > 0)
+        --m_column;
+    while (m_row > 0 && cellAt(m_row, m_column) && cellAt(m_row, m_column)->isCovered())
+        --m_row;
+}
+
+void CodeAreaModel::cursorRight()
+{
+    if (m_column < kColumns - 1)
+        ++m_column;
+    while (m_row > 0 && cellAt(m_row, m_column) && cellAt(m_row, m_column)->isCovered())
+        --m_row;
+}

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+class instructionDefinition;
+
 // The grid of a code area (an RZ50-family SFC step or transition, or a function-block
 // network) without its widget: the rows, the current cell, the conversion from and to
 // instruction lines and the row maintenance. The widget paints it and shows its errors.
@@ -66,6 +68,26 @@ public:
     void removeRow(int row) { removeRows(row, 1); }
     void deleteElementAt(int row, int column);
 
+    // Grid rules. A refusal gives false and leaves its message box's title and text in
+    // lastRefusal() for the widget to show; a silent refusal leaves them empty.
+    struct Refusal
+    {
+        QString title;
+        QString text;
+    };
+    const Refusal &lastRefusal() const { return m_refusal; }
+    void updateCovered();
+    void deleteElement(int row, int column);
+    void deleteAtCursor();
+    void removeVerticalLinkBelow(int row, int column);
+    bool insertColumns(int column, int count) { return insertColumnsAt(m_row, column, count); }
+    bool insertColumnsAt(int row, int column, int count);
+    bool checkInsertPosition(int row, int column, const instructionDefinition *definition);
+    void cursorUp();
+    void cursorDown();
+    void cursorLeft();
+    void cursorRight();
+
     void snapshotGrid(SFCCodeCellSnapshots &out) const;
     void snapshotRow(int row, SFCCodeCellSnapshots &out) const;
     void appendCellSnapshot(int row, int column, SFCCodeCellSnapshots &out) const;
@@ -74,6 +96,7 @@ private:
     void fillToMinimum();
     void trimToMinimum();
     void clampCurrentRow();
+    bool refuse(const QString &title, const QString &text);
 
     QList<codeAreaCells *> m_rows;
     int m_row = 0;
@@ -83,4 +106,5 @@ private:
     QStringList *m_lines = nullptr;
     bool m_unconverted = false;
     bool m_loadFailed = false;
+    Refusal m_refusal;
 };
