@@ -261,6 +261,20 @@ private slots:
         QCOMPARE(cellText(m, 4, 7), QStringLiteral("#"));
     }
 
+    // A box in a cell whose link repair skips the element step goes with its row and
+    // leaves nothing covered.
+    void removeBoxBesideLink()
+    {
+        CodeAreaModel m;
+        m.cellAt(1, 5)->setLinks(3);
+        m.cellAt(2, 5)->setLinks(1);
+        m.cellAt(2, 5)->setElement(element("MOV K1 D0"));
+        m.cellAt(3, 5)->setCovered(true);
+        m.removeRow(2);
+        QCOMPARE(cellText(m, 1, 5), QStringLiteral("^1"));
+        QCOMPARE(cellText(m, 2, 5), QString());
+    }
+
     void removeOnlyRow()
     {
         CodeAreaModel m;

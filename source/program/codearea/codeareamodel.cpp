@@ -286,6 +286,9 @@ void CodeAreaModel::removeRows(int row, int count)
         }
         codeAreaGridKind::deleteRow(m_rows.takeAt(row));
     }
+    // A box removed with its row while a link repair skipped its column leaves covered
+    // cells behind; the spans decide again.
+    updateCovered();
     if (m_row >= m_rows.size())
         m_row = m_rows.size() - 1;
 }
