@@ -23,5 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
     if (codeAreaClipboard::encode(records) != bytes)
         abort();
+    // A paste at a cursor taken from the input: all records inside the grid, or none moved.
+    const SFCCodeCellSnapshots before = records;
+    const int row = int(size % 200), column = int(size % 32);
+    if (codeAreaClipboard::relocate(records, row, column)) {
+        for (const SFCCodeCellSnapshot &r : records)
+            if (r.row < 0 || r.column < 0 || r.column > 31)
+                abort();
+    } else if (records != before) {
+        abort();
+    }
     return 0;
 }

@@ -484,6 +484,42 @@ private slots:
         QCOMPARE(back, (SFCCodeCellSnapshots{empty, box}));
     }
 
+    // Pasted records move with the cursor and keep their layout, or none is placed.
+    void relocate_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<QList<int>>("targets"); // row, column of each record
+        // records copied at rows 4-5, columns 2-3
+        QTest::newRow("to the origin") << 0 << 0 << true << QList<int>{0, 0, 1, 1, 0, 1};
+        QTest::newRow("to the last columns") << 7 << 30 << true << QList<int>{7, 30, 8, 31, 7, 31};
+        QTest::newRow("past the last column") << 0 << 31 << false << QList<int>{4, 2, 5, 3, 4, 3};
+        QTest::newRow("beyond the row limit")
+            << codeAreaClipboard::kMaxRow << 0 << false << QList<int>{4, 2, 5, 3, 4, 3};
+    }
+    void relocate()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, placed);
+        QFETCH(QList<int>, targets);
+        SFCCodeCellSnapshots records;
+        for (QPoint p : {QPoint(2, 4), QPoint(3, 5), QPoint(3, 4)}) {
+            SFCCodeCellSnapshot r;
+            r.row = p.y();
+            r.column = p.x();
+            records << r;
+        }
+        QCOMPARE(codeAreaClipboard::relocate(records, row, column), placed);
+        QList<int> got;
+        for (const SFCCodeCellSnapshot &r : records)
+            got << r.row << r.column;
+        QCOMPARE(got, targets);
+        SFCCodeCellSnapshots none;
+        QVERIFY(!codeAreaClipboard::relocate(none, 0, 0));
+    }
+
     // Payloads a paste must refuse whole.
     void clipboardRefused_data()
     {

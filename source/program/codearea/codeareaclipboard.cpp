@@ -141,4 +141,23 @@ bool decode(const QByteArray &bytes, SFCCodeCellSnapshots &records)
     return true;
 }
 
+bool relocate(SFCCodeCellSnapshots &records, int row, int column)
+{
+    if (records.isEmpty())
+        return false;
+    const qint64 dr = qint64(row) - records.first().row;
+    const qint64 dc = qint64(column) - records.first().column;
+    for (const SFCCodeCellSnapshot &r : qAsConst(records)) {
+        const qint64 newRow = r.row + dr, newColumn = r.column + dc;
+        if (newRow < 0 || newRow > kMaxRow || newColumn < 0 || newColumn > 31)
+            return false;
+    }
+    for (SFCCodeCellSnapshot &r : records) {
+        r.valid = 1;
+        r.row = int(r.row + dr);
+        r.column = int(r.column + dc);
+    }
+    return true;
+}
+
 } // namespace codeAreaClipboard

@@ -46,4 +46,9 @@ QByteArray encode(const SFCCodeCellSnapshots &records);
 // the limits; nothing is read past the closing marker.
 bool decode(const QByteArray &bytes, SFCCodeCellSnapshots &records);
 
+// Moves pasted records so that the first lands on (row, column), keeping their layout.
+// False, with the records unchanged, when any would land outside the grid's columns or
+// rows beyond the limit: a paste places all of them or none.
+bool relocate(SFCCodeCellSnapshots &records, int row, int column);
+
 } // namespace codeAreaClipboard
