@@ -2852,6 +2852,49 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
     </message>
 </context>
 <context>
+    <name>SFCRightTableWidgetRZ50</name>
+    <message>
+        <source>Row [%1] column [%2] error: %3 instruction soft element error.</source>
+        <translation>第[%1]行第[%2]列错误：%3 指令软元件错误。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 function block is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 功能块缺失。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 Subroutine is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 子程序缺失。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This request exceeds the maximum number of columns allowed in the network.</source>
+        <translation>此请求超出了网络允许的最大列数。</translation>
+    </message>
+    <message>
+        <source>This position cannot be inserted into this instruction, and it is beyond the boundary.</source>
+        <translation>此位置无法插入该指令，已超出边界。</translation>
+    </message>
+    <message>
+        <source>instruction can not be insterted after out/application instruction</source>
+        <translation>输出/应用指令之后不能插入指令</translation>
+    </message>
+    <message>
+        <source>out/application instruction can not be insterted before other instruction</source>
+        <translation>输出/应用指令不能插入到其他指令之前</translation>
+    </message>
+    <message>
+        <source>This instruction is only be insterted in column 1</source>
+        <translation>该指令只能插入到第1列</translation>
+    </message>
+</context>
+<context>
     <name>SFCWnd</name>
     <message>
         <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
