@@ -250,9 +250,14 @@ private slots:
                 QVERIFY(QMetaObject::invokeMethod(&window(), "autoSaveProjectSlot"));
             }
         };
-        if (command == "saveAs")
+        if (command == "saveAs") {
             target = copy;
-        else if (command == "autosave")
+            // Save As reopens the copy, whose programs are read only when needed: the
+            // save measured starts from there too, as the one on the full disk does.
+            window().setProjectModified();
+            run();
+            m_ui->clear();
+        } else if (command == "autosave")
             target = m_shell->home().path("projects/Plant_tolvex_temp.tvp");
 
         window().setProjectModified();

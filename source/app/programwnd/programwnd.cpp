@@ -11,13 +11,17 @@
 #include "safefile.h"
 #include "wscrollbar.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QUndoStack>
 #include <spdlog/spdlog.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,17 @@ QString editorLine(QString line)
         line.simplified().split(QLatin1Char(' ')).size() == 2)
         line.insert(3, QLatin1Char('\t'));
     return line;
+}
+
+// The file at source as the file target, which does not exist yet: a second name for the
+// same bytes when both lie on one file system, a copy otherwise.
+bool linkOrCopy(const QString &source, const QString &target)
+{
+    if (!QFileInfo::exists(target) &&
+        ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    QFile in(source);
+    return in.open(QIODevice::ReadOnly) && tv::writeFileSafely(target, in.readAll());
 }
 
 } // namespace
@@ -102,7 +117,7 @@ programWnd::~programWnd()
     delete m_ladderPane;
 }
 
-void programWnd::buildWidgets(const QString &programName)
+void programWnd::buildWidgets(const QString &ladderName, const QString &listName)
 {
     // A rebuild replaces the editors: the old ones go.
     if (m_textEdit)
@@ -122,12 +137,12 @@ void programWnd::buildWidgets(const QString &programName)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new WScrollBar(m_ladderPane);
-    m_tableView = new programTableView(bar, programName, m_ladderPane);
+    m_tableView = new programTableView(bar, ladderName, m_ladderPane);
     m_tableView->setClosingSteps([this] { return closingSteps(); });
     layout->addWidget(m_tableView);
     layout->addWidget(bar);
     m_ladderPane->setWindowTitle(m_tableView->windowTitle());
-    m_textEdit = new programTextEdit(getWndName(), splitter);
+    m_textEdit = new programTextEdit(listName, splitter);
     m_tableView->setEditMenu(g_editMenu);
     m_textEdit->setEditMenu(g_editMenu);
 }
@@ -152,20 +167,82 @@ void programWnd::showInstructionList()
 void programWnd::initWnd()
 {
     const project *p = project::instance();
-    if (p)
-        initWndFrom(p->workDir() + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
-                    p->password(), p->fileVersion());
-    else
-        initWndFrom(QString(), QString(), QString());
+    // A window already built reads its file again at once.
+    if (!p || !isPlainName(getWndName()) || m_tableView) {
+        if (p)
+            initWndFrom(p->workDir() + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
+                        p->password(), p->fileVersion());
+        else
+            initWndFrom(QString(), QString(), QString());
+        return;
+    }
+    // A large project opens and closes at the speed of its files: the programs nobody
+    // looks at are neither read nor freed.
+    m_sourcePath = p->workDir() + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm");
+    m_sourceName = getWndName();
+    m_sourcePassword = p->password();
+    m_sourceVersion = p->fileVersion();
+    m_pending = true;
+}
+
+void programWnd::load() const
+{
+    if (!m_pending)
+        return;
+    auto *self = const_cast<programWnd *>(this);
+    self->m_pending = false;
+    // The file's header names the program as it was when written; a window renamed since
+    // takes its new name once read.
+    const QString shown = getWndName();
+    self->readFrom(m_sourcePath, m_sourceName, m_sourcePassword, m_sourceVersion);
+    if (shown != m_sourceName)
+        self->setEditorTitles(shown);
+}
+
+int programWnd::codeMode() const
+{
+    load();
+    return m_codeMode;
+}
+
+programTableView *programWnd::getTableView() const
+{
+    load();
+    return m_tableView;
+}
+
+programTextEdit *programWnd::getTextEdit() const
+{
+    load();
+    return m_textEdit;
+}
+
+QWidget *programWnd::ladderPane() const
+{
+    load();
+    return m_ladderPane;
+}
+
+bool programWnd::keepsRefusedFile() const
+{
+    load();
+    return m_keepRefusedFile;
 }
 
 void programWnd::initWndFrom(const QString &path, const QString &password,
                              const QString &fileVersion)
 {
-    buildWidgets(getWndName());
+    m_pending = false;
+    readFrom(path, getWndName(), password, fileVersion);
+}
+
+void programWnd::readFrom(const QString &path, const QString &name, const QString &password,
+                          const QString &fileVersion)
+{
+    buildWidgets(name, name);
     m_refusedFile.clear();
     m_keepRefusedFile = false;
-    const bool plainName = isPlainName(getWndName());
+    const bool plainName = isPlainName(name);
     if (plainName && !path.isEmpty()) {
         if (m_textEdit->readProgramFrom(path, password, fileVersion)) {
             m_codeMode = CODE_IL;
@@ -175,7 +252,7 @@ void programWnd::initWndFrom(const QString &path, const QString &password,
             return;
         }
         QString note;
-        if (m_tableView->getNetworkData()->readProgramFrom(path, getWndName(), note, password,
+        if (m_tableView->getNetworkData()->readProgramFrom(path, name, note, password,
                                                            fileVersion) == ladderData::ReadOk) {
             m_tableView->setProgramComment(note);
             m_tableView->refreshRows();
@@ -197,7 +274,7 @@ void programWnd::initWndFrom(const QString &path, const QString &password,
             m_refusedFile = file.readAll();
             m_keepRefusedFile = true;
             spdlog::warn("The program file of {} is unreadable; it is kept as it is",
-                         getWndName().toStdString());
+                         name.toStdString());
         }
     }
     m_tableView->getNetworkData()->reset();
@@ -210,7 +287,8 @@ void programWnd::initWndFrom(const QString &path, const QString &password,
 
 bool programWnd::initWndFromFile(const QString &libName)
 {
-    buildWidgets(libName);
+    m_pending = false;
+    buildWidgets(libName, getWndName());
     if (m_textEdit->loadFromLibFile(libName)) {
         m_codeMode = CODE_IL;
         m_tableView->getNetworkData()->reset();
@@ -228,7 +306,8 @@ bool programWnd::initWndFromFile(const QString &libName)
 
 void programWnd::initNewWnd()
 {
-    buildWidgets(getWndName());
+    m_pending = false;
+    buildWidgets(getWndName(), getWndName());
     m_tableView->getNetworkData()->reset();
     m_tableView->refreshRows();
     if (m_codeMode == CODE_IL) {
@@ -242,8 +321,33 @@ void programWnd::initNewWnd()
     }
 }
 
+bool programWnd::mayHandOn() const
+{
+    const project *p = project::instance();
+    // The save writes the index of this version with the project's password: the file
+    // is read back under both.
+    return m_pending && p && getWndName() == m_sourceName && p->password() == m_sourcePassword &&
+           m_sourceVersion == QLatin1String(project::kIndexVersion) &&
+           QFileInfo(m_sourcePath).isFile();
+}
+
+bool programWnd::handOn(const QString &folder) const
+{
+    const QString target = folder + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm");
+    if (QFileInfo(target) == QFileInfo(m_sourcePath))
+        return true;
+    if (linkOrCopy(m_sourcePath, target))
+        return true;
+    spdlog::error("The program file {} could not be handed on to {}", m_sourcePath.toStdString(),
+                  target.toStdString());
+    return false;
+}
+
 bool programWnd::saveWnd(const QString &dir)
 {
+    if (m_pending && mayHandOn())
+        return handOn(dir);
+    load();
     if (m_keepRefusedFile) {
         return tv::writeFileSafely(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
                                    m_refusedFile);
@@ -258,6 +362,7 @@ bool programWnd::saveWnd(const QString &dir)
 
 void programWnd::undo()
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->undo();
     else
@@ -266,6 +371,7 @@ void programWnd::undo()
 
 void programWnd::redo()
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->redo();
     else
@@ -274,6 +380,9 @@ void programWnd::redo()
 
 void programWnd::resetMonitor()
 {
+    // A program never read was never monitored.
+    if (m_pending)
+        return;
     if (m_codeMode != CODE_LD)
         return;
     m_tableView->getNetworkData()->resetMonitorValues();
@@ -282,24 +391,29 @@ void programWnd::resetMonitor()
 
 void programWnd::getMonitorList(QList<VARIABLE> &list)
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->getMonitorList(list);
 }
 
 void programWnd::startMonitor()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->startMonitorTimer();
 }
 
 void programWnd::stopMonitor()
 {
+    if (m_pending)
+        return;
     if (m_codeMode == CODE_LD)
         m_tableView->stopMonitor();
 }
 
 void programWnd::find(const QString &text, bool &found)
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->find(text, found);
     else if (m_codeMode == CODE_IL)
@@ -308,6 +422,7 @@ void programWnd::find(const QString &text, bool &found)
 
 void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
 {
+    load();
     QList<QPair<int, int>> at;
     QString title;
     if (m_codeMode == CODE_LD) {
@@ -330,6 +445,7 @@ void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
 
 void programWnd::replace(const QString &findText, const QString &replaceText, bool &done)
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->replace(findText, replaceText, done);
     else if (m_codeMode == CODE_IL)
@@ -338,6 +454,7 @@ void programWnd::replace(const QString &findText, const QString &replaceText, bo
 
 void programWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->replaceAll(findText, replaceText, done);
     else if (m_codeMode == CODE_IL)
@@ -346,6 +463,7 @@ void programWnd::replaceAll(const QString &findText, const QString &replaceText,
 
 void programWnd::gotoPos(int row, int column)
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->gotoPos(row, column);
     else
@@ -354,30 +472,35 @@ void programWnd::gotoPos(int row, int column)
 
 void programWnd::toStartPosRow()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->toStartPosRow();
 }
 
 void programWnd::toEndPosRow()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->toEndPosRow();
 }
 
 void programWnd::toStartPosAll()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->toStartPosAll();
 }
 
 void programWnd::toEndPosAll()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->toEndPosAll();
 }
 
 int programWnd::getStepCount()
 {
+    load();
     const int own =
         m_codeMode == CODE_LD ? m_tableView->getStepCount() : m_textEdit->getStepCount();
     return own + (isLastOfItsKind() ? 1 : 0);
@@ -391,6 +514,7 @@ void programWnd::getProgramStl(QStringList &lines, int &count)
 
 void programWnd::gotoStep(int step)
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->gotoStep(step);
     else
@@ -399,6 +523,7 @@ void programWnd::gotoStep(int step)
 
 void programWnd::gotoErrorPos(int, int row, int column)
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->showErrorPos(row);
     else
@@ -412,21 +537,30 @@ void programWnd::gotoNetworkPos(int, int row, int column)
 
 void programWnd::replaceOperand(const QString &oldText, const QString &newText)
 {
+    load();
     if (m_codeMode != CODE_LD)
         m_textEdit->replaceOperand(oldText, newText);
 }
 
 void programWnd::writeRegister()
 {
+    load();
     if (m_codeMode == CODE_LD)
         m_tableView->writeRegOfCurrentElement();
 }
 
 void programWnd::setEditorTitles(const QString &name)
 {
+    load();
     m_tableView->setWindowTitle(name);
     m_textEdit->setWindowTitle(name);
     m_ladderPane->setWindowTitle(name);
+}
+
+void programWnd::showEvent(QShowEvent *event)
+{
+    load();
+    MdiWindowBase::showEvent(event);
 }
 
 void programWnd::changeEvent(QEvent *event)
@@ -447,6 +581,7 @@ void programWnd::ladderFromConverted()
 
 bool programWnd::switchCodeMode(int mode)
 {
+    load();
     if (mode == CODE_LD) {
         QStringList lines;
         if (!m_textEdit->buildStlList(true, lines)) {
@@ -515,6 +650,7 @@ bool switchProgramCodeMode(MdiWindowBase *window, int mode, OutputDock *dock,
 
 void programWnd::editProperty(const QString &text)
 {
+    load();
     Q_UNUSED(text)
     if (m_codeMode != CODE_LD)
         m_textEdit->editProperty();
@@ -524,6 +660,7 @@ void programWnd::editProperty(const QString &text)
 
 bool programWnd::exportProgram(QStringList &out)
 {
+    load();
     if (m_codeMode == CODE_IL)
         return m_textEdit->exportText(out);
     if (m_codeMode != CODE_LD)
@@ -545,6 +682,7 @@ void programWnd::showListAfterUpload()
 
 void programWnd::loadUploadedStl(const QStringList &lines)
 {
+    load();
     const bool filled = m_textEdit->loadStl(lines);
     if (!filled) {
         if (m_codeMode == CODE_LD)
@@ -567,7 +705,8 @@ void programWnd::loadUploadedStl(const QStringList &lines)
 
 bool programWnd::rebuildWidgets(const QStringList &lines)
 {
-    buildWidgets(getWndName());
+    m_pending = false;
+    buildWidgets(getWndName(), getWndName());
     m_tableView->resetContent();
     m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));
     showInstructionList();
@@ -577,6 +716,7 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
 
 QString programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
 {
+    load();
     if (modeType != 0 && modeType != 1)
         return QString();
     m_textEdit->setStlText(lines);

@@ -36,6 +36,8 @@ public:
     static void setDefaultEditMenu(EditMenuHooks *menu);
 
     // MdiWindowBase
+    // Notes the program file; it is read when the window is first needed (shown,
+    // searched, checked, exported, ...), and until then a save hands it on unchanged.
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_PROGRAM; }
     bool saveWnd(const QString &dir) override;
@@ -57,7 +59,7 @@ public:
     void toEndPosAll() override;
 
     // ProgramWndOps
-    int codeMode() const override { return m_codeMode; }
+    int codeMode() const override;
     int lockState() const override { return m_lockState; }
     void setLockState(int state) override { m_lockState = state; }
     void initNewWnd() override;
@@ -71,16 +73,20 @@ public:
     void replaceOperand(const QString &oldText, const QString &newText) override;
     void writeRegister() override;
 
-    int getCodeMode() const { return m_codeMode; }
+    int getCodeMode() const { return codeMode(); }
     int programType() const { return m_programType; }
-    programTableView *getTableView() const { return m_tableView; }
-    programTextEdit *getTextEdit() const { return m_textEdit; }
-    QWidget *ladderPane() const { return m_ladderPane; }
+    programTableView *getTableView() const;
+    programTextEdit *getTextEdit() const;
+    QWidget *ladderPane() const;
     void setEditorTitles(const QString &name);
     // initWnd with the program file at path: the readers in turn.
     void initWndFrom(const QString &path, const QString &password, const QString &fileVersion);
     // The program file was refused at opening; saving keeps it unchanged.
-    bool keepsRefusedFile() const { return m_keepRefusedFile; }
+    bool keepsRefusedFile() const;
+    // The program file noted by initWnd has not been read yet.
+    bool isPending() const { return m_pending; }
+    // Reads the noted program file now (nothing when it was read already).
+    void load() const;
     // Converts the shown program into the other form; false leaves mode and editor.
     bool switchCodeMode(int mode);
 
@@ -118,8 +124,16 @@ signals:
 protected:
     // A renamed window renames its editors, which export and save under their titles.
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The readers in turn over the file at path, whose header names the program name.
+    void readFrom(const QString &path, const QString &name, const QString &password,
+                  const QString &fileVersion);
+    // The unread file goes into folder as it is; false when it must be read and written
+    // anew (renamed since, another password or an older project version).
+    bool mayHandOn() const;
+    bool handOn(const QString &folder) const;
     void showListAfterUpload();
     bool compileToList(QStringList &out);
     void reportStepCount(const QStringList &lines);
@@ -130,7 +144,7 @@ private:
     // The main program that is the last program, or the last extension program: the
     // step list closes it with "FEND".
     bool isLastOfItsKind() const;
-    void buildWidgets(const QString &programName);
+    void buildWidgets(const QString &ladderName, const QString &listName);
     void showLadder();
     void showInstructionList();
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
@@ -148,6 +162,13 @@ private:
     bool m_keepRefusedFile = false;
     QStringList m_stlList;
     int m_stepCount = 0;
+    // The program file noted at opening, with the name, password and project version it
+    // was written under; read on first need.
+    bool m_pending = false;
+    QString m_sourcePath;
+    QString m_sourceName;
+    QString m_sourcePassword;
+    QString m_sourceVersion;
 };
 
 // Runs a code-mode conversion between the output dock's framing lines: the dock is

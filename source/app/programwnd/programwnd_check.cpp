@@ -126,6 +126,7 @@ bool programWnd::compileToList(QStringList &out)
 
 bool programWnd::compileWnd(const QString &name)
 {
+    load();
     const project *p = project::instance();
     if (g_outputDock)
         g_outputDock->showMessages(
@@ -152,6 +153,7 @@ bool programWnd::compileWnd(const QString &name)
 
 bool programWnd::checkProgram()
 {
+    load();
     m_stlList.clear();
     m_stepCount = 0;
     DockSinks sinks;
