@@ -30,8 +30,9 @@ struct SampleRun
     CamCalcInput in;
 
     explicit SampleRun(const QList<_sMC_CamNode> &list, double cycleTime = 20.0,
-                 int capacity = cam::kMaxSamples)
-        : table(capacity), nodes(cam::kNodeStore)
+                       int capacity = cam::kMaxSamples)
+        : table(capacity)
+        , nodes(cam::kNodeStore)
     {
         for (int k = 0; k < list.size(); ++k)
             nodes[k] = list.at(k);
@@ -195,9 +196,9 @@ private slots:
         QTest::newRow("table full: cut, terminator last")
             << QList<_sMC_CamNode>{node(360, 10, cam::Polynomic3, 0.001)} << 20.0
             << cam::kMaxSamples - 1 << true;
-        QTest::newRow("zero cycle time") << QList<_sMC_CamNode>{node(180, 10, cam::Polynomic3),
-                                                                node(360, 0)}
-                                         << 0.0 << 361 << false;
+        QTest::newRow("zero cycle time")
+            << QList<_sMC_CamNode>{node(180, 10, cam::Polynomic3), node(360, 0)} << 0.0 << 361
+            << false;
     }
     void bounds()
     {

@@ -78,7 +78,8 @@ private slots:
                                      << "720,-5,90.5,0.5,1,2,1,3,1.23457e+06" << 1;
         QTest::newRow("five fields: no ranges") << "1.5,0,2,0,10"
                                                 << "360,0,360,1,1.5,0,2,0,10" << 0;
-        QTest::newRow("four fields: nothing") << "1,2,3,4" << "360,0,360,1,0,0,0,0,20" << 0;
+        QTest::newRow("four fields: nothing") << "1,2,3,4"
+                                              << "360,0,360,1,0,0,0,0,20" << 0;
     }
     void propertyLine()
     {

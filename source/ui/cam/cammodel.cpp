@@ -42,7 +42,9 @@ _sMC_CamNode nodeFromFields(const QStringList &f)
 
 } // namespace
 
-CamModel::CamModel(QObject *parent) : QObject(parent), m_lastFolder(QDir::homePath())
+CamModel::CamModel(QObject *parent)
+    : QObject(parent)
+    , m_lastFolder(QDir::homePath())
 {
     _sMC_CamNode end;
     end.masterPos = 360;
@@ -197,8 +199,8 @@ bool CamModel::setTappetTexts(const QStringList &lines)
 void CamModel::camPropertyData(QStringList &out) const
 {
     out << QString::number(camTableId) << QString::number(m_nodes.size() - 1)
-        << QString::number(tappets.size()) << num(masterMax) << num(pitch)
-        << num(initialVelocity) << num(initialAcceleration) << num(cycleTime);
+        << QString::number(tappets.size()) << num(masterMax) << num(pitch) << num(initialVelocity)
+        << num(initialAcceleration) << num(cycleTime);
 }
 
 void CamModel::camNodeData(QStringList &out) const
@@ -232,12 +234,50 @@ bool CamModel::isCamLengthValid() const
     return false;
 }
 
+void CamModel::setCamProperty(const UploadedCamProperty &p)
+{
+    camTableId = p.camId;
+    masterMax = p.masterMax;
+    pitch = p.pitch;
+    initialVelocity = p.initialVelocity;
+    initialAcceleration = p.initialAcceleration;
+    cycleTime = p.cycleTime;
+    syncProperty();
+}
+
+void CamModel::setCamTappets(const QList<UploadedCamTappet> &list)
+{
+    tappets.clear();
+    for (const UploadedCamTappet &r : list)
+        tappets << TappetMarkerData{r.masterPos, r.slavePos, r.forwardAction, r.reverseAction};
+}
+
+bool CamModel::setCamNodes(const QList<UploadedCamNode> &list)
+{
+    if (list.size() > cam::kMaxSegments)
+        return false;
+    QList<_sMC_CamNode> nodes;
+    for (const UploadedCamNode &r : list) {
+        _sMC_CamNode n;
+        n.masterPos = r.masterPos;
+        n.slavePos = r.slavePos;
+        n.speed = r.speed;
+        n.acceleration = r.acceleration;
+        n.speedGiven = r.speedGiven;
+        n.accelerationGiven = r.accelerationGiven;
+        n.curveType = cam::curveTypeFromController(r.curveCode);
+        n.pitch = pitch;
+        nodes << n;
+    }
+    return setSegmentNodes(nodes);
+}
+
 QStringList CamModel::chartLines() const
 {
     QStringList l;
     l << QStringLiteral("CAM Chart") << QStringLiteral("MasterMax,") + num(masterMax)
-      << QStringLiteral("SlaveMin,") + num(slaveMin)
-      << QStringLiteral("MasterMax,") + num(slaveMax) << QStringLiteral("Pitch,") + num(pitch)
+      << QStringLiteral("SlaveMin,") + num(slaveMin) << QStringLiteral("MasterMax,") + num(slaveMax)
+      << QStringLiteral("Pitch,") + num(pitch)
       << QStringLiteral("InitialVelocityCondition,") + num(initialVelocity)
       << QStringLiteral("InitialAccelerationCondition,") + num(initialAcceleration)
       << QStringLiteral("MasterUnit,") + cam::unitName(masterUnit)
@@ -273,8 +313,8 @@ QStringList CamModel::positionTableLines() const
 
 bool CamModel::applyChartLines(const QStringList &lines)
 {
-    if (lines.size() < 12 || !lines.at(0).startsWith(QLatin1String("CAM Chart"))
-        || !lines.at(11).startsWith(QLatin1String("Segments")))
+    if (lines.size() < 12 || !lines.at(0).startsWith(QLatin1String("CAM Chart")) ||
+        !lines.at(11).startsWith(QLatin1String("Segments")))
         return false;
     QList<_sMC_CamNode> nodes;
     for (int i = 12; i < lines.size(); ++i) {
@@ -314,9 +354,9 @@ bool CamModel::applyChartLines(const QStringList &lines)
 
 QString CamModel::askSaveFile(const QString &name, const QString &suffix)
 {
-    const QString path = tv::ui::getSaveFileName(nullptr, generic(QT_TRANSLATE_NOOP("QObject", "Exprot CAM data")),
-                                             m_lastFolder + QLatin1Char('/') + name + suffix,
-                                             QStringLiteral("Files (*.csv)"));
+    const QString path = tv::ui::getSaveFileName(
+        nullptr, generic(QT_TRANSLATE_NOOP("QObject", "Exprot CAM data")),
+        m_lastFolder + QLatin1Char('/') + name + suffix, QStringLiteral("Files (*.csv)"));
     if (!path.isEmpty())
         m_lastFolder = QFileInfo(path).absolutePath();
     return path;
@@ -359,7 +399,7 @@ void CamModel::importCsv()
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         tv::ui::warning(nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
-                    generic(QT_TRANSLATE_NOOP("QObject", "Failed to open the file !")));
+                        generic(QT_TRANSLATE_NOOP("QObject", "Failed to open the file !")));
         return;
     }
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -367,6 +407,7 @@ void CamModel::importCsv()
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     if (!applyChartLines(lines))
-        tv::ui::warning(nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
-                    generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")));
+        tv::ui::warning(
+            nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
+            generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")));
 }

@@ -5,10 +5,9 @@
 namespace cam {
 
 namespace {
-const char *const kUnits[] = {QT_TRANSLATE_NOOP("QObject", "Millimeter"),
-                              QT_TRANSLATE_NOOP("QObject", "Degree"),
-                              QT_TRANSLATE_NOOP("QObject", "Inch"),
-                              QT_TRANSLATE_NOOP("QObject", "Pulse")};
+const char *const kUnits[] = {
+    QT_TRANSLATE_NOOP("QObject", "Millimeter"), QT_TRANSLATE_NOOP("QObject", "Degree"),
+    QT_TRANSLATE_NOOP("QObject", "Inch"), QT_TRANSLATE_NOOP("QObject", "Pulse")};
 const char *const kActions[] = {
     QT_TRANSLATE_NOOP("QObject", "Close"), QT_TRANSLATE_NOOP("QObject", "Set"),
     QT_TRANSLATE_NOOP("QObject", "Reset"), QT_TRANSLATE_NOOP("QObject", "Negate")};
@@ -17,40 +16,29 @@ const char *const kActions[] = {
 int controllerCode(qint32 curveType)
 {
     switch (curveType) {
-    case StraightLine:
-        return 1;
-    case Polynomic3:
-        return 2;
-    case Polynomic5:
-        return 3;
-    default:
-        return 0;
+    case StraightLine: return 1;
+    case Polynomic3: return 2;
+    case Polynomic5: return 3;
+    default: return 0;
     }
 }
 
 qint32 curveTypeFromController(int code)
 {
     switch (code) {
-    case 2:
-        return Polynomic3;
-    case 3:
-        return Polynomic5;
-    default:
-        return StraightLine;
+    case 2: return Polynomic3;
+    case 3: return Polynomic5;
+    default: return StraightLine;
     }
 }
 
 QString curveName(qint32 curveType)
 {
     switch (curveType) {
-    case StraightLine:
-        return QStringLiteral("StraightLine");
-    case Polynomic3:
-        return QStringLiteral("Polynomic3");
-    case Polynomic5:
-        return QStringLiteral("Polynomic5");
-    default:
-        return QString();
+    case StraightLine: return QStringLiteral("StraightLine");
+    case Polynomic3: return QStringLiteral("Polynomic3");
+    case Polynomic5: return QStringLiteral("Polynomic5");
+    default: return QString();
     }
 }
 
@@ -78,8 +66,7 @@ int unitFromName(const QString &name)
 
 QString unitText(int code)
 {
-    return code >= 0 && code < 4 ? QCoreApplication::translate("QObject", kUnits[code])
-                                 : QString();
+    return code >= 0 && code < 4 ? QCoreApplication::translate("QObject", kUnits[code]) : QString();
 }
 
 QString tappetActionText(int code)

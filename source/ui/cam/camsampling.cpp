@@ -33,7 +33,10 @@ int segmentCount(const _sMC_CamNode *nodes)
 class Sampler
 {
 public:
-    explicit Sampler(CamCalcInput &in) : m_in(in), m_last(std::min(in.capacity, cam::kMaxSamples) - 1) {}
+    explicit Sampler(CamCalcInput &in)
+        : m_in(in)
+        , m_last(std::min(in.capacity, cam::kMaxSamples) - 1)
+    {}
 
     void run()
     {
@@ -52,23 +55,16 @@ public:
         for (int i = 0; i < m_seg.count; ++i) {
             setupSegment(i);
             switch (n[i].curveType) {
-            case cam::StraightLine:
-                sampleLine();
-                break;
-            case cam::Polynomic3:
-                samplePolynomial(false);
-                break;
-            case cam::Polynomic5:
-                samplePolynomial(true);
-                break;
-            default:
-                break;
+            case cam::StraightLine: sampleLine(); break;
+            case cam::Polynomic3: samplePolynomial(false); break;
+            case cam::Polynomic5: samplePolynomial(true); break;
+            default: break;
             }
             const CamTablePoint &last = m_in.table[m_next - 1];
             m_in.nodes[i].speed = last.speed;
             m_in.nodes[i].acceleration = last.acceleration;
-            if (i < m_seg.count - 1 && n[i + 1].curveType == cam::StraightLine
-                && (n[i].curveType == cam::StraightLine || n[i].speedGiven)) {
+            if (i < m_seg.count - 1 && n[i + 1].curveType == cam::StraightLine &&
+                (n[i].curveType == cam::StraightLine || n[i].speedGiven)) {
                 const double d = std::trunc(last.speed - lineSpeed(i, i + 1));
                 if (d < 0)
                     m_in.table[m_next - 1].acceleration = 1000;
@@ -143,8 +139,7 @@ private:
                 m_seg.V0 = (m_seg.S1 - m_seg.S0) * m_seg.L / ((m_seg.M1 - m_seg.M0) * m_seg.T);
                 m_seg.A0 = 0;
                 break;
-            default:
-                break;
+            default: break;
             }
             m_seg.M0 = p.masterPos;
             m_seg.S0 = p.slavePos;
@@ -158,11 +153,8 @@ private:
             m_seg.V1 = polynomialEndSpeed(k);
             m_seg.A1 = n[k].accelerationGiven ? n[k].acceleration : 0;
             break;
-        case cam::StraightLine:
-            m_seg.V1 = m_seg.A1 = 0;
-            break;
-        default:
-            break;
+        case cam::StraightLine: m_seg.V1 = m_seg.A1 = 0; break;
+        default: break;
         }
         m_seg.M1 = n[k].masterPos;
         m_seg.S1 = n[k].slavePos;

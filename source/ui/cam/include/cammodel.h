@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camsampling.h"
+#include "uploadedcam.h"
 
 #include <QList>
 #include <QObject>
@@ -59,6 +60,12 @@ public:
     void camNodeData(QStringList &out) const;
     void camTappetData(QStringList &out) const;
     bool isCamLengthValid() const;
+
+    // Upload records. Only the nodes recalculate; false and nothing changed for more
+    // than cam::kMaxSegments nodes.
+    void setCamProperty(const UploadedCamProperty &p);
+    void setCamTappets(const QList<UploadedCamTappet> &list);
+    bool setCamNodes(const QList<UploadedCamNode> &list);
 
     // CSV files; the file is asked through the user-interaction seam. `name` is the
     // window title.
