@@ -17,9 +17,9 @@ public:
     void setComRS2(int, const RS2ComConfig &) override {}
     void setComNone(int) override {}
     void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
-    void setProtocolConnections(int, const ProtocolConnections &, const QList<ModbusInfo> &) override
-    {
-    }
+    void setProtocolConnections(int, const ProtocolConnections &,
+                                const QList<ModbusInfo> &) override
+    {}
     void setCamTables(const QList<UploadedCamProperty> &p, const QList<QList<UploadedCamNode>> &n,
                       const QList<QList<UploadedCamTappet>> &t) override
     {
@@ -46,8 +46,8 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QDataStream s(&f);
-            s << QStringLiteral("ECAM Property") << qint32(1) << quint8(3) << qint8(1)
-              << qint16(2) << qint16(1) << 720.0f << 0.5f << 1.5f << 0.0f << 12.0f;
+            s << QStringLiteral("ECAM Property") << qint32(1) << quint8(3) << qint8(1) << qint16(2)
+              << qint16(1) << 720.0f << 0.5f << 1.5f << 0.0f << 12.0f;
             s << QStringLiteral("ECAM Nodes") << qint32(1) << QStringLiteral("Number: 0")
               << qint32(2);
             s << qint8(1) << quint8(3) << true << true << 300.0f << 100.0f << 4.0f << -1.25f;
