@@ -228,9 +228,11 @@ private:
         const double step_dt = dt();
         for (qint64 j = 1; j <= n; ++j) {
             const double u = j * du;
-            double p = c[0];
-            for (int e = 1; e <= order; ++e)
-                p += c[e] * std::pow(u, e);
+            // Horner's form: a full table is sampled after every edit; a pow per term
+            // would double the cost for no visible difference.
+            double p = c[order];
+            for (int e = order - 1; e >= 0; --e)
+                p = p * u + c[e];
             const CamTablePoint &prev = m_in.table[m_next - 1];
             const double speed = (p - prev.slavePos) / step_dt;
             double acc = (speed - prev.speed) / step_dt;
