@@ -1458,6 +1458,38 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Millimeter</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>Inch</source>
+        <translation>英寸</translation>
+    </message>
+    <message>
+        <source>Negate</source>
+        <translation>取反</translation>
+    </message>
+    <message>
+        <source>Exprot CAM data</source>
+        <translation>导出凸轮数据</translation>
+    </message>
+    <message>
+        <source>warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Failed to open the file !</source>
+        <translation>打开文件失败 !</translation>
+    </message>
+    <message>
+        <source>Incorrect contents of imported files !</source>
+        <translation>导入文件的内容不正确 !</translation>
+    </message>
+    <message>
         <source>Compiling programs ...</source>
         <translation>正在编译程序 ...</translation>
     </message>
@@ -3530,6 +3562,17 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>To read and write, clear the password first.</source>
         <translation>如需读写，请先清除密码。</translation>
+    </message>
+</context>
+<context>
+    <name>electronicCamDiagram</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
     </message>
 </context>
 <context>

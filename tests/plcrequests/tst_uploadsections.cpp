@@ -193,11 +193,11 @@ private slots:
         QCOMPARE(r.sink.calls, (QStringList{"cam", "axis", "blocks"}));
         QCOMPARE(r.sink.camProperties.size(), 1);
         QCOMPARE(r.sink.camProperties.at(0).tappetCount, qint16(4));
-        QCOMPARE(r.sink.camProperties.at(0).values[4], 4.5f);
+        QCOMPARE(r.sink.camProperties.at(0).cycleTime, 4.5f);
         // the table without its "Number:" text ends the node tables; the one before stays
         QCOMPARE(r.sink.camNodes.size(), 1);
-        QCOMPARE(r.sink.camNodes.at(0).at(0).values[3], 4.0f);
-        QCOMPARE(r.sink.camTappets.at(0).at(0).bytes[2], qint8(9));
+        QCOMPARE(r.sink.camNodes.at(0).at(0).acceleration, 4.0f);
+        QCOMPARE(r.sink.camTappets.at(0).at(0).reverseAction, quint8(9));
         QCOMPARE(r.sink.axes.size(), 1);
         QCOMPARE(r.sink.axes.at(0).value2, 0.25f);
         QCOMPARE(r.sink.axes.at(0).values[7], 17);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plcparameters.h"
+#include "uploadedcam.h"
 
 #include <QList>
 #include <QString>
@@ -11,30 +12,6 @@ class QDataStream;
 class specificPLC;
 
 // The configuration blocks of an upload result file, as the project keeps them.
-struct UploadedCamProperty
-{
-    qint8 property1 = 0;
-    qint8 tableCount = 0;
-    qint16 nodeCount = 0;
-    qint16 tappetCount = 0;
-    float values[5] = {0, 0, 0, 0, 0};
-};
-
-struct UploadedCamNode
-{
-    qint8 byte1 = 0;
-    qint8 byte2 = 0;
-    bool flag1 = false;
-    bool flag2 = false;
-    float values[4] = {0, 0, 0, 0};
-};
-
-struct UploadedCamTappet
-{
-    qint8 bytes[3] = {0, 0, 0};
-    float values[2] = {0, 0};
-};
-
 struct UploadedAxisRecord
 {
     qint32 axisNo = 0;

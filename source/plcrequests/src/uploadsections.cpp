@@ -196,9 +196,8 @@ bool readCam(QDataStream &in, UploadSectionSink &sink)
     QList<UploadedCamProperty> properties;
     for (qint32 i = 0; i < count; ++i) {
         UploadedCamProperty p;
-        in >> p.property1 >> p.tableCount >> p.nodeCount >> p.tappetCount;
-        for (float &v : p.values)
-            in >> v;
+        in >> p.camId >> p.tableCount >> p.nodeCount >> p.tappetCount >> p.masterMax >> p.pitch >>
+            p.initialVelocity >> p.initialAcceleration >> p.cycleTime;
         properties.append(p);
     }
     QString key;
@@ -207,9 +206,8 @@ bool readCam(QDataStream &in, UploadSectionSink &sink)
         return false;
     QList<QList<UploadedCamNode>> nodes;
     if (!readCamTables(in, nodes, [&in](UploadedCamNode &n) {
-            in >> n.byte1 >> n.byte2 >> n.flag1 >> n.flag2;
-            for (float &v : n.values)
-                in >> v;
+            in >> n.index >> n.curveCode >> n.speedGiven >> n.accelerationGiven >> n.masterPos >>
+                n.slavePos >> n.speed >> n.acceleration;
         }))
         return false;
     in >> key;
@@ -217,10 +215,7 @@ bool readCam(QDataStream &in, UploadSectionSink &sink)
         return false;
     QList<QList<UploadedCamTappet>> tappets;
     if (!readCamTables(in, tappets, [&in](UploadedCamTappet &t) {
-            for (qint8 &b : t.bytes)
-                in >> b;
-            for (float &v : t.values)
-                in >> v;
+            in >> t.index >> t.forwardAction >> t.reverseAction >> t.masterPos >> t.slavePos;
         }))
         return false;
     sink.setCamTables(properties, nodes, tappets);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Initial motion state of a cam and the time base of its curve.
+struct _sMC_CamProperty
+{
+    double initialVelocity = 0;
+    double initialAcceleration = 0;
+    double cycleTime = 20.0;
+};
+
+// One key node: the end point of the segment that ends here.
+struct _sMC_CamNode
+{
+    double masterPos = 0;
+    double slavePos = 0;
+    qint32 curveType = 1;
+    bool speedGiven = false;
+    double speed = 0;
+    bool accelerationGiven = false;
+    double acceleration = 0;
+    double pitch = 1.0;
+};
+
+struct TappetMarkerData
+{
+    double masterPos = 0;
+    double slavePos = 0;
+    qint32 forwardAction = 0;
+    qint32 reverseAction = 0;
+};
+
+namespace cam {
+
+enum CurveType : qint32 { StraightLine = 1, Polynomic3 = 13, Polynomic5 = 14 };
+
+// Segment end nodes the sampling's node store holds (one more place is the end mark).
+constexpr int kMaxSegments = 499;
+constexpr int kNodeStore = 500;
+// Sample table capacity, start sample and terminating entry included.
+constexpr int kMaxSamples = 102400;
+// Largest sampled table a download takes, start sample included.
+constexpr int kMaxDownloadSamples = 1024;
+
+int controllerCode(qint32 curveType);
+qint32 curveTypeFromController(int code);
+QString curveName(qint32 curveType);
+qint32 curveTypeFromName(const QString &name);
+
+// Stored (untranslated) unit names; empty outside 0..3.
+QString unitName(int code);
+int unitFromName(const QString &name); // -1 for a name not among them
+QString unitText(int code);            // translated
+
+QString tappetActionText(int code); // translated
+int tappetActionFromText(const QString &text);
+
+// A number as the cam's texts carry it: general format, at most 6 significant digits.
+QString numberText(double v);
+
+} // namespace cam
