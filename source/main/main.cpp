@@ -2,10 +2,12 @@
 #include "modulewindows.h"
 #include "programwnd.h"
 #include "startup.h"
+#include "symbolwnd.h"
 
 int main(int argc, char **argv)
 {
     registerModuleWindows();
     registerProgramWindow();
+    registerSymbolWindow();
     return runTolvex(argc, argv);
 }
