@@ -194,6 +194,52 @@ private slots:
         QCOMPARE(m->cellText(4, 0), QString());
     }
 
+    // Insert Row and Delete Row from the Edit menu undo and redo; Cut with nothing
+    // selected leaves every cell alone (the buffer holds an earlier copy's cells).
+    void rowCommandsUndo()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int rows = m->rowCount();
+        QVERIFY(rows > 4);
+        const QString row3 = m->cellText(3, 1);
+        const QString row4 = m->cellText(4, 1);
+        ActionEdit *e = w.actionEdit();
+
+        view->setCurrentIndex(m->index(3, 1));
+        e->insertRowAction->trigger();
+        QCOMPARE(m->rowCount(), rows + 1);
+        QCOMPARE(m->cellText(3, 1), QString());
+        QCOMPARE(m->cellText(4, 1), row3);
+        e->undoAction->trigger();
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->cellText(3, 1), row3);
+        QCOMPARE(view->currentIndex(), m->index(3, 1));
+
+        view->setCurrentIndex(m->index(3, 2));
+        e->delRowAction->trigger();
+        QCOMPARE(m->rowCount(), rows - 1);
+        QCOMPARE(m->cellText(3, 1), row4);
+        e->undoAction->trigger();
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->cellText(3, 1), row3);
+        e->redoAction->trigger();
+        QCOMPARE(m->cellText(3, 1), row4);
+        e->undoAction->trigger();
+
+        view->selectionModel()->select(m->index(3, 1), QItemSelectionModel::ClearAndSelect);
+        e->copyAction->trigger();
+        view->selectionModel()->clearSelection();
+        e->cutAction->trigger();
+        QCOMPARE(m->cellText(3, 1), row3);
+    }
+
 private:
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;
