@@ -98,8 +98,8 @@ bool symbolTableItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *mod
         m_editRow = index.row();
         m_editColumn = index.column();
         QKeyEvent *key = static_cast<QKeyEvent *>(event);
-        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
-                       key->isAutoRepeat(), ushort(key->count()));
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       ushort(key->count()));
         QCoreApplication::sendEvent(editor, &copy);
         return true;
     }

@@ -108,8 +108,7 @@ void symbolTableView::editContent(int row, int col, QString strContent)
     if (col == 1) {
         QString message;
         if (!m->checkAddressChange(strContent, m->cellText(row, 1), message)) {
-            tv::ui::warning(this, tr("Error"), QStringLiteral("%1").arg(message),
-                            QMessageBox::Yes);
+            tv::ui::warning(this, tr("Error"), QStringLiteral("%1").arg(message), QMessageBox::Yes);
             return;
         }
     }
@@ -148,8 +147,8 @@ void symbolTableView::deleteRow()
     if (!symbol.isEmpty() && !address.isEmpty())
         renameOperands(symbol, address);
     if (m->rowCount() == 1)
-        m_undoStack->push(new delContentUndoCommand(
-            {m->index(0, 0), m->index(0, 1), m->index(0, 2)}, this));
+        m_undoStack->push(
+            new delContentUndoCommand({m->index(0, 0), m->index(0, 1), m->index(0, 2)}, this));
     else
         m_undoStack->push(new delRowUndoCommand(cur.row(), cur.column(), this));
 }
@@ -208,7 +207,8 @@ void symbolTableView::paste()
     if (!cur.isValid() || cur.row() < 0 || cur.column() < 0)
         return;
     const int columns = 3;
-    const QStringList lines = QApplication::clipboard()->text(QClipboard::Clipboard)
+    const QStringList lines = QApplication::clipboard()
+                                  ->text(QClipboard::Clipboard)
                                   .split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     QList<SymbolCellItem> items;
     for (int k = 0; k < lines.size(); ++k) {
@@ -220,8 +220,8 @@ void symbolTableView::paste()
         }
         for (int j = 0; j < fields.size(); ++j) {
             const int column = cur.column() + j;
-            items.append({cur.row() + k, column,
-                          column == 1 ? fields.at(j).toUpper() : fields.at(j)});
+            items.append(
+                {cur.row() + k, column, column == 1 ? fields.at(j).toUpper() : fields.at(j)});
         }
     }
     m_undoStack->push(new symbolPasteCommand(items, this));
@@ -334,8 +334,8 @@ void symbolTableView::keyPressEvent(QKeyEvent *event)
     if (enter) {
         const QModelIndex cur = currentIndex();
         if (cur.isValid()) {
-            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
             edit(cur, QAbstractItemView::DoubleClicked, &dbl);
         }
     }

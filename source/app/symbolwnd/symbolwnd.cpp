@@ -40,13 +40,14 @@ void symbolWnd::initWnd()
     // The model asks the program windows which lines use a symbol, and the view renames
     // program operands through the area, both found when asked: the area and its
     // command router exist before any window does.
-    m_tableView->tableModel()->setInstructionUses([this](const QString &symbol, QStringList &lines) {
-        auto *area = qobject_cast<MiddleWin *>(mdiArea());
-        if (!area || !area->window())
-            return;
-        if (auto *manage = area->window()->findChild<programWndManage *>())
-            manage->collectInstructionUses(symbol, lines);
-    });
+    m_tableView->tableModel()->setInstructionUses(
+        [this](const QString &symbol, QStringList &lines) {
+            auto *area = qobject_cast<MiddleWin *>(mdiArea());
+            if (!area || !area->window())
+                return;
+            if (auto *manage = area->window()->findChild<programWndManage *>())
+                manage->collectInstructionUses(symbol, lines);
+        });
     m_tableView->setRenameOperands([this](const QString &oldText, const QString &newText) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->replaceOperandInAllPrograms(oldText, newText);
