@@ -22,7 +22,7 @@ set(TV_LAYER_TABLE
   tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4
   tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4
   # 5 Application: application object, main window, menus, MDI area
-  tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvshell:5 tvsfcwnd:5
+  tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvsymbolwnd:5 tvshell:5 tvsfcwnd:5
   tvfinddialogs:5
   # 6 Programs
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6

@@ -4515,6 +4515,21 @@ Please keep the start value &lt;= end value.</source>
     </message>
 </context>
 <context>
+    <name>symbolTableView</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The information cannot be pasted!</source>
+        <translation>该信息无法粘贴！</translation>
+    </message>
+</context>
+<context>
     <name>symbolTableViewModel</name>
     <message>
         <source>Symbol</source>

@@ -3,11 +3,13 @@
 #include "programwnd.h"
 #include "sfcwnd.h"
 #include "startup.h"
+#include "symbolwnd.h"
 
 int main(int argc, char **argv)
 {
     registerModuleWindows();
     registerProgramWindow();
     registerSfcWindow();
+    registerSymbolWindow();
     return runTolvex(argc, argv);
 }

@@ -1,0 +1,360 @@
+#include "symboltableview.h"
+
+#include "symboltableitemdelegate.h"
+
+#include "globalstate.h"
+#include "symboltablemodel.h"
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+const char kStyle[] =
+    "QTableView{                  border: 1px solid #828790;                  border-left: "
+    "transparent;                  border-right: transparent;                  border-bottom: "
+    "transparent;                  background-color: rgb(240,240,240);                  "
+    "selection-background-color: lightblue;}QHeaderView{background-color: "
+    "rgb(240,240,240);}QHeaderView::section{background-color: white; margin-left: 2px; "
+    "margin-top: 0px; margin-right: 0px; margin-bottom: 0px;}";
+
+} // namespace
+
+symbolTableView::symbolTableView(const QString &title, QWidget *parent)
+    : QTableView(parent)
+    , m_table(title)
+{
+    setWindowTitle(title);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setSortingEnabled(false);
+    setStyleSheet(QString::fromLatin1(kStyle));
+
+    QHeaderView *h = horizontalHeader();
+    h->setStretchLastSection(true);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->setFixedHeight(25);
+    h->setContentsMargins(2, 0, 0, 0);
+    QHeaderView *v = verticalHeader();
+    v->setDefaultSectionSize(20);
+    v->setFixedWidth(50);
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setContentsMargins(2, 0, 0, 0);
+
+    m_undoStack = new QUndoStack(this);
+    setModel(m_table.model());
+    m_delegate = new symbolTableItemDelegate(this);
+    setItemDelegate(m_delegate);
+    setColumnWidth(0, 200);
+    setColumnWidth(1, 180);
+
+    connect(m_delegate, &symbolTableItemDelegate::updateContent, this,
+            &symbolTableView::editContent);
+    connect(h, &QHeaderView::sectionClicked, this, &symbolTableView::onHorizontalHeaderClick);
+    connect(m_undoStack, &QUndoStack::canUndoChanged, this, [this](bool) {
+        setProjectModified();
+        onUndoStackChanged();
+    });
+    connect(m_undoStack, &QUndoStack::canRedoChanged, this, [this](bool) { onUndoStackChanged(); });
+    // A check of one row can mark rows of any table red; the cells show it at the next
+    // change of the model instead of being repainted all the time.
+    connect(m_table.model(), &QAbstractItemModel::dataChanged, this,
+            [this] { viewport()->update(); });
+}
+
+symbolTableView::~symbolTableView()
+{
+    m_copyBuffer.clear();
+    // The model belongs to the table, which goes after the view's QTableView part.
+    setModel(nullptr);
+}
+
+void symbolTableView::renameOperands(const QString &oldText, const QString &newText)
+{
+    if (m_rename && !oldText.isEmpty() && !newText.isEmpty())
+        m_rename(oldText, newText);
+}
+
+void symbolTableView::onUndoStackChanged()
+{
+    if (m_undoState)
+        m_undoState(m_undoStack->canUndo(), m_undoStack->canRedo());
+}
+
+void symbolTableView::refreshCells()
+{
+    viewport()->update();
+}
+
+void symbolTableView::editContent(int row, int col, QString strContent)
+{
+    symbolTableViewModel *m = tableModel();
+    if (row < 0 || row >= m->rowCount() || col < 0 || col > 2)
+        return;
+    if (strContent == m->cellText(row, col))
+        return;
+    if (col == 1) {
+        QString message;
+        if (!m->checkAddressChange(strContent, m->cellText(row, 1), message)) {
+            tv::ui::warning(this, tr("Error"), QStringLiteral("%1").arg(message), QMessageBox::Yes);
+            return;
+        }
+    }
+    m_undoStack->push(new editContentUndoCommand(row, col, this, strContent));
+}
+
+void symbolTableView::onHorizontalHeaderClick(int column)
+{
+    m_delegate->hideEdit();
+    m_delegate->hideAddrEdit();
+    m_delegate->hideNoteEdit();
+    m_table.onHorizontalHeaderClick(column, horizontalHeader()->sortIndicatorOrder());
+    refreshCells();
+}
+
+void symbolTableView::insertRow()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    m_delegate->hideEdit();
+    m_undoStack->push(new addRowUndoCommand(cur.row(), cur.column(), this));
+}
+
+void symbolTableView::deleteRow()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    m_delegate->hideEdit();
+    setCurrentIndex(cur);
+    symbolTableViewModel *m = tableModel();
+    const QString symbol = m->cellText(cur.row(), 0);
+    const QString address = m->cellText(cur.row(), 1);
+    // The programs lose the symbol for good: undo brings the row back, not their names.
+    if (!symbol.isEmpty() && !address.isEmpty())
+        renameOperands(symbol, address);
+    if (m->rowCount() == 1)
+        m_undoStack->push(
+            new delContentUndoCommand({m->index(0, 0), m->index(0, 1), m->index(0, 2)}, this));
+    else
+        m_undoStack->push(new delRowUndoCommand(cur.row(), cur.column(), this));
+}
+
+void symbolTableView::deleteSelection()
+{
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return;
+    symbolTableViewModel *m = tableModel();
+    for (const QModelIndex &i : cells) {
+        if (i.column() != 0)
+            continue;
+        const QString symbol = m->cellText(i.row(), 0);
+        const QString address = m->cellText(i.row(), 1);
+        if (!symbol.isEmpty() && !address.isEmpty())
+            renameOperands(symbol, address);
+    }
+    m_undoStack->push(new delContentUndoCommand(cells, this));
+}
+
+void symbolTableView::copy()
+{
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (!cells.isEmpty()) {
+        m_copyBuffer.clear();
+        for (const QModelIndex &i : cells)
+            m_copyBuffer.append({i.row(), i.column(), tableModel()->cellText(i.row(), i.column())});
+        std::stable_sort(m_copyBuffer.begin(), m_copyBuffer.end(),
+                         [](const SymbolCellItem &a, const SymbolCellItem &b) {
+                             return a.row != b.row ? a.row < b.row : a.column < b.column;
+                         });
+    }
+    QString text;
+    for (int i = 0; i < m_copyBuffer.size(); ++i) {
+        if (i > 0)
+            text += m_copyBuffer.at(i).row == m_copyBuffer.at(i - 1).row ? QLatin1Char('\t')
+                                                                         : QLatin1Char('\n');
+        text += m_copyBuffer.at(i).text;
+    }
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void symbolTableView::cut()
+{
+    // Nothing selected: the buffer holds an earlier copy's cells, which are not cut.
+    if (selectionModel()->selectedIndexes().isEmpty())
+        return;
+    copy();
+    m_undoStack->push(new symbolCutCommand(m_copyBuffer, this));
+}
+
+void symbolTableView::paste()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || cur.row() < 0 || cur.column() < 0)
+        return;
+    const int columns = 3;
+    const QStringList lines = QApplication::clipboard()
+                                  ->text(QClipboard::Clipboard)
+                                  .split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    QList<SymbolCellItem> items;
+    for (int k = 0; k < lines.size(); ++k) {
+        const QStringList fields = lines.at(k).split(QLatin1Char('\t'), Qt::KeepEmptyParts);
+        if (fields.size() > 3 || cur.column() + fields.size() > columns) {
+            tv::ui::warning(this, tr("Warnning"), tr("The information cannot be pasted!"),
+                            QMessageBox::Yes);
+            return;
+        }
+        for (int j = 0; j < fields.size(); ++j) {
+            const int column = cur.column() + j;
+            items.append(
+                {cur.row() + k, column, column == 1 ? fields.at(j).toUpper() : fields.at(j)});
+        }
+    }
+    m_undoStack->push(new symbolPasteCommand(items, this));
+}
+
+void symbolTableView::undo()
+{
+    m_undoStack->undo();
+}
+
+void symbolTableView::redo()
+{
+    m_undoStack->redo();
+}
+
+void symbolTableView::showCell(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int v = bar->value();
+    const int p = bar->pageStep();
+    const int r = index.row();
+    if (r < v)
+        bar->setValue(r);
+    else if (r > v + p)
+        bar->setValue(r + 1 - p);
+    setCurrentIndex(index);
+}
+
+void symbolTableView::gotoPos(int row, int column)
+{
+    showCell(tableModel()->index(row, column));
+}
+
+void symbolTableView::gotoCell(int row, int column)
+{
+    symbolTableViewModel *m = tableModel();
+    if (row >= m->rowCount())
+        row = currentIndex().row();
+    if (column >= m->columnCount())
+        column = currentIndex().column();
+    setCurrentIndex(m->index(row, column));
+}
+
+void symbolTableView::toStartPosRow()
+{
+    const int r = currentIndex().row();
+    if (r < 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int n = height() / 21;
+    if (r < bar->value())
+        bar->setValue(r);
+    else if (r >= bar->value() + n)
+        bar->setValue(r - n + 1);
+    setCurrentIndex(tableModel()->index(r, 0));
+}
+
+void symbolTableView::toEndPosRow()
+{
+    const int r = currentIndex().row();
+    if (r < 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int n = height() / 21;
+    if (r < bar->value())
+        bar->setValue(r);
+    else if (r >= bar->value() + n)
+        bar->setValue(r - n + 1);
+    setCurrentIndex(tableModel()->index(r, tableModel()->columnCount() - 1));
+}
+
+void symbolTableView::toStartPosAll()
+{
+    clearSelection();
+    verticalScrollBar()->setValue(0);
+    setCurrentIndex(tableModel()->index(0, 0));
+}
+
+void symbolTableView::toEndPosAll()
+{
+    clearSelection();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    setCurrentIndex(tableModel()->index(tableModel()->rowCount() - 1, 0));
+}
+
+void symbolTableView::importSymbols(const QList<QStringList> &lines)
+{
+    m_delegate->hideEdit();
+    m_delegate->hideAddrEdit();
+    m_delegate->hideNoteEdit();
+    m_table.importSymbols(lines);
+    m_undoStack->clear();
+    setCurrentIndex(tableModel()->index(0, 0));
+}
+
+void symbolTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Up || key == Qt::Key_Down || enter)
+        setFocus(Qt::OtherFocusReason);
+    if (key == Qt::Key_Down) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && cur.row() == tableModel()->rowCount() - 1)
+            m_undoStack->push(new addRowUndoCommand(tableModel()->rowCount(), cur.column(), this));
+    }
+    QTableView::keyPressEvent(event);
+    if (enter) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid()) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            edit(cur, QAbstractItemView::DoubleClicked, &dbl);
+        }
+    }
+}
+
+void symbolTableView::focusInEvent(QFocusEvent *)
+{
+    onUndoStackChanged();
+    const QModelIndex cur = currentIndex();
+    showEditPosition(cur.row(), cur.column(), 0, 0);
+}
+
+void symbolTableView::currentChanged(const QModelIndex &current, const QModelIndex &)
+{
+    showEditPosition(current.row(), current.column(), 0, 0);
+}
+
+void symbolTableView::contextMenuEvent(QContextMenuEvent *)
+{
+    // The Edit menu pops up from the window, which knows the main window's menus.
+    emit customContextMenuRequested(QCursor::pos());
+}

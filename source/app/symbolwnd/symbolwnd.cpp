@@ -1,0 +1,287 @@
+#include "symbolwnd.h"
+
+#include "symboltableview.h"
+
+#include "findoptions.h"
+#include "middlewin.h"
+#include "project.h"
+#include "symboltablemodel.h"
+#include "symboltablerow.h"
+
+#include <QLabel>
+
+symbolWnd::symbolWnd(const QString &title, QWidget *parent)
+    : MdiWindowBase(title, parent)
+{}
+
+symbolWnd::~symbolWnd()
+{
+    // The view takes its rows out of the global list before the window part goes.
+    delete m_tableView;
+    m_tableView = nullptr;
+}
+
+void symbolWnd::initWnd()
+{
+    const QString title = getWndName();
+    if (title == MiddleWin::tr("MotContSymbol")) {
+        setWidget(new QLabel(this));
+        return;
+    }
+    m_tableView = new symbolTableView(title, this);
+    SymbolTable &table = m_tableView->table();
+    if (const project *p = project::instance())
+        table.load(p->workDir(), p->password());
+    else
+        table.fillDefaults();
+    m_tableView->setCurrentIndex(m_tableView->tableModel()->index(0, 0));
+    setWidget(m_tableView);
+
+    // The model asks the program windows which lines use a symbol, and the view renames
+    // program operands through the area, both found when asked: the area and its
+    // command router exist before any window does.
+    m_tableView->tableModel()->setInstructionUses(
+        [this](const QString &symbol, QStringList &lines) {
+            auto *area = qobject_cast<MiddleWin *>(mdiArea());
+            if (!area || !area->window())
+                return;
+            if (auto *manage = area->window()->findChild<programWndManage *>())
+                manage->collectInstructionUses(symbol, lines);
+        });
+    m_tableView->setRenameOperands([this](const QString &oldText, const QString &newText) {
+        if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
+            area->replaceOperandInAllPrograms(oldText, newText);
+    });
+}
+
+bool symbolWnd::saveWnd(const QString &dir)
+{
+    if (!m_tableView)
+        return true;
+    const project *p = project::instance();
+    return m_tableView->table().save(dir, p ? p->password() : QString());
+}
+
+void symbolWnd::undo()
+{
+    if (m_tableView)
+        m_tableView->undo();
+}
+
+void symbolWnd::redo()
+{
+    if (m_tableView)
+        m_tableView->redo();
+}
+
+void symbolWnd::find(const QString &text, bool &found)
+{
+    if (!m_tableView)
+        return;
+    QModelIndex cur = m_tableView->currentIndex();
+    int row = cur.isValid() ? cur.row() : 0;
+    int column = cur.isValid() ? cur.column() : 0;
+    found = m_tableView->table().find(text, tv::currentFindOptions(), row, column);
+    if (found)
+        m_tableView->gotoPos(row, column);
+}
+
+void symbolWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    if (m_tableView)
+        m_tableView->table().findAll(text, tv::currentFindOptions(), hits);
+}
+
+void symbolWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (!m_tableView)
+        return;
+    QModelIndex cur = m_tableView->currentIndex();
+    int row = cur.isValid() ? cur.row() : 0;
+    int column = cur.isValid() ? cur.column() : 0;
+    m_tableView->table().replace(findText, replaceText, tv::currentFindOptions(), row, column,
+                                 done);
+    m_tableView->gotoPos(row, column);
+}
+
+void symbolWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_tableView)
+        m_tableView->table().replaceAll(findText, replaceText, tv::currentFindOptions(), done);
+}
+
+void symbolWnd::gotoPos(int row, int column)
+{
+    if (m_tableView)
+        m_tableView->gotoPos(row, column);
+}
+
+void symbolWnd::toStartPosRow()
+{
+    if (m_tableView)
+        m_tableView->toStartPosRow();
+}
+
+void symbolWnd::toEndPosRow()
+{
+    if (m_tableView)
+        m_tableView->toEndPosRow();
+}
+
+void symbolWnd::toStartPosAll()
+{
+    if (m_tableView)
+        m_tableView->toStartPosAll();
+}
+
+void symbolWnd::toEndPosAll()
+{
+    if (m_tableView)
+        m_tableView->toEndPosAll();
+}
+
+QString symbolWnd::addressOf(const QString &symbol) const
+{
+    return m_tableView ? symbolTableViewModel::addressOfSymbol(symbol) : QString();
+}
+
+QString symbolWnd::symbolOf(const QString &address) const
+{
+    return m_tableView ? symbolTableViewModel::symbolOfAddress(address) : QString();
+}
+
+bool symbolWnd::symbolInfo(const QString &address, QString &symbol, QString &note) const
+{
+    if (!m_tableView)
+        return false;
+    const GlobalSymbolList &global = globalSymbolList();
+    const int hit = global.firstWithAddress(address);
+    if (hit < 0)
+        return false;
+    symbol = global.at(hit)->symbol();
+    note = global.at(hit)->note();
+    return true;
+}
+
+void symbolWnd::writeSymbol(const QString &address, const QString &symbol)
+{
+    if (m_tableView)
+        m_tableView->tableModel()->setAddressSymbol(address, symbol);
+}
+
+bool symbolWnd::isValidSymbolName(const QString &text) const
+{
+    return m_tableView && symbolTableViewModel::isValidSymbolName(text);
+}
+
+bool symbolWnd::isValidAddress(const QString &text) const
+{
+    return !m_tableView || symbolTableViewModel::isValidAddress(text);
+}
+
+bool symbolWnd::containsSymbol(const QString &name) const
+{
+    return m_tableView && symbolTableViewModel::containsSymbol(name);
+}
+
+void symbolWnd::collectNotes(QStringList &notes, QStringList &addresses) const
+{
+    if (m_tableView)
+        m_tableView->table().addressNotes(notes, addresses);
+}
+
+QString symbolWnd::noteOf(const QString &text) const
+{
+    return m_tableView ? symbolTableViewModel::noteOf(text) : QString();
+}
+
+void symbolWnd::setAddressNote(const QString &address, const QString &note)
+{
+    if (m_tableView)
+        m_tableView->tableModel()->setAddressNote(address, note);
+}
+
+void symbolWnd::deleteSelection()
+{
+    if (m_tableView)
+        m_tableView->deleteSelection();
+}
+
+void symbolWnd::cut()
+{
+    if (m_tableView)
+        m_tableView->cut();
+}
+
+void symbolWnd::copy()
+{
+    if (m_tableView)
+        m_tableView->copy();
+}
+
+void symbolWnd::paste()
+{
+    if (m_tableView)
+        m_tableView->paste();
+}
+
+void symbolWnd::insertRow()
+{
+    if (m_tableView)
+        m_tableView->insertRow();
+}
+
+void symbolWnd::deleteRow()
+{
+    if (m_tableView)
+        m_tableView->deleteRow();
+}
+
+bool symbolWnd::isLocalSymbolTable() const
+{
+    return m_tableView && !SymbolTable::isGlobalTableName(getWndName());
+}
+
+void symbolWnd::setAddressNotes(const QStringList &pairs)
+{
+    if (m_tableView)
+        m_tableView->table().setAddressNotes(pairs);
+}
+
+void symbolWnd::importSymbols(const QList<QStringList> &lines)
+{
+    if (m_tableView)
+        m_tableView->importSymbols(lines);
+}
+
+void symbolWnd::exportSymbols(QList<QStringList> &lines) const
+{
+    if (m_tableView)
+        m_tableView->table().exportSymbols(lines);
+}
+
+int symbolWnd::annotatedRowCount() const
+{
+    return m_tableView ? m_tableView->table().annotatedRowCount() : 0;
+}
+
+void symbolWnd::gotoCell(int row, int column)
+{
+    if (m_tableView)
+        m_tableView->gotoCell(row, column);
+}
+
+void symbolWnd::setViewTitle(const QString &title)
+{
+    if (!m_tableView)
+        return;
+    m_tableView->setWindowTitle(title);
+    m_tableView->table().setTitle(title);
+}
+
+void registerSymbolWindow()
+{
+    MiddleWin::setWndFactory(WND_SYMBOL, [](const WndRequest &r) -> MdiWindowBase * {
+        return new symbolWnd(r.name, nullptr);
+    });
+}
