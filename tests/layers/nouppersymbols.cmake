@@ -1,6 +1,7 @@
 # Fails when one of TV_FILES holds a symbol of the application object, the main window
 # or its shell interface: the simulator and the compiler link nothing of the
 # application layers. Arguments: TV_NM, TV_FILES.
+cmake_policy(VERSION 3.20)
 set(_bad)
 foreach(_f ${TV_FILES})
   if(NOT EXISTS ${_f})
@@ -10,10 +11,13 @@ foreach(_f ${TV_FILES})
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "${TV_NM} failed on ${_f}")
   endif()
-  string(REGEX MATCHALL "[^\n]*(theApp|MainWindow|AppShell|AppGlobalState)[^\n]*" _hits "${_syms}")
-  if(_hits)
-    list(LENGTH _hits _n)
-    list(GET _hits 0 _first)
+  # The names alone first: a pattern led by [^\n]* is retried from every character of a
+  # line, which took minutes on a large executable. Only a hit looks at whole lines.
+  if(_syms MATCHES "theApp|MainWindow|AppShell|AppGlobalState")
+    string(REPLACE "\n" ";" _lines "${_syms}")
+    list(FILTER _lines INCLUDE REGEX "theApp|MainWindow|AppShell|AppGlobalState")
+    list(LENGTH _lines _n)
+    list(GET _lines 0 _first)
     list(APPEND _bad "${_f}: ${_n} symbols, e.g. ${_first}")
   endif()
   string(LENGTH "${_syms}" _len)
