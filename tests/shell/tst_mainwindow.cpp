@@ -14,7 +14,6 @@
 #include "testtiming.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -120,13 +119,15 @@ private slots:
         const QString copy = m_shell->home().path("projects/Cell_tolvex_temp.tvp");
         const QDateTime before = QFileInfo(m_path).lastModified();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
-        // The changes come within the countdown: each is handled before the next, and no
-        // time needs to pass between them (a wait could outlast the countdown on a busy
-        // machine and start a second one).
+        // The changes come within one countdown. Each is handled at once; the event loop,
+        // where the countdown ends, does not run between them: one pass of it (the open's
+        // queued work on a busy machine) can outlast the countdown, and the next change
+        // would rightly start a second one.
         for (int i = 0; i < 5; ++i) {
             setProjectModified();
-            QCoreApplication::processEvents();
+            QVERIFY(w.autoSaveTimer()->isActive());
         }
+        QCOMPARE(fired.count(), 0);
         TV_TRY_COMPARE(fired.count(), 1);
         QVERIFY(QFile::exists(copy));
         QCOMPARE(shelltest::memberData(copy, shelltest::kCarriedName), shelltest::kCarriedBytes);
