@@ -10,6 +10,9 @@
 #include "emulatorlink.h"
 #include "linktest.h"
 #include "plcclockjob.h"
+#include "plcoldpasswordjob.h"
+#include "plcpasswordcheckjob.h"
+#include "plcpasswordclearjob.h"
 #include "plcpasswordjob.h"
 #include "plc.h"
 #include "plcreadjob.h"
@@ -20,6 +23,7 @@
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "uploadresult.h"
 #include "uploadsections.h"
 #include "vl408/vl408types.h"
@@ -108,7 +112,36 @@ private:
     bool m_yes;
 };
 
+// Answers the password questions in turn: a text is typed, an empty one cancels; records
+// the notices between them.
+class PasswordAnswers : public PlcJobDelegate
+{
+public:
+    explicit PasswordAnswers(const QStringList &typed)
+        : m_typed(typed)
+    {}
+    void warn(const QString &, const QString &text) override { warnings << text; }
+    bool confirm(Question) override { return true; }
+    bool askPassword(QString &typed) override
+    {
+        ++asked;
+        if (m_typed.isEmpty() || m_typed.first().isEmpty())
+            return false;
+        typed = m_typed.takeFirst();
+        return true;
+    }
+    void notify(Notice notice) override { notices << notice; }
+    int asked = 0;
+    QList<Notice> notices;
+    QStringList warnings;
+
+private:
+    QStringList m_typed;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<PlcJobDelegate::Notice>)
 
 class TestPlcJobs : public QObject
 {
@@ -483,6 +516,239 @@ private slots:
         QVERIFY(resultOf(f).isOk());
         QCOMPARE(job.action(), PlcPasswordJob::Change);
         QVERIFY(!m_controller.passwords().value(Controller::PasswordKey).isEmpty());
+    }
+
+    // The check before a transfer on current firmware, against a controller holding the
+    // password "ab": the download password's login, right or wrong; the typed password
+    // unlocks, a wrong one is refused and asked again; cancel ends without a verdict.
+    void passwordCheck_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("login"); // the download password handed over first
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<int>("loggedIn");
+        QTest::addColumn<QList<PlcJobDelegate::Notice>>("notices");
+        QTest::addColumn<QStringList>("sent");
+        using N = QList<PlcJobDelegate::Notice>;
+        const int W = PlcPasswordCheckJob::Write, R = PlcPasswordCheckJob::Read;
+        const int Login = PlcPasswordCheckJob::Login, Zero = PlcPasswordCheckJob::ZeroLength;
+        QTest::newRow("login, right password")
+            << W << Login << "ab"
+            << "ab" << QStringList() << 1 << 1 << N() << QStringList();
+        QTest::newRow("login refused, typed wrong, then right")
+            << W << Login << "ab"
+            << "zz" << QStringList{"yy", "ab"} << 1 << 0 << N{PlcJobDelegate::PasswordRefused}
+            << QStringList{"Urv_ViixXumo", scramblePassword("yy"), scramblePassword("ab")};
+        QTest::newRow("login refused, prompt cancelled")
+            << W << Login << "ab"
+            << "zz" << QStringList{""} << -1 << 0 << N() << QStringList{"Urv_ViixXumo"};
+        QTest::newRow("read, no password: extension query, go ahead")
+            << R << Zero << ""
+            << "" << QStringList() << 1 << 0 << N() << QStringList();
+        QTest::newRow("write, no password")
+            << W << Zero << ""
+            << "" << QStringList() << 1 << 0 << N() << QStringList();
+    }
+    void passwordCheck()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, how);
+        QFETCH(QString, held);
+        QFETCH(QString, login);
+        QFETCH(QStringList, typed);
+        QFETCH(int, verdict);
+        QFETCH(int, loggedIn);
+        QFETCH(QList<PlcJobDelegate::Notice>, notices);
+        QFETCH(QStringList, sent);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        if (!held.isEmpty())
+            m_controller.setPassword(Controller::PasswordKey, scramblePassword(held));
+        if (!login.isEmpty())
+            specificPLC::instance()->setTypePassword(4, scramblePassword(login));
+        // As the main window does: the extension blocks are asked over the link.
+        PlcPasswordCheckJob::setExtensionQuery([link] { link->passwordExtension(); });
+        PasswordAnswers answers(typed);
+        PlcPasswordCheckJob job{PlcPasswordCheckJob::Mode(mode)};
+        job.setDelegate(&answers);
+        QSignalSpy logins(&job, &PlcPasswordCheckJob::loggedIn);
+        QStringList passwords;
+        connect(&job, &PlcPasswordCheckJob::passwordSent, this,
+                [&](const QString &p) { passwords << p; });
+        QList<int> steps;
+        connect(&job, &PlcJob::progressed, this, [&](const PlcJobProgress &p) { steps << p.step; });
+        Follower f(job);
+        job.start(how);
+        const bool ended = runToEnd(job, f, link);
+        PlcPasswordCheckJob::setExtensionQuery({});
+        QVERIFY(ended);
+        QCOMPARE(job.verdict(), verdict);
+        QCOMPARE(resultOf(f).code(), verdict == 1  ? PlcJobResult::Succeeded
+                                     : verdict < 0 ? PlcJobResult::Cancelled
+                                                   : PlcJobResult::Failed);
+        QCOMPARE(logins.count(), loggedIn);
+        QCOMPARE(answers.notices, notices);
+        QCOMPARE(passwords, sent);
+        QCOMPARE(answers.asked, typed.size());
+        QVERIFY(!job.isRunning());
+        QVERIFY(m_failures.isEmpty());
+        if (mode == PlcPasswordCheckJob::Read)
+            QVERIFY(steps.contains(PlcPasswordCheckJob::ReadingExtensionBlocks));
+        if (!typed.isEmpty() && !typed.last().isEmpty())
+            QVERIFY(steps.contains(PlcPasswordCheckJob::Unlocking));
+    }
+
+    // A reply the protocol library cannot read ends the check with a failure (the link
+    // reports it), never with a verdict, and the link is usable afterwards.
+    void passwordCheckMalformedReply_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("garbage") << int(Fault::Garbage);
+        QTest::newRow("bad checksum") << int(Fault::BadChecksum);
+        QTest::newRow("short") << int(Fault::Short);
+        QTest::newRow("truncated") << int(Fault::Truncated);
+    }
+    void passwordCheckMalformedReply()
+    {
+        QFETCH(int, fault);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        QVERIFY(link);
+        m_controller.setPassword(Controller::PasswordKey, scramblePassword("ab"));
+        m_controller.addFault(Fault(Fault::Kind(fault), "@06", -1));
+        PasswordAnswers answers({"ab"});
+        PlcPasswordCheckJob job(PlcPasswordCheckJob::Read);
+        job.setDelegate(&answers);
+        QSignalSpy shields(&job, &PlcPasswordCheckJob::shieldsFound);
+        Follower f(job);
+        job.start(PlcPasswordCheckJob::ZeroLength);
+        QVERIFY(runToEnd(job, f, link));
+        m_controller.clearFaults();
+        QCOMPARE(resultOf(f).code(), PlcJobResult::Failed);
+        QCOMPARE(job.verdict(), -1);
+        QCOMPARE(answers.asked, 0);
+        QVERIFY(!m_failures.isEmpty());
+        // Only the all-clear sent at the start.
+        QCOMPARE(shields.count(), 1);
+        QVERIFY(link->testConnection());
+    }
+
+    // Removing the password on current firmware: none held; wrong, then right; cancel.
+    void passwordClear_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("no password")
+            << "" << QStringList() << int(PlcPasswordClearJob::NoPassword) << 0 << true;
+        QTest::newRow("wrong twice, then right") << "ab" << QStringList{"x1", "x2", "ab"}
+                                                 << int(PlcPasswordClearJob::Cleared) << 2 << true;
+        QTest::newRow("cancelled")
+            << "ab" << QStringList{""} << int(PlcPasswordClearJob::None) << 0 << false;
+    }
+    void passwordClear()
+    {
+        QFETCH(QString, held);
+        QFETCH(QStringList, typed);
+        QFETCH(int, outcome);
+        QFETCH(int, refusals);
+        QFETCH(bool, cleared);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        if (!held.isEmpty())
+            m_controller.setPassword(Controller::PasswordKey, scramblePassword(held));
+        PasswordAnswers answers(typed);
+        PlcPasswordClearJob job;
+        job.setDelegate(&answers);
+        Follower f(job);
+        job.start();
+        QVERIFY(runToEnd(job, f, link));
+        QCOMPARE(int(job.outcome()), outcome);
+        QCOMPARE(resultOf(f).code(),
+                 typed.contains(QString()) ? PlcJobResult::Cancelled : PlcJobResult::Succeeded);
+        QCOMPARE(answers.notices.count(PlcJobDelegate::ClearRefused), refusals);
+        QCOMPARE(answers.asked, typed.size());
+        QCOMPARE(m_controller.passwords().value(Controller::PasswordKey).isEmpty(), cleared);
+    }
+
+    // Older firmware, step by step as the dialogs drive it: a new password on a controller
+    // without one; a second one asks for the current; verification wrong, right and from
+    // the kept password; a refused and a right clear. The project records each outcome.
+    void olderProtocolPasswords()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        QVERIFY(link);
+        project *p = project::instance();
+        PlcOldPasswordJob job;
+        const auto run = [&](PlcOldPasswordJob::Purpose purpose, PlcOldPasswordJob::Action action,
+                             const QString &password) {
+            PlcOldPasswordJob::Parameters parameters;
+            parameters.purpose = purpose;
+            parameters.action = action;
+            parameters.password = password;
+            job.start(parameters);
+        };
+        using J = PlcOldPasswordJob;
+
+        run(J::SetPassword, J::CheckNew, QStringLiteral("12AB"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Succeeded);
+        QCOMPARE(p->plcPasswordState(), 2);
+        QCOMPARE(m_controller.passwords().value(Controller::PasswordKey),
+                 scramblePassword(QStringLiteral("12AB")));
+
+        run(J::SetPassword, J::CheckNew, QStringLiteral("34CD"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::PasswordHeld);
+
+        // Verification: the probe waits for the password; a wrong one is refused.
+        run(J::VerifyPassword, J::Probe, QString());
+        TV_TRY_COMPARE(job.outcome(), J::PasswordHeld);
+        QVERIFY(job.isRunning());
+        run(J::VerifyPassword, J::ReadWrite, QStringLiteral("FFFF"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Refused);
+        QCOMPARE(p->plcPasswordState(), 2);
+        run(J::VerifyPassword, J::ReadWrite, QStringLiteral("12AB"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Succeeded);
+        QCOMPARE(p->plcPasswordState(), 1);
+        QCOMPARE(p->plcPassword(), scramblePassword(QStringLiteral("12AB")));
+        run(J::VerifyPassword, J::ReadWrite, QString()); // the kept password
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Succeeded);
+        QVERIFY(PlcJob::lastExchangeSent());
+
+        // A reply the older protocol cannot read: the controller does not support it.
+        m_controller.addFault(Fault(Fault::Garbage, "@06", -1));
+        run(J::VerifyPassword, J::ReadWrite, QString());
+        TV_TRY_VERIFY(!job.isRunning());
+        m_controller.clearFaults();
+        QCOMPARE(job.outcome(), J::Unsupported);
+        QCOMPARE(p->plcPasswordState(), 3);
+
+        run(J::ClearPassword, J::Remove, QStringLiteral("FFFF"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Refused);
+        QCOMPARE(p->plcPasswordState(), 3);
+        run(J::ClearPassword, J::Remove, QStringLiteral("12AB"));
+        TV_TRY_VERIFY(!job.isRunning());
+        QCOMPARE(job.outcome(), J::Succeeded);
+        QCOMPARE(p->plcPasswordState(), 0);
+        QVERIFY(m_controller.passwords().value(Controller::PasswordKey).isEmpty());
+        QVERIFY(linktest::waitForEnd(link));
     }
 };
 

@@ -58,10 +58,24 @@ public:
         RunToStop, // the controller is about to leave RUN for the download
         StopToRun, // the download is done; the controller may go back to RUN
     };
+    // What a job tells the user on its way; it goes on afterwards.
+    enum Notice {
+        PasswordRefused,  // the controller refused the password typed; the job asks again
+        UploadProhibited, // the program in the controller is encrypted: it is not read
+        ClearRefused,     // the controller kept its password; the job asks again
+    };
     virtual ~PlcJobDelegate() = default;
     // A part was left out and the job goes on without it.
     virtual void warn(const QString &title, const QString &text) = 0;
     virtual bool confirm(Question question) = 0;
+    // Asks the user for the controller's password, as typed (the job scrambles it before
+    // it goes anywhere). False when the user cancels: the job then ends cancelled.
+    virtual bool askPassword(QString &typed)
+    {
+        Q_UNUSED(typed)
+        return false;
+    }
+    virtual void notify(Notice notice) { Q_UNUSED(notice) }
 };
 
 // One step of a job's progress, as the transfer progress window shows it.
@@ -71,6 +85,7 @@ struct PlcJobProgress
     QString currentLine;     // the action going on, when not empty
     QString resultLine;      // a part ended with this line, when not empty
     int remainingSteps = -1; // parts still to go; -1 when unchanged
+    int step = -1;           // the exchange the job starts now, in its own codes; -1 none
 };
 Q_DECLARE_METATYPE(PlcJobProgress)
 
@@ -97,6 +112,9 @@ public:
     // the previous one has ended. True when the list was deferred.
     static bool deferWhileLinkWaits(QObject *receiver, const QStringList &list,
                                     std::function<void(const QStringList &)> again);
+    // False when the link did not even send the first frame of its last exchange (or
+    // there is no link).
+    static bool lastExchangeSent();
 
 public slots:
     // Stops the exchange; the job ends cancelled.
@@ -119,6 +137,11 @@ protected:
     void follow(const QMetaObject::Connection &c) { m_follow << c; }
     void warn(const QString &title, const QString &text);
     bool confirm(PlcJobDelegate::Question question);
+    // Without a delegate nobody can answer: as cancelled.
+    bool askPassword(QString &typed);
+    void notify(PlcJobDelegate::Notice notice);
+    // Reports the exchange about to start.
+    void reportStep(int step);
     virtual void interpret(const QStringList &lines) = 0;
 
 private:

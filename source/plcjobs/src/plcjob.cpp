@@ -29,6 +29,12 @@ bool PlcJob::deferWhileLinkWaits(QObject *receiver, const QStringList &list,
     return true;
 }
 
+bool PlcJob::lastExchangeSent()
+{
+    const communication *link = communication::instance();
+    return link && link->lastResult() != 0;
+}
+
 void PlcJob::begin()
 {
     m_running = true;
@@ -89,4 +95,22 @@ void PlcJob::warn(const QString &title, const QString &text)
 bool PlcJob::confirm(PlcJobDelegate::Question question)
 {
     return m_delegate ? m_delegate->confirm(question) : true;
+}
+
+bool PlcJob::askPassword(QString &typed)
+{
+    return m_delegate && m_delegate->askPassword(typed);
+}
+
+void PlcJob::notify(PlcJobDelegate::Notice notice)
+{
+    if (m_delegate)
+        m_delegate->notify(notice);
+}
+
+void PlcJob::reportStep(int step)
+{
+    PlcJobProgress p;
+    p.step = step;
+    emit progressed(p);
 }

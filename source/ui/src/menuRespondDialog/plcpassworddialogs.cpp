@@ -1,11 +1,10 @@
 #include "plcpassworddialogs.h"
 
 #include "plcjob.h"
+#include "plcoldpasswordjob.h"
 
-#include "communication.h"
 #include "plc.h"
 #include "project.h"
-#include "scramble.h"
 #include "userinteraction.h"
 
 #include <QDialogButtonBox>
@@ -37,17 +36,6 @@ void buildPasswordUi(QDialog *dialog, QLineEdit *&edit, QDialogButtonBox *&box,
     layout->addWidget(box, 1);
     dialog->setFixedSize(320, 70);
     edit->setFocus();
-}
-
-std::function<void()> &extensionQuery()
-{
-    static std::function<void()> query;
-    return query;
-}
-
-bool contains(const QStringList &list, const char *word)
-{
-    return list.contains(QLatin1String(word));
 }
 
 } // namespace
@@ -88,242 +76,99 @@ PassInputDlgOld::PassInputDlgOld(QWidget *parent)
 
 PLCPassWordCheckLog::PLCPassWordCheckLog(int mode, QObject *parent)
     : QObject(parent)
-    , mode(mode)
+    , m_job(new PlcPasswordCheckJob(PlcPasswordCheckJob::Mode(mode), this))
 {
-    qRegisterMetaType<SHEID_RESULT>("SHEID_RESULT");
-    if (specificPLC *plc = specificPLC::instance()) {
-        connect(plc, &specificPLC::currentStatus, this, &PLCPassWordCheckLog::currentStatusSlot);
-        m_listening = true;
-    }
+    m_job->setDelegate(this);
+    connect(m_job, &PlcPasswordCheckJob::loggedIn, this, &PLCPassWordCheckLog::passWordStatus);
+    connect(m_job, &PlcPasswordCheckJob::passwordSent, this, &PLCPassWordCheckLog::sendPassword);
+    connect(m_job, &PlcPasswordCheckJob::shieldsFound, this, &PLCPassWordCheckLog::sendShield);
+    connect(m_job, &PlcJob::finished, this, [this] {
+        // A cancelled prompt or a failed link ends the check without a result.
+        if (m_job->verdict() >= 0)
+            emit statusReturnSig(m_job->verdict());
+    });
+    m_job->listen();
 }
 
 PLCPassWordCheckLog::~PLCPassWordCheckLog()
 {
-    disconnectStatus();
+    m_job->setDelegate(nullptr);
 }
 
 void PLCPassWordCheckLog::setExtensionQuery(std::function<void()> query)
 {
-    extensionQuery() = std::move(query);
+    PlcPasswordCheckJob::setExtensionQuery(std::move(query));
 }
 
 void PLCPassWordCheckLog::startCheck(int how)
 {
-    communication *link = communication::instance();
-    if (!link)
-        return;
-    if (how == 0) {
-        link->passwordCheck();
-    } else if (how == 1) {
-        link->passwordLogin();
-    } else {
-        if (mode == Read)
-            emit sendShield(SHEID_RESULT());
-        link->passwordCheckZeroLen();
-    }
+    m_job->start(how);
 }
 
-void PLCPassWordCheckLog::disconnectStatus()
+bool PLCPassWordCheckLog::isListening() const
 {
-    if (!m_listening)
-        return;
-    m_listening = false;
-    if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this, &PLCPassWordCheckLog::currentStatusSlot);
-}
-
-void PLCPassWordCheckLog::finish(int result)
-{
-    disconnectStatus();
-    if (m_finished)
-        return;
-    m_finished = true;
-    emit statusReturnSig(result);
-}
-
-void PLCPassWordCheckLog::askPassword()
-{
-    PassInputDlg input(nullptr);
-    if (tv::ui::execDialog(&input) != QDialog::Accepted) {
-        disconnectStatus();
-        return;
-    }
-    const QString scrambled = scramblePassword(input.passwordEdit->text());
-    emit sendPassword(scrambled);
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setTypePassword(1, scrambled);
-    if (communication *link = communication::instance())
-        link->passwordDeblock();
-}
-
-void PLCPassWordCheckLog::queryExtension(int value)
-{
-    status = value;
-    if (extensionQuery()) {
-        extensionQuery()();
-        return;
-    }
-    // The answer of a controller without extension blocks, delivered like a status list.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_listening)
-                currentStatusSlot(
-                    {QStringLiteral("EXTENSION"), QStringLiteral("0,0,0/0,0,0/0,0,0")});
-        },
-        Qt::QueuedConnection);
+    return m_job->isRunning();
 }
 
 void PLCPassWordCheckLog::currentStatusSlot(const QStringList &list)
 {
-    if (!m_listening ||
-        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    const QString first = list.value(0);
-    if (contains(list, "PLC_HAS_NO_PASSWORD")) {
-        if (mode == Read) {
-            emit sendShield(SHEID_RESULT());
-            queryExtension(1);
-        } else {
-            finish(1);
-        }
-    } else if (contains(list, "PLC_URV_VIIXXUMO")) {
-        if (mode == Write)
-            emit sendPassword(QStringLiteral("Urv_ViixXumo"));
-        askPassword();
-    } else if (contains(list, "PLC_LOGIN_PASSWORD_SUCCESS")) {
-        emit passWordStatus();
-        if (mode == Read)
-            queryExtension(1);
-        else
-            finish(1);
-    } else if (contains(list, "PLC_VERIFY_PASSWORD_SUCCESS")) {
-        if (mode == Read)
-            queryExtension(1);
-        else
-            finish(1);
-    } else if (contains(list, "PLC_VERIFY_PASSWORD_FAILED")) {
+    if (m_job->isRunning())
+        m_job->takeStatus(list);
+}
+
+bool PLCPassWordCheckLog::askPassword(QString &typed)
+{
+    PassInputDlg input(nullptr);
+    if (tv::ui::execDialog(&input) != QDialog::Accepted)
+        return false;
+    typed = input.passwordEdit->text();
+    return true;
+}
+
+void PLCPassWordCheckLog::notify(Notice notice)
+{
+    if (notice == PasswordRefused)
         tv::ui::information(nullptr, tr("Tip"), tr("PLC password verify failed !"));
-        askPassword();
-    } else if (contains(list, "GET_EXTENSION_FAILED")) {
-        finish(0);
-    } else if (first.startsWith(QLatin1String("EXTENSION"))) {
-        if (list.size() < 2)
-            return;
-        const QStringList groups = list.at(1).split(QLatin1Char('/'));
-        for (const QString &g : groups) {
-            const QString t = g.trimmed();
-            const int v = t.isEmpty() || !t.at(0).isDigit() ? 0 : t.at(0).digitValue();
-            if (v > 0) {
-                status = 2;
-                break;
-            }
-        }
-        finish(status);
-    } else if (first.startsWith(QLatin1String("SHIELD"))) {
-        if (first.endsWith(QLatin1String("SBR")) || first.endsWith(QLatin1String("MAIN"))) {
-            queryExtension(0);
-        } else if (first.endsWith(QLatin1String("SUCCESS"))) {
-            SHEID_RESULT r;
-            r.subroutinesShielded = 1;
-            if (mainShieldPending) {
-                r.mainShielded = 1;
-                r.mainShieldFirst = mainShieldValues.value(0).toInt();
-                r.mainShieldSecond = mainShieldValues.value(1).toInt();
-            }
-            emit sendShield(r);
-            queryExtension(1);
-        } else {
-            if (!first.contains(QLatin1Char('/')))
-                return;
-            mainShieldValues = first.mid(6).trimmed().split(QLatin1Char('/'));
-            if (subroutineShieldPending) {
-                if (communication *link = communication::instance())
-                    link->passwordShieldSbr();
-            } else {
-                SHEID_RESULT r;
-                r.mainShielded = 1;
-                r.mainShieldFirst = mainShieldValues.value(0).toInt();
-                r.mainShieldSecond = mainShieldValues.value(1).toInt();
-                emit sendShield(r);
-                queryExtension(1);
-            }
-        }
-    } else if (first.startsWith(QLatin1String("PWD"))) {
-        mainShieldValues.clear();
-        const int n = first.mid(3).trimmed().toInt();
-        if (mode == Write) {
-            if (n & 4)
-                askPassword();
-            else
-                finish(1);
-        } else if (mode == Read) {
-            if (n & 1) {
-                tv::ui::information(nullptr, tr("Tip"),
-                                    tr("The project is encrypted and uploading is prohibited"));
-                finish(0);
-            } else if (n & 2) {
-                askPassword();
-            } else if (n & 8) {
-                mainShieldPending = true;
-                if (n & 16)
-                    subroutineShieldPending = true;
-                if (communication *link = communication::instance())
-                    link->passwordShieldMain();
-            } else if (n & 16) {
-                subroutineShieldPending = true;
-                if (communication *link = communication::instance())
-                    link->passwordShieldSbr();
-            } else {
-                emit sendShield(SHEID_RESULT());
-                queryExtension(1);
-            }
-        }
-    }
+    else if (notice == UploadProhibited)
+        tv::ui::information(nullptr, tr("Tip"),
+                            tr("The project is encrypted and uploading is prohibited"));
 }
 
 // ---------------------------------------------------------------------------------------
 
 PLCPassWordVerifyOld::PLCPassWordVerifyOld(QWidget *parent)
     : PassInputDlgOld(parent)
+    , m_job(new PlcOldPasswordJob(this))
 {
-    specificPLC *plc = specificPLC::instance();
-    project *p = project::instance();
-    communication *link = communication::instance();
-    if (plc)
-        connect(plc, &specificPLC::currentStatus, this, &PLCPassWordVerifyOld::currentStatusSlot);
-    if (p && plc && link && p->plcPasswordState() == 1) {
-        plc->setPasswordToWrite(p->plcPassword());
-        link->passwordReadWrite();
+    connect(m_job, &PlcJob::finished, this, &PLCPassWordVerifyOld::jobFinished);
+    const project *p = project::instance();
+    PlcOldPasswordJob::Parameters check;
+    check.purpose = PlcOldPasswordJob::VerifyPassword;
+    if (p && p->plcPasswordState() == 1) {
+        // The kept password first.
+        check.action = PlcOldPasswordJob::ReadWrite;
         userTyped = false;
     } else {
-        if (link)
-            link->passwordCheckZeroLen();
+        check.action = PlcOldPasswordJob::Probe;
         userTyped = true;
     }
+    m_job->start(check);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PLCPassWordVerifyOld::onCheckPassword);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
 }
 
-PLCPassWordVerifyOld::~PLCPassWordVerifyOld()
-{
-    if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this,
-                   &PLCPassWordVerifyOld::currentStatusSlot);
-}
+PLCPassWordVerifyOld::~PLCPassWordVerifyOld() = default;
 
 int PLCPassWordVerifyOld::exec()
 {
-    communication *link = communication::instance();
-    if (!link || link->lastResult() == 0)
+    if (!PlcJob::lastExchangeSent())
         return QDialog::Rejected;
     return PassInputDlgOld::exec();
 }
 
 int PLCPassWordVerifyOld::run()
 {
-    communication *link = communication::instance();
-    if (!link || link->lastResult() == 0)
+    if (!PlcJob::lastExchangeSent())
         return QDialog::Rejected;
     return tv::ui::execDialog(this);
 }
@@ -331,36 +176,32 @@ int PLCPassWordVerifyOld::run()
 void PLCPassWordVerifyOld::onCheckPassword()
 {
     m_typed = passwordEdit->text();
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setPasswordToWrite(scramblePassword(m_typed));
-    if (communication *link = communication::instance())
-        link->passwordReadWrite();
+    PlcOldPasswordJob::Parameters check;
+    check.purpose = PlcOldPasswordJob::VerifyPassword;
+    check.action = PlcOldPasswordJob::ReadWrite;
+    check.password = m_typed;
     userTyped = true;
+    m_job->start(check);
 }
 
 void PLCPassWordVerifyOld::currentStatusSlot(const QStringList &list)
 {
-    project *p = project::instance();
-    if (!p ||
-        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    if (contains(list, "PLC_HAS_NO_PASSWORD")) {
-        p->setPLCPasswordState(0);
-        accept();
-    } else if (contains(list, "PLC_URV_VIIXXUMO")) {
-        // Waits for the password.
-    } else if (contains(list, "PLC_VERIFY_PASSWORD_FAILED")) {
-        p->setPLCPasswordState(2);
+    if (m_job->isRunning())
+        m_job->takeStatus(list);
+}
+
+void PLCPassWordVerifyOld::jobFinished()
+{
+    switch (m_job->outcome()) {
+    case PlcOldPasswordJob::NoPassword:
+    case PlcOldPasswordJob::Succeeded:
+    case PlcOldPasswordJob::Unsupported: accept(); break;
+    case PlcOldPasswordJob::Refused:
         if (userTyped)
             tv::ui::information(this, tr("Tip"), tr("plc password verify failed !"));
-    } else if (contains(list, "PLC_VERIFY_PASSWORD_SUCCESS")) {
-        p->setPLCPasswordState(1);
-        if (!m_typed.isEmpty())
-            p->setPLCPassword(scramblePassword(m_typed));
-        accept();
-    } else if (contains(list, "PLC_VERIFY_FAIL")) {
-        p->setPLCPasswordState(3);
-        accept();
+        break;
+    case PlcOldPasswordJob::PasswordHeld: // waits for the password
+    case PlcOldPasswordJob::NoAnswer: break;
     }
 }
 
@@ -368,50 +209,53 @@ void PLCPassWordVerifyOld::currentStatusSlot(const QStringList &list)
 
 PLCPassWordClearOld::PLCPassWordClearOld(QWidget *parent)
     : PassInputDlgOld(parent)
+    , m_job(new PlcOldPasswordJob(this))
 {
-    if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &specificPLC::currentStatus, this, &PLCPassWordClearOld::currentStatusSlot);
-    if (communication *link = communication::instance())
-        link->passwordCheckZeroLen();
+    connect(m_job, &PlcJob::finished, this, &PLCPassWordClearOld::jobFinished);
+    PlcOldPasswordJob::Parameters probe;
+    probe.purpose = PlcOldPasswordJob::ClearPassword;
+    probe.action = PlcOldPasswordJob::Probe;
+    m_job->start(probe);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PLCPassWordClearOld::onCheckPassword);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
 }
 
-PLCPassWordClearOld::~PLCPassWordClearOld()
-{
-    if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this, &PLCPassWordClearOld::currentStatusSlot);
-}
+PLCPassWordClearOld::~PLCPassWordClearOld() = default;
 
 void PLCPassWordClearOld::onCheckPassword()
 {
     m_typed = passwordEdit->text();
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setPasswordToWrite(scramblePassword(m_typed));
-    if (communication *link = communication::instance())
-        link->passwordRemove();
+    PlcOldPasswordJob::Parameters remove;
+    remove.purpose = PlcOldPasswordJob::ClearPassword;
+    remove.action = PlcOldPasswordJob::Remove;
+    remove.password = m_typed;
+    m_job->start(remove);
 }
 
 void PLCPassWordClearOld::currentStatusSlot(const QStringList &list)
 {
-    if (deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    if (contains(list, "PLC_HAS_NO_PASSWORD")) {
+    if (m_job->isRunning())
+        m_job->takeStatus(list);
+}
+
+void PLCPassWordClearOld::jobFinished()
+{
+    switch (m_job->outcome()) {
+    case PlcOldPasswordJob::NoPassword:
+    case PlcOldPasswordJob::Succeeded:
         close();
         tv::ui::information(this, tr("Tip"), tr("plc password cleared success !"));
-    } else if (contains(list, "PLC_URV_VIIXXUMO")) {
-        // Waits for the password.
-    } else if (contains(list, "PLC_CLEAR_PASSWORD_FAILED")) {
+        break;
+    case PlcOldPasswordJob::Refused:
         tv::ui::information(this, tr("Tip"), tr("plc password cleared failed !"));
-    } else if (contains(list, "PLC_CLEAR_PASSWORD_SUCCESS")) {
-        if (project *p = project::instance())
-            p->setPLCPasswordState(0);
-        close();
-        tv::ui::information(this, tr("Tip"), tr("plc password cleared success !"));
-    } else if (contains(list, "PLC_VERIFY_FAIL")) {
+        break;
+    case PlcOldPasswordJob::Unsupported:
         close();
         tv::ui::information(this, tr("Tip"),
                             tr("Current plc does not support password operation !"));
+        break;
+    case PlcOldPasswordJob::PasswordHeld: // waits for the password
+    case PlcOldPasswordJob::NoAnswer: break;
     }
 }
 

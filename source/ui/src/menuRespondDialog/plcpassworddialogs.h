@@ -1,6 +1,8 @@
 #pragma once
 
 #include "basedlg.h"
+#include "plcjob.h"
+#include "plcpasswordcheckjob.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,16 +12,6 @@
 
 class QDialogButtonBox;
 class QLineEdit;
-
-// Which program parts the controller shields from reading.
-struct SHEID_RESULT
-{
-    qint32 mainShielded = 0;
-    qint32 subroutinesShielded = 0;
-    qint32 mainShieldFirst = 0;
-    qint32 mainShieldSecond = 0;
-};
-Q_DECLARE_METATYPE(SHEID_RESULT)
 
 // Asks for one controller password of the current protocol.
 class PassInputDlg : public baseDlg
@@ -49,23 +41,23 @@ public:
     QDialogButtonBox *buttonBox = nullptr;
 };
 
-// The controller password check of a transfer on current firmware: asks the controller
-// what its password protects, asks the user for the password when needed, and reports
-// one result (0 stop, 1 go ahead, 2 encrypted extension blocks when reading).
-class PLCPassWordCheckLog : public QObject
+// The controller password check of a transfer on current firmware: follows the check job,
+// asks the user for the password when the job needs it, and reports one result (0 stop,
+// 1 go ahead, 2 encrypted extension blocks when reading).
+class PLCPassWordCheckLog : public QObject, private PlcJobDelegate
 {
     Q_OBJECT
 public:
-    enum Mode { Read = 2, Write = 4 };
+    enum Mode { Read = PlcPasswordCheckJob::Read, Write = PlcPasswordCheckJob::Write };
     PLCPassWordCheckLog(int mode, QObject *parent);
     ~PLCPassWordCheckLog() override;
 
     // 0 password check, 1 login, any other value the zero-length check.
     void startCheck(int how);
-    bool isListening() const { return m_listening; }
+    bool isListening() const;
+    PlcPasswordCheckJob *job() const { return m_job; }
 
-    // The extension-block query. Until the link carries it, the answer of a controller
-    // without extension blocks comes back, as the protocol library gives it.
+    // The extension-block query (see PlcPasswordCheckJob::setExtensionQuery).
     static void setExtensionQuery(std::function<void()> query);
 
 signals:
@@ -75,25 +67,22 @@ signals:
     void statusReturnSig(int status);
 
 public slots:
+    // A status list of the controller model object, for the job while it listens.
     void currentStatusSlot(const QStringList &list);
 
 private:
-    void finish(int result);
-    void askPassword();
-    void queryExtension(int value);
-    void disconnectStatus();
+    void warn(const QString &, const QString &) override {}
+    bool confirm(Question) override { return true; }
+    bool askPassword(QString &typed) override;
+    void notify(Notice notice) override;
 
-    int mode;
-    bool mainShieldPending = false;
-    bool subroutineShieldPending = false;
-    QStringList mainShieldValues;
-    int status = 0;
-    bool m_listening = false;
-    bool m_finished = false;
+    PlcPasswordCheckJob *m_job = nullptr;
 };
 
-// Older firmware: makes sure the controller password is known before a transfer and
-// records the outcome in the project's PLC password state.
+class PlcOldPasswordJob;
+
+// Older firmware: makes sure the controller password is known before a transfer; the
+// job records the outcome in the project's PLC password state.
 class PLCPassWordVerifyOld : public PassInputDlgOld
 {
     Q_OBJECT
@@ -107,9 +96,13 @@ public:
 
 public slots:
     void onCheckPassword();
+    // A status list of the controller model object, for the running job.
     void currentStatusSlot(const QStringList &list);
 
 private:
+    void jobFinished();
+
+    PlcOldPasswordJob *m_job = nullptr;
     QString m_typed;
     bool userTyped = false;
 };
@@ -124,9 +117,13 @@ public:
 
 public slots:
     void onCheckPassword();
+    // A status list of the controller model object, for the running job.
     void currentStatusSlot(const QStringList &list);
 
 private:
+    void jobFinished();
+
+    PlcOldPasswordJob *m_job = nullptr;
     QString m_typed;
 };
 

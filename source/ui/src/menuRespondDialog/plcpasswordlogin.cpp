@@ -1,10 +1,10 @@
 #include "plcpasswordlogin.h"
 
-#include "communication.h"
+#include "plcoldpasswordjob.h"
+#include "plcpasswordclearjob.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "project.h"
-#include "scramble.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -22,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-bool has(const QStringList &list, const char *word)
-{
-    return list.contains(QLatin1String(word));
-}
 
 // The protect type and the two password fields with their note, as both login dialogs
 // show them; returns the grid the caller adds its own cells to.
@@ -176,59 +171,50 @@ void PLCPassWordLogin::onAcceptSlot()
 
 checkPwdHandle::checkPwdHandle(QObject *parent)
     : QObject(parent)
+    , m_job(new PlcPasswordClearJob(this))
 {
-    if (specificPLC *plc = specificPLC::instance()) {
-        connect(plc, &specificPLC::currentStatus, this, &checkPwdHandle::currentStatusSlot);
-        m_listening = true;
-    }
-    if (communication *link = communication::instance())
-        link->passwordCheckZeroLen();
+    m_job->setDelegate(this);
+    connect(m_job, &PlcJob::finished, this, &checkPwdHandle::jobFinished);
+    m_job->start();
 }
 
 checkPwdHandle::~checkPwdHandle()
 {
-    stopListening();
+    m_job->setDelegate(nullptr);
 }
 
-void checkPwdHandle::stopListening()
+bool checkPwdHandle::isListening() const
 {
-    if (!m_listening)
-        return;
-    m_listening = false;
-    if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this, &checkPwdHandle::currentStatusSlot);
-}
-
-void checkPwdHandle::prompt()
-{
-    PassInputDlg input(nullptr);
-    if (tv::ui::execDialog(&input) != QDialog::Accepted) {
-        stopListening();
-        return;
-    }
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setTypePassword(2, scramblePassword(input.passwordEdit->text()));
-    if (communication *link = communication::instance())
-        link->passwordRemove();
+    return m_job->isRunning();
 }
 
 void checkPwdHandle::currentStatusSlot(const QStringList &list)
 {
-    if (!m_listening ||
-        deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    if (has(list, "PLC_HAS_NO_PASSWORD")) {
-        stopListening();
-        tv::ui::information(nullptr, tr("Tip"), tr("PLC has no password!"));
-    } else if (has(list, "PLC_CLEAR_PASSWORD_FAILED")) {
+    if (m_job->isRunning())
+        m_job->takeStatus(list);
+}
+
+bool checkPwdHandle::askPassword(QString &typed)
+{
+    PassInputDlg input(nullptr);
+    if (tv::ui::execDialog(&input) != QDialog::Accepted)
+        return false;
+    typed = input.passwordEdit->text();
+    return true;
+}
+
+void checkPwdHandle::notify(Notice notice)
+{
+    if (notice == ClearRefused)
         tv::ui::information(nullptr, tr("Tip"), tr("plc password cleared failed !"));
-        prompt();
-    } else if (has(list, "PLC_CLEAR_PASSWORD_SUCCESS")) {
-        stopListening();
+}
+
+void checkPwdHandle::jobFinished()
+{
+    if (m_job->outcome() == PlcPasswordClearJob::NoPassword)
+        tv::ui::information(nullptr, tr("Tip"), tr("PLC has no password!"));
+    else if (m_job->outcome() == PlcPasswordClearJob::Cleared)
         tv::ui::information(nullptr, tr("Tip"), tr("plc password cleared success !"));
-    } else if (list.value(0).startsWith(QLatin1String("PWD"))) {
-        prompt();
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -255,19 +241,15 @@ PLCPassWordLoginOld::PLCPassWordLoginOld(QWidget *parent)
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &PLCPassWordLoginOld::onAcceptSlot);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
-    if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &specificPLC::currentStatus, this, &PLCPassWordLoginOld::currentStatusSlot);
+    m_job = new PlcOldPasswordJob(this);
+    connect(m_job, &PlcJob::finished, this, &PLCPassWordLoginOld::jobFinished);
     m_prompt = new PassInputDlgOld(this);
     connect(m_prompt->buttonBox, &QDialogButtonBox::accepted, this,
             &PLCPassWordLoginOld::onCheckPassword);
     connect(m_prompt->buttonBox, &QDialogButtonBox::rejected, m_prompt, &QWidget::close);
 }
 
-PLCPassWordLoginOld::~PLCPassWordLoginOld()
-{
-    if (specificPLC *plc = specificPLC::instance())
-        disconnect(plc, &specificPLC::currentStatus, this, &PLCPassWordLoginOld::currentStatusSlot);
-}
+PLCPassWordLoginOld::~PLCPassWordLoginOld() = default;
 
 void PLCPassWordLoginOld::onAcceptSlot()
 {
@@ -280,43 +262,49 @@ void PLCPassWordLoginOld::onAcceptSlot()
         return;
     }
     m_newPassword = secondPassword->text();
-    m_newScrambled = scramblePassword(m_newPassword);
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setPasswordToWrite(m_newScrambled);
-    if (communication *link = communication::instance())
-        link->passwordCheck();
+    PlcOldPasswordJob::Parameters check;
+    check.purpose = PlcOldPasswordJob::SetPassword;
+    check.action = PlcOldPasswordJob::CheckNew;
+    check.password = m_newPassword;
+    m_job->start(check);
 }
 
 void PLCPassWordLoginOld::onCheckPassword()
 {
     m_current = m_prompt->passwordEdit->text();
-    if (specificPLC *plc = specificPLC::instance())
-        plc->setPasswordToWrite(scramblePassword(m_current));
-    if (communication *link = communication::instance())
-        link->passwordChange();
+    PlcOldPasswordJob::Parameters change;
+    change.purpose = PlcOldPasswordJob::SetPassword;
+    change.action = PlcOldPasswordJob::Change;
+    change.password = m_current;
+    m_job->start(change);
 }
 
 void PLCPassWordLoginOld::currentStatusSlot(const QStringList &list)
 {
-    if (deferWhileLinkWaits(this, list, [this](const QStringList &l) { currentStatusSlot(l); }))
-        return;
-    if (has(list, "PLC_HAS_NO_PASSWORD")) {
-        if (specificPLC *plc = specificPLC::instance())
-            plc->setPasswordToWrite(m_newScrambled);
-        if (communication *link = communication::instance())
-            link->passwordLogin();
-    } else if (has(list, "PLC_URV_VIIXXUMO")) {
+    if (m_job->isRunning())
+        m_job->takeStatus(list);
+}
+
+void PLCPassWordLoginOld::jobFinished()
+{
+    switch (m_job->outcome()) {
+    case PlcOldPasswordJob::PasswordHeld:
+        // The user types the current password there; its OK starts the change.
         tv::ui::execDialog(m_prompt);
-    } else if (has(list, "PLC_CHANGE_PASSWORD_FAILED")) {
+        break;
+    case PlcOldPasswordJob::Refused:
         tv::ui::information(this, tr("Tip"), tr("plc set password failed !"));
-    } else if (has(list, "PLC_CHANGE_PASSWORD_SUCCESS")) {
-        if (project *p = project::instance())
-            p->setPLCPasswordState(2);
+        break;
+    case PlcOldPasswordJob::Succeeded:
         m_prompt->close();
         tv::ui::information(this, tr("Tip"), tr("plc set password success !"));
         close();
-    } else if (has(list, "PLC_VERIFY_FAIL")) {
+        break;
+    case PlcOldPasswordJob::Unsupported:
         tv::ui::information(this, tr("Tip"),
                             tr("Current plc does not support password operation !"));
+        break;
+    case PlcOldPasswordJob::NoPassword:
+    case PlcOldPasswordJob::NoAnswer: break;
     }
 }

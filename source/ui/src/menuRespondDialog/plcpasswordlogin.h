@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basedlg.h"
+#include "plcjob.h"
 
 #include <QObject>
 #include <QStringList>
@@ -11,6 +12,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class PassInputDlgOld;
+class PlcOldPasswordJob;
+class PlcPasswordClearJob;
 
 // "Password Login/Modify" on current firmware: the download password and what it
 // protects, kept by the controller model object for the next download.
@@ -42,23 +45,29 @@ private:
     int m_permissions = 0;
 };
 
-// Removes the password of a controller of the current protocol: asks the controller,
-// prompts for the password and reports the outcome. It has no window of its own.
-class checkPwdHandle : public QObject
+// Removes the password of a controller of the current protocol: follows the clear job,
+// prompts for the password when it asks and reports the outcome. It has no window of
+// its own.
+class checkPwdHandle : public QObject, private PlcJobDelegate
 {
     Q_OBJECT
 public:
     explicit checkPwdHandle(QObject *parent);
     ~checkPwdHandle() override;
-    bool isListening() const { return m_listening; }
+    bool isListening() const;
 
 public slots:
+    // A status list of the controller model object, for the job while it listens.
     void currentStatusSlot(const QStringList &list);
 
 private:
-    void prompt();
-    void stopListening();
-    bool m_listening = false;
+    void warn(const QString &, const QString &) override {}
+    bool confirm(Question) override { return true; }
+    bool askPassword(QString &typed) override;
+    void notify(Notice notice) override;
+    void jobFinished();
+
+    PlcPasswordClearJob *m_job = nullptr;
 };
 
 // "Password Login/Modify" on older firmware: sets or changes the controller's password
@@ -81,8 +90,10 @@ public slots:
     void currentStatusSlot(const QStringList &list);
 
 private:
+    void jobFinished();
+
+    PlcOldPasswordJob *m_job = nullptr;
     PassInputDlgOld *m_prompt = nullptr;
     QString m_newPassword;
-    QString m_newScrambled;
     QString m_current;
 };
