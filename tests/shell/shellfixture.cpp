@@ -70,10 +70,12 @@ bool makeProject(const QString &path, const QString &password, const QString &lo
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
     project *p = project::instance();
-    // "RZ50/60TD": the model and its point count.
-    const QString type = model.section(QLatin1Char('/'), 0, 0);
+    // "RZ50/60TD": the model and its point count. A QV30 model runs on the RZ30's code.
+    const QString named = model.section(QLatin1Char('/'), 0, 0);
+    const bool qv = named.startsWith(QLatin1String("QV30"));
+    const QString type = qv ? QStringLiteral("RZ30") : named;
     p->initProject(path, type, 0, model.section(QLatin1Char('/'), 1),
-                   QStringLiteral("RZ series/") + type);
+                   (qv ? QStringLiteral("QV series/") : QStringLiteral("RZ series/")) + named);
     p->addDefaultSymbolTables();
     if (!password.isEmpty())
         p->setPassword(scramblePassword(password));

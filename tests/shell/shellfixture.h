@@ -19,7 +19,7 @@ extern const char *const kCarriedName;
 extern const QByteArray kCarriedBytes;
 
 // Writes a small project container at path (an RZ30 unless another model is named,
-// "RZ50/60TD" with its point count;
+// "RZ50/60TD" with its point count, "QV30-32" for that QV model;
 // optionally with a project password; its programs, MAIN alone unless named, in the
 // given lock state) through the project model, adds the carried element file, and
 // leaves no project open.

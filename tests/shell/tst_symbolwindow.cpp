@@ -151,6 +151,38 @@ private slots:
         QCOMPARE(s->noteOf(QStringLiteral("m100")), QStringLiteral("start button"));
     }
 
+    // A new project's global table starts with its model's special registers, and the
+    // editors' element notes are read from it.
+    void newGlobalTableHoldsTheModelsRegisters_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("RZ20") << "RZ20" << 487 << "SD8511";
+        QTest::newRow("QV30") << "QV30-32" << 346 << "SD8439";
+        QTest::newRow("RZ50") << "RZ50/60TD" << 346 << "SD8439";
+    }
+    void newGlobalTableHoldsTheModelsRegisters()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, rows);
+        QFETCH(QString, last);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        const QString path = m_shell->home().path("projects/Registers.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN")}, model));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        const symbolTableViewModel *m = s->tableView()->tableModel();
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->cellText(0, 1), QStringLiteral("SM8000"));
+        QCOMPARE(m->cellText(rows - 1, 1), last);
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("SM8013")), QString::fromUtf8("1s时钟"));
+    }
+
     // Copy of (0,0), (0,2), (1,1) gives the cells in rows and fields; a paste wider
     // than the table is refused and changes nothing.
     void copyAndRefusedPaste()
