@@ -2,6 +2,7 @@
 // link polls for it and the texts shown beside its operands.
 #include "globalstate.h"
 #include "instructionbaseclass.h"
+#include "instructionextra_p.h"
 #include "instructiondefinition.h"
 #include "operandaddr.h"
 #include "plc.h"

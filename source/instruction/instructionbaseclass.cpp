@@ -1,4 +1,5 @@
 #include "instructionbaseclass.h"
+#include "instructionextra_p.h"
 
 #include "elementkinds.h"
 #include "globalstate.h"
@@ -89,21 +90,6 @@ void internFlags(QList<bool> &flags)
 }
 
 } // namespace
-
-struct instructionBaseClass::Extra
-{
-    QStringList monitorValues;
-    QList<OperandAddr *> operandAddrs;
-    QStringList paramNames;
-    QStringList paramTable;
-    QStringList lastMonitorValues;
-    QTimer *pulseTimer = nullptr;
-    bool pulseExpired = true;
-    int boxLines = 0;
-    int inputCount = 0;
-    int outputCount = 0;
-    QString fbName;
-};
 
 instructionBaseClass::Extra &instructionBaseClass::ex()
 {
