@@ -376,4 +376,71 @@ private slots:
 };
 TV_TEST_CLASS(TestModuleConfigDialog)
 
+// The channel settings dialog alone: what each module type loads from its words, what
+// Confirm makes of it, and that nothing of an earlier row carries over.
+class TestModuleChannels : public QObject
+{
+    Q_OBJECT
+
+    using Load = QPair<QString, QList<int>>;
+
+private slots:
+    void loadAndConfirm_data()
+    {
+        QTest::addColumn<QList<Load>>("loads");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<int>>("confirmed");
+        const QStringList eightAi{"U 0V~5V +mA", "U 0V~10V", "-5V~5V",   "-10V~10V",
+                                  "-2.5V~2.5V",  "-10V~10V", "-10V~10V", "-10V~10V"};
+        const QStringList fourAiPlain{"-10V~10V", "-10V~10V", "-10V~10V", "-10V~10V",
+                                      "-",        "-",        "-",        "-"};
+        QTest::newRow("8AI") << QList<Load>{{"8AI", {0x0189, 0x0002}}} << eightAi
+                             << QList<int>{0x0189, 0x0002};
+        QTest::newRow("4AI without words")
+            << QList<Load>{{"4AI", {}}} << fourAiPlain << QList<int>{0};
+        QTest::newRow("4AI after a unipolar 8AI")
+            << QList<Load>{{"8AI", {0x9999, 0x9999}}, {"4AI", {}}} << fourAiPlain << QList<int>{0};
+        QTest::newRow("4AI2AO") << QList<Load>{{"4AI2AO", {0x000A}}}
+                                << QStringList{"U 0V~2.5V", "-10V~10V", "-10V~10V", "-10V~10V",
+                                               "-",         "-",        "-",        "-"}
+                                << QList<int>{0x000A};
+        QTest::newRow("4TC after 8TC")
+            << QList<Load>{{"8TC", {0x3210, 0x6543}}, {"4TC", {0x0123}}}
+            << QStringList{"E", "T", "K", "J", "-", "-", "-", "-"} << QList<int>{0x0123, 0};
+        QTest::newRow("8TC after 4TC")
+            << QList<Load>{{"4TC", {0x0123}}, {"8TC", {0x3210, 0x6543}}}
+            << QStringList{"J", "K", "T", "E", "E", "R", "S", "N"} << QList<int>{0x3210, 0x6543};
+        QTest::newRow("4RTD") << QList<Load>{{"4RTD", {0x6543, 0x0101}}}
+                              << QStringList{"PT1000 / Three line",
+                                             "NI100 / Two line /Four line",
+                                             "NI120 / Three line",
+                                             "NI1000 / Two line /Four line",
+                                             "-",
+                                             "-",
+                                             "-",
+                                             "-"}
+                              << QList<int>{0x6543, 0x0101};
+        // Values no list item names (words this dialog did not make) show the first item.
+        QTest::newRow("unnamed values")
+            << QList<Load>{{"8TC", {0x00F7, 0}}}
+            << QStringList{"J", "J", "J", "J", "J", "J", "J", "J"} << QList<int>{0, 0};
+    }
+    void loadAndConfirm()
+    {
+        QFETCH(QList<Load>, loads);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<int>, confirmed);
+        moduleConfigChildDlg c(nullptr);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        for (const Load &l : loads)
+            c.loadSettings(l.first, l.second);
+        QCOMPARE(channelTexts(c), shown);
+        clickButton(c, QStringLiteral("Confirm"));
+        QCOMPARE(c.result(), int(QDialog::Accepted));
+        QCOMPARE(c.resultWords(), confirmed);
+    }
+};
+TV_TEST_CLASS(TestModuleChannels)
+
 #include "tst_moduleconfig.moc"
