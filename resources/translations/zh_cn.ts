@@ -4879,6 +4879,109 @@ Please keep the start value &lt;= end value.</source>
         <source>The file %1 could not be written.</source>
         <translation>无法写入文件%1。</translation>
     </message>
+    <message>
+        <source>Online Config Read</source>
+        <translation>在线配置读取</translation>
+    </message>
+    <message>
+        <source>Offline Config Read</source>
+        <translation>离线配置读取</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel file</source>
+        <translation>Excel文件</translation>
+    </message>
+    <message>
+        <source>Files (*.csv)</source>
+        <translation>文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported. %2</source>
+        <translation>文件%1未导入。%2</translation>
+    </message>
+    <message>
+        <source>It is not a text file.</source>
+        <translation>它不是文本文件。</translation>
+    </message>
+    <message>
+        <source>It holds no line of a module slot.</source>
+        <translation>其中没有任何模块槽位的行。</translation>
+    </message>
+    <message>
+        <source>Line %1: the settings word &quot;%2&quot; is no hexadecimal number.</source>
+        <translation>第%1行：设置字“%2”不是十六进制数。</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s module configuration could not be read: its reply holds values that are no numbers. The table is unchanged.</source>
+        <translation>无法读取控制器的模块配置：其应答中含有非数字的值。表格未改变。</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s module data could not be read: its reply is damaged. The table is unchanged.</source>
+        <translation>无法读取控制器的模块数据：其应答已损坏。表格未改变。</translation>
+    </message>
+</context>
+<context>
+    <name>moduleConfigChildDlg</name>
+    <message>
+        <source>Module Config</source>
+        <translation>模块配置</translation>
+    </message>
+    <message>
+        <source>Passageway</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Bipolar</source>
+        <translation>双极性</translation>
+    </message>
+    <message>
+        <source>Unipolarity</source>
+        <translation>单极性</translation>
+    </message>
+    <message>
+        <source>Corresponding voltage:</source>
+        <translation>对应电压:</translation>
+    </message>
+    <message>
+        <source>Current: %1mA</source>
+        <translation>电流: %1mA</translation>
+    </message>
+    <message>
+        <source>Wiring mode:</source>
+        <translation>接线方式:</translation>
+    </message>
+    <message>
+        <source>Two line /Four line</source>
+        <translation>两线/四线</translation>
+    </message>
+    <message>
+        <source>Three line</source>
+        <translation>三线</translation>
+    </message>
+    <message>
+        <source>TC type:</source>
+        <translation>热电偶类型:</translation>
+    </message>
+    <message>
+        <source>RTD type:</source>
+        <translation>热电阻类型:</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>commConfigDlg</name>

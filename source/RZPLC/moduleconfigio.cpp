@@ -39,41 +39,57 @@ QStringList onlineRegisterNames(bool rz50Series, int firmware)
     return names;
 }
 
-bool applyOnlineReply(const QStringList &reply, const TypeNameOf &typeName, ModuleTable &table)
+ReplyUse applyOnlineReply(const QStringList &reply, const TypeNameOf &typeName, ModuleTable &table)
 {
     // Replies of register reads made elsewhere reach the dialog too; their length
     // tells them apart.
     if (reply.size() != kOnlineValueCount + 1)
-        return false;
-    const QStringList values = reply.mid(1);
+        return ReplyUse::Foreign;
+    QList<int> words;
+    for (int k = 1; k < reply.size(); ++k) {
+        bool ok = false;
+        const int v = reply.at(k).toInt(&ok);
+        if (!ok)
+            return ReplyUse::Malformed;
+        // The link reports a word as a signed 16-bit number; codes and settings are
+        // unsigned words (0xFFFF, a unipolar channel 4).
+        words << (v & 0xFFFF);
+    }
     table = ModuleTable();
     for (int k = 0; k < paramsections::kModuleSlots; ++k) {
-        if (values.at(k) == QLatin1String("0"))
+        if (reply.at(1 + k) == QLatin1String("0"))
             break;
-        const QString name = typeName(values.at(k).toInt());
+        const QString name = typeName(words.at(k));
         if (name.isNull())
             continue;
         ModuleRow &row = table[size_t(k)];
         row.type = name;
-        row.words = {values.at(7 + 2 * k).toInt(), values.at(8 + 2 * k).toInt()};
+        row.words = {words.at(7 + 2 * k), words.at(8 + 2 * k)};
     }
-    return true;
+    return ReplyUse::Taken;
 }
 
-QList<paramsections::ModuleRecord> parseOfflineReply(const QStringList &texts)
+QList<paramsections::ModuleRecord> parseOfflineReply(const QStringList &texts, bool *wellFormed)
 {
+    bool good = true;
     QList<paramsections::ModuleRecord> records;
     int i = 0;
     while (texts.size() - i >= 2 && records.size() < paramsections::kModuleSlots) {
         paramsections::ModuleRecord r;
-        r.type = texts.at(i).toInt(nullptr, 16);
-        const int count = texts.at(i + 1).toInt();
+        bool typeOk = false, countOk = false;
+        r.type = texts.at(i).toInt(&typeOk, 16);
+        const int count = texts.at(i + 1).toInt(&countOk);
+        good = good && typeOk && countOk;
         i += 2;
-        if (count < 0)
+        if (count < 0) {
+            good = false;
             break;
+        }
         int read = 0;
         while (read < count && i < texts.size()) {
-            const qint32 word = qint32(texts.at(i).toUInt(nullptr, 16));
+            bool wordOk = false;
+            const qint32 word = qint32(texts.at(i).toUInt(&wordOk, 16));
+            good = good && wordOk;
             if (read < paramsections::kModuleWords)
                 r.words[size_t(read)] = word;
             ++read;
@@ -85,6 +101,8 @@ QList<paramsections::ModuleRecord> parseOfflineReply(const QStringList &texts)
         if (read >= 7)
             break;
     }
+    if (wellFormed)
+        *wellFormed = good;
     return records;
 }
 
@@ -130,14 +148,25 @@ QByteArray exportCsv(const ModuleTable &table, const QString &plcType, const QSt
     return gb2312()->fromUnicode(text);
 }
 
-QList<int> importCsv(const QByteArray &data, ModuleTable &table)
+QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
 {
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QList<int>();
+    };
+    // Header texts in another encoding are passed over; a zero byte is no text.
+    if (data.contains('\0'))
+        return refuse(QCoreApplication::translate("moduleConfigDlg", "It is not a text file."));
     const QStringList lines = gb2312()->toUnicode(data).split(QLatin1Char('\n'));
+
+    // Read into a copy: a damaged file leaves the table as it was.
+    ModuleTable read = table;
     QList<int> filled;
     // The rows of the first line indexes are emptied before any line fills one, so that
     // a file whose lines are out of slot order loses none of them.
     for (int i = 0; i < lines.size() && i < paramsections::kModuleSlots; ++i)
-        table[size_t(i)] = ModuleRow();
+        read[size_t(i)] = ModuleRow();
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).trimmed().split(QLatin1Char(','));
         // A slot with a type and no words has two fields; header lines have no slot.
@@ -147,14 +176,35 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table)
         const int n = fields.at(0).trimmed().toInt(&ok);
         if (!ok || n < 1 || n > paramsections::kModuleSlots)
             continue;
-        ModuleRow &row = table[size_t(n - 1)];
+        ModuleRow &row = read[size_t(n - 1)];
         row = ModuleRow();
         row.type = fields.at(1).trimmed();
-        for (int f = 2; f < fields.size() && row.words.size() < paramsections::kModuleWords; ++f)
-            row.words << qint32(fields.at(f).trimmed().toUInt(nullptr, 16));
+        // A spreadsheet pads its lines with empty fields.
+        int end = fields.size();
+        while (end > 2 && fields.at(end - 1).trimmed().isEmpty())
+            --end;
+        for (int f = 2; f < end; ++f) {
+            const QString field = fields.at(f).trimmed();
+            bool hex = false;
+            const quint32 word = field.toUInt(&hex, 16);
+            if (!hex || field.size() > 8 || field.startsWith(QLatin1Char('+')))
+                return refuse(QCoreApplication::translate(
+                                  "moduleConfigDlg",
+                                  "Line %1: the settings word \"%2\" is no hexadecimal number.")
+                                  .arg(i + 1)
+                                  .arg(field));
+            if (row.words.size() < paramsections::kModuleWords)
+                row.words << qint32(word);
+        }
         if (!filled.contains(n))
             filled << n;
     }
+    if (filled.isEmpty())
+        return refuse(
+            QCoreApplication::translate("moduleConfigDlg", "It holds no line of a module slot."));
+    table = read;
+    if (error)
+        error->clear();
     return filled;
 }
 

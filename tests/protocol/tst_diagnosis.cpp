@@ -323,6 +323,14 @@ private slots:
         ex = runModule(c, s);
         QCOMPARE(ex.result, int(READ_ERROR));
         QVERIFY(ex.lines.isEmpty());
+        // A result area that never reads well, the list accepted each time: the read
+        // gives up after four tries.
+        c.clearFaults();
+        c.addFault(Fault(Fault::Nak, "E001790", -1));
+        ex = runModule(c, s);
+        QCOMPARE(ex.result, int(READ_ERROR));
+        QCOMPARE(bodies(ex).count("E00179024"), 4);
+        QVERIFY(ex.lines.isEmpty());
     }
 
     void listsThatDoNotFitAreRefused()

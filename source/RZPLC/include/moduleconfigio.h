@@ -34,16 +34,24 @@ int firmwareNumber(const QString &version);
 // The 21 registers of the online read: seven type registers, then two settings
 // registers per slot.
 QStringList onlineRegisterNames(bool rz50Series, int firmware);
-// Takes a register-read reply (a header entry, then the values); false, the table
-// untouched, unless it holds exactly the 21 values of the online read. A slot's words
-// are taken whenever its type was found; a type value "0" ends the slots.
-bool applyOnlineReply(const QStringList &reply, const TypeNameOf &typeName, ModuleTable &table);
+// What became of a register-read reply offered to the table.
+enum class ReplyUse {
+    Taken,     // the 21 values of the online read, in the table now
+    Foreign,   // another length: the reply of a read made elsewhere, passed over
+    Malformed, // 21 entries, not all of them numbers: refused, the table untouched
+};
+// Takes a register-read reply (a header entry, then the values). A slot's words are
+// taken whenever its type was found; a type value "0" ends the slots. The registers
+// hold 16-bit words: a value read as negative is taken as its unsigned word.
+ReplyUse applyOnlineReply(const QStringList &reply, const TypeNameOf &typeName, ModuleTable &table);
 
 // The controller's module data: per module the type code (hex), the word count
 // (decimal) and the words (hex). At most seven records, eight words each; a count
 // above eight keeps eight words, one beyond the list keeps the words there, and a
-// negative count ends the data.
-QList<paramsections::ModuleRecord> parseOfflineReply(const QStringList &texts);
+// negative count ends the data. wellFormed, when given, tells whether every text read
+// was a number of its kind and no count negative.
+QList<paramsections::ModuleRecord> parseOfflineReply(const QStringList &texts,
+                                                     bool *wellFormed = nullptr);
 // The table as the records give it: every row emptied, then each record's row named
 // from the catalogue with the record's words; a code the catalogue lacks leaves the
 // row empty.
@@ -56,7 +64,10 @@ QByteArray exportCsv(const ModuleTable &table, const QString &plcType, const QSt
                      const QDateTime &written);
 // Reads an exported file (or one of the same shape) into the table: the rows of the
 // first line indexes (seven at most) are emptied first, each line "slot,type[,words...]" with a
-// slot of 1 to 7 fills its row; at most eight words are kept per row. Returns the slots filled.
-QList<int> importCsv(const QByteArray &data, ModuleTable &table);
+// slot of 1 to 7 fills its row; at most eight words are kept per row. Returns the slots
+// filled. A damaged file (not GB2312 text, no slot line at all, or a settings word that
+// is no hexadecimal number of at most eight digits) leaves the table untouched, returns
+// nothing and says why in error.
+QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error = nullptr);
 
 } // namespace moduleio

@@ -255,9 +255,12 @@ int signalReadWrite::getSendFrame(char *buffer, int &length)
 int signalReadWrite::dealRcvFrame(const char *reply, int length, QStringList *messages)
 {
     if (reply && length == 1 && reply[0] == vl408::ACK) {
-        m_retries = 0;
-        if (m_writeMode)
+        if (m_writeMode) {
+            m_retries = 0;
             return madeWriteSendFrame() ? READ_OK : COMM_OK;
+        }
+        // The accepted list is only half of a read: the retries count until its values
+        // came, or a result area that never reads well would be asked for forever.
         return READ_OK;
     }
     if (reply && vl408text::isDataFrame(reply, length)) {

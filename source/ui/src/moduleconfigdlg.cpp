@@ -1,13 +1,17 @@
 #include "moduleconfigdlg.h"
 
+#include "communication.h"
+#include "moduleconfigchilddlg.h"
 #include "moduletablerules.h"
 #include "plc.h"
 #include "project.h"
 #include "userinteraction.h"
+#include "vl408/vl408variable.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,12 +39,21 @@ moduleConfigDlg::moduleConfigDlg(QWidget *parent)
     connect(m_deleteAll, &QPushButton::clicked, this, &moduleConfigDlg::delAllSlot);
     connect(m_import, &QPushButton::clicked, this, &moduleConfigDlg::importSlot);
     connect(m_export, &QPushButton::clicked, this, &moduleConfigDlg::exportSlot);
+    connect(m_onlineRead, &QPushButton::clicked, this, &moduleConfigDlg::onlineReadSlot);
+    connect(m_offlineRead, &QPushButton::clicked, this, &moduleConfigDlg::offlineReadSlot);
     connect(m_ok, &QPushButton::clicked, this, &moduleConfigDlg::okSlot);
     connect(m_close, &QPushButton::clicked, this, &moduleConfigDlg::onClose);
     connect(m_table, &QTableWidget::cellClicked, this, &moduleConfigDlg::onCellClicked);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &moduleConfigDlg::onCellDoubleClicked);
     connect(m_typeCombo, &QComboBox::currentTextChanged, this,
             &moduleConfigDlg::onComboxIndexChanged);
+    // For the dialog's whole life: the replies of the two reads arrive whenever they come.
+    if (specificPLC *plc = specificPLC::instance()) {
+        connect(plc, &PLC::signalReadData, this, &moduleConfigDlg::onReadModuleOnlineConfig);
+        connect(plc, &PLC::moduleOfflineData, this, &moduleConfigDlg::onReadModuleOfflineConfig);
+    }
     showTable();
+    m_child = new moduleConfigChildDlg(this);
 }
 
 void moduleConfigDlg::setupUi()
@@ -94,12 +107,13 @@ void moduleConfigDlg::setupUi()
     boxLayout->addLayout(column);
 
     m_tip = new QLabel(this);
+    m_onlineRead = new QPushButton(this);
+    m_offlineRead = new QPushButton(this);
     m_ok = new QPushButton(this);
     m_close = new QPushButton(this);
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(250);
-    buttons->addStretch();
-    for (QPushButton *b : {m_ok, m_close}) {
+    for (QPushButton *b : {m_onlineRead, m_offlineRead, m_ok, m_close}) {
         b->setFixedHeight(26);
         buttons->addWidget(b);
     }
@@ -124,9 +138,13 @@ void moduleConfigDlg::retranslateUi()
     m_deleteAll->setText(tr("Delete All"));
     m_import->setText(tr("Import"));
     m_export->setText(tr("Export"));
+    m_onlineRead->setText(tr("Online Config Read"));
+    m_offlineRead->setText(tr("Offline Config Read"));
     m_ok->setText(tr("OK"));
     m_close->setText(tr("Close"));
     m_tip->setText(tr("Tip: Double click to edit module parameters."));
+    if (m_child)
+        m_child->retranslateUi();
 }
 
 void moduleConfigDlg::showTable()
@@ -147,6 +165,7 @@ void moduleConfigDlg::showTable()
 
 void moduleConfigDlg::loadRecords()
 {
+    m_showReadTable = false;
     m_typeCombo->hide();
     const specificPLC *plc = specificPLC::instance();
     m_rows = moduletable::tableOf(plc ? plc->moduleRecords() : paramsections::ModuleRecords());
@@ -155,7 +174,9 @@ void moduleConfigDlg::loadRecords()
 
 int moduleConfigDlg::exec()
 {
-    loadRecords();
+    if (!m_showReadTable)
+        loadRecords();
+    m_showReadTable = false;
     return baseDlg::exec();
 }
 
@@ -222,9 +243,8 @@ void moduleConfigDlg::delAllSlot()
 
 void moduleConfigDlg::importSlot()
 {
-    m_typeCombo->hide();
     const QString path =
-        tv::ui::getOpenFileName(this, tr("Import"), QString(), QStringLiteral("CSV (*.csv)"));
+        tv::ui::getOpenFileName(this, tr("Open File"), QString(), tr("Excel(*.csv)"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -232,24 +252,110 @@ void moduleConfigDlg::importSlot()
         tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
         return;
     }
-    moduleio::importCsv(file.readAll(), m_rows);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
+        return;
+    }
+    QString error;
+    if (moduleio::importCsv(data, m_rows, &error).isEmpty()) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The file %1 was not imported. %2").arg(path, error));
+        return;
+    }
     showTable();
 }
 
 void moduleConfigDlg::exportSlot()
 {
-    m_typeCombo->hide();
-    const QString path =
-        tv::ui::getSaveFileName(this, tr("Export"), QString(), QStringLiteral("CSV (*.csv)"));
+    const QString path = tv::ui::getSaveFileName(
+        this, tr("Excel file"), QStringLiteral("./Module config.csv"), tr("Files (*.csv)"));
     if (path.isEmpty())
         return;
     const project *p = project::instance();
     const QByteArray data =
         moduleio::exportCsv(m_rows, p ? p->plcType() : QString(), p ? p->name() : QString(),
                             QDateTime::currentDateTime());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be written.").arg(path));
+}
+
+void moduleConfigDlg::onCellDoubleClicked(int row, int column)
+{
+    Q_UNUSED(column)
+    if (row < 0 || row >= kRows)
+        return;
+    static const QStringList withChannels{"4AI2AO", "8AI", "4AI", "8TC", "4RTD", "4TC"};
+    const QString type = m_rows[size_t(row)].type;
+    if (!withChannels.contains(type))
+        return;
+    m_child->loadSettings(type, m_rows[size_t(row)].words);
+    if (tv::ui::execDialog(m_child) == QDialog::Accepted)
+        m_rows[size_t(row)].words = m_child->resultWords();
+}
+
+void moduleConfigDlg::onlineReadSlot()
+{
+    m_typeCombo->hide();
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    // A failed test has been reported by the link.
+    if (!link || !plc || !link->testConnection())
+        return;
+    const QStringList names = moduleio::onlineRegisterNames(
+        plc->isRZ50Series(), moduleio::firmwareNumber(plc->connectedVersion()));
+    QList<VARIABLE2> list;
+    for (const QString &name : names) {
+        VARIABLE2 v;
+        v.operand = name;
+        v.dataType = QStringLiteral("WORD");
+        list << v;
+    }
+    plc->initSignalRead(list);
+    link->signalReadWrite();
+}
+
+void moduleConfigDlg::offlineReadSlot()
+{
+    if (communication *link = communication::instance())
+        link->singleSendReceive(QStringLiteral("MODULE"));
+}
+
+void moduleConfigDlg::onReadModuleOnlineConfig(const QStringList &list)
+{
+    moduleio::ModuleTable read = m_rows;
+    switch (moduleio::applyOnlineReply(list, moduletable::nameOfCode, read)) {
+    case moduleio::ReplyUse::Foreign: return;
+    case moduleio::ReplyUse::Malformed:
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The controller's module configuration could not be read: its "
+                           "reply holds values that are no numbers. The table is unchanged."));
+        return;
+    case moduleio::ReplyUse::Taken: break;
+    }
+    m_rows = read;
+    showTable();
+}
+
+void moduleConfigDlg::onReadModuleOfflineConfig(const QStringList &list)
+{
+    bool wellFormed = false;
+    const QList<paramsections::ModuleRecord> records =
+        moduleio::parseOfflineReply(list, &wellFormed);
+    if (!wellFormed) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The controller's module data could not be read: its reply is "
+                           "damaged. The table is unchanged."));
+        return;
+    }
+    moduleio::applyOfflineRecords(records, moduletable::nameOfCode, m_rows);
+    showTable();
+    // A reply after the dialog was closed opens it again on the read table.
+    if (!isVisible()) {
+        m_showReadTable = true;
+        tv::ui::execDialog(this);
+    }
 }
 
 void moduleConfigDlg::okSlot()
@@ -257,6 +363,7 @@ void moduleConfigDlg::okSlot()
     m_typeCombo->hide();
     if (specificPLC *plc = specificPLC::instance())
         plc->setModuleRecords(moduletable::recordsOf(m_rows));
+    emit confirmed();
     accept();
 }
 

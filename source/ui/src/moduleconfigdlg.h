@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class moduleConfigChildDlg;
 
 // The expansion modules a project keeps: up to seven slots in order, each with a module
 // type and its settings words. The table is a working copy of the project's records:
@@ -25,6 +26,11 @@ public:
 
     QTableWidget *table() const { return m_table; }
     QComboBox *typeCombo() const { return m_typeCombo; }
+    moduleConfigChildDlg *channelDialog() const { return m_child; }
+
+signals:
+    // "OK" committed the table into the project's records.
+    void confirmed();
 
 public slots:
     void upSlot();
@@ -33,10 +39,15 @@ public slots:
     void delAllSlot();
     void importSlot();
     void exportSlot();
+    void onlineReadSlot();
+    void offlineReadSlot();
     void okSlot();
     void onClose();
     void onCellClicked(int row, int column);
+    void onCellDoubleClicked(int row, int column);
     void onComboxIndexChanged(const QString &text);
+    void onReadModuleOnlineConfig(const QStringList &list);
+    void onReadModuleOfflineConfig(const QStringList &list);
 
 private:
     void setupUi();
@@ -49,9 +60,14 @@ private:
     QPushButton *m_deleteAll = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_export = nullptr;
+    QPushButton *m_onlineRead = nullptr;
+    QPushButton *m_offlineRead = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_close = nullptr;
     QLabel *m_tip = nullptr;
     QComboBox *m_typeCombo = nullptr;
+    moduleConfigChildDlg *m_child = nullptr;
     moduleio::ModuleTable m_rows;
+    // The next run shows the table as a controller read left it, not the records.
+    bool m_showReadTable = false;
 };

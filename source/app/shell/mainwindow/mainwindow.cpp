@@ -420,8 +420,7 @@ void MainWindow::showModuleConfigDlgSlot()
     if (!m_moduleConfigDlg || linkBusy())
         return;
     m_moduleConfigDlg->loadRecords();
-    if (tv::ui::execDialog(m_moduleConfigDlg) == QDialog::Accepted)
-        setProjectModified();
+    tv::ui::execDialog(m_moduleConfigDlg);
 }
 
 void MainWindow::showConnectFailDialog(int errorCode)
@@ -523,6 +522,8 @@ void MainWindow::showProjectContent(const project &p)
     m_systemParameterDlg = new SystemParameterDlg(this);
     delete m_moduleConfigDlg.data();
     m_moduleConfigDlg = new moduleConfigDlg(this);
+    // Also when a late controller read reopened the dialog by itself.
+    connect(m_moduleConfigDlg, &moduleConfigDlg::confirmed, this, &MainWindow::setProjectModified);
     if (insModule *ins = insModule::instance()) {
         ins->loadInstructionTable();
         if (!ins->lastLoadError().isEmpty()) {
