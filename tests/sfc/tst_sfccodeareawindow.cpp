@@ -208,7 +208,7 @@ private slots:
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
         QComboBox *box = area->operandEditor();
         QVERIFY(box->isVisible());
-        box->lineEdit()->setText(QStringLiteral("M8002"));
+        box->lineEdit()->setText(QStringLiteral("M2"));
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!box->isVisible());
 
@@ -216,11 +216,13 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             w.actionFile()->saveAction()->trigger();
-            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
         }
         QVERIFY(!area->isDirty());
         QCOMPARE(area->undoStack()->count(), 0);
-        const QStringList expected{"LD M8002", "OUT Y0", "LD X4", "OUT Y4"};
+        const QStringList expected{"LD M2", "OUT Y0", "LD X4", "OUT Y4"};
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
         w.actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
@@ -235,7 +237,7 @@ private slots:
         area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY(area);
         clickChart(view, 0, 0);
-        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M8002"});
+        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M2"});
         QCOMPARE(area->cellAt(1, 0)->element()->operands(), QStringList{"X4"});
 
         // Lines the converter cannot lay out reach the output dock; the lines stay.

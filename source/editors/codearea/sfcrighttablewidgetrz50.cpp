@@ -10,6 +10,7 @@
 #include "instructiondefinition.h"
 #include "ladderhost.h"
 #include "outputdock.h"
+#include "plc.h"
 #include "userinteraction.h"
 #include "writeregdlg.h"
 
@@ -1198,12 +1199,21 @@ void SFCRightTableWidgetRZ50::getMonitorList(QList<VARIABLE> &list) const
 
 void SFCRightTableWidgetRZ50::onMonitorTimtOut()
 {
-    bool changed = false;
-    for (int r = 0; r < m_model.rowCount(); ++r)
-        for (int c = 0; c < CodeAreaModel::kColumns; ++c)
-            if (instructionBaseClass *e = m_model.cellAt(r, c)->element())
-                if (e->typeCode() != 0)
-                    changed = e->updateMonitor() || changed;
+    bool changed = false, any = false;
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            instructionBaseClass *e = m_model.cellAt(r, c)->element();
+            if (!e || e->typeCode() == 0)
+                continue;
+            any = true;
+            changed = e->updateMonitor() || changed;
+        }
+    }
+    // Without instructions the tick keeps the controller's run state fresh instead.
+    if (!any) {
+        if (specificPLC *plc = specificPLC::instance())
+            plc->refreshRunState();
+    }
     if (changed)
         viewport()->update();
 }
