@@ -68,6 +68,8 @@ void BM_RepaintVisibleArea(benchmark::State &state)
     for (auto _ : state)
         a.area->viewport()->render(&target, QPoint(), QRegion(visible));
     state.counters["rows"] = a.area->rowCount();
+    state.counters["width"] = visible.width();
+    state.counters["height"] = visible.height();
 }
 
 } // namespace

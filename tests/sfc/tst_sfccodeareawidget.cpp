@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 
 namespace {
@@ -274,6 +275,26 @@ private slots:
         area().paste();
         QCOMPARE(area().undoStack()->count(), 1);
         QCOMPARE(mnemonicAt(area(), 4, 3), QString());
+    }
+
+    // A tooltip names the instruction under the pointer, also over a box's covered cell.
+    void tooltips()
+    {
+        show(1, {"LD X0", "OUT Y0"});
+        area().setCurrentCell(9, 2);
+        QVERIFY(area().insertInstruction(2027, true));
+        auto tip = [this](int row, int column) {
+            const QPoint at = cellPoint(row, column);
+            QHelpEvent help(QEvent::ToolTip, at, area().viewport()->mapToGlobal(at));
+            QApplication::sendEvent(&area(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const instructionDefinition *ld = insModule::instance()->definitionByName("LD");
+        const instructionDefinition *axis =
+            insModule::instance()->definitionByName("MC_AxisConfig");
+        QCOMPARE(tip(0, 0), ld->displayName());
+        QCOMPARE(tip(10, 2), axis->displayName());
+        QCOMPARE(tip(5, 5), QString());
     }
 
     // The cursor keys keep to the grid and step onto a covering box.

@@ -2,6 +2,7 @@
 // a click on a step shows the step's code; an instruction typed at the step, an operand
 // edited and the code converted survive a save and a reopen.
 #include "../shell/shellfixture.h"
+#include "rz50sfcproject.h"
 #include "sfcfixtures.h"
 
 #include "actionfile.h"
@@ -36,54 +37,6 @@
 using namespace sfctest;
 
 namespace {
-
-// Names the project's SFC block and writes its file, as the tree and the SFC window of
-// a saved project would.
-class Rz50SfcHost : public ProjectHost
-{
-public:
-    void getProgramFileNames(QStringList &) override {}
-    void getMainChildNames(QStringList &n) override { n = QStringList{entry}; }
-    void getMonitorTableNames(QStringList &) override {}
-    void getSymbolTableNames(QStringList &n) override
-    {
-        n = QStringList{QStringLiteral("GlobalSymbol")};
-    }
-    void getCamTableNames(QStringList &) override {}
-    void getAxisNames(QStringList &) override {}
-    void getWndLockStates(int, QStringList &) override {}
-    bool saveElementWindow(int kind, const QString &name, const QString &folder) override
-    {
-        if (kind != 6 || name != entry)
-            return true;
-        QFile f(folder + QLatin1Char('/') + name.mid(4) + QStringLiteral(".pgm"));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
-    bool saveSectionFiles(const QString &) override { return true; }
-    bool compileCurrentWindow(const QString &) override { return false; }
-    QString entry = QStringLiteral("000:Block");
-    QByteArray bytes;
-};
-
-bool makeRz50SfcProject(const QString &path, const QByteArray &block)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ProjectHost *host = projectHost();
-    Rz50SfcHost fixture;
-    fixture.bytes = block;
-    setProjectHost(&fixture);
-    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
-    project::createInstance();
-    project *p = project::instance();
-    p->initProject(path, QStringLiteral("RZ50"), 2, QStringLiteral("60TD"),
-                   QStringLiteral("RZ series/RZ50"));
-    p->addDefaultSymbolTables();
-    const bool saved = p->save();
-    p->close();
-    project::destroyInstance();
-    setProjectHost(host);
-    return saved;
-}
 
 // A step with code, its transition, and a second step.
 FileSpec chart()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -1081,7 +1082,7 @@ bool SFCRightTableWidgetRZ50::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QTextEdit::event(event);
-    const QPoint global = QCursor::pos();
+    const QPoint global = static_cast<QHelpEvent *>(event)->globalPos();
     const QPoint p = viewport()->mapFromGlobal(global);
     int row = p.y() / kRowHeight;
     const int column = p.x() / m_cellWidth;
