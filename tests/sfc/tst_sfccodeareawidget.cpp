@@ -277,6 +277,50 @@ private slots:
         QCOMPARE(mnemonicAt(area(), 4, 3), QString());
     }
 
+    // A box's pins: stubs drawn on its lower rows, the cells beside them open the pin's
+    // operand, Return walks from the inputs to the outputs and closes after the last;
+    // line 0 of the box edits its note.
+    void boxPinsAndNote()
+    {
+        show(1, {"LD X0", "MOV K1 D0"});
+        int c = 1;
+        while (c < 32 && !(area().cellAt(0, c)->element() &&
+                           area().cellAt(0, c)->element()->typeCode() == 308))
+            ++c;
+        QVERIFY(c < 31);
+        QVERIFY(area().cellAt(1, c)->isCovered());
+        const int w = area().cellWidth();
+        const QImage shot = area().viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(c * w + 2, 72 + 8), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(c * w + w - 1, 72 + 8), QColor(Qt::black));
+        QComboBox *box = area().operandEditor();
+        click(1, c - 1, 5);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->currentText(), QStringLiteral("K1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->currentText(), QStringLiteral("D0"));
+        QCOMPARE(box->pos().x(), (c + 1) * w + 1);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(area().currentRow(), 1);
+        QCOMPARE(area().currentColumn(), c + 1);
+        // the output pin's cell opens the output operand
+        click(1, c + 1, 5);
+        QCOMPARE(box->currentText(), QStringLiteral("D0"));
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->currentText(), QStringLiteral("K1"));
+        area().setFocus();
+        // the note
+        click(0, c, 5);
+        QLineEdit *note = area().noteEditor();
+        QVERIFY(note->isVisible());
+        note->setText(QStringLiteral("feed"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(area().cellAt(0, c)->element()->comment, QStringLiteral("feed"));
+    }
+
     // A tooltip names the instruction under the pointer, also over a box's covered cell.
     void tooltips()
     {
@@ -294,7 +338,9 @@ private slots:
             insModule::instance()->definitionByName("MC_AxisConfig");
         QCOMPARE(tip(0, 0), ld->displayName());
         QCOMPARE(tip(10, 2), axis->displayName());
-        QCOMPARE(tip(5, 5), QString());
+        // an empty cell hides the shown tip
+        tip(5, 5);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // The cursor keys keep to the grid and step onto a covering box.
