@@ -1165,6 +1165,22 @@ void SFCRightTableWidgetRZ50::paintEvent(QPaintEvent *event)
 
 // ---- monitoring
 
+QWidget *SFCRightTableWidgetRZ50::writeRegisterDialog() const
+{
+    return ladderEditorHost::current().writeRegisterDialog();
+}
+
+void SFCRightTableWidgetRZ50::openWriteRegisterDialog()
+{
+    writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();
+    if (!dlg)
+        return;
+    const codeAreaCell *cell = m_model.cellAt(m_model.currentRow(), m_model.currentColumn());
+    if (cell && cell->element() && cell->element()->typeCode() != 0)
+        dlg->setOperands(cell->element()->operands());
+    dlg->show();
+}
+
 void SFCRightTableWidgetRZ50::resetMonitor()
 {
     for (int r = 0; r < m_model.rowCount(); ++r)

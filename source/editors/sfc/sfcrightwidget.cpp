@@ -151,6 +151,17 @@ void SFCRightWidget::stopMonitor()
         m_codeArea->stopMonitor();
 }
 
+void SFCRightWidget::writeRegData()
+{
+    if (m_codeArea)
+        m_codeArea->openWriteRegisterDialog();
+}
+
+QWidget *SFCRightWidget::writeRegisterDialog() const
+{
+    return m_codeArea ? m_codeArea->writeRegisterDialog() : nullptr;
+}
+
 void SFCRightWidget::clearUndoStack()
 {
     if (m_codeArea)

@@ -41,8 +41,8 @@ public:
     void deleteLeftVLine();
     void undo();
     void redo();
-    void writeRegData() {}
-    QWidget *writeRegisterDialog() const { return nullptr; }
+    void writeRegData();
+    QWidget *writeRegisterDialog() const;
     SFCRightTableWidgetRZ50 *codeArea() const { return m_codeArea; }
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list);

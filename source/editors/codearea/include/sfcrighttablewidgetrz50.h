@@ -95,6 +95,11 @@ public:
     void editAtCursor();
     void typeAtCursor(const QString &text);
 
+    // The register-write dialog of the window around the code area, filled from the
+    // current element; null when there is none.
+    QWidget *writeRegisterDialog() const;
+    void openWriteRegisterDialog();
+
     // Monitoring.
     void resetMonitor();
     void startMonitor();
