@@ -5,6 +5,7 @@
 #include "rz50sfcproject.h"
 #include "sfcfixtures.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
 #include "mainwindow.h"
 #include "middlewin.h"
@@ -157,6 +158,13 @@ private slots:
             QCOMPARE(ui.pendingAnswers(), 0);
         }
         QVERIFY(area->isDirty());
+        // Edit > Undo and Redo reach the code area's own stack.
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
+        QVERIFY(w.actionEdit()->undoAction->isEnabled());
+        w.actionEdit()->undoAction->trigger();
+        QVERIFY(!area->cellAt(1, 1)->element());
+        w.actionEdit()->redoAction->trigger();
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
         // An operand edited in place: line 1 of the first contact.
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
         QComboBox *box = area->operandEditor();

@@ -40,10 +40,18 @@ const QString kGreyFrame = QStringLiteral(
     "border-right: none;border-top: none;border-bottom: none}");
 const int kRowHeight = CodeAreaModel::kRowHeight;
 
+EditMenuHooks *g_defaultEditMenu = nullptr;
+
 } // namespace
+
+void SFCRightTableWidgetRZ50::setDefaultEditMenu(EditMenuHooks *hooks)
+{
+    g_defaultEditMenu = hooks;
+}
 
 SFCRightTableWidgetRZ50::SFCRightTableWidgetRZ50(QWidget *parent)
     : QTextEdit(parent)
+    , m_editMenu(g_defaultEditMenu)
 {
     int rowHeight = 0;
     ladderEditorHost::current().cellSize(m_cellWidth, rowHeight);

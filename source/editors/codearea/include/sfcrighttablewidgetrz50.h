@@ -28,6 +28,8 @@ public:
     const CodeAreaModel &model() const { return m_model; }
     QUndoStack *undoStack() const { return m_undoStack; }
     void setEditMenuHooks(EditMenuHooks *hooks) { m_editMenu = hooks; }
+    // The Edit menu every code area made from now on reports to (the main window's).
+    static void setDefaultEditMenu(EditMenuHooks *hooks);
     void setScrollArea(QScrollArea *area) { m_scrollArea = area; }
 
     // Loading and conversion.
