@@ -3,13 +3,16 @@
 // clipboard carries cells; the painters show operands and, while monitoring, power flow.
 #include "codeareaclipboard.h"
 #include "codeareapainter.h"
+#include "globalstate.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "ladderhost.h"
 #include "modelfixture.h"
 #include "scriptedinteraction.h"
 #include "sfcrighttablewidgetrz50.h"
 #include "testregistry.h"
+#include "writeregdlg.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +44,21 @@ QString mnemonicAt(const SFCRightTableWidgetRZ50 &w, int r, int c)
                               : e->definition()->mnemonic() + QLatin1Char(' ') +
                                     e->operands().join(QLatin1Char(' '));
 }
+
+// The window around the code area: its register-write dialog.
+class WriteDialogHost : public ladderEditorHost
+{
+public:
+    writeRegDlg *dialog = nullptr;
+    writeRegDlg *writeRegisterDialog() const override { return dialog; }
+};
+
+class SimulatingState : public GlobalStateProvider
+{
+public:
+    bool isSimulating() const override { return true; }
+    bool isMonitoringOrSimulating() const override { return true; }
+};
 
 } // namespace
 
@@ -319,6 +337,30 @@ private slots:
         QTest::keyClick(note, Qt::Key_Return);
         QVERIFY(!note->isVisible());
         QCOMPARE(area().cellAt(0, c)->element()->comment, QStringLiteral("feed"));
+    }
+
+    // While monitoring a click on an element loads the register-write dialog without
+    // showing it and opens no editor; a double click while simulating shows it.
+    void monitoringClicks()
+    {
+        show(1, {"LD X3", "OUT Y3"});
+        writeRegDlg dialog;
+        WriteDialogHost host;
+        host.dialog = &dialog;
+        ladderEditorHost::install(&host);
+        area().startMonitor();
+        click(0, 0, 18 + 5);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.registers().value(0), QStringLiteral("X3"));
+        QVERIFY(!area().operandEditor()->isVisible());
+        SimulatingState simulating;
+        GlobalStateProvider *before = setGlobalStateProvider(&simulating);
+        QTest::mouseDClick(area().viewport(), Qt::LeftButton, {}, cellPoint(0, 0));
+        const bool shown = dialog.isVisible();
+        setGlobalStateProvider(before);
+        area().stopMonitor();
+        ladderEditorHost::install(nullptr);
+        QVERIFY(shown);
     }
 
     // A tooltip names the instruction under the pointer, also over a box's covered cell.
