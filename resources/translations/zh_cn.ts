@@ -2925,6 +2925,38 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
         <source>This instruction is only be insterted in column 1</source>
         <translation>该指令只能插入到第1列</translation>
     </message>
+    <message>
+        <source>The current cell has been occupied.</source>
+        <translation>当前单元格已被占用。</translation>
+    </message>
+    <message>
+        <source>This instruction can only be inserted into the first column.</source>
+        <translation>该指令只能插入到第一列。</translation>
+    </message>
+    <message>
+        <source>This instruction cannot be placed in the last column.</source>
+        <translation>该指令不能放在最后一列。</translation>
+    </message>
+    <message>
+        <source>No vertical line is allowed in this position.</source>
+        <translation>该位置不允许放置竖线。</translation>
+    </message>
+    <message>
+        <source>Input Instruction Error</source>
+        <translation>输入指令错误</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC Step.</source>
+        <translation>指令输入格式错误。
+SFC步中不可使用的指令。</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC TR.</source>
+        <translation>指令输入格式错误。
+SFC转移条件中不可使用的指令。</translation>
+    </message>
 </context>
 <context>
     <name>SFCWnd</name>

@@ -6,6 +6,7 @@
 struct FIND_RESULT;
 struct VARIABLE;
 class QHBoxLayout;
+class SFCRightTableWidgetRZ50;
 
 // The step code area of the SFC window: the pane that edits the ladder of the selected
 // step or transition, or the whole program of a ladder-only block. It holds the code
@@ -22,37 +23,38 @@ public:
     // convertToCell writes back into; live restarts the editor's monitoring.
     void showCell(int kind, int number, QStringList *lines, bool live);
     bool convertToCell();
-    bool isDirty() const { return m_dirty; }
-    void setDirty(bool dirty) { m_dirty = dirty; }
-    void selectFirstCell() {}
+    bool isDirty() const;
+    void setDirty(bool dirty);
+    void selectFirstCell();
     int shownKind() const { return m_kind; }
     int shownNumber() const { return m_number; }
     const QStringList *shownLines() const { return m_lines; }
 
-    void copy() {}
-    void cut() {}
-    void paste() {}
-    void deleteSelection() {}
+    void copy();
+    void cut();
+    void paste();
+    void deleteSelection();
     void insertInstruction(int id, bool inStepChart);
-    void insertRow() {}
-    void deleteRow() {}
-    void insertLeftVLine() {}
-    void deleteLeftVLine() {}
-    void undo() {}
-    void redo() {}
-    void writeRegData() {}
-    QWidget *writeRegisterDialog() const { return nullptr; }
-    void resetMonitor() {}
+    void insertRow();
+    void deleteRow();
+    void insertLeftVLine();
+    void deleteLeftVLine();
+    void undo();
+    void redo();
+    void writeRegData();
+    QWidget *writeRegisterDialog() const;
+    SFCRightTableWidgetRZ50 *codeArea() const { return m_codeArea; }
+    void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list);
-    void startMonitor() {}
-    void stopMonitor() {}
+    void startMonitor();
+    void stopMonitor();
     void find(const QString &text, bool &found);
     void findAll(const QString &text, QList<FIND_RESULT> &hits);
     void replace(const QString &from, const QString &to, bool &done);
     void replaceAll(const QString &from, const QString &to, bool &done);
     void gotoPos(int row, int column);
-    void clearUndoStack() {}
-    void clearLadder() {}
+    void clearUndoStack();
+    void clearLadder();
     void replaceOperand(const QString &oldText, const QString &newText);
     void collectInstructionUses(const QString &text, QStringList &out) const;
     void editElementNote() {}
@@ -64,6 +66,8 @@ signals:
 private:
     QHBoxLayout *m_layout;
     QWidget *m_editor = nullptr;
+    // The code area on controllers of the RZ50 series; null on the others.
+    SFCRightTableWidgetRZ50 *m_codeArea = nullptr;
     int m_kind = 0;
     int m_number = -1;
     QStringList *m_lines = nullptr;

@@ -40,6 +40,14 @@ private:
     QStringList m_operands;
 };
 
+// The instruction line of the RZ50 code area: the line is typed and checked as in
+// editInsDlg; the code area reads the text back and completes the operands itself.
+class editInsRZ50Dlg : public editInsDlg
+{
+public:
+    using editInsDlg::editInsDlg;
+};
+
 // The operand of a contact.
 class addTouchSpotDlg : public baseDlg
 {

@@ -13,6 +13,7 @@
 #include "toolbars.h"
 #include "mdiwindowbase.h"
 #include "programwnd.h"
+#include "sfcrighttablewidgetrz50.h"
 #include "simthread.h"
 #include "middlewin.h"
 #include "menuplcwritedialog.h"
@@ -240,6 +241,7 @@ MainWindow::~MainWindow()
     // exist: an editor's undo stack tells the Edit menu when it is cleared.
     m_middleWin->clearWndList();
     programWnd::setDefaultEditMenu(nullptr);
+    SFCRightTableWidgetRZ50::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
     setTransferSources(TransferSources());
     simulaterThread::destroyInstance();

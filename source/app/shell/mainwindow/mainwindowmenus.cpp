@@ -15,6 +15,7 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "programwnd.h"
+#include "sfcrighttablewidgetrz50.h"
 #include "programwndmanage.h"
 #include "project.h"
 #include "projecttreedock.h"
@@ -83,6 +84,7 @@ void MainWindow::buildMenusAndToolbars()
     m_actionEdit.setGate([this] { return m_toolEdit->isEnabled(); });
     m_actionLadder.setGate([this] { return m_toolLadder->isEnabled(); });
     programWnd::setDefaultEditMenu(m_menuEdit);
+    SFCRightTableWidgetRZ50::setDefaultEditMenu(m_menuEdit);
 
     connectWindowChanges();
     connectOnlineModes();

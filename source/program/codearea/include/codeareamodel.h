@@ -5,9 +5,13 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 class instructionDefinition;
+
+// A (row, column) point of the code area's block selection.
+using CodeAreaPoint = QPair<int, int>;
 
 // The grid of a code area (an RZ50-family SFC step or transition, or a function-block
 // network) without its widget: the rows, the current cell, the conversion from and to
@@ -91,6 +95,55 @@ public:
     void snapshotGrid(SFCCodeCellSnapshots &out) const;
     void snapshotRow(int row, SFCCodeCellSnapshots &out) const;
     void appendCellSnapshot(int row, int column, SFCCodeCellSnapshots &out) const;
+    // The selected cells in selection order, or the current cell without a block.
+    void selectionSnapshots(SFCCodeCellSnapshots &out) const;
+
+    // The block selection: two or more points mean a block is selected.
+    const QList<CodeAreaPoint> &selection() const { return m_selection; }
+    void setSelection(const QList<CodeAreaPoint> &points) { m_selection = points; }
+    void clearSelection() { m_selection.clear(); }
+    bool hasBlock() const { return m_selection.size() >= 2; }
+
+    // Editing operations; each leaves its refusal in lastRefusal().
+    void clearRefusal() { m_refusal = {}; }
+    void clearAll();
+    void backspace();
+    // Readies the current cell for a new element of that definition spanning span rows;
+    // may insert columns and fill cells with lines.
+    bool makeRoomForInstruction(const instructionDefinition *definition, int span);
+    // Places an element at the current cell; null when refused. Operands null gives
+    // placeholders.
+    instructionBaseClass *placeInstruction(const instructionDefinition *definition,
+                                           const QStringList *operands);
+    bool insertLeftVerticalLine();
+    // Writes a grid snapshot back: rows, cells and elements.
+    void restoreGrid(const SFCCodeCellSnapshots &grid);
+    // Writes the recorded cells back without clearing the grid or changing its rows.
+    void restoreCells(const SFCCodeCellSnapshots &cells);
+    // Places one pasted record at its row and column, with its note and downward link.
+    void pasteRecord(const SFCCodeCellSnapshot &record);
+    // Copies one cell into another: its geometry, links, flags and a fresh element with
+    // the same operands.
+    static void copyCell(const codeAreaCell *from, codeAreaCell *to);
+
+    // The step and transition rules of an instruction taken from the tools: the refusal
+    // text, or empty when the instruction may stand in this cell kind.
+    static QString sfcToolRefusal(int cellKind, int typeCode, const QStringList &operands,
+                                  const instructionDefinition *definition);
+    // The step rule of an operand typed into an element of a step or transition.
+    static bool operandRefused(int cellKind, const instructionBaseClass *element, int operand,
+                               const QString &text);
+    // The operands a typed instruction line gives: symbols become addresses, names of
+    // subroutines and function blocks take their spelling, everything else upper case;
+    // the count fits the definition. Null when the mnemonic names no usable instruction.
+    static const instructionDefinition *parseInstructionLine(const QString &text,
+                                                             QStringList &operands);
+    static void fitOperands(const instructionDefinition *definition, QStringList &operands);
+    // The operands an axis configuration starts with.
+    static QStringList axisConfigDefaults();
+
+    static int drawingClass(const instructionBaseClass *element);
+    static bool isBox(const instructionBaseClass *element) { return drawingClass(element) >= 3; }
 
 private:
     void fillToMinimum();
@@ -107,4 +160,5 @@ private:
     bool m_unconverted = false;
     bool m_loadFailed = false;
     Refusal m_refusal;
+    QList<CodeAreaPoint> m_selection;
 };

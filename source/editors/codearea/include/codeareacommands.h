@@ -1,0 +1,102 @@
+#pragma once
+
+#include "codeareaclipboard.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUndoCommand>
+
+class SFCRightTableWidgetRZ50;
+
+// The undo commands of the RZ50 code area. Except for the replacement, redo repeats the
+// operation at each target cell and undo writes the grid snapshot taken before back.
+class SFCCodeAreaCommand : public QUndoCommand
+{
+public:
+    SFCCodeAreaCommand(const SFCCodeCellSnapshots &targets, SFCRightTableWidgetRZ50 *codeArea,
+                       const SFCCodeCellSnapshots &before);
+    void undo() override;
+
+protected:
+    SFCRightTableWidgetRZ50 *m_codeArea;
+    SFCCodeCellSnapshots m_targets;
+    SFCCodeCellSnapshots m_before;
+};
+
+class SFCInsertRowUndoCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+};
+
+class SFCPasteUndoCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+};
+
+class SFCInsertLetfVerLineCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+};
+
+class SFCDelUndoCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+    void undo() override;
+};
+
+class SFCDelLetfVerLineCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+};
+
+class SFCInsertInsUndoCommand : public SFCCodeAreaCommand
+{
+public:
+    using SFCCodeAreaCommand::SFCCodeAreaCommand;
+    void redo() override;
+};
+
+class SFCDelRowUndoCommand : public QUndoCommand
+{
+public:
+    SFCDelRowUndoCommand(int column, const QList<int> &rows, SFCRightTableWidgetRZ50 *codeArea,
+                         const SFCCodeCellSnapshots &before);
+    void redo() override;
+    void undo() override;
+
+private:
+    SFCRightTableWidgetRZ50 *m_codeArea;
+    int m_column;
+    QList<int> m_deletedRows;
+    SFCCodeCellSnapshots m_before;
+};
+
+// An element's instruction replaced through the instruction line.
+class SFCReplaceCommand : public QUndoCommand
+{
+public:
+    SFCReplaceCommand(int row, int column, SFCRightTableWidgetRZ50 *codeArea, int newType,
+                      const QStringList &newOperands);
+    void redo() override;
+    void undo() override;
+
+private:
+    int m_row;
+    int m_column;
+    int m_newType;
+    QStringList m_newOperands;
+    SFCRightTableWidgetRZ50 *m_codeArea;
+    SFCCodeCellSnapshot m_old;
+    bool m_rowsInserted = false;
+    int m_insertedRowCount = 0;
+};

@@ -1,0 +1,222 @@
+// The RZ50 code area in the running program: an RZ50 project in SFC mode opens its block,
+// a click on a step shows the step's code; an instruction typed at the step, an operand
+// edited and the code converted survive a save and a reopen.
+#include "../shell/shellfixture.h"
+#include "rz50sfcproject.h"
+#include "sfcfixtures.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "sfcchart.h"
+#include "sfclefttableview.h"
+#include "sfcrighttablewidgetrz50.h"
+#include "sfcwnd.h"
+
+#include "datacenterinterface.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "project.h"
+#include "projecthost.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace sfctest;
+
+namespace {
+
+// A step with code, its transition, and a second step.
+FileSpec chart()
+{
+    FileSpec s;
+    s.cells = {
+        {0, 0, 1, 0, false, QString(), {QStringLiteral("LD\tM8000"), QStringLiteral("OUT\tY0")}},
+        {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX0"), QStringLiteral("TRAN")}},
+        {3, 0, 1, 20, false, QString(), {}},
+    };
+    return s;
+}
+
+QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
+                     const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (i.data().toString() == text)
+            return i;
+        const QModelIndex inner = findItem(m, text, i);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSfcCodeAreaWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+    SFCWnd *sfcWindow()
+    {
+        return qobject_cast<SFCWnd *>(
+            window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+    }
+    bool clickTreeEntry(const QString &text)
+    {
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = findItem(t.model(), text);
+        if (!at.isValid())
+            return false;
+        t.expandAll();
+        t.scrollTo(at);
+        const QRect r = t.visualRect(at);
+        if (!r.isValid())
+            return false;
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
+        return true;
+    }
+    void clickChart(SFCLeftTableView *view, int row, int column)
+    {
+        const QRect r = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static QPoint cellPoint(const SFCRightTableWidgetRZ50 *a, int row, int column, int dy = 36)
+    {
+        return QPoint(column * a->cellWidth() + a->cellWidth() / 2, row * 72 + dy);
+    }
+    static std::function<int(QDialog *)> typeLine(const QString &text)
+    {
+        return [text](QDialog *d) {
+            d->findChild<QLineEdit *>()->setText(text);
+            d->accept();
+            return int(QDialog::Accepted);
+        };
+    }
+
+private slots:
+    void initTestCase() { registerSfcWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_SFC, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void editAStepSaveAndReopen()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY2(area, "the RZ50 project has no code area");
+        QTRY_VERIFY(area->isVisible());
+
+        // The step's code on a click in the chart.
+        SFCLeftTableView *view = sfc->currentView();
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), 1);
+        QVERIFY(area->cellAt(0, 0)->element());
+        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M8000"});
+
+        // An instruction typed at the step: a click below the rung, a letter, the line.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x4"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("out y4"));
+            QTest::keyClick(area, Qt::Key_Return);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area->isDirty());
+        // Edit > Undo and Redo reach the code area's own stack.
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
+        QVERIFY(w.actionEdit()->undoAction->isEnabled());
+        w.actionEdit()->undoAction->trigger();
+        QVERIFY(!area->cellAt(1, 1)->element());
+        w.actionEdit()->redoAction->trigger();
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
+        // An operand edited in place: line 1 of the first contact.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
+        QComboBox *box = area->operandEditor();
+        QVERIFY(box->isVisible());
+        box->lineEdit()->setText(QStringLiteral("M2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+
+        // Converted and saved from the File menu.
+        {
+            tvtest::ScriptedInteraction ui;
+            w.actionFile()->saveAction()->trigger();
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
+        }
+        QVERIFY(!area->isDirty());
+        QCOMPARE(area->undoStack()->count(), 0);
+        const QStringList expected{"LD M2", "OUT Y0", "LD X4", "OUT Y4"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        clickChart(view, 0, 0);
+        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M2"});
+        QCOMPARE(area->cellAt(1, 0)->element()->operands(), QStringList{"X4"});
+
+        // Lines the converter cannot lay out reach the output dock; the lines stay.
+        clickChart(view, 1, 0);
+        QCOMPARE(area->model().cellKind(), 3);
+        view->chart().cellAt(3, 0)->lines() = QStringList{"LD X0", "OUT Y0", "OR M1"};
+        const int errorsBefore = w.outputDock()->messages().size();
+        clickChart(view, 3, 0);
+        QVERIFY(w.outputDock()->messages().size() > errorsBefore);
+        QVERIFY(area->model().loadFailed());
+        QVERIFY(!area->cellAt(0, 0)->element());
+        {
+            tvtest::ScriptedInteraction ui;
+            w.actionFile()->saveAction()->trigger();
+        }
+        QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
+    }
+};
+
+TV_TEST_CLASS(TestSfcCodeAreaWindow)
+#include "tst_sfccodeareawindow.moc"
