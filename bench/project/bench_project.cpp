@@ -8,8 +8,22 @@
 //
 // Beside it, a program export file of 31 MB, 100,000 rungs of four parallel lines of
 // eight contacts, imported into MAIN from the project tree's Program Block menu, saved
-// with File > Save, closed, reopened and MAIN read: the time and the memory the process
-// grew to in each stage.
+// with File > Save, closed, reopened and MAIN read, and its program file read alone by
+// the ladder reader: the time and the peak the process grew to in each stage, over the
+// open empty project.
+//
+// Measured (RelWithDebInfo, taskset -c 2-7, load average about 25), before and after the
+// element files were written and read a piece at a time; the program file is 297 MB:
+//
+//   stage                        before               after
+//   import (held after: 1.39 GB) 108 s, 2,518 MB      105 s, 2,518 MB
+//   File > Save                   23 s, 2,184 MB       31 s, 1,985 MB
+//   reopen and read MAIN          58 s, 1,441 MB       66 s, 1,121 MB
+//   program file read alone       28 s, 1,437 MB       20 s,   620 MB
+//
+// The import's peak is the instruction-list text the import goes through (the editor's
+// document of 3.6 million lines) beside the ladder it becomes; the grid alone is the
+// 620 MB of the read (6.2 KB a rung).
 #include "actionfile.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
