@@ -173,12 +173,22 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
 // Base64 groups, where any "=" is a fault, and the last (the file's last group with the
 // characters past it) is decoded on its own, where its length and padding tell what
 // they tell of the whole text.
+namespace {
+qint64 g_streamPiece = 1024 * 1024;
+}
+
+void setStreamPieceSize(qint64 bytes)
+{
+    g_streamPiece = bytes <= 0 ? 1024 * 1024 : qMax<qint64>(4, bytes / 4 * 4);
+}
+
 class Unscrambler final : public QIODevice
 {
 public:
     explicit Unscrambler(const QString &path)
         : m_file(path)
         , m_rc4(programFileKey())
+        , m_piece(g_streamPiece)
     {}
 
     bool start()
@@ -192,7 +202,11 @@ public:
         return true;
     }
     // Decodes the first piece; false when it is no scrambled text.
-    bool decodeFirst() { return next() && !(m_read == m_size && decodedNothing()); }
+    bool decodeFirst()
+    {
+        next(); // nothing to decode in an empty file, which is judged by its header
+        return !m_failed && !(m_read == m_size && decodedNothing());
+    }
     // Decodes the rest unread; false when the file, read whole, is no scrambled text.
     bool drain()
     {
@@ -233,8 +247,6 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    static constexpr qint64 kPiece = 1024 * 1024; // a whole number of groups
-
     bool decodedNothing() const { return m_decoded == 0 && m_size > 0; }
 
     bool next()
@@ -242,7 +254,7 @@ private:
         if (m_failed || m_read >= m_size)
             return false;
         const bool last = m_read >= m_tailStart;
-        const qint64 end = last ? m_size : qMin(m_tailStart, m_read + kPiece);
+        const qint64 end = last ? m_size : qMin(m_tailStart, m_read + m_piece);
         QByteArray text(int(end - m_read), Qt::Uninitialized);
         if (m_file.read(text.data(), text.size()) != text.size()) {
             m_failed = true;
@@ -268,6 +280,7 @@ private:
 
     QFile m_file;
     Rc4Stream m_rc4;
+    const qint64 m_piece; // a whole number of Base64 groups
     qint64 m_size = 0;
     qint64 m_tailStart = 0;
     qint64 m_read = 0;

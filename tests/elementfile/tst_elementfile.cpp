@@ -449,12 +449,28 @@ private slots:
         }
     }
 
-    void streamedMissingFile()
+    // A missing file cannot be opened; an empty one has no header; a text that decodes
+    // to nothing is no scrambled text.
+    void streamedMissingEmptyAndBlank()
     {
         elementfile::Reader r;
         QCOMPARE(
             r.openStreamed("/nonexistent/MAIN.pgm", elementfile::Kind::LadderProgram, "", "1.60"),
             elementfile::Reader::CannotOpen);
+        tvtest::TempHome home;
+        const QString path = home.path("MAIN.pgm");
+        for (const QByteArray &text : {QByteArray(), QByteArray("A")}) {
+            QByteArray stored = text;
+            rc4InPlace(stored);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(stored), qint64(stored.size()));
+            f.close();
+            const auto expected =
+                text.isEmpty() ? elementfile::Reader::BadMagic : elementfile::Reader::NotDecodable;
+            QCOMPARE(r.open(path, elementfile::Kind::LadderProgram, "", "1.60"), expected);
+            QCOMPARE(r.openStreamed(path, elementfile::Kind::LadderProgram, "", "1.60"), expected);
+        }
     }
 };
 TV_TEST_CLASS(TestLargeElementFile)

@@ -76,6 +76,10 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
 
 class Unscrambler;
 
+// Test seam: the text openStreamed() decodes at a time, rounded down to whole Base64
+// groups (1 MB; 0 or less restores it). Small pieces put their edges where a test wants.
+void setStreamPieceSize(qint64 bytes);
+
 // Reads the header of an element file and leaves stream() at the kind's payload,
 // after the first own field (firstField()).
 class Reader
