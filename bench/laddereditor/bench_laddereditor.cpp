@@ -239,7 +239,9 @@ void resetPeak()
 
 // A program of the given rungs (networks of 10 lines) written to a program file, then
 // read by a fresh grid and freed: the peak while reading, what stays held per rung, and
-// the times to read and to free.
+// the times to read and to free. At 100,000 rungs (72.5 MB) the peak was 259 MB (3.6
+// times the file) while the reader held the file and its decoded copy whole, and is
+// 182 MB (2.5 times, the grid itself) since it decodes a piece at a time.
 void BM_ReadProgramFile(benchmark::State &state)
 {
     const int rungs = int(state.range(0));

@@ -5,6 +5,25 @@
 // ladder reader alone, and to write the container's bytes with fsync, and the memory the
 // process grew to while the project was open, saved and closed (counters, in seconds
 // and MB). The project's time is reported as the manual time of the iteration.
+//
+// Beside it, a program export file of 31 MB, 100,000 rungs of four parallel lines of
+// eight contacts, imported into MAIN from the project tree's Program Block menu, saved
+// with File > Save, closed, reopened and MAIN read, and its program file read alone by
+// the ladder reader: the time and the peak the process grew to in each stage, over the
+// open empty project.
+//
+// Measured (RelWithDebInfo, taskset -c 2-7, load average about 25), before and after the
+// element files were written and read a piece at a time; the program file is 297 MB:
+//
+//   stage                        before               after
+//   import (held after: 1.39 GB) 108 s, 2,518 MB      105 s, 2,518 MB
+//   File > Save                   23 s, 2,184 MB       31 s, 1,985 MB
+//   reopen and read MAIN          58 s, 1,441 MB       66 s, 1,121 MB
+//   program file read alone       28 s, 1,437 MB       20 s,   620 MB
+//
+// The import's peak is the instruction-list text the import goes through (the editor's
+// document of 3.6 million lines) beside the ladder it becomes; the grid alone is the
+// 620 MB of the read (6.2 KB a rung).
 #include "actionfile.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
@@ -12,8 +31,12 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "programtableview.h"
+#include "outputdock.h"
 #include "programwnd.h"
 #include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "scriptedinteraction.h"
 #include "shellfixture.h"
 #include "temphome.h"
@@ -24,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardItem>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -239,8 +263,188 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
     state.counters["peak_per_file"] = peakMb / (fileBytes / (1024.0 * 1024.0));
 }
 
+// An export file of MAIN with the given rungs: four parallel lines of eight contacts
+// driving one coil, 36 list lines and about 311 bytes a rung.
+QByteArray denseExportFile(int rungs)
+{
+    QByteArray body;
+    body.reserve(rungs * 320);
+    for (int i = 0; i < rungs; ++i) {
+        for (int line = 0; line < 4; ++line) {
+            for (int c = 0; c < 8; ++c) {
+                body += c == 0 ? "LD " : "AND ";
+                body += line == 0 ? "X" + QByteArray::number((i + c) % 8)
+                                  : "M" + QByteArray::number(1000 + (i * 7 + line * 8 + c) % 1000);
+                body += '\n';
+            }
+            if (line > 0)
+                body += "ORB\n";
+        }
+        body += "OUT Y" + QByteArray::number(i % 8) + '\n';
+    }
+    return "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" + body +
+           "Program Stl End\n";
+}
+
+// Right click on Program Block, Import, and path chosen in the file dialog.
+bool importThroughTree(MainWindow &window, const QString &path)
+{
+    ProjectTreeView &tree = *window.projectTreeDock()->getTreeView();
+    auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
+    if (!model)
+        return false;
+    QStandardItem *root = model->rootItem();
+    QModelIndex index;
+    for (int r = 0; root && r < root->rowCount() && !index.isValid(); ++r)
+        if (root->child(r)->text() == QLatin1String("Program Block"))
+            index = root->child(r)->index();
+    if (!index.isValid())
+        return false;
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(QStringLiteral("Import"));
+    ui.answerText(path);
+    tree.setCurrentIndex(index);
+    emit tree.customContextMenuRequested(tree.visualRect(index).center());
+    settle();
+    return window.outputDock()->messages() == QStringList{QStringLiteral("Import succeed .")};
+}
+
+programWnd *mainProgram(MainWindow &window)
+{
+    return qobject_cast<programWnd *>(
+        window.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+}
+
+void BM_ImportLargeProgram(benchmark::State &state)
+{
+    const int rungs = int(state.range(0));
+    shelltest::Shell shell;
+    MainWindow &window = shell.window();
+    const QString path = shell.home().path(QStringLiteral("bench/Import.tvp"));
+    const QString source = shell.home().path(QStringLiteral("bench/in.pgm"));
+    {
+        QFile f(source);
+        const QByteArray text = denseExportFile(rungs);
+        if (!shelltest::makeProject(path) || !f.open(QIODevice::WriteOnly) ||
+            f.write(text) != text.size()) {
+            state.SkipWithError("the project or the export file could not be made");
+            return;
+        }
+    }
+    const double fileMb = double(QFileInfo(source).size()) / (1024.0 * 1024.0);
+    const QString copy = shell.home().path(QStringLiteral("bench/MAIN.pgm"));
+    const auto close = [&window] {
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        window.actionFile()->closeProjectSlot();
+        settle();
+        malloc_trim(0);
+    };
+    double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
+           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0;
+    for (auto _ : state) {
+        if (!shell.openThroughFileMenu(path)) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        settle();
+        malloc_trim(0);
+        const long before = statusKb("VmRSS");
+        const auto grown = [before](const char *field) {
+            return double(statusKb(field) - before) / 1024.0;
+        };
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        if (!importThroughTree(window, source)) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        importS = seconds(t);
+        importMb = grown("VmHWM");
+        programWnd *w = mainProgram(window);
+        if (!w || w->getCodeMode() != CODE_LD ||
+            w->getTableView()->getNetworkData()->networkCount() == 0) {
+            state.SkipWithError("MAIN is not the imported ladder");
+            return;
+        }
+        malloc_trim(0);
+        heldMb = grown("VmRSS");
+
+        resetPeak();
+        t.start();
+        window.actionFile()->saveActionSlot();
+        settle();
+        saveS = seconds(t);
+        saveMb = grown("VmHWM");
+        containerMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+        close();
+
+        // Reopened, and MAIN read as showing it would.
+        resetPeak();
+        t.start();
+        if (!shell.openThroughFileMenu(path) || !(w = mainProgram(window))) {
+            state.SkipWithError("the project did not reopen");
+            return;
+        }
+        w->load();
+        settle();
+        reopenS = seconds(t);
+        reopenMb = grown("VmHWM");
+        if (w->getTableView()->getNetworkData()->networkCount() == 0) {
+            state.SkipWithError("MAIN came back empty");
+            return;
+        }
+        const QString unpacked = project::instance()->workDir() + QStringLiteral("/MAIN.pgm");
+        QFile::remove(copy);
+        if (!QFile::copy(unpacked, copy)) {
+            state.SkipWithError("no program file in the work folder");
+            return;
+        }
+        programMb = double(QFileInfo(copy).size()) / (1024.0 * 1024.0);
+        const QString version = project::instance()->fileVersion();
+        close();
+
+        // The program file alone through the ladder reader: what reading it costs
+        // beside the grid it fills.
+        resetPeak();
+        t.start();
+        {
+            ladderData g;
+            QString note;
+            if (g.readProgramFrom(copy, QStringLiteral("MAIN"), note, QString(), version) !=
+                ladderData::ReadOk) {
+                state.SkipWithError("the program file could not be read");
+                return;
+            }
+            readS = seconds(t);
+            readMb = grown("VmHWM");
+        }
+        malloc_trim(0);
+        state.SetIterationTime(importS + saveS + reopenS);
+    }
+    state.counters["file_MB"] = fileMb;
+    state.counters["container_MB"] = containerMb;
+    state.counters["program_file_MB"] = programMb;
+    state.counters["import_s"] = importS;
+    state.counters["save_s"] = saveS;
+    state.counters["reopen_s"] = reopenS;
+    state.counters["read_s"] = readS;
+    state.counters["import_peak_MB"] = importMb;
+    state.counters["held_MB"] = heldMb;
+    state.counters["save_peak_MB"] = saveMb;
+    state.counters["reopen_peak_MB"] = reopenMb;
+    state.counters["read_peak_MB"] = readMb;
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportLargeProgram)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectOpenSaveClose)
     ->Arg(10)
     ->Arg(30)

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <cstring>
+
 namespace elementfile {
 
 const char *const kPasswordMarker = "###Wkellabi###";
@@ -48,10 +50,22 @@ QByteArray scramble(const QByteArray &plain)
 
 QByteArray unscramble(const QByteArray &stored)
 {
-    QByteArray text = stored;
-    rc4InPlace(text);
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? *decoded : QByteArray();
+    return unscramble(QByteArray(stored));
+}
+
+QByteArray unscramble(QByteArray &&stored)
+{
+    // Deciphered and decoded in the one buffer: the stored bytes give way to the plain
+    // ones as they are decoded, and a large file never has two copies.
+    QByteArray text = std::move(stored);
+    rc4InPlace(text); // copies only a buffer still shared with the caller
+    auto decoded =
+        QByteArray::fromBase64Encoding(std::move(text), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return QByteArray();
+    QByteArray plain = std::move(decoded.decoded);
+    plain.squeeze(); // gives back the quarter Base64 took beyond the plain bytes
+    return plain;
 }
 
 void writeHeader(QDataStream &out, Kind kind, const QString &password)
@@ -62,27 +76,219 @@ void writeHeader(QDataStream &out, Kind kind, const QString &password)
         out << QString::fromLatin1(kPasswordMarker) << password;
 }
 
+namespace {
+
+// Base64 text of what is written to it, enciphered, handed on to out a block at a time:
+// the file's bytes are those of scramble() over the whole plain stream, without the
+// plain stream or its text ever being held whole.
+class ScramblingWriter final : public QIODevice
+{
+public:
+    explicit ScramblingWriter(QIODevice *out)
+        : m_out(out)
+        , m_rc4(programFileKey())
+    {
+        QIODevice::open(WriteOnly | Unbuffered);
+    }
+    // Writes the last bytes with their padding; false when anything failed to be written.
+    bool finish()
+    {
+        if (!m_failed && !m_pending.isEmpty())
+            put(m_pending);
+        m_pending.clear();
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (m_failed)
+            return -1;
+        m_pending.append(data, int(len));
+        if (m_pending.size() >= kBlock) {
+            // Whole groups of three bytes only: their text is that of the whole stream.
+            const int whole = m_pending.size() / 3 * 3;
+            put(QByteArray::fromRawData(m_pending.constData(), whole));
+            m_pending.remove(0, whole);
+        }
+        return m_failed ? -1 : len;
+    }
+
+private:
+    static constexpr int kBlock = 3 * 64 * 1024;
+
+    void put(const QByteArray &plain)
+    {
+        QByteArray text = plain.toBase64();
+        m_rc4.apply(text.data(), text.size());
+        if (m_out->write(text) != text.size())
+            m_failed = true;
+    }
+
+    QIODevice *m_out;
+    Rc4Stream m_rc4;
+    QByteArray m_pending;
+    bool m_failed = false;
+};
+
+} // namespace
+
 bool writeFile(const QString &path, Kind kind, const QString &password,
                const std::function<void(QDataStream &)> &payload, QString *error)
 {
-    QByteArray plain;
-    {
-        QBuffer buf(&plain);
-        buf.open(QIODevice::WriteOnly);
-        QDataStream out(&buf);
-        writeHeader(out, kind, password);
-        if (payload)
-            payload(out);
+    // Straight to the file: a large program is written without a copy of it in memory.
+    tv::SafeFile file(path);
+    bool ok = file.open();
+    if (ok) {
+        if (kindInfo(kind).scrambled) {
+            ScramblingWriter text(&file);
+            QDataStream out(&text);
+            writeHeader(out, kind, password);
+            if (payload)
+                payload(out);
+            ok = text.finish();
+        } else {
+            QDataStream out(&file);
+            writeHeader(out, kind, password);
+            if (payload)
+                payload(out);
+        }
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancel();
     }
-    const QByteArray bytes = kindInfo(kind).scrambled ? scramble(plain) : plain;
-    QString cause;
-    if (!tv::writeFileSafely(path, bytes, &cause)) {
+    if (!ok) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, cause);
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.cause());
         return false;
     }
     return true;
 }
+
+// The plain stream of a scrambled file, deciphered and decoded a piece at a time as it
+// is read, so that a large file is never held whole. The pieces are judged as
+// unscramble() judges the whole text: every piece but the last is a run of whole
+// Base64 groups, where any "=" is a fault, and the last (the file's last group with the
+// characters past it) is decoded on its own, where its length and padding tell what
+// they tell of the whole text.
+namespace {
+qint64 g_streamPiece = 1024 * 1024;
+}
+
+void setStreamPieceSize(qint64 bytes)
+{
+    g_streamPiece = bytes <= 0 ? 1024 * 1024 : qMax<qint64>(4, bytes / 4 * 4);
+}
+
+class Unscrambler final : public QIODevice
+{
+public:
+    explicit Unscrambler(const QString &path)
+        : m_file(path)
+        , m_rc4(programFileKey())
+        , m_piece(g_streamPiece)
+    {}
+
+    bool start()
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        m_size = m_file.size();
+        const qint64 tail = m_size % 4 + 4;
+        m_tailStart = m_size > tail ? m_size - tail : 0;
+        QIODevice::open(ReadOnly | Unbuffered);
+        return true;
+    }
+    // Decodes the first piece; false when it is no scrambled text.
+    bool decodeFirst()
+    {
+        next(); // nothing to decode in an empty file, which is judged by its header
+        return !m_failed && !(m_read == m_size && decodedNothing());
+    }
+    // Decodes the rest unread; false when the file, read whole, is no scrambled text.
+    bool drain()
+    {
+        m_plain.clear();
+        m_pos = 0;
+        while (next())
+            m_plain.clear();
+        return !m_failed && !decodedNothing();
+    }
+    bool isSequential() const override { return true; }
+    // What is left to read; the padding not yet seen may make it up to two bytes less.
+    qint64 bytesAvailable() const override
+    {
+        qint64 rest = m_plain.size() - m_pos;
+        if (m_read < m_tailStart)
+            rest += (m_tailStart - m_read) / 4 * 3;
+        rest += (m_size - qMax(m_read, m_tailStart)) * 6 / 8;
+        return rest + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        while (done < maxSize) {
+            if (m_pos == m_plain.size()) {
+                if (!next())
+                    break;
+                continue;
+            }
+            const qint64 n = qMin<qint64>(maxSize - done, m_plain.size() - m_pos);
+            std::memcpy(data + done, m_plain.constData() + m_pos, size_t(n));
+            m_pos += int(n);
+            done += n;
+        }
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    bool decodedNothing() const { return m_decoded == 0 && m_size > 0; }
+
+    bool next()
+    {
+        if (m_failed || m_read >= m_size)
+            return false;
+        const bool last = m_read >= m_tailStart;
+        const qint64 end = last ? m_size : qMin(m_tailStart, m_read + m_piece);
+        QByteArray text(int(end - m_read), Qt::Uninitialized);
+        if (m_file.read(text.data(), text.size()) != text.size()) {
+            m_failed = true;
+            return false;
+        }
+        m_read = end;
+        m_rc4.apply(text.data(), text.size());
+        if (!last && std::memchr(text.constData(), '=', size_t(text.size()))) {
+            m_failed = true;
+            return false;
+        }
+        auto decoded = QByteArray::fromBase64Encoding(std::move(text),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            m_failed = true;
+            return false;
+        }
+        m_plain = std::move(decoded.decoded);
+        m_pos = 0;
+        m_decoded += m_plain.size();
+        return true;
+    }
+
+    QFile m_file;
+    Rc4Stream m_rc4;
+    const qint64 m_piece; // a whole number of Base64 groups
+    qint64 m_size = 0;
+    qint64 m_tailStart = 0;
+    qint64 m_read = 0;
+    qint64 m_decoded = 0;
+    QByteArray m_plain;
+    int m_pos = 0;
+    bool m_failed = false;
+};
 
 Reader::Reader() = default;
 Reader::~Reader() = default;
@@ -103,31 +309,100 @@ Reader::Result Reader::open(const QString &path, Kind kind, const QString &proje
         m_error = QStringLiteral("Cannot open %1").arg(path);
         return CannotOpen;
     }
-    const QByteArray stored = file.readAll();
-    return openBytes(stored, kind, projectPassword, fileVersion, accepted);
+    QByteArray stored = file.readAll();
+    file.close();
+    return take(std::move(stored), kind, projectPassword, fileVersion, accepted);
 }
 
 Reader::Result Reader::openBytes(const QByteArray &stored, Kind kind,
                                  const QString &projectPassword, const QString &fileVersion,
                                  Acceptance accepted)
 {
-    m_stream.reset();
-    m_buffer.reset();
-    m_hadPassword = false;
-    m_firstField.clear();
-    m_magic = 0;
+    return take(QByteArray(stored), kind, projectPassword, fileVersion, accepted);
+}
+
+Reader::Result Reader::take(QByteArray &&stored, Kind kind, const QString &projectPassword,
+                            const QString &fileVersion, Acceptance accepted)
+{
+    reset();
     if (kindInfo(kind).scrambled && readsScrambled(fileVersion)) {
-        m_bytes = unscramble(stored);
-        if (m_bytes.isEmpty() && !stored.isEmpty()) {
+        const bool hadBytes = !stored.isEmpty();
+        m_bytes = unscramble(std::move(stored));
+        if (m_bytes.isEmpty() && hadBytes) {
             m_error = QStringLiteral("The file is not in the scrambled form");
             return NotDecodable;
         }
     } else {
-        m_bytes = stored;
+        m_bytes = std::move(stored);
     }
-    m_buffer = std::make_unique<QBuffer>(&m_bytes);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_stream = std::make_unique<QDataStream>(m_buffer.get());
+    auto buffer = std::make_unique<QBuffer>(&m_bytes);
+    buffer->open(QIODevice::ReadOnly);
+    m_device = std::move(buffer);
+    return readHeader(projectPassword, accepted);
+}
+
+Reader::Result Reader::openStreamed(const QString &path, Kind kind, const QString &projectPassword,
+                                    const QString &fileVersion)
+{
+    reset();
+    const KindInfo info = kindInfo(kind);
+    const Acceptance accepted{info.acceptsCurrentMagic, info.acceptsOldMagic};
+    if (!QFile::exists(path)) {
+        m_error = QStringLiteral("Cannot open %1").arg(path);
+        return CannotOpen;
+    }
+    if (!info.scrambled || !readsScrambled(fileVersion)) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("Cannot open %1").arg(path);
+            return CannotOpen;
+        }
+        m_device = std::move(file);
+        return readHeader(projectPassword, accepted);
+    }
+    auto decoder = std::make_unique<Unscrambler>(path);
+    if (!decoder->start()) {
+        m_error = QStringLiteral("Cannot open %1").arg(path);
+        return CannotOpen;
+    }
+    m_decoder = decoder.get();
+    m_device = std::move(decoder);
+    if (!m_decoder->decodeFirst())
+        return notDecodable();
+    const Result header = readHeader(projectPassword, accepted);
+    // A fault further on outranks what the header said, as it does for open().
+    if (header != Ok && !m_decoder->drain())
+        return notDecodable();
+    return header;
+}
+
+Reader::Result Reader::finish()
+{
+    if (m_decoder && !m_decoder->drain())
+        return notDecodable();
+    return Ok;
+}
+
+Reader::Result Reader::notDecodable()
+{
+    m_error = QStringLiteral("The file is not in the scrambled form");
+    return NotDecodable;
+}
+
+void Reader::reset()
+{
+    m_stream.reset();
+    m_decoder = nullptr;
+    m_device.reset();
+    m_bytes.clear();
+    m_hadPassword = false;
+    m_firstField.clear();
+    m_magic = 0;
+}
+
+Reader::Result Reader::readHeader(const QString &projectPassword, Acceptance accepted)
+{
+    m_stream = std::make_unique<QDataStream>(m_device.get());
 
     QDataStream &in = *m_stream;
     in >> m_magic;

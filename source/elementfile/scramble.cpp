@@ -45,28 +45,44 @@ void setScrambleKeys(const QByteArray &programFile, const QByteArray &password)
     g_passwordKey = password;
 }
 
-void rc4Apply(QByteArray &data, const QByteArray &key)
+Rc4Stream::Rc4Stream(const QByteArray &key)
 {
-    if (data.isEmpty() || key.isEmpty())
+    if (key.isEmpty())
         return;
-    unsigned char s[256];
+    m_keyed = true;
     for (int k = 0; k < 256; ++k)
-        s[k] = static_cast<unsigned char>(k);
+        m_s[k] = static_cast<unsigned char>(k);
     const int keyLen = key.size();
     int j = 0;
     for (int i = 0; i < 256; ++i) {
-        j = (j + s[i] + static_cast<unsigned char>(key.at(i % keyLen))) & 0xFF;
-        xorSwap(s, i, j);
+        j = (j + m_s[i] + static_cast<unsigned char>(key.at(i % keyLen))) & 0xFF;
+        xorSwap(m_s, i, j);
     }
-    unsigned char *p = reinterpret_cast<unsigned char *>(data.data()); // detaches
-    int i = 0;
-    j = 0;
-    for (int n = 0, len = data.size(); n < len; ++n) {
+}
+
+void Rc4Stream::apply(char *data, qint64 size)
+{
+    if (!m_keyed)
+        return;
+    unsigned char *s = m_s;
+    auto *p = reinterpret_cast<unsigned char *>(data);
+    int i = m_i;
+    int j = m_j;
+    for (qint64 n = 0; n < size; ++n) {
         i = (i + 1) & 0xFF;
         j = (j + s[i]) & 0xFF;
         xorSwap(s, i, j);
         p[n] ^= s[(s[i] + s[j]) & 0xFF];
     }
+    m_i = i;
+    m_j = j;
+}
+
+void rc4Apply(QByteArray &data, const QByteArray &key)
+{
+    if (data.isEmpty() || key.isEmpty())
+        return;
+    Rc4Stream(key).apply(data.data(), data.size()); // data() detaches
 }
 
 void rc4InPlace(QByteArray &bytes)

@@ -7,7 +7,10 @@
 #include "testregistry.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -266,5 +269,210 @@ private slots:
     }
 };
 TV_TEST_CLASS(TestElementFileHeader)
+
+// Large files are written and read a piece at a time; the bytes on disk, the bytes read
+// and every refusal are those of the whole-buffer forms.
+class TestLargeElementFile : public QObject
+{
+    Q_OBJECT
+
+    // The plain stream of a ladder program with the given payload.
+    static QByteArray plainProgram(const std::function<void(QDataStream &)> &payload)
+    {
+        QByteArray plain;
+        QBuffer buf(&plain);
+        buf.open(QIODevice::WriteOnly);
+        QDataStream out(&buf);
+        elementfile::writeHeader(out, elementfile::Kind::LadderProgram, QStringLiteral("PW"));
+        payload(out);
+        return plain;
+    }
+    // The name, then size bytes of every value written in pieces of uneven length.
+    static std::function<void(QDataStream &)> payloadOf(int size)
+    {
+        return [size](QDataStream &out) {
+            out << QStringLiteral("MAIN");
+            quint32 seed = 7;
+            int written = 0;
+            for (int piece = 1; written < size; piece = piece % 997 + 13) {
+                QByteArray bytes(qMin(piece, size - written), Qt::Uninitialized);
+                for (char &c : bytes) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = char(seed >> 24);
+                }
+                out.writeRawData(bytes.constData(), bytes.size());
+                written += bytes.size();
+            }
+        };
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void writtenBytesAreTheWholeForm_data()
+    {
+        QTest::addColumn<int>("size");
+        // Around the writer's block of 196,608 bytes and its groups of three.
+        for (int size : {0, 1, 2, 3, 196590, 196591, 196592, 196593, 700001})
+            QTest::addRow("%d payload bytes", size) << size;
+    }
+    void writtenBytesAreTheWholeForm()
+    {
+        QFETCH(int, size);
+        tvtest::TempHome home;
+        const auto payload = payloadOf(size);
+        const QByteArray plain = plainProgram(payload);
+        const QString scrambled = home.path("MAIN.pgm");
+        QVERIFY(elementfile::writeFile(scrambled, elementfile::Kind::LadderProgram, "PW", payload));
+        QCOMPARE(fileBytes(scrambled), elementfile::scramble(plain));
+
+        const QString plainPath = home.path("cam.cam");
+        QVERIFY(elementfile::writeFile(plainPath, elementfile::Kind::CamTable, "", payload));
+        QByteArray camPlain;
+        {
+            QBuffer buf(&camPlain);
+            buf.open(QIODevice::WriteOnly);
+            QDataStream out(&buf);
+            elementfile::writeHeader(out, elementfile::Kind::CamTable, QString());
+            payload(out);
+        }
+        QCOMPARE(fileBytes(plainPath), camPlain);
+    }
+
+    // A scrambled file of 2.5 MB of text (two whole pieces and a part) changed in the
+    // places where piecewise decoding could judge otherwise than decoding the whole.
+    void streamedReadingJudgesAsTheWhole_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("at"); // text position; negative from the end
+        QTest::addColumn<QString>("password");
+        const char *const changes[] = {"none", "bad", "equals", "drop", "append"};
+        QTest::newRow("intact") << "none" << 0 << "PW";
+        QTest::newRow("intact, wrong password") << "none" << 0 << "XX";
+        for (int at : {10, 1048575, 1048576, 1048579, 1600001, -9, -8, -5, -4, -3, -2, -1})
+            for (int c = 1; c < 3; ++c)
+                QTest::addRow("%s at %d", changes[c], at) << changes[c] << at << "PW";
+        QTest::newRow("bad in the middle, wrong password") << "bad" << 2000000 << "XX";
+        QTest::newRow("equals in the middle, wrong password") << "equals" << 1200003 << "XX";
+        for (int n : {1, 2, 3, 4, 5, 6})
+            QTest::addRow("last %d dropped", n) << "drop" << n << "PW";
+        for (const char *tail : {"A", "AA", "AAA", "AAAA", "!", "=", "AA==", "AAA="})
+            QTest::addRow("\"%s\" appended", tail) << QString("append:%1").arg(tail) << 0 << "PW";
+    }
+    void streamedReadingJudgesAsTheWhole()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, at);
+        QFETCH(QString, password);
+        // 1,900,006 plain bytes: the text ends in "==".
+        QByteArray text = elementfile::scramble(plainProgram(payloadOf(1899950)));
+        rc4InPlace(text);
+        QVERIFY(text.size() > 2500000 && text.endsWith("=="));
+        const int pos = at < 0 ? text.size() + at : at;
+        if (change == "bad")
+            text[pos] = '!';
+        else if (change == "equals")
+            text[pos] = '=';
+        else if (change == "drop")
+            text.chop(at);
+        else if (change.startsWith("append:"))
+            text += change.mid(7).toLatin1();
+        QByteArray stored = text;
+        rc4InPlace(stored);
+        tvtest::TempHome home;
+        const QString path = home.path("MAIN.pgm");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(stored), qint64(stored.size()));
+        }
+        const auto kind = elementfile::Kind::LadderProgram;
+
+        elementfile::Reader whole;
+        const auto wholeResult = whole.open(path, kind, password, "1.60");
+        const QByteArray wholeRest =
+            wholeResult == elementfile::Reader::Ok ? whole.stream().device()->readAll() : "";
+
+        elementfile::Reader streamed;
+        auto streamedResult = streamed.openStreamed(path, kind, password, "1.60");
+        QByteArray streamedRest;
+        QString first;
+        qint32 magic = 0;
+        if (streamedResult == elementfile::Reader::Ok) {
+            // Read as far as a reader goes before it keeps anything.
+            first = streamed.firstField();
+            magic = streamed.magic();
+            streamedRest = streamed.stream().device()->readAll();
+            streamedResult = streamed.finish();
+        }
+        QCOMPARE(int(streamedResult), int(wholeResult));
+        QCOMPARE(streamed.errorString(), whole.errorString());
+        if (wholeResult == elementfile::Reader::Ok) {
+            QCOMPARE(first, whole.firstField());
+            QCOMPARE(magic, whole.magic());
+            QCOMPARE(streamedRest.size(), wholeRest.size());
+            QVERIFY(streamedRest == wholeRest);
+        }
+        if (change == "none" && password == "PW")
+            QCOMPARE(wholeResult, elementfile::Reader::Ok);
+        if (change == "bad")
+            QCOMPARE(wholeResult, elementfile::Reader::NotDecodable);
+    }
+
+    // What is left to read never falls short of what comes: counts checked against it
+    // refuse no intact file.
+    void streamedBytesAvailableBoundsTheRest()
+    {
+        tvtest::TempHome home;
+        const QString path = home.path("MAIN.pgm");
+        for (int size : {0, 1, 2, 1200000}) {
+            QVERIFY(elementfile::writeFile(path, elementfile::Kind::LadderProgram, "",
+                                           payloadOf(size)));
+            elementfile::Reader r;
+            QCOMPARE(r.openStreamed(path, elementfile::Kind::LadderProgram, "", "1.60"),
+                     elementfile::Reader::Ok);
+            QIODevice *dev = r.stream().device();
+            qint64 left = dev->bytesAvailable();
+            qint64 read = 0;
+            char chunk[4093];
+            for (qint64 n; (n = dev->read(chunk, sizeof chunk)) > 0;) {
+                read += n;
+                QVERIFY(left >= n);
+                left = dev->bytesAvailable();
+            }
+            QCOMPARE(left, qint64(0));
+            QVERIFY(read >= size);
+            QCOMPARE(r.finish(), elementfile::Reader::Ok);
+        }
+    }
+
+    // A missing file cannot be opened; an empty one has no header; a text that decodes
+    // to nothing is no scrambled text.
+    void streamedMissingEmptyAndBlank()
+    {
+        elementfile::Reader r;
+        QCOMPARE(
+            r.openStreamed("/nonexistent/MAIN.pgm", elementfile::Kind::LadderProgram, "", "1.60"),
+            elementfile::Reader::CannotOpen);
+        tvtest::TempHome home;
+        const QString path = home.path("MAIN.pgm");
+        for (const QByteArray &text : {QByteArray(), QByteArray("A")}) {
+            QByteArray stored = text;
+            rc4InPlace(stored);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(stored), qint64(stored.size()));
+            f.close();
+            const auto expected =
+                text.isEmpty() ? elementfile::Reader::BadMagic : elementfile::Reader::NotDecodable;
+            QCOMPARE(r.open(path, elementfile::Kind::LadderProgram, "", "1.60"), expected);
+            QCOMPARE(r.openStreamed(path, elementfile::Kind::LadderProgram, "", "1.60"), expected);
+        }
+    }
+};
+TV_TEST_CLASS(TestLargeElementFile)
 
 #include "tst_elementfile.moc"

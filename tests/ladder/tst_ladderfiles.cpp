@@ -2,6 +2,7 @@
 // scrambling, round trips, the version and password rules, the instruction-list form,
 // and damaged or truncated files.
 #include "elementfile.h"
+#include "scramble.h"
 #include "instructiondefinition.h"
 #include "laddertestutil.h"
 #include "modelfixture.h"
@@ -472,6 +473,74 @@ private slots:
         writeAll(path("Magic.plb"), badMagic.data);
         QCOMPARE(target.readLibraryFrom(path("Magic.plb")), ladderData::BadMagic);
         QCOMPARE(dump(target), before);
+    }
+
+    // A program file of megabytes is decoded as it is read: a fault in its text past
+    // the first megabyte, or after the last row, refuses it as undecodable all the same,
+    // and the grid keeps what it held.
+    void largeFileDamagedFarIn_data()
+    {
+        QTest::addColumn<int>("at"); // text position of a character that is no Base64
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<int>("result");
+        QTest::newRow("intact") << -1 << QByteArray() << int(ladderData::ReadOk);
+        QTest::newRow("second megabyte")
+            << 1500000 << QByteArray() << int(ladderData::NotDecodable);
+        QTest::newRow("last character") << -2 << QByteArray() << int(ladderData::NotDecodable);
+        QTest::newRow("after the rows")
+            << -1 << QByteArray("!AAA") << int(ladderData::NotDecodable);
+    }
+    void largeFileDamagedFarIn()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, appended);
+        QFETCH(int, result);
+        // 350 networks of 10 lines of 8 contacts: about 2.4 MB of text.
+        ladderData big;
+        QList<ladderRow *> rows;
+        for (int n = 1; n <= 350; ++n) {
+            auto *header = new ladderRow(ladderRow::Header);
+            header->setNetworkNumber(n);
+            rows << header;
+            for (int line = 0; line < 10; ++line) {
+                auto *top = new ladderRow(ladderRow::Grid);
+                auto *lower = new ladderRow(ladderRow::Grid);
+                top->setNetworkNumber(n);
+                lower->setNetworkNumber(n);
+                for (int c = 1; c <= 8; ++c)
+                    top->cellAt(c)->setElement(make(1, {QStringLiteral("X%1").arg(c)}));
+                rows << top << lower;
+            }
+        }
+        big.loadRows(rows, 350);
+        QVERIFY(big.writeProgramTo(path("Big.pgm"), "Big", "", "pw"));
+        QByteArray text = readAll(path("Big.pgm"));
+        rc4InPlace(text);
+        QVERIFY2(text.size() > 2000000, qPrintable(QString::number(text.size())));
+        if (at >= 0)
+            text[at] = '!';
+        else if (at == -2)
+            text[text.size() - 1] = '!';
+        text += appended;
+        rc4InPlace(text);
+        writeAll(path("Big.pgm"), text);
+
+        ladderData target;
+        target.reset();
+        target.setElementAt(1, 1, make(1, {"X7"}));
+        const QStringList before = dump(target);
+        QString note;
+        QCOMPARE(int(target.readProgramFrom(path("Big.pgm"), "Big", note, "pw", kScrambledVersion)),
+                 result);
+        if (result == ladderData::ReadOk) {
+            QCOMPARE(dump(target), dump(big));
+        } else {
+            QCOMPARE(dump(target), before);
+            // The name check comes after the decoding, as it did for the whole file.
+            QCOMPARE(int(target.readProgramFrom(path("Big.pgm"), "Other", note, "pw",
+                                                kScrambledVersion)),
+                     result);
+        }
     }
 };
 

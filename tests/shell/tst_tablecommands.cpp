@@ -16,11 +16,15 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "writebudget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace tabletest {
 
@@ -364,6 +368,42 @@ private slots:
         ui.answerFiles({writeMonitorFile("FromTree")});
         QVERIFY(runEntry(view, monitors, "Multiple Import"));
         QCOMPARE(monitorNames(w), QStringList{"FromTree"});
+    }
+
+    // A disk that fills up while a table goes out from the tree: the user is told why,
+    // and the file the export would have replaced keeps what it held.
+    void exportOnAFullDiskKeepsTheOldFile()
+    {
+        MainWindow &w = m_shell->window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        TableWnd *t = table(w, WND_SYMBOL, "GlobalSymbol");
+        QVERIFY(t);
+        for (int i = 0; i < 500; ++i)
+            t->rows << QStringList{QString("S%1").arg(i), QString("M%1").arg(i), "a comment"};
+        const QString file = m_files + "/SymbolTable.csv";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old table") == 9);
+        }
+        const QModelIndex symbol = findItem(view->getModel(), "GlobalSymbol");
+        QVERIFY(symbol.isValid());
+        for (qint64 room : {qint64(0), qint64(100)}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(file);
+            {
+                tvtest::WriteBudget budget(room);
+                QVERIFY(runEntry(view, symbol, "Export"));
+            }
+            QCOMPARE(ui.messageTexts().size(), 1);
+            const QString shown = ui.messageTexts().first();
+            QVERIFY2(shown.startsWith("The file " + file + " could not be written.") &&
+                         shown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                     qPrintable(shown));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("old table"));
+            QCOMPARE(QDir(m_files).entryList(QDir::Files), QStringList{"SymbolTable.csv"});
+        }
     }
 
 private:

@@ -170,12 +170,14 @@ bool programTextEdit::saveToFile(const QString &dir)
 bool programTextEdit::readProgramFrom(const QString &path, const QString &password,
                                       const QString &fileVersion)
 {
-    QByteArray stored;
-    if (!readStored(path, stored))
+    // Read as it is decoded: a ladder program's file, which this reader is asked first,
+    // is never held whole here.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > g_maxFileBytes)
         return false;
     elementfile::Reader reader;
-    if (reader.openBytes(stored, elementfile::Kind::InstructionListProgram, password, fileVersion,
-                         {true, false}) != elementfile::Reader::Ok)
+    if (reader.openStreamed(path, elementfile::Kind::InstructionListProgram, password,
+                            fileVersion) != elementfile::Reader::Ok)
         return false;
     QString name, comment;
     splitHeader(reader.firstField(), name, comment);
@@ -185,7 +187,8 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
     qint32 mode = -1;
     in >> mode;
     QStringList lines;
-    if (in.status() != QDataStream::Ok || mode != kListMode || !readLines(in, lines))
+    if (in.status() != QDataStream::Ok || mode != kListMode || !readLines(in, lines) ||
+        reader.finish() != elementfile::Reader::Ok)
         return false;
     if (!comment.isEmpty())
         m_comment = comment;

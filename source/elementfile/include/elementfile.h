@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class QBuffer;
+class QIODevice;
 
 // Conventions shared by every element file (programs, tables, blocks, sections):
 // an int32 magic, then, when the project has a password and the kind carries one,
@@ -62,6 +62,8 @@ bool readsScrambled(const QString &fileVersion);
 // array when the deciphered bytes are not Base64 text.
 QByteArray scramble(const QByteArray &plain);
 QByteArray unscramble(const QByteArray &stored);
+// The same in the buffer of stored, which it takes: no second copy of a large file.
+QByteArray unscramble(QByteArray &&stored);
 
 // Writes the header of kind into out (magic, then the password block when the kind
 // carries one and password is not empty).
@@ -71,6 +73,12 @@ void writeHeader(QDataStream &out, Kind kind, const QString &password);
 // stored scrambled. The file is replaced only when everything was written.
 bool writeFile(const QString &path, Kind kind, const QString &password,
                const std::function<void(QDataStream &)> &payload, QString *error = nullptr);
+
+class Unscrambler;
+
+// Test seam: the text openStreamed() decodes at a time, rounded down to whole Base64
+// groups (1 MB; 0 or less restores it). Small pieces put their edges where a test wants.
+void setStreamPieceSize(qint64 bytes);
 
 // Reads the header of an element file and leaves stream() at the kind's payload,
 // after the first own field (firstField()).
@@ -92,6 +100,13 @@ public:
     // The same over bytes already read (the stored form of the file).
     Result openBytes(const QByteArray &stored, Kind kind, const QString &projectPassword,
                      const QString &fileVersion, Acceptance accepted);
+    // The same for a large file, read from the disk and decoded as stream() is read, so
+    // it is never held whole. A scrambled text that goes wrong past its first megabyte
+    // shows at first as a damaged stream: finish() reads the rest and answers
+    // NotDecodable as open() would have; take nothing read until finish() answers Ok.
+    Result openStreamed(const QString &path, Kind kind, const QString &projectPassword,
+                        const QString &fileVersion);
+    Result finish();
 
     qint32 magic() const { return m_magic; }
     bool hadPasswordBlock() const { return m_hadPassword; }
@@ -100,8 +115,16 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // Decodes stored in its own buffer (copied first only while the caller shares it).
+    Result take(QByteArray &&stored, Kind kind, const QString &projectPassword,
+                const QString &fileVersion, Acceptance accepted);
+    Result readHeader(const QString &projectPassword, Acceptance accepted);
+    Result notDecodable();
+    void reset();
+
     QByteArray m_bytes;
-    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QIODevice> m_device;
+    Unscrambler *m_decoder = nullptr; // m_device when the file is decoded as it is read
     std::unique_ptr<QDataStream> m_stream;
     qint32 m_magic = 0;
     bool m_hadPassword = false;

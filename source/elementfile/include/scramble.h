@@ -20,8 +20,24 @@ void setScrambleKeys(const QByteArray &programFile, const QByteArray &password);
 // detached first. Applying it twice restores the bytes.
 void rc4Apply(QByteArray &data, const QByteArray &key);
 
-// rc4Apply with the program-file key.
+// rc4InPlace with the program-file key.
 void rc4InPlace(QByteArray &bytes);
+
+// The same cipher over a text taken in pieces: applying it to the pieces in turn gives
+// what rc4Apply gives over their concatenation.
+class Rc4Stream
+{
+public:
+    // key: Latin-1 bytes; empty leaves the data as it is (as rc4Apply does).
+    explicit Rc4Stream(const QByteArray &key);
+    void apply(char *data, qint64 size);
+
+private:
+    unsigned char m_s[256];
+    int m_i = 0;
+    int m_j = 0;
+    bool m_keyed = false;
+};
 
 // The Latin-1 bytes of text ("?" for other characters) enciphered with key, as two
 // upper-case hexadecimal digits per byte.

@@ -191,8 +191,8 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
                                                    const QString &fileVersion)
 {
     elementfile::Reader reader;
-    const ReadResult opened =
-        fromReader(reader.open(path, elementfile::Kind::LadderProgram, password, fileVersion));
+    const ReadResult opened = fromReader(
+        reader.openStreamed(path, elementfile::Kind::LadderProgram, password, fileVersion));
     if (opened != ReadOk) {
         m_lastError = reader.errorString();
         return opened;
@@ -202,10 +202,14 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
     const QString header = reader.firstField();
     const int br = header.indexOf(QLatin1Char('\n'));
     if ((br < 0 ? header : header.left(br)) != name) {
+        if (reader.finish() != elementfile::Reader::Ok) {
+            m_lastError = reader.errorString();
+            return NotDecodable;
+        }
         m_lastError = QStringLiteral("The file belongs to another program");
         return NameMismatch;
     }
-    const ReadResult result = takeRows(reader.stream(), reader.magic());
+    const ReadResult result = takeRows(reader);
     if (result == ReadOk && br >= 0)
         note = header.mid(br + 1);
     return result;
@@ -225,21 +229,26 @@ bool ladderData::writeLibraryTo(const QString &path, const QString &name, QStrin
 ladderData::ReadResult ladderData::readLibraryFrom(const QString &path)
 {
     elementfile::Reader reader;
-    const ReadResult opened =
-        fromReader(reader.open(path, elementfile::Kind::LadderLibrary, QString(), QString()));
+    const ReadResult opened = fromReader(
+        reader.openStreamed(path, elementfile::Kind::LadderLibrary, QString(), QString()));
     if (opened != ReadOk) {
         m_lastError = reader.errorString();
         return opened;
     }
-    return takeRows(reader.stream(), reader.magic());
+    return takeRows(reader);
 }
 
-// Reads the rows apart and hands them to the grid only when all of them were read.
-ladderData::ReadResult ladderData::takeRows(QDataStream &in, qint32 magic)
+// Reads the rows apart and hands them to the grid only when all of them were read and
+// the rest of the file decodes too (a fault there outranks any other).
+ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader)
 {
     QList<ladderRow *> rows;
     int networks = 0;
-    const ReadResult result = readRows(in, magic, rows, networks);
+    ReadResult result = readRows(reader.stream(), reader.magic(), rows, networks);
+    if (reader.finish() != elementfile::Reader::Ok) {
+        m_lastError = reader.errorString();
+        result = NotDecodable;
+    }
     if (result != ReadOk) {
         qDeleteAll(rows);
         return result;

@@ -10,6 +10,9 @@
 
 class QDataStream;
 class instructionBaseClass;
+namespace elementfile {
+class Reader;
+}
 
 // One cell of a ladder row. It owns its element and gives it back to the element
 // factory whenever the element is replaced, cleared or covered. A program holds 64 of
@@ -264,7 +267,7 @@ private:
     void setScrollBarMaximum(int max);
     void writeRows(QDataStream &out) const;
     ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows, int &networks);
-    ReadResult takeRows(QDataStream &in, qint32 magic);
+    ReadResult takeRows(elementfile::Reader &reader);
 
     int m_scrollValue = 0;
     int m_scrollMaximum = 0;
