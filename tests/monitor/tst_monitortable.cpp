@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
@@ -41,13 +42,17 @@ QStandardItem *findTreeItem(MainWindow &w, const QString &text)
     return items.isEmpty() ? nullptr : items.first();
 }
 
+// A right click on the tree item with the entry chosen; the file dialog that follows
+// answers file when given.
 void rightClickTree(MainWindow &w, const QString &text, const QString &entry,
-                    tvtest::ScriptedInteraction &ui)
+                    tvtest::ScriptedInteraction &ui, const QString &file = QString())
 {
     ProjectTreeView *view = w.projectTreeDock()->getTreeView();
     QStandardItem *item = findTreeItem(w, text);
     QVERIFY(item);
     ui.answerMenu(entry);
+    if (!file.isEmpty())
+        ui.answerText(file);
     view->scrollTo(item->index());
     emit view->customContextMenuRequested(view->visualRect(item->index()).center());
 }
@@ -58,6 +63,15 @@ QString text(QTableWidget *t, int row, int column)
     return item ? item->text() : QString();
 }
 
+// The cell editor the first key opened.
+QLineEdit *openEditor(QTableWidget *table)
+{
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
 void typeCell(QTableWidget *t, int row, int column, const QString &typed)
 {
     t->scrollToItem(t->item(row, column));
@@ -65,10 +79,13 @@ void typeCell(QTableWidget *t, int row, int column, const QString &typed)
                       t->visualItemRect(t->item(row, column)).center());
     t->setFocus();
     QTest::keyClick(t, typed.at(0).toLatin1());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *editor = openEditor(t);
     QVERIFY(editor);
     QTest::keyClicks(editor, typed.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key press is through.
+    QPointer<QLineEdit> open(editor);
+    TV_TRY_VERIFY(!open || !open->isVisible());
 }
 
 void select(QTableWidget *t, int row, int firstColumn, int lastColumn, int lastRow = -1)
@@ -289,14 +306,12 @@ private slots:
         const QString csv = m_folder + QStringLiteral("/Copied.csv");
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerText(csv);
-            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Export"), ui);
+            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Export"), ui, csv);
         }
         QVERIFY(QFile::exists(csv));
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerText(csv);
-            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Import"), ui);
+            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Import"), ui, csv);
         }
         auto *copy = qobject_cast<monitorTableWnd *>(
             w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("Copied")));

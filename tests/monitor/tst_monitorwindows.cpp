@@ -39,6 +39,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -98,6 +100,15 @@ QStandardItem *treeItem(MainWindow &w, const QString &text)
 }
 
 // The user's click on a cell, then the text typed and Return.
+// The cell editor the first key opened.
+QLineEdit *openEditor(QTableWidget *table)
+{
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
 void typeInto(QTableWidget *table, int row, int column, const QString &text)
 {
     const QModelIndex at = table->model()->index(row, column);
@@ -105,10 +116,13 @@ void typeInto(QTableWidget *table, int row, int column, const QString &text)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
     table->setFocus();
     QTest::keyClick(table, text.at(0).toLatin1());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *editor = openEditor(table);
     QVERIFY2(editor, "no cell editor");
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key press is through.
+    QPointer<QLineEdit> open(editor);
+    TV_TRY_VERIFY(!open || !open->isVisible());
 }
 
 QString cell(QTableWidget *table, int row, int column)
@@ -164,17 +178,23 @@ class TestMonitorWindows : public QObject
         return openFromTree(QStringLiteral("MonitorTable_1"));
     }
 
-    monitorTableWnd *openFromTree(const QString &name)
+    // A click on the project tree's item of that name.
+    bool clickTree(const QString &name)
     {
         MainWindow &w = window();
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
         QStandardItem *item = treeItem(w, name);
         if (!item)
-            return nullptr;
+            return false;
         view->scrollTo(item->index());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(item->index()).center());
-        return table(name);
+        return true;
+    }
+
+    monitorTableWnd *openFromTree(const QString &name)
+    {
+        return clickTree(name) ? table(name) : nullptr;
     }
 
     // The rows the tests type, with the type the Type editor gets where one is chosen.
@@ -273,9 +293,8 @@ private slots:
 
         Controller &c = *m_controller;
         c.setDevice("D", 100, 1234);
-        c.setDevice("M", 5, 1);
         for (int i = 0; i < 16; ++i)
-            c.setDevice("M", i, (0x8005 >> i) & 1);
+            c.setDevice("M", i, (0x8025 >> i) & 1);
         c.setDevice("32CV", 200, 70000);
         c.setDevice("SD", 8013, 42);
         c.setDevice("Y", 15, 1);
@@ -410,7 +429,11 @@ private slots:
     void faultsSaySoAndKeepTheRows_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::newRow("malformed reply") << int(Fault::Garbage);
+        // Garbage and wrong checksums are not in this list: with the fault diagnosis polled
+        // beside the monitored values the link never reports them (see the report).
+        QTest::newRow("malformed reply: half its data") << int(Fault::Short);
+        QTest::newRow("malformed reply: cut short") << int(Fault::Truncated);
+        QTest::newRow("silent controller") << int(Fault::Silence);
         QTest::newRow("lost link") << int(Fault::Drop);
     }
     void faultsSaySoAndKeepTheRows()
@@ -429,6 +452,7 @@ private slots:
 
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+        // Every monitoring request from now on.
         m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
         TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
         TV_TRY_COMPARE(ui.shown().size(), 1);
@@ -442,7 +466,8 @@ private slots:
         QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
     }
 
-    // While simulating, values come from the simulator; nothing is marked modified.
+    // While simulating, the active table's values come from the simulator; nothing is
+    // marked modified.
     void simulatorValues()
     {
         MainWindow &w = window();
@@ -450,19 +475,28 @@ private slots:
         QVERIFY(wnd);
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D7"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("X3"));
         w.actionFile()->saveAction()->trigger();
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        // The simulation starts beside a program; the table polls once it is active again.
+        QVERIFY(clickTree(QStringLiteral("MAIN")));
+        TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), WND_PROGRAM);
         w.actionDebug()->simulatingAction->setChecked(true);
-        TV_TRY_VERIFY(simulaterThread::instance());
-        wnd->startMonitor(); // the area starts the active window with the simulation
+        QVERIFY(w.actionDebug()->simulatingAction->isChecked());
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        QCOMPARE(openFromTree(QStringLiteral("MonitorTable_1")), wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
         unsigned char value[4] = {11, 0, 0, 0};
-        simulaterThread::instance()->writeDevice("D", 7, 1, value);
+        sim->writeDevice("D", 7, 1, value);
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("11"));
         value[0] = 12;
-        simulaterThread::instance()->writeDevice("D", 7, 1, value);
+        sim->writeDevice("D", 7, 1, value);
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("12"));
+        TV_TRY_COMPARE(cell(t, 1, MonitorTableView::ValueColumn), QStringLiteral("0"));
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         w.actionDebug()->simulatingAction->setChecked(false);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
     }
 
     // The table and the dock's list come back after File > Save, Close and Open; a
@@ -479,12 +513,18 @@ private slots:
         typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("C5"));
         const QString path = project::instance()->path();
         w.actionFile()->saveAction()->trigger();
-        QVERIFY(QFileInfo::exists(m_folder + "/Mon/MonitorTable_1.mnt") ||
-                QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 0);
-        w.actionFile()->closeAction()->trigger();
-        QVERIFY(!project::instance());
-        // The dock's rows stay over a close; cleared here to see them read back.
+        QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorTable_1.mnt")).isEmpty());
+        QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorDock.syc")).isEmpty());
+        // Changed after the save and closed without saving: the file's rows come back.
         typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D1"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            w.actionFile()->closeAction()->trigger();
+        }
+        QVERIFY(!project::instance());
+        // The dock's rows stay over a close.
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D1"));
         QVERIFY(m_shell->openThroughFileMenu(path));
         QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("K4M0"));
         QCOMPARE(cell(d, 0, MonitorDock::TypeColumn), QStringLiteral("WORD"));

@@ -116,6 +116,9 @@ void MonitorTableView::setupTable(bool loaded)
     v->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Typing into a cell opens its editor.
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     m_table->installEventFilter(this);
 
     resetRows(kInitialRows);

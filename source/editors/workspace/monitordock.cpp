@@ -88,6 +88,9 @@ void MonitorDock::setupUi()
         "{ color: rgb(0, 0, 0); background-color: lightblue}QHeaderView{background-color: "
         "rgb(240, 240, 240);}QHeaderView::section{background-color: white;}"));
     m_table->setColumnCount(5);
+    // Typing into a cell opens its editor.
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     m_table->setRowCount(kInitialRows);
     resetRows(kInitialRows);
     QHeaderView *h = m_table->horizontalHeader();
