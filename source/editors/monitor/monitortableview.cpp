@@ -677,6 +677,14 @@ void MonitorTableView::refreshSymbols()
 
 // ---- events
 
+void MonitorTableView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new interface language: the headers and the scale names follow.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
 void MonitorTableView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
