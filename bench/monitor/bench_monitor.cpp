@@ -23,6 +23,8 @@ void TablePass(benchmark::State &state)
     MonitorTableView view(QStringLiteral("Bench"), nullptr);
     view.setupTable(false);
     view.resize(800, 900);
+    while (view.rowCount() < MonitorTableView::kVisibleRows)
+        view.insertRowAt(view.rowCount());
     for (int r = 0; r < MonitorTableView::kVisibleRows; ++r)
         view.table()
             ->item(r, MonitorTableView::RegColumn)
