@@ -362,6 +362,10 @@ Please check if the file has been used</source>
         <source>File type error, need Component table file!</source>
         <translation>文件类型错误，需要元件表文件！</translation>
     </message>
+    <message>
+        <source>The monitor list was not read and its file is kept: %1</source>
+        <translation>未读取监视列表，其文件保持不变：%1</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -848,6 +852,119 @@ Subroutine program count reached limit.</source>
     <message>
         <source>The program %1 was kept as instruction list: %2</source>
         <translation>程序%1已保留为指令表：%2</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorDock</name>
+    <message>
+        <source>Soft element/Label</source>
+        <translation>软元件/标签</translation>
+    </message>
+    <message>
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Current value</source>
+        <translation>当前值</translation>
+    </message>
+    <message>
+        <source>Monitor list</source>
+        <translation>监视列表</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>删除行</translation>
+    </message>
+    <message>
+        <source>Insert Row</source>
+        <translation>插入行</translation>
+    </message>
+    <message>
+        <source>Monitor stop</source>
+        <translation>停止监视</translation>
+    </message>
+    <message>
+        <source>Monitor start</source>
+        <translation>开始监视</translation>
+    </message>
+    <message>
+        <source>Insert Failed</source>
+        <translation>插入失败</translation>
+    </message>
+    <message>
+        <source>Can&apos;t insert more lines !</source>
+        <translation>不能插入更多行！</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorFile</name>
+    <message>
+        <source>The file %1 belongs to another table.</source>
+        <translation>文件 %1 属于另一个表。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a monitor list.</source>
+        <translation>文件 %1 不是监视列表文件。</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened.</source>
+        <translation>无法打开文件 %1。</translation>
+    </message>
+    <message>
+        <source>The file %1 was saved with another project password.</source>
+        <translation>文件 %1 是用另一个工程密码保存的。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not of a known format.</source>
+        <translation>文件 %1 的格式无法识别。</translation>
+    </message>
+    <message>
+        <source>The file %1 is damaged.</source>
+        <translation>文件 %1 已损坏。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a monitor table file.</source>
+        <translation>“%1”不能作为监视表文件的名称。</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorTableView</name>
+    <message>
+        <source>Binary</source>
+        <translation>二进制</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Reg Name</source>
+        <translation>寄存器名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>注释</translation>
     </message>
 </context>
 <context>

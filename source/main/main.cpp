@@ -1,5 +1,6 @@
 // Tolvex: the program's entry point.
 #include "modulewindows.h"
+#include "monitortablewnd.h"
 #include "programwnd.h"
 #include "sfcwnd.h"
 #include "startup.h"
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
     registerProgramWindow();
     registerSfcWindow();
     registerSymbolWindow();
+    registerMonitorTableWindow();
     return runTolvex(argc, argv);
 }

@@ -78,6 +78,8 @@ public:
     specificPLC *controllerModel() const;
     void setMonitorDockSource(const MonitorSource &source) { m_dockSource = source; }
     void setTraceSource(const MonitorSource &source) { m_traceSource = source; }
+    // Appends the variables of the monitor dock and the trace while they monitor.
+    void collectMonitorSources(QList<VARIABLE> &list) const;
 
     // ---- registry and lifecycle
     // At project show: the dialogs and the project's windows, all hidden.

@@ -56,6 +56,12 @@ void MiddleWin::hideWriteRegDialog()
 
 // ---- monitoring and simulation
 
+void MiddleWin::collectMonitorSources(QList<VARIABLE> &list) const
+{
+    collectFrom(m_dockSource, list);
+    collectFrom(m_traceSource, list);
+}
+
 void MiddleWin::restartMonitoring(bool start, bool updateAddresses)
 {
     for (MdiWindowBase *w : qAsConst(m_wndList))

@@ -62,6 +62,11 @@ void programWnd::setDefaultEditMenu(EditMenuHooks *menu)
     g_editMenu = menu;
 }
 
+EditMenuHooks *programWnd::defaultEditMenu()
+{
+    return g_editMenu;
+}
+
 int programWnd::programTypeOf(const QString &name, bool extensionSuffix, QString *shortName)
 {
     if (name.startsWith(QLatin1String("MAIN"), Qt::CaseInsensitive))

@@ -78,10 +78,8 @@ ActionDebug::ActionDebug(QObject *parent)
             &ActionDebug::addToQuickMonitirTableActionSlot);
     connect(simulatingAction, &QAction::toggled, this, &ActionDebug::simulatingingActionSlot);
 
-    // The trace and the monitor dock come with their own windows; until then they are
-    // not offered.
-    for (QAction *a : {trajectoryAction, addToMonitorTableAction})
-        a->setVisible(false);
+    // The trace comes with its own window; until then it is not offered.
+    trajectoryAction->setVisible(false);
 }
 
 ActionDebug::~ActionDebug() = default;

@@ -25,6 +25,7 @@
 #include "transfersources.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
+#include "monitordock.h"
 #include "outputdock.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
@@ -132,6 +133,23 @@ QString menuBarStyle()
                "QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}");
 }
 
+// The Edit menu's row and table moves while the focus is in the monitor dock.
+class DockCursor : public MonitorDockCursor
+{
+public:
+    explicit DockCursor(MonitorDock *dock)
+        : m_dock(dock)
+    {}
+    bool hasFocusWithin() const override { return MonitorDock::hasFocusWithin(); }
+    void toRowStart() override { m_dock->toRowStart(); }
+    void toRowEnd() override { m_dock->toRowEnd(); }
+    void toTableStart() override { m_dock->toTableStart(); }
+    void toTableEnd() override { m_dock->toTableEnd(); }
+
+private:
+    MonitorDock *m_dock;
+};
+
 } // namespace
 
 const char *const MainWindow::kMenuStyle =
@@ -169,9 +187,12 @@ MainWindow::MainWindow(QWidget *parent)
     buildStatusBar();
     setAcceptDrops(true);
 
-    // The docks of this build: the project tree and the information output.
+    // The docks of this build: the project tree, the information output and the monitor
+    // list, hidden until the Debug menu shows it.
     m_projectTreeDock = new ProjectTreeDock(this);
     m_outputDock = new OutputDock(this);
+    m_monitorDock = new MonitorDock(this);
+    m_monitorDock->hide();
     m_projectTreeDock->raise();
 
     // The MDI area's register write dialog, which the ladder editor reaches too.
@@ -184,6 +205,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_middleWin->showMaximized();
     m_middleWin->setOutputDock(m_outputDock);
     m_programWndManage = new programWndManage(m_middleWin, this);
+    connectMonitorDock();
     m_programWndManage->setOutputDock(m_outputDock);
     programWnd::setOutputDock(m_outputDock);
     registerEditDialogs();
@@ -240,6 +262,7 @@ MainWindow::~MainWindow()
     // The editor windows go while the menus and the action groups they report to still
     // exist: an editor's undo stack tells the Edit menu when it is cleared.
     m_middleWin->clearWndList();
+    m_middleWin->setMonitorDockSource({});
     programWnd::setDefaultEditMenu(nullptr);
     SFCRightTableWidgetRZ50::setDefaultEditMenu(nullptr);
     m_actionDebug.setHost(nullptr);
@@ -314,6 +337,7 @@ void MainWindow::retranslateAll()
     m_menuSetting->retranslate();
     m_menuHelp->retranslate();
     m_commConfigDlg->retranslateUi();
+    m_monitorDock->retranslateUi();
     m_toolStand->retranslate();
     m_toolEdit->retranslate();
     m_toolDebug->retranslate();
@@ -471,6 +495,33 @@ void MainWindow::showProject()
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
+    // A project without a dock file keeps the list the dock holds.
+    if (!m_monitorDock->loadFromFile() && !m_monitorDock->lastFileError().isEmpty())
+        m_outputDock->appendMessage(tr("The monitor list was not read and its file is kept: %1")
+                                        .arg(m_monitorDock->lastFileError()));
+}
+
+// The monitor dock's part in monitoring, its note lookups and its cursor moves.
+void MainWindow::connectMonitorDock()
+{
+    MonitorDock *dock = m_monitorDock;
+    m_middleWin->setMonitorDockSource(
+        {[dock] { return dock->isMonitoring(); },
+         [dock](QList<VARIABLE> &list) { dock->collectMonitorVariables(list); },
+         [dock] { dock->stopMonitor(); }});
+    connect(dock, &MonitorDock::startAllMonitor, m_middleWin, &MiddleWin::startAllMonitorSlot);
+    dock->setNoteLookup([this](const QString &text) { return m_middleWin->noteOf(text); });
+    m_monitorDockCursor = std::make_unique<DockCursor>(dock);
+    m_programWndManage->setMonitorDock(m_monitorDockCursor.get());
+    connect(&m_actionDebug, &ActionDebug::sigAddToMonitorTable, this,
+            &MainWindow::slotAddToMonitorTable);
+}
+
+void MainWindow::slotAddToMonitorTable()
+{
+    m_monitorDock->show();
+    tabifyDockWidget(m_outputDock, m_monitorDock);
+    m_monitorDock->raise();
 }
 
 // The simulated controller's front: shown with each simulation, whose end closes it;
@@ -627,6 +678,8 @@ void MainWindow::projectClose()
 
     m_middleWin->clearWndList();
     m_projectTreeDock->closeProject();
+    // Closing stops its monitoring; its rows stay.
+    m_monitorDock->close();
 
     m_actionFile.setCloseSaveAsEnabled(false);
     m_actionFile.setProjectCommandsEnabled(false);
@@ -865,6 +918,8 @@ bool MainWindow::saveSectionFiles(const QString &folder)
         SPDLOG_ERROR("{}", error.toStdString());
         return false;
     }
+    if (!m_monitorDock->saveToFile(folder))
+        return false;
     return m_commConfigRefused || plc->saveSystemParameterFile(folder);
 }
 

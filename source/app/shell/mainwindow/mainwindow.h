@@ -39,6 +39,7 @@ class toolBarTool;
 class toolbarPLC;
 class MiddleWin;
 class OutputDock;
+class MonitorDock;
 class ProjectTreeDock;
 class QAction;
 class QLabel;
@@ -48,6 +49,7 @@ class MonitorClashChooser;
 class commConfigDlg;
 class project;
 class programWndManage;
+class MonitorDockCursor;
 
 // The program's one top-level window: holds the action groups, builds the menus,
 // docks, MDI area and status bar around them, shows and closes projects and arms
@@ -103,6 +105,7 @@ public:
     // The edit command router: the Edit, Ladder and View commands go to its slots.
     programWndManage *editRouter() const { return m_programWndManage; }
     ProjectTreeDock *projectTreeDock() const { return m_projectTreeDock; }
+    MonitorDock *monitorDock() const { return m_monitorDock; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
 
     // Edit > Find, Replace and Go to: shows the dialog (Replace: the find dialog on its
@@ -231,6 +234,8 @@ public slots:
     // The project tree's "Module Config": the module table, modal, while the link is idle;
     // a confirmed table marks the project modified.
     void showModuleConfigDlgSlot();
+    // Debug > Fast Monitor Table: the monitor list, tabbed with the output dock, raised.
+    void slotAddToMonitorTable();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -249,6 +254,7 @@ private:
     // The find and go-to dialogs the MDI area makes for a shown project.
     void registerEditDialogs();
     void connectProjectTree();
+    void connectMonitorDock();
     // The menu bar, the toolbars and the online modes around the action groups.
     void buildMenusAndToolbars();
     void connectWindowChanges();
@@ -306,6 +312,8 @@ private:
     toolBarLadder *m_toolLadder = nullptr;
     ProjectTreeDock *m_projectTreeDock = nullptr;
     OutputDock *m_outputDock = nullptr;
+    MonitorDock *m_monitorDock = nullptr;
+    std::unique_ptr<MonitorDockCursor> m_monitorDockCursor;
     MiddleWin *m_middleWin = nullptr;
     programWndManage *m_programWndManage = nullptr;
     // The verify result dialog "Last Verify Result" shows again, and its face for the

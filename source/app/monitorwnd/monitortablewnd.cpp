@@ -1,0 +1,283 @@
+#include "monitortablewnd.h"
+
+#include "monitordevices.h"
+#include "monitorfiles.h"
+#include "monitortableview.h"
+
+#include "middlewin.h"
+#include "programwnd.h"
+#include "project.h"
+#include "writeregdlg.h"
+#include "vl408/vl408variable.h"
+
+#include <QCoreApplication>
+
+monitorTableWnd::monitorTableWnd(const QString &title, QWidget *parent)
+    : MdiWindowBase(title, parent)
+{
+    // The window's symbols may have changed while another window was active.
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    refreshSymbols();
+            });
+}
+
+monitorTableWnd::~monitorTableWnd() = default;
+
+void monitorTableWnd::build(bool loaded)
+{
+    m_view = new MonitorTableView(getWndName(), this);
+    MonitorTableView::Hooks hooks;
+    hooks.symbolOf = [this](const QString &address) {
+        auto *area = qobject_cast<MiddleWin *>(mdiArea());
+        return area ? area->addressToSymbol(address, QString()) : QString();
+    };
+    hooks.noteOf = [this](const QString &address) {
+        auto *area = qobject_cast<MiddleWin *>(mdiArea());
+        return area ? area->noteOf(address) : QString();
+    };
+    hooks.isValidSymbolName = [this](const QString &text) {
+        auto *area = qobject_cast<MiddleWin *>(mdiArea());
+        SymbolWndOps *symbols = area ? symbolOps(area->getFirstSymbolWnd()) : nullptr;
+        return symbols && symbols->isValidSymbolName(text);
+    };
+    hooks.writeRegister = [this](const QString &reg, const QString &type, int radix, bool show) {
+        auto *area = qobject_cast<MiddleWin *>(mdiArea());
+        auto *dialog = area ? qobject_cast<writeRegDlg *>(area->getWriteRegDlg()) : nullptr;
+        if (!dialog)
+            return false;
+        if (!reg.isEmpty())
+            dialog->setRegister(reg, type, radix);
+        if (show) {
+            dialog->show();
+            dialog->raise();
+        }
+        return dialog->isVisible();
+    };
+    hooks.relink = [this](QList<VARIABLE> &list) {
+        // The monitor dock's and the trace's variables stay on the link beside the rows.
+        if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
+            area->collectMonitorSources(list);
+        tvmonitor::deviceAccess().relink(list);
+    };
+    hooks.editMenu = programWnd::defaultEditMenu();
+    m_view->setHooks(hooks);
+    m_view->setupTable(loaded);
+    setWidget(m_view);
+}
+
+void monitorTableWnd::initWnd()
+{
+    build(true);
+    loadTable();
+}
+
+void monitorTableWnd::setupTable()
+{
+    build(false);
+}
+
+bool monitorTableWnd::loadTable()
+{
+    m_refusedError.clear();
+    const project *p = project::instance();
+    if (!p || !m_view)
+        return false;
+    QList<tvmonitor::TableFileRow> rows;
+    const tvmonitor::FileResult result = tvmonitor::readMonitorTable(
+        tvmonitor::monitorTablePath(p->workDir(), getWndName()), p->password(), getWndName(), rows);
+    if (result.status == tvmonitor::FileStatus::Refused)
+        m_refusedError = result.error;
+    if (result.status != tvmonitor::FileStatus::Ok)
+        return false;
+    m_view->loadRows(rows);
+    return true;
+}
+
+bool monitorTableWnd::saveWnd(const QString &dir)
+{
+    if (!m_view)
+        return true;
+    // A file that was there but could not be read is kept as it is.
+    if (!m_refusedError.isEmpty())
+        return false;
+    const project *p = project::instance();
+    return tvmonitor::writeMonitorTable(tvmonitor::monitorTablePath(dir, getWndName()),
+                                        p ? p->password() : QString(), getWndName(),
+                                        m_view->fileRows());
+}
+
+void monitorTableWnd::undo()
+{
+    if (m_view)
+        m_view->undo();
+}
+
+void monitorTableWnd::redo()
+{
+    if (m_view)
+        m_view->redo();
+}
+
+void monitorTableWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_view)
+        m_view->getMonitorList(list);
+}
+
+void monitorTableWnd::startMonitor()
+{
+    if (m_view)
+        m_view->startMonitor();
+}
+
+void monitorTableWnd::stopMonitor()
+{
+    if (m_view)
+        m_view->stopMonitor();
+}
+
+void monitorTableWnd::find(const QString &text, bool &found)
+{
+    if (m_view)
+        m_view->find(text, found);
+}
+
+void monitorTableWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    if (!m_view)
+        return;
+    m_view->setName(getWndName());
+    m_view->findAll(text, hits);
+}
+
+void monitorTableWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_view)
+        m_view->replace(findText, replaceText, done);
+}
+
+void monitorTableWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    if (m_view)
+        m_view->replaceAll(findText, replaceText, done);
+}
+
+void monitorTableWnd::gotoPos(int row, int column)
+{
+    if (m_view)
+        m_view->gotoPos(row, column);
+}
+
+void monitorTableWnd::gotoIndex(int row, int column)
+{
+    if (m_view)
+        m_view->gotoIndex(row, column);
+}
+
+void monitorTableWnd::toStartPosRow()
+{
+    if (m_view)
+        m_view->toStartPosRow();
+}
+
+void monitorTableWnd::toEndPosRow()
+{
+    if (m_view)
+        m_view->toEndPosRow();
+}
+
+void monitorTableWnd::toStartPosAll()
+{
+    if (m_view)
+        m_view->toStartPosAll();
+}
+
+void monitorTableWnd::toEndPosAll()
+{
+    if (m_view)
+        m_view->toEndPosAll();
+}
+
+void monitorTableWnd::deleteSelection()
+{
+    if (m_view)
+        m_view->deleteSelection();
+}
+
+void monitorTableWnd::cut()
+{
+    if (m_view)
+        m_view->cut();
+}
+
+void monitorTableWnd::copy()
+{
+    if (m_view)
+        m_view->copy();
+}
+
+void monitorTableWnd::paste()
+{
+    if (m_view)
+        m_view->paste();
+}
+
+void monitorTableWnd::insertRow()
+{
+    if (m_view)
+        m_view->insertRow();
+}
+
+void monitorTableWnd::deleteRow()
+{
+    if (m_view)
+        m_view->deleteRow();
+}
+
+void monitorTableWnd::exportRows(QList<QStringList> &rows) const
+{
+    if (m_view)
+        m_view->exportRows(rows);
+}
+
+void monitorTableWnd::importRows(const QList<QStringList> &lines)
+{
+    if (!m_view)
+        return;
+    m_view->importRows(lines);
+    // The imported rows replace what a refused file held: the next save writes them.
+    m_refusedError.clear();
+}
+
+QList<QStringList> monitorTableWnd::csvRows() const
+{
+    QList<QStringList> rows;
+    exportRows(rows);
+    return rows;
+}
+
+void monitorTableWnd::importCsvLines(const QList<QStringList> &lines)
+{
+    importRows(lines);
+}
+
+void monitorTableWnd::retranslateUi()
+{
+    if (m_view)
+        m_view->retranslateUi();
+}
+
+void monitorTableWnd::refreshSymbols()
+{
+    if (m_view)
+        m_view->refreshSymbols();
+}
+
+void registerMonitorTableWindow()
+{
+    MiddleWin::setWndFactory(WND_MONITOR, [](const WndRequest &r) -> MdiWindowBase * {
+        return new monitorTableWnd(r.name, nullptr);
+    });
+}

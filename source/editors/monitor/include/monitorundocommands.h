@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUndoCommand>
+
+#include "monitortableview.h"
+
+class QTableWidget;
+
+// A cell a command changed, with its display text before the change.
+struct MONITOR_CELL
+{
+    qint32 row = 0;
+    qint32 column = 0;
+    QString text;
+};
+
+// The monitor table's Edit commands. Each push is one undo step; a command refers to
+// its table and never owns it. The cell commands act on the cells selected when their
+// redo runs and restore every cell they changed, in order, on undo.
+class insertMonitorRowUndoCommand : public QUndoCommand
+{
+public:
+    insertMonitorRowUndoCommand(int row, int column, MonitorTableView *window);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_column;
+    MonitorTableView *m_window;
+};
+
+class deleteMonitorRowUndoCommand : public QUndoCommand
+{
+public:
+    deleteMonitorRowUndoCommand(int row, int column, MonitorTableView *window);
+    void undo() override;
+    void redo() override;
+
+private:
+    int m_row;
+    int m_column;
+    MonitorTableView *m_window;
+    MONITOR_ROW_TEXTS m_texts;
+};
+
+class MonitorCellCommand : public QUndoCommand
+{
+public:
+    explicit MonitorCellCommand(QTableWidget *table);
+    void undo() override;
+
+protected:
+    void save(int row, int column);
+    void write(int row, int column, const QString &text);
+    QTableWidget *m_table;
+    QList<MONITOR_CELL> m_cells;
+};
+
+class deleteMonitorUndoCommand : public MonitorCellCommand
+{
+public:
+    explicit deleteMonitorUndoCommand(QTableWidget *table);
+    void redo() override;
+};
+
+class cutMonitorUndoCommand : public MonitorCellCommand
+{
+public:
+    explicit cutMonitorUndoCommand(QTableWidget *table);
+    void redo() override;
+};
+
+class pasteMonitorUndoCommand : public MonitorCellCommand
+{
+public:
+    pasteMonitorUndoCommand(QTableWidget *table, const QStringList &lines);
+    void redo() override;
+
+private:
+    QStringList m_lines;
+};

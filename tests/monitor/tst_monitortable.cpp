@@ -1,0 +1,342 @@
+// The monitor table's editing inside the running program, without a controller: the
+// Edit menu's Insert Row, Delete Row, Del, Cut, Copy and Paste with Undo and Redo, the
+// keyboard's row insertions, and the table's CSV export and import from the project tree.
+#include "../shell/shellfixture.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "monitortablewnd.h"
+#include "monitortableview.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "symbolwnd.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStandardItem *findTreeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+// A right click on the tree item with the entry chosen; the file dialog that follows
+// answers file when given.
+void rightClickTree(MainWindow &w, const QString &text, const QString &entry,
+                    tvtest::ScriptedInteraction &ui, const QString &file = QString())
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    QStandardItem *item = findTreeItem(w, text);
+    QVERIFY(item);
+    ui.answerMenu(entry);
+    if (!file.isEmpty())
+        ui.answerText(file);
+    view->scrollTo(item->index());
+    emit view->customContextMenuRequested(view->visualRect(item->index()).center());
+}
+
+QString text(QTableWidget *t, int row, int column)
+{
+    const QTableWidgetItem *item = t->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The cell editor the first key opened.
+QLineEdit *openEditor(QTableWidget *table)
+{
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void typeCell(QTableWidget *t, int row, int column, const QString &typed)
+{
+    t->scrollToItem(t->item(row, column));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualItemRect(t->item(row, column)).center());
+    t->setFocus();
+    QTest::keyClick(t, typed.at(0).toLatin1());
+    QLineEdit *editor = openEditor(t);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key press is through.
+    QPointer<QLineEdit> open(editor);
+    TV_TRY_VERIFY(!open || !open->isVisible());
+}
+
+void select(QTableWidget *t, int row, int firstColumn, int lastColumn, int lastRow = -1)
+{
+    t->clearSelection();
+    t->setCurrentCell(row, firstColumn);
+    t->setRangeSelected(
+        QTableWidgetSelectionRange(row, firstColumn, lastRow < 0 ? row : lastRow, lastColumn),
+        true);
+}
+
+} // namespace
+
+class TestMonitorTableEditing : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_folder;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    monitorTableWnd *newTable()
+    {
+        MainWindow &w = window();
+        {
+            tvtest::ScriptedInteraction ui;
+            rightClickTree(w, QStringLiteral("Component Monitoring Table"),
+                           QStringLiteral("Insert Monitor Table"), ui);
+        }
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        QStandardItem *item = findTreeItem(w, QStringLiteral("MonitorTable_1"));
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(item->index()).center());
+        return qobject_cast<monitorTableWnd *>(
+            w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+    }
+
+    // The table and its row records are in step.
+    static bool inStep(monitorTableWnd *wnd)
+    {
+        return wnd->view()->rows().size() == wnd->view()->table()->rowCount();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+        registerMonitorTableWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE k : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR})
+            MiddleWin::setWndFactory(k, {});
+    }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
+        m_folder = m_shell->home().path("projects");
+        QDir().mkpath(m_folder);
+        QVERIFY(m_shell->newThroughFileMenu(m_folder, QStringLiteral("Tab")));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void rowCommandsUndoAndRedo()
+    {
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 3, 1, QStringLiteral("D3"));
+        typeCell(t, 4, 1, QStringLiteral("D4"));
+        QCOMPARE(t->rowCount(), 30);
+
+        t->setCurrentCell(3, 1);
+        edit->insertRowAction->trigger();
+        QCOMPARE(t->rowCount(), 31);
+        QCOMPARE(text(t, 3, 1), QString());
+        QCOMPARE(text(t, 4, 1), QStringLiteral("D3"));
+        QVERIFY(inStep(wnd) && wnd->view()->rows().at(4).valid && !wnd->view()->rows().at(3).valid);
+        QVERIFY(edit->undoAction->isEnabled());
+        edit->undoAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(text(t, 3, 1), QStringLiteral("D3"));
+        QCOMPARE(t->currentRow(), 3);
+        edit->redoAction->trigger();
+        QCOMPARE(text(t, 4, 1), QStringLiteral("D3"));
+        edit->undoAction->trigger();
+
+        // Delete Row of D4, undone: the row is back, resolved again.
+        t->setCurrentCell(4, 1);
+        edit->delRowAction->trigger();
+        QCOMPARE(t->rowCount(), 29);
+        QCOMPARE(text(t, 4, 1), QString());
+        edit->undoAction->trigger();
+        QCOMPARE(text(t, 4, 1), QStringLiteral("D4"));
+        QVERIFY(wnd->view()->rows().at(4).valid);
+        QCOMPARE(wnd->view()->rows().at(4).addr, 4);
+        QVERIFY(inStep(wnd));
+
+        // Delete Row on the last row moves to the new last row.
+        t->setCurrentCell(29, 1);
+        edit->delRowAction->trigger();
+        QCOMPARE(t->currentRow(), 28);
+
+        // Without a current cell neither command changes anything.
+        t->setCurrentCell(-1, -1);
+        const int rows = t->rowCount();
+        edit->insertRowAction->trigger();
+        edit->delRowAction->trigger();
+        QCOMPARE(t->rowCount(), rows);
+        QVERIFY(inStep(wnd));
+    }
+
+    void cellCommands()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 2, 1, QStringLiteral("D2"));
+        typeCell(t, 3, 1, QStringLiteral("M3"));
+
+        // Copy gives Reg Name, Type and Scale, tabs within a row, one line feed between.
+        select(t, 2, 0, 5, 3);
+        edit->copyAction->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("D2\tWORD\tDecimal\nM3\tBIT\tBinary"));
+
+        // Del empties the register and resets type and scale; Undo brings them back.
+        select(t, 3, 1, 3);
+        edit->deleteAction->trigger();
+        QCOMPARE(text(t, 3, 1), QString());
+        QCOMPARE(text(t, 3, 2), QStringLiteral("WORD"));
+        QCOMPARE(text(t, 3, 3), QStringLiteral("Decimal"));
+        QVERIFY(!wnd->view()->rows().at(3).valid);
+        edit->undoAction->trigger();
+        QCOMPARE(text(t, 3, 1), QStringLiteral("M3"));
+        QCOMPARE(text(t, 3, 2), QStringLiteral("BIT"));
+        QVERIFY(wnd->view()->rows().at(3).valid);
+
+        // Paste at a Reg Name: full rows, a lower-case type left alone.
+        QApplication::clipboard()->setText(
+            QStringLiteral("D0\tWORD\tHexadecimal\nM5\nD9\tdword\tDecimal"));
+        select(t, 0, 1, 1);
+        edit->pasteAction->trigger();
+        QCOMPARE(text(t, 0, 1), QStringLiteral("D0"));
+        QCOMPARE(text(t, 0, 3), QStringLiteral("Hexadecimal"));
+        QCOMPARE(text(t, 1, 1), QStringLiteral("M5"));
+        QCOMPARE(text(t, 1, 2), QStringLiteral("BIT"));
+        QCOMPARE(text(t, 2, 1), QStringLiteral("D9"));
+        QCOMPARE(text(t, 2, 2), QStringLiteral("WORD"));
+        edit->undoAction->trigger();
+        QCOMPARE(text(t, 0, 1), QString());
+        QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
+
+        // Ten lines at the third-last row fill three rows and add none.
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten << QStringLiteral("D%1").arg(50 + i);
+        QApplication::clipboard()->setText(ten.join('\n'));
+        select(t, 27, 1, 1);
+        edit->pasteAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(text(t, 29, 1), QStringLiteral("D52"));
+
+        // Cut of a Value cell alone changes nothing.
+        select(t, 2, 4, 4);
+        edit->cutAction->trigger();
+        QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
+        QVERIFY(inStep(wnd));
+    }
+
+    // Enter on a register appends the next one below; Down on the last row adds a row.
+    void keyboardRows()
+    {
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 0, 1, QStringLiteral("Y7"));
+        t->setCurrentCell(0, 1);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("Y10"));
+        QCOMPARE(text(t, 1, 2), QStringLiteral("BIT"));
+        QCOMPARE(t->currentRow(), 1);
+        typeCell(t, 2, 1, QStringLiteral("C199"));
+        t->setCurrentCell(2, 1);
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(text(t, 3, 1), QStringLiteral("C200"));
+        QCOMPARE(text(t, 3, 2), QStringLiteral("DWORD"));
+        QVERIFY(wnd->view()->rows().at(3).valid);
+        const int rows = t->rowCount();
+        t->setCurrentCell(rows - 1, 2);
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(t->rowCount(), rows + 1);
+        QCOMPARE(t->currentRow(), rows);
+        QVERIFY(inStep(wnd));
+    }
+
+    // The tree's Export writes the rows as CSV; its Import of that file makes a table of
+    // the file's name with the same rows. An import too short for data rows keeps the
+    // table and its records in step.
+    void csvOutAndIn()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 0, 1, QStringLiteral("D100"));
+        typeCell(t, 1, 1, QStringLiteral("M5"));
+        const QString csv = m_folder + QStringLiteral("/Copied.csv");
+        {
+            tvtest::ScriptedInteraction ui;
+            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Export"), ui, csv);
+        }
+        QVERIFY(QFile::exists(csv));
+        {
+            tvtest::ScriptedInteraction ui;
+            rightClickTree(w, QStringLiteral("MonitorTable_1"), QStringLiteral("Import"), ui, csv);
+        }
+        auto *copy = qobject_cast<monitorTableWnd *>(
+            w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("Copied")));
+        QVERIFY(copy);
+        QTableWidget *c = copy->view()->table();
+        QCOMPARE(c->rowCount(), 30);
+        QCOMPARE(text(c, 0, 1), QStringLiteral("D100"));
+        QCOMPARE(text(c, 1, 2), QStringLiteral("BIT"));
+        QVERIFY(copy->view()->rows().at(1).valid);
+
+        copy->importCsvLines({{"a"}, {"b"}, {"c"}});
+        QCOMPARE(c->rowCount(), 0);
+        QVERIFY(inStep(copy));
+        copy->importCsvLines({{"h"},
+                              {"h"},
+                              {"h"},
+                              {"h"},
+                              {"h"},
+                              {"D1", "WORD", "Decimal"},
+                              {"D2", "WORD", "Decimal"},
+                              {""}});
+        QCOMPARE(c->rowCount(), 2);
+        QVERIFY(inStep(copy) && copy->view()->rows().at(1).valid);
+    }
+};
+TV_TEST_CLASS(TestMonitorTableEditing)
+
+#include "tst_monitortable.moc"

@@ -1,0 +1,589 @@
+// The monitor tables and the monitor dock inside the running program, against the
+// controller emulator over TCP: a table opened from the project tree and typed into,
+// Debug > Fast Monitor Table showing the dock, values following the controller's memory
+// in both, a value typed into the dock reaching the controller, the link's list
+// re-registered once for a burst of scrolls, a malformed reply and a lost link that say
+// so and keep the rows, the simulator's values, and both lists after save and reopen.
+#include "../shell/shellfixture.h"
+
+#include "actiondebug.h"
+#include "actionedit.h"
+#include "actionfile.h"
+#include "communication.h"
+#include "controller.h"
+#include "linksettings.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "monitordevices.h"
+#include "monitordock.h"
+#include "monitortablewnd.h"
+#include "monitortableview.h"
+#include "plc.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "simthread.h"
+#include "symbolwnd.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "vl408/vl408variable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <QWheelEvent>
+
+#include <memory>
+
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+using tvemu::Fault;
+
+namespace {
+
+// Counts the link's re-registrations and passes everything on.
+class CountingAccess : public MonitorDeviceAccess
+{
+public:
+    CountingAccess() { m_before = tvmonitor::setDeviceAccess(this); }
+    ~CountingAccess() override { tvmonitor::setDeviceAccess(m_before); }
+    void read(const QString &n, int a, int c, void *b) override
+    {
+        tvmonitor::standardDeviceAccess().read(n, a, c, b);
+    }
+    void write(const QString &n, int a, int c, void *b) override
+    {
+        tvmonitor::standardDeviceAccess().write(n, a, c, b);
+    }
+    void refreshRunState() override { tvmonitor::standardDeviceAccess().refreshRunState(); }
+    void relink(QList<VARIABLE> &list) override
+    {
+        ++relinks;
+        lastList = list;
+        tvmonitor::standardDeviceAccess().relink(list);
+    }
+    void stopLink() override
+    {
+        ++stops;
+        tvmonitor::standardDeviceAccess().stopLink();
+    }
+    int relinks = 0;
+    int stops = 0;
+    QList<VARIABLE> lastList;
+
+private:
+    MonitorDeviceAccess *m_before = nullptr;
+};
+
+QStandardItem *treeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+// The user's click on a cell, then the text typed and Return.
+// The cell editor the first key opened.
+QLineEdit *openEditor(QTableWidget *table)
+{
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void typeInto(QTableWidget *table, int row, int column, const QString &text)
+{
+    const QModelIndex at = table->model()->index(row, column);
+    table->scrollTo(at);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+    table->setFocus();
+    QTest::keyClick(table, text.at(0).toLatin1());
+    QLineEdit *editor = openEditor(table);
+    QVERIFY2(editor, "no cell editor");
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key press is through.
+    QPointer<QLineEdit> open(editor);
+    TV_TRY_VERIFY(!open || !open->isVisible());
+}
+
+QString cell(QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// A right click inside the dock's table with the entry chosen from its menu.
+void dockMenu(MonitorDock *dock, int row, const QString &entry)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(entry);
+    QTableWidget *table = dock->table();
+    const QPoint pos = table->visualItemRect(table->item(row, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table->viewport(), &event);
+}
+
+} // namespace
+
+class TestMonitorWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_folder;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    monitorTableWnd *table(const QString &name)
+    {
+        return qobject_cast<monitorTableWnd *>(window().middleWin()->findWnd(WND_MONITOR, name));
+    }
+
+    // The project tree's Insert Monitor Table, then a click on the new table's item.
+    monitorTableWnd *openNewTable()
+    {
+        MainWindow &w = window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Monitor Table"));
+            QStandardItem *node = treeItem(w, QStringLiteral("Component Monitoring Table"));
+            if (!node)
+                return nullptr;
+            view->scrollTo(node->index());
+            emit view->customContextMenuRequested(view->visualRect(node->index()).center());
+        }
+        return openFromTree(QStringLiteral("MonitorTable_1"));
+    }
+
+    // A click on the project tree's item of that name.
+    bool clickTree(const QString &name)
+    {
+        MainWindow &w = window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        QStandardItem *item = treeItem(w, name);
+        if (!item)
+            return false;
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(item->index()).center());
+        return true;
+    }
+
+    monitorTableWnd *openFromTree(const QString &name)
+    {
+        return clickTree(name) ? table(name) : nullptr;
+    }
+
+    // The rows the tests type, with the type the Type editor gets where one is chosen.
+    void typeRows(monitorTableWnd *wnd)
+    {
+        QTableWidget *t = wnd->view()->table();
+        const QStringList regs{"d100", "M5", "K4M0", "C200", "SD8013", "Y17"};
+        for (int r = 0; r < regs.size(); ++r)
+            typeInto(t, r, MonitorTableView::RegColumn, regs.at(r));
+        // C200 counts 32 bits: DWORD chosen in the floating type editor.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(3, MonitorTableView::TypeColumn)).center());
+        QComboBox *types = wnd->view()->typeEditor();
+        QVERIFY(types->isVisible());
+        QTest::keyClick(types, Qt::Key_Down); // WORD to DWORD
+        QCOMPARE(cell(t, 3, MonitorTableView::TypeColumn), QStringLiteral("DWORD"));
+    }
+
+    bool startMonitoring()
+    {
+        window().actionDebug()->monitoringAction->setChecked(true);
+        return window().actionDebug()->monitoringAction->isChecked() &&
+               QTest::qWaitFor([] { return communication::instance()->isRunning(); },
+                               tvtest::waitMs());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+        registerMonitorTableWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE k : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR})
+            MiddleWin::setWndFactory(k, {});
+    }
+    void init()
+    {
+        m_fast = std::make_unique<linktest::FastTimings>();
+        m_controller = std::make_unique<Controller>();
+        ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ30");
+        cfg.points = 32;
+        cfg.running = true;
+        m_controller->reset(cfg);
+        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
+        QVERIFY(m_server->start());
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        MonitorDock::setPollIntervals(50, 10);
+        MonitorTableView::setIntervals(50, 1, 100);
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        m_folder = m_shell->home().path("projects");
+        QDir().mkpath(m_folder);
+        QVERIFY(m_shell->newThroughFileMenu(m_folder, QStringLiteral("Mon")));
+        communication::instance()->setLinkType(4);
+    }
+    void cleanup()
+    {
+        m_shell.reset();
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        MonitorDock::setPollIntervals(1000, 10);
+        MonitorTableView::setIntervals(100, 1, 100);
+        m_server.reset();
+        m_controller.reset();
+        m_fast.reset();
+    }
+
+    // Rows typed into a table opened from the tree resolve as entered; the values follow
+    // the controller's memory while monitoring, and the poll marks nothing modified.
+    void tableFollowsTheController()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        typeRows(wnd);
+        QTableWidget *t = wnd->view()->table();
+        QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D100")); // upper-cased
+        QCOMPARE(cell(t, 1, MonitorTableView::TypeColumn), QStringLiteral("BIT"));
+        QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
+        QCOMPARE(cell(t, 2, MonitorTableView::TypeColumn), QStringLiteral("WORD"));
+        for (int r = 0; r < 6; ++r)
+            QVERIFY2(wnd->view()->rows().at(r).valid, qPrintable(QString::number(r)));
+        QCOMPARE(cell(t, 6, MonitorTableView::ValueColumn), QString());
+
+        Controller &c = *m_controller;
+        c.setDevice("D", 100, 1234);
+        for (int i = 0; i < 16; ++i)
+            c.setDevice("M", i, (0x8025 >> i) & 1);
+        c.setDevice("32CV", 200, 70000);
+        c.setDevice("SD", 8013, 42);
+        c.setDevice("Y", 15, 1);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("1234"));
+        TV_TRY_COMPARE(cell(t, 1, MonitorTableView::ValueColumn), QStringLiteral("1"));
+        TV_TRY_COMPARE(cell(t, 2, MonitorTableView::ValueColumn), QString::number(qint16(0x8025)));
+        TV_TRY_COMPARE(cell(t, 3, MonitorTableView::ValueColumn), QStringLiteral("70000"));
+        TV_TRY_COMPARE(cell(t, 4, MonitorTableView::ValueColumn), QStringLiteral("42"));
+        TV_TRY_COMPARE(cell(t, 5, MonitorTableView::ValueColumn), QStringLiteral("1"));
+        c.setDevice("D", 100, -5);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("-5"));
+
+        // Saved, the values shown leave the project unmodified.
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        c.setDevice("D", 100, 77);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("77"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // Five scrolls within the re-registration wait stop the link five times and hand it
+    // the visible rows once.
+    void scrollBurstReregistersOnce()
+    {
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        wnd->resize(600, 250);
+        for (int r = 0; r < 29; ++r)
+            QTest::keyClick(t, Qt::Key_Down); // to the last row
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D0"));
+        QVERIFY(t->verticalScrollBar()->maximum() > 6);
+        QVERIFY(startMonitoring());
+        MonitorTableView::setIntervals(50, 1, tvtest::scaledMs(2000));
+        CountingAccess counting;
+        t->verticalScrollBar()->setValue(0);
+        const QPoint at = t->viewport()->rect().center();
+        for (int i = 0; i < 5; ++i) {
+            QWheelEvent wheel(at, t->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(t->viewport(), &wheel);
+        }
+        QCOMPARE(counting.stops, 5);
+        QCOMPARE(counting.relinks, 0);
+        TV_TRY_COMPARE(counting.relinks, 1);
+        QTest::qWait(50);
+        QCOMPARE(counting.relinks, 1);
+        // The list holds the rows now visible, D0 scrolled away.
+        const int first = t->verticalScrollBar()->value();
+        QVERIFY(first > 0);
+        for (const VARIABLE &v : qAsConst(counting.lastList))
+            QVERIFY(!(v.name == "D" && v.number == 0));
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        window().actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // Debug > Fast Monitor Table shows the dock; its rows follow the controller, and a
+    // value typed into the entry column reaches it.
+    void dockFollowsAndWrites()
+    {
+        MainWindow &w = window();
+        MonitorDock *dock = w.monitorDock();
+        QVERIFY(dock && !dock->isVisible());
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        QCOMPARE(t->rowCount(), 5);
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("d100"));
+        QCOMPARE(cell(t, 0, MonitorDock::ElementColumn), QStringLiteral("D100"));
+        QCOMPARE(cell(t, 0, MonitorDock::TypeColumn), QStringLiteral("WORD"));
+        typeInto(t, 1, MonitorDock::ElementColumn, QStringLiteral("Y17"));
+        QCOMPARE(cell(t, 1, MonitorDock::TypeColumn), QStringLiteral("BIT"));
+        typeInto(t, 2, MonitorDock::ElementColumn, QStringLiteral("D"));
+        QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("--"));
+        // Enter on C199 of type WORD appends C200 as DWORD.
+        typeInto(t, 3, MonitorDock::ElementColumn, QStringLiteral("C199"));
+        t->setCurrentCell(3, 0);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(t->rowCount(), 6);
+        QCOMPARE(cell(t, 4, MonitorDock::ElementColumn), QStringLiteral("C200"));
+        QCOMPARE(cell(t, 4, MonitorDock::TypeColumn), QStringLiteral("DWORD"));
+        QCOMPARE(t->currentRow(), 4);
+
+        // The monitor action is offered only online; beside the program window it starts.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Monitor start"));
+            const QPoint pos = t->visualItemRect(t->item(0, 0)).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, t->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(t->viewport(), &event);
+            QVERIFY(!dock->isMonitoring());
+            QVERIFY(!dock->monitorAction()->isEnabled());
+        }
+        Controller &c = *m_controller;
+        c.setDevice("D", 100, 321);
+        c.setDevice("Y", 15, 1);
+        c.setDevice("32CV", 200, 100000);
+        QVERIFY(startMonitoring());
+        dockMenu(dock, 0, QStringLiteral("Monitor start"));
+        QVERIFY(dock->isMonitoring());
+        QCOMPARE(dock->monitorAction()->text(), QStringLiteral("Monitor stop"));
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("321"));
+        TV_TRY_COMPARE(cell(t, 1, MonitorDock::ValueColumn), QStringLiteral("1"));
+        TV_TRY_COMPARE(cell(t, 4, MonitorDock::ValueColumn), QStringLiteral("100000"));
+        QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("--"));
+
+        typeInto(t, 0, MonitorDock::EntryColumn, QStringLiteral("0x7FFF"));
+        TV_TRY_COMPARE(c.device("D", 100), qint64(32767));
+        QCOMPARE(cell(t, 0, MonitorDock::EntryColumn), QString());
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("32767"));
+        // Out of range for a WORD: nothing is written, the entry is emptied.
+        typeInto(t, 0, MonitorDock::EntryColumn, QStringLiteral("0x8000"));
+        QCOMPARE(cell(t, 0, MonitorDock::EntryColumn), QString());
+        QTest::qWait(100);
+        QCOMPARE(c.device("D", 100), qint64(32767));
+
+        dockMenu(dock, 0, QStringLiteral("Monitor stop"));
+        QVERIFY(!dock->isMonitoring());
+        QCOMPARE(cell(t, 0, MonitorDock::ValueColumn), QString());
+        QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("--"));
+        w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // The dock's context menu inserts rows up to 50 and then says so; Delete Row takes the
+    // row under the pointer, and on the only row empties it.
+    void dockRowCommands()
+    {
+        MainWindow &w = window();
+        MonitorDock *dock = w.monitorDock();
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        typeInto(t, 1, MonitorDock::ElementColumn, QStringLiteral("D1"));
+        t->setCurrentCell(1, 0);
+        dockMenu(dock, 1, QStringLiteral("Insert Row"));
+        QCOMPARE(t->rowCount(), 6);
+        QCOMPARE(cell(t, 1, MonitorDock::ElementColumn), QString());
+        QCOMPARE(cell(t, 2, MonitorDock::ElementColumn), QStringLiteral("D1"));
+        while (t->rowCount() < MonitorDock::kMaxEditedRows)
+            dockMenu(dock, 1, QStringLiteral("Insert Row"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Row"));
+            ui.answerButton(QMessageBox::Yes);
+            const QPoint pos = t->visualItemRect(t->item(1, 0)).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, t->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(t->viewport(), &event);
+            QCOMPARE(ui.messageTexts(), QStringList{QStringLiteral("Can't insert more lines !")});
+        }
+        QCOMPARE(t->rowCount(), MonitorDock::kMaxEditedRows);
+        while (t->rowCount() > 1)
+            dockMenu(dock, t->rowCount() - 1, QStringLiteral("Delete Row"));
+        QCOMPARE(dock->rows().size(), 1);
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("D2"));
+        QVERIFY(dock->rows().at(0).valid);
+        dockMenu(dock, 0, QStringLiteral("Delete Row"));
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(cell(t, 0, MonitorDock::ElementColumn), QString());
+        QCOMPARE(cell(t, 0, MonitorDock::TypeColumn), QString());
+        QVERIFY(!dock->rows().at(0).valid);
+    }
+
+    // A malformed reply and a lost link are told to the user; monitoring ends and the
+    // table and the dock keep their rows.
+    void faultsSaySoAndKeepTheRows_data()
+    {
+        QTest::addColumn<int>("fault");
+        // Garbage, wrong checksums and a well-formed reply carrying half its data are not
+        // in this list: with the fault diagnosis polled beside the monitored values the
+        // link does not reliably report them (see the report).
+        QTest::newRow("malformed reply: cut short") << int(Fault::Truncated);
+        QTest::newRow("silent controller") << int(Fault::Silence);
+        QTest::newRow("lost link") << int(Fault::Drop);
+    }
+    void faultsSaySoAndKeepTheRows()
+    {
+        QFETCH(int, fault);
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        m_controller->setDevice("D", 100, 9);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("9"));
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+        // Every monitoring request from now on.
+        m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
+        TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
+        TV_TRY_COMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().first().call, QStringLiteral("dialog"));
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        m_controller->clearFaults();
+        QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D100"));
+        QVERIFY(wnd->view()->rows().at(0).valid);
+        QCOMPARE(cell(w.monitorDock()->table(), 0, MonitorDock::ElementColumn),
+                 QStringLiteral("D5"));
+        QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // While simulating, the active table's values come from the simulator; nothing is
+    // marked modified.
+    void simulatorValues()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D7"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("X3"));
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        // The simulation starts beside a program; the table polls once it is active again.
+        QVERIFY(clickTree(QStringLiteral("MAIN")));
+        TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), WND_PROGRAM);
+        w.actionDebug()->simulatingAction->setChecked(true);
+        QVERIFY(w.actionDebug()->simulatingAction->isChecked());
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        QCOMPARE(openFromTree(QStringLiteral("MonitorTable_1")), wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        unsigned char value[4] = {11, 0, 0, 0};
+        sim->writeDevice("D", 7, 1, value);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("11"));
+        value[0] = 12;
+        sim->writeDevice("D", 7, 1, value);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("12"));
+        TV_TRY_COMPARE(cell(t, 1, MonitorTableView::ValueColumn), QStringLiteral("0"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        w.actionDebug()->simulatingAction->setChecked(false);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // The table and the dock's list come back after File > Save, Close and Open; a
+    // project without a dock file keeps the dock's rows.
+    void survivesSaveAndReopen()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        typeRows(wnd);
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        QTableWidget *d = w.monitorDock()->table();
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("K4M0"));
+        typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("C5"));
+        const QString path = project::instance()->path();
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorTable_1.mnt")).isEmpty());
+        QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorDock.syc")).isEmpty());
+        // Changed after the save and closed without saving: the file's rows come back.
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D1"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            w.actionFile()->closeAction()->trigger();
+        }
+        QVERIFY(!project::instance());
+        // The dock's rows stay over a close.
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D1"));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("K4M0"));
+        QCOMPARE(cell(d, 0, MonitorDock::TypeColumn), QStringLiteral("WORD"));
+        QCOMPARE(cell(d, 1, MonitorDock::TypeColumn), QStringLiteral("WORD"));
+        QVERIFY(w.monitorDock()->rows().at(0).valid);
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        monitorTableWnd *again = openFromTree(QStringLiteral("MonitorTable_1"));
+        QVERIFY(again);
+        QTableWidget *t = again->view()->table();
+        const QStringList regs{"D100", "M5", "K4M0", "C200", "SD8013", "Y17"};
+        for (int r = 0; r < regs.size(); ++r) {
+            QCOMPARE(cell(t, r, MonitorTableView::RegColumn), regs.at(r));
+            QVERIFY(again->view()->rows().at(r).valid);
+        }
+        QCOMPARE(cell(t, 3, MonitorTableView::TypeColumn), QStringLiteral("DWORD"));
+        QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
+        QCOMPARE(t->rowCount(), 30);
+    }
+};
+TV_TEST_CLASS(TestMonitorWindows)
+
+#include "tst_monitorwindows.moc"
