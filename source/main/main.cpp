@@ -1,4 +1,5 @@
 // Tolvex: the program's entry point.
+#include "crosswnd.h"
 #include "modulewindows.h"
 #include "programwnd.h"
 #include "sfcwnd.h"
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
     registerProgramWindow();
     registerSfcWindow();
     registerSymbolWindow();
+    registerCrossWindow();
     return runTolvex(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "inputwidgets.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "programtableview.h"
 #include "programwnd.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -24,7 +25,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QStandardItemModel>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace symwin {
 
@@ -51,6 +55,46 @@ void clickTreeItem(MainWindow &w, const QString &text)
 symbolWnd *symbols(MainWindow &w, const QString &name)
 {
     return qobject_cast<symbolWnd *>(w.middleWin()->findWnd(WND_SYMBOL, name));
+}
+
+// A right click on the table's cell: the Edit menu pops up, and the test picks the
+// action from it as a user would (highlight, Return).
+void rightClickAndChoose(QAbstractItemView *view, const QModelIndex &at, QAction *action,
+                         bool *chosen)
+{
+    *chosen = false;
+    QTimer::singleShot(0, [action, chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->actions().contains(action)) {
+            if (menu)
+                menu->close();
+            return;
+        }
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        *chosen = true;
+    });
+    const QPoint pos = view->visualRect(at).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+// A right click on the tree item with the entry chosen from its menu and the file
+// dialog that follows answered with file.
+void chooseTreeEntry(MainWindow &w, tvtest::ScriptedInteraction &ui, const QString &item,
+                     const QString &entry, const QString &file)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!items.isEmpty());
+    const QModelIndex at = items.first()->index();
+    view->scrollTo(at);
+    view->setCurrentIndex(at);
+    ui.answerMenu(entry);
+    ui.answerText(file);
+    emit view->customContextMenuRequested(view->visualRect(at).center());
 }
 
 } // namespace symwin
@@ -270,6 +314,170 @@ private slots:
         view->selectionModel()->clearSelection();
         e->cutAction->trigger();
         QCOMPARE(m->cellText(3, 1), row3);
+    }
+
+    // The right click's Edit menu: Cut takes the selected cells to the clipboard and
+    // empties them, Delete empties the selection; each undoes and redoes.
+    void rightClickCutAndDelete()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        m->updateContent(0, 0, QStringLiteral("A1"));
+        m->updateContent(0, 1, QStringLiteral("X0"));
+        m->updateContent(0, 2, QStringLiteral("first"));
+        m->updateContent(1, 0, QStringLiteral("B2"));
+        ActionEdit *e = w.actionEdit();
+
+        QItemSelectionModel *sel = view->selectionModel();
+        sel->clearSelection();
+        sel->select(m->index(0, 0), QItemSelectionModel::Select);
+        sel->select(m->index(0, 2), QItemSelectionModel::Select);
+        bool chosen = false;
+        rightClickAndChoose(view, m->index(0, 0), e->cutAction, &chosen);
+        QTRY_VERIFY(chosen);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A1\tfirst"));
+        QCOMPARE(m->cellText(0, 0), QString());
+        QCOMPARE(m->cellText(0, 2), QString());
+        QCOMPARE(m->cellText(0, 1), QStringLiteral("X0"));
+        e->undoAction->trigger();
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
+        QCOMPARE(m->cellText(0, 2), QStringLiteral("first"));
+        e->redoAction->trigger();
+        QCOMPARE(m->cellText(0, 0), QString());
+        e->undoAction->trigger();
+
+        sel->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        rightClickAndChoose(view, m->index(1, 0), e->deleteAction, &chosen);
+        QTRY_VERIFY(chosen);
+        QCOMPARE(m->cellText(1, 0), QString());
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
+        e->undoAction->trigger();
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("B2"));
+        e->redoAction->trigger();
+        QCOMPARE(m->cellText(1, 0), QString());
+    }
+
+    // The tree's Export writes the table as a symbol CSV file; its Import reads it back
+    // over later edits, with nothing left to undo. A file of another table type is
+    // refused and changes nothing.
+    void csvOutAndInFromTheTree()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        const int rows = m->rowCount();
+        m->updateContent(0, 0, QStringLiteral("Start"));
+        m->updateContent(0, 2, QString::fromUtf8("启动, 按钮"));
+
+        const QString file = m_shell->home().path("Symbols.csv");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Export"), file);
+            QTRY_VERIFY(QFileInfo::exists(file));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("TableType:,Symbol\nSymbol,Address,Notes,\n"));
+        QVERIFY(bytes.contains("\nStart,SM8000,"));
+        const QString lastAddress = m->cellText(rows - 1, 1);
+
+        s->tableView()->tableModel()->updateContent(0, 0, QStringLiteral("Other"));
+        s->tableView()->editContent(1, 0, QStringLiteral("Typed"));
+        QVERIFY(s->tableView()->undoStack()->canUndo());
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            QTRY_COMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        }
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QCOMPARE(m->cellText(0, 1), QStringLiteral("SM8000"));
+        QCOMPARE(m->cellText(0, 2), QString::fromUtf8("启动, 按钮"));
+        QCOMPARE(m->cellText(1, 0), QString());
+        QCOMPARE(m->cellText(rows - 1, 1), lastAddress);
+        QVERIFY(!s->tableView()->undoStack()->canUndo());
+
+        // A monitor table's file: refused with the reason, the table as it was.
+        const QString monitor = m_shell->home().path("Monitor.csv");
+        QVERIFY(f.copy(monitor));
+        QFile edit(monitor);
+        QVERIFY(edit.open(QIODevice::ReadOnly));
+        QByteArray other = edit.readAll();
+        edit.close();
+        other.replace("TableType:,Symbol", "TableType:,Monitor");
+        QVERIFY(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edit.write(other);
+        edit.close();
+        m->updateContent(0, 0, QStringLiteral("Kept"));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), monitor);
+        QTRY_COMPARE(ui.pendingAnswers(), 0);
+        QTRY_VERIFY(!ui.messageTexts().isEmpty());
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
+        QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
+    }
+
+    // A symbol renamed in its cell renames the program's operand; undo brings the old
+    // name back into the program, redo the new one.
+    void renamedSymbolReturnsInTheProgram()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        // A new row below the special registers.
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), r + 1);
+        view->editContent(r, 0, QStringLiteral("START"));
+        view->editContent(r, 1, QStringLiteral("X0"));
+        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(program);
+        QCOMPARE(program->importProgram(0, QString(), {"LD START", "OUT Y0"}), QString());
+        const auto programText = [program] {
+            QStringList lines;
+            program->exportProgram(lines);
+            return lines.join('\n');
+        };
+        QVERIFY2(programText().contains("START"), qPrintable(programText()));
+
+        clickTreeItem(w, table);
+        view->setCurrentIndex(m->index(r, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        WLineEdit *editor = view->delegate()->editorOf(0);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("GO"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("GO"));
+        QVERIFY2(programText().contains("GO") && !programText().contains("START"),
+                 qPrintable(programText()));
+
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("START"));
+        QVERIFY2(programText().contains("START") && !programText().contains("GO"),
+                 qPrintable(programText()));
+        w.actionEdit()->redoAction->trigger();
+        QVERIFY2(programText().contains("GO"), qPrintable(programText()));
     }
 
 private:

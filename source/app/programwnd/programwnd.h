@@ -34,6 +34,7 @@ public:
 
     // Where the editors send undo/redo state and their context menus (the Edit menu).
     static void setDefaultEditMenu(EditMenuHooks *menu);
+    static EditMenuHooks *defaultEditMenu();
 
     // MdiWindowBase
     // Notes the program file; it is read when the window is first needed (shown,

@@ -175,6 +175,8 @@ public:
     bool saveSectionFiles(const QString &folder) override;
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
+    QString symbolToAddress(const QString &text) const override;
+    QString addressToSymbol(const QString &address, const QString &scope) const override;
 
     // The check before compile-all, write, verify, export and conversions: the SFC
     // structure of an SFC project, else every program in project-tree order.
