@@ -19,6 +19,7 @@
 #include "symboltableview.h"
 #include "symbolwnd.h"
 #include "temphome.h"
+#include "transfersources.h"
 #include "testregistry.h"
 #include "testtiming.h"
 
@@ -478,6 +479,61 @@ private slots:
                  qPrintable(programText()));
         w.actionEdit()->redoAction->trigger();
         QVERIFY2(programText().contains("GO"), qPrintable(programText()));
+    }
+
+    // What a PLC Write sends as annotations: the notes of the local tables' rows with an
+    // address, from a table inserted through the tree; what a PLC Read brings back: the
+    // controller's device notes, taken into the global table.
+    void notesForWriteAndFromRead()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        {
+            tvtest::ScriptedInteraction ui;
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            const QList<QStandardItem *> items =
+                reinterpret_cast<QStandardItemModel *>(tree->getModel())
+                    ->findItems(QStringLiteral("Symbol Table"),
+                                Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!items.isEmpty());
+            const QModelIndex at = items.first()->index();
+            tree->scrollTo(at);
+            tree->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Insert Symbol Table"));
+            emit tree->customContextMenuRequested(tree->visualRect(at).center());
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *s = qobject_cast<symbolWnd *>(b))
+                if (s->isLocalSymbolTable())
+                    local = s;
+        QVERIFY(local && local->tableView());
+        local->tableView()->editContent(0, 1, QStringLiteral("X1"));
+        local->tableView()->editContent(0, 2, QStringLiteral("lamp test"));
+        local->tableView()->editContent(1, 1, QStringLiteral("Y1"));
+        QStringList notes, addresses;
+        collectLocalSymbols(notes, addresses);
+        QCOMPARE(addresses.mid(0, 2), QStringList({"X1", "Y1"}));
+        QCOMPARE(notes.mid(0, 2), QStringList({"lamp test", ""}));
+        QCOMPARE(annotatedSymbolCount(), 1);
+
+        w.loadUploadedPrograms({"LD X0", "OUT Y0"}, {},
+                               {"M7", QString::fromUtf8("急停"), "D100", "speed"});
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("M7")), QString::fromUtf8("急停"));
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("d100")), QStringLiteral("speed"));
+        // A note without its row takes the first empty row of the project's tables.
+        bool found = false;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b)) {
+                const symbolTableViewModel *m =
+                    t->tableView() ? t->tableView()->tableModel() : nullptr;
+                for (int r = 0; m && r < m->rowCount(); ++r)
+                    found = found || (m->cellText(r, 1) == QLatin1String("D100") &&
+                                      m->cellText(r, 2) == QLatin1String("speed"));
+            }
+        QVERIFY(found);
     }
 
 private:

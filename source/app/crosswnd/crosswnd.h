@@ -47,7 +47,7 @@ public:
     void onWindowActivated() override;
 
     void retranslate();
-    void gotoIndex(int row, int column);
+    void gotoIndex(int row, int column) override;
 
 signals:
     void skipToProgramWnd(int row, int column, QString name);

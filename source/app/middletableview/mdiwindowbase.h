@@ -168,6 +168,8 @@ public:
     // Rebuilds the grid of the current tab when it changed.
     virtual void refreshUsageTab() = 0;
     virtual void onWindowActivated() = 0;
+    // The go-to dialog: a row or column beyond the table keeps the current one.
+    virtual void gotoIndex(int row, int column) = 0;
 };
 
 // A program window's program as a block of the program export file, and back.

@@ -194,8 +194,8 @@ public:
 
     // A program read from the controller replaces the project's programs: MAIN, the
     // subroutines and interrupts (and function blocks on the function-block models)
-    // each in its window; in an SFC project the chart and its blocks. The parameter and
-    // address-note lines are not taken over yet.
+    // each in its window; in an SFC project the chart and its blocks. The address notes
+    // (device and note in turn) go to the first symbol table.
     void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.
