@@ -1575,6 +1575,54 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Element Name</source>
+        <translation>元件名</translation>
+    </message>
+    <message>
+        <source>Program Block</source>
+        <translation>程序块</translation>
+    </message>
+    <message>
+        <source>Context</source>
+        <translation>上下文</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Soft components</source>
+        <translation>软元件</translation>
+    </message>
+    <message>
+        <source>Byte Usage</source>
+        <translation>字使用</translation>
+    </message>
+    <message>
+        <source>Bit Usage</source>
+        <translation>位使用</translation>
+    </message>
+    <message>
+        <source>BYTE</source>
+        <translation>字</translation>
+    </message>
+    <message>
+        <source>BIT</source>
+        <translation>位</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
         <source>Millimeter</source>
         <translation>毫米</translation>
     </message>

@@ -1,4 +1,5 @@
 // Tolvex: the program's entry point.
+#include "crosswnd.h"
 #include "modulewindows.h"
 #include "monitortablewnd.h"
 #include "programwnd.h"
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     registerSfcWindow();
     registerSymbolWindow();
     registerMonitorTableWindow();
+    registerCrossWindow();
     return runTolvex(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "inputwidgets.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "programtableview.h"
 #include "programwnd.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -18,13 +19,17 @@
 #include "symboltableview.h"
 #include "symbolwnd.h"
 #include "temphome.h"
+#include "transfersources.h"
 #include "testregistry.h"
 #include "testtiming.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QStandardItemModel>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace symwin {
 
@@ -51,6 +56,46 @@ void clickTreeItem(MainWindow &w, const QString &text)
 symbolWnd *symbols(MainWindow &w, const QString &name)
 {
     return qobject_cast<symbolWnd *>(w.middleWin()->findWnd(WND_SYMBOL, name));
+}
+
+// A right click on the table's cell: the Edit menu pops up, and the test picks the
+// action from it as a user would (highlight, Return).
+void rightClickAndChoose(QAbstractItemView *view, const QModelIndex &at, QAction *action,
+                         bool *chosen)
+{
+    *chosen = false;
+    QTimer::singleShot(0, [action, chosen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->actions().contains(action)) {
+            if (menu)
+                menu->close();
+            return;
+        }
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        *chosen = true;
+    });
+    const QPoint pos = view->visualRect(at).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+// A right click on the tree item with the entry chosen from its menu and the file
+// dialog that follows answered with file.
+void chooseTreeEntry(MainWindow &w, tvtest::ScriptedInteraction &ui, const QString &item,
+                     const QString &entry, const QString &file)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!items.isEmpty());
+    const QModelIndex at = items.first()->index();
+    view->scrollTo(at);
+    view->setCurrentIndex(at);
+    ui.answerMenu(entry);
+    ui.answerText(file);
+    emit view->customContextMenuRequested(view->visualRect(at).center());
 }
 
 } // namespace symwin
@@ -270,6 +315,225 @@ private slots:
         view->selectionModel()->clearSelection();
         e->cutAction->trigger();
         QCOMPARE(m->cellText(3, 1), row3);
+    }
+
+    // The right click's Edit menu: Cut takes the selected cells to the clipboard and
+    // empties them, Delete empties the selection; each undoes and redoes.
+    void rightClickCutAndDelete()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        m->updateContent(0, 0, QStringLiteral("A1"));
+        m->updateContent(0, 1, QStringLiteral("X0"));
+        m->updateContent(0, 2, QStringLiteral("first"));
+        m->updateContent(1, 0, QStringLiteral("B2"));
+        ActionEdit *e = w.actionEdit();
+
+        QItemSelectionModel *sel = view->selectionModel();
+        sel->clearSelection();
+        sel->select(m->index(0, 0), QItemSelectionModel::Select);
+        sel->select(m->index(0, 2), QItemSelectionModel::Select);
+        bool chosen = false;
+        rightClickAndChoose(view, m->index(0, 0), e->cutAction, &chosen);
+        QTRY_VERIFY(chosen);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A1\tfirst"));
+        QCOMPARE(m->cellText(0, 0), QString());
+        QCOMPARE(m->cellText(0, 2), QString());
+        QCOMPARE(m->cellText(0, 1), QStringLiteral("X0"));
+        e->undoAction->trigger();
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
+        QCOMPARE(m->cellText(0, 2), QStringLiteral("first"));
+        e->redoAction->trigger();
+        QCOMPARE(m->cellText(0, 0), QString());
+        e->undoAction->trigger();
+
+        sel->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        rightClickAndChoose(view, m->index(1, 0), e->deleteAction, &chosen);
+        QTRY_VERIFY(chosen);
+        QCOMPARE(m->cellText(1, 0), QString());
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
+        e->undoAction->trigger();
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("B2"));
+        e->redoAction->trigger();
+        QCOMPARE(m->cellText(1, 0), QString());
+    }
+
+    // The tree's Export writes the table as a symbol CSV file; its Import reads it back
+    // over later edits, with nothing left to undo. A file of another table type is
+    // refused and changes nothing.
+    void csvOutAndInFromTheTree()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        const int rows = m->rowCount();
+        m->updateContent(0, 0, QStringLiteral("Start"));
+        m->updateContent(0, 2, QString::fromUtf8("启动, 按钮"));
+
+        const QString file = m_shell->home().path("Symbols.csv");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Export"), file);
+            QTRY_VERIFY(QFileInfo::exists(file));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("TableType:,Symbol\nSymbol,Address,Notes,\n"));
+        QVERIFY(bytes.contains("\nStart,SM8000,"));
+        const QString lastAddress = m->cellText(rows - 1, 1);
+
+        s->tableView()->tableModel()->updateContent(0, 0, QStringLiteral("Other"));
+        s->tableView()->editContent(1, 0, QStringLiteral("Typed"));
+        QVERIFY(s->tableView()->undoStack()->canUndo());
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            QTRY_COMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        }
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QCOMPARE(m->cellText(0, 1), QStringLiteral("SM8000"));
+        QCOMPARE(m->cellText(0, 2), QString::fromUtf8("启动, 按钮"));
+        QCOMPARE(m->cellText(1, 0), QString());
+        QCOMPARE(m->cellText(rows - 1, 1), lastAddress);
+        QVERIFY(!s->tableView()->undoStack()->canUndo());
+
+        // A monitor table's file: refused with the reason, the table as it was.
+        const QString monitor = m_shell->home().path("Monitor.csv");
+        QVERIFY(f.copy(monitor));
+        QFile edit(monitor);
+        QVERIFY(edit.open(QIODevice::ReadOnly));
+        QByteArray other = edit.readAll();
+        edit.close();
+        other.replace("TableType:,Symbol", "TableType:,Monitor");
+        QVERIFY(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edit.write(other);
+        edit.close();
+        m->updateContent(0, 0, QStringLiteral("Kept"));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), monitor);
+        QTRY_COMPARE(ui.pendingAnswers(), 0);
+        QTRY_VERIFY(!ui.messageTexts().isEmpty());
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
+        QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
+    }
+
+    // A symbol renamed in its cell renames the program's operand; undo brings the old
+    // name back into the program, redo the new one.
+    void renamedSymbolReturnsInTheProgram()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        // A new row below the special registers.
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), r + 1);
+        view->editContent(r, 0, QStringLiteral("START"));
+        view->editContent(r, 1, QStringLiteral("X0"));
+        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(program);
+        QCOMPARE(program->importProgram(0, QString(), {"LD START", "OUT Y0"}), QString());
+        const auto programText = [program] {
+            QStringList lines;
+            program->exportProgram(lines);
+            return lines.join('\n');
+        };
+        QVERIFY2(programText().contains("START"), qPrintable(programText()));
+
+        clickTreeItem(w, table);
+        view->setCurrentIndex(m->index(r, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        WLineEdit *editor = view->delegate()->editorOf(0);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("GO"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("GO"));
+        QVERIFY2(programText().contains("GO") && !programText().contains("START"),
+                 qPrintable(programText()));
+
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("START"));
+        QVERIFY2(programText().contains("START") && !programText().contains("GO"),
+                 qPrintable(programText()));
+        w.actionEdit()->redoAction->trigger();
+        QVERIFY2(programText().contains("GO"), qPrintable(programText()));
+    }
+
+    // What a PLC Write sends as annotations: the notes of the local tables' rows with an
+    // address, from a table inserted through the tree; what a PLC Read brings back: the
+    // controller's device notes, taken into the global table.
+    void notesForWriteAndFromRead()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        {
+            tvtest::ScriptedInteraction ui;
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            const QList<QStandardItem *> items =
+                reinterpret_cast<QStandardItemModel *>(tree->getModel())
+                    ->findItems(QStringLiteral("Symbol Table"),
+                                Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!items.isEmpty());
+            const QModelIndex at = items.first()->index();
+            tree->scrollTo(at);
+            tree->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Insert Symbol Table"));
+            emit tree->customContextMenuRequested(tree->visualRect(at).center());
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *s = qobject_cast<symbolWnd *>(b))
+                if (s->isLocalSymbolTable())
+                    local = s;
+        QVERIFY(local && local->tableView());
+        local->tableView()->editContent(0, 1, QStringLiteral("X1"));
+        local->tableView()->editContent(0, 2, QStringLiteral("lamp test"));
+        local->tableView()->editContent(1, 1, QStringLiteral("Y1"));
+        QStringList notes, addresses;
+        collectLocalSymbols(notes, addresses);
+        QCOMPARE(addresses.mid(0, 2), QStringList({"X1", "Y1"}));
+        QCOMPARE(notes.mid(0, 2), QStringList({"lamp test", ""}));
+        QCOMPARE(annotatedSymbolCount(), 1);
+
+        w.loadUploadedPrograms({"LD X0", "OUT Y0"}, {},
+                               {"M7", QString::fromUtf8("急停"), "D100", "speed"});
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("M7")), QString::fromUtf8("急停"));
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("d100")), QStringLiteral("speed"));
+        // A note without its row takes the first empty row of the project's tables.
+        bool found = false;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b)) {
+                const symbolTableViewModel *m =
+                    t->tableView() ? t->tableView()->tableModel() : nullptr;
+                for (int r = 0; m && r < m->rowCount(); ++r)
+                    found = found || (m->cellText(r, 1) == QLatin1String("D100") &&
+                                      m->cellText(r, 2) == QLatin1String("speed"));
+            }
+        QVERIFY(found);
     }
 
 private:

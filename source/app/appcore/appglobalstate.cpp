@@ -177,6 +177,18 @@ void AppGlobalState::getWndLockStates(int windowKind, QStringList &states) const
         host->getWndLockStates(windowKind, states);
 }
 
+QString AppGlobalState::symbolToAddress(const QString &text) const
+{
+    const AppShell *shell = theApp::shell();
+    return shell ? shell->symbolToAddress(text) : QString();
+}
+
+QString AppGlobalState::addressToSymbol(const QString &address, const QString &scope) const
+{
+    const AppShell *shell = theApp::shell();
+    return shell ? shell->addressToSymbol(address, scope) : QString();
+}
+
 int AppGlobalState::getCurrentWndType() const
 {
     const AppShell *shell = theApp::shell();

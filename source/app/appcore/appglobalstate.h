@@ -42,6 +42,8 @@ public:
     void getAxisNames(QStringList &names) const override;
     void getWndLockStates(int windowKind, QStringList &states) const override;
     int getCurrentWndType() const override;
+    QString symbolToAddress(const QString &text) const override;
+    QString addressToSymbol(const QString &address, const QString &scope) const override;
     // The ".plb" files of the library folder, by name; the library dock comes later.
     void getProgramLibraryNames(QStringList &names) const override;
 };

@@ -33,4 +33,8 @@ public:
     virtual void getSubroutineNames(QStringList &) {}
     virtual void getFunctionBlockNames(QStringList &) {}
     virtual int getCurrentWndType() const { return 0; }
+    // The symbol tables' answers for the program editors: the address of a symbol, the
+    // symbol of an address; empty when there is none.
+    virtual QString symbolToAddress(const QString &) const { return QString(); }
+    virtual QString addressToSymbol(const QString &, const QString &) const { return QString(); }
 };

@@ -43,6 +43,7 @@ void MdiWindowBase::closeEvent(QCloseEvent *event)
 ProgramWndOps::~ProgramWndOps() = default;
 SfcWndOps::~SfcWndOps() = default;
 SymbolWndOps::~SymbolWndOps() = default;
+CrossRefWndOps::~CrossRefWndOps() = default;
 DataBlockWndOps::~DataBlockWndOps() = default;
 CamWndOps::~CamWndOps() = default;
 FbWndOps::~FbWndOps() = default;

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QStringList>
 
+struct CrossRefEntry;
 struct VARIABLE;
 
 // Base of every editor window of the workspace: a named sub-window with the fixed set
@@ -151,6 +152,24 @@ public:
                                 QString &note) const;
     virtual void motionOptions(const QString &parameter, QStringList &symbols,
                                QStringList &values) const;
+};
+
+// What the workspace asks of the cross-reference window (kind 4).
+class CrossRefWndOps
+{
+public:
+    virtual ~CrossRefWndOps();
+    // The uses one block met while it was converted or checked; network -1 and
+    // networkBased false for blocks without networks.
+    virtual void addBlockReferences(const QString &block, const QList<CrossRefEntry> &uses,
+                                    bool networkBased, int network) = 0;
+    // Empties the usage table and the usage lists (before a full check or an upload).
+    virtual void clear() = 0;
+    // Rebuilds the grid of the current tab when it changed.
+    virtual void refreshUsageTab() = 0;
+    virtual void onWindowActivated() = 0;
+    // The go-to dialog: a row or column beyond the table keeps the current one.
+    virtual void gotoIndex(int row, int column) = 0;
 };
 
 // A program window's program as a block of the program export file, and back.

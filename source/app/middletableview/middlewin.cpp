@@ -2,6 +2,7 @@
 
 #include "mdiwindowbase.h"
 #include "moduleslot.h"
+#include "networkconversion.h"
 
 #include "globalstate.h"
 #include "plc.h"
@@ -107,6 +108,12 @@ MiddleWin::MiddleWin(QWidget *parent)
     setFrameShape(QFrame::WinPanel);
     setTabShape(QTabWidget::Triangular);
     tv::treekinds::setSource(tv::wndkinds::treeSource());
+    // The program editors hand their uses to the cross-reference window of this area.
+    setCrossRefSink([this](const QString &block, const QList<CrossRefEntry> &uses,
+                           bool networkBased, int network) {
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()))
+            cross->addBlockReferences(block, uses, networkBased, network);
+    });
     setTabsClosable(true);
     setDocumentMode(true);
     setStyleSheet(QStringLiteral("QMdiArea{border: 1px solid #828790;}"));
@@ -117,6 +124,7 @@ MiddleWin::MiddleWin(QWidget *parent)
 MiddleWin::~MiddleWin()
 {
     clearWndList();
+    setCrossRefSink({});
     if (tv::treekinds::source() == tv::wndkinds::treeSource())
         tv::treekinds::setSource(nullptr);
 }
@@ -352,6 +360,8 @@ void MiddleWin::activeWndChange(QMdiSubWindow *window)
     emit sigMiddleWndChange(kind, k ? k->mode(w) : 0, m_curWndName);
     if (m_curWndName.isEmpty())
         return;
+    if (auto *cross = dynamic_cast<CrossRefWndOps *>(w))
+        cross->onWindowActivated();
     if (isMonitoring()) {
         if (tv::wndkinds::has(kind, WndMonitored))
             restartMonitoring(true, true);

@@ -99,6 +99,10 @@ public:
     QString getCurrentWndName() const { return m_curWndName; }
     MdiWindowBase *getFirstSymbolWnd() const;
     MdiWindowBase *getCrossWnd() const;
+    // The cross-reference window's content: emptied before a full check or an upload
+    // rebuilds it, its current grid redrawn afterwards.
+    void clearCrossReference();
+    void refreshCrossReference();
     MdiWindowBase *sfcWnd() const;
     MdiWindowBase *dataBlockWnd() const;
     MdiWindowBase *motContSymbolWnd() const { return m_motContSymbolWnd; }

@@ -227,12 +227,26 @@ bool MiddleWin::checkProgram(const QString &name)
     return false;
 }
 
+void MiddleWin::clearCrossReference()
+{
+    if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()))
+        cross->clear();
+}
+
+void MiddleWin::refreshCrossReference()
+{
+    if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()))
+        cross->refreshUsageTab();
+}
+
 bool MiddleWin::checkAllPrograms()
 {
     if (controllerCapabilities().constantPool)
         if (specificPLC *plc = controllerModel())
             if (ConstantPool *pool = plc->constantPool())
                 pool->reset();
+    // Every check converts its program and so feeds the cross-reference again.
+    clearCrossReference();
     QStringList names;
     getProgramNames(names);
     // A large project shows its progress; Cancel stops between programs (the caller
@@ -241,6 +255,7 @@ bool MiddleWin::checkAllPrograms()
     for (int i = 0; i < names.size(); ++i)
         if (!work.progress(i, names.size()) || !checkProgram(names.at(i)))
             return false;
+    refreshCrossReference();
     return true;
 }
 

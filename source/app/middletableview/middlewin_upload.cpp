@@ -109,8 +109,12 @@ void MiddleWin::fillUploadedMain(WND_TYPE kind, const QStringList &lines, bool m
 
 bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
 {
-    if (lines.isEmpty())
+    // The programs are built again; their conversions feed the cross-reference anew.
+    clearCrossReference();
+    if (lines.isEmpty()) {
+        refreshCrossReference();
         return true;
+    }
     const WND_TYPE kind = tv::wndkinds::kindWith(WndStandaloneProgram);
     const bool mainWasTab = dropProgramWndsButMain(kind);
     auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
@@ -132,6 +136,7 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
             anyLocked = anyLocked || subsLocked;
     }
     fillUploadedMain(kind, split.main, mainWasTab);
+    refreshCrossReference();
     if (m_shieldResult[0] == 1 && findWnd(kind, QStringLiteral("MAIN")))
         anyLocked = true;
     return !anyLocked;
@@ -139,8 +144,11 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
 
 void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
 {
-    if (lines.isEmpty())
+    clearCrossReference();
+    if (lines.isEmpty()) {
+        refreshCrossReference();
         return;
+    }
     const WND_TYPE kind = tv::wndkinds::kindWith(WndNetworks);
     const bool mainWasTab = dropProgramWndsButMain(kind);
     if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
@@ -159,6 +167,7 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
     for (const QStringList &block : split.functionBlocks)
         addUploadedProgram(kind, block.first(), kFunctionBlockProgram, false, block.mid(1));
     fillUploadedMain(kind, split.main, mainWasTab);
+    refreshCrossReference();
 }
 
 void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)

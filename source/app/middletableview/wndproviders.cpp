@@ -619,6 +619,14 @@ public:
     {
         return request == WndFindRequest::Replace || request == WndFindRequest::ReplaceAll;
     }
+
+    void gotoIndex(MdiWindowBase *w, int network, int row, int column) const override
+    {
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(w))
+            cross->gotoIndex(row, column);
+        else
+            PositionedProvider::gotoIndex(w, network, row, column);
+    }
 };
 
 // The data block: one window, opened with the project, saved as "Data Block" whatever

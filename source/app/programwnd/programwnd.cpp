@@ -543,8 +543,11 @@ void programWnd::gotoNetworkPos(int, int row, int column)
 void programWnd::replaceOperand(const QString &oldText, const QString &newText)
 {
     load();
-    if (m_codeMode != CODE_LD)
+    // The view shown holds the program: the list in list mode, the ladder otherwise.
+    if (m_codeMode == CODE_IL)
         m_textEdit->replaceOperand(oldText, newText);
+    else
+        m_tableView->replaceOperand(oldText, newText);
 }
 
 void programWnd::writeRegister()

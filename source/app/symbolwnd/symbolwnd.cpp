@@ -2,8 +2,10 @@
 
 #include "symboltableview.h"
 
+#include "editmenuhooks.h"
 #include "findoptions.h"
 #include "middlewin.h"
+#include "programwnd.h"
 #include "project.h"
 #include "symboltablemodel.h"
 #include "symboltablerow.h"
@@ -48,6 +50,11 @@ void symbolWnd::initWnd()
             if (auto *manage = area->window()->findChild<programWndManage *>())
                 manage->collectInstructionUses(symbol, lines);
         });
+    // A right click pops the main window's Edit menu up over the table.
+    connect(m_tableView, &QWidget::customContextMenuRequested, this, [] {
+        if (EditMenuHooks *menu = programWnd::defaultEditMenu())
+            menu->popupAtCursor(nullptr);
+    });
     m_tableView->setRenameOperands([this](const QString &oldText, const QString &newText) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->replaceOperandInAllPrograms(oldText, newText);
@@ -258,6 +265,18 @@ void symbolWnd::exportSymbols(QList<QStringList> &lines) const
 {
     if (m_tableView)
         m_tableView->table().exportSymbols(lines);
+}
+
+QList<QStringList> symbolWnd::csvRows() const
+{
+    QList<QStringList> rows;
+    exportSymbols(rows);
+    return rows;
+}
+
+void symbolWnd::importCsvLines(const QList<QStringList> &lines)
+{
+    importSymbols(lines);
 }
 
 int symbolWnd::annotatedRowCount() const

@@ -2,13 +2,17 @@
 
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
+#include "tablewndops.h"
 
 class symbolTableView;
 
 // The MDI window of one symbol table, and the object through which the rest of the
 // program reaches the symbols. The motion-control window ("MotContSymbol") holds no
 // table view and answers the lookups empty.
-class symbolWnd : public MdiWindowBase, public SymbolWndOps, public EditTargetOps
+class symbolWnd : public MdiWindowBase,
+                  public SymbolWndOps,
+                  public EditTargetOps,
+                  public TableCsvWnd
 {
     Q_OBJECT
 public:
@@ -56,6 +60,10 @@ public:
     void paste() override;
     void insertRow() override;
     void deleteRow() override;
+
+    // TableCsvWnd: the tree's Export and Import of the table.
+    QList<QStringList> csvRows() const override;
+    void importCsvLines(const QList<QStringList> &lines) override;
 
     bool isLocalSymbolTable() const;
     void setAddressNotes(const QStringList &pairs);

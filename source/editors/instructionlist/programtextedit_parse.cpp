@@ -62,8 +62,8 @@ bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
             emitOutput(e, true);
         return false;
     }
-    // The cross-reference window joins with the MDI area; the uses stay with the caller.
-    Q_UNUSED(skipCrossReference);
+    if (!skipCrossReference)
+        feedCrossReference(name, converter.lineUses());
     return true;
 }
 

@@ -111,6 +111,8 @@ bool programTableView::convertToStl(QStringList &out, bool updateCrossReference)
             emitLine(e, true);
         return false;
     }
+    if (updateCrossReference)
+        feedCrossReference(title, net.lineUses());
     out << lines;
     return true;
 }
@@ -231,6 +233,11 @@ void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPos
             rows << g;
         }
         ++expected;
+    }
+    {
+        ladderNetwork uses;
+        uses.collectCells(rows);
+        feedCrossReference(windowTitle(), uses.cellUses());
     }
     m_data->loadRows(rows, std::max(15, expected - 1));
     programChanged();

@@ -31,6 +31,28 @@ int crossRefDeviceCount(int t, int p, bool last)
 
 namespace {
 
+CrossRefSink &crossRefSink()
+{
+    static CrossRefSink sink;
+    return sink;
+}
+
+} // namespace
+
+void setCrossRefSink(CrossRefSink sink)
+{
+    crossRefSink() = std::move(sink);
+}
+
+void feedCrossReference(const QString &block, const QList<CrossRefEntry> &uses, bool networkBased,
+                        int network)
+{
+    if (crossRefSink())
+        crossRefSink()(block, uses, networkBased, network);
+}
+
+namespace {
+
 CrossRefEntry makeUse(const instructionDefinition *d, const QString &operand,
                       const QString &instruction, int index, int count, int row, int column)
 {

@@ -928,6 +928,16 @@ bool MainWindow::compileCurrentWindow(const QString &path)
     return m_middleWin->compileCurrentWnd(path);
 }
 
+QString MainWindow::symbolToAddress(const QString &text) const
+{
+    return m_middleWin ? m_middleWin->symbolToAddress(text) : QString();
+}
+
+QString MainWindow::addressToSymbol(const QString &address, const QString &scope) const
+{
+    return m_middleWin ? m_middleWin->addressToSymbol(address, scope) : QString();
+}
+
 int MainWindow::getCurrentWndType() const
 {
     return m_middleWin->getCurrentWndType();
@@ -976,6 +986,10 @@ void MainWindow::connectPlcRequests()
     // connection goes to the new address.
     TransferSources sources;
     sources.applyPlcIp = [this] { applyPlcIpToCommConfig(); };
+    // The notes of the local symbol tables go down as the controller's annotations.
+    sources.localSymbols = [this](QStringList &notes, QStringList &addresses) {
+        m_middleWin->collectLocalSymbols(notes, addresses);
+    };
     // The project's module records, slot 1 first, each with the words in use.
     sources.moduleRecords = [] {
         QList<MenuPLCWriteImages::ModuleRecord> out;
@@ -1011,7 +1025,7 @@ void MainWindow::connectPlcRequests()
 }
 
 void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringList &,
-                                      const QStringList &)
+                                      const QStringList &addressNotes)
 {
     const project *p = project::instance();
     if (p && p->codeMode() == 2) {
@@ -1024,6 +1038,11 @@ void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringLis
     } else {
         m_middleWin->loadUploadedPrograms(lines);
     }
+    // The controller's annotations, device and note in turn, land in the first symbol
+    // table.
+    if (auto *symbols = dynamic_cast<SymbolWndOps *>(m_middleWin->getFirstSymbolWnd()))
+        for (int i = 1; i < addressNotes.size(); i += 2)
+            symbols->setAddressNote(addressNotes.at(i - 1), addressNotes.at(i));
 }
 
 void MainWindow::applyPlcIpToCommConfig()

@@ -178,6 +178,8 @@ public:
     bool saveSectionFiles(const QString &folder) override;
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
+    QString symbolToAddress(const QString &text) const override;
+    QString addressToSymbol(const QString &address, const QString &scope) const override;
 
     // The check before compile-all, write, verify, export and conversions: the SFC
     // structure of an SFC project, else every program in project-tree order.
@@ -195,8 +197,8 @@ public:
 
     // A program read from the controller replaces the project's programs: MAIN, the
     // subroutines and interrupts (and function blocks on the function-block models)
-    // each in its window; in an SFC project the chart and its blocks. The parameter and
-    // address-note lines are not taken over yet.
+    // each in its window; in an SFC project the chart and its blocks. The address notes
+    // (device and note in turn) go to the first symbol table.
     void loadUploadedPrograms(const QStringList &lines, const QStringList &parameters,
                               const QStringList &addressNotes);
     // The controller's first port-1 IP address becomes the Ethernet link's target.

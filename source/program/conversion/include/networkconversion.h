@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class instructionBaseClass;
 class instructionDefinition;
 
@@ -22,6 +24,16 @@ struct CrossRefEntry
     int operandKind = 0;
     int deviceCount = 1;
 };
+
+// Where the program editors hand the uses they met while converting a block: the
+// block's name, its uses, whether the block has networks (function blocks) and the
+// network. The workspace installs the sink while it lives; without one the uses go
+// nowhere.
+using CrossRefSink = std::function<void(const QString &block, const QList<CrossRefEntry> &uses,
+                                        bool networkBased, int network)>;
+void setCrossRefSink(CrossRefSink sink);
+void feedCrossReference(const QString &block, const QList<CrossRefEntry> &uses,
+                        bool networkBased = false, int network = -1);
 
 // How many consecutive devices operand index of an instruction of that type addresses.
 int crossRefDeviceCount(int typeCode, int index, bool last);

@@ -1,0 +1,375 @@
+// The usage lists of the cross-reference window, the grids drawn from them and the
+// orders of its own sorts.
+#include "crossrefusage.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QVector>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+UsageRecord *insertUsageRecord(QList<UsageRecord> &list, const UsageRecord &record)
+{
+    // The list is ordered by number, so the place is found by halving, not by walking.
+    auto at = std::lower_bound(list.begin(), list.end(), record.number,
+                               [](const UsageRecord &r, int n) { return r.number < n; });
+    if (at != list.end() && at->number == record.number)
+        return &*at;
+    const int index = int(at - list.begin());
+    list.insert(index, record);
+    return &list[index];
+}
+
+void CrossRefUsage::markChanged(List which)
+{
+    if (isByteList(which))
+        byteUsageChanged = true;
+    else
+        bitUsageChanged = true;
+}
+
+void CrossRefUsage::clear()
+{
+    for (QList<UsageRecord> &l : m_lists)
+        l.clear();
+}
+
+void CrossRefUsage::file(List which, const QString &letter, int number, const QString &block,
+                         int sizeCode, int network, int count)
+{
+    UsageRecord r;
+    r.letter = letter;
+    r.block = block;
+    r.number = number;
+    r.sizeCode = sizeCode;
+    r.network = network;
+    r.count = count;
+    insertUsageRecord(m_lists[which], r);
+    markChanged(which);
+}
+
+void CrossRefUsage::updateUsageLists(const QString &block, const QList<CrossRefEntry> &entries,
+                                     bool networkBased, int network)
+{
+    for (int i = 0; i < ListCount; ++i) {
+        QList<UsageRecord> &l = m_lists[i];
+        const auto gone = std::remove_if(l.begin(), l.end(), [&](const UsageRecord &r) {
+            return r.block == block && (!networkBased || r.network == network);
+        });
+        if (gone == l.end())
+            continue;
+        l.erase(gone, l.end());
+        markChanged(List(i));
+    }
+    for (const CrossRefEntry &e : entries)
+        fileEntry(e, block, network);
+}
+
+void CrossRefUsage::fileEntry(const CrossRefEntry &entry, const QString &block, int network)
+{
+    QString name = entry.operand;
+    const int size = entry.operandKind;
+    const int count = entry.deviceCount;
+    const bool indexable = !name.startsWith(QLatin1Char('V')) && !name.startsWith(QLatin1Char('Z'));
+    for (const char index : {'V', 'Z'}) {
+        const int at = indexable ? name.indexOf(QLatin1Char(index)) : -1;
+        if (at < 0)
+            continue;
+        file(index == 'V' ? V : Z, QString(QLatin1Char(index)), name.mid(at + 1).toInt(), block,
+             size, network, count);
+        name.truncate(at);
+        break;
+    }
+    // A subroutine label reads like an S device; it files nothing.
+    if (name.startsWith(QLatin1String("SBR_")))
+        return;
+
+    struct Prefix
+    {
+        const char *text;
+        List list;
+    };
+    static const Prefix prefixes[] = {{"X", X}, {"Y", Y}, {"S", S}, {"M", M}, {"C", C},
+                                      {"T", T}, {"D", D}, {"R", R}, {"V", V}, {"Z", Z}};
+    if (name.startsWith(QLatin1String("SM")) || name.startsWith(QLatin1String("SD"))) {
+        const bool sm = name.at(1) == QLatin1Char('M');
+        const int n = name.mid(2).toInt();
+        const List l = sm ? (n > 7999 ? SMHigh : SMLow) : (n > 7999 ? SDHigh : SDLow);
+        file(l, name.left(2), n, block, size, network, count);
+        return;
+    }
+    for (const Prefix &p : prefixes) {
+        if (!name.startsWith(QLatin1String(p.text)))
+            continue;
+        const int n = name.mid(1).toInt();
+        int sizeCode = size;
+        // An output coil on a counter or timer: 16 bits up to number 200, 32 above.
+        if ((p.list == C || p.list == T) && entry.typeCode == 20)
+            sizeCode = n <= 200 ? 2 : 4;
+        file(p.list, QLatin1String(p.text), n, block, sizeCode, network, count);
+        return;
+    }
+    if (!name.startsWith(QLatin1Char('K')))
+        return;
+    // A digit group of bit devices, K4M0: four bits a digit from the start device.
+    static const QRegularExpression bitDevice(QStringLiteral("[XYSM]"));
+    const QString start = name.mid(2);
+    bool known = name.contains(bitDevice);
+    List l = M;
+    QString letter;
+    int first = 0;
+    if (known) {
+        if (start.startsWith(QLatin1String("SM"))) {
+            first = start.mid(2).toInt();
+            l = first > 7999 ? SMHigh : SMLow;
+            letter = QStringLiteral("SM");
+        } else if (!start.isEmpty() && QStringLiteral("SMXY").contains(start.at(0))) {
+            first = start.mid(1).toInt();
+            letter = start.left(1);
+            l = letter == QLatin1String("S")   ? S
+                : letter == QLatin1String("M") ? M
+                : letter == QLatin1String("X") ? X
+                                               : Y;
+        } else {
+            known = false;
+        }
+    }
+    if (!known) {
+        bitUsageChanged = true;
+        return;
+    }
+    const int bits = 4 * name.mid(1, 1).toInt();
+    for (int k = 0; k < bits; ++k)
+        file(l, letter, first + k, block, size, network, count);
+}
+
+// ---- grids
+
+namespace {
+
+struct GridList
+{
+    CrossRefUsage::List list;
+    const char *label;
+    int offset;
+};
+
+// Marks of one list in its rows: a cell of each address, so a later record sees the
+// mark an earlier one left.
+class GridCells
+{
+public:
+    explicit GridCells(int rows)
+        : m_cells(rows * 10, 0)
+    {}
+    char &at(int address) { return m_cells[address]; }
+    bool holds(int address) const { return address >= 0 && address < m_cells.size(); }
+    void appendTo(UsageGrid &grid, int base) const
+    {
+        for (int a = 0; a < m_cells.size(); ++a)
+            if (m_cells.at(a))
+                grid.marks.append({base + a / 10, 10 - a % 10, m_cells.at(a)});
+    }
+
+private:
+    QVector<char> m_cells;
+};
+
+int spanOf(const UsageRecord &r, bool byteGrid)
+{
+    return byteGrid && r.sizeCode == 4 ? 2 * r.count : r.count;
+}
+
+void drawLists(UsageGrid &grid, const CrossRefUsage &usage, const GridList *lists, int n,
+               bool byteGrid)
+{
+    for (int i = 0; i < n; ++i) {
+        const QList<UsageRecord> &records = usage.list(lists[i].list);
+        if (records.isEmpty())
+            continue;
+        const int offset = lists[i].offset;
+        int highest = 0;
+        for (const UsageRecord &r : records)
+            highest = std::max(highest, r.number - offset + spanOf(r, byteGrid) - 1);
+        const int rows = highest / 10 + 1;
+        const int base = grid.labels.size();
+        for (int r = 0; r < rows; ++r)
+            grid.labels << QLatin1String(lists[i].label) + QString::number(offset + 10 * r);
+        GridCells cells(rows);
+        for (const UsageRecord &r : records) {
+            const int a0 = r.number - offset;
+            for (int k = 0; k < r.count; ++k) {
+                if (byteGrid && r.sizeCode == 4) {
+                    for (int a : {a0 + 2 * k, a0 + 2 * k + 1})
+                        if (cells.holds(a) && cells.at(a) != 'W')
+                            cells.at(a) = 'D';
+                } else if (byteGrid) {
+                    if (cells.holds(a0 + k))
+                        cells.at(a0 + k) = 'W';
+                } else if (cells.holds(a0 + k) && cells.at(a0 + k) != 'b') {
+                    cells.at(a0 + k) = r.sizeCode == 2 ? 'W' : r.sizeCode == 4 ? 'D' : 'b';
+                }
+            }
+        }
+        cells.appendTo(grid, base);
+    }
+}
+
+} // namespace
+
+UsageGrid byteUsageGrid(const CrossRefUsage &usage)
+{
+    static const GridList lists[] = {{CrossRefUsage::D, "D", 0},
+                                     {CrossRefUsage::SDLow, "SD", 0},
+                                     {CrossRefUsage::SDHigh, "SD", 8000},
+                                     {CrossRefUsage::R, "R", 0}};
+    UsageGrid grid;
+    drawLists(grid, usage, lists, 4, true);
+    // The index registers take one row each, whatever their numbers.
+    for (const auto &[list, label, mark] : {std::make_tuple(CrossRefUsage::V, "V0", 'W'),
+                                            std::make_tuple(CrossRefUsage::Z, "Z0", 'D')}) {
+        const QList<UsageRecord> &records = usage.list(list);
+        if (records.isEmpty())
+            continue;
+        const int row = grid.labels.size();
+        grid.labels << QLatin1String(label);
+        QVector<bool> marked(10, false);
+        for (const UsageRecord &r : records)
+            if (r.number >= 0 && !marked[r.number % 10]) {
+                marked[r.number % 10] = true;
+                grid.marks.append({row, 10 - r.number % 10, mark});
+            }
+    }
+    return grid;
+}
+
+UsageGrid bitUsageGrid(const CrossRefUsage &usage)
+{
+    static const GridList lists[] = {
+        {CrossRefUsage::X, "X", 0},      {CrossRefUsage::Y, "Y", 0},
+        {CrossRefUsage::S, "S", 0},      {CrossRefUsage::M, "M", 0},
+        {CrossRefUsage::SMLow, "SM", 0}, {CrossRefUsage::SMHigh, "SM", 8000},
+        {CrossRefUsage::C, "C", 0},      {CrossRefUsage::T, "T", 0}};
+    UsageGrid grid;
+    drawLists(grid, usage, lists, 8, false);
+    return grid;
+}
+
+QString crossRefPositionText(int row, int column, bool networkBased, int network)
+{
+    QString text = QObject::tr("Row") + QLatin1Char(':') + QString::number(row);
+    if (column >= 0)
+        text += QLatin1String("  ") + QObject::tr("Column") + QLatin1Char(':') +
+                QString::number(column);
+    if (networkBased)
+        text.prepend((QObject::tr("Network") + QStringLiteral(":%1  ")).arg(network));
+    return text;
+}
+
+// ---- sort orders
+
+namespace {
+
+struct PreparedName
+{
+    QString name;
+    QString kPrefix;
+    QString suffix;
+};
+
+PreparedName prepare(const QString &text)
+{
+    static const QRegularExpression bitDevice(QStringLiteral("[XYSM]"));
+    static const QRegularExpression index(QStringLiteral("[VZ]"));
+    PreparedName p{text, QString(), QString()};
+    if (p.name.startsWith(QLatin1Char('K')) && p.name.size() > 2 && p.name.contains(bitDevice)) {
+        p.kPrefix = p.name.left(2);
+        p.name.remove(0, 2);
+    }
+    if (p.name.contains(index) && !p.name.startsWith(QLatin1Char('V')) &&
+        !p.name.startsWith(QLatin1Char('Z'))) {
+        p.suffix = p.name.right(2);
+        p.name.chop(2);
+    }
+    return p;
+}
+
+int compareTexts(const QString &a, const QString &b)
+{
+    return b < a ? 1 : (a < b ? -1 : 0);
+}
+
+template <class T>
+int compareValues(T a, T b)
+{
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+} // namespace
+
+int compareElementNames(const QString &first, const QString &second)
+{
+    const PreparedName a = prepare(first);
+    const PreparedName b = prepare(second);
+    const auto both = [&](const char *prefix) {
+        return a.name.startsWith(QLatin1String(prefix)) && b.name.startsWith(QLatin1String(prefix));
+    };
+    const auto tail = [](const QString &s, int from) { return s.mid(from); };
+    int result = 0;
+    if (both("SM") || both("SD")) {
+        result = compareValues(tail(a.name, 2).toInt(), tail(b.name, 2).toInt());
+    } else if (both("X") || both("Y")) {
+        result =
+            compareValues(tail(a.name, 1).toInt(nullptr, 8), tail(b.name, 1).toInt(nullptr, 8));
+    } else if (both("H")) {
+        result = compareValues(qint32(tail(a.name, 1).toUInt(nullptr, 16)),
+                               qint32(tail(b.name, 1).toUInt(nullptr, 16)));
+    } else if (both("E")) {
+        const int r = compareValues(tail(a.name, 1).toDouble(), tail(b.name, 1).toDouble());
+        return r != 0 ? r : compareTexts(a.suffix, b.suffix);
+    } else if (both("[") || a.name.startsWith(QLatin1Char('"')) ||
+               b.name.startsWith(QLatin1Char('"'))) {
+        return compareTexts(a.name, b.name);
+    } else {
+        const auto special = [](const QString &s) {
+            return s.startsWith(QLatin1String("SM")) || s.startsWith(QLatin1String("SD")) ||
+                   s.startsWith(QLatin1String("SBR_"));
+        };
+        if (a.name.isEmpty() || b.name.isEmpty() || a.name.at(0) != b.name.at(0) ||
+            special(a.name) || special(b.name))
+            return compareTexts(a.name, b.name);
+        result = compareValues(tail(a.name, 1).toInt(), tail(b.name, 1).toInt());
+    }
+    if (result != 0)
+        return result;
+    result = compareTexts(a.kPrefix, b.kPrefix);
+    return result != 0 ? result : compareTexts(a.suffix, b.suffix);
+}
+
+int comparePositions(const QString &a, const QString &b)
+{
+    const QStringList pa = a.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList pb = b.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < pa.size() && i < pb.size(); ++i) {
+        const int na = pa.at(i).mid(pa.at(i).lastIndexOf(QLatin1Char(':')) + 1).toInt();
+        const int nb = pb.at(i).mid(pb.at(i).lastIndexOf(QLatin1Char(':')) + 1).toInt();
+        if (na != nb)
+            return na > nb ? 1 : -1;
+    }
+    return 0;
+}
+
+QVector<int> crossRefSortOrder(const QStringList &keys,
+                               int (*compare)(const QString &, const QString &), bool descending)
+{
+    QVector<int> order(keys.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = compare(keys.at(a), keys.at(b));
+        return descending ? c > 0 : c < 0;
+    });
+    return order;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "crossrefusage.h"
+#include "wndtype.h"
+
+#include <QWidget>
+
+class QTabWidget;
+class QTableWidget;
+
+// The three tabs of the cross-reference window: "Soft components", one row per use,
+// and the "Byte Usage" and "Bit Usage" grids of ten addresses a row drawn from the
+// usage lists when their tab is shown.
+class CrossRefView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The jump data every cell of a usage row carries.
+    enum Role { BlockRole = Qt::UserRole, RowRole, ColumnRole, NetworkRole };
+
+    explicit CrossRefView(QWidget *parent = nullptr);
+
+    QTabWidget *tabs() const { return m_tabs; }
+    QTableWidget *usageTable() const { return m_usageTable; }
+    QTableWidget *byteUsageTable() const { return m_byteUsageTable; }
+    QTableWidget *bitUsageTable() const { return m_bitUsageTable; }
+    const CrossRefUsage &usage() const { return m_usage; }
+
+    // Appends one row per use and files the uses into the usage lists.
+    void addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
+                            bool networkBased, int network);
+    void clear();
+    void refreshUsageTab();
+    void refreshByteUsage();
+    void refreshBitUsage();
+    void retranslate();
+
+    // Find in the usage table: findType 1 the Element Name column, 2 Context, any other
+    // Program Block.
+    void find(const QString &text, int findType, bool down, bool wrap, bool &found);
+    void findAll(const QString &text, int findType, const QString &windowName,
+                 QList<FIND_RESULT> &hits) const;
+    void gotoPos(int row, int column);
+    void gotoIndex(int row, int column);
+    void toStartPosRow();
+    void toEndPosRow();
+    void toStartPosAll();
+    void toEndPosAll();
+
+    void sortByElementAscending();
+    void sortByElementDescending();
+    void sortByPositionAscending();
+    void sortByPositionDescending();
+
+signals:
+    // A double click on a use: its block, row, column and network.
+    void useActivated(const QString &block, int row, int column, int network);
+    void currentCellChanged(int row, int column);
+
+public slots:
+    void onTabChanged(int index);
+    void onTableHorHeadClicked(int index);
+    void tableDoubleClick(int row, int column);
+
+private:
+    void sortUsageRows(int keyColumn, int (*compare)(const QString &, const QString &),
+                       bool descending);
+    void drawGrid(QTableWidget *table, const UsageGrid &grid);
+    QTableWidget *currentTable() const;
+    static int findColumn(int findType);
+
+    QTabWidget *m_tabs = nullptr;
+    QTableWidget *m_usageTable = nullptr;
+    QTableWidget *m_byteUsageTable = nullptr;
+    QTableWidget *m_bitUsageTable = nullptr;
+    CrossRefUsage m_usage;
+    int m_lastSortColumn = -1;
+    bool m_elementSortDescendingNext = true;
+    bool m_positionSortDescendingNext = true;
+};

@@ -1,0 +1,453 @@
+// The cross-reference content without the program: uses filed into the usage lists, the
+// Byte Usage and Bit Usage grids drawn from them, the element and position orders, and
+// the usage table's header sorts, find and cursor moves.
+#include "crossrefview.h"
+
+#include "testregistry.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+CrossRefEntry entry(const QString &operand, int kind = 2, int count = 1, int typeCode = 0,
+                    int row = 0, int column = -1)
+{
+    CrossRefEntry e;
+    e.operand = operand;
+    e.instruction = QStringLiteral("LD");
+    e.typeCode = typeCode;
+    e.row = row;
+    e.column = column;
+    e.operandKind = kind;
+    e.deviceCount = count;
+    return e;
+}
+
+// "D:10/2 D:11/2" style: the list's numbers with their size codes.
+QString listText(const CrossRefUsage &u, CrossRefUsage::List l)
+{
+    QStringList parts;
+    for (const UsageRecord &r : u.list(l))
+        parts << QStringLiteral("%1%2/%3").arg(r.letter).arg(r.number).arg(r.sizeCode);
+    return parts.join(' ');
+}
+
+// The grid as "label:marks" lines, a mark per digit from 9 to 0, '.' for none.
+QStringList gridText(const UsageGrid &g)
+{
+    QStringList lines;
+    for (int r = 0; r < g.labels.size(); ++r)
+        lines << g.labels.at(r) + QStringLiteral(":..........");
+    for (const UsageGrid::Mark &m : g.marks) {
+        QString &line = lines[m.row];
+        line[line.indexOf(':') + m.column] = QLatin1Char(m.text);
+    }
+    return lines;
+}
+
+QStringList column(const QTableWidget *t, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r)
+        texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CrossRefEntry)
+using Entries = QList<CrossRefEntry>;
+Q_DECLARE_METATYPE(CrossRefUsage::List)
+
+class TestCrossRefUsage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filing_data()
+    {
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<int>("typeCode");
+        QTest::addColumn<CrossRefUsage::List>("list");
+        QTest::addColumn<QString>("filed");
+        QTest::addColumn<QString>("indexes");
+        QTest::newRow("D10Z0") << "D10Z0" << 0 << CrossRefUsage::D << "D10/2"
+                               << "Z0/2";
+        QTest::newRow("D10V3") << "D10V3" << 0 << CrossRefUsage::D << "D10/2"
+                               << "V3/2";
+        QTest::newRow("K4M0") << "K4M0" << 0 << CrossRefUsage::M
+                              << "M0/2 M1/2 M2/2 M3/2 M4/2 M5/2 M6/2 M7/2 M8/2 M9/2 M10/2 "
+                                 "M11/2 M12/2 M13/2 M14/2 M15/2"
+                              << "";
+        QTest::newRow("K2X0 counts in decimal")
+            << "K2X0" << 0 << CrossRefUsage::X << "X0/2 X1/2 X2/2 X3/2 X4/2 X5/2 X6/2 X7/2"
+            << "";
+        QTest::newRow("K1SM8000") << "K1SM8000" << 0 << CrossRefUsage::SMHigh
+                                  << "SM8000/2 SM8001/2 SM8002/2 SM8003/2"
+                                  << "";
+        QTest::newRow("C200 coil 16-bit") << "C200" << 20 << CrossRefUsage::C << "C200/2"
+                                          << "";
+        QTest::newRow("C201 coil 32-bit") << "C201" << 20 << CrossRefUsage::C << "C201/4"
+                                          << "";
+        QTest::newRow("T201 coil 32-bit") << "T201" << 20 << CrossRefUsage::T << "T201/4"
+                                          << "";
+        QTest::newRow("C201 contact") << "C201" << 1 << CrossRefUsage::C << "C201/2"
+                                      << "";
+        QTest::newRow("SM8002 high") << "SM8002" << 0 << CrossRefUsage::SMHigh << "SM8002/2"
+                                     << "";
+        QTest::newRow("SM10 low") << "SM10" << 0 << CrossRefUsage::SMLow << "SM10/2"
+                                  << "";
+        QTest::newRow("SD8000 high") << "SD8000" << 0 << CrossRefUsage::SDHigh << "SD8000/2"
+                                     << "";
+        QTest::newRow("V5 itself") << "V5" << 0 << CrossRefUsage::V << "V5/2"
+                                   << "";
+        QTest::newRow("R not a number") << "Rx" << 0 << CrossRefUsage::R << "R0/2"
+                                        << "";
+    }
+    // Each operand lands in its list with its size code; an index suffix files its
+    // register too.
+    void filing()
+    {
+        QFETCH(QString, operand);
+        QFETCH(int, typeCode);
+        QFETCH(CrossRefUsage::List, list);
+        QFETCH(QString, filed);
+        QFETCH(QString, indexes);
+        CrossRefUsage u;
+        u.updateUsageLists("MAIN", {entry(operand, 2, 1, typeCode)}, false, -1);
+        QCOMPARE(listText(u, list), filed);
+        QString all;
+        for (int l = 0; l < CrossRefUsage::ListCount; ++l)
+            if (l != list)
+                all += listText(u, CrossRefUsage::List(l));
+        QCOMPARE(all, indexes);
+        QCOMPARE(u.byteUsageChanged, CrossRefUsage::isByteList(list) || !indexes.isEmpty());
+        QCOMPARE(u.bitUsageChanged, !CrossRefUsage::isByteList(list));
+    }
+
+    void listedOnly_data()
+    {
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<bool>("bitChanged");
+        QTest::newRow("K100 no bit device") << "K100" << true;
+        QTest::newRow("K4D0 no bit start") << "K4D0S" << true;
+        QTest::newRow("hex") << "H0F" << false;
+        QTest::newRow("float") << "E1.5" << false;
+        QTest::newRow("subroutine label") << "SBR_1" << false;
+    }
+    // Constants, labels and digit groups without a bit device file nothing.
+    void listedOnly()
+    {
+        QFETCH(QString, operand);
+        QFETCH(bool, bitChanged);
+        CrossRefUsage u;
+        u.updateUsageLists("MAIN", {entry(operand)}, false, -1);
+        for (int l = 0; l < CrossRefUsage::ListCount; ++l)
+            QVERIFY(u.list(CrossRefUsage::List(l)).isEmpty());
+        QCOMPARE(u.bitUsageChanged, bitChanged);
+        QVERIFY(!u.byteUsageChanged);
+    }
+
+    // The first block that filed a number keeps it; feeding that block again without
+    // the number removes it although another block uses it; a network replaces only
+    // its own records.
+    void blocksReplaceTheirRecords()
+    {
+        CrossRefUsage u;
+        u.updateUsageLists("A", {entry("D5")}, false, -1);
+        u.updateUsageLists("B", {entry("D5"), entry("D7")}, false, -1);
+        QCOMPARE(u.list(CrossRefUsage::D).size(), 2);
+        QCOMPARE(u.list(CrossRefUsage::D).first().block, QStringLiteral("A"));
+        u.byteUsageChanged = false;
+        u.updateUsageLists("A", {}, false, -1);
+        QCOMPARE(listText(u, CrossRefUsage::D), QStringLiteral("D7/2"));
+        QVERIFY(u.byteUsageChanged);
+
+        CrossRefUsage fb;
+        fb.updateUsageLists("FB_1", {entry("D1")}, true, 2);
+        fb.updateUsageLists("FB_1", {entry("D3")}, true, 3);
+        fb.updateUsageLists("FB_1", {entry("D4")}, true, 3);
+        QCOMPARE(listText(fb, CrossRefUsage::D), QStringLiteral("D1/2 D4/2"));
+        fb.updateUsageLists("FB_1", {}, false, -1);
+        QVERIFY(fb.list(CrossRefUsage::D).isEmpty());
+    }
+
+    void insertKeepsOrder()
+    {
+        QList<UsageRecord> list;
+        for (int n : {7, 3, 9, 3, 1, 9}) {
+            UsageRecord r;
+            r.number = n;
+            r.block = QString::number(list.size());
+            insertUsageRecord(list, r);
+        }
+        QStringList numbers;
+        for (const UsageRecord &r : list)
+            numbers << QStringLiteral("%1:%2").arg(r.number).arg(r.block);
+        QCOMPARE(numbers.join(' '), QStringLiteral("1:3 3:1 7:0 9:2"));
+    }
+
+    void grids_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<QStringList>("bytes");
+        QTest::addColumn<QStringList>("bits");
+        QTest::newRow("empty") << Entries{} << QStringList{} << QStringList{};
+        QTest::newRow("D10Z0") << Entries{entry("D10Z0")}
+                               << QStringList{"D0:..........", "D10:.........W", "Z0:.........D"}
+                               << QStringList{};
+        QTest::newRow("double word")
+            << Entries{entry("D20", 4)}
+            << QStringList{"D0:..........", "D10:..........", "D20:........DD"} << QStringList{};
+        QTest::newRow("word wins either order")
+            << Entries{entry("D21"), entry("D20", 4), entry("D23", 4), entry("D22")}
+            << QStringList{"D0:..........", "D10:..........", "D20:.....DDWWD"} << QStringList{};
+        QTest::newRow("count covers the next row")
+            << Entries{entry("D5", 2, 7), entry("D6")}
+            << QStringList{"D0:WWWWW.....", "D10:........WW"} << QStringList{};
+        QTest::newRow("SD rows and R") << Entries{entry("SD3"), entry("SD8012"), entry("R1")}
+                                       << QStringList{"SD0:......W...", "SD8000:..........",
+                                                      "SD8010:.......W..", "R0:........W."}
+                                       << QStringList{};
+        QTest::newRow("V row") << Entries{entry("V3"), entry("V13")} << QStringList{"V0:......W..."}
+                               << QStringList{};
+        QTest::newRow("bits") << Entries{entry("SM8002", 0), entry("SM10", 0),
+                                         entry("C200", 0, 1, 20), entry("C201", 0, 1, 20),
+                                         entry("X7", 0)}
+                              << QStringList{}
+                              << QStringList{
+                                     "X0:..b.......",     "SM0:..........",  "SM10:.........b",
+                                     "SM8000:.......b..", "C0:..........",   "C10:..........",
+                                     "C20:..........",    "C30:..........",  "C40:..........",
+                                     "C50:..........",    "C60:..........",  "C70:..........",
+                                     "C80:..........",    "C90:..........",  "C100:..........",
+                                     "C110:..........",   "C120:..........", "C130:..........",
+                                     "C140:..........",   "C150:..........", "C160:..........",
+                                     "C170:..........",   "C180:..........", "C190:..........",
+                                     "C200:........DW"};
+        QTest::newRow("bit b wins") << Entries{entry("M3", 0), entry("K1M0", 2)} << QStringList{}
+                                    << QStringList{"M0:......bWWW"};
+    }
+    // The grids: ten addresses a row, the last digit's column, "W", "D" and "b".
+    void grids()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(QStringList, bytes);
+        QFETCH(QStringList, bits);
+        CrossRefUsage u;
+        u.updateUsageLists("MAIN", entries, false, -1);
+        QCOMPARE(gridText(byteUsageGrid(u)), bytes);
+        QCOMPARE(gridText(bitUsageGrid(u)), bits);
+    }
+
+    void elementOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("D2 D10") << "D2"
+                                << "D10" << -1;
+        QTest::newRow("Y7 Y10 octal") << "Y7"
+                                      << "Y10" << -1;
+        QTest::newRow("X17 X20 octal") << "X17"
+                                       << "X20" << -1;
+        QTest::newRow("SM8000 SM8001") << "SM8000"
+                                       << "SM8001" << -1;
+        QTest::newRow("index suffix") << "D10Z1"
+                                      << "D10Z0" << 1;
+        QTest::newRow("K4M0 after M0") << "K4M0"
+                                       << "M0" << 1;
+        QTest::newRow("H0F H10") << "H0F"
+                                 << "H10" << -1;
+        QTest::newRow("hex signed") << "HFFFFFFFF"
+                                    << "H1" << -1;
+        QTest::newRow("floats") << "E2.5"
+                                << "E10" << -1;
+        QTest::newRow("D5 M0 texts") << "D5"
+                                     << "M0" << -1;
+        QTest::newRow("SD9 SM1 texts") << "SD9"
+                                       << "SM1" << -1;
+        QTest::newRow("equal") << "D7"
+                               << "D7" << 0;
+        QTest::newRow("strings") << "\"b\""
+                                 << "\"a\"" << 1;
+    }
+    void elementOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(compareElementNames(a, b), order);
+        QCOMPARE(compareElementNames(b, a), -order);
+    }
+
+    void positionOrder()
+    {
+        QCOMPARE(comparePositions("Row:3  Column:12", "Row:3  Column:5"), 1);
+        QCOMPARE(comparePositions("Network:2  Row:3", "Network:10  Row:1"), -1);
+        QCOMPARE(comparePositions("Row:3", "Row:12"), -1);
+        QCOMPARE(comparePositions("Row:3", "Row:3  Column:1"), 0);
+    }
+
+    // 200,000 rows already in order sort both ways at once (no quadratic pivot, no deep
+    // call stack); equal keys keep their order.
+    void sortOfOrderedRows()
+    {
+        QStringList keys;
+        for (int i = 0; i < 200000; ++i)
+            keys << QStringLiteral("D%1").arg(i / 2);
+        QVector<int> order = crossRefSortOrder(keys, compareElementNames, false);
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(order.at(i), i);
+        order = crossRefSortOrder(keys, compareElementNames, true);
+        QCOMPARE(order.first(), 199998);
+        QCOMPARE(order.at(1), 199999);
+        QCOMPARE(order.last(), 1);
+    }
+};
+
+class TestCrossRefView : public QObject
+{
+    Q_OBJECT
+
+    // Ten rows: D9 down to D0 at rows 1 to 10, every other one in block SUB.
+    void fill(CrossRefView &v)
+    {
+        for (int i = 0; i < 10; ++i)
+            v.addBlockReferences(i % 2 ? "SUB" : "MAIN",
+                                 {entry(QStringLiteral("D%1").arg(9 - i), 2, 1, 0, i + 1, 5)},
+                                 false, -1);
+    }
+
+private slots:
+    void rowsCarryTheirJumpData()
+    {
+        CrossRefView v;
+        v.addBlockReferences("FB_1", {entry("D10", 2, 1, 0, 3, 5)}, true, 2);
+        QTableWidget *t = v.usageTable();
+        QCOMPARE(column(t, 3), QStringList{"Network:2  Row:3  Column:5"});
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(t->item(0, c)->data(CrossRefView::BlockRole).toString(),
+                     QStringLiteral("FB_1"));
+            QCOMPARE(t->item(0, c)->data(CrossRefView::NetworkRole).toInt(), 2);
+        }
+        QSignalSpy jumps(&v, &CrossRefView::useActivated);
+        v.tableDoubleClick(0, 2);
+        v.tableDoubleClick(4, 0); // no cell there
+        QCOMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first(), (QVariantList{"FB_1", 3, 5, 2}));
+    }
+
+    // Element Name: ascending, descending, ascending; a Position click between makes
+    // the next Element Name click ascending again.
+    void headerClicksAlternate()
+    {
+        CrossRefView v;
+        fill(v);
+        QTableWidget *t = v.usageTable();
+        const QStringList up{"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
+        QStringList down = up;
+        std::reverse(down.begin(), down.end());
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0), up);
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0), down);
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0), up);
+        v.onTableHorHeadClicked(3);
+        QCOMPARE(column(t, 0), down); // rows 1 to 10 held D9 to D0
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0), up);
+        QCOMPARE(t->item(0, 2)->data(CrossRefView::RowRole).toInt(), 10);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("SUB"));
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("found");
+        QTest::newRow("down from 5,3 wraps") << 5 << 3 << "d7" << 1 << true << true << 2;
+        QTest::newRow("down without wrap") << 5 << 3 << "d7" << 1 << true << false << -1;
+        QTest::newRow("down skips own row past the column")
+            << 5 << 3 << "D4" << 1 << true << false << -1;
+        QTest::newRow("down own row before the column")
+            << 5 << 0 << "sub" << 3 << true << false << 5;
+        QTest::newRow("up") << 5 << 3 << "D7" << 1 << false << false << 2;
+        QTest::newRow("block column") << 0 << 0 << "sub" << 3 << true << false << 1;
+        QTest::newRow("context column") << 0 << 0 << "ld" << 2 << true << false << 0;
+    }
+    // Find next: the type's column, the dialog's direction and wrapping.
+    void find()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QFETCH(bool, down);
+        QFETCH(bool, wrap);
+        QFETCH(int, found);
+        CrossRefView v;
+        fill(v);
+        v.usageTable()->setCurrentCell(row, column);
+        bool hit = false;
+        v.find(text, type, down, wrap, hit);
+        QCOMPARE(hit, found >= 0);
+        if (found >= 0)
+            QCOMPARE(v.usageTable()->currentRow(), found);
+    }
+
+    void findAllAndCursor()
+    {
+        CrossRefView v;
+        QList<FIND_RESULT> hits;
+        v.findAll("D1", 1, "Cross Reference Table", hits);
+        QVERIFY(hits.isEmpty());
+        fill(v);
+        v.findAll("SUB", 3, "Cross Reference Table", hits);
+        QCOMPARE(hits.size(), 5);
+        QCOMPARE(hits.first().wndType, int(WND_CROSS));
+        QCOMPARE(hits.first().column, 1);
+        QCOMPARE(hits.first().row, 1);
+
+        QTableWidget *t = v.usageTable();
+        v.gotoPos(4, 2);
+        v.gotoIndex(11, 9); // beyond the table: the current cell stays
+        QCOMPARE(t->currentRow(), 4);
+        QCOMPARE(t->currentColumn(), 2);
+        v.toEndPosRow();
+        QCOMPARE(t->currentColumn(), 3);
+        v.toStartPosAll();
+        QCOMPARE(t->currentRow(), 0);
+
+        // Home and End on the Byte Usage tab go to its first and last row.
+        v.tabs()->setCurrentIndex(1);
+        QTableWidget *b = v.byteUsageTable();
+        QCOMPARE(b->rowCount(), 1);
+        v.addBlockReferences("MAIN", {entry("D35")}, false, -1);
+        v.refreshUsageTab();
+        QCOMPARE(b->rowCount(), 4);
+        v.toEndPosAll();
+        QCOMPARE(b->currentRow(), 3);
+        v.toStartPosRow();
+        QCOMPARE(b->currentRow(), 0);
+
+        v.clear();
+        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(b->rowCount(), 0);
+        bool found = true;
+        v.find("D1", 1, true, true, found);
+        QVERIFY(!found);
+    }
+};
+
+TV_TEST_CLASS(TestCrossRefUsage)
+TV_TEST_CLASS(TestCrossRefView)
+#include "tst_crossref.moc"
