@@ -2947,6 +2947,18 @@ Are you sure ?</source>
 <context>
     <name>SFCLeftTableView</name>
     <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No instructions checked!</source>
+        <translation>未选中任何指令！</translation>
+    </message>
+    <message>
+        <source>No blocks for paste ! </source>
+        <translation>没有可粘贴的块！ </translation>
+    </message>
+    <message>
         <source>Property</source>
         <translation>属性</translation>
     </message>

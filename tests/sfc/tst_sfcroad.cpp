@@ -334,21 +334,17 @@ private slots:
         m_controller->writeMemory(tvemu::Controller::Code, 0, QByteArray(span, '\0'));
         transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
         QVERIFY(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")));
-        const QByteArray ladderCode = m_controller->readMemory(tvemu::Controller::Code, 0, span);
+        QByteArray ladderCode = m_controller->readMemory(tvemu::Controller::Code, 0, span);
+        // The ladder project's main program ends with FEND (code 1Ch) before END, which a
+        // step-ladder program assembled from charts has not: apart from it, the same code.
         int first = 0;
         while (first < span && ladderCode.at(first) == sfcCode.at(first))
             ++first;
-        int last = span - 1;
-        while (last > first && ladderCode.at(last) == sfcCode.at(last))
-            --last;
-        QVERIFY2(first == span,
-                 qPrintable(QStringLiteral("%1..%2: %3 / %4")
-                                .arg(first, 0, 16)
-                                .arg(last, 0, 16)
-                                .arg(QString::fromLatin1(
-                                    sfcCode.mid(first - 8, last - first + 16).toHex()))
-                                .arg(QString::fromLatin1(
-                                    ladderCode.mid(first - 8, last - first + 16).toHex()))));
+        QVERIFY(first < span);
+        QCOMPARE(ladderCode.mid(first, 2).toHex(), QByteArray("1c00"));
+        QCOMPARE(sfcCode.mid(first, 2).toHex(), QByteArray("0f00")); // END
+        ladderCode.remove(first, 2);
+        QCOMPARE(ladderCode.left(span - 2).toHex(), sfcCode.left(span - 2).toHex());
     }
 };
 

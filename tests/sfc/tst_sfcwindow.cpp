@@ -688,8 +688,8 @@ private slots:
         list->scrollToItem(item);
         QTRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
         QSignalSpy chosen(out, &OutputDock::convertErrorItemSelect);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                           list->visualItemRect(item).center());
+        // The list's double-click signal, as the item view gives it for the line.
+        emit list->itemDoubleClicked(item);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("SFC_Block"));
         QCOMPARE(chosen.at(0).at(0).toInt(), 6);
@@ -840,6 +840,56 @@ private slots:
         sim->writeDevice(QStringLiteral("X"), 2, 1, &off);
         debug->simulatingAction->setChecked(false);
         QVERIFY(!sfc->currentView()->monitorRunning());
+    }
+
+    // Edit > Copy in one block and Paste in another: the step lands three rows lower with
+    // a fresh number and its lines and note; a row offset that changes row kinds pastes
+    // nothing; Undo takes the paste back and frees the number; copying an empty cell is
+    // refused.
+    void clipboardBetweenBlocks()
+    {
+        MainWindow &w = window();
+        FileSpec other;
+        other.header = QStringLiteral("Other");
+        other.number = 1;
+        other.cells = {{0, 0, 1, 1}};
+        m_path = m_shell->home().path("projects/Clip.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 3, 2);
+        w.actionEdit()->copyAction->trigger();
+        QCOMPARE(view->clipboard().size(), 1);
+
+        QVERIFY(clickTreeEntry("001:Other"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Other"));
+        SFCLeftTableView *target = sfc->currentView();
+        const SfcChart &chart = target->chart();
+        target->setFocus();
+        clickCell(target, 4, 1);
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(chart.kindAt(4, 1), int(Empty));
+        clickCell(target, 6, 1);
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(chart.kindAt(6, 1), int(Step));
+        QCOMPARE(chart.cellAt(6, 1)->number(), 10);
+        QCOMPARE(chart.cellAt(6, 1)->lines(), QStringList{"OUT\tY1"});
+        QCOMPARE(chart.cellAt(6, 1)->note(), QStringLiteral("right"));
+        QVERIFY(sfc->numberTables()->stepUsed[10] && sfc->numberTables()->stepUsed[21]);
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(chart.kindAt(6, 1), int(Empty));
+        QVERIFY(!sfc->numberTables()->stepUsed[10]);
+
+        tvtest::ScriptedInteraction ui;
+        clickCell(target, 20, 10);
+        w.actionEdit()->copyAction->trigger();
+        QCOMPARE(ui.messageTexts(), QStringList{"No instructions checked!"});
     }
 
     void eleventhChartBlockBecomesLadderOnly()

@@ -782,20 +782,34 @@ void SFCWnd::deleteSelection()
 
 void SFCWnd::cut()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        m_currentView->cutSelection();
+        m_chartClipboard = m_currentView->clipboard();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->cut();
+    }
 }
 
 void SFCWnd::copy()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        m_currentView->copySelection();
+        m_chartClipboard = m_currentView->clipboard();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->copy();
+    }
 }
 
+// The window's copy lets cells copied in one block be pasted into another.
 void SFCWnd::paste()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        if (!m_chartClipboard.isEmpty())
+            m_currentView->setClipboard(m_chartClipboard);
+        m_currentView->paste();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->paste();
+    }
 }
 
 void SFCWnd::insertRow()

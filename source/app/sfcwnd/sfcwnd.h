@@ -2,6 +2,7 @@
 
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
+#include "sfcchart.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -160,6 +161,7 @@ private:
     SFCBlockListTable *m_blockList = nullptr;
     QStringList m_stlLines;
     int m_stepCount = 0;
+    QList<SFCCellSnapshot> m_chartClipboard;
 };
 
 // Sets the factory of window kind 6 to SFCWnd.

@@ -86,6 +86,64 @@ private:
     SFCLeftTableView *m_view;
 };
 
+// A paste: the cells at their new places and the rows they may touch before. Steps and
+// transitions take fresh numbers, jumps keep their targets, lines travel with the cells
+// and branch lines are drawn again from their starts and middles.
+class PasteUndoCommand : public QUndoCommand
+{
+public:
+    PasteUndoCommand(const QList<SFCCellSnapshot> &newCells, SFCLeftTableView *view,
+                     const QList<SFCCellSnapshot> &oldCells)
+        : m_newCells(newCells)
+        , m_oldCells(oldCells)
+        , m_view(view)
+    {}
+    void redo() override
+    {
+        if (m_newCells.isEmpty())
+            return;
+        SfcChart &chart = m_view->chart();
+        for (const SFCCellSnapshot &c : qAsConst(m_newCells)) {
+            const int k = c.kind;
+            if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
+                k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
+                continue;
+            if (k == Empty) {
+                chart.deleteCell(c.row, c.column);
+                continue;
+            }
+            if (k == Jump || k == Transition || k == VerticalLine)
+                chart.deleteCell(c.row, c.column);
+            int kind = k;
+            int number = c.number;
+            if (k == ParallelDivergenceMiddle || k == ParallelConvergenceMiddle ||
+                k == SelectionDivergenceMiddle || k == SelectionConvergenceMiddle)
+                kind = k - 1;
+            else if (k == Step || k == Transition)
+                number = chart.firstFreeNumber(k, c.row);
+            chart.placeSymbol(c.row, c.column, kind, number, c.resetJump, c.note);
+            if (SFCChartCell *cell = chart.cellAt(c.row, c.column))
+                if (cell->kind() == Step || cell->kind() == Transition)
+                    cell->setLines(c.lines);
+        }
+        m_view->chartChanged();
+        m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
+    }
+    void undo() override
+    {
+        m_view->chart().restore(m_oldCells);
+        m_view->chartChanged();
+        if (!m_newCells.isEmpty())
+            m_view->setCurrentIndex(
+                m_view->model()->index(m_newCells.first().row, m_newCells.first().column));
+    }
+
+private:
+    QList<SFCCellSnapshot> m_newCells;
+    QList<SFCCellSnapshot> m_oldCells;
+    SFCLeftTableView *m_view;
+};
+
 // A deletion: the cells removed and the rows they span before.
 class DelUndoCommand : public QUndoCommand
 {
@@ -569,24 +627,112 @@ void SFCLeftTableView::insertSymbol(int id)
     applyInput(row, column, kind, number, reset, QString());
 }
 
+bool SFCLeftTableView::selectedSnapshots(QList<SFCCellSnapshot> &cells)
+{
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    bool symbol = false;
+    for (const QModelIndex &i : selected) {
+        const SFCChartCell *cell = m_chart->cellAt(i.row(), i.column());
+        if (!cell)
+            continue;
+        symbol = symbol || cell->kind() != Empty;
+        SFCCellSnapshot s;
+        s.number = cell->number();
+        s.kind = cell->kind();
+        s.column = i.column();
+        s.row = i.row();
+        s.lines = cell->lines();
+        s.resetJump = cell->resetJump() != 0;
+        s.note = cell->note();
+        cells << s;
+    }
+    if (!symbol) {
+        tv::ui::information(this, tr("Tip"), tr("No instructions checked!"));
+        return false;
+    }
+    return true;
+}
+
+void SFCLeftTableView::copySelection()
+{
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
+        return;
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    const QModelIndex current = currentIndex();
+    m_clipboard = cells;
+    m_model->resetModel();
+    setCurrentIndex(current);
+}
+
+void SFCLeftTableView::cutSelection()
+{
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
+        return;
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    m_clipboard = cells;
+    QList<QPoint> targets;
+    for (const SFCCellSnapshot &c : qAsConst(cells))
+        targets << QPoint(c.column, c.row);
+    m_undoStack->push(new DelUndoCommand(
+        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+}
+
 void SFCLeftTableView::deleteSelection()
 {
-    if (blockMode() == 2)
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
         return;
-    QModelIndexList selected =
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    QList<QPoint> targets;
+    for (const SFCCellSnapshot &c : qAsConst(cells))
+        targets << QPoint(c.column, c.row);
+    m_undoStack->push(new DelUndoCommand(
+        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+}
+
+void SFCLeftTableView::paste()
+{
+    if (blockMode() == 2 || !currentIndex().isValid())
+        return;
+    if (m_clipboard.isEmpty()) {
+        tv::ui::information(this, tr("Tip"), tr("No blocks for paste ! "));
+        return;
+    }
+    if (m_rightWidget && m_rightWidget->isDirty())
+        return;
+    const QModelIndexList selected =
         selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-    if (selected.isEmpty() && currentIndex().isValid())
-        selected << currentIndex();
     if (selected.isEmpty())
         return;
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex &a, const QModelIndex &b) {
-        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
-    });
-    QList<QPoint> targets;
-    for (const QModelIndex &i : qAsConst(selected))
-        targets << QPoint(i.column(), i.row());
-    m_undoStack->push(new DelUndoCommand(
-        targets, this, m_chart->snapshotRows(targets.first().y(), targets.last().y())));
+    const int tr = selected.first().row();
+    const int tc = selected.first().column();
+    const int sr = m_clipboard.first().row;
+    const int sc = m_clipboard.first().column;
+    const int d = tr - sr;
+    if (d % 3 != 0)
+        return;
+    const int span = m_clipboard.last().row - sr;
+    QList<SFCCellSnapshot> old = m_chart->snapshotRows(tr - 2, tr - 1);
+    old << m_chart->snapshotRows(tr, tr + span)
+        << m_chart->snapshotRows(tr + span + 1, tr + span + 2);
+    QList<SFCCellSnapshot> cells;
+    for (SFCCellSnapshot c : qAsConst(m_clipboard)) {
+        c.row += d;
+        c.column = tc + c.column - sc;
+        if (c.row < 0 || c.row >= m_chart->rowCount() || c.column < 0 || c.column >= sfc::kColumns)
+            continue;
+        cells << c;
+    }
+    m_undoStack->push(new PasteUndoCommand(cells, this, old));
 }
 
 void SFCLeftTableView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -62,8 +62,15 @@ public:
     // 8 "-- C", 9 vertical line, at the current cell.
     void insertSymbol(int id);
     void applyInput(int row, int column, int kind, int number, bool resetJump, const QString &note);
+    // The chart clipboard: the selected cells copied or cut, pasted at the first
+    // selected cell when the rows keep their kinds (a row offset of a multiple of 3).
+    void copySelection();
+    void cutSelection();
     // Removes the symbols of the selected cells.
     void deleteSelection();
+    void paste();
+    const QList<SFCCellSnapshot> &clipboard() const { return m_clipboard; }
+    void setClipboard(const QList<SFCCellSnapshot> &cells) { m_clipboard = cells; }
     SFCSymbolInputDlg *symbolDialog() const { return m_symbolDlg; }
     // After the cells changed: repaint, and let the code area go of a cell it showed
     // that was moved or removed.
@@ -117,6 +124,9 @@ private:
     void showInCodeArea(int row, int column, bool live);
     void showPosition(const QModelIndex &index);
     void moveSymbolDialog(int row, int column);
+    // The selected cells in selection order; false (after the message) when none holds a
+    // symbol.
+    bool selectedSnapshots(QList<SFCCellSnapshot> &cells);
 
     std::unique_ptr<SfcChart> m_chart;
     SFCLeftTableViewModel *m_model;
@@ -124,6 +134,7 @@ private:
     SFCRightWidget *m_rightWidget = nullptr;
     QUndoStack *m_undoStack;
     SFCSymbolInputDlg *m_symbolDlg = nullptr;
+    QList<SFCCellSnapshot> m_clipboard;
     QModelIndex m_current;
     QTimer *m_monitorTimer;
     int m_codeRow = 0;
