@@ -539,7 +539,9 @@ private slots:
         QStringList wide{"STL S0", "LD X1"};
         for (int n = 0; n < 17; ++n)
             wide << QStringLiteral("SET S%1").arg(10 + n);
-        wide << "STL S10" << "LD X2" << "OUT S0";
+        wide << "STL S10"
+             << "LD X2"
+             << "OUT S0";
         QTest::newRow("17 parallel branches") << wide << wide;
         QTest::newRow("lines after the chart")
             << QStringList{"STL S0", "LD X1", "OUT S0", "LD X3", "OUT Y3"}
