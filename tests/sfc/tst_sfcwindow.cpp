@@ -892,6 +892,74 @@ private slots:
         QCOMPARE(ui.messageTexts(), QStringList{"No instructions checked!"});
     }
 
+    // The symbol dialog's answers from the chart: 0 accepted, 1 the number is used, 2 the
+    // position is not correct, 3 asked before overwriting (Yes accepts, No stays).
+    void symbolDialogAnswers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("answer"); // QMessageBox button for a question, else 0
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fits") << 3 << 0 << "STEP"
+                              << "10" << 0 << true << QString();
+        QTest::newRow("step used") << 3 << 0 << "STEP"
+                                   << "0" << 0 << false << "The specified number is used";
+        QTest::newRow("initial step away from row 0")
+            << 3 << 0 << "STEP"
+            << "5" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("step 12 at row 0")
+            << 0 << 0 << "STEP"
+            << "12" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("transition used") << 4 << 0 << "TR"
+                                         << "0" << 0 << false << "The specified number is used";
+        QTest::newRow("its own transition") << 1 << 0 << "TR"
+                                            << "0" << 0 << true << QString();
+        QTest::newRow("parallel line at the edge")
+            << 4 << 15 << "== D"
+            << "0" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("line over a step, yes")
+            << 0 << 0 << "|"
+            << "1" << int(QMessageBox::Yes) << true
+            << "The run output or transfer condition data will be rewritten. \nAre you sure ?";
+        QTest::newRow("line over a step, no")
+            << 0 << 0 << "|"
+            << "1" << int(QMessageBox::No) << false
+            << "The run output or transfer condition data will be rewritten. \nAre you sure ?";
+        QTest::newRow("step number empty") << 3 << 0 << "STEP"
+                                           << "" << 0 << false << "The number of input is empty";
+    }
+    void symbolDialogAnswers()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, symbol);
+        QFETCH(QString, number);
+        QFETCH(int, answer);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        SFCLeftTableView view(QStringLiteral("Block"), true, std::make_shared<SfcNumberTables>());
+        SFCSymbolInputDlg *dlg = view.symbolDialog();
+        view.setCurrentIndex(view.model()->index(row, column));
+        const SFCChartCell *cell = view.chart().cellAt(row, column);
+        dlg->prepareFromCell(row, cell->kind(), cell->number(), false, QString(), -1);
+        dlg->setTargetCell(row, column);
+        dlg->symbolBox()->setCurrentText(symbol);
+        QCOMPARE(dlg->symbolBox()->currentText(), symbol);
+        dlg->numberEdit()->setText(number);
+        dlg->setResult(QDialog::Rejected);
+        tvtest::ScriptedInteraction ui;
+        if (answer)
+            ui.answerButton(QMessageBox::StandardButton(answer));
+        else if (!message.isEmpty())
+            ui.answerButton(QMessageBox::Yes);
+        dlg->okButton()->click();
+        QCOMPARE(dlg->result() == QDialog::Accepted, accepted);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
     void eleventhChartBlockBecomesLadderOnly()
     {
         m_path = m_shell->home().path("projects/Many.tvp");
