@@ -1622,6 +1622,11 @@ After you change the PLC type, confirm the program.</source>
         <source>Network</source>
         <translation>网络</translation>
     </message>
+</context>
+<context>
+        <source>Project Type Modify</source>
+        <translation>工程类型修改</translation>
+    </message>
     <message>
         <source>Millimeter</source>
         <translation>毫米</translation>
@@ -3018,7 +3023,107 @@ RZC9最大数量为%2。</translation>
     </message>
 </context>
 <context>
+    <name>projectTypeModifyDlg</name>
+    <message>
+        <source>Project Type Modify</source>
+        <translation>工程类型修改</translation>
+    </message>
+    <message>
+        <source>Change from ladder language to SFC language</source>
+        <translation>从梯形图语言转换为SFC语言</translation>
+    </message>
+    <message>
+        <source>Change from SFC language to ladder language</source>
+        <translation>从SFC语言转换为梯形图语言</translation>
+    </message>
+    <message>
+        <source>Modify Type</source>
+        <translation>修改类型</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SFCSymbolInputDlg</name>
+    <message>
+        <source>SFC symbol input</source>
+        <translation>SFC符号输入</translation>
+    </message>
+    <message>
+        <source>Graphic symbols</source>
+        <translation>图形符号</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The number of input is empty</source>
+        <translation>输入的编号为空</translation>
+    </message>
+    <message>
+        <source>The TR block number is too big(&gt;511)</source>
+        <translation>TR编号过大(&gt;511)</translation>
+    </message>
+    <message>
+        <source>The Step block number is too big(&gt;999)</source>
+        <translation>步编号过大(&gt;999)</translation>
+    </message>
+    <message>
+        <source>The number is too big(&gt;%1)</source>
+        <translation>编号过大(&gt;%1)</translation>
+    </message>
+    <message>
+        <source>The note is too long(&gt;512)</source>
+        <translation>注释过长(&gt;512)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The specified number is used</source>
+        <translation>指定的编号已被使用</translation>
+    </message>
+    <message>
+        <source>The position of execution is not correct</source>
+        <translation>执行位置不正确</translation>
+    </message>
+    <message>
+        <source>The run output or transfer condition data will be rewritten. 
+Are you sure ?</source>
+        <translation>运行输出或转移条件数据将被改写。
+确定吗？</translation>
+    </message>
+</context>
+<context>
     <name>SFCLeftTableView</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No instructions checked!</source>
+        <translation>未选中任何指令！</translation>
+    </message>
+    <message>
+        <source>No blocks for paste ! </source>
+        <translation>没有可粘贴的块！ </translation>
+    </message>
     <message>
         <source>Property</source>
         <translation>属性</translation>
@@ -3046,6 +3151,18 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
 
 如果放弃未转换的梯形图，梯形图将恢复到编辑前的状态。
 如果不放弃未转换的梯形图，请先转换梯形图，然后再执行该操作。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error:</source>
+        <translation>第[%1]行 第[%2]列 错误：</translation>
+    </message>
+    <message>
+        <source>No free TR number is left in this block</source>
+        <translation>本块已无空闲的TR编号</translation>
+    </message>
+    <message>
+        <source>No free step number is left</source>
+        <translation>已无空闲的步编号</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,24 @@
 // save writes every block back (a refused block file unchanged).
 #include "../shell/shellfixture.h"
 #include "sfcfixtures.h"
+#include "sfcproject.h"
 
+#include "actiondebug.h"
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
+#include "actionladdertool.h"
+#include "actionplc.h"
+#include "gotodlg.h"
+#include "newprojectdlg.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "projecttypemodifydlg.h"
+#include "sfcsymbolinputdlg.h"
+#include "menuedit.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "toolbars.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -30,6 +46,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,84 +60,17 @@
 #include <QPlainTextEdit>
 #include <QUndoStack>
 #include <QMenu>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace sfctest;
 using sfc::ChartImage;
 
 namespace {
-
-struct Block
-{
-    QString entry; // "NNN:name"
-    QByteArray bytes;
-};
-
-// Names the project's SFC blocks and writes their files, as the tree and the SFC
-// window of a saved project would.
-class SfcFixtureHost : public ProjectHost
-{
-public:
-    void getProgramFileNames(QStringList &) override {}
-    void getMainChildNames(QStringList &n) override
-    {
-        n.clear();
-        for (const Block &b : blocks)
-            n << b.entry;
-    }
-    void getMonitorTableNames(QStringList &) override {}
-    void getSymbolTableNames(QStringList &n) override
-    {
-        n = QStringList{QStringLiteral("GlobalSymbol")};
-    }
-    void getCamTableNames(QStringList &) override {}
-    void getAxisNames(QStringList &) override {}
-    void getWndLockStates(int, QStringList &) override {}
-    bool saveElementWindow(int kind, const QString &name, const QString &folder) override
-    {
-        if (kind != 6)
-            return true;
-        for (const Block &b : blocks) {
-            if (b.entry != name)
-                continue;
-            QFile f(folder + QLatin1Char('/') + name.mid(4) + QStringLiteral(".pgm"));
-            return f.open(QIODevice::WriteOnly) && f.write(b.bytes) == b.bytes.size();
-        }
-        return false;
-    }
-    bool saveSectionFiles(const QString &) override { return true; }
-    bool compileCurrentWindow(const QString &) override { return false; }
-    QList<Block> blocks;
-};
-
-bool makeSfcProject(const QString &path, const QList<Block> &blocks)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ProjectHost *host = projectHost();
-    SfcFixtureHost fixture;
-    fixture.blocks = blocks;
-    setProjectHost(&fixture);
-    compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
-    project::createInstance();
-    project *p = project::instance();
-    p->initProject(path, QStringLiteral("RZ30"), 2, QString(), QStringLiteral("RZ series/RZ30"));
-    p->addDefaultSymbolTables();
-    const bool saved = p->save();
-    p->close();
-    project::destroyInstance();
-    setProjectHost(host);
-    return saved;
-}
-
-QByteArray ladderBlock(const QString &name, int number, const QString &comment = QString())
-{
-    FileSpec s;
-    s.header = comment.isEmpty() ? name : name + QLatin1Char('\n') + comment;
-    s.number = number;
-    s.mode = 2;
-    s.lines = QStringList{"LD\tX0", "OUT\tY0"};
-    return fileBytes(s);
-}
 
 QByteArray brokenBlock()
 {
@@ -237,9 +187,67 @@ class TestSfcWindow : public QObject
         };
     }
 
+    // File > New with the SFC language, the dialog filled in as the user would.
+    bool newSfcProject(const QString &name)
+    {
+        tvtest::ScriptedInteraction ui;
+        const QString folder = m_shell->home().path("projects");
+        QDir().mkpath(folder);
+        bool filled = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setProjectName(name);
+            dlg->setSaveFolder(folder);
+            filled = dlg->selectPlcType(QStringLiteral("RZ series"), QStringLiteral("RZ30"));
+            for (QComboBox *box : dlg->findChildren<QComboBox *>())
+                if (box->findText(QStringLiteral("SFC")) >= 0)
+                    box->setCurrentIndex(box->findText(QStringLiteral("SFC")));
+            dlg->accept();
+            return dlg->result();
+        });
+        window().actionFile()->newAction()->trigger();
+        return filled && project::instance() && project::instance()->codeMode() == 2;
+    }
+
+    static void clickCell(SFCLeftTableView *view, int row, int column)
+    {
+        const QRect r = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // The symbol dialog as the user fills it: the number typed, OK clicked.
+    static std::function<int(QDialog *)> symbolAnswer(const QString &number,
+                                                      const QString &symbol = QString(),
+                                                      const QString &note = QString())
+    {
+        return [=](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            if (!symbol.isEmpty())
+                dlg->symbolBox()->setCurrentText(symbol);
+            dlg->numberEdit()->selectAll();
+            QTest::keyClicks(dlg->numberEdit(), number);
+            if (!note.isEmpty())
+                dlg->noteEdit()->setText(note);
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        };
+    }
+
 private slots:
-    void initTestCase() { registerSfcWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_SFC, {}); }
+    void initTestCase()
+    {
+        registerSfcWindow();
+        registerProgramWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_SFC, {});
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -255,7 +263,7 @@ private slots:
         const QByteArray chartBytes = fileBytes(fullChart());
         m_path = m_shell->home().path("projects/Line.tvp");
         QVERIFY(makeSfcProject(m_path, {{"000:Block", chartBytes},
-                                        {"001:Second", ladderBlock("Second", 1)},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)},
                                         {"002:Broken", brokenBlock()}}));
         MainWindow &w = window();
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -351,7 +359,7 @@ private slots:
         // The chart comes back byte for byte; the refused block as it was.
         QCOMPARE(shelltest::memberData(m_path, "Block.pgm").toHex(), chartBytes.toHex());
         QCOMPARE(shelltest::memberData(m_path, "Second.pgm").toHex(),
-                 ladderBlock("Second", 1, "Mixingline").toHex());
+                 ladderOnlyBlock("Second", 1, "Mixingline").toHex());
         QCOMPARE(shelltest::memberData(m_path, "Broken.pgm").toHex(), brokenBlock().toHex());
         w.actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
@@ -474,6 +482,484 @@ private slots:
         QVERIFY(right.pixelColor(box + QPoint(12, 13)) != QColor(Qt::black));
     }
 
+    // A click on the chart turns the menus and toolbars to it: the SFC menu and toolbar
+    // on, the Ladder menu off, the Edit menu in its chart state with Undo from the
+    // block's stack; a ladder-only block closes the SFC tools. A right click selects the
+    // cell and pops the Edit menu up; Edit > Goto moves the chart's cell.
+    void chartDrivesTheMenusAndGoTo()
+    {
+        m_path = m_shell->home().path("projects/Menus.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView()->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        QAction *sfcMenu = w.menuSfc()->menu()->menuAction();
+        QAction *ladderMenu = w.menuLadder()->menu()->menuAction();
+        QAction *stepAction = w.actionSfc()->action(actionSFCTool::Step);
+        ActionEdit *edit = w.actionEdit();
+        // Something of the ladder state first, which the chart must turn off.
+        w.menuEdit()->showForLadder();
+        w.ladderToolBar()->setEnabled(true);
+        edit->insertRowAction->setEnabled(true);
+        edit->undoAction->setEnabled(true);
+        const auto click = [view](int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+            const QRect r = view->visualRect(view->model()->index(row, column));
+            QTest::mouseClick(view->viewport(), button, {}, r.center());
+        };
+        click(3, 0);
+        QCOMPARE(view->currentIndex(), view->model()->index(3, 0));
+        QVERIFY(sfcMenu->isVisible() && sfcMenu->isEnabled());
+        QVERIFY(!ladderMenu->isVisible());
+        QVERIFY(w.sfcToolBar()->isEnabled());
+        QVERIFY(stepAction->isEnabled());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        QVERIFY(!edit->insertRowAction->isEnabled());
+        QVERIFY(!edit->addNetworkAction->isEnabled());
+        QVERIFY(edit->editComponentAnnotationAction->isVisible());
+        QVERIFY(!edit->editNetworkAnnotationAction->isVisible());
+        QVERIFY(!edit->undoAction->isEnabled());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        // A right click on another cell selects it alone and pops up the Edit menu.
+        {
+            tvtest::ScriptedInteraction ui;
+            click(1, 0, Qt::RightButton);
+            QCOMPARE(view->currentIndex(), view->model()->index(1, 0));
+            QCOMPARE(ui.shown().size(), 1);
+            QCOMPARE(ui.shown().at(0).call, QStringLiteral("menu"));
+            QVERIFY2(ui.shown().at(0).text.contains(edit->undoAction->text()),
+                     qPrintable(ui.shown().at(0).text));
+        }
+
+        // Edit > Goto, row 7 column 1 (1-based), lands on the chart's cell (6, 0).
+        w.showEditDialog(MainWindow::EditDialog::GoTo);
+        auto *go = qobject_cast<gotoDlg *>(w.middleWin()->gotoDialog());
+        QVERIFY(go && go->isVisible());
+        go->setPosition(0, 7, 1);
+        QPushButton *goButton = nullptr;
+        for (QPushButton *b : go->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Go"))
+                goButton = b;
+        QVERIFY(goButton);
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QCOMPARE(view->currentIndex(), view->model()->index(6, 0));
+        go->setPosition(0, 10, 3);
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QCOMPARE(view->currentIndex(), view->model()->index(9, 2));
+        go->hide();
+
+        // A ladder-only block: the SFC menu stays on show, but it and the toolbar close.
+        QVERIFY(clickTreeEntry("001:Second"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        SFCLeftTableView *ladder = sfc->currentView();
+        const QRect first = ladder->visualRect(ladder->model()->index(0, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            QTest::mouseClick(ladder->viewport(), Qt::RightButton, {}, first.center());
+            QVERIFY(ui.shown().isEmpty()); // no context menu on a ladder-only block
+        }
+        QVERIFY(sfcMenu->isVisible());
+        QVERIFY(!sfcMenu->isEnabled());
+        QVERIFY(!w.sfcToolBar()->isEnabled());
+        QVERIFY(!stepAction->isEnabled());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+        // Goto then goes to the code area, not to a chart cell.
+        w.showEditDialog(MainWindow::EditDialog::GoTo);
+        go->setPosition(0, 5, 2);
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QCOMPARE(ladder->currentIndex(), ladder->model()->index(0, 0));
+        go->hide();
+    }
+
+    // A chart drawn in a new SFC project with the SFC tools' keys and the mouse, checked
+    // and compiled from the PLC menu; a fault is reported with its position, and a double
+    // click on the error line leads back to the cell.
+    void drawCheckAndCompile()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Drawn")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        QCOMPARE(chart.kindAt(0, 0), int(Step));
+        QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        QCOMPARE(chart.kindAt(2, 0), int(VerticalLine));
+
+        view->setFocus();
+        clickCell(view, 3, 0);
+        QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(chart.kindAt(3, 0), int(Step));
+        QCOMPARE(chart.cellAt(3, 0)->number(), 10);
+        QCOMPARE(view->currentIndex(), view->model()->index(4, 0));
+        QTest::keyClick(view, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(chart.kindAt(4, 0), int(Transition));
+        QCOMPARE(chart.cellAt(4, 0)->number(), 1);
+        QCOMPARE(chart.kindAt(5, 0), int(VerticalLine)); // drawn below the transition
+        clickCell(view, 6, 0);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(symbolAnswer("0"));
+            QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(chart.kindAt(6, 0), int(Jump));
+        QCOMPARE(chart.cellAt(6, 0)->number(), 0);
+        QCOMPARE(sfc->numberTables()->jumpCount[0], 1);
+        QVERIFY(sfc->numberTables()->stepUsed[10]);
+
+        // A double click edits a step: its note; a number in use is refused.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+                dlg->setResult(QDialog::Rejected); // as a modal run starts
+                dlg->numberEdit()->setText(QStringLiteral("0"));
+                dlg->okButton()->click(); // refused: 0 is used
+                const bool open = dlg->result() != QDialog::Accepted;
+                dlg->numberEdit()->setText(QStringLiteral("10"));
+                dlg->noteEdit()->setText(QStringLiteral("filling"));
+                dlg->okButton()->click();
+                return open ? dlg->result() : int(QDialog::Rejected);
+            });
+            ui.answerButton(QMessageBox::Yes);
+            const QRect r = view->visualRect(view->model()->index(3, 0));
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(), QStringList{"The specified number is used"});
+        }
+        QCOMPARE(chart.cellAt(3, 0)->note(), QStringLiteral("filling"));
+
+        // Undo and redo of the last input from the Edit menu.
+        view->setFocus();
+        clickCell(view, 6, 0);
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(chart.cellAt(3, 0)->note(), QString());
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(chart.kindAt(6, 0), int(Empty));
+        QCOMPARE(sfc->numberTables()->jumpCount[0], 0);
+        w.actionEdit()->redoAction->trigger();
+        w.actionEdit()->redoAction->trigger();
+        QCOMPARE(chart.kindAt(6, 0), int(Jump));
+        QCOMPARE(chart.cellAt(3, 0)->note(), QStringLiteral("filling"));
+
+        // PLC > Compile converts the shown chart.
+        OutputDock *out = w.outputDock();
+        view->setFocus();
+        w.actionPlc()->compileAction->trigger();
+        QVERIFY2(out->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(out->messages().join('\n')));
+        QCOMPARE(*view->stlLines(),
+                 (QStringList{"STL S0", "LD S0", "SET S10", "STL S10", "LD S10", "OUT S0"}));
+        // Compile All assembles the program.
+        w.actionPlc()->compileAllAction->trigger();
+        QVERIFY(out->messages().last() == QStringLiteral("Compile succeed ."));
+        QCOMPARE(sfc->programStl(),
+                 (QStringList{"STL S0", "LD S0", "SET S10", "STL S10", "LD S10", "OUT S0", "RET"}));
+        QVERIFY(sfc->programSteps() >= sfc->programStl().size());
+
+        // The jump removed (SFC > Delete): the check fails at the open main column.
+        view->setFocus();
+        clickCell(view, 6, 0);
+        w.actionSfc()->action(actionSFCTool::Delete)->trigger();
+        QCOMPARE(chart.kindAt(6, 0), int(Empty));
+        w.actionPlc()->compileAllAction->trigger();
+        const QStringList lines = out->messages();
+        QCOMPARE(lines.last(), QStringLiteral("Compile failed ."));
+        const QString error = QStringLiteral(
+            "Row [6] column [1] error:  block |Step|Jump|TR|VLine| `s position is wrong, UP or "
+            "DOWN is empty");
+        QVERIFY2(lines.contains(error), qPrintable(lines.join('\n')));
+        QVERIFY(lines.indexOf(QStringLiteral("SFC_Block.pgm")) < lines.indexOf(error));
+        QCOMPARE(sfc->programStl(), QStringList());
+        // The error line leads to the cell.
+        clickCell(view, 0, 0);
+        QListWidget *list = out->listWidget();
+        QListWidgetItem *item = list->findItems(error, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        out->show();
+        list->scrollToItem(item);
+        QTRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
+        QSignalSpy chosen(out, &OutputDock::convertErrorItemSelect);
+        // The list's double-click signal, as the item view gives it for the line.
+        emit list->itemDoubleClicked(item);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("SFC_Block"));
+        QCOMPARE(chosen.at(0).at(0).toInt(), 6);
+        QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
+    }
+
+    // File > Project Type Modify turns a ladder project holding a step-ladder list into an
+    // SFC project with the same list and back; a project whose check fails stays as it was.
+    void projectTypeModifyBothWays()
+    {
+        MainWindow &w = window();
+        m_path = m_shell->home().path("projects/Typed.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QStringList list{"LD X0",   "SET S0", "STL S0", "OUT Y0", "LD X1", "SET S20",
+                               "STL S20", "OUT Y1", "LD X2",  "OUT S0", "RET"};
+        auto *main =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        QVERIFY(main);
+        main->importProgram(1, QString(), list);
+        QAction *modify = w.actionFile()->projectTypeModifyAction();
+        QVERIFY(modify->isEnabled());
+        const auto runModify = [modify](bool *toSfc) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([toSfc](QDialog *d) {
+                auto *dlg = qobject_cast<projectTypeModifyDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                *toSfc = dlg->toSfcChoice()->isChecked() && dlg->toSfcChoice()->isEnabled();
+                QTest::mouseClick(dlg->modifyButton(), Qt::LeftButton);
+                return dlg->result();
+            });
+            modify->trigger();
+            return ui.pendingAnswers() == 0;
+        };
+        bool toSfc = false;
+        QVERIFY(runModify(&toSfc));
+        QVERIFY(toSfc);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Convert succeed .")),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QVERIFY(!w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        // The ladder before the first step is a ladder-only block, the chart a block.
+        QCOMPARE(titles(sfc), (QStringList{"Block", "Block1"}));
+        QCOMPARE(sfc->blockViews().at(0)->blockMode(), 2);
+        QCOMPARE(sfc->blockViews().at(1)->blockMode(), 1);
+        const SfcChart &chart = sfc->blockViews().at(1)->chart();
+        QCOMPARE(chart.kindAt(0, 0), int(Step));
+        QCOMPARE(chart.cellAt(0, 0)->lines(), QStringList{"OUT Y0"});
+        QCOMPARE(chart.kindAt(3, 0), int(Step));
+        QCOMPARE(chart.cellAt(3, 0)->number(), 20);
+        QCOMPARE(chart.kindAt(6, 0), int(Jump));
+        QVERIFY(findItem(tree().model(), "001:Block1").isValid());
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        // The same list compiles from the SFC project.
+        w.actionPlc()->compileAllAction->trigger();
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
+        QCOMPARE(sfc->programStl(), list);
+
+        // A chart that fails its check: the change back is refused, nothing changes.
+        SFCLeftTableView *view = sfc->blockViews().at(1);
+        view->chart().clearCell(6, 0);
+        QVERIFY(runModify(&toSfc));
+        QVERIFY(!toSfc);
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Convert failed ."));
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QCOMPARE(sfcWindow(), sfc);
+        view->chart().placeCell(6, 0, Jump, 0);
+
+        QVERIFY(runModify(&toSfc));
+        QVERIFY(!toSfc);
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Convert succeed ."));
+        QCOMPARE(project::instance()->codeMode(), 0);
+        QVERIFY(!sfcWindow());
+        main =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        QVERIFY(main);
+        w.actionPlc()->compileAllAction->trigger();
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
+        QStringList back;
+        int count = 0;
+        w.middleWin()->getAllProgramStl(back, count);
+        QStringList simple;
+        for (const QString &line : qAsConst(back))
+            if (!line.simplified().isEmpty())
+                simple << line.simplified();
+        // The ladder main program ends with its FEND.
+        QVERIFY2(simple == (QStringList(list) << "FEND"
+                                              << "END"),
+                 qPrintable(simple.join('|')));
+    }
+
+    // Debug > Simulating runs the assembled program: the shown chart marks the steps in
+    // turn as the simulator's inputs move the sequence on.
+    void simulatingMarksStepsInTurn()
+    {
+        MainWindow &w = window();
+        FileSpec start;
+        start.header = QStringLiteral("Start");
+        start.number = 0;
+        start.mode = 2;
+        start.lines = QStringList{"LD X0", "SET S0"};
+        FileSpec chart;
+        chart.header = QStringLiteral("Block");
+        chart.number = 1;
+        chart.cells = {{0, 0, 1, 0, false, QString(), {"OUT Y0"}},
+                       {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+                       {2, 0, 16, 1},
+                       {3, 0, 1, 20, false, QString(), {"OUT Y1"}},
+                       {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
+                       {5, 0, 16, 1},
+                       {6, 0, 2, 0}};
+        m_path = m_shell->home().path("projects/Run.tvp");
+        QVERIFY(makeSfcProject(m_path,
+                               {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("001:Block"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        const SfcChart &cells = sfc->currentView()->chart();
+
+        ActionDebug *debug = w.actionDebug();
+        debug->simulatingAction->setChecked(true);
+        QVERIFY2(debug->simulatingAction->isChecked(),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        QCOMPARE(sfc->programStl(),
+                 (QStringList{"LD X0", "SET S0", "STL S0", "OUT Y0", "LD X1", "SET S20", "STL S20",
+                              "OUT Y1", "LD X2", "OUT S0", "RET"}));
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        const qint32 on = 1, off = 0;
+        TV_TRY_VERIFY(sim->scanCount() > 2);
+        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
+        sim->writeDevice(QStringLiteral("X"), 0, 1, &on); // the start block sets S0
+        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
+        QCOMPARE(cells.cellAt(3, 0)->monitorState(), 0);
+        sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
+        sim->writeDevice(QStringLiteral("X"), 1, 1, &on);
+        QTRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 1);
+        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
+        sim->writeDevice(QStringLiteral("X"), 1, 1, &off);
+        sim->writeDevice(QStringLiteral("X"), 2, 1, &on);
+        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
+        QTRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 0);
+        sim->writeDevice(QStringLiteral("X"), 2, 1, &off);
+        debug->simulatingAction->setChecked(false);
+        QVERIFY(!sfc->currentView()->monitorRunning());
+    }
+
+    // Edit > Copy in one block and Paste in another: the step lands three rows lower with
+    // a fresh number and its lines and note; a row offset that changes row kinds pastes
+    // nothing; Undo takes the paste back and frees the number; copying an empty cell is
+    // refused.
+    void clipboardBetweenBlocks()
+    {
+        MainWindow &w = window();
+        FileSpec other;
+        other.header = QStringLiteral("Other");
+        other.number = 1;
+        other.cells = {{0, 0, 1, 1}};
+        m_path = m_shell->home().path("projects/Clip.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 3, 2);
+        w.actionEdit()->copyAction->trigger();
+        QCOMPARE(view->clipboard().size(), 1);
+
+        QVERIFY(clickTreeEntry("001:Other"));
+        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Other"));
+        SFCLeftTableView *target = sfc->currentView();
+        const SfcChart &chart = target->chart();
+        target->setFocus();
+        clickCell(target, 4, 1);
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(chart.kindAt(4, 1), int(Empty));
+        clickCell(target, 6, 1);
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(chart.kindAt(6, 1), int(Step));
+        QCOMPARE(chart.cellAt(6, 1)->number(), 10);
+        QCOMPARE(chart.cellAt(6, 1)->lines(), QStringList{"OUT\tY1"});
+        QCOMPARE(chart.cellAt(6, 1)->note(), QStringLiteral("right"));
+        QVERIFY(sfc->numberTables()->stepUsed[10] && sfc->numberTables()->stepUsed[21]);
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(chart.kindAt(6, 1), int(Empty));
+        QVERIFY(!sfc->numberTables()->stepUsed[10]);
+
+        tvtest::ScriptedInteraction ui;
+        clickCell(target, 20, 10);
+        w.actionEdit()->copyAction->trigger();
+        QCOMPARE(ui.messageTexts(), QStringList{"No instructions checked!"});
+    }
+
+    // The symbol dialog's answers from the chart: 0 accepted, 1 the number is used, 2 the
+    // position is not correct, 3 asked before overwriting (Yes accepts, No stays).
+    void symbolDialogAnswers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("answer"); // QMessageBox button for a question, else 0
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fits") << 3 << 0 << "STEP"
+                              << "10" << 0 << true << QString();
+        QTest::newRow("step used") << 3 << 0 << "STEP"
+                                   << "0" << 0 << false << "The specified number is used";
+        QTest::newRow("initial step away from row 0")
+            << 3 << 0 << "STEP"
+            << "5" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("step 12 at row 0")
+            << 0 << 0 << "STEP"
+            << "12" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("transition used") << 4 << 0 << "TR"
+                                         << "0" << 0 << false << "The specified number is used";
+        QTest::newRow("its own transition") << 1 << 0 << "TR"
+                                            << "0" << 0 << true << QString();
+        QTest::newRow("parallel line at the edge")
+            << 4 << 15 << "== D"
+            << "0" << 0 << false << "The position of execution is not correct";
+        QTest::newRow("line over a step, yes")
+            << 0 << 0 << "|"
+            << "1" << int(QMessageBox::Yes) << true
+            << "The run output or transfer condition data will be rewritten. \nAre you sure ?";
+        QTest::newRow("line over a step, no")
+            << 0 << 0 << "|"
+            << "1" << int(QMessageBox::No) << false
+            << "The run output or transfer condition data will be rewritten. \nAre you sure ?";
+        QTest::newRow("step number empty") << 3 << 0 << "STEP"
+                                           << "" << 0 << false << "The number of input is empty";
+    }
+    void symbolDialogAnswers()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, symbol);
+        QFETCH(QString, number);
+        QFETCH(int, answer);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        SFCLeftTableView view(QStringLiteral("Block"), true, std::make_shared<SfcNumberTables>());
+        SFCSymbolInputDlg *dlg = view.symbolDialog();
+        view.setCurrentIndex(view.model()->index(row, column));
+        const SFCChartCell *cell = view.chart().cellAt(row, column);
+        dlg->prepareFromCell(row, cell->kind(), cell->number(), false, QString(), -1);
+        dlg->setTargetCell(row, column);
+        dlg->symbolBox()->setCurrentText(symbol);
+        QCOMPARE(dlg->symbolBox()->currentText(), symbol);
+        dlg->numberEdit()->setText(number);
+        dlg->setResult(QDialog::Rejected);
+        tvtest::ScriptedInteraction ui;
+        if (answer)
+            ui.answerButton(QMessageBox::StandardButton(answer));
+        else if (!message.isEmpty())
+            ui.answerButton(QMessageBox::Yes);
+        dlg->okButton()->click();
+        QCOMPARE(dlg->result() == QDialog::Accepted, accepted);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
     void eleventhChartBlockBecomesLadderOnly()
     {
         m_path = m_shell->home().path("projects/Many.tvp");
@@ -506,7 +992,7 @@ private slots:
     {
         m_path = m_shell->home().path("projects/Remove.tvp");
         QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
-                                        {"001:Second", ladderBlock("Second", 1)}}));
+                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);

@@ -83,9 +83,10 @@ private slots:
             texts << a->text();
         const int at = texts.indexOf("PLC Type Modify");
         QVERIFY(at > 0);
-        QCOMPARE(texts.mid(at, 6),
-                 QStringList({"PLC Type Modify", "", "Add to program library",
-                              "Import to program library", "Export from program library", ""}));
+        QCOMPARE(
+            texts.mid(at, 7),
+            QStringList({"PLC Type Modify", "Project Type Modify", "", "Add to program library",
+                         "Import to program library", "Export from program library", ""}));
         QCOMPARE(texts.last(), QString("Exit(&Q)"));
         QVERIFY(!f->addToProgLibAction()->isEnabled() && !f->plcTypeModifyAction()->isEnabled());
         open();

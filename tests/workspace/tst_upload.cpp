@@ -341,8 +341,17 @@ private slots:
         wstest::scripts()["MAIN"].stl = QStringList{"STL S0", "LD X0", "FEND"};
         wstest::scripts()["SBR_0"].stl = QStringList{"LBL P0", "SRET"};
         wstest::scripts()["MAIN"].checkResult = chartBuilt; // read by the new SFC window
+        const QStringList before = programWnds(WND_PROGRAM);
         QStringList blocks;
         QCOMPARE(area().convertProjectType(blocks), chartBuilt);
+        if (!chartBuilt) {
+            // A change that fails leaves the ladder project as it was.
+            QCOMPARE(project::instance()->codeMode(), 0);
+            QCOMPARE(programWnds(WND_PROGRAM), before);
+            QVERIFY(!area().sfcWnd());
+            QVERIFY(blocks.isEmpty());
+            return;
+        }
         QCOMPARE(project::instance()->codeMode(), 2);
         QCOMPARE(programWnds(WND_PROGRAM), QStringList());
         QVERIFY(area().sfcWnd());

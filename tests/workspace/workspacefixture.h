@@ -113,6 +113,7 @@ public:
     void renameBlock(const QString &, const QString &) override {}
     void removeBlock(const QString &) override {}
     void showErrorPos(int, int, const QString &) override {}
+    void gotoIndex(int, int) override {}
     void getProgramStl(QStringList &lines, int &count) override;
     void replaceOperand(const QString &, const QString &) override {}
     void writeRegister() override {}

@@ -109,6 +109,8 @@ public:
     virtual void renameBlock(const QString &oldName, const QString &newName) = 0;
     virtual void removeBlock(const QString &name) = 0;
     virtual void showErrorPos(int row, int column, const QString &title) = 0;
+    // The go-to dialog's target, 1-based.
+    virtual void gotoIndex(int row, int column) = 0;
     virtual void getProgramStl(QStringList &lines, int &count) = 0;
     virtual void replaceOperand(const QString &oldText, const QString &newText) = 0;
     virtual void writeRegister() = 0;

@@ -248,6 +248,8 @@ void MiddleWin::removeProgramWnds()
     }
 }
 
+// The windows of the old type go only once the new one stands: a change that fails
+// leaves the project, its code mode and its windows as they were.
 bool MiddleWin::convertProjectType(QStringList &blockTexts)
 {
     project *p = project::instance();
@@ -256,19 +258,36 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
     QStringList lines;
     int count = 0;
     getAllProgramStl(lines, count);
-    removeProgramWnds();
+    QList<MdiWindowBase *> old;
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        if (tv::wndkinds::capsOf(w) & (WndCodeModes | WndChart))
+            old << w;
+    const int oldMode = p->codeMode();
     const QString main = QStringLiteral("MAIN");
-    if (p->codeMode() == 2) {
+    const auto dropOld = [this, &old] {
+        for (MdiWindowBase *w : qAsConst(old)) {
+            w->hide();
+            disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
+            if (isSubWindow(w))
+                removeSubWindow(w);
+            m_wndList.removeAll(w);
+            delete w;
+        }
+    };
+    if (oldMode == 2) {
         p->setCodeMode(0);
         const WND_TYPE kind = tv::wndkinds::programKind();
         MdiWindowBase *w = makeWnd(kind, main, 0);
-        if (!w)
+        if (!w) {
+            p->setCodeMode(oldMode);
             return false;
+        }
         auto *ops = dynamic_cast<ProgramWndOps *>(w);
         if (ops)
             ops->initNewWnd();
         if (auto *exchange = dynamic_cast<ProgramExchangeOps *>(w))
             exchange->loadUploadedStl(lines);
+        dropOld();
         presentNew(w);
         emit sigMiddleWndChange(kind, ops ? ops->codeMode() : 0, main);
         return true;
@@ -276,17 +295,21 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
     p->setCodeMode(2);
     const WND_TYPE chart = tv::wndkinds::kindWith(WndChart);
     MdiWindowBase *w = makeWnd(chart, main, 0);
-    if (!w)
-        return false;
-    w->initWnd();
     auto *sfc = dynamic_cast<SfcWndOps *>(w);
-    const bool built = sfc && sfc->rebuildFromStl(lines, blockTexts);
+    if (w)
+        w->initWnd();
+    if (!sfc || !sfc->rebuildFromStl(lines, blockTexts)) {
+        delete w;
+        blockTexts.clear();
+        p->setCodeMode(oldMode);
+        return false;
+    }
+    dropOld();
     presentNew(w);
     emit sigMiddleWndChange(chart, 2, main);
     if (w->metaObject()->indexOfSignal("updateMonitorAddr()") >= 0)
         connect(w, SIGNAL(updateMonitorAddr()), this, SLOT(updateSFCMonitor()),
                 Qt::UniqueConnection);
-    if (sfc)
-        sfc->toFirstCell();
-    return built;
+    sfc->toFirstCell();
+    return true;
 }

@@ -445,6 +445,12 @@ public:
 
     bool closeQuery(MdiWindowBase *w) const override { return keepsLastProjectCode(w); }
 
+    void gotoIndex(MdiWindowBase *w, int, int row, int column) const override
+    {
+        if (SfcWndOps *sfc = sfcOps(w))
+            sfc->gotoIndex(row, column);
+    }
+
     bool gotoConvertError(MiddleWin &, MdiWindowBase *w, int row, int column,
                           const QString &title) const override
     {

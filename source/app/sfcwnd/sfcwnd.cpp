@@ -2,15 +2,21 @@
 
 #include "middlewin.h"
 #include "outputdock.h"
+#include "programtextedit.h"
 #include "projecttreeview.h"
 #include "rightbuttonmenu.h"
 #include "sfcblocklisttable.h"
 #include "sfcchart.h"
+#include "sfcconvert.h"
 #include "sfcchartmodel.h"
 #include "sfclefttableview.h"
 #include "sfcrightwidget.h"
 
+#include "editmenuhooks.h"
+
 #include "globalstate.h"
+#include "insmodule.h"
+#include "instructiondefinition.h"
 #include "plc.h"
 #include "project.h"
 #include "userinteraction.h"
@@ -21,7 +27,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMap>
+#include <QSet>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace {
 
@@ -425,37 +435,241 @@ bool SFCWnd::saveBlock(const QString &name, const QString &folder)
     return true;
 }
 
-// ---- the chart's checks and conversions come with the chart conversion; until then
-// nothing converts, so no SFC program is compiled or downloaded from stale lines.
+// ---- the program's instruction list
+
+bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
+{
+    if (view->blockMode() == 2)
+        return true;
+    OutputDock *dock = outputDock();
+    if (dock)
+        dock->appendMessage(QStringLiteral("SFC_") + view->title() + QStringLiteral(".pgm"));
+    sfc::ChartFault fault;
+    if (!sfc::checkChart(view->chart(), &fault)) {
+        if (dock) {
+            dock->appendErrors({sfc::faultLine(fault.row, fault.column, fault.reason)});
+            dock->showLatest();
+        }
+        return false;
+    }
+    QStringList errors;
+    if (!sfc::convertChart(view->chart(), view->chart().stlLines(), &errors)) {
+        if (dock && !errors.isEmpty()) {
+            dock->appendErrors(errors);
+            dock->showLatest();
+        }
+        return false;
+    }
+    return true;
+}
+
+void SFCWnd::sortBlocks()
+{
+    std::stable_sort(m_blockViews.begin(), m_blockViews.end(),
+                     [](const SFCLeftTableView *a, const SFCLeftTableView *b) {
+                         return a->blockNumber() < b->blockNumber();
+                     });
+}
+
+bool SFCWnd::checkProgram()
+{
+    if (!m_splitter)
+        initWnd();
+    if (!m_rightWidget->convertToCell())
+        return false;
+    sortBlocks();
+    QStringList lines;
+    int previousMode = 0;
+    for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+        if (view->blockMode() == 2 && previousMode == 1)
+            lines << QStringLiteral("RET");
+        if (!checkAndConvert(view)) {
+            m_stlLines = lines;
+            return false;
+        }
+        lines << *view->stlLines();
+        previousMode = view->blockMode();
+    }
+    if (previousMode == 1)
+        lines << QStringLiteral("RET");
+    lines.removeAll(QStringLiteral("TRAN"));
+    m_stlLines = lines;
+    m_stepCount = 0;
+    for (const QString &line : qAsConst(m_stlLines))
+        m_stepCount += programTextEdit::lineSteps(line);
+    return true;
+}
 
 bool SFCWnd::convertProgram()
 {
-    if (m_rightWidget)
-        m_rightWidget->convertToCell();
-    return false;
+    if (!m_rightWidget || !m_rightWidget->convertToCell())
+        return false;
+    if (chartHasFocus() && m_currentView)
+        return checkAndConvert(m_currentView);
+    return true;
 }
 
 bool SFCWnd::checkStructure()
 {
-    return false;
+    return checkProgram();
 }
 
+// The compile of the shown block: its code area and its chart.
 bool SFCWnd::checkCurrent()
 {
-    return false;
+    if (!m_splitter)
+        initWnd();
+    if (!m_rightWidget->convertToCell())
+        return false;
+    return !m_currentView || checkAndConvert(m_currentView);
 }
 
 void SFCWnd::getProgramStl(QStringList &lines, int &count)
 {
-    Q_UNUSED(lines)
-    Q_UNUSED(count)
+    lines << m_stlLines;
+    count += m_stepCount;
 }
 
 bool SFCWnd::rebuildFromStl(const QStringList &lines, QStringList &blockTexts)
 {
-    Q_UNUSED(lines)
-    Q_UNUSED(blockTexts)
-    return false;
+    if (!m_splitter)
+        initWnd();
+    if (m_blockViews.size() > 1)
+        removeAllButFirstBlock();
+    QStringList copy = lines;
+    return loadFromInstructionList(copy, blockTexts);
+}
+
+namespace {
+
+// Subroutine names become pointer labels "P%1", skipping the labels the list uses.
+void replaceSubroutineNames(QStringList &lines)
+{
+    QStringList subroutines;
+    getSubroutineNames(subroutines);
+    const auto isSubroutine = [&subroutines](const QString &name) {
+        return subroutines.contains(name, Qt::CaseInsensitive);
+    };
+    const QStringList jumps{QStringLiteral("CJ"), QStringLiteral("CJP"), QStringLiteral("CALL"),
+                            QStringLiteral("CALLP"), QStringLiteral("LBL")};
+    QStringList collected;
+    QSet<QString> used;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (isRZ50Series() &&
+            lines.at(i).startsWith(QLatin1String("NET_DIV"), Qt::CaseInsensitive)) {
+            lines.removeAt(i--);
+            continue;
+        }
+        const QStringList parts = lines.at(i).simplified().split(QLatin1Char(' '));
+        if (parts.size() == 1 && isSubroutine(parts.first())) {
+            if (!collected.contains(parts.first()))
+                collected << parts.first();
+            continue;
+        }
+        if (parts.size() < 2 || !jumps.contains(parts.first()))
+            continue;
+        const QString &operand = parts.at(1);
+        if (isSubroutine(operand) && !collected.contains(operand))
+            collected << operand;
+        else
+            used.insert(operand);
+    }
+    QMap<QString, QString> labels;
+    int counter = 0;
+    for (const QString &name : qAsConst(collected)) {
+        while (used.contains(QStringLiteral("P%1").arg(counter)))
+            ++counter;
+        labels.insert(name, QStringLiteral("P%1").arg(counter++));
+    }
+    if (labels.isEmpty())
+        return;
+    for (QString &line : lines) {
+        if (labels.contains(line)) {
+            line = QStringLiteral("LBL ") + labels.value(line);
+            continue;
+        }
+        QStringList parts = line.simplified().split(QLatin1Char(' '));
+        if (parts.size() >= 2 &&
+            (parts.first() == QLatin1String("CALL") || parts.first() == QLatin1String("CALLP") ||
+             parts.first() == QLatin1String("LBL")) &&
+            labels.contains(parts.at(1))) {
+            parts[1] = labels.value(parts.at(1));
+            line = parts.join(QLatin1Char(' '));
+        }
+    }
+}
+
+// A contact splits a step's action lines from its transition's condition.
+bool isContact(const QString &mnemonic, bool *known)
+{
+    const insModule *ins = insModule::instance();
+    const instructionDefinition *def = ins ? ins->definitionByName(mnemonic) : nullptr;
+    *known = def != nullptr;
+    return def && def->connectsToRail();
+}
+
+} // namespace
+
+void SFCWnd::rebuildView(SFCLeftTableView *view, const QStringList &lines)
+{
+    QStringList copy = lines;
+    if (!sfc::rebuildChart(view->chart(), copy, isContact) && !copy.isEmpty())
+        view->chart().stlLines() = copy;
+    view->chartModel()->resetModel();
+}
+
+bool SFCWnd::loadFromInstructionList(QStringList &lines, QStringList &blockNames)
+{
+    if (lines.isEmpty())
+        return false;
+    if (!m_splitter)
+        initWnd();
+    replaceSubroutineNames(lines);
+    if (!lines.isEmpty() && lines.last() == QLatin1String("END"))
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last() == QLatin1String("FEND"))
+        lines.removeLast();
+    if (lines.isEmpty())
+        return false;
+    SFCLeftTableView *target = m_currentView;
+    target->clearAll();
+    target->chart().setBlockMode(1);
+    target->setTitle(QStringLiteral("Block"));
+    target->setBlockNumber(0);
+    QStringList buffer{lines.first()};
+    int k = 0;
+    bool inSfc = false;
+    const auto nextView = [&] {
+        ++k;
+        target = makeView(QStringLiteral("Block%1").arg(k), false);
+        target->setRightWidget(m_rightWidget);
+        target->setBlockNumber(k);
+        target->hide();
+        m_blockViews << target;
+        blockNames << target->title();
+    };
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1String("STL")) && line.mid(5).toInt() < 10) {
+            rebuildView(target, buffer);
+            buffer.clear();
+            nextView();
+            inSfc = true;
+        } else if ((k == 0 || inSfc) && line.startsWith(QLatin1String("RET")) &&
+                   i + 1 < lines.size()) {
+            buffer << line;
+            rebuildView(target, buffer);
+            buffer.clear();
+            nextView();
+            inSfc = false;
+        }
+        buffer << line;
+    }
+    if (buffer.size() > 1)
+        rebuildView(target, buffer);
+    m_currentView->showCurrentBlock();
+    refreshBlockListIfVisible();
+    return true;
 }
 
 void SFCWnd::replaceOperand(const QString &oldText, const QString &newText)
@@ -560,26 +774,42 @@ bool SFCWnd::chartHasFocus() const
 
 void SFCWnd::deleteSelection()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus())
+        m_currentView->deleteSelection();
+    else if (m_rightWidget->hasFocus())
         m_rightWidget->deleteSelection();
 }
 
 void SFCWnd::cut()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        m_currentView->cutSelection();
+        m_chartClipboard = m_currentView->clipboard();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->cut();
+    }
 }
 
 void SFCWnd::copy()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        m_currentView->copySelection();
+        m_chartClipboard = m_currentView->clipboard();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->copy();
+    }
 }
 
+// The window's copy lets cells copied in one block be pasted into another.
 void SFCWnd::paste()
 {
-    if (!chartHasFocus() && m_rightWidget->hasFocus())
+    if (chartHasFocus()) {
+        if (!m_chartClipboard.isEmpty())
+            m_currentView->setClipboard(m_chartClipboard);
+        m_currentView->paste();
+    } else if (m_rightWidget->hasFocus()) {
         m_rightWidget->paste();
+    }
 }
 
 void SFCWnd::insertRow()
@@ -613,10 +843,15 @@ void SFCWnd::insertInstruction(int id)
 
 void SFCWnd::insertSfcBlock(int id)
 {
-    Q_UNUSED(id)
+    if (chartHasFocus())
+        m_currentView->insertSymbol(id);
 }
 
-void SFCWnd::removeInstruction() {}
+void SFCWnd::removeInstruction()
+{
+    if (chartHasFocus())
+        m_currentView->deleteSelection();
+}
 
 void SFCWnd::editElementNote()
 {
@@ -635,9 +870,14 @@ void SFCWnd::collectInstructionUses(const QString &text, QStringList &out) const
 
 // ---- positions, title, closing
 
+// The chart while its tools are on, else the code area.
 void SFCWnd::gotoIndex(int row, int column)
 {
-    m_currentView->gotoCell(row - 1, column - 1);
+    const ChartMenuHooks *hooks = tv::chartMenuHooks();
+    if (hooks && !hooks->sfcToolsEnabled())
+        m_rightWidget->gotoPos(row - 1, column);
+    else if (m_currentView)
+        m_currentView->gotoCell(row - 1, column - 1);
 }
 
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)

@@ -2,6 +2,7 @@
 
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
+#include "sfcchart.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -105,7 +106,16 @@ public:
     bool hasUnconvertedStepCode() const;
     SFCRightWidget *rightWidget() const { return m_rightWidget; }
     void selectFirstCell();
-    void gotoIndex(int row, int column);
+    void gotoIndex(int row, int column) override;
+    // The program's instruction list (m_stlLines) and its step count from every block;
+    // false when the code area or a chart does not convert.
+    bool checkProgram();
+    void sortBlocks();
+    // Rebuilds the blocks from a whole instruction list (an upload, a project turned
+    // into an SFC project); the names of the blocks made are appended ("NNN:name").
+    bool loadFromInstructionList(QStringList &lines, QStringList &blockNames);
+    QStringList programStl() const { return m_stlLines; }
+    int programSteps() const { return m_stepCount; }
     void showErrorPosition(int row, int column, const QString &title);
     void retranslate();
 
@@ -127,6 +137,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The check and conversion of one block into its lines, the faults in the output
+    // dock under the block's "SFC_<title>.pgm" line.
+    bool checkAndConvert(SFCLeftTableView *view);
+    // The view's chart rebuilt from a block's lines (a ladder-only block when they form
+    // no chart).
+    void rebuildView(SFCLeftTableView *view, const QStringList &lines);
     SFCLeftTableView *makeView(const QString &title, bool newBlock);
     void takeShownViewOut(bool stopMonitoring);
     void placeCursor();
@@ -145,6 +161,7 @@ private:
     SFCBlockListTable *m_blockList = nullptr;
     QStringList m_stlLines;
     int m_stepCount = 0;
+    QList<SFCCellSnapshot> m_chartClipboard;
 };
 
 // Sets the factory of window kind 6 to SFCWnd.

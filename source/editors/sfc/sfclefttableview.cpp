@@ -4,6 +4,9 @@
 #include "sfclefttableitemdelegate.h"
 #include "sfcrightwidget.h"
 
+#include "editmenuhooks.h"
+#include "sfcsymbolinputdlg.h"
+
 #include "globalstate.h"
 #include "insdialogs.h"
 #include "plc.h"
@@ -16,6 +19,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUndoCommand>
 #include <QUndoStack>
 
 namespace {
@@ -42,6 +48,141 @@ int readStep(int number)
     }
     return value[0] & 1;
 }
+
+// One symbol input: the cells to place and the rows around them before.
+class InputUndoCommand : public QUndoCommand
+{
+public:
+    InputUndoCommand(const QList<SFCCellSnapshot> &newCells, SFCLeftTableView *view,
+                     const QList<SFCCellSnapshot> &oldCells)
+        : m_newCells(newCells)
+        , m_oldCells(oldCells)
+        , m_view(view)
+    {}
+    void redo() override
+    {
+        if (m_newCells.isEmpty())
+            return;
+        SfcChart &chart = m_view->chart();
+        for (const SFCCellSnapshot &c : qAsConst(m_newCells)) {
+            if (c.kind == Jump || c.kind == Transition || c.kind == VerticalLine)
+                chart.deleteCell(c.row, c.column);
+            chart.placeSymbol(c.row, c.column, c.kind, c.number, c.resetJump, c.note);
+        }
+        m_view->chartChanged();
+        m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
+    }
+    void undo() override
+    {
+        m_view->chart().restore(m_oldCells);
+        m_view->chartChanged();
+        if (!m_newCells.isEmpty())
+            m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
+    }
+
+private:
+    QList<SFCCellSnapshot> m_newCells;
+    QList<SFCCellSnapshot> m_oldCells;
+    SFCLeftTableView *m_view;
+};
+
+// A paste: the cells at their new places and the rows they may touch before. Steps and
+// transitions take fresh numbers, jumps keep their targets, lines travel with the cells
+// and branch lines are drawn again from their starts and middles.
+class PasteUndoCommand : public QUndoCommand
+{
+public:
+    PasteUndoCommand(const QList<SFCCellSnapshot> &newCells, SFCLeftTableView *view,
+                     const QList<SFCCellSnapshot> &oldCells)
+        : m_newCells(newCells)
+        , m_oldCells(oldCells)
+        , m_view(view)
+    {}
+    void redo() override
+    {
+        if (m_newCells.isEmpty())
+            return;
+        SfcChart &chart = m_view->chart();
+        for (const SFCCellSnapshot &c : qAsConst(m_newCells)) {
+            const int k = c.kind;
+            if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
+                k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
+                continue;
+            if (k == Empty) {
+                chart.deleteCell(c.row, c.column);
+                continue;
+            }
+            if (k == Jump || k == Transition || k == VerticalLine)
+                chart.deleteCell(c.row, c.column);
+            int kind = k;
+            int number = c.number;
+            if (k == ParallelDivergenceMiddle || k == ParallelConvergenceMiddle ||
+                k == SelectionDivergenceMiddle || k == SelectionConvergenceMiddle)
+                kind = k - 1;
+            else if (k == Step || k == Transition)
+                number = chart.firstFreeNumber(k, c.row);
+            chart.placeSymbol(c.row, c.column, kind, number, c.resetJump, c.note);
+            if (SFCChartCell *cell = chart.cellAt(c.row, c.column))
+                if (cell->kind() == Step || cell->kind() == Transition)
+                    cell->setLines(c.lines);
+        }
+        m_view->chartChanged();
+        m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
+    }
+    void undo() override
+    {
+        m_view->chart().restore(m_oldCells);
+        m_view->chartChanged();
+        if (!m_newCells.isEmpty())
+            m_view->setCurrentIndex(
+                m_view->model()->index(m_newCells.first().row, m_newCells.first().column));
+    }
+
+private:
+    QList<SFCCellSnapshot> m_newCells;
+    QList<SFCCellSnapshot> m_oldCells;
+    SFCLeftTableView *m_view;
+};
+
+// A deletion: the cells removed and the rows they span before.
+class DelUndoCommand : public QUndoCommand
+{
+public:
+    DelUndoCommand(const QList<QPoint> &targets, SFCLeftTableView *view,
+                   const QList<SFCCellSnapshot> &oldCells)
+        : m_targets(targets)
+        , m_oldCells(oldCells)
+        , m_view(view)
+    {}
+    void redo() override
+    {
+        if (m_targets.isEmpty())
+            return;
+        SfcChart &chart = m_view->chart();
+        for (const QPoint &p : qAsConst(m_targets)) {
+            const int k = chart.kindAt(p.y(), p.x());
+            if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
+                k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
+                continue;
+            chart.deleteCell(p.y(), p.x());
+        }
+        m_view->chartChanged();
+        m_view->setCurrentIndex(
+            m_view->model()->index(m_targets.first().y(), m_targets.first().x()));
+    }
+    void undo() override
+    {
+        m_view->chart().restore(m_oldCells);
+        m_view->chartChanged();
+        if (!m_targets.isEmpty())
+            m_view->selectCell(m_targets.first().y(), m_targets.first().x(), false);
+    }
+
+private:
+    QList<QPoint> m_targets;
+    QList<SFCCellSnapshot> m_oldCells;
+    SFCLeftTableView *m_view;
+};
 
 const char *const kHeaderStyle =
     "QHeaderView::section{border: none; background-color:rgb(255,255,255)}";
@@ -78,6 +219,9 @@ SFCLeftTableView::SFCLeftTableView(const QString &title, bool newBlock,
     setCurrentIndex(m_model->index(0, 0));
     m_delegate = new SFCLeftTableItemDelegate(selectionModel(), this);
     setItemDelegate(m_delegate);
+    m_symbolDlg = new SFCSymbolInputDlg(this);
+    connect(m_symbolDlg, &SFCSymbolInputDlg::sigInputBlockCheck, this,
+            &SFCLeftTableView::inputBlockCheckSlot);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &SFCLeftTableView::onCanUndoSlot);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &SFCLeftTableView::onCanRedoSlot);
     m_monitorTimer->setSingleShot(true);
@@ -142,6 +286,7 @@ void SFCLeftTableView::selectCell(int row, int column, bool toTop)
         row = 0;
         column = 0;
     }
+    showChartMenus(true);
     const QModelIndex target = m_model->index(row, column);
     if (!target.isValid())
         return;
@@ -303,15 +448,355 @@ void SFCLeftTableView::setMonitorIntervals(int startMs, int repeatMs)
     g_repeatMs = repeatMs;
 }
 
+// ---- editing
+
+void SFCLeftTableView::chartChanged()
+{
+    const QPoint touched = m_chart->lastTouchedCodeCell();
+    if (touched == QPoint(m_codeColumn, m_codeRow) && m_rightWidget) {
+        const int kind = m_chart->kindAt(m_codeRow, m_codeColumn);
+        if (kind != Step && kind != Transition) {
+            m_rightWidget->showCell(Empty, -1, nullptr, false);
+            m_rightWidget->setEnabled(false);
+        }
+    }
+    m_model->resetModel();
+}
+
+void SFCLeftTableView::moveSymbolDialog(int row, int column)
+{
+    const QModelIndex origin = indexAt(QPoint(0, 0));
+    const int r0 = origin.isValid() ? origin.row() : 0;
+    const int c0 = origin.isValid() ? origin.column() : 0;
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    int x = at.x() + 15 + columnWidth(0) * (column - c0);
+    int y = at.y() - 4 + rowHeight(0) * (row - r0 + 2);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        x = qMin(x, area.right() - m_symbolDlg->width() - 50);
+        y = qMin(y, area.bottom() - m_symbolDlg->height() - 100);
+    }
+    m_symbolDlg->move(x <= 0 ? 10 : x, y <= 0 ? 10 : y);
+}
+
+void SFCLeftTableView::inputBlockCheckSlot(int &result)
+{
+    result = 0;
+    const QModelIndex at = currentIndex();
+    const SFCChartCell *cell = at.isValid() ? m_chart->cellAt(at.row(), at.column()) : nullptr;
+    if (!cell)
+        return;
+    const int row = at.row();
+    const int column = at.column();
+    const int rowKind = row % 3;
+    const int k = m_symbolDlg->symbolKind();
+    const int n = m_symbolDlg->number();
+    if (k == cell->kind() && n == cell->number())
+        return;
+    switch (k) {
+    case Step:
+        if (n >= 0 && n < sfc::kStepNumbers && m_chart->tables().stepUsed[size_t(n)])
+            result = 1;
+        else if ((n < sfc::kInitialSteps && row > 0) || (row == 0 && n >= sfc::kInitialSteps))
+            result = 2;
+        break;
+    case Transition: {
+        if (m_chart->trUsed(n)) {
+            result = 1;
+            break;
+        }
+        const int below = m_chart->kindAt(row + 1, column);
+        const int above = m_chart->kindAt(row - 1, column);
+        if (rowKind == 0 ||
+            (rowKind == 1 && (below == Transition || below == ParallelDivergenceMiddle ||
+                              below == ParallelDivergenceEnd)) ||
+            (rowKind == 2 && (above == Transition || above == ParallelConvergenceMiddle ||
+                              above == ParallelConvergenceEnd)))
+            result = 2;
+        break;
+    }
+    case ParallelDivergenceLeft:
+    case ParallelConvergenceLeft: {
+        const int diagonal = rowKind == 1 ? m_chart->kindAt(row + 1, column + 1)
+                                          : m_chart->kindAt(row - 1, column + 1);
+        if (column == sfc::kColumns - 1 || m_chart->kindAt(row, column + 1) == Transition ||
+            rowKind == 0 || diagonal == Transition)
+            result = 2;
+        break;
+    }
+    case VerticalLine:
+        if (cell->kind() == Step || cell->kind() == Jump || cell->kind() == Transition)
+            result = 3;
+        break;
+    default: break;
+    }
+}
+
+void SFCLeftTableView::applyInput(int row, int column, int kind, int number, bool resetJump,
+                                  const QString &note)
+{
+    const int rowKind = row % 3;
+    if ((kind == ParallelDivergenceLeft || kind == SelectionConvergenceLeft) && rowKind == 1)
+        ++row;
+    else if ((kind == ParallelConvergenceLeft || kind == SelectionDivergenceLeft) && rowKind == 2)
+        --row;
+    QList<SFCCellSnapshot> cells;
+    const bool branch = kind >= ParallelDivergenceLeft && kind <= SelectionConvergenceEnd;
+    if (branch) {
+        for (int c = column; c < column + number; ++c) {
+            SFCCellSnapshot s;
+            s.number = number;
+            s.kind = kind;
+            s.column = c;
+            s.row = row;
+            s.resetJump = resetJump;
+            s.note = note;
+            cells << s;
+        }
+    } else {
+        SFCCellSnapshot s;
+        s.number = number;
+        s.kind = kind;
+        s.column = column;
+        s.row = row;
+        s.resetJump = resetJump;
+        s.note = note;
+        cells << s;
+    }
+    m_undoStack->push(new InputUndoCommand(cells, this, m_chart->snapshotRows(row - 2, row + 2)));
+    const int next = row + 1 < m_chart->rowCount() ? row + 1 : row;
+    setCurrentIndex(m_model->index(next, column));
+}
+
+void SFCLeftTableView::insertSymbol(int id)
+{
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || blockMode() == 2)
+        return;
+    const int row = at.row();
+    const int column = at.column();
+    if (row == 0 && column != 0)
+        return;
+    if (row == 0) {
+        if (id == 1)
+            applyInput(row, column, Step, m_chart->firstFreeNumber(Step, row), false, QString());
+        return;
+    }
+    const int rowKind = row % 3;
+    const bool stepRow = id == 1 || id == 3 || id == 4;
+    if (id != 9 && stepRow != (rowKind == 0))
+        return;
+    if (id == 2 && m_chart->kindAt(row - 1, column) == Transition)
+        return;
+    int kind = 0;
+    int number = 1;
+    bool reset = false;
+    switch (id) {
+    case 1:
+    case 2: {
+        kind = id == 1 ? Step : Transition;
+        number = m_chart->firstFreeNumber(kind, row);
+        const bool full = kind == Transition ? number >= sfc::kTransitionNumbers
+                                             : m_chart->tables().stepUsed[size_t(number)] != 0;
+        if (full) {
+            tv::ui::warning(this, tr("Warning"),
+                            kind == Transition ? tr("No free TR number is left in this block")
+                                               : tr("No free step number is left"));
+            return;
+        }
+        break;
+    }
+    case 3:
+    case 4:
+        m_symbolDlg->prepareJump(id == 4);
+        m_symbolDlg->setTargetCell(row, column);
+        moveSymbolDialog(row, column);
+        if (tv::ui::execDialog(m_symbolDlg) != QDialog::Accepted)
+            return;
+        kind = Jump;
+        number = m_symbolDlg->number();
+        reset = m_symbolDlg->isResetJump();
+        break;
+    case 5: kind = ParallelDivergenceLeft; break;
+    case 6: kind = ParallelConvergenceLeft; break;
+    case 7: kind = SelectionDivergenceLeft; break;
+    case 8: kind = SelectionConvergenceLeft; break;
+    case 9: kind = VerticalLine; break;
+    default: return;
+    }
+    applyInput(row, column, kind, number, reset, QString());
+}
+
+bool SFCLeftTableView::selectedSnapshots(QList<SFCCellSnapshot> &cells)
+{
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    bool symbol = false;
+    for (const QModelIndex &i : selected) {
+        const SFCChartCell *cell = m_chart->cellAt(i.row(), i.column());
+        if (!cell)
+            continue;
+        symbol = symbol || cell->kind() != Empty;
+        SFCCellSnapshot s;
+        s.number = cell->number();
+        s.kind = cell->kind();
+        s.column = i.column();
+        s.row = i.row();
+        s.lines = cell->lines();
+        s.resetJump = cell->resetJump() != 0;
+        s.note = cell->note();
+        cells << s;
+    }
+    if (!symbol) {
+        tv::ui::information(this, tr("Tip"), tr("No instructions checked!"));
+        return false;
+    }
+    return true;
+}
+
+void SFCLeftTableView::copySelection()
+{
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
+        return;
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    const QModelIndex current = currentIndex();
+    m_clipboard = cells;
+    m_model->resetModel();
+    setCurrentIndex(current);
+}
+
+void SFCLeftTableView::cutSelection()
+{
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
+        return;
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    m_clipboard = cells;
+    QList<QPoint> targets;
+    for (const SFCCellSnapshot &c : qAsConst(cells))
+        targets << QPoint(c.column, c.row);
+    m_undoStack->push(new DelUndoCommand(
+        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+}
+
+void SFCLeftTableView::deleteSelection()
+{
+    if (blockMode() == 2 || !currentIndex().isValid() ||
+        (m_rightWidget && m_rightWidget->isDirty()))
+        return;
+    QList<SFCCellSnapshot> cells;
+    if (!selectedSnapshots(cells))
+        return;
+    QList<QPoint> targets;
+    for (const SFCCellSnapshot &c : qAsConst(cells))
+        targets << QPoint(c.column, c.row);
+    m_undoStack->push(new DelUndoCommand(
+        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+}
+
+void SFCLeftTableView::paste()
+{
+    if (blockMode() == 2 || !currentIndex().isValid())
+        return;
+    if (m_clipboard.isEmpty()) {
+        tv::ui::information(this, tr("Tip"), tr("No blocks for paste ! "));
+        return;
+    }
+    if (m_rightWidget && m_rightWidget->isDirty())
+        return;
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.isEmpty())
+        return;
+    const int tr = selected.first().row();
+    const int tc = selected.first().column();
+    const int sr = m_clipboard.first().row;
+    const int sc = m_clipboard.first().column;
+    const int d = tr - sr;
+    if (d % 3 != 0)
+        return;
+    const int span = m_clipboard.last().row - sr;
+    QList<SFCCellSnapshot> old = m_chart->snapshotRows(tr - 2, tr - 1);
+    old << m_chart->snapshotRows(tr, tr + span)
+        << m_chart->snapshotRows(tr + span + 1, tr + span + 2);
+    QList<SFCCellSnapshot> cells;
+    for (SFCCellSnapshot c : qAsConst(m_clipboard)) {
+        c.row += d;
+        c.column = tc + c.column - sc;
+        if (c.row < 0 || c.row >= m_chart->rowCount() || c.column < 0 || c.column >= sfc::kColumns)
+            continue;
+        cells << c;
+    }
+    m_undoStack->push(new PasteUndoCommand(cells, this, old));
+}
+
+void SFCLeftTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->localPos().toPoint());
+    if (blockMode() == 2 || !index.isValid() || (index.row() == 0 && index.column() != 0))
+        return;
+    const int row = index.row();
+    const int column = index.column();
+    const SFCChartCell *cell = m_chart->cellAt(row, column);
+    if (isMonitoringOrSimulating())
+        return;
+    int kind = cell->kind();
+    int number = cell->number();
+    int jumpTarget = -1;
+    const int rowKind = row % 3;
+    if (kind == Empty) {
+        kind = rowKind != 0 ? Transition : Step;
+        number = m_chart->firstFreeNumber(kind, row);
+    } else if (kind == VerticalLine) {
+        number = m_chart->firstFreeNumber(rowKind != 0 ? Transition : Step, row);
+    } else if (kind == Jump) {
+        jumpTarget = number;
+        number = m_chart->firstFreeNumber(Step, row);
+    } else if (kind >= ParallelDivergenceLeft && kind <= SelectionConvergenceEnd) {
+        number = m_chart->firstFreeNumber(Transition, row);
+    }
+    setCurrentIndex(index);
+    m_symbolDlg->prepareFromCell(row, kind, number, cell->resetJump(), cell->note(), jumpTarget);
+    m_symbolDlg->setTargetCell(row, column);
+    moveSymbolDialog(row, column);
+    if (tv::ui::execDialog(m_symbolDlg) == QDialog::Accepted) {
+        applyInput(row, column, m_symbolDlg->symbolKind(), m_symbolDlg->number(),
+                   m_symbolDlg->isResetJump(), m_symbolDlg->note());
+    } else {
+        m_model->resetModel();
+        setCurrentIndex(index);
+    }
+}
+
+void SFCLeftTableView::showChartMenus(bool editing)
+{
+    ChartMenuHooks *hooks = tv::chartMenuHooks();
+    if (!hooks)
+        return;
+    hooks->showSfcMenu();
+    if (!editing)
+        return;
+    hooks->showForSfcChart(blockMode() == 1);
+    hooks->editMenu()->setUndoEnabled(m_undoStack->canUndo());
+    hooks->editMenu()->setRedoEnabled(m_undoStack->canRedo());
+}
+
 void SFCLeftTableView::onCanUndoSlot(bool canUndo)
 {
-    Q_UNUSED(canUndo)
+    if (ChartMenuHooks *hooks = tv::chartMenuHooks())
+        hooks->editMenu()->setUndoEnabled(canUndo);
     setProjectModified();
 }
 
 void SFCLeftTableView::onCanRedoSlot(bool canRedo)
 {
-    Q_UNUSED(canRedo)
+    if (ChartMenuHooks *hooks = tv::chartMenuHooks())
+        hooks->editMenu()->setRedoEnabled(canRedo);
 }
 
 void SFCLeftTableView::showPosition(const QModelIndex &index)
@@ -332,11 +817,14 @@ void SFCLeftTableView::mousePressEvent(QMouseEvent *event)
     const QModelIndex previous = currentIndex();
     const int kind = kindAt(index);
     const bool online = isMonitoringOrSimulating();
+    showChartMenus(!online);
     disableEditingWhileOnline();
     if (event->button() == Qt::RightButton && blockMode() == 1 &&
         !(m_rightWidget && m_rightWidget->isDirty()) && !online) {
         if (!selectionModel()->isSelected(index))
             setCurrentIndex(index);
+        if (ChartMenuHooks *hooks = tv::chartMenuHooks())
+            hooks->editMenu()->popupAtCursor(nullptr);
         return;
     }
     if (index != previous || !online) {

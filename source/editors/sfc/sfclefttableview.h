@@ -14,6 +14,7 @@ class QUndoStack;
 class SFCLeftTableItemDelegate;
 class SFCLeftTableViewModel;
 class SFCRightWidget;
+class SFCSymbolInputDlg;
 struct VARIABLE;
 
 // The step chart of one SFC block. Selecting a STEP or TR cell loads its lines into the
@@ -55,6 +56,26 @@ public:
     void undo();
     void redo();
     void retranslate() {}
+    // ---- editing (each change one undo step of the block)
+
+    // The SFC tools: 1 STEP, 2 TR, 3 JUMP, 4 reset JUMP, 5 "== D", 6 "== C", 7 "-- D",
+    // 8 "-- C", 9 vertical line, at the current cell.
+    void insertSymbol(int id);
+    void applyInput(int row, int column, int kind, int number, bool resetJump, const QString &note);
+    // The chart clipboard: the selected cells copied or cut, pasted at the first
+    // selected cell when the rows keep their kinds (a row offset of a multiple of 3).
+    void copySelection();
+    void cutSelection();
+    // Removes the symbols of the selected cells.
+    void deleteSelection();
+    void paste();
+    const QList<SFCCellSnapshot> &clipboard() const { return m_clipboard; }
+    void setClipboard(const QList<SFCCellSnapshot> &cells) { m_clipboard = cells; }
+    SFCSymbolInputDlg *symbolDialog() const { return m_symbolDlg; }
+    // After the cells changed: repaint, and let the code area go of a cell it showed
+    // that was moved or removed.
+    void chartChanged();
+
     // The block property dialog; the comment it returns, line breaks removed.
     void editProperty();
     // One monitored S device per STEP cell, rows top-down, columns left to right.
@@ -82,26 +103,38 @@ signals:
     void changeWndTitleSignal(QString blockMessage);
 
 public slots:
+    // The symbol dialog's question whether its entry fits the current cell.
+    void inputBlockCheckSlot(int &result);
     void onCanUndoSlot(bool canUndo);
     void onCanRedoSlot(bool canRedo);
     void onTimeOut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    // The SFC menu shown; with editing, the Edit menu's chart state, the SFC and ladder
+    // tools and Undo/Redo from this block's stack.
+    void showChartMenus(bool editing);
     void showInCodeArea(int row, int column, bool live);
     void showPosition(const QModelIndex &index);
+    void moveSymbolDialog(int row, int column);
+    // The selected cells in selection order; false (after the message) when none holds a
+    // symbol.
+    bool selectedSnapshots(QList<SFCCellSnapshot> &cells);
 
     std::unique_ptr<SfcChart> m_chart;
     SFCLeftTableViewModel *m_model;
     SFCLeftTableItemDelegate *m_delegate = nullptr;
     SFCRightWidget *m_rightWidget = nullptr;
     QUndoStack *m_undoStack;
+    SFCSymbolInputDlg *m_symbolDlg = nullptr;
+    QList<SFCCellSnapshot> m_clipboard;
     QModelIndex m_current;
     QTimer *m_monitorTimer;
     int m_codeRow = 0;

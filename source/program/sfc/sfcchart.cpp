@@ -145,10 +145,20 @@ void SfcChart::release(const SFCChartCell &cell)
 void SfcChart::claim(const SFCChartCell &cell)
 {
     const int n = cell.number();
+    const bool step = n >= 0 && n < sfc::kStepNumbers;
     switch (cell.kind()) {
-    case Step: m_tables->stepUsed[size_t(n)] = 1; break;
-    case Jump: ++m_tables->jumpCount[size_t(n)]; break;
-    case Transition: m_trUsed[size_t(n)] = 1; break;
+    case Step:
+        if (step)
+            m_tables->stepUsed[size_t(n)] = 1;
+        break;
+    case Jump:
+        if (step)
+            ++m_tables->jumpCount[size_t(n)];
+        break;
+    case Transition:
+        if (n >= 0 && n < sfc::kTransitionNumbers)
+            m_trUsed[size_t(n)] = 1;
+        break;
     default: break;
     }
 }

@@ -16,3 +16,27 @@ public:
     virtual void setRedoEnabled(bool enabled) = 0;
     virtual void setAnnotationEnabled(bool enabled) = 0;
 };
+
+// What the SFC chart view asks of the menus and toolbars around it when the user turns
+// to it. The main window implements it; the chart reaches it through chartMenuHooks().
+class ChartMenuHooks
+{
+public:
+    virtual ~ChartMenuHooks() = default;
+    // The SFC menu shown and the Ladder menu hidden.
+    virtual void showSfcMenu() = 0;
+    // The Edit menu in its chart state, the ladder toolbar disabled, the SFC menu and
+    // toolbar enabled as sfcEnabled (a ladder-only block has no chart to draw).
+    virtual void showForSfcChart(bool sfcEnabled) = 0;
+    virtual bool sfcToolsEnabled() const = 0;
+    virtual EditMenuHooks *editMenu() = 0;
+};
+
+namespace tv {
+// The main window sets it while it lives; null without one (the chart then asks nothing).
+inline ChartMenuHooks *&chartMenuHooks()
+{
+    static ChartMenuHooks *hooks = nullptr;
+    return hooks;
+}
+} // namespace tv

@@ -56,6 +56,7 @@ ActionFile::ActionFile(QObject *parent)
     }
     m_clearRecent = makeAction(nullptr, nullptr, true, &ActionFile::clearRecentFilesSlot);
     m_plcTypeModify = makeAction(nullptr, nullptr, false, &ActionFile::PLCTypeModifySlot);
+    m_projectTypeModify = makeAction(nullptr, nullptr, false, &ActionFile::projectTypeModifySlot);
     m_addToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotAddToProgLib);
     m_importToProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotImportToProgLib);
     m_exportFromProgLib = makeAction(nullptr, nullptr, false, &ActionFile::slotExportFromProgLib);
@@ -70,6 +71,7 @@ void ActionFile::registerCommands(CommandRegistry &registry) const
         {"file.save", m_save},
         {"file.saveAs", m_saveAs},
         {"file.plcTypeModify", m_plcTypeModify},
+        {"file.projectTypeModify", m_projectTypeModify},
         {"file.addToProgLib", m_addToProgLib},
         {"file.importToProgLib", m_importToProgLib},
         {"file.exportFromProgLib", m_exportFromProgLib},
@@ -103,8 +105,9 @@ void ActionFile::setCloseSaveAsEnabled(bool enabled)
 
 void ActionFile::setProjectCommandsEnabled(bool enabled)
 {
-    // The password and project type commands join here when their dialogs exist.
-    for (QAction *a : {m_addToProgLib, m_importToProgLib, m_exportFromProgLib, m_plcTypeModify})
+    // The password commands join here when their dialogs exist.
+    for (QAction *a : {m_addToProgLib, m_importToProgLib, m_exportFromProgLib, m_plcTypeModify,
+                       m_projectTypeModify})
         a->setEnabled(enabled);
 }
 

@@ -27,6 +27,7 @@ public:
     QAction *recentAction(int i) const { return m_recent[i]; }
     QAction *clearRecentAction() const { return m_clearRecent; }
     QAction *plcTypeModifyAction() const { return m_plcTypeModify; }
+    QAction *projectTypeModifyAction() const { return m_projectTypeModify; }
     QAction *addToProgLibAction() const { return m_addToProgLib; }
     QAction *importToProgLibAction() const { return m_importToProgLib; }
     QAction *exportFromProgLibAction() const { return m_exportFromProgLib; }
@@ -62,6 +63,7 @@ public slots:
     void slotImportToProgLib();
     void slotExportFromProgLib();
     void PLCTypeModifySlot();
+    void projectTypeModifySlot();
 
 private:
     QAction *makeAction(const char *icon, const char *shortcut, bool enabled,
@@ -84,6 +86,7 @@ private:
     QAction *m_exit;
     QAction *m_recent[kRecentCount];
     QAction *m_clearRecent;
+    QAction *m_projectTypeModify = nullptr;
     QAction *m_plcTypeModify;
     QAction *m_addToProgLib;
     QAction *m_importToProgLib;

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "menufile.h"
 #include "plctypemodifydlg.h"
+#include "projecttypemodifydlg.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -16,6 +17,22 @@
 #include "userinteraction.h"
 
 #include <QMessageBox>
+
+// The conversion is the main window's, on changeProjectType.
+void ActionFile::projectTypeModifySlot()
+{
+    MainWindow *w = theApp::mainWindow();
+    if (isOnlineOrSimulating()) {
+        tv::ui::warning(w, tr("Warning"), tr("Please stop Monitoring or Simulating first"),
+                        QMessageBox::Yes);
+        return;
+    }
+    if (!project::instance())
+        return;
+    projectTypeModifyDlg dlg(w);
+    if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
+        emit changeProjectType();
+}
 
 void ActionFile::PLCTypeModifySlot()
 {

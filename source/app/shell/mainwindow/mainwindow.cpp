@@ -221,6 +221,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
     connect(&m_actionFile, &ActionFile::closeProject, this, &MainWindow::projectClose);
+    connect(&m_actionFile, &ActionFile::changeProjectType, this, &MainWindow::projectTypeModify);
 
     // The controller model object starts without a model; the communication facade
     // reads its link capabilities, so it comes second (and goes first).
@@ -265,6 +266,8 @@ MainWindow::~MainWindow()
     m_middleWin->setMonitorDockSource({});
     programWnd::setDefaultEditMenu(nullptr);
     SFCRightTableWidgetRZ50::setDefaultEditMenu(nullptr);
+    if (tv::chartMenuHooks() == m_chartMenus.get())
+        tv::chartMenuHooks() = nullptr;
     m_actionDebug.setHost(nullptr);
     setTransferSources(TransferSources());
     simulaterThread::destroyInstance();
@@ -949,6 +952,28 @@ bool MainWindow::checkPrograms()
     if (p && p->codeMode() == 2)
         return m_middleWin->sfcCheck();
     return m_middleWin->checkAllPrograms();
+}
+
+void MainWindow::projectTypeModify()
+{
+    const project *p = project::instance();
+    if (!p)
+        return;
+    m_outputDock->showMessages(
+        true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
+                   .arg(p->name()),
+               QObject::tr("Start conversion...")});
+    QStringList blocks;
+    if (!checkPrograms() || !m_middleWin->convertProjectType(blocks)) {
+        m_outputDock->appendMessage(QObject::tr("Convert failed ."));
+        m_outputDock->showLatest();
+        return;
+    }
+    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView())
+        tree->resetProgramItems(blocks);
+    m_menuFile->setSaveEnabled(true);
+    m_outputDock->appendMessage(QObject::tr("Convert succeed ."));
+    m_outputDock->showLatest();
 }
 
 bool MainWindow::checkCurrentProgram()

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class ChartMenuHooks;
 class MenuDebug;
 class MenuEdit;
 class MenuFile;
@@ -222,6 +223,9 @@ public slots:
     void importDataBlockSlot();
     void showProject();
     void projectClose();
+    // File > Project Type Modify confirmed: the project turns between ladder and SFC
+    // language; a failed check or conversion leaves it as it was.
+    void projectTypeModify();
     void autoSaveProjectSlot();
     // Makes a new project from what was read from a controller (model text and the
     // controller's identification).
@@ -312,6 +316,8 @@ private:
     toolbarPLC *m_toolPLC = nullptr;
     toolBarSFC *m_toolSFC = nullptr;
     toolBarLadder *m_toolLadder = nullptr;
+    // What the SFC chart asks of the menus and toolbars.
+    std::unique_ptr<ChartMenuHooks> m_chartMenus;
     ProjectTreeDock *m_projectTreeDock = nullptr;
     OutputDock *m_outputDock = nullptr;
     MonitorDock *m_monitorDock = nullptr;

@@ -10,6 +10,7 @@
 #include "toolbars.h"
 
 #include "communication.h"
+#include "editmenuhooks.h"
 #include "findinsdlg.h"
 #include "mdiwindowbase.h"
 #include "middlewin.h"
@@ -23,6 +24,53 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+namespace {
+
+// The SFC chart's view of the menus: the Edit menu's chart state and the SFC and
+// ladder menus and toolbars.
+class SfcChartMenus : public ChartMenuHooks
+{
+public:
+    SfcChartMenus(MenuEdit *edit, MenuSFC *sfc, MenuLadder *ladder, toolBarSFC *sfcTools,
+                  actionSFCTool *sfcActions, toolBarLadder *ladderTools,
+                  actionLadderTool *ladderActions)
+        : m_edit(edit)
+        , m_sfc(sfc)
+        , m_ladder(ladder)
+        , m_sfcTools(sfcTools)
+        , m_sfcActions(sfcActions)
+        , m_ladderTools(ladderTools)
+        , m_ladderActions(ladderActions)
+    {}
+    void showSfcMenu() override
+    {
+        m_sfc->setMenuVisible(true);
+        m_ladder->setMenuVisible(false);
+    }
+    void showForSfcChart(bool sfcEnabled) override
+    {
+        m_edit->showForSfcChart();
+        m_sfc->setMenuEnabled(sfcEnabled);
+        m_sfcTools->setEnabled(sfcEnabled);
+        m_sfcActions->setActionsEnabled(sfcEnabled);
+        m_ladderTools->setEnabled(false);
+        m_ladderActions->setActionsEnabled(false);
+    }
+    bool sfcToolsEnabled() const override { return m_sfcTools->isEnabled(); }
+    EditMenuHooks *editMenu() override { return m_edit; }
+
+private:
+    MenuEdit *m_edit;
+    MenuSFC *m_sfc;
+    MenuLadder *m_ladder;
+    toolBarSFC *m_sfcTools;
+    actionSFCTool *m_sfcActions;
+    toolBarLadder *m_ladderTools;
+    actionLadderTool *m_ladderActions;
+};
+
+} // namespace
 
 void MainWindow::buildMenusAndToolbars()
 {
@@ -85,6 +133,9 @@ void MainWindow::buildMenusAndToolbars()
     m_actionLadder.setGate([this] { return m_toolLadder->isEnabled(); });
     programWnd::setDefaultEditMenu(m_menuEdit);
     SFCRightTableWidgetRZ50::setDefaultEditMenu(m_menuEdit);
+    m_chartMenus = std::make_unique<SfcChartMenus>(m_menuEdit, m_menuSFC, m_menuLadder, m_toolSFC,
+                                                   &m_actionSFC, m_toolLadder, &m_actionLadder);
+    tv::chartMenuHooks() = m_chartMenus.get();
 
     connectWindowChanges();
     connectOnlineModes();

@@ -6,6 +6,7 @@
 
 #include "globalstate.h"
 #include "plc.h"
+#include "userinteraction.h"
 #include "wndkindprovider.h"
 
 #include <QAction>
@@ -273,9 +274,10 @@ void MenuEdit::disableWithoutWindow()
     setEnabled({a->undoAction, a->redoAction, a->cutAction, a->deleteAction}, false);
 }
 
+// Through the interaction seam, like every other context menu.
 void MenuEdit::popupAtCursor(QContextMenuEvent *)
 {
-    m_menu->exec(QCursor::pos());
+    tv::ui::execMenu(m_menu, QCursor::pos());
 }
 
 void MenuEdit::setUndoEnabled(bool enabled)

@@ -25,7 +25,7 @@ MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
     m_menu->addSeparator();
     m_menu->addActions(r.commands({"file.save", "file.saveAs"}));
     m_menu->addSeparator();
-    m_menu->addActions(r.commands({"file.plcTypeModify"}));
+    m_menu->addActions(r.commands({"file.plcTypeModify", "file.projectTypeModify"}));
     m_menu->addSeparator();
     m_menu->addActions(
         r.commands({"file.addToProgLib", "file.importToProgLib", "file.exportFromProgLib"}));
@@ -54,6 +54,7 @@ void MenuFile::retranslate()
     m_actions->saveAction()->setText(QObject::tr("Save") + QStringLiteral("(&S)"));
     m_actions->saveAsAction()->setText(QObject::tr("Project Save As"));
     m_actions->plcTypeModifyAction()->setText(QObject::tr("PLC Type Modify"));
+    m_actions->projectTypeModifyAction()->setText(QObject::tr("Project Type Modify"));
     m_actions->addToProgLibAction()->setText(QObject::tr("Add to program library"));
     m_actions->importToProgLibAction()->setText(QObject::tr("Import to program library"));
     m_actions->exportFromProgLibAction()->setText(QObject::tr("Export from program library"));

@@ -92,6 +92,18 @@ private:
     int m_rowKind;
 };
 
+// One chart cell as an undo command keeps it.
+struct SFCCellSnapshot
+{
+    int number = -1;
+    int kind = 0;
+    int column = 0;
+    int row = 0;
+    QStringList lines;
+    bool resetJump = false;
+    QString note;
+};
+
 // Step numbers are unique across the blocks of one SFC program: the window owns one
 // table and hands it to each of its blocks.
 struct SfcNumberTables
@@ -159,6 +171,26 @@ public:
                    const QString &note = QString(), const QStringList &lines = QStringList());
     bool clearCell(int row, int column);
 
+    // ---- symbol input and placement rules
+
+    // The lowest free number of the kind: a TR number (0..511), or a step number for a
+    // cell in row (0..9 in row 0, else 10..999); 999 when none is free.
+    int firstFreeNumber(int kind, int row) const;
+    // Places a symbol with the chart's rules (branch lines drawn and cut, transitions
+    // moved out of a line's way, numbers claimed and released); refusals are silent.
+    void placeSymbol(int row, int column, int kind, int number, bool resetJump,
+                     const QString &note);
+    // Removes one cell's symbol (a line's start or middle shortens or splits its line);
+    // the first step keeps its place and loses only its lines.
+    void deleteCell(int row, int column);
+    // The cells of rows first..last (clamped to the chart), rows top-down.
+    QList<SFCCellSnapshot> snapshotRows(int first, int last) const;
+    // Writes the cells back, the number tables following them.
+    void restore(const QList<SFCCellSnapshot> &cells);
+    // Set by placeSymbol and deleteCell when a cell whose lines the code area may show
+    // was moved or removed (x = column, y = row); (-1, -1) none.
+    QPoint lastTouchedCodeCell() const { return m_touched; }
+
     // The STEP cells, rows top-down and columns left to right, kept until a change.
     const std::vector<QPoint> &stepCells() const;
     // One monitor pass: each step's state read by number; the cells whose state
@@ -176,6 +208,10 @@ public:
 private:
     void release(const SFCChartCell &cell);
     void claim(const SFCChartCell &cell);
+    void moveCell(int fromRow, int fromColumn, int toRow, int toColumn);
+    void eraseBranchLine(int row, int column);
+    void clearBranchConflicts(int kind, int row, int column);
+    void clearRaw(int row, int column);
 
     std::shared_ptr<SfcNumberTables> m_tables;
     std::vector<SFCChartRow> m_rows;
@@ -188,4 +224,5 @@ private:
     QByteArray m_keptFile;
     mutable std::vector<QPoint> m_stepCache;
     mutable bool m_stepCacheValid = false;
+    QPoint m_touched{-1, -1};
 };
