@@ -10,6 +10,7 @@
 #include "emulatorlink.h"
 #include "linktest.h"
 #include "plcclockjob.h"
+#include "plcdiagnosisjob.h"
 #include "plcoldpasswordjob.h"
 #include "plcpasswordcheckjob.h"
 #include "plcpasswordclearjob.h"
@@ -462,6 +463,157 @@ private slots:
         QVERIFY(runToEnd(job, f, link));
         QVERIFY(resultOf(f).isOk());
         QCOMPARE(m_controller.clockWords().mid(3), QVector<quint16>({31, 12, 31, 3}));
+    }
+
+    // Fault diagnosis: the error registers read over and over, one request frame and
+    // then the reads, until the job is stopped; a register set meanwhile shows in a
+    // later list.
+    void diagnosis()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        // An error register counts while its relay is on.
+        m_controller.setDevice("SM", 8061, 1);
+        m_controller.setDevice("SD", 8061, 6101);
+        m_controller.setDevice("SD", 8069, 12);
+        m_controller.setRunning(true);
+        PlcDiagnosisJob job;
+        QSignalSpy read(&job, &PlcDiagnosisJob::errorsRead);
+        Follower f(job);
+        job.start();
+        QVERIFY(job.isRunning());
+        TV_TRY_VERIFY(read.count() >= 1);
+        QCOMPARE(read.first().first().toStringList(),
+                 QStringList({"0", "6101", "0", "0", "0", "0", "0", "0", "0", "12", "1", "0"}));
+        m_controller.setDevice("SM", 8067, 1);
+        m_controller.setDevice("SD", 8067, 6706);
+        TV_TRY_COMPARE(read.last().first().toStringList().value(7), QString("6706"));
+        QCOMPARE(f.finished.count(), 0);
+        job.stop();
+        QCOMPARE(f.finished.count(), 1);
+        QVERIFY(resultOf(f).isOk());
+        QVERIFY(!job.isRunning());
+        QVERIFY(!link->isRunning());
+        QCOMPARE(m_controller.receivedFrames().filter(QStringLiteral("E1014002E")).size(), 1);
+        QCOMPARE(m_failures, QList<int>());
+
+        // Started again, it reads again: the dialog pauses it around its other actions.
+        const int before = read.count();
+        job.start();
+        TV_TRY_VERIFY(read.count() > before);
+        job.stop();
+        QCOMPARE(f.finished.count(), 2);
+        QVERIFY(!link->isRunning());
+        QCOMPARE(m_failures, QList<int>());
+
+        // A job that goes while it reads takes the reading with it.
+        {
+            PlcDiagnosisJob gone;
+            QSignalSpy goneRead(&gone, &PlcDiagnosisJob::errorsRead);
+            gone.start();
+            TV_TRY_VERIFY(goneRead.count() >= 1);
+        }
+        QVERIFY(!link->isRunning());
+        QCOMPARE(m_failures, QList<int>());
+    }
+
+    // A stop in the middle of a poll, between two reads or while the link waits for a
+    // reply: the job ends at once, succeeded, the link's thread is gone, nothing read
+    // reaches anyone afterwards, the stop is no failure and the link is usable again.
+    void diagnosisStoppedMidPoll_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("between reads") << false;
+        QTest::newRow("waiting for a reply") << true;
+    }
+    void diagnosisStoppedMidPoll()
+    {
+        QFETCH(bool, silent);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        PlcDiagnosisJob job;
+        QSignalSpy read(&job, &PlcDiagnosisJob::errorsRead);
+        Follower f(job);
+        job.start();
+        TV_TRY_VERIFY(read.count() >= 1);
+        if (silent) {
+            m_controller.addFault(Fault(Fault::Silence, "E00179036", -1));
+            const int frames = m_controller.receivedFrames().size();
+            // A read has gone out since, and goes unanswered.
+            TV_TRY_VERIFY(m_controller.receivedFrames().size() > frames);
+        }
+        job.stop();
+        const int afterStop = read.count();
+        QCOMPARE(f.finished.count(), 1);
+        QCOMPARE(resultOf(f).code(), PlcJobResult::Succeeded);
+        QVERIFY(!link->isRunning());
+        // Lists the thread queued before it ended are delivered now, and dropped.
+        QCoreApplication::processEvents();
+        QCOMPARE(read.count(), afterStop);
+        QCOMPARE(f.finished.count(), 1);
+        QCOMPARE(m_failures, QList<int>());
+        m_controller.clearFaults();
+        QVERIFY(link->testConnection());
+    }
+
+    // A reply the protocol library cannot read is read again: one bad reply costs a
+    // read. Replies that stay bad, and a reply that never completes (the link times out),
+    // end the job failed (the link tells the user) without a list made of them; the link
+    // is usable afterwards.
+    void diagnosisMalformedReply_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("goesOn");
+        const QList<QPair<QByteArray, int>> kinds{{"garbage", Fault::Garbage},
+                                                  {"bad checksum", Fault::BadChecksum},
+                                                  {"short", Fault::Short},
+                                                  {"truncated", Fault::Truncated}};
+        for (const auto &k : kinds) {
+            QTest::newRow((k.first + " once").constData())
+                << k.second << 1 << (k.second != Fault::Truncated);
+            QTest::newRow((k.first + " always").constData()) << k.second << -1 << false;
+        }
+    }
+    void diagnosisMalformedReply()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, count);
+        QFETCH(bool, goesOn);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        m_controller.setDevice("SM", 8061, 1);
+        m_controller.setDevice("SD", 8061, 6101);
+        m_controller.setRunning(true);
+        m_controller.addFault(Fault(Fault::Kind(fault), "E00179036", count));
+        PlcDiagnosisJob job;
+        QSignalSpy read(&job, &PlcDiagnosisJob::errorsRead);
+        Follower f(job);
+        job.start();
+        const QStringList expected{"0", "6101", "0", "0", "0", "0", "0", "0", "0", "0", "1", "0"};
+        if (goesOn) {
+            TV_TRY_VERIFY(read.count() >= 1);
+            job.stop();
+            QCOMPARE(resultOf(f).code(), PlcJobResult::Succeeded);
+            QCOMPARE(m_failures, QList<int>());
+        } else {
+            QVERIFY(f.finished.count() == 1 || f.finished.wait(tvtest::scaledMs(30000)));
+            QCOMPARE(resultOf(f).code(), PlcJobResult::Failed);
+            QVERIFY(!job.isRunning());
+            QVERIFY(linktest::waitForEnd(link));
+            QVERIFY(!m_failures.isEmpty());
+        }
+        for (const QList<QVariant> &list : qAsConst(read))
+            QCOMPARE(list.first().toStringList(), expected);
+        QVERIFY(!link->isRunning());
+        m_controller.clearFaults();
+        QVERIFY(link->testConnection());
     }
 
     // Storage: the chosen areas are cleared; a running controller is left alone.

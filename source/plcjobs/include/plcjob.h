@@ -89,6 +89,13 @@ struct PlcJobProgress
 };
 Q_DECLARE_METATYPE(PlcJobProgress)
 
+// What the link goes over, for display: Ethernet, or a serial port by its name.
+struct PlcLinkTarget
+{
+    bool ethernet = false;
+    QString serialPort; // empty over Ethernet, or without a link or a serial port
+};
+
 // A controller operation. start() returns at once; progressed() follows the exchange and
 // finished() comes exactly once per start. The exchange runs on the communication
 // thread; its owner stops the thread when it has done with the controller (the dialogs
@@ -115,10 +122,16 @@ public:
     // False when the link did not even send the first frame of its last exchange (or
     // there is no link).
     static bool lastExchangeSent();
+    // Whether there is a link to run a job over at all.
+    static bool linkAvailable();
+    static PlcLinkTarget linkTarget();
 
 public slots:
     // Stops the exchange; the job ends cancelled.
     void cancel();
+    // The owner has done with the controller: a running exchange is cancelled and the
+    // link's thread stopped.
+    void release();
     // One status list of the controller model object. A running job follows them by
     // itself; after its end it hears no more until the next start.
     void takeStatus(const QStringList &lines);

@@ -2,9 +2,15 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "serialportmanager.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+
+namespace {
+// The link type of the Ethernet link.
+constexpr int EthernetLinkType = 4;
+} // namespace
 
 PlcJob::PlcJob(QObject *parent)
     : QObject(parent)
@@ -33,6 +39,26 @@ bool PlcJob::lastExchangeSent()
 {
     const communication *link = communication::instance();
     return link && link->lastResult() != 0;
+}
+
+bool PlcJob::linkAvailable()
+{
+    return communication::instance() != nullptr;
+}
+
+PlcLinkTarget PlcJob::linkTarget()
+{
+    PlcLinkTarget target;
+    const communication *link = communication::instance();
+    if (!link)
+        return target;
+    if (link->linkType() == EthernetLinkType) {
+        target.ethernet = true;
+    } else if (serialportManager *serial = link->serialManager()) {
+        QString baud, bits, parity, stop;
+        serial->settings(target.serialPort, baud, bits, parity, stop);
+    }
+    return target;
 }
 
 void PlcJob::begin()
@@ -70,6 +96,13 @@ void PlcJob::cancel()
     if (communication *link = communication::instance())
         link->stopThread();
     finish(PlcJobResult::cancelled());
+}
+
+void PlcJob::release()
+{
+    cancel();
+    if (communication *link = communication::instance())
+        link->stopThread();
 }
 
 void PlcJob::takeStatus(const QStringList &lines)

@@ -1,10 +1,8 @@
 #include "clockdlg.h"
 
-#include "communication.h"
 #include "plc.h"
 #include "plcclockjob.h"
 #include "project.h"
-#include "serialportmanager.h"
 #include "ui_clockdlg.h"
 #include "userinteraction.h"
 #include "vl408/vl408variable.h"
@@ -103,14 +101,11 @@ void clockWgt::paintEvent(QPaintEvent *)
 
 void fillConnectTarget(QLineEdit *from, QLineEdit *to, QLineEdit *station, QLineEdit *type)
 {
-    communication *link = communication::instance();
-    if (link && link->linkType() == 4) {
+    const PlcLinkTarget target = PlcJob::linkTarget();
+    if (target.ethernet)
         from->setText(QCoreApplication::translate("clockDlg", "Ethernet"));
-    } else if (link && link->serialManager()) {
-        QString port, baud, bits, parity, stop;
-        link->serialManager()->settings(port, baud, bits, parity, stop);
-        from->setText(port);
-    }
+    else if (!target.serialPort.isEmpty())
+        from->setText(target.serialPort);
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     const int slash = uid.indexOf(QLatin1Char('/'));
     type->setText(slash >= 0 ? uid.mid(slash + 1) : uid);
@@ -217,7 +212,7 @@ QString clockDlg::clockRequest(const QDate &date, const QTime &t)
 
 void clockDlg::setClockSlot()
 {
-    if (!specificPLC::instance() || !communication::instance())
+    if (!specificPLC::instance() || !PlcJob::linkAvailable())
         return;
     ui->m_executeButton->setEnabled(false);
     m_job->setClock(ui->calendarWidget->selectedDate(), ui->timeEdit->time());

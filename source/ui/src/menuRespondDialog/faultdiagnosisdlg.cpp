@@ -1,18 +1,16 @@
 #include "faultdiagnosisdlg.h"
 
 #include "clockdlg.h"
-#include "communication.h"
 #include "faulthelp.h"
 #include "faultlevel.h"
 #include "globalstate.h"
 #include "plc.h"
 #include "plcclockjob.h"
+#include "plcdiagnosisjob.h"
 #include "plcstorageoperationdlg.h"
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
 #include "userinteraction.h"
-#include "vl408/vl408types.h"
-#include "vl408/vl408variable.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -175,6 +173,7 @@ faultDiagnosisDlg::faultDiagnosisDlg(QWidget *parent)
     m_errorLamp->setStyleSheet(darkStyle());
 
     m_pollTimer = new QTimer(this);
+    m_job = new PlcDiagnosisJob(this);
     connect(currentButton, &QPushButton::clicked, this, &faultDiagnosisDlg::onCurBtnSlot);
     connect(jumpButton, &QPushButton::clicked, this, &faultDiagnosisDlg::onJumpBtnSlot);
     connect(helpButton, &QPushButton::clicked, this, &faultDiagnosisDlg::onHelpBtnSlot);
@@ -186,8 +185,13 @@ faultDiagnosisDlg::faultDiagnosisDlg(QWidget *parent)
     connect(m_startStopButton, &QPushButton::clicked, this,
             &faultDiagnosisDlg::onDgsStartOrStopBtnSlot);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_job, &PlcDiagnosisJob::errorsRead, this, &faultDiagnosisDlg::updateErrorInfoTable);
+    // Beside the program the online monitor reads the registers.
     if (specificPLC *plc = specificPLC::instance())
-        connect(plc, &PLC::faultDiagnosisData, this, &faultDiagnosisDlg::updateErrorInfoTable);
+        connect(plc, &PLC::faultDiagnosisData, this, [this](const QStringList &list) {
+            if (monitorMode)
+                updateErrorInfoTable(list);
+        });
 
     if (simulaterThread *sim = simulaterThread::instance()) {
         if (sim->isRunning()) {
@@ -322,15 +326,7 @@ void faultDiagnosisDlg::startDiagnosis()
         running = true;
         return;
     }
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    if (plc) {
-        plc->setCommunicateType(COMM_DIAGNOSIS);
-        QList<VARIABLE> none;
-        plc->addrMerge(none);
-    }
-    if (link)
-        link->startThread();
+    m_job->start();
     running = true;
 }
 
@@ -346,8 +342,7 @@ void faultDiagnosisDlg::stopDiagnosis()
         m_pollTimer->stop();
         return;
     }
-    if (communication *link = communication::instance())
-        link->stopThread();
+    m_job->stop();
 }
 
 void faultDiagnosisDlg::simulaterFaultDiagnosisSlot()

@@ -1,7 +1,6 @@
 #include "menuplcwritedialog.h"
 
 #include "commonfunctions.h"
-#include "communication.h"
 #include "globalstate.h"
 #include "machinecode.h"
 #include "plc.h"
@@ -691,9 +690,8 @@ void MenuPLCWriteDialog::writeProgramSlot()
     m_passwordOnly = false;
     m_runEnded = false;
     specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
     project *p = project::instance();
-    if (!plc || !link || !p)
+    if (!plc || !PlcJob::linkAvailable() || !p)
         return;
     const bool program = isChecked(ProgramBox);
     // A program the capacity cannot hold is refused before the first frame: the
@@ -851,9 +849,7 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
 {
     if (result == 0)
         return;
-    specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
-    if (!plc || !link)
+    if (!specificPLC::instance() || !PlcJob::linkAvailable())
         return;
     if (m_passwordOnly) {
         if (m_passwordConfirmed)
@@ -879,16 +875,15 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
         return;
     }
     emit startWrite();
-    connect(link, &communication::exchangeFailed, this, &MenuPLCWriteDialog::exchangeFailedSlot,
-            Qt::UniqueConnection);
+    // A failed exchange ends the job failed, which closes the progress window before the
+    // link shows the failure.
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
     tv::ui::execDialog(m_progress);
     // A window closed before the end stops the download; the user knows.
     m_runEnded = m_runEnded || m_job->isRunning();
-    m_job->cancel();
-    link->stopThread();
+    m_job->release();
 }
 
 void MenuPLCWriteDialog::warn(const QString &title, const QString &text)

@@ -1,7 +1,6 @@
 #include "plcstorageoperationdlg.h"
 
 #include "clockdlg.h"
-#include "communication.h"
 #include "plc.h"
 #include "ui_plcstorageoperationdlg.h"
 #include "userinteraction.h"

@@ -1,7 +1,6 @@
 #include "readprojectdlg.h"
 
 #include "commonfunctions.h"
-#include "communication.h"
 #include "plc.h"
 #include "plcpasswordjob.h"
 #include "plcreadjob.h"
@@ -364,9 +363,8 @@ int readProjectDlg::partCount() const
 void readProjectDlg::readProgramSlot()
 {
     specificPLC *plc = specificPLC::instance();
-    communication *link = communication::instance();
     project *p = project::instance();
-    if (!plc || !link || !p)
+    if (!plc || !PlcJob::linkAvailable() || !p)
         return;
     if (isChecked(DataBlockBox)) {
         m_ranges.clear();
@@ -451,19 +449,17 @@ void readProjectDlg::validationSlot(int result)
             tv::ui::warning(this, prepared.title(), prepared.message());
         return;
     }
-    communication *link = communication::instance();
-    if (!link)
+    if (!PlcJob::linkAvailable())
         return;
     emit startRead();
-    connect(link, &communication::exchangeFailed, this, &readProjectDlg::exchangeFailedSlot,
-            Qt::UniqueConnection);
+    // A failed exchange ends the job failed, which closes the progress window before the
+    // link shows the failure.
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
     tv::ui::execDialog(m_progress);
     // A window closed before the end stops the upload.
-    m_job->cancel();
-    link->stopThread();
+    m_job->release();
 }
 
 void readProjectDlg::jobProgressed(const PlcJobProgress &progress)

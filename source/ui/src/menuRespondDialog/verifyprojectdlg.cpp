@@ -1,7 +1,6 @@
 #include "verifyprojectdlg.h"
 
 #include "commonfunctions.h"
-#include "communication.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "plcreadjob.h"
@@ -203,17 +202,15 @@ void verifyProjectDlg::startVerify()
             tv::ui::information(this, prepared.title(), prepared.message());
         return;
     }
-    communication *link = communication::instance();
-    if (!link)
+    if (!PlcJob::linkAvailable())
         return;
-    connect(link, &communication::exchangeFailed, this, &verifyProjectDlg::exchangeFailedSlot,
-            Qt::UniqueConnection);
+    // A failed exchange ends the job failed, which closes the progress window before the
+    // link shows the failure.
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
     tv::ui::execDialog(m_progress);
     // A window closed before the end stops the upload.
-    m_job->cancel();
-    link->stopThread();
+    m_job->release();
 }
 
 void verifyProjectDlg::jobProgressed(const PlcJobProgress &progress)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+class PlcDiagnosisJob;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -95,6 +96,7 @@ private:
     QPushButton *m_ramClearButton;
     QPushButton *m_timeSetButton;
     QTimer *m_pollTimer;
+    PlcDiagnosisJob *m_job;
     bool running = false;
     bool monitorMode = false;
     bool m_rz50 = false;
