@@ -175,7 +175,9 @@ private slots:
         link->singleSendReceive("WARM_START");
         QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(m_controller.warmStartCount(), 1);
+        // The controller does not answer a warm start, so the link's end does not tell
+        // that the emulator's thread has read the frame yet.
+        TV_TRY_COMPARE(m_controller.warmStartCount(), 1);
         QCOMPARE(m_failures, QList<int>());
 
         // Garbage and NAK storms end the exchange with READ_ERROR.
