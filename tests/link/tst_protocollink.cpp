@@ -145,7 +145,9 @@ private slots:
         // Ethernet as well as the serial line.
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(m_failures, QList<int>());
-        QCOMPARE(m_controller.installedFirmware(), image.toLatin1());
+        // The end frame is not answered either: the emulator's thread installs the image
+        // when it reads it, which under load can be after the link has ended.
+        TV_TRY_COMPARE(m_controller.installedFirmware(), image.toLatin1());
         const QStringList rom = m_rom.take();
         QVERIFY(rom.contains("Restart PLC or not ?"));
         QCOMPARE(rom.mid(rom.size() - 2), QStringList({"Update Rom", "PLC Restarting !"}));
