@@ -37,7 +37,7 @@ case "$mode" in
        LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
        TSAN_OPTIONS="suppressions=$PWD/../../tests/simulator/tsan.supp halt_on_error=1" \
        QT_QPA_PLATFORM=offscreen \
-       ctest --output-on-failure -j "$jobs" -R "^test_(${list// /|})\$")
+       ctest --output-on-failure -j "$jobs" -L "^test_(${list// /|})\$")
     done
 
     # Every fuzz target briefly, with a fixed seed (scripts/fuzz-long for long runs).

@@ -92,8 +92,14 @@ function(tv_library name kind)
   endif()
 endfunction()
 
-# tv_test(name SOURCES ... [LIBS ...] [NO_UNITY]): one Qt Test executable holding many
-# test classes (registered with TV_TEST_CLASS), one ctest entry.
+# tv_test(name SOURCES ... [LIBS ...] [NO_UNITY] [TIMEOUT s]): one Qt Test executable
+# holding many test classes (registered with TV_TEST_CLASS). Each class is a ctest entry
+# of its own, "name:Class", running the executable with the class name: no entry comes
+# near the time limit on a loaded machine, ctest -j spreads the classes over the cores,
+# and a class that passes only after another shows. Every entry is labelled with the
+# executable's name (ctest -L '^name$' runs them all). The classes are read from the
+# sources at configure time; the entry "name:classes" fails when the executable holds a
+# class without an entry, so none is left out silently.
 function(tv_test name)
   cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -106,9 +112,34 @@ function(tv_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TOLVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  set(_tv_classes)
+  foreach(_tv_src ${T_SOURCES})
+    get_filename_component(_tv_src ${_tv_src} ABSOLUTE)
+    if(NOT _tv_src MATCHES "\\.(cpp|h)$" OR NOT EXISTS ${_tv_src})
+      continue()
+    endif()
+    file(STRINGS ${_tv_src} _tv_lines REGEX "^[ \t]*TV_TEST_CLASS\\(")
+    foreach(_tv_line ${_tv_lines})
+      string(REGEX REPLACE "^[ \t]*TV_TEST_CLASS\\(([A-Za-z0-9_]+)\\).*" "\\1" _tv_class "${_tv_line}")
+      list(APPEND _tv_classes ${_tv_class})
+    endforeach()
+  endforeach()
+  if(NOT _tv_classes)
+    message(FATAL_ERROR "tv_test(${name}): no TV_TEST_CLASS in its sources")
+  endif()
+  list(SORT _tv_classes)
+  set(_tv_env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TOLVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(_tv_class ${_tv_classes})
+    add_test(NAME ${name}:${_tv_class} COMMAND ${name} ${_tv_class})
+    set_tests_properties(${name}:${_tv_class} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      LABELS ${name} ENVIRONMENT "${_tv_env}")
+  endforeach()
+  string(REPLACE ";" "," _tv_class_arg "${_tv_classes}")
+  add_test(NAME ${name}:classes
+           COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DCLASSES=${_tv_class_arg}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/TolvexTestClasses.cmake)
+  set_tests_properties(${name}:classes PROPERTIES TIMEOUT 120 LABELS ${name}
+    ENVIRONMENT "${_tv_env}")
 endfunction()
 
 # tv_bench(name SOURCES ... [LIBS ...]): a Google Benchmark executable, built not run by CI.

@@ -274,7 +274,8 @@ private slots:
         }
         link->singleSendReceive(QStringLiteral("WARM_START"));
         TV_TRY_VERIFY(!link->isRunning());
-        QCOMPARE(m_controller.warmStartCount(), 1);
+        // Unanswered: the emulator's thread may read the frame after the link has ended.
+        TV_TRY_COMPARE(m_controller.warmStartCount(), 1);
         QCOMPARE(link->lastResult(), COMM_OK);
         // A NAK storm ends the module read with its failure.
         m_controller.addFault(Fault(Fault::Nak, "8", -1));

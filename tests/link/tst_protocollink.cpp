@@ -145,7 +145,9 @@ private slots:
         // Ethernet as well as the serial line.
         QCOMPARE(link->lastResult(), int(COMM_OK));
         QCOMPARE(m_failures, QList<int>());
-        QCOMPARE(m_controller.installedFirmware(), image.toLatin1());
+        // The end frame is not answered either: the emulator's thread installs the image
+        // when it reads it, which under load can be after the link has ended.
+        TV_TRY_COMPARE(m_controller.installedFirmware(), image.toLatin1());
         const QStringList rom = m_rom.take();
         QVERIFY(rom.contains("Restart PLC or not ?"));
         QCOMPARE(rom.mid(rom.size() - 2), QStringList({"Update Rom", "PLC Restarting !"}));
@@ -175,7 +177,9 @@ private slots:
         link->singleSendReceive("WARM_START");
         QVERIFY(waitForEnd(link));
         QCOMPARE(link->lastResult(), int(COMM_OK));
-        QCOMPARE(m_controller.warmStartCount(), 1);
+        // The controller does not answer a warm start, so the link's end does not tell
+        // that the emulator's thread has read the frame yet.
+        TV_TRY_COMPARE(m_controller.warmStartCount(), 1);
         QCOMPARE(m_failures, QList<int>());
 
         // Garbage and NAK storms end the exchange with READ_ERROR.

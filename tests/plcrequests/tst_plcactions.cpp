@@ -851,7 +851,8 @@ private slots:
                                                 QStringLiteral("127.0.0.1")});
         plc()->resetDeviceAfterSetIpSlot();
         QCOMPARE(lastLine(), QStringLiteral("After Set Ip Restart PLC..."));
-        QCOMPARE(m_shell->controller().warmStartCount(), 1);
+        // Unanswered: the emulator's thread may read the frame after the link has ended.
+        TV_TRY_COMPARE(m_shell->controller().warmStartCount(), 1);
         QString ip;
         int port = 0;
         window().ethernetTarget(ip, port);
