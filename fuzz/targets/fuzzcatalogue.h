@@ -1,6 +1,6 @@
 #pragma once
-// A private data root with the RZ30 model and its instruction catalogue loaded once, for
-// the targets whose readers check elements against the catalogue.
+// A private data root with a controller model and its instruction catalogue loaded once,
+// for the targets whose readers check elements against the catalogue.
 #include "insmodule.h"
 #include "plc.h"
 
@@ -13,18 +13,20 @@
 
 namespace fuzzcatalogue {
 
-// The data root's path; tag names its temporary folder.
-inline QString loadRz30(const char *tag)
+// The data root's path with model's catalogue loaded; tag names its temporary folder.
+// One model a process.
+inline QString loadModel(const char *model, const char *tag)
 {
-    static QTemporaryDir *dir = [tag] {
+    static QTemporaryDir *dir = [model, tag] {
         auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tv-fuzz-") +
                                     QLatin1String(tag) + QStringLiteral("-XXXXXX"));
         qputenv("TOLVEX_HOME", QFile::encodeName(d->path()));
         spdlog::set_level(spdlog::level::off);
-        specificPLC *plc = specificPLC::createInstance(QStringLiteral("RZ30"));
+        const QString name = QLatin1String(model);
+        specificPLC *plc = specificPLC::createInstance(name);
         if (!plc)
             abort();
-        plc->setModel(QStringLiteral("RZ30"), QStringLiteral("RZ series/RZ30"));
+        plc->setModel(name, QStringLiteral("RZ series/") + name);
         insModule::create();
         insModule::instance()->loadInstructionTable();
         if (insModule::instance()->definitions().isEmpty())
@@ -33,6 +35,11 @@ inline QString loadRz30(const char *tag)
         return d;
     }();
     return dir->path();
+}
+
+inline QString loadRz30(const char *tag)
+{
+    return loadModel("RZ30", tag);
 }
 
 } // namespace fuzzcatalogue

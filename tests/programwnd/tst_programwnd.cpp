@@ -34,6 +34,7 @@ class UndoState : public EditMenuHooks
 {
 public:
     void showForLadderCell(bool) override {}
+    void showForSfcStepCodeArea() override {}
     void popupAtCursor(QContextMenuEvent *) override {}
     void setUndoEnabled(bool enabled) override { undo = enabled; }
     void setRedoEnabled(bool enabled) override { redo = enabled; }

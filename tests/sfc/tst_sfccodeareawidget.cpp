@@ -14,6 +14,7 @@
 #include "testregistry.h"
 #include "writeregdlg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -51,6 +52,21 @@ class WriteDialogHost : public ladderEditorHost
 public:
     writeRegDlg *dialog = nullptr;
     writeRegDlg *writeRegisterDialog() const override { return dialog; }
+};
+
+// The motion-control symbol table: every pin offers the same names; the pins asked for
+// are kept.
+class MotionSymbolHost : public ladderEditorHost
+{
+public:
+    mutable QStringList asked;
+    void motionSymbols(const QString &parameter, QStringList &names,
+                       QStringList &values) const override
+    {
+        asked << parameter;
+        names << QStringLiteral("Axis_A") << QStringLiteral("Axis_B");
+        values << QStringLiteral("K0") << QStringLiteral("K1");
+    }
 };
 
 class SimulatingState : public GlobalStateProvider
@@ -361,6 +377,42 @@ private slots:
         area().stopMonitor();
         ladderEditorHost::install(nullptr);
         QVERIFY(shown);
+    }
+
+    // A motion instruction's operand lists the motion symbols of its pin, the one whose
+    // value is the operand current; other instructions ask for none.
+    void motionSymbolsInOperandEditor()
+    {
+        show(1, {"LD X0", "OUT Y0"});
+        area().setCurrentCell(9, 2);
+        QVERIFY(area().insertInstruction(2027, true));
+        const instructionBaseClass *axis = area().cellAt(9, 2)->element();
+        QVERIFY(axis);
+        QCOMPARE(axis->operands().value(0), QStringLiteral("K1"));
+        MotionSymbolHost host;
+        ladderEditorHost::install(&host);
+        QComboBox *box = area().operandEditor();
+        // the first input pin, in the empty cell left of the box
+        click(10, 1, 5);
+        const bool shown = box->isVisible();
+        const QStringList items{box->itemText(0), box->itemText(1)};
+        const QString current = box->currentText();
+        const bool popup = box->view()->isVisible();
+        const QStringList askedByPin = host.asked;
+        box->hidePopup();
+        // a contact's operand asks for no motion symbols
+        click(0, 0, 18 + 5);
+        const int contactItems = box->count();
+        const QString contactText = box->currentText();
+        ladderEditorHost::install(nullptr);
+        QVERIFY(shown);
+        QCOMPARE(askedByPin, QStringList{axis->definition()->operandHelp(0)});
+        QCOMPARE(host.asked, askedByPin);
+        QCOMPARE(items, (QStringList{"Axis_A", "Axis_B"}));
+        QCOMPARE(current, QStringLiteral("Axis_B"));
+        QVERIFY(popup);
+        QCOMPARE(contactItems, 0);
+        QCOMPARE(contactText, QStringLiteral("X0"));
     }
 
     // A tooltip names the instruction under the pointer, also over a box's covered cell.

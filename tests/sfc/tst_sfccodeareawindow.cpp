@@ -8,6 +8,9 @@
 #include "actionedit.h"
 #include "actionfile.h"
 #include "mainwindow.h"
+#include "menuedit.h"
+#include "menuladder.h"
+#include "menus.h"
 #include "middlewin.h"
 #include "outputdock.h"
 #include "projecttreedock.h"
@@ -16,6 +19,7 @@
 #include "sfclefttableview.h"
 #include "sfcrighttablewidgetrz50.h"
 #include "sfcwnd.h"
+#include "toolbars.h"
 
 #include "datacenterinterface.h"
 #include "instructionbaseclass.h"
@@ -32,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QUndoStack>
 
@@ -121,6 +126,47 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
     void cleanup() { m_shell.reset(); }
+
+    // A click in the chart shows the SFC menu and toolbar; a click in the step's code
+    // trades them for the ladder ones and puts the Edit menu in its step-code state.
+    void clickInCodeAreaSwitchesMenus()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        QTRY_VERIFY(area->isVisible());
+        clickChart(sfc->currentView(), 0, 0);
+        QVERIFY(area->cellAt(0, 0)->element());
+
+        QAction *sfcMenu = w.menuSfc()->menu()->menuAction();
+        QAction *ladderMenu = w.menuLadder()->menu()->menuAction();
+        QVERIFY(sfcMenu->isVisible());
+        QVERIFY(w.sfcToolBar()->isEnabled());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 1));
+        QVERIFY(!sfcMenu->isVisible());
+        QVERIFY(ladderMenu->isVisible());
+        QVERIFY(ladderMenu->isEnabled());
+        QVERIFY(!w.sfcToolBar()->isEnabled());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QCOMPARE(w.menuEdit()->mode(), 2);
+        ActionEdit *e = w.actionEdit();
+        QVERIFY(e->insertRowAction->isEnabled());
+        QVERIFY(e->delRowAction->isEnabled());
+        QVERIFY(!e->addNetworkAction->isEnabled());
+        QVERIFY(!e->selectAllAction->isEnabled());
+        QVERIFY(!e->editNetworkAnnotationAction->isVisible());
+        QVERIFY(e->editComponentAnnotationAction->isVisible());
+        QVERIFY(e->editComponentAnnotationAction->isEnabled());
+    }
 
     void editAStepSaveAndReopen()
     {

@@ -623,6 +623,19 @@ void SFCRightTableWidgetRZ50::openOperandEditor(instructionBaseClass *element, i
     m_operandBox->lineEdit()->selectAll();
     m_editedElement = element;
     m_editedOperand = operand;
+    // Motion instructions offer the motion-control symbols of the operand's pin.
+    const int code = element->typeCode();
+    const instructionDefinition *def = element->definition();
+    if (code < 2000 || code > 2099 || !def)
+        return;
+    QStringList names, values;
+    ladderEditorHost::current().motionSymbols(def->operandHelp(operand), names, values);
+    if (names.isEmpty())
+        return;
+    m_operandBox->addItems(names);
+    const int at = values.indexOf(element->operands().value(operand));
+    m_operandBox->setCurrentIndex(at >= 0 && at < names.size() ? at : 0);
+    m_operandBox->showPopup();
 }
 
 void SFCRightTableWidgetRZ50::applyOperandEdit()
@@ -828,7 +841,7 @@ void SFCRightTableWidgetRZ50::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
     if (m_editMenu)
-        m_editMenu->showForLadderCell(false);
+        m_editMenu->showForSfcStepCodeArea();
     disableEditingWhileOnline();
     const QPoint p = event->pos();
     m_pressX = p.x();

@@ -39,6 +39,8 @@ public:
 
     // EditMenuHooks
     void showForLadderCell(bool onNetworkHeader) override;
+    // The step-code state, then stepCodeAreaEntered for the other menus and toolbars.
+    void showForSfcStepCodeArea() override;
     void popupAtCursor(QContextMenuEvent *event) override;
     void setUndoEnabled(bool enabled) override;
     void setRedoEnabled(bool enabled) override;
@@ -46,6 +48,9 @@ public:
 
 public slots:
     void refreshShow(WND_TYPE type, int value, QString title);
+
+signals:
+    void stepCodeAreaEntered();
 
 private:
     void applyMode(int mode);

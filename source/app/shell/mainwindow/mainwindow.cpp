@@ -93,6 +93,12 @@ public:
     {
         return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;
     }
+    void motionSymbols(const QString &parameter, QStringList &names,
+                       QStringList &values) const override
+    {
+        if (m_area)
+            m_area->updateMotContSymbols(parameter, names, values);
+    }
 
 private:
     QPointer<MiddleWin> m_area;

@@ -158,6 +158,14 @@ void MainWindow::connectWindowChanges()
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolDebug, &toolBarDebug::refreshShow);
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolPLC, &toolbarPLC::refreshShow);
     connect(area, &MiddleWin::sigMiddleWndChange, m_toolSFC, &toolBarSFC::refreshShow);
+    // A step's code is ladder: a click in it trades the SFC menu and toolbar for the
+    // ladder ones.
+    connect(m_menuEdit, &MenuEdit::stepCodeAreaEntered, this, [this] {
+        m_menuSFC->setMenuVisible(false);
+        m_menuLadder->setMenuVisible(true);
+        m_toolSFC->setEnabled(false);
+        m_toolLadder->setEnabled(true);
+    });
 }
 
 // The Edit, Ladder, SFC and View commands go to the edit router, which hands them to

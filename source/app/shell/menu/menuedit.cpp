@@ -205,6 +205,12 @@ void MenuEdit::showForLadderCell(bool onNetworkHeader)
     m_mode = 9;
 }
 
+void MenuEdit::showForSfcStepCodeArea()
+{
+    showForSfcStepCode();
+    emit stepCodeAreaEntered();
+}
+
 void MenuEdit::applyMode(int mode)
 {
     switch (mode) {

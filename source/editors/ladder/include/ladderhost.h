@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class writeRegDlg;
@@ -20,6 +21,11 @@ public:
     // The note of an operand in the project's global symbol table.
     virtual QString noteOf(const QString &operand) const { return QString(); }
     virtual void setAddressNote(const QString &address, const QString &note) {}
+    // The motion-control symbols offered for a motion instruction's operand whose pin is
+    // named parameter: names and their values, pairwise; none without a project.
+    virtual void motionSymbols(const QString &parameter, QStringList &names,
+                               QStringList &values) const
+    {}
     // The MDI area's write-register dialog; null when there is none.
     virtual writeRegDlg *writeRegisterDialog() const { return nullptr; }
     // Parent of the contact dialog (the main window); null lets the view parent it.
