@@ -1622,8 +1622,7 @@ After you change the PLC type, confirm the program.</source>
         <source>Network</source>
         <translation>网络</translation>
     </message>
-</context>
-<context>
+    <message>
         <source>Project Type Modify</source>
         <translation>工程类型修改</translation>
     </message>
