@@ -27,9 +27,9 @@ void setChainEnd(ModuleRow &row)
 
 } // namespace
 
-const QList<ModuleType> &catalogue()
+const QList<ModuleTypeInfo> &catalogue()
 {
-    static const QList<ModuleType> types{
+    static const QList<ModuleTypeInfo> types{
         {QStringLiteral("--"), 0x0000, 0, 0},     {QString(), 0xFFFF, 0, 0},
         {QStringLiteral("8DI"), 0x0120, 8, 0},    {QStringLiteral("16DI"), 0x0130, 16, 0},
         {QStringLiteral("32DI"), 0x0140, 32, 0},  {QStringLiteral("8DO"), 0x0102, 0, 8},
@@ -62,9 +62,9 @@ QStringList pickableTypes()
             QStringLiteral("4TC")};
 }
 
-const ModuleType *typeNamed(const QString &name)
+const ModuleTypeInfo *typeNamed(const QString &name)
 {
-    for (const ModuleType &t : catalogue()) {
+    for (const ModuleTypeInfo &t : catalogue()) {
         // The empty name matches a null text too.
         if (t.name == name || (t.name.isEmpty() && name.isEmpty()))
             return &t;
@@ -72,9 +72,9 @@ const ModuleType *typeNamed(const QString &name)
     return nullptr;
 }
 
-const ModuleType *typeOfCode(qint32 code)
+const ModuleTypeInfo *typeOfCode(qint32 code)
 {
-    for (const ModuleType &t : catalogue()) {
+    for (const ModuleTypeInfo &t : catalogue()) {
         if (t.code == code)
             return &t;
     }
@@ -83,14 +83,14 @@ const ModuleType *typeOfCode(qint32 code)
 
 QString nameOfCode(int code)
 {
-    const ModuleType *t = typeOfCode(code);
+    const ModuleTypeInfo *t = typeOfCode(code);
     return t ? (t->name.isEmpty() ? QStringLiteral("") : t->name) : QString();
 }
 
 IoAreas ioAreas(const QString &type, int row)
 {
     IoAreas a;
-    const ModuleType *t = typeNamed(type);
+    const ModuleTypeInfo *t = typeNamed(type);
     if (!t || !inTable(row))
         return a;
     const int base = 7501 + 50 * row;
@@ -164,7 +164,7 @@ ModuleTable tableOf(const paramsections::ModuleRecords &records)
     clearAll(table);
     for (int slot = 0; slot < paramsections::kModuleSlots; ++slot) {
         const paramsections::ModuleRecord &r = records[size_t(slot)];
-        const ModuleType *t = r.type >= 0 ? typeOfCode(r.type) : nullptr;
+        const ModuleTypeInfo *t = r.type >= 0 ? typeOfCode(r.type) : nullptr;
         if (!t)
             continue;
         ModuleRow &row = table[size_t(slot)];
@@ -183,7 +183,7 @@ paramsections::ModuleRecords recordsOf(const ModuleTable &table)
         paramsections::ModuleRecord &r = records[size_t(slot)];
         r.count = 0;
         r.words.fill(0);
-        const ModuleType *t = typeNamed(row.type);
+        const ModuleTypeInfo *t = typeNamed(row.type);
         r.type = t ? t->code : kNoModuleCode;
         if (!t)
             continue;

@@ -302,37 +302,59 @@ void PLC::loadParameterSections(const QString &folder, const QString &password,
     // A project not saved yet has no folder of its own.
     if (folder.isEmpty())
         return;
-    QString error;
     QStringList texts;
-    const auto system = paramsections::readSystemParameterSection(folder, password, texts, &error);
-    if (system == paramsections::ReadResult::Ok) {
+    const auto system = readSystemParameterSection(folder, password, texts);
+    if (system == paramsections::ReadResult::Ok)
         applySystemParameterSectionTexts(texts);
-    } else if (system == paramsections::ReadResult::Refused) {
+    else if (system == paramsections::ReadResult::Refused && refusals)
+        *refusals << paramsections::systemParameterPath(folder);
+    if (loadModuleSection(folder, password) == paramsections::ReadResult::Refused && refusals)
+        *refusals << paramsections::moduleConfigPath(folder);
+}
+
+paramsections::ReadResult
+PLC::readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts)
+{
+    QString error;
+    const auto result = paramsections::readSystemParameterSection(folder, password, texts, &error);
+    if (result == paramsections::ReadResult::Refused) {
         m_keepSystemSection = true;
         SPDLOG_WARN("System parameters refused: {}", error.toStdString());
-        if (refusals)
-            *refusals << paramsections::systemParameterPath(folder);
     }
+    return result;
+}
 
+paramsections::ReadResult PLC::loadModuleSection(const QString &folder, const QString &password)
+{
+    QString error;
     paramsections::ModuleRecords records;
-    const auto modules = paramsections::readModuleConfigSection(folder, password, records, &error);
-    if (modules == paramsections::ReadResult::Ok) {
+    const auto result = paramsections::readModuleConfigSection(folder, password, records, &error);
+    if (result == paramsections::ReadResult::Ok) {
         setModuleRecords(records);
-    } else if (modules == paramsections::ReadResult::Refused) {
+    } else if (result == paramsections::ReadResult::Refused) {
         m_keepModuleSection = true;
         SPDLOG_WARN("Module configuration refused: {}", error.toStdString());
-        if (refusals)
-            *refusals << paramsections::moduleConfigPath(folder);
     }
+    return result;
 }
 
 bool PLC::saveParameterSections(const QString &folder, const QString &password, QString *error,
                                 const QStringList *systemTexts) const
 {
-    if (!m_keepSystemSection &&
-        !paramsections::writeSystemParameterSection(
-            folder, password, systemTexts ? *systemTexts : systemParameterSectionTexts(), error))
-        return false;
+    return saveSystemParameterSection(folder, password, error, systemTexts) &&
+           saveModuleSection(folder, password, error);
+}
+
+bool PLC::saveSystemParameterSection(const QString &folder, const QString &password, QString *error,
+                                     const QStringList *systemTexts) const
+{
+    return m_keepSystemSection ||
+           paramsections::writeSystemParameterSection(
+               folder, password, systemTexts ? *systemTexts : systemParameterSectionTexts(), error);
+}
+
+bool PLC::saveModuleSection(const QString &folder, const QString &password, QString *error) const
+{
     return m_keepModuleSection ||
            paramsections::writeModuleConfigSection(folder, password, m_moduleRecords, error);
 }

@@ -19,6 +19,8 @@
 #include "mainwindow.h"
 #include "menuplcwritedialog.h"
 #include "middlewin.h"
+#include "moduleconfigchilddlg.h"
+#include "moduleconfigdlg.h"
 #include "newprojectdlg.h"
 #include "outputdock.h"
 #include "plc.h"
@@ -622,6 +624,81 @@ private slots:
             QCOMPARE(f.regDEndSpinBox->value(), 511);
         }));
         QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
+    // Modules set in the Module Config dialog go down with PLC Write, as the user confirmed
+    // them: slot by slot, each with its settings words, the empty slots after them.
+    void modulesGoDownWithPlcWrite()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Modules"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        tvtest::ScriptedInteraction ui;
+        QList<int> confirmedWords;
+        ui.answerDialog([&ui, &confirmedWords](QDialog *d) {
+            auto *dlg = qobject_cast<moduleConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected);
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg))
+                return int(QDialog::Rejected);
+            QTableWidget *t = dlg->table();
+            const auto click = [t](int row, int column) {
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                  t->visualItemRect(t->item(row, column)).center());
+            };
+            const auto pick = [&](int row, const QString &type) {
+                click(row, 1);
+                dlg->typeCombo()->setCurrentIndex(dlg->typeCombo()->findText(type));
+            };
+            pick(0, QStringLiteral("16DI16DO"));
+            pick(1, QStringLiteral("4AI"));
+            // The 4AI's channels: the first one's range changed, then Confirm.
+            ui.answerDialog([&confirmedWords](QDialog *c) {
+                auto *child = qobject_cast<moduleConfigChildDlg *>(c);
+                if (!child)
+                    return int(QDialog::Rejected);
+                child->setResult(QDialog::Rejected);
+                child->show();
+                if (!QTest::qWaitForWindowExposed(child))
+                    return int(QDialog::Rejected);
+                child->rangeCombo(0)->setCurrentIndex(2);
+                buttonOf(child, QStringLiteral("Confirm"))->click();
+                confirmedWords = child->resultWords();
+                return child->result();
+            });
+            click(1, 2);
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {},
+                               t->visualItemRect(t->item(1, 2)).center());
+            buttonOf(dlg, QStringLiteral("OK"))->click();
+            return dlg->result();
+        });
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> found = tree->getModel()->findItems(
+            QStringLiteral("Module Config"), Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        tree->scrollTo(found.first()->index());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(found.first()->index()).center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QVERIFY(!confirmedWords.isEmpty());
+
+        transferThroughMenu<MenuPLCWriteDialog>(
+            w.actionPlc()->writeAction, [](MenuPLCWriteDialog *write) {
+                buttonOf(write, QStringLiteral("Select All"))->click();
+            });
+        QVERIFY(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")));
+        const auto hex = [](int v) {
+            return QStringLiteral("%1").arg(quint16(v), 4, 16, QLatin1Char('0')).toUpper();
+        };
+        QString expected =
+            QStringLiteral("01330000") + QStringLiteral("0230") + hex(confirmedWords.size());
+        for (const int word : qAsConst(confirmedWords))
+            expected += hex(word);
+        for (int slot = 2; slot < 7; ++slot)
+            expected += QStringLiteral("FFFF0000");
+        QCOMPARE(m_road->controller().moduleConfig(), expected);
     }
 
     // Compile, the status bar and the Write dialog give one program count: the one the

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "menufile.h"
 #include "newprojectdlg.h"
+#include "outputdock.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 
@@ -645,6 +646,11 @@ private slots:
         }
         appendMember("SystemParamter.syc", damaged);
         openFixture();
+        // Said once, for the refused file only.
+        const QStringList said = w.outputDock()->messages().filter(
+            QStringLiteral("could not be read; the defaults apply"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY(said.first().contains(QStringLiteral("SystemParamter.syc")));
         w.setProjectModified();
         w.actionFile()->saveAction()->trigger();
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());

@@ -185,7 +185,8 @@ private slots:
             dlg.protocolCombo()->setCurrentIndex(2);
             QCOMPARE(dlg.pageStack()->currentIndex(), 1);
             const QList<QLineEdit *> edits = pageEdits(dlg, 1); // timeout, h1, h2, h3, ...
-            QComboBox *frame = pageCombo(dlg, 1, 4);
+            QComboBox *frame = dlg.frameFormatCombo();
+            QCOMPARE(frame, pageCombo(dlg, 1, 4));
             frame->setCurrentIndex(frame->findText("Header+Data+Tail"));
             QVERIFY(edits.at(1)->isEnabled() && edits.at(7)->isEnabled());
             typeInto(edits.at(1), "02");

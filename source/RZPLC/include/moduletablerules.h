@@ -12,7 +12,7 @@
 // and the committed records the table opens from and confirms into.
 namespace moduletable {
 
-struct ModuleType
+struct ModuleTypeInfo
 {
     QString name;
     qint32 code;
@@ -24,11 +24,11 @@ constexpr qint32 kNoModuleCode = 0xFFFF; // an empty slot, or a name the catalog
 extern const char *const kChainEnd;      // "--"
 
 // Every type the program knows, in catalogue order; a lookup takes the first match.
-const QList<ModuleType> &catalogue();
+const QList<ModuleTypeInfo> &catalogue();
 // The types the user may pick, in the order offered (the empty name first).
 QStringList pickableTypes();
-const ModuleType *typeNamed(const QString &name);
-const ModuleType *typeOfCode(qint32 code);
+const ModuleTypeInfo *typeNamed(const QString &name);
+const ModuleTypeInfo *typeOfCode(qint32 code);
 // The catalogue's name of a code, a null text when the catalogue lacks it.
 QString nameOfCode(int code);
 

@@ -207,6 +207,18 @@ public:
                                QString *error = nullptr,
                                const QStringList *systemTexts = nullptr) const;
 
+    // Each section on its own, as the settings dialogs read and write their files; the
+    // same keep-a-refused-file rule as above.
+    // texts is set only when the result is Ok; the caller applies them.
+    paramsections::ReadResult
+    readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts);
+    paramsections::ReadResult loadModuleSection(const QString &folder, const QString &password);
+    bool saveSystemParameterSection(const QString &folder, const QString &password,
+                                    QString *error = nullptr,
+                                    const QStringList *systemTexts = nullptr) const;
+    bool saveModuleSection(const QString &folder, const QString &password,
+                           QString *error = nullptr) const;
+
     // The fault table as the last setDiagnosis built it.
     QList<FaultCodeEntry> faultTable() const;
 

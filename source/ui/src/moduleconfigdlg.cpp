@@ -8,6 +8,8 @@
 #include "userinteraction.h"
 #include "vl408/vl408variable.h"
 
+#include <spdlog/spdlog.h>
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -32,7 +34,22 @@ moduleConfigDlg::moduleConfigDlg(QWidget *parent)
 {
     setupUi();
     retranslateUi();
-    moduletable::clearAll(m_rows);
+    initTable();
+    initConnections();
+    m_child = new moduleConfigChildDlg(this);
+}
+
+void moduleConfigDlg::initTable()
+{
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            m_table->setItem(r, c,
+                             new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString()));
+    clearAllRows();
+}
+
+void moduleConfigDlg::initConnections()
+{
     connect(m_up, &QPushButton::clicked, this, &moduleConfigDlg::upSlot);
     connect(m_down, &QPushButton::clicked, this, &moduleConfigDlg::downSlot);
     connect(m_delete, &QPushButton::clicked, this, &moduleConfigDlg::delSlot);
@@ -52,8 +69,6 @@ moduleConfigDlg::moduleConfigDlg(QWidget *parent)
         connect(plc, &PLC::signalReadData, this, &moduleConfigDlg::onReadModuleOnlineConfig);
         connect(plc, &PLC::moduleOfflineData, this, &moduleConfigDlg::onReadModuleOfflineConfig);
     }
-    showTable();
-    m_child = new moduleConfigChildDlg(this);
 }
 
 void moduleConfigDlg::setupUi()
@@ -76,10 +91,6 @@ void moduleConfigDlg::setupUi()
     const int widths[] = {50, 100, 70, 100, 70, 100, 60};
     for (int c = 0; c < kColumns; ++c)
         m_table->setColumnWidth(c, widths[c]);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            m_table->setItem(r, c,
-                             new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString()));
     m_typeCombo = new QComboBox(m_table);
     m_typeCombo->setStyleSheet(QStringLiteral("QComboBox{border:1px solid grey;}"));
     m_typeCombo->setFixedSize(100, 18);
@@ -149,18 +160,59 @@ void moduleConfigDlg::retranslateUi()
 
 void moduleConfigDlg::showTable()
 {
-    for (int r = 0; r < kRows; ++r) {
-        const QString type = m_rows[size_t(r)].type;
-        const moduletable::IoAreas a = moduletable::ioAreas(type, r);
-        const QString texts[] = {type,
-                                 a.inputs ? QString::number(a.inputs) : QString(),
-                                 a.inputs ? QStringLiteral("D%1").arg(a.inputStart) : QString(),
-                                 a.outputs ? QString::number(a.outputs) : QString(),
-                                 a.outputs ? QStringLiteral("D%1").arg(a.outputStart) : QString(),
-                                 QString()};
-        for (int c = 1; c < kColumns; ++c)
-            m_table->item(r, c)->setText(texts[c - 1]);
-    }
+    for (int r = 0; r < kRows; ++r)
+        fillIoColumns(m_rows[size_t(r)].type, r);
+}
+
+void moduleConfigDlg::fillIoColumns(const QString &type, int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    const moduletable::IoAreas a = moduletable::ioAreas(type, row);
+    const QString texts[] = {type,
+                             a.inputs ? QString::number(a.inputs) : QString(),
+                             a.inputs ? QStringLiteral("D%1").arg(a.inputStart) : QString(),
+                             a.outputs ? QString::number(a.outputs) : QString(),
+                             a.outputs ? QStringLiteral("D%1").arg(a.outputStart) : QString(),
+                             QString()};
+    for (int c = 1; c < kColumns; ++c)
+        m_table->item(row, c)->setText(texts[c - 1]);
+}
+
+void moduleConfigDlg::clearAllRows()
+{
+    moduletable::clearAll(m_rows);
+    showTable();
+}
+
+bool moduleConfigDlg::saveSycFile(const QString &dir)
+{
+    const specificPLC *plc = specificPLC::instance();
+    const project *p = project::instance();
+    QString error;
+    if (!plc || plc->saveModuleSection(dir, p ? p->password() : QString(), &error))
+        return true;
+    SPDLOG_ERROR("{}", error.toStdString());
+    return false;
+}
+
+bool moduleConfigDlg::loadSycFile()
+{
+    specificPLC *plc = specificPLC::instance();
+    const project *p = project::instance();
+    // A project not saved yet has no folder of its own.
+    const bool loaded =
+        plc && p && !p->workDir().isEmpty() &&
+        plc->loadModuleSection(p->workDir(), p->password()) == paramsections::ReadResult::Ok;
+    loadRecords();
+    return loaded;
+}
+
+void moduleConfigDlg::appendModuleRecords(QList<paramsections::ModuleRecord> &records) const
+{
+    if (const specificPLC *plc = specificPLC::instance())
+        for (const paramsections::ModuleRecord &r : plc->moduleRecords())
+            records << r;
 }
 
 void moduleConfigDlg::loadRecords()
@@ -237,8 +289,7 @@ void moduleConfigDlg::delSlot()
 void moduleConfigDlg::delAllSlot()
 {
     m_typeCombo->hide();
-    moduletable::clearAll(m_rows);
-    showTable();
+    clearAllRows();
 }
 
 void moduleConfigDlg::importSlot()

@@ -9,8 +9,10 @@
 #include "registerofplc.h"
 #include "userinteraction.h"
 
-#include <QValidator>
 #include <QMessageBox>
+#include <QValidator>
+
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -354,4 +356,43 @@ QStringList SystemParameterDlg::sectionTexts()
     if (!(stored == m_synced))
         loadRecord();
     return sysparam::sectionTexts(sysparam::recordOf(shown()), ui->capacityComboBox->count() > 0);
+}
+
+bool SystemParameterDlg::applySectionTexts(const QStringList &texts)
+{
+    specificPLC *plc = specificPLC::instance();
+    if (!plc || !plc->applySystemParameterSectionTexts(texts))
+        return false;
+    loadRecord();
+    return true;
+}
+
+bool SystemParameterDlg::saveSycFile(const QString &folder)
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return true;
+    const project *p = project::instance();
+    // The controls, a cancelled edit included, are what the file keeps.
+    const QStringList texts = sectionTexts();
+    QString error;
+    if (plc->saveSystemParameterSection(folder, p ? p->password() : QString(), &error, &texts))
+        return true;
+    SPDLOG_ERROR("{}", error.toStdString());
+    return false;
+}
+
+bool SystemParameterDlg::loadSycFile()
+{
+    specificPLC *plc = specificPLC::instance();
+    const project *p = project::instance();
+    QStringList texts;
+    // A project not saved yet has no folder of its own.
+    if (plc && p && !p->workDir().isEmpty() &&
+        plc->readSystemParameterSection(p->workDir(), p->password(), texts) ==
+            paramsections::ReadResult::Ok &&
+        applySectionTexts(texts))
+        return true;
+    loadRecord();
+    return false;
 }

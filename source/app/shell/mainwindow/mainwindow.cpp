@@ -614,9 +614,17 @@ void MainWindow::loadCommunicationParameters(const project &p)
 {
     m_commConfigRefused = false;
     specificPLC *plc = specificPLC::instance();
-    if (plc) {
+    if (plc && m_systemParameterDlg && m_moduleConfigDlg) {
+        plc->setSystemParameter(plc->defaultSystemParameter());
+        plc->setModuleRecords(paramsections::ModuleRecords());
+        // A file that is there and was not applied was refused.
         QStringList refused;
-        plc->loadParameterSections(p.workDir(), p.password(), &refused);
+        if (!m_systemParameterDlg->loadSycFile() && !p.workDir().isEmpty() &&
+            QFileInfo::exists(paramsections::systemParameterPath(p.workDir())))
+            refused << paramsections::systemParameterPath(p.workDir());
+        if (!m_moduleConfigDlg->loadSycFile() && !p.workDir().isEmpty() &&
+            QFileInfo::exists(paramsections::moduleConfigPath(p.workDir())))
+            refused << paramsections::moduleConfigPath(p.workDir());
         for (const QString &file : qAsConst(refused))
             m_outputDock->appendMessage(
                 tr("The settings in %1 could not be read; the defaults apply and the file is "
@@ -917,15 +925,17 @@ bool MainWindow::saveSectionFiles(const QString &folder)
     specificPLC *plc = specificPLC::instance();
     if (!plc)
         return true;
-    const project *p = project::instance();
-    QString error;
-    // The dialog's controls, cancelled edits included, are what the section file keeps.
-    const QStringList shown =
-        m_systemParameterDlg ? m_systemParameterDlg->sectionTexts() : QStringList();
-    if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error,
-                                    m_systemParameterDlg ? &shown : nullptr)) {
-        SPDLOG_ERROR("{}", error.toStdString());
-        return false;
+    // The settings dialogs write their own files; both exist while a project is shown.
+    if (m_systemParameterDlg && m_moduleConfigDlg) {
+        if (!m_systemParameterDlg->saveSycFile(folder) || !m_moduleConfigDlg->saveSycFile(folder))
+            return false;
+    } else {
+        const project *p = project::instance();
+        QString error;
+        if (!plc->saveParameterSections(folder, p ? p->password() : QString(), &error)) {
+            SPDLOG_ERROR("{}", error.toStdString());
+            return false;
+        }
     }
     if (!m_monitorDock->saveToFile(folder))
         return false;
@@ -1022,12 +1032,12 @@ void MainWindow::connectPlcRequests()
         m_middleWin->collectLocalSymbols(notes, addresses);
     };
     // The project's module records, slot 1 first, each with the words in use.
-    sources.moduleRecords = [] {
+    sources.moduleRecords = [this] {
         QList<MenuPLCWriteImages::ModuleRecord> out;
-        const specificPLC *plc = specificPLC::instance();
-        if (!plc)
-            return out;
-        for (const paramsections::ModuleRecord &r : plc->moduleRecords()) {
+        QList<paramsections::ModuleRecord> records;
+        if (m_moduleConfigDlg)
+            m_moduleConfigDlg->appendModuleRecords(records);
+        for (const paramsections::ModuleRecord &r : qAsConst(records)) {
             MenuPLCWriteImages::ModuleRecord record;
             record.first = r.type;
             for (int i = 0; i < qBound(0, r.count, paramsections::kModuleWords); ++i)

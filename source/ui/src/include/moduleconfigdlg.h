@@ -23,6 +23,14 @@ public:
     // The table from the project's records (what exec shows first).
     void loadRecords();
     void retranslateUi();
+    // The project's records into dir's "ModuleConfig.syc"; false when it could not be
+    // written (the previous file then stays).
+    bool saveSycFile(const QString &dir);
+    // The project's "ModuleConfig.syc" into the records and the table; false when the file
+    // is missing or refused (a refused file is kept until the records are set again).
+    bool loadSycFile();
+    // The project's seven records, slot 1 first, as they are (empty slots included).
+    void appendModuleRecords(QList<paramsections::ModuleRecord> &records) const;
 
     QTableWidget *table() const { return m_table; }
     QComboBox *typeCombo() const { return m_typeCombo; }
@@ -51,7 +59,12 @@ public slots:
 
 private:
     void setupUi();
+    void initTable();
+    void initConnections();
     void showTable();
+    // The type and register-area cells of a row for a module type.
+    void fillIoColumns(const QString &type, int row);
+    void clearAllRows();
 
     QTableWidget *m_table = nullptr;
     QPushButton *m_up = nullptr;

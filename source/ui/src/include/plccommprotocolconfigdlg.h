@@ -23,6 +23,7 @@ public:
     QComboBox *protocolCombo() const { return m_protocol; }
     QComboBox *hwTypeCombo() const { return m_hwType; }
     QStackedWidget *pageStack() const { return m_pages; }
+    QComboBox *frameFormatCombo() const { return m_frameFormat; }
 
 public slots:
     void protocolSelectionSlot(int index);

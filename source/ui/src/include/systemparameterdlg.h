@@ -45,6 +45,16 @@ public:
     // The section file's texts as the controls give them; a record changed elsewhere
     // (an upload) is shown first.
     QStringList sectionTexts();
+    // The 15 texts of the section file into the controls and the stored record; false,
+    // nothing changed, when the list is not complete.
+    bool applySectionTexts(const QStringList &texts);
+    // The section file from the controls into folder; false when it could not be written
+    // (the previous file then stays).
+    bool saveSycFile(const QString &folder);
+    // The open project's section file applied; false when it is missing or refused (a
+    // refused file is kept until the parameters are set again). The controls then show
+    // the stored record.
+    bool loadSycFile();
 
     Ui_SystemParameterDlg *form() const { return ui; }
 
