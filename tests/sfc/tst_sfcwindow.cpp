@@ -14,7 +14,10 @@
 #include "actionplc.h"
 #include "gotodlg.h"
 #include "newprojectdlg.h"
+#include "programtableview.h"
 #include "programtextedit.h"
+#include "sfcrightwidget.h"
+#include "insdialogs.h"
 #include "programwnd.h"
 #include "projecttypemodifydlg.h"
 #include "sfcsymbolinputdlg.h"
@@ -694,6 +697,94 @@ private slots:
         QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("SFC_Block"));
         QCOMPARE(chosen.at(0).at(0).toInt(), 6);
         QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
+    }
+
+    // Outside the RZ50 series a step's code is the ladder editor: a typed instruction is
+    // converted into the step's lines on compile, saved with the block and shown again.
+    void stepLadderEditedConvertedAndSaved()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Steps")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCRightWidget *right = sfc->rightWidget();
+        QVERIFY(!right->codeArea());
+        programTableView *ladder = right->ladder();
+        QVERIFY(ladder && ladder->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 0, 0);
+        QCOMPARE(right->shownKind(), int(Step));
+        QVERIFY(!right->isDirty());
+
+        ladder->setFocus();
+        ladder->setCurrentCell(1, 1);
+        auto typed = [](const QString &rest) {
+            return [rest](QDialog *d) {
+                auto *dlg = qobject_cast<editInsDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                QWidget *field = dlg->focusWidget();
+                if (!field)
+                    return int(QDialog::Rejected);
+                QTest::keyClicks(field, rest);
+                const bool accepted = dlg->acceptLine();
+                dlg->hide();
+                return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            };
+        };
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed("d X3"));
+            QTest::keyClick(ladder, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed("ut Y1"));
+            QTest::keyClick(ladder, Qt::Key_O);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(right->isDirty());
+        // Leaving for the transition asks; No keeps the edit on show.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            clickCell(view, 1, 0);
+            QCOMPARE(ui.messageTexts().size(), 1);
+        }
+        QCOMPARE(right->shownKind(), int(Step));
+        QVERIFY(right->isDirty());
+
+        // PLC > Compile converts the ladder into the step's lines.
+        w.actionPlc()->compileAction->trigger();
+        QVERIFY(!right->isDirty());
+        const QStringList stepLines = view->chart().cellAt(0, 0)->lines();
+        QCOMPARE(stepLines.join('|').replace('\t', ' '), QStringLiteral("LD X3|OUT Y1"));
+        // Saved with its block, shown again after reopening.
+        const QString path = project::instance()->path();
+        {
+            tvtest::ScriptedInteraction ui;
+            w.actionFile()->saveAction()->trigger();
+        }
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), stepLines);
+        view->setFocus();
+        clickCell(view, 1, 0);
+        clickCell(view, 0, 0);
+        QStringList uses;
+        sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y1"), uses);
+        QCOMPARE(uses.size(), 1);
+        QVERIFY(!sfc->rightWidget()->isDirty());
     }
 
     // File > Project Type Modify turns a ladder project holding a step-ladder list into an

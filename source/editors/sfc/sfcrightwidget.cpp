@@ -1,7 +1,11 @@
 #include "sfcrightwidget.h"
 
+#include "networkconversion.h"
+#include "outputdock.h"
 #include "plc.h"
+#include "programtableview.h"
 #include "sfcrighttablewidgetrz50.h"
+#include "wscrollbar.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -23,7 +27,23 @@ SFCRightWidget::SFCRightWidget(QWidget *parent)
         m_editor = m_codeArea;
         connect(m_codeArea, &SFCRightTableWidgetRZ50::updateMonitorAddr, this,
                 &SFCRightWidget::updateMonitorAddr);
+    } else {
+        auto *bar = new WScrollBar(this);
+        m_ladder = new programTableView(bar, QStringLiteral("SFCRIGHT_"), this);
+        m_layout->addWidget(m_ladder);
+        m_layout->addWidget(bar);
+        m_editor = m_ladder;
     }
+}
+
+void SFCRightWidget::reportErrors(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QWidget *top = window();
+    OutputDock *dock = top ? top->findChild<OutputDock *>() : nullptr;
+    if (dock)
+        dock->appendErrors(lines);
 }
 
 bool SFCRightWidget::hasFocus() const
@@ -39,19 +59,79 @@ void SFCRightWidget::showCell(int kind, int number, QStringList *lines, bool liv
     m_dirty = false;
     if (m_codeArea)
         m_codeArea->showCell(kind, number, lines, live);
+    if (!m_ladder)
+        return;
+    m_loadFailed = false;
+    if (!lines || lines->isEmpty()) {
+        m_ladder->resetContent();
+    } else {
+        QList<ladderBlock *> networks;
+        ladderNetwork conversion(&networks);
+        QStringList errors;
+        if (conversion.listToNetworks(*lines, errors)) {
+            m_ladder->buildFromStl(&networks, false);
+        } else {
+            // Never leave the previous cell's ladder on show, where it would be taken,
+            // and saved, as this cell's.
+            m_ladder->resetContent();
+            m_loadFailed = true;
+            reportErrors(errors);
+        }
+        for (ladderBlock *b : qAsConst(networks))
+            DeleteBlock(b);
+    }
+    m_ladder->undoStack()->clear();
+    if (live && m_ladder->isMonitorTimerActive()) {
+        m_ladder->stopMonitor();
+        m_ladder->startMonitorTimer();
+    }
 }
 
 bool SFCRightWidget::convertToCell()
 {
     if (m_codeArea)
         return m_codeArea->convertToLines();
+    if (m_ladder && m_lines) {
+        // An unedited grid leaves the cell's lines as they are, so that lines which could
+        // not be laid out survive, and the cell keeps the form its block file gave it.
+        if (m_ladder->undoStack()->isClean())
+            return true;
+        if (!m_ladder->checkOperands())
+            return false;
+        ladderNetwork conversion;
+        conversion.initLists();
+        QStringList converted;
+        const bool listed = conversion.networksToList(m_ladder->getNetworkData()->rows(), false);
+        // takeLines gives the error texts when the conversion failed.
+        if (!conversion.takeLines(converted) || !listed) {
+            reportErrors(converted);
+            return false;
+        }
+        QStringList lines;
+        for (QString line : qAsConst(converted)) {
+            // A step or transition holds one stretch of code: network headers belong to
+            // the ladder-only blocks alone.
+            if (m_kind != 17 && line.startsWith(QLatin1String("//")))
+                continue;
+            lines << line;
+        }
+        *m_lines = lines;
+        m_loadFailed = false;
+        m_dirty = false;
+        m_ladder->undoStack()->setClean();
+        return true;
+    }
     // Without an editor there is nothing to convert: the cell keeps its lines.
     return m_lines != nullptr;
 }
 
 bool SFCRightWidget::isDirty() const
 {
-    return m_codeArea ? m_codeArea->isDirty() : m_dirty;
+    if (m_codeArea)
+        return m_codeArea->isDirty();
+    if (m_ladder)
+        return m_dirty || !m_ladder->undoStack()->isClean();
+    return m_dirty;
 }
 
 void SFCRightWidget::setDirty(bool dirty)
@@ -59,78 +139,104 @@ void SFCRightWidget::setDirty(bool dirty)
     m_dirty = dirty;
     if (m_codeArea)
         m_codeArea->setFrameGrey(dirty);
+    if (m_ladder && !dirty)
+        m_ladder->undoStack()->setClean();
 }
 
 void SFCRightWidget::selectFirstCell()
 {
     if (m_codeArea)
         m_codeArea->selectFirstCell();
+    if (m_ladder)
+        m_ladder->setCurrentCell(1, 1);
 }
 
 void SFCRightWidget::insertInstruction(int id, bool inStepChart)
 {
     if (m_codeArea)
         m_codeArea->insertInstruction(id, inStepChart);
+    if (m_ladder)
+        m_ladder->insertInstruction(id);
 }
 
 void SFCRightWidget::copy()
 {
     if (m_codeArea)
         m_codeArea->copy();
+    if (m_ladder)
+        m_ladder->copy();
 }
 
 void SFCRightWidget::cut()
 {
     if (m_codeArea)
         m_codeArea->cut();
+    if (m_ladder)
+        m_ladder->cut();
 }
 
 void SFCRightWidget::paste()
 {
     if (m_codeArea)
         m_codeArea->paste();
+    if (m_ladder)
+        m_ladder->paste();
 }
 
 void SFCRightWidget::deleteSelection()
 {
     if (m_codeArea)
         m_codeArea->deleteSelection();
+    if (m_ladder)
+        m_ladder->deleteSelected();
 }
 
 void SFCRightWidget::insertRow()
 {
     if (m_codeArea)
         m_codeArea->insertRow();
+    if (m_ladder)
+        m_ladder->insertRow();
 }
 
 void SFCRightWidget::deleteRow()
 {
     if (m_codeArea)
         m_codeArea->deleteRows();
+    if (m_ladder)
+        m_ladder->delRow();
 }
 
 void SFCRightWidget::insertLeftVLine()
 {
     if (m_codeArea)
         m_codeArea->insertLeftVerticalLineCommand();
+    if (m_ladder)
+        m_ladder->addLeftVLine();
 }
 
 void SFCRightWidget::deleteLeftVLine()
 {
     if (m_codeArea)
         m_codeArea->deleteLeftVerticalLine();
+    if (m_ladder)
+        m_ladder->removeLeftVLine();
 }
 
 void SFCRightWidget::undo()
 {
     if (m_codeArea)
         m_codeArea->undo();
+    if (m_ladder)
+        m_ladder->undo();
 }
 
 void SFCRightWidget::redo()
 {
     if (m_codeArea)
         m_codeArea->redo();
+    if (m_ladder)
+        m_ladder->redo();
 }
 
 void SFCRightWidget::resetMonitor()
@@ -143,18 +249,24 @@ void SFCRightWidget::startMonitor()
 {
     if (m_codeArea)
         m_codeArea->startMonitor();
+    if (m_ladder)
+        m_ladder->startMonitorTimer();
 }
 
 void SFCRightWidget::stopMonitor()
 {
     if (m_codeArea)
         m_codeArea->stopMonitor();
+    if (m_ladder)
+        m_ladder->stopMonitor();
 }
 
 void SFCRightWidget::writeRegData()
 {
     if (m_codeArea)
         m_codeArea->openWriteRegisterDialog();
+    if (m_ladder)
+        m_ladder->writeRegOfCurrentElement();
 }
 
 QWidget *SFCRightWidget::writeRegisterDialog() const
@@ -166,65 +278,74 @@ void SFCRightWidget::clearUndoStack()
 {
     if (m_codeArea)
         m_codeArea->undoStack()->clear();
+    if (m_ladder)
+        m_ladder->undoStack()->clear();
 }
 
 void SFCRightWidget::clearLadder()
 {
     if (m_codeArea)
         m_codeArea->showCell(m_kind, m_number, nullptr, false);
+    if (m_ladder) {
+        m_ladder->resetContent();
+        m_ladder->undoStack()->clear();
+    }
 }
 
 void SFCRightWidget::getMonitorList(QList<VARIABLE> &list)
 {
     if (m_codeArea)
         m_codeArea->getMonitorList(list);
+    if (m_ladder)
+        m_ladder->getMonitorList(list);
 }
 
 void SFCRightWidget::find(const QString &text, bool &found)
 {
-    Q_UNUSED(text)
-    Q_UNUSED(found)
+    if (m_ladder)
+        m_ladder->find(text, found);
 }
 
 void SFCRightWidget::findAll(const QString &text, QList<FIND_RESULT> &hits)
 {
-    Q_UNUSED(text)
     Q_UNUSED(hits)
+    // The hits of the step ladder are (row, column) pairs of the shown cell alone; the
+    // find-all list reports the chart's cells.
+    Q_UNUSED(text)
 }
 
 void SFCRightWidget::replace(const QString &from, const QString &to, bool &done)
 {
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-    Q_UNUSED(done)
+    if (m_ladder)
+        m_ladder->replace(from, to, done);
 }
 
 void SFCRightWidget::replaceAll(const QString &from, const QString &to, bool &done)
 {
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-    Q_UNUSED(done)
+    if (m_ladder)
+        m_ladder->replaceAll(from, to, done);
 }
 
 void SFCRightWidget::gotoPos(int row, int column)
 {
-    Q_UNUSED(row)
-    Q_UNUSED(column)
+    if (m_ladder)
+        m_ladder->gotoPos(row, column);
 }
 
 void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText)
 {
-    Q_UNUSED(oldText)
-    Q_UNUSED(newText)
+    if (m_ladder)
+        m_ladder->replaceOperand(oldText, newText);
 }
 
 void SFCRightWidget::collectInstructionUses(const QString &text, QStringList &out) const
 {
-    Q_UNUSED(text)
-    Q_UNUSED(out)
+    if (m_ladder)
+        m_ladder->collectInstructionUses(text, out);
 }
 
 void SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
 {
-    Q_UNUSED(block)
+    if (m_ladder)
+        m_ladder->pasteInstructionList(block);
 }
