@@ -21,9 +21,19 @@
 //   reopen and read MAIN          58 s, 1,441 MB       66 s, 1,121 MB
 //   program file read alone       28 s, 1,437 MB       20 s,   620 MB
 //
-// The import's peak is the instruction-list text the import goes through (the editor's
-// document of 3.6 million lines) beside the ladder it becomes; the grid alone is the
-// 620 MB of the read (6.2 KB a rung).
+// The import's peak was the instruction-list editor's document the text went through
+// (its text, blocks and undo record: 75 MB of the 253 MB peak at 10,000 rungs), the
+// ladder blocks the conversion builds (54 MB) and one cross-reference entry per operand
+// that nobody read (16 MB). The lines now convert without the document and without those
+// entries; at 10,000 rungs (3 MB, under heaptrack, same load):
+//
+//   stage                        before               after
+//   import                        253 MB, held 144     123 MB, held 87
+//   File > Save                   204 MB               147 MB
+//   reopen and read MAIN          112 MB                94 MB
+//
+// The 100,000-rung figures above are from before that change; they were not measured
+// again. The grid alone is the 620 MB of the read (6.2 KB a rung).
 #include "actionfile.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"

@@ -241,7 +241,7 @@ void MiddleWin::onImportProgram()
     // Cancel stops after the program being loaded: the ones loaded stay, the others
     // keep what they held, and none is removed.
     int imported = 0;
-    for (const ProgramExchangeBlock &block : qAsConst(blocks)) {
+    for (ProgramExchangeBlock &block : blocks) {
         if (!work.progress(imported, blocks.size()))
             break;
         ++imported;
@@ -269,6 +269,8 @@ void MiddleWin::onImportProgram()
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
+        // Its text is in the program now; the next one is read without it.
+        block.body = QStringList();
     }
     if (work.wasCancelled()) {
         if (m_outputDock)

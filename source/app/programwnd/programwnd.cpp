@@ -727,6 +727,26 @@ QString programWnd::importProgram(int modeType, const QString &comment, const QS
     load();
     if (modeType != 0 && modeType != 1)
         return QString();
+    if (m_codeMode != CODE_IL &&
+        std::all_of(lines.cbegin(), lines.cend(), &programTextEdit::isOneDocumentLine)) {
+        // The ladder is built from the lines themselves: a large program is never held
+        // as the editor's document of its text beside the ladder it becomes.
+        bool converted = false;
+        {
+            QStringList collected;
+            converted = m_textEdit->buildStlListFrom(lines, collected);
+        }
+        if (converted) {
+            m_textEdit->clear();
+            ladderFromConverted();
+            showLadder();
+            m_tableView->setComment(comment);
+            return QString();
+        }
+        m_textEdit->clearConvertedRows();
+        m_textEdit->setStlText(lines);
+        return keepAsList(comment);
+    }
     m_textEdit->setStlText(lines);
     if (m_codeMode == CODE_IL) {
         m_textEdit->setComment(comment);
@@ -736,9 +756,14 @@ QString programWnd::importProgram(int modeType, const QString &comment, const QS
         m_tableView->setComment(comment);
         return QString();
     }
-    // A line that does not convert: the program stays the list it was given (the
-    // ladder view still shows the old program, which a save would write instead).
     m_textEdit->clearConvertedRows();
+    return keepAsList(comment);
+}
+
+// A line that does not convert: the program stays the list it was given (the ladder
+// view still shows the old program, which a save would write instead).
+QString programWnd::keepAsList(const QString &comment)
+{
     m_textEdit->setComment(comment);
     showListAfterUpload();
     QStringList collected;

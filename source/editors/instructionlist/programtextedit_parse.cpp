@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace {
 
 // Number after a one-letter prefix ("P256" -> 256), -1 when the token has another prefix.
@@ -37,7 +39,48 @@ QString programTextEdit::collectStlLines(QStringList &out) const
     return QString();
 }
 
+// The lines as the document holds them after setStlText: leading empty lines left out,
+// so that an error names the line the editor would show.
+QString programTextEdit::collectStlLines(const QStringList &lines, QStringList &out)
+{
+    int row = 0;
+    for (const QString &line : lines) {
+        if (row == 0 && line.isEmpty())
+            continue;
+        ++row;
+        QString s = line;
+        if (!normalizeIlLine(s, false))
+            return tr("Invalid ins: Line [%1] %2").arg(row).arg(s);
+        if (!s.isEmpty() && s != QLatin1String("FEND"))
+            out.append(s);
+        tv::GuiWorkProgress::keepResponsive();
+    }
+    return QString();
+}
+
+bool programTextEdit::isOneDocumentLine(const QString &line)
+{
+    // The characters the document breaks a paragraph at, or holds as frame marks.
+    for (const QChar c : line)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
+            c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1)
+            return false;
+    return true;
+}
+
 bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
+{
+    return convertStl(nullptr, skipCrossReference, out);
+}
+
+bool programTextEdit::buildStlListFrom(const QStringList &lines, QStringList &out)
+{
+    // An import is not a compile: the cross-reference learns of the program when it is.
+    return convertStl(&lines, true, out);
+}
+
+bool programTextEdit::convertStl(const QStringList *lines, bool skipCrossReference,
+                                 QStringList &out)
 {
     m_networks.clear();
     QString name = windowTitle();
@@ -48,14 +91,18 @@ bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
     }
     setWindowTitle(name);
     emitOutput(name + QStringLiteral(".pgm"), false);
-    if (document()->isEmpty())
+    if (lines ? std::all_of(lines->cbegin(), lines->cend(),
+                            [](const QString &line) { return line.isEmpty(); })
+              : document()->isEmpty())
         return true;
-    const QString error = collectStlLines(out);
+    const QString error = lines ? collectStlLines(*lines, out) : collectStlLines(out);
     if (!error.isEmpty()) {
         emitOutput(error, true);
         return false;
     }
     ladderNetwork converter(&m_networks);
+    // The uses cost memory per operand; only the cross-reference reads them.
+    converter.setCollectLineUses(!skipCrossReference);
     QStringList errors;
     if (!converter.listToNetworks(out, errors)) {
         for (const QString &e : errors)

@@ -314,7 +314,8 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
     for (int i = 0; i < lines.size(); ++i) {
         tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);
-        addLineUses(i, line);
+        if (m_collectLineUses)
+            addLineUses(i, line);
         const bool lastLine = i == lines.size() - 1;
         if (!line.startsWith(QLatin1String("//"))) {
             pending << line;

@@ -150,6 +150,8 @@ private:
     void showInstructionList();
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
     void ladderFromConverted();
+    // Shows the list the editor holds, with the comment; returns why it is kept.
+    QString keepAsList(const QString &comment);
 
     int m_codeMode = 0;
     int m_programType = Subroutine;

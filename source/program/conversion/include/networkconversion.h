@@ -52,6 +52,9 @@ public:
     bool takeLines(QStringList &out);
     // List to ladder, into the caller's block list.
     bool listToNetworks(const QStringList &lines, QStringList &errors);
+    // Off: listToNetworks keeps no line uses (a caller that drops them spares one
+    // entry per operand of a program, which for a large import is more than its text).
+    void setCollectLineUses(bool on) { m_collectLineUses = on; }
     void collectCells(const QList<ladderRow *> &rows);
     void clearNetworks();
 
@@ -68,6 +71,7 @@ private:
     void appendEmptyBlock(int number, const QString &note);
 
     bool m_mode = false;
+    bool m_collectLineUses = true;
     QStringList m_resultLines;
     QStringList m_errorLines;
     QList<ladderBlock *> *m_blocks;
