@@ -32,6 +32,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "vl408/vl408variable.h"
+#include "writeregdlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,8 +41,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
@@ -463,21 +467,139 @@ private slots:
         QVERIFY(!dock->rows().at(0).valid);
     }
 
+    // Online, a double click on a Value cell opens the preset write dialog on the row's
+    // register; the value set there reaches the controller and comes back into the table.
+    void valueDoubleClickWrites()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
+        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        const auto doubleClick = [t](int row) {
+            const QRect rect = t->visualItemRect(t->item(row, MonitorTableView::ValueColumn));
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, rect.center());
+        };
+        // Offline the cell opens nothing.
+        doubleClick(0);
+        QVERIFY(!dialog->isVisible());
+
+        m_controller->setDevice("D", 100, 5);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("5"));
+        doubleClick(0);
+        TV_TRY_VERIFY(dialog->isVisible());
+        auto *name = dialog->findChild<QComboBox *>(QStringLiteral("regName"));
+        QVERIFY(name);
+        QCOMPARE(name->currentText(), QStringLiteral("D100"));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("dataType"))->currentText(),
+                 QStringLiteral("WORD"));
+        auto *value = dialog->findChild<QLineEdit *>(QStringLiteral("regValue"));
+        QVERIFY(value);
+        value->setText(QStringLiteral("4321"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
+        TV_TRY_COMPARE(m_controller->device("D", 100), qint64(4321));
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("4321"));
+        // The bit row hands its own register to the open dialog.
+        doubleClick(1);
+        TV_TRY_COMPARE(name->currentText(), QStringLiteral("M5"));
+        dialog->close();
+        w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // Edit > Find and Replace search the Symbol and Reg Name cells; Edit > Go-to moves the
+    // current cell, and a row or column past the table's keeps the current one.
+    void findReplaceAndGoTo()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
+        typeInto(t, 2, MonitorTableView::RegColumn, QStringLiteral("d100"));
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        const auto button = [](QDialog *dialog, const QString &text) -> QPushButton * {
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == text)
+                    return b;
+            return nullptr;
+        };
+
+        w.actionEdit()->findAction->trigger();
+        QDialog *find = w.middleWin()->findDialog();
+        QVERIFY(find);
+        TV_TRY_VERIFY(find->isVisible());
+        QList<QLineEdit *> edits = find->findChildren<QLineEdit *>();
+        QVERIFY(edits.size() >= 2);
+        edits[0]->clear();
+        QTest::keyClicks(edits[0], QStringLiteral("d100"));
+        QTest::mouseClick(button(find, QStringLiteral("Find Next")), Qt::LeftButton);
+        QCOMPARE(t->currentRow(), 2);
+        QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
+
+        w.actionEdit()->replaceAction->trigger();
+        QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
+        edits[1]->clear();
+        QTest::keyClicks(edits[1], QStringLiteral("d200"));
+        QTest::mouseClick(button(find, QStringLiteral("Replace")), Qt::LeftButton);
+        QCOMPARE(cell(t, 2, MonitorTableView::RegColumn), QStringLiteral("D200"));
+        QVERIFY(wnd->view()->rows().at(2).valid);
+        QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D100"));
+        // An element the table refuses is not put in.
+        t->setCurrentCell(1, MonitorTableView::RegColumn);
+        edits[0]->setText(QStringLiteral("M5"));
+        edits[1]->setText(QStringLiteral("Q99"));
+        QTest::mouseClick(button(find, QStringLiteral("Replace")), Qt::LeftButton);
+        QCOMPARE(cell(t, 1, MonitorTableView::RegColumn), QStringLiteral("M5"));
+        find->hide();
+
+        w.actionEdit()->gotoAction->trigger();
+        auto *go = w.middleWin()->gotoDialog();
+        QVERIFY(go);
+        TV_TRY_VERIFY(go->isVisible());
+        const QList<QSpinBox *> boxes = go->findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 3); // network, row, column
+        boxes[1]->setValue(4);
+        boxes[2]->setValue(MonitorTableView::ValueColumn);
+        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        QCOMPARE(t->currentRow(), 4);
+        QCOMPARE(t->currentColumn(), int(MonitorTableView::ValueColumn));
+        boxes[1]->setValue(t->rowCount());
+        boxes[2]->setValue(MonitorTableView::RegColumn);
+        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        QCOMPARE(t->currentRow(), 4);
+        QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
+        boxes[1]->setValue(1);
+        boxes[2]->setValue(t->columnCount());
+        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        QCOMPARE(t->currentRow(), 1);
+        QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
+        go->hide();
+    }
+
     // A malformed reply and a lost link are told to the user; monitoring ends and the
     // table and the dock keep their rows.
     void faultsSaySoAndKeepTheRows_data()
     {
         QTest::addColumn<int>("fault");
-        // Garbage, wrong checksums and a well-formed reply carrying half its data are not
-        // in this list: with the fault diagnosis polled beside the monitored values the
-        // link does not reliably report them (see the report).
-        QTest::newRow("malformed reply: cut short") << int(Fault::Truncated);
-        QTest::newRow("silent controller") << int(Fault::Silence);
-        QTest::newRow("lost link") << int(Fault::Drop);
+        QTest::addColumn<int>("reason"); // the code the link reports
+        // Complete frames that are wrong: the fault diagnosis polled beside the monitored
+        // values must not hide them.
+        QTest::newRow("garbage") << int(Fault::Garbage) << 4;
+        QTest::newRow("wrong checksum") << int(Fault::BadChecksum) << 4;
+        QTest::newRow("half the data") << int(Fault::Short) << 4;
+        QTest::newRow("malformed reply: cut short") << int(Fault::Truncated) << 3;
+        QTest::newRow("silent controller") << int(Fault::Silence) << 3;
+        QTest::newRow("lost link") << int(Fault::Drop) << 3;
     }
     void faultsSaySoAndKeepTheRows()
     {
         QFETCH(int, fault);
+        QFETCH(int, reason);
         MainWindow &w = window();
         monitorTableWnd *wnd = openNewTable();
         QVERIFY(wnd);
@@ -491,9 +613,12 @@ private slots:
 
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+        QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
         // Every monitoring request from now on.
         m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
         TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toInt(), reason);
         TV_TRY_COMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().first().call, QStringLiteral("dialog"));
         TV_TRY_VERIFY(!communication::instance()->isRunning());

@@ -815,6 +815,45 @@ private slots:
         QCOMPARE(m.errors(), 0);
     }
 
+    // From the limit on, every bad reply is an error until a good one comes, in a
+    // diagnosis round as in a read: the link counts them in a row to end monitoring.
+    void badRepliesStayErrors_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("diagnosis");
+        for (bool diagnosis : {false, true}) {
+            const QByteArray round = diagnosis ? " in a diagnosis round" : " to reads";
+            QTest::newRow("garbage" + round) << int(Fault::Garbage) << diagnosis;
+            QTest::newRow("wrong checksum" + round) << int(Fault::BadChecksum) << diagnosis;
+            QTest::newRow("half the data" + round) << int(Fault::Short) << diagnosis;
+        }
+    }
+    void badRepliesStayErrors()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, diagnosis);
+        Controller c(controllerOf("RZ30"));
+        onlineMonitor m;
+        Cycle cycle{m, c};
+        m.addrMerge({var("D", 100)});
+        cycle.settle();
+        if (diagnosis) {
+            m.setDiagnosis(true);
+            // Two reads bring the round: the next frame asks for the diagnosis.
+            QCOMPARE(cycle.step(), int(READ_OK));
+            QCOMPARE(cycle.step(), int(READ_OK));
+        }
+        c.addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(cycle.step(), int(READ_OK));
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(cycle.step(), int(READ_ERROR));
+        c.clearFaults();
+        cycle.settle();
+        QCOMPARE(m.errors(), 0);
+        m.setDiagnosis(false);
+    }
+
     // Only the answer the frame asked for is taken: a reply shorter or longer than the
     // read, or the answer of another request, stores nothing and counts as a bad reply.
     void repliesOtherThanAskedAreBad_data()

@@ -539,6 +539,14 @@ public:
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
 
+    // Go-to keeps the current row or column for one past the table's; a search hit's
+    // position (gotoPos) is taken as it is.
+    void gotoIndex(MdiWindowBase *w, int, int row, int column) const override
+    {
+        if (!QMetaObject::invokeMethod(w, "gotoIndex", Q_ARG(int, row), Q_ARG(int, column)))
+            w->gotoPos(row, column);
+    }
+
     QStringList projectEntries(const project &p) const override
     {
         QStringList names;

@@ -226,13 +226,10 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
             {specialWriteFrame(g.device, g.byteStart, g.byteCount, image), 1, VARIABLE()});
         return finish();
     }
-    ++errorCount;
-    if (errorCount < errorLimit)
-        return READ_OK;
-    errorFlag = 1;
-    registrationFrames.clear();
-    errorCount = 0;
-    return READ_ERROR;
+    const int result = badReply();
+    if (result == READ_ERROR)
+        registrationFrames.clear();
+    return result;
 }
 
 void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start,
@@ -290,9 +287,5 @@ int onlineMonitor::specialSetDxy_dealRcvFrame(const char *reply, int length)
         }
         return finish();
     }
-    ++errorCount;
-    if (errorCount < errorLimit)
-        return READ_OK;
-    errorCount = 0;
-    return READ_ERROR;
+    return badReply();
 }

@@ -592,6 +592,8 @@ int onlineMonitor::check_rcv_data(const char *reply, int length) const
     return vl408text::isDataFrame(reply, length) ? 1 : 0;
 }
 
+// Bad replies are tolerated up to the limit; from there every further one is an error, so
+// the link sees them in a row and can end the exchange. Only a good reply clears the count.
 int onlineMonitor::badReply()
 {
     const int result = errorCount + 1 >= errorLimit ? READ_ERROR : READ_OK;
@@ -802,11 +804,9 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
         }
         return READ_OK;
     }
-    ++errorCount;
-    if (errorCount < errorLimit)
-        return READ_OK;
-    errorCount = 0;
-    return READ_ERROR;
+    // Counted with the monitor's own bad replies and never reset here: a controller that
+    // keeps answering badly is reported on every reply from the limit on, until a good one.
+    return badReply();
 }
 
 // ---- views ----------------------------------------------------------------------------

@@ -58,7 +58,9 @@ public:
     // Why the table's file was refused at loading (empty: read, or there was none).
     QString refusedError() const { return m_refusedError; }
     void retranslateUi();
-    void gotoIndex(int row, int column);
+    // The Go-to command: a row or column past the table's keeps the current one. Invoked by
+    // name from the MDI area, which does not link this window.
+    Q_INVOKABLE void gotoIndex(int row, int column);
     void refreshSymbols();
 
 private:
