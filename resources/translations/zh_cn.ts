@@ -1624,6 +1624,8 @@ After you change the PLC type, confirm the program.</source>
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
         <source>Project Type Modify</source>
         <translation>工程类型修改</translation>
     </message>
