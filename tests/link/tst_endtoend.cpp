@@ -16,9 +16,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 using linktest::FastTimings;
 using linktest::PlcScope;
@@ -266,6 +273,47 @@ private slots:
         TV_TRY_COMPARE(m_failures, QList<int>{3});
         m_controller.clearFaults();
         QVERIFY(link->testConnection());
+    }
+
+    // An unanswered command (a warm start, the firmware's end frame) is followed by the
+    // port's close at once: every byte must have left first. A frame far larger than the
+    // pty takes in one write shows it every time.
+    void unansweredFrameLeavesBeforeClose()
+    {
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.error()));
+        const int fd =
+            ::open(pty.controller().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        std::atomic<bool> reading{true};
+        std::atomic<qint64> received{0};
+        std::thread reader([&] {
+            char buffer[4096];
+            while (reading) {
+                pollfd pfd{fd, POLLIN, 0};
+                if (::poll(&pfd, 1, 5) <= 0)
+                    continue;
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0)
+                    received += n;
+            }
+        });
+        const auto stopReader = qScopeGuard([&] {
+            reading = false;
+            reader.join();
+            ::close(fd);
+        });
+
+        serialportManager serial;
+        serial.configure(pty.client(), QStringLiteral("1200"), QStringLiteral("8"),
+                         QStringLiteral("NONE"), QStringLiteral("1"), false);
+        QVERIFY(serial.openConnect());
+        const QByteArray frame(1 << 20, 'W');
+        const bool written = serial.write(frame.constData(), frame.size());
+        serial.close();
+        // Whatever left the port arrives; nothing more comes later.
+        QVERIFY(written);
+        TV_TRY_COMPARE(received.load(), qint64(frame.size()));
     }
 
     void baudCommands_data()

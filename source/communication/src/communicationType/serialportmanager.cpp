@@ -2,10 +2,13 @@
 
 #include "linksettings.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QThread>
 
 #include <spdlog/spdlog.h>
+
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -189,14 +192,52 @@ void serialportManager::close()
         m_pPort->close();
 }
 
+int serialportManager::drainLimitMs(qint64 bytes, qint32 baudRate)
+{
+    // Eleven bit times a character at most (start, eight data, parity, stop), twice over,
+    // and a second for a busy machine.
+    const qint64 rate = baudRate > 0 ? baudRate : 1200;
+    return static_cast<int>(qMin<qint64>(bytes * 11 * 1000 * 2 / rate + 1000, 600000));
+}
+
+bool serialportManager::drain(qint64 bytes)
+{
+    // Without an event loop in this thread the bytes leave only when the port is driven, and
+    // close() discards whatever is still buffered: an unanswered command (warm start, the
+    // firmware's end frame) is followed by a close at once, so every byte must be out first.
+    const int limitMs = drainLimitMs(bytes, m_pPort->baudRate());
+    m_pPort->clearError();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_pPort->bytesToWrite() > 0 && waited.elapsed() < limitMs) {
+        if (!m_pPort->waitForBytesWritten(static_cast<int>(limitMs - waited.elapsed())) &&
+            m_pPort->error() != QSerialPort::NoError &&
+            m_pPort->error() != QSerialPort::TimeoutError)
+            break;
+    }
+    // The kernel's queue too: closing restores the port's old settings, which would send
+    // the rest of the frame at another rate.
+    int queued = 0;
+    while (m_pPort->bytesToWrite() == 0 && ::ioctl(m_pPort->handle(), TIOCOUTQ, &queued) == 0 &&
+           queued > 0 && waited.elapsed() < limitMs)
+        QThread::msleep(1);
+    if (m_pPort->bytesToWrite() == 0 && queued <= 0)
+        return true;
+    SPDLOG_WARN("serial port {}: {} byte(s) could not leave within {} ms",
+                m_strPortName.toStdString(), m_pPort->bytesToWrite() + qMax(queued, 0), limitMs);
+    // A retry sends the whole frame again; the stale rest must not go before it.
+    m_pPort->clear(QSerialPort::Output);
+    return false;
+}
+
 bool serialportManager::write(const char *data, int length)
 {
     if (!m_pPort || !m_pPort->isOpen())
         return false;
     const qint64 written = m_pPort->write(data, length);
-    // Without an event loop in this thread the bytes leave only when the port is driven.
-    m_pPort->waitForBytesWritten(5);
-    return written > 0;
+    if (written <= 0)
+        return false;
+    return drain(written);
 }
 
 bool serialportManager::writeChecked(const char *data, int length)

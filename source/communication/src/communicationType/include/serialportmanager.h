@@ -32,6 +32,9 @@ public:
     // The port's current rate (0 without a port); for the settings dialog and tests.
     qint32 portBaudRate() const;
 
+    // How long bytes written at baudRate may take to leave before the write counts as failed.
+    static int drainLimitMs(qint64 bytes, qint32 baudRate);
+
 private:
     bool probeRate(qint32 rate);
     void switchControllerBaud(const QString &rate);
@@ -39,6 +42,8 @@ private:
     // while nothing has arrived.
     QByteArray awaitAnswer(int pauseMs);
     void writeRaw(const QByteArray &bytes);
+    // Waits until bytes just written have left the port; false (the rest dropped) if not.
+    bool drain(qint64 bytes);
 
     QString m_strPortName;
     QSerialPort *m_pPort = nullptr;
