@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace symwin {
 
 void showWindow(MainWindow &w)
@@ -63,21 +65,19 @@ symbolWnd *symbols(MainWindow &w, const QString &name)
 void rightClickAndChoose(QAbstractItemView *view, const QModelIndex &at, QAction *action,
                          bool *chosen)
 {
-    *chosen = false;
-    QTimer::singleShot(0, [action, chosen] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->actions().contains(action)) {
-            if (menu)
-                menu->close();
-            return;
-        }
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-        *chosen = true;
-    });
+    // The Edit menu pops up through the interaction seam; the entry is answered by its text.
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(action->text());
+    bool triggered = false;
+    QMetaObject::Connection c =
+        QObject::connect(action, &QAction::triggered, [&triggered] { triggered = true; });
     const QPoint pos = view->visualRect(at).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(view->viewport(), &event);
+    QObject::disconnect(c);
+    const bool popped = std::any_of(ui.shown().begin(), ui.shown().end(),
+                                    [](const auto &s) { return s.call == QLatin1String("menu"); });
+    *chosen = triggered && popped && ui.pendingAnswers() == 0;
 }
 
 // A right click on the tree item with the entry chosen from its menu and the file
