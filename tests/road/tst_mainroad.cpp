@@ -58,6 +58,9 @@
 
 #include <memory>
 
+using shelltest::answerProgress;
+using shelltest::buttonOf;
+using shelltest::waitClosed;
 using tvemu::Controller;
 using tvemu::ControllerConfig;
 
@@ -69,49 +72,6 @@ const QStringList kTyped{"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"};
 programWnd *mainProgram(MainWindow &w)
 {
     return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
-}
-
-QPushButton *buttonOf(QWidget *w, const QString &text)
-{
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-// Runs the event loop until the dialog closed (or a generous bound passed); the result
-// the dialog ended with.
-int waitClosed(QDialog *d, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
-        QTest::qWait(10);
-    return d->isVisible() ? -1 : d->result();
-}
-
-// A transfer's progress window, as the user lets it run: it stays until the run closes
-// it; once the link stopped without that, the user closes it.
-void answerProgress(tvtest::ScriptedInteraction &ui)
-{
-    ui.answerDialog([](QDialog *d) {
-        d->show();
-        communication *link = communication::instance();
-        QElapsedTimer total, idle;
-        total.start();
-        idle.start();
-        // A link stopped for a while (scaled: a busy machine may start the next stage
-        // late) has ended without closing the window.
-        const int idleMs = tvtest::scaledMs(1500);
-        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
-            QTest::qWait(10);
-            if (link->isRunning() || link->isWaiting())
-                idle.restart();
-            else if (idle.elapsed() > idleMs)
-                d->reject();
-        }
-        return d->result();
-    });
 }
 
 // What MAIN's ladder view holds, as the list the converter makes of it.

@@ -38,6 +38,9 @@
 #include <memory>
 
 using namespace sfctest;
+using shelltest::answerProgress;
+using shelltest::buttonOf;
+using shelltest::waitClosed;
 
 namespace {
 
@@ -53,44 +56,6 @@ QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
             return inner;
     }
     return {};
-}
-
-QPushButton *buttonOf(QWidget *w, const QString &text)
-{
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-int waitClosed(QDialog *d, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
-        QTest::qWait(10);
-    return d->isVisible() ? -1 : d->result();
-}
-
-// The transfer's progress window, left to run until the link closes it.
-void answerProgress(tvtest::ScriptedInteraction &ui)
-{
-    ui.answerDialog([](QDialog *d) {
-        d->show();
-        communication *link = communication::instance();
-        QElapsedTimer total, idle;
-        total.start();
-        idle.start();
-        const int idleMs = tvtest::scaledMs(1500);
-        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
-            QTest::qWait(10);
-            if (link->isRunning() || link->isWaiting())
-                idle.restart();
-            else if (idle.elapsed() > idleMs)
-                d->reject();
-        }
-        return d->result();
-    });
 }
 
 // A transfer dialog of the PLC menu run as the user does: parameters and program,

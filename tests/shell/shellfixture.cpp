@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "actionfile.h"
+#include "communication.h"
 #include "mainwindow.h"
 #include "newprojectdlg.h"
 
@@ -12,13 +13,17 @@
 #include "scramble.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
+#include "testtiming.h"
 #include "theapp.h"
 
 #include <QAction>
 #include <QDataStream>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -191,6 +196,45 @@ bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const
     m_window->actionFile()->newAction()->trigger();
     return filled && project::instance() &&
            project::instance()->path() == folder + QLatin1Char('/') + name + ".tvp";
+}
+
+QPushButton *buttonOf(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+int waitClosed(QDialog *d, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
+        QTest::qWait(10);
+    return d->isVisible() ? -1 : d->result();
+}
+
+void answerProgress(tvtest::ScriptedInteraction &ui)
+{
+    ui.answerDialog([](QDialog *d) {
+        d->show();
+        communication *link = communication::instance();
+        QElapsedTimer total, idle;
+        total.start();
+        idle.start();
+        // A link stopped for a while (scaled: a busy machine may start the next stage
+        // late) has ended without closing the window.
+        const int idleMs = tvtest::scaledMs(1500);
+        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
+            QTest::qWait(10);
+            if (link->isRunning() || link->isWaiting())
+                idle.restart();
+            else if (idle.elapsed() > idleMs)
+                d->reject();
+        }
+        return d->result();
+    });
 }
 
 } // namespace shelltest

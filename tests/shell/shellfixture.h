@@ -38,9 +38,13 @@ void writeEnglishLanguageIni();
 
 class AppSettings;
 class MainWindow;
+class QDialog;
+class QPushButton;
+class QWidget;
 namespace tvtest {
+class ScriptedInteraction;
 class TempHome;
-}
+} // namespace tvtest
 
 namespace shelltest {
 
@@ -68,5 +72,16 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainWindow> m_window;
 };
+
+// The visible push button of that text inside w, or null.
+QPushButton *buttonOf(QWidget *w, const QString &text);
+
+// Runs the event loop until the dialog closed (or a generous, scaled bound passed); the
+// result the dialog ended with, -1 when it stayed open.
+int waitClosed(QDialog *d, int ms = 30000);
+
+// A transfer's progress window, as the user lets it run: it stays until the run closes
+// it; once the link stopped without that, the user closes it.
+void answerProgress(tvtest::ScriptedInteraction &ui);
 
 } // namespace shelltest
