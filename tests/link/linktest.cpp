@@ -2,9 +2,13 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "scriptedinteraction.h"
 #include "testtiming.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 
 namespace linktest {
 
@@ -110,6 +114,31 @@ void FakeLibrary::clearCalls()
     using Fn = void (*)();
     if (auto fn = reinterpret_cast<Fn>(m_lib.resolve("fake_clearCalls")))
         fn();
+}
+
+int letProgressRun(QDialog *d)
+{
+    d->show();
+    communication *link = communication::instance();
+    QElapsedTimer total, idle;
+    total.start();
+    idle.start();
+    // A link stopped for a while (scaled: a busy machine may start the next stage late)
+    // has ended without closing the window.
+    const int idleMs = tvtest::scaledMs(1500);
+    while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
+        QTest::qWait(10);
+        if (link->isRunning() || link->isWaiting())
+            idle.restart();
+        else if (idle.elapsed() > idleMs)
+            d->reject();
+    }
+    return d->result();
+}
+
+void answerProgress(tvtest::ScriptedInteraction &ui)
+{
+    ui.answerDialog(&letProgressRun);
 }
 
 } // namespace linktest

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class specificPLC;
+namespace tvtest {
+class ScriptedInteraction;
+}
 
 namespace linktest {
 
@@ -54,5 +58,12 @@ private:
 
 QString realLibraryFolder();
 QString fakeLibraryFolder();
+
+// A transfer's progress window, shown and left to run as a user does: it stays until
+// the run closes it; once the link has stopped for a while without that, the user closes
+// it. The result the window ended with.
+int letProgressRun(QDialog *d);
+// The next dialog the program runs is such a progress window.
+void answerProgress(tvtest::ScriptedInteraction &ui);
 
 } // namespace linktest

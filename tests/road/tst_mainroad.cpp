@@ -58,7 +58,7 @@
 
 #include <memory>
 
-using shelltest::answerProgress;
+using linktest::answerProgress;
 using shelltest::buttonOf;
 using shelltest::waitClosed;
 using tvemu::Controller;

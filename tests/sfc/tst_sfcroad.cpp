@@ -38,7 +38,7 @@
 #include <memory>
 
 using namespace sfctest;
-using shelltest::answerProgress;
+using linktest::answerProgress;
 using shelltest::buttonOf;
 using shelltest::waitClosed;
 

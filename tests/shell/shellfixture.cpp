@@ -1,7 +1,6 @@
 #include "shellfixture.h"
 
 #include "actionfile.h"
-#include "communication.h"
 #include "mainwindow.h"
 #include "newprojectdlg.h"
 
@@ -213,28 +212,6 @@ int waitClosed(QDialog *d, int ms)
     while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
         QTest::qWait(10);
     return d->isVisible() ? -1 : d->result();
-}
-
-void answerProgress(tvtest::ScriptedInteraction &ui)
-{
-    ui.answerDialog([](QDialog *d) {
-        d->show();
-        communication *link = communication::instance();
-        QElapsedTimer total, idle;
-        total.start();
-        idle.start();
-        // A link stopped for a while (scaled: a busy machine may start the next stage
-        // late) has ended without closing the window.
-        const int idleMs = tvtest::scaledMs(1500);
-        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
-            QTest::qWait(10);
-            if (link->isRunning() || link->isWaiting())
-                idle.restart();
-            else if (idle.elapsed() > idleMs)
-                d->reject();
-        }
-        return d->result();
-    });
 }
 
 } // namespace shelltest

@@ -42,7 +42,6 @@ class QDialog;
 class QPushButton;
 class QWidget;
 namespace tvtest {
-class ScriptedInteraction;
 class TempHome;
 } // namespace tvtest
 
@@ -79,9 +78,5 @@ QPushButton *buttonOf(QWidget *w, const QString &text);
 // Runs the event loop until the dialog closed (or a generous, scaled bound passed); the
 // result the dialog ended with, -1 when it stayed open.
 int waitClosed(QDialog *d, int ms = 30000);
-
-// A transfer's progress window, as the user lets it run: it stays until the run closes
-// it; once the link stopped without that, the user closes it.
-void answerProgress(tvtest::ScriptedInteraction &ui);
 
 } // namespace shelltest

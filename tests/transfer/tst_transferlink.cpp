@@ -4,6 +4,7 @@
 #include "commonfunctions.h"
 #include "communication.h"
 #include "controller.h"
+#include "linktest.h"
 #include "nullsectionsink.h"
 #include "menuplcwritedialog.h"
 #include "plc.h"
@@ -99,23 +100,9 @@ std::shared_ptr<ProgressRun> runProgress(tvtest::ScriptedInteraction &ui)
     auto run = std::make_shared<ProgressRun>();
     ui.answerDialog([run](QDialog *d) {
         run->started = true;
-        d->show();
-        communication *link = communication::instance();
-        QElapsedTimer total, idle;
-        total.start();
-        idle.start();
-        // A link stopped for a while (scaled: a busy machine may start the next stage
-        // late) has ended without closing the window.
-        const int idleMs = tvtest::scaledMs(1500);
-        while (d->isVisible() && total.elapsed() < tvtest::scaledMs(30000)) {
-            QTest::qWait(10);
-            if (link->isRunning() || link->isWaiting())
-                idle.restart();
-            else if (idle.elapsed() > idleMs)
-                d->reject();
-        }
+        const int result = linktest::letProgressRun(d);
         run->finished = true;
-        return d->result();
+        return result;
     });
     return run;
 }
