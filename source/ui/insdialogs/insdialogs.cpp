@@ -20,40 +20,6 @@
 
 namespace {
 
-// The line of a dialog opened by a typed letter: the letter is the start of what the
-// user types, so focus leaves the cursor after it instead of selecting it (a dialog
-// gives its first focus as a tab focus, which selects the whole text).
-class TypedLineEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    void keepCursorAfterText() { m_keepCursor = true; }
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLineEdit::focusInEvent(event);
-        if (m_keepCursor) {
-            deselect();
-            end(false);
-        }
-    }
-    // Once the user works in the line, focus behaves as in any other line.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        m_keepCursor = false;
-        QLineEdit::keyPressEvent(event);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_keepCursor = false;
-        QLineEdit::mousePressEvent(event);
-    }
-
-private:
-    bool m_keepCursor = false;
-};
-
 QDialogButtonBox *okCancel(QDialog *dlg, const std::function<void()> &onOk)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
@@ -97,61 +63,6 @@ bool instructionFromLine(const QString &line, int &typeCode, QStringList &operan
         return false;
     typeCode = def->typeCode();
     operands = tokens.mid(1);
-    return true;
-}
-
-// ---- editInsDlg ----
-
-editInsDlg::editInsDlg(const QString &text, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
-{
-    build(text);
-    if (!text.isEmpty())
-        static_cast<TypedLineEdit *>(m_edit)->keepCursorAfterText();
-}
-
-editInsDlg::editInsDlg(int typeCode, instructionBaseClass *element, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
-{
-    QString text;
-    if (element && element->definition())
-        text = (QStringList{element->definition()->mnemonic()} + element->operands())
-                   .join(QLatin1Char(' '));
-    m_type = typeCode;
-    build(text);
-}
-
-void editInsDlg::build(const QString &text)
-{
-    m_edit = new TypedLineEdit(this);
-    m_edit->setText(text);
-    m_edit->setMinimumWidth(360);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_edit);
-    layout->addWidget(okCancel(this, [this] { acceptLine(); }));
-    m_edit->setFocus();
-}
-
-void editInsDlg::setText(const QString &text)
-{
-    m_edit->setText(text);
-}
-
-QString editInsDlg::text() const
-{
-    return m_edit->text();
-}
-
-bool editInsDlg::acceptLine()
-{
-    QString line = m_edit->text();
-    int type = -1;
-    QStringList ops;
-    if (!checkedLine(this, line) || !instructionFromLine(line, type, ops))
-        return false;
-    m_type = type;
-    m_operands = ops;
-    accept();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "basedlg.h"
+#include "completelineedit.h"
 
+#include <QDialog>
 #include <QStringList>
 
 class QCheckBox;
@@ -16,36 +18,76 @@ class instructionBaseClass;
 // its mnemonic and its operands; false when the mnemonic is unknown.
 bool instructionFromLine(const QString &line, int &typeCode, QStringList &operands);
 
-// The one-line "Edit Instruction" dialog: the whole instruction is typed and checked
-// before the dialog closes.
-class editInsDlg : public baseDlg
+// The one-line "Edit Instruction" dialog of the ladder grids: a kind chooser, the
+// completing line and OK, Cancel, Help. On OK the line is checked by the instruction
+// table and by the rules of the SFC part being edited; the caller then reads the type and
+// the operands and builds the element.
+class editInsDlg : public QDialog
 {
     Q_OBJECT
 public:
     editInsDlg(const QString &text, QWidget *parent);
     editInsDlg(int typeCode, instructionBaseClass *element, QWidget *parent);
+    // 0 ladder, 1 SFC step, 2 SFC transition.
     void setSfcMode(int mode) { m_sfcMode = mode; }
     void setText(const QString &text);
     QString text() const;
-    // Checks the line; on success keeps its type and operands and accepts.
+    // Runs the confirmation of OK; true when it accepted the dialog.
     bool acceptLine();
     int instructionType() const { return m_type; }
-    void operands(QStringList &out) const { out = m_operands; }
+    void operands(QStringList &out) const { out = m_words; }
+    QStringList operands() const { return m_words; }
+
+    QComboBox *kindChooser() const { return m_kind; }
+    CompleteLineEdit *lineEdit() const { return m_edit; }
+
+public slots:
+    void confirmSlot();
+    void openHelpChmSlot();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
 
 private:
-    void build(const QString &text);
-    QLineEdit *m_edit = nullptr;
+    void build();
+    void takeCurrentKind();
+
+    int m_type = 0;
+    instructionBaseClass *m_element = nullptr;
+    QComboBox *m_kind = nullptr;
+    CompleteLineEdit *m_edit = nullptr;
+    QStringList m_words;
     int m_sfcMode = 0;
-    int m_type = -1;
-    QStringList m_operands;
 };
 
-// The instruction line of the RZ50 code area: the line is typed and checked as in
-// editInsDlg; the code area reads the text back and completes the operands itself.
-class editInsRZ50Dlg : public editInsDlg
+// The one-line "Edit Instruction" dialog of the RZ50 code areas: missing operands are
+// filled with "????" and the line is checked against the rules of the SFC part; the
+// caller reads the text back and builds the element itself.
+class editInsRZ50Dlg : public QDialog
 {
+    Q_OBJECT
 public:
-    using editInsDlg::editInsDlg;
+    editInsRZ50Dlg(const QString &text, QWidget *parent);
+    // 0 ladder, 1 SFC step, 2 SFC transition.
+    void setSfcMode(int mode) { m_sfcMode = mode; }
+    void setText(const QString &text);
+    QString text() const;
+    // Runs the confirmation of OK; true when it accepted the dialog.
+    bool acceptLine();
+
+    CompleteLineRZ50Edit *lineEdit() const { return m_edit; }
+
+public slots:
+    void confirmSlot();
+    void openHelpChmSlot();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    CompleteLineRZ50Edit *m_edit = nullptr;
+    QStringList m_words;
+    int m_sfcMode = 0;
 };
 
 // The operand of a contact.
