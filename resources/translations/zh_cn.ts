@@ -5636,4 +5636,82 @@ SFC步中不可使用的指令。</translation>
         <translation>帮助</translation>
     </message>
 </context>
+<context>
+    <name>addTouchSpotDlg</name>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>No. :</source>
+        <translation>编号：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Incorrect numbering of soft components,
+%1 ranges from 0~1023 and 8000~8511.</source>
+        <translation>软元件编号错误，
+%1的范围为0~1023和8000~8511。</translation>
+    </message>
+</context>
+<context>
+    <name>addRecombinationInsDlg</name>
+    <message>
+        <source>Application Instruction</source>
+        <translation>应用指令</translation>
+    </message>
+    <message>
+        <source>instruction type:</source>
+        <translation>指令类型：</translation>
+    </message>
+    <message>
+        <source>instruction name:</source>
+        <translation>指令名称：</translation>
+    </message>
+    <message>
+        <source>Operand%1</source>
+        <translation>操作数%1</translation>
+    </message>
+    <message>
+        <source>Change Address</source>
+        <translation>变址</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>String type operands cannot be null !</source>
+        <translation>字符串类型的操作数不能为空！</translation>
+    </message>
+    <message>
+        <source>Incorrect string input !</source>
+        <translation>字符串输入不正确！</translation>
+    </message>
+    <message>
+        <source>Incorrect numbering of soft components,
+%1 ranges from 0~1023 and 8000~8511.</source>
+        <translation>软元件编号错误，
+%1的范围为0~1023和8000~8511。</translation>
+    </message>
+</context>
 </TS>

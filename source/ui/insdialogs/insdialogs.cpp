@@ -4,12 +4,19 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "operandtext.h"
+#include "inputwidgets.h"
+#include "plc.h"
+#include "registerofplc.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,66 +75,142 @@ bool instructionFromLine(const QString &line, int &typeCode, QStringList &operan
 
 // ---- addTouchSpotDlg ----
 
-addTouchSpotDlg::addTouchSpotDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
-    , m_type(typeCode)
-    , m_edit(new QLineEdit(this))
+namespace {
+
+const registerOfPLC *bitRegister(const QString &device)
 {
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Soft component"), m_edit);
-    layout->addRow(okCancel(this, [this] { acceptLine(); }));
+    const specificPLC *plc = specificPLC::instance();
+    return plc ? plc->findRegister(device, 1) : nullptr;
 }
 
-void addTouchSpotDlg::setText(const QString &text)
+bool isSystemDevice(const QString &device)
 {
-    m_edit->setText(text);
+    return device == QLatin1String("SM") || device == QLatin1String("SD");
+}
+
+} // namespace
+
+addTouchSpotDlg::addTouchSpotDlg(int typeCode, QWidget *parent)
+    : baseDlg(QString(), parent)
+    , m_type(typeCode)
+    , m_device(new QComboBox(this))
+    , m_number(new WSpinBox(this))
+{
+    insModule *ins = insModule::instance();
+    const instructionDefinition *def = ins ? ins->definitionByType(typeCode) : nullptr;
+    if (def)
+        setWindowTitle(def->displayName());
+    setFixedSize(310, 130);
+    setAutoFillBackground(true);
+    m_device->setMaximumWidth(100);
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    left->setMinimumWidth(200);
+    auto *grid = new QGridLayout(left);
+    grid->addWidget(new QLabel(tr("Name:"), left), 0, 0);
+    grid->addWidget(m_device, 0, 1);
+    grid->addWidget(new QLabel(tr("No. :"), left), 1, 0);
+    grid->addWidget(m_number, 1, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(1, 2);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(tr("OK"), right);
+    auto *cancel = new QPushButton(tr("Cancel"), right);
+    ok->setFixedSize(75, 26);
+    cancel->setFixedSize(75, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    QStringList devices;
+    if (def)
+        def->operandRangeList(0, devices);
+    devices.removeAll(QString());
+    m_device->addItems(devices);
+    if (!devices.isEmpty())
+        regChange(devices.first());
+    connect(m_device, &QComboBox::currentTextChanged, this, &addTouchSpotDlg::regChange);
+    connect(ok, &QPushButton::clicked, this, &addTouchSpotDlg::onConfirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void addTouchSpotDlg::regChange(QString reg)
+{
+    const registerOfPLC *r = bitRegister(reg);
+    if (!r)
+        return;
+    const double value = m_number->value();
+    m_number->setDisplayIntegerBase(r->radix() == 8 ? 8 : (r->radix() == 16 ? 16 : 10));
+    qint64 lo = r->first(), hi = r->last();
+    if (reg == QLatin1String("S") && r->last() == 1023)
+        hi = 4095;
+    else if (reg == QLatin1String("M") && r->last() == 3583)
+        hi = 7679;
+    else if (isRZ50Series() && isSystemDevice(reg))
+        lo = 0, hi = 8511;
+    m_number->setRange(double(lo), double(hi));
+    // The number stays when it fits and goes to the nearer bound otherwise; setting it
+    // writes the text again in the new base.
+    m_number->setValue(qBound(double(lo), value, double(hi)));
+}
+
+bool addTouchSpotDlg::setText(const QString &text)
+{
+    const QString operand = text.trimmed().toUpper();
+    int split = 0;
+    while (split < operand.size() && operand.at(split).isLetter())
+        ++split;
+    const int index = m_device->findText(operand.left(split));
+    const registerOfPLC *r = bitRegister(operand.left(split));
+    bool ok = false;
+    const qint64 number = operand.mid(split).toLongLong(&ok, r && r->radix() == 8 ? 8 : 10);
+    if (index < 0 || !ok)
+        return false;
+    m_device->setCurrentIndex(index);
+    if (number < m_number->minimum() || number > m_number->maximum())
+        return false;
+    m_number->setValue(double(number));
+    return true;
+}
+
+QStringList addTouchSpotDlg::operands() const
+{
+    const QString device = m_device->currentText();
+    const registerOfPLC *r = bitRegister(device);
+    const int base = r && r->radix() == 8 ? 8 : (r && r->radix() == 16 ? 16 : 10);
+    return {device + QString::number(qint64(m_number->value()), base).toUpper()};
 }
 
 bool addTouchSpotDlg::acceptLine()
 {
-    insModule *ins = insModule::instance();
-    const instructionDefinition *def = ins ? ins->definitionByType(m_type) : nullptr;
-    const QString operand = m_edit->text().simplified();
-    QString line = def ? def->mnemonic() + QLatin1Char(' ') + operand : QString();
-    if (operand.isEmpty() || operand.contains(QLatin1Char(' ')) || !checkedLine(this, line))
-        return false;
-    m_operands = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    setResult(QDialog::Rejected);
+    onConfirm();
+    return result() == QDialog::Accepted;
+}
+
+void addTouchSpotDlg::onConfirm()
+{
+    const QString device = m_device->currentText();
+    const qint64 number = qint64(m_number->value());
+    if (isRZ50Series() && isSystemDevice(device) && number >= 1024 && number <= 7999) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("Incorrect numbering of soft components,\n%1 ranges from 0~1023 and "
+                           "8000~8511.")
+                            .arg(device),
+                        QMessageBox::Yes);
+        return;
+    }
     accept();
-    return true;
-}
-
-// ---- addRecombinationInsDlg ----
-
-addRecombinationInsDlg::addRecombinationInsDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Application Instruction"), parent)
-    , m_presetType(typeCode)
-    , m_edit(new QLineEdit(this))
-{
-    resize(525, 400);
-    insModule *ins = insModule::instance();
-    if (const instructionDefinition *def = ins ? ins->definitionByType(typeCode) : nullptr)
-        m_edit->setText(def->mnemonic() + QLatin1Char(' '));
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Instruction"), m_edit);
-    layout->addRow(okCancel(this, [this] { acceptLine(); }));
-}
-
-void addRecombinationInsDlg::setText(const QString &text)
-{
-    m_edit->setText(text);
-}
-
-bool addRecombinationInsDlg::acceptLine()
-{
-    QString line = m_edit->text();
-    int type = -1;
-    QStringList ops;
-    if (!checkedLine(this, line) || !instructionFromLine(line, type, ops))
-        return false;
-    m_type = type;
-    m_operands = ops;
-    accept();
-    return true;
 }
 
 // ---- addSubroutine ----

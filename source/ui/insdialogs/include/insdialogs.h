@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -12,6 +13,12 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QTableWidget;
+class WSpinBox;
+class QGridLayout;
+class QSpinBox;
+class instructionDefinition;
+class instructionGroup;
+class registerOfPLC;
 class instructionBaseClass;
 
 // Splits a line the instruction check accepted ("MOV K5 D10") into the type code of
@@ -90,38 +97,80 @@ private:
     int m_sfcMode = 0;
 };
 
-// The operand of a contact.
+// The operand of a contact: a device the instruction accepts and a number in that
+// device's numbering on the current model.
 class addTouchSpotDlg : public baseDlg
 {
     Q_OBJECT
 public:
     addTouchSpotDlg(int typeCode, QWidget *parent);
-    void setText(const QString &text);
+    // Chooses device and number from an operand text ("X17"); false when the device is not
+    // offered or the number is not one of its numbers.
+    bool setText(const QString &text);
+    // Runs the confirmation of OK; true when it accepted the dialog.
     bool acceptLine();
-    void operands(QStringList &out) const { out = m_operands; }
+    // The device followed by the number written in the device's base.
+    void operands(QStringList &out) const { out = operands(); }
+    QStringList operands() const;
+
+    QComboBox *deviceChooser() const { return m_device; }
+    WSpinBox *numberField() const { return m_number; }
+
+public slots:
+    void regChange(QString reg);
+    void onConfirm();
 
 private:
     int m_type;
-    QLineEdit *m_edit;
-    QStringList m_operands;
+    QComboBox *m_device;
+    WSpinBox *m_number;
 };
 
-// "Application Instruction": an output or application instruction with its operands.
+// "Application Instruction": an instruction chosen by group and name, with its operands
+// entered row by row as a device and a number (with an optional index register), a
+// constant, a floating-point value or a string.
 class addRecombinationInsDlg : public baseDlg
 {
     Q_OBJECT
 public:
     addRecombinationInsDlg(int typeCode, QWidget *parent);
-    void setText(const QString &text);
+    ~addRecombinationInsDlg() override;
+    int instructionType() const;
+    void operands(QStringList &out) const { out << operands(); }
+    QStringList operands() const;
+    // Fills the choosers and rows from an instruction line; false when the line does not
+    // fit the dialog (another instruction while the choosers are locked, an unknown device).
+    bool setText(const QString &text);
+    // Runs the confirmation of OK; true when it accepted the dialog.
     bool acceptLine();
-    int instructionType() const { return m_type; }
-    void operands(QStringList &out) const { out = m_operands; }
+
+    QComboBox *groupChooser() const { return m_group; }
+    QComboBox *instructionChooser() const { return m_instruction; }
+    QComboBox *registerType(int row) const;
+    WSpinBox *numberField(int row) const;
+    QLineEdit *textField(int row) const;
+    QComboBox *indexChooser(int row) const;
+    QSpinBox *indexNumber(int row) const;
+
+public slots:
+    void confirmSlot();
+    void insTypeChange(int index);
+    void insGroupChange(int index);
+    void regTypeChange(QString itemText);
+    void regNumVauleChange(double value);
+    void outInsRegVauleChange(double value);
 
 private:
-    int m_presetType;
-    int m_type = -1;
-    QLineEdit *m_edit;
-    QStringList m_operands;
+    struct Row;
+    void fillInstructions(const instructionGroup *group);
+    const instructionDefinition *currentDefinition() const;
+    int rowOf(QObject *sender, bool number) const;
+    void setNumberRange(Row &row, const QString &device, const registerOfPLC *reg);
+
+    QComboBox *m_group;
+    QComboBox *m_instruction;
+    QGridLayout *m_grid = nullptr;
+    QVector<Row> m_rows;
 };
 
 // Chooses the subroutine a call names.
