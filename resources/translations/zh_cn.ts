@@ -5714,4 +5714,62 @@ SFC步中不可使用的指令。</translation>
 %1的范围为0~1023和8000~8511。</translation>
     </message>
 </context>
+<context>
+    <name>addSubroutine</name>
+    <message>
+        <source>Subroutine</source>
+        <translation>子程序</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Function Blcok</source>
+        <translation>功能块</translation>
+    </message>
+    <message>
+        <source>Function Block Name:</source>
+        <translation>功能块名称：</translation>
+    </message>
+    <message>
+        <source>Function Block Explain</source>
+        <translation>功能块说明</translation>
+    </message>
+    <message>
+        <source>Subroutine Name:</source>
+        <translation>子程序名称：</translation>
+    </message>
+    <message>
+        <source>Subroutine Explain</source>
+        <translation>子程序说明</translation>
+    </message>
+    <message>
+        <source>Pulse Mode </source>
+        <translation>脉冲模式 </translation>
+    </message>
+</context>
+<context>
+    <name>editElementNoteDlg</name>
+    <message>
+        <source>Element Note</source>
+        <translation>元件注释</translation>
+    </message>
+    <message>
+        <source>Keep the dialog</source>
+        <translation>保持对话框</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

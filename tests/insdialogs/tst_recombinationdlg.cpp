@@ -242,4 +242,61 @@ private slots:
 };
 TV_TEST_CLASS(TestRecombinationDlg)
 
+// The call target: a subroutine or the pointer label P with its number, or a function block.
+class TestSubroutineDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in"); }
+    void cleanup() { tvtest::unloadModel(); }
+
+    void subroutineMode()
+    {
+        addSubroutine dlg(101, {"SUB1", "SUB2"}, nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.nameChooser()->itemText(0), QString("P"));
+        QCOMPARE(dlg.nameChooser()->count(), 3);
+        QVERIFY(dlg.isPulseMode());
+        QVERIFY(dlg.pointerNumber()->isVisible());
+        const registerOfPLC *p = specificPLC::instance()->findRegister("P", 16);
+        QVERIFY(p);
+        QCOMPARE(qint64(dlg.pointerNumber()->maximum()), p->last());
+        dlg.pointerNumber()->setValue(10);
+        QStringList ops;
+        dlg.operands(ops);
+        QCOMPARE(ops, QStringList{"P10"});
+        dlg.nameChooser()->setCurrentIndex(2);
+        QVERIFY(!dlg.pointerNumber()->isVisible());
+        ops.clear();
+        dlg.operands(ops);
+        QCOMPARE(ops, QStringList{"SUB2"});
+        dlg.nameChooser()->setCurrentIndex(0);
+        QVERIFY(dlg.pointerNumber()->isVisible());
+
+        addSubroutine normal(100, {}, nullptr);
+        QVERIFY(!normal.isPulseMode());
+        QCOMPARE(normal.nameChooser()->count(), 1); // P even without subroutines
+    }
+
+    void functionBlockMode()
+    {
+        addSubroutine dlg(120, {"FB1", "FB2"}, nullptr);
+        QCOMPARE(dlg.windowTitle(), QString("Function Blcok"));
+        QCOMPARE(dlg.nameChooser()->count(), 2);
+        QVERIFY(!dlg.pointerNumber());
+        QVERIFY(!dlg.pulseBox());
+        dlg.nameChooser()->setCurrentIndex(1);
+        QStringList ops;
+        dlg.operands(ops);
+        QCOMPARE(ops, QStringList{"FB2"});
+
+        addSubroutine empty(120, {}, nullptr);
+        ops.clear();
+        empty.operands(ops);
+        QCOMPARE(ops, QStringList{QString()});
+    }
+};
+TV_TEST_CLASS(TestSubroutineDlg)
+
 #include "tst_recombinationdlg.moc"

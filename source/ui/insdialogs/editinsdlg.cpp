@@ -154,7 +154,10 @@ void editInsDlg::build()
     QPushButton *ok = addButton(layout, tr("OK"), 45, this);
     QPushButton *cancel = addButton(layout, tr("Cancel"), 50, this);
     QPushButton *help = addButton(layout, tr("Help"), 45, this);
+    // Return in the line confirms, whichever button was clicked before.
     ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    help->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &editInsDlg::confirmSlot);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(help, &QPushButton::clicked, this, &editInsDlg::openHelpChmSlot);
@@ -335,6 +338,8 @@ editInsRZ50Dlg::editInsRZ50Dlg(const QString &text, QWidget *parent)
     QPushButton *cancel = addButton(layout, tr("Cancel"), 50, this);
     QPushButton *help = addButton(layout, tr("Help"), 45, this);
     ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    help->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &editInsRZ50Dlg::confirmSlot);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(help, &QPushButton::clicked, this, &editInsRZ50Dlg::openHelpChmSlot);

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -216,19 +219,57 @@ void addTouchSpotDlg::onConfirm()
 // ---- addSubroutine ----
 
 addSubroutine::addSubroutine(int typeCode, const QStringList &names, QWidget *parent)
-    : baseDlg(QObject::tr("Subroutine"), parent)
+    : baseDlg(tr("Subroutine"), parent)
     , m_names(new QComboBox(this))
-    , m_pulse(new QCheckBox(QObject::tr("Pulse Mode"), this))
 {
-    m_names->addItems(names);
-    m_pulse->setChecked(typeCode == 101);
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Subroutine"), m_names);
-    layout->addRow(m_pulse);
-    layout->addRow(okCancel(this, [this] {
-        if (m_names->currentIndex() >= 0)
-            accept();
-    }));
+    m_names->setView(new QListView(m_names));
+    auto *grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(5);
+    auto *explain = new QTextEdit(this);
+    explain->setEnabled(false);
+    auto *ok = new QPushButton(tr("Ok"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    if (typeCode == 120) {
+        setFixedSize(500, 300);
+        setWindowTitle(tr("Function Blcok"));
+        grid->addWidget(new QLabel(tr("Function Block Name:"), this), 1, 0);
+        m_names->setMinimumWidth(100);
+        m_names->addItems(names);
+        grid->addWidget(m_names, 1, 1);
+        grid->addWidget(new QLabel(tr("Function Block Explain"), this), 2, 0);
+        grid->addWidget(explain, 3, 0, 4, 6);
+    } else {
+        setFixedSize(500, 320);
+        grid->addWidget(new QLabel(tr("Subroutine Name:"), this), 1, 0);
+        m_names->addItem(QStringLiteral("P"));
+        m_names->addItems(names);
+        grid->addWidget(m_names, 1, 1);
+        m_pointer = new QSpinBox(this);
+        const specificPLC *plc = specificPLC::instance();
+        if (const registerOfPLC *p = plc ? plc->findRegister(QStringLiteral("P"), 16) : nullptr)
+            m_pointer->setRange(int(p->first()), int(p->last()));
+        grid->addWidget(m_pointer, 1, 2);
+        connect(m_names, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &addSubroutine::comBoxChange);
+        grid->addWidget(new QLabel(tr("Subroutine Explain"), this), 2, 0);
+        grid->addWidget(explain, 3, 0, 4, 6);
+        m_pulse = new QCheckBox(tr("Pulse Mode "), this);
+        m_pulse->setChecked(typeCode == 101);
+        grid->addWidget(m_pulse, 7, 0);
+        ok->setFixedSize(80, 26);
+        cancel->setFixedSize(80, 26);
+    }
+    grid->addWidget(ok, 7, 4);
+    grid->addWidget(cancel, 7, 5);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void addSubroutine::comBoxChange(int index)
+{
+    if (m_pointer)
+        m_pointer->setVisible(index == 0);
 }
 
 void addSubroutine::select(const QString &name)
@@ -238,19 +279,21 @@ void addSubroutine::select(const QString &name)
 
 void addSubroutine::setPulseMode(bool pulse)
 {
-    m_pulse->setChecked(pulse);
+    if (m_pulse)
+        m_pulse->setChecked(pulse);
 }
 
 void addSubroutine::operands(QStringList &out) const
 {
-    out.clear();
-    if (m_names->currentIndex() >= 0)
-        out << m_names->currentText();
+    QString text = m_names->currentText();
+    if (m_pointer && m_names->currentIndex() == 0)
+        text += QString::number(m_pointer->value());
+    out << text;
 }
 
 bool addSubroutine::isPulseMode() const
 {
-    return m_pulse->isChecked();
+    return m_pulse && m_pulse->isChecked();
 }
 
 // ---- AddLibPrograme ----
@@ -330,50 +373,104 @@ QString editPropertyDlg::comment() const
 
 // ---- editElementNoteDlg ----
 
-editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
-    : baseDlg(QObject::tr("Element Note"), parent)
-    , m_table(new QTableWidget(this))
+namespace {
+
+// The plain address of a device operand: an index register suffix is left out, a bit of
+// a word (D100.F) is kept.
+QString componentOf(const QString &operand)
 {
-    m_table->setColumnCount(2);
-    m_table->setHorizontalHeaderLabels({QObject::tr("Soft component"), QObject::tr("Note")});
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->hide();
-    const QStringList ops = element ? element->operands() : QStringList();
-    for (const QString &op : ops) {
-        if (!isSoftComponent(op))
-            continue;
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        auto *addr = new QTableWidgetItem(op);
-        addr->setFlags(addr->flags() & ~Qt::ItemIsEditable);
-        m_table->setItem(row, 0, addr);
-        m_table->setItem(row, 1, new QTableWidgetItem(QString()));
-        m_initial << QString();
+    if (!isSoftComponent(operand))
+        return QString();
+    static const QRegularExpression device(
+        QStringLiteral("^([A-Za-z]+)([0-9A-Fa-f]+)(\\.[0-9A-Fa-f])?"));
+    const QRegularExpressionMatch m = device.match(operand);
+    if (!m.hasMatch())
+        return QString();
+    return (m.captured(1) + m.captured(2) + m.captured(3)).toUpper();
+}
+
+} // namespace
+
+editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
+    : baseDlg(tr("Element Note"), parent)
+    , m_components(new QComboBox(this))
+    , m_keep(new QCheckBox(tr("Keep the dialog"), this))
+    , m_note(new WLineEdit(this))
+{
+    QStringList components;
+    for (const QString &op : element ? element->operands() : QStringList()) {
+        const QString c = componentOf(op);
+        if (!c.isEmpty())
+            components << c;
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
-    layout->addWidget(okCancel(this, [this] { accept(); }));
+    components.removeDuplicates();
+    std::sort(components.begin(), components.end());
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    left->setMinimumWidth(230);
+    auto *grid = new QGridLayout(left);
+    m_components->setParent(left);
+    m_keep->setParent(left);
+    m_note->setParent(left);
+    grid->addWidget(m_components, 0, 0);
+    grid->addWidget(m_keep, 0, 1);
+    grid->addWidget(m_note, 1, 0, 3, 2);
+    m_note->setVisible(true);
+    m_note->setFixedWidth(220);
+    m_note->setByteLimit(25);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(tr("OK"), right);
+    auto *cancel = new QPushButton(tr("Cancel"), right);
+    ok->setFixedSize(80, 26);
+    cancel->setFixedSize(80, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    m_components->addItems(components);
+    m_keep->setVisible(components.size() > 1);
+    m_keep->setChecked(components.size() > 1);
+    connect(m_components, &QComboBox::currentTextChanged, this, &editElementNoteDlg::regChange);
+    connect(ok, &QPushButton::clicked, this, &editElementNoteDlg::writeNote);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    regChange(m_components->currentText());
+    m_note->setFocus();
 }
 
 bool editElementNoteDlg::hasElements() const
 {
-    return m_table->rowCount() > 0;
+    return m_components->count() > 0;
+}
+
+void editElementNoteDlg::setNoteLookup(std::function<QString(const QString &)> lookup)
+{
+    m_lookup = std::move(lookup);
+    regChange(m_components->currentText());
 }
 
 void editElementNoteDlg::setNote(int row, const QString &note)
 {
-    if (QTableWidgetItem *item = m_table->item(row, 1))
-        item->setText(note);
+    m_components->setCurrentIndex(row);
+    m_note->setText(note);
 }
 
-void editElementNoteDlg::done(int result)
+void editElementNoteDlg::regChange(QString strReg)
 {
-    if (result == QDialog::Accepted) {
-        for (int row = 0; row < m_table->rowCount(); ++row) {
-            const QString note = m_table->item(row, 1)->text();
-            if (note != m_initial.value(row))
-                emit updateNote(m_table->item(row, 0)->text(), note);
-        }
-    }
-    baseDlg::done(result);
+    m_note->setText(m_lookup && !strReg.isEmpty() ? m_lookup(strReg) : QString());
+}
+
+void editElementNoteDlg::writeNote()
+{
+    emit updateNote(m_components->currentText(), m_note->text());
+    if (!m_keep->isChecked())
+        accept();
 }

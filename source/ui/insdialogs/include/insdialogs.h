@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QTableWidget;
 class WSpinBox;
+class WLineEdit;
 class QGridLayout;
 class QSpinBox;
 class instructionDefinition;
@@ -173,7 +175,8 @@ private:
     QVector<Row> m_rows;
 };
 
-// Chooses the subroutine a call names.
+// Chooses the target of a call: a subroutine or a pointer label P with its number, and
+// the normal or pulse form (subroutine mode); or a function block (type 120).
 class addSubroutine : public baseDlg
 {
     Q_OBJECT
@@ -181,12 +184,21 @@ public:
     addSubroutine(int typeCode, const QStringList &names, QWidget *parent);
     void select(const QString &name);
     void setPulseMode(bool pulse);
+    // Appends the chosen name; the pointer entry "P" carries its number.
     void operands(QStringList &out) const;
     bool isPulseMode() const;
 
+    QComboBox *nameChooser() const { return m_names; }
+    QSpinBox *pointerNumber() const { return m_pointer; }
+    QCheckBox *pulseBox() const { return m_pulse; }
+
+public slots:
+    void comBoxChange(int index);
+
 private:
     QComboBox *m_names;
-    QCheckBox *m_pulse;
+    QSpinBox *m_pointer = nullptr;
+    QCheckBox *m_pulse = nullptr;
 };
 
 // Chooses a program-library entry.
@@ -221,20 +233,34 @@ private:
     QPlainTextEdit *m_comment;
 };
 
-// "Element Note": notes of the soft components an element uses.
+// "Element Note": the notes of the soft components an element uses, one component at a
+// time; "Keep the dialog" lets the user write several in turn.
 class editElementNoteDlg : public baseDlg
 {
     Q_OBJECT
 public:
     editElementNoteDlg(instructionBaseClass *element, QWidget *parent);
     bool hasElements() const;
+    // Where the current note of a component comes from (the editor's notes); the note
+    // edit starts empty without it.
+    void setNoteLookup(std::function<QString(const QString &)> lookup);
+    // Types a note for the component of that row, as the user would.
     void setNote(int row, const QString &note);
-    void done(int result) override;
+
+    QComboBox *componentChooser() const { return m_components; }
+    QCheckBox *keepBox() const { return m_keep; }
+    WLineEdit *noteEdit() const { return m_note; }
 
 signals:
     void updateNote(QString address, QString note);
 
+public slots:
+    void writeNote();
+    void regChange(QString strReg);
+
 private:
-    QTableWidget *m_table;
-    QStringList m_initial;
+    QComboBox *m_components;
+    QCheckBox *m_keep;
+    WLineEdit *m_note;
+    std::function<QString(const QString &)> m_lookup;
 };
