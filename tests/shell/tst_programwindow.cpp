@@ -41,7 +41,7 @@
 
 namespace {
 
-QString readAll(const QString &path)
+QString fileText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(listHeight > 0);
         QVERIFY2(hint.contains("LD<b>&nbsp;BIT</b>"), qPrintable(hint));
         QVERIFY(picture.save(QCoreApplication::applicationDirPath() + "/instruction-dialog.png"));
-        TV_TRY_COMPARE(readAll(out),
+        TV_TRY_COMPARE(fileText(out),
                        QStringLiteral("tolvex_Help_RZ30.CHM::/指令篇/位逻辑指令/位逻辑指令.html"));
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
 
