@@ -5495,4 +5495,281 @@ in the IP field. The default is 1.</source>
         <translation>%1 不是有效的地址：请输入四个0到255之间的数字。</translation>
     </message>
 </context>
+<context>
+    <name>CompleteLineEdit</name>
+    <message>
+        <source>Parameter count: %1</source>
+        <translation>参数个数：%1</translation>
+    </message>
+    <message>
+        <source>Explain: %1  </source>
+        <translation>说明：%1  </translation>
+    </message>
+</context>
+<context>
+    <name>editInsDlg</name>
+    <message>
+        <source>Edit Instruction</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Input Instruction Error</source>
+        <translation>输入指令错误</translation>
+    </message>
+    <message>
+        <source>Number %1, </source>
+        <translation>第%1个，</translation>
+    </message>
+    <message>
+        <source>No input instruction</source>
+        <translation>没有输入指令</translation>
+    </message>
+    <message>
+        <source>Instruction type error</source>
+        <translation>指令类型错误</translation>
+    </message>
+    <message>
+        <source>Operand count error</source>
+        <translation>操作数个数错误</translation>
+    </message>
+    <message>
+        <source>Register type error</source>
+        <translation>寄存器类型错误</translation>
+    </message>
+    <message>
+        <source>Register type not support</source>
+        <translation>不支持该寄存器类型</translation>
+    </message>
+    <message>
+        <source>Register number none</source>
+        <translation>缺少寄存器编号</translation>
+    </message>
+    <message>
+        <source>Register number hex error</source>
+        <translation>寄存器编号进制错误</translation>
+    </message>
+    <message>
+        <source>Register number range error</source>
+        <translation>寄存器编号超出范围</translation>
+    </message>
+    <message>
+        <source>Register not support change address</source>
+        <translation>该寄存器不支持变址</translation>
+    </message>
+    <message>
+        <source>Change address register type error</source>
+        <translation>变址寄存器类型错误</translation>
+    </message>
+    <message>
+        <source>Change address register number none</source>
+        <translation>缺少变址寄存器编号</translation>
+    </message>
+    <message>
+        <source>Change address register number hex error</source>
+        <translation>变址寄存器编号进制错误</translation>
+    </message>
+    <message>
+        <source>Change address register number range error</source>
+        <translation>变址寄存器编号超出范围</translation>
+    </message>
+    <message>
+        <source>The subroutine that is called does not exist</source>
+        <translation>调用的子程序不存在</translation>
+    </message>
+    <message>
+        <source>The instruction not allow addr merge</source>
+        <translation>该指令不允许位组合</translation>
+    </message>
+    <message>
+        <source>Float or string combination bit parameters can only be K4 or K8</source>
+        <translation>浮点数或字符串的位组合参数只能是K4或K8</translation>
+    </message>
+    <message>
+        <source>The input instruction is invalid</source>
+        <translation>输入的指令无效</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC TR.</source>
+        <translation>指令输入格式错误。
+SFC转移中不可使用的指令。</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC Step.</source>
+        <translation>指令输入格式错误。
+SFC步中不可使用的指令。</translation>
+    </message>
+    <message>
+        <source>It&apos;s an unusable instruction.</source>
+        <translation>这是不可使用的指令。</translation>
+    </message>
+</context>
+<context>
+    <name>editInsRZ50Dlg</name>
+    <message>
+        <source>Edit Instruction</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+</context>
+<context>
+    <name>addTouchSpotDlg</name>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>No. :</source>
+        <translation>编号：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Incorrect numbering of soft components,
+%1 ranges from 0~1023 and 8000~8511.</source>
+        <translation>软元件编号错误，
+%1的范围为0~1023和8000~8511。</translation>
+    </message>
+</context>
+<context>
+    <name>addRecombinationInsDlg</name>
+    <message>
+        <source>Application Instruction</source>
+        <translation>应用指令</translation>
+    </message>
+    <message>
+        <source>instruction type:</source>
+        <translation>指令类型：</translation>
+    </message>
+    <message>
+        <source>instruction name:</source>
+        <translation>指令名称：</translation>
+    </message>
+    <message>
+        <source>Operand%1</source>
+        <translation>操作数%1</translation>
+    </message>
+    <message>
+        <source>Change Address</source>
+        <translation>变址</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>String type operands cannot be null !</source>
+        <translation>字符串类型的操作数不能为空！</translation>
+    </message>
+    <message>
+        <source>Incorrect string input !</source>
+        <translation>字符串输入不正确！</translation>
+    </message>
+    <message>
+        <source>Incorrect numbering of soft components,
+%1 ranges from 0~1023 and 8000~8511.</source>
+        <translation>软元件编号错误，
+%1的范围为0~1023和8000~8511。</translation>
+    </message>
+</context>
+<context>
+    <name>addSubroutine</name>
+    <message>
+        <source>Subroutine</source>
+        <translation>子程序</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Function Blcok</source>
+        <translation>功能块</translation>
+    </message>
+    <message>
+        <source>Function Block Name:</source>
+        <translation>功能块名称：</translation>
+    </message>
+    <message>
+        <source>Function Block Explain</source>
+        <translation>功能块说明</translation>
+    </message>
+    <message>
+        <source>Subroutine Name:</source>
+        <translation>子程序名称：</translation>
+    </message>
+    <message>
+        <source>Subroutine Explain</source>
+        <translation>子程序说明</translation>
+    </message>
+    <message>
+        <source>Pulse Mode </source>
+        <translation>脉冲模式 </translation>
+    </message>
+</context>
+<context>
+    <name>editElementNoteDlg</name>
+    <message>
+        <source>Element Note</source>
+        <translation>元件注释</translation>
+    </message>
+    <message>
+        <source>Keep the dialog</source>
+        <translation>保持对话框</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -48,12 +48,12 @@ private slots:
         e.key(Qt::Key_Enter);
         QCOMPARE(e.instructionList(), (QStringList{"LD X0", "AND M1", "MOV K5 D10"}));
         QCOMPARE(e.view->undoStack()->count(), 3);
-        // A refused line leaves the dialog's message and the grid alone.
+        // A refused line leaves the check's message, naming the operand, and the grid alone.
         const QStringList before = e.dump();
         e.view->setCurrentCell(4, 1);
         typeLine(*m_ui, QStringLiteral("LD Q99"));
         e.key(Qt::Key_Return);
-        QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("The instruction is not correct!"));
+        QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("Number 0, Register type error"));
         QCOMPARE(e.dump(), before);
     }
 

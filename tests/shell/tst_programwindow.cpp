@@ -4,6 +4,8 @@
 #include "shellfixture.h"
 
 #include "actionedit.h"
+#include "appsettings.h"
+#include "completelineedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
 #include "actionladdertool.h"
@@ -24,6 +26,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -31,6 +40,12 @@
 #include <QTest>
 
 namespace {
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 programWnd *mainProgram(MainWindow &w)
 {
@@ -221,6 +236,91 @@ private slots:
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(shown, QString("ld X3"));
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+    }
+
+    // A line typed into the ladder view goes through the completing "Edit Instruction"
+    // dialog: candidates, operand hint and Help on the way, Return confirms, and the
+    // element survives File > Save and reopening. A picture of the dialog with its list
+    // and hint is kept beside the test.
+    void typedLineThroughTheDialogIsSaved()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        const QString out = m_shell->home().path("viewer.txt");
+        const QString script = m_shell->home().path("viewer.sh");
+        QFile sh(script);
+        QVERIFY(sh.open(QIODevice::WriteOnly));
+        sh.write("printf %s \"$1\" > \"$(dirname \"$0\")/viewer.txt\"\n");
+        sh.close();
+        QSettings(AppSettings::languageIniPath(), QSettings::IniFormat)
+            .setValue("Help/viewer", "/bin/sh " + script);
+
+        programTableView *view = p->getTableView();
+        view->setCurrentCell(1, 1);
+        int listHeight = 0;
+        QString hint;
+        QImage picture;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            CompleteLineEdit *line = dlg->lineEdit();
+            if (!QTest::qWaitForWindowExposed(dlg) || dlg->focusWidget() != line)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(line, "D");
+            listHeight = line->candidateList()->isVisible() ? line->candidateList()->height() : 0;
+            QTest::keyClicks(line, " X3");
+            hint = line->hintLabel()->isVisible() ? line->hintLabel()->text() : QString();
+            // The dialog, its list and its hint are separate windows: one picture of all.
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(line, Qt::Key_Backspace);
+            const QImage list = line->candidateList()->grab().toImage();
+            QTest::keyClicks(line, " X3");
+            const QImage label = line->hintLabel()->grab().toImage();
+            const QImage body = dlg->grab().toImage();
+            picture =
+                QImage(qMax(body.width(), label.width()) + 10,
+                       label.height() + body.height() + list.height() + 10, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.drawImage(0, 0, label);
+            painter.drawImage(0, label.height(), body);
+            painter.drawImage(70, label.height() + body.height(), list);
+            painter.end();
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == "Help")
+                    QTest::mouseClick(b, Qt::LeftButton);
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_Return);
+            dlg->hide();
+            return dlg->result();
+        });
+        QTest::keyClick(view, Qt::Key_L);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QVERIFY(listHeight > 0);
+        QVERIFY2(hint.contains("LD<b>&nbsp;BIT</b>"), qPrintable(hint));
+        QVERIFY(picture.save(QCoreApplication::applicationDirPath() + "/instruction-dialog.png"));
+        TV_TRY_COMPARE(fileText(out),
+                       QStringLiteral("tolvex_Help_RZ30.CHM::/指令篇/位逻辑指令/位逻辑指令.html"));
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        p = mainProgram(w);
+        QVERIFY(p);
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
+        const ladderCell *cell = p->getTableView()->getNetworkData()->cellAt(1, 1);
+        QCOMPARE(cell->element()->typeCode(), 1);
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no

@@ -496,6 +496,8 @@ void programTableView::editComponentAnnotation()
                         QObject::tr("This instruction has not a element can edit notes!"));
         return;
     }
+    dlg.setNoteLookup(
+        [](const QString &address) { return ladderEditorHost::current().noteOf(address); });
     const auto c =
         connect(&dlg, &editElementNoteDlg::updateNote, this, &programTableView::editElementNote);
     if (tv::ui::execDialog(&dlg) == QDialog::Accepted)

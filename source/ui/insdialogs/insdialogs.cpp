@@ -4,55 +4,31 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "operandtext.h"
+#include "inputwidgets.h"
+#include "plc.h"
+#include "registerofplc.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// The line of a dialog opened by a typed letter: the letter is the start of what the
-// user types, so focus leaves the cursor after it instead of selecting it (a dialog
-// gives its first focus as a tab focus, which selects the whole text).
-class TypedLineEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    void keepCursorAfterText() { m_keepCursor = true; }
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLineEdit::focusInEvent(event);
-        if (m_keepCursor) {
-            deselect();
-            end(false);
-        }
-    }
-    // Once the user works in the line, focus behaves as in any other line.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        m_keepCursor = false;
-        QLineEdit::keyPressEvent(event);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_keepCursor = false;
-        QLineEdit::mousePressEvent(event);
-    }
-
-private:
-    bool m_keepCursor = false;
-};
 
 QDialogButtonBox *okCancel(QDialog *dlg, const std::function<void()> &onOk)
 {
@@ -100,141 +76,200 @@ bool instructionFromLine(const QString &line, int &typeCode, QStringList &operan
     return true;
 }
 
-// ---- editInsDlg ----
+// ---- addTouchSpotDlg ----
 
-editInsDlg::editInsDlg(const QString &text, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
+namespace {
+
+const registerOfPLC *bitRegister(const QString &device)
 {
-    build(text);
-    if (!text.isEmpty())
-        static_cast<TypedLineEdit *>(m_edit)->keepCursorAfterText();
+    const specificPLC *plc = specificPLC::instance();
+    return plc ? plc->findRegister(device, 1) : nullptr;
 }
 
-editInsDlg::editInsDlg(int typeCode, instructionBaseClass *element, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
+bool isSystemDevice(const QString &device)
 {
-    QString text;
-    if (element && element->definition())
-        text = (QStringList{element->definition()->mnemonic()} + element->operands())
-                   .join(QLatin1Char(' '));
-    m_type = typeCode;
-    build(text);
+    return device == QLatin1String("SM") || device == QLatin1String("SD");
 }
 
-void editInsDlg::build(const QString &text)
+} // namespace
+
+addTouchSpotDlg::addTouchSpotDlg(int typeCode, QWidget *parent)
+    : baseDlg(QString(), parent)
+    , m_type(typeCode)
+    , m_device(new QComboBox(this))
+    , m_number(new WSpinBox(this))
 {
-    m_edit = new TypedLineEdit(this);
-    m_edit->setText(text);
-    m_edit->setMinimumWidth(360);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_edit);
-    layout->addWidget(okCancel(this, [this] { acceptLine(); }));
-    m_edit->setFocus();
+    insModule *ins = insModule::instance();
+    const instructionDefinition *def = ins ? ins->definitionByType(typeCode) : nullptr;
+    if (def)
+        setWindowTitle(def->displayName());
+    setFixedSize(310, 130);
+    setAutoFillBackground(true);
+    m_device->setMaximumWidth(100);
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    left->setMinimumWidth(200);
+    auto *grid = new QGridLayout(left);
+    grid->addWidget(new QLabel(tr("Name:"), left), 0, 0);
+    grid->addWidget(m_device, 0, 1);
+    grid->addWidget(new QLabel(tr("No. :"), left), 1, 0);
+    grid->addWidget(m_number, 1, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(1, 2);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(tr("OK"), right);
+    auto *cancel = new QPushButton(tr("Cancel"), right);
+    ok->setFixedSize(75, 26);
+    cancel->setFixedSize(75, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    QStringList devices;
+    if (def)
+        def->operandRangeList(0, devices);
+    devices.removeAll(QString());
+    m_device->addItems(devices);
+    if (!devices.isEmpty())
+        regChange(devices.first());
+    connect(m_device, &QComboBox::currentTextChanged, this, &addTouchSpotDlg::regChange);
+    connect(ok, &QPushButton::clicked, this, &addTouchSpotDlg::onConfirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void editInsDlg::setText(const QString &text)
+void addTouchSpotDlg::regChange(QString reg)
 {
-    m_edit->setText(text);
+    const registerOfPLC *r = bitRegister(reg);
+    if (!r)
+        return;
+    const double value = m_number->value();
+    m_number->setDisplayIntegerBase(r->radix() == 8 ? 8 : (r->radix() == 16 ? 16 : 10));
+    qint64 lo = r->first(), hi = r->last();
+    if (reg == QLatin1String("S") && r->last() == 1023)
+        hi = 4095;
+    else if (reg == QLatin1String("M") && r->last() == 3583)
+        hi = 7679;
+    else if (isRZ50Series() && isSystemDevice(reg))
+        lo = 0, hi = 8511;
+    m_number->setRange(double(lo), double(hi));
+    // The number stays when it fits and goes to the nearer bound otherwise; setting it
+    // writes the text again in the new base.
+    m_number->setValue(qBound(double(lo), value, double(hi)));
 }
 
-QString editInsDlg::text() const
+bool addTouchSpotDlg::setText(const QString &text)
 {
-    return m_edit->text();
-}
-
-bool editInsDlg::acceptLine()
-{
-    QString line = m_edit->text();
-    int type = -1;
-    QStringList ops;
-    if (!checkedLine(this, line) || !instructionFromLine(line, type, ops))
+    const QString operand = text.trimmed().toUpper();
+    int split = 0;
+    while (split < operand.size() && operand.at(split).isLetter())
+        ++split;
+    const int index = m_device->findText(operand.left(split));
+    const registerOfPLC *r = bitRegister(operand.left(split));
+    bool ok = false;
+    const qint64 number = operand.mid(split).toLongLong(&ok, r && r->radix() == 8 ? 8 : 10);
+    if (index < 0 || !ok)
         return false;
-    m_type = type;
-    m_operands = ops;
-    accept();
+    m_device->setCurrentIndex(index);
+    if (number < m_number->minimum() || number > m_number->maximum())
+        return false;
+    m_number->setValue(double(number));
     return true;
 }
 
-// ---- addTouchSpotDlg ----
-
-addTouchSpotDlg::addTouchSpotDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Edit Instruction"), parent)
-    , m_type(typeCode)
-    , m_edit(new QLineEdit(this))
+QStringList addTouchSpotDlg::operands() const
 {
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Soft component"), m_edit);
-    layout->addRow(okCancel(this, [this] { acceptLine(); }));
-}
-
-void addTouchSpotDlg::setText(const QString &text)
-{
-    m_edit->setText(text);
+    const QString device = m_device->currentText();
+    const registerOfPLC *r = bitRegister(device);
+    const int base = r && r->radix() == 8 ? 8 : (r && r->radix() == 16 ? 16 : 10);
+    return {device + QString::number(qint64(m_number->value()), base).toUpper()};
 }
 
 bool addTouchSpotDlg::acceptLine()
 {
-    insModule *ins = insModule::instance();
-    const instructionDefinition *def = ins ? ins->definitionByType(m_type) : nullptr;
-    const QString operand = m_edit->text().simplified();
-    QString line = def ? def->mnemonic() + QLatin1Char(' ') + operand : QString();
-    if (operand.isEmpty() || operand.contains(QLatin1Char(' ')) || !checkedLine(this, line))
-        return false;
-    m_operands = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    setResult(QDialog::Rejected);
+    onConfirm();
+    return result() == QDialog::Accepted;
+}
+
+void addTouchSpotDlg::onConfirm()
+{
+    const QString device = m_device->currentText();
+    const qint64 number = qint64(m_number->value());
+    if (isRZ50Series() && isSystemDevice(device) && number >= 1024 && number <= 7999) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("Incorrect numbering of soft components,\n%1 ranges from 0~1023 and "
+                           "8000~8511.")
+                            .arg(device),
+                        QMessageBox::Yes);
+        return;
+    }
     accept();
-    return true;
-}
-
-// ---- addRecombinationInsDlg ----
-
-addRecombinationInsDlg::addRecombinationInsDlg(int typeCode, QWidget *parent)
-    : baseDlg(QObject::tr("Application Instruction"), parent)
-    , m_presetType(typeCode)
-    , m_edit(new QLineEdit(this))
-{
-    resize(525, 400);
-    insModule *ins = insModule::instance();
-    if (const instructionDefinition *def = ins ? ins->definitionByType(typeCode) : nullptr)
-        m_edit->setText(def->mnemonic() + QLatin1Char(' '));
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Instruction"), m_edit);
-    layout->addRow(okCancel(this, [this] { acceptLine(); }));
-}
-
-void addRecombinationInsDlg::setText(const QString &text)
-{
-    m_edit->setText(text);
-}
-
-bool addRecombinationInsDlg::acceptLine()
-{
-    QString line = m_edit->text();
-    int type = -1;
-    QStringList ops;
-    if (!checkedLine(this, line) || !instructionFromLine(line, type, ops))
-        return false;
-    m_type = type;
-    m_operands = ops;
-    accept();
-    return true;
 }
 
 // ---- addSubroutine ----
 
 addSubroutine::addSubroutine(int typeCode, const QStringList &names, QWidget *parent)
-    : baseDlg(QObject::tr("Subroutine"), parent)
+    : baseDlg(tr("Subroutine"), parent)
     , m_names(new QComboBox(this))
-    , m_pulse(new QCheckBox(QObject::tr("Pulse Mode"), this))
 {
-    m_names->addItems(names);
-    m_pulse->setChecked(typeCode == 101);
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Subroutine"), m_names);
-    layout->addRow(m_pulse);
-    layout->addRow(okCancel(this, [this] {
-        if (m_names->currentIndex() >= 0)
-            accept();
-    }));
+    m_names->setView(new QListView(m_names));
+    auto *grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(5);
+    auto *explain = new QTextEdit(this);
+    explain->setEnabled(false);
+    auto *ok = new QPushButton(tr("Ok"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    if (typeCode == 120) {
+        setFixedSize(500, 300);
+        setWindowTitle(tr("Function Blcok"));
+        grid->addWidget(new QLabel(tr("Function Block Name:"), this), 1, 0);
+        m_names->setMinimumWidth(100);
+        m_names->addItems(names);
+        grid->addWidget(m_names, 1, 1);
+        grid->addWidget(new QLabel(tr("Function Block Explain"), this), 2, 0);
+        grid->addWidget(explain, 3, 0, 4, 6);
+    } else {
+        setFixedSize(500, 320);
+        grid->addWidget(new QLabel(tr("Subroutine Name:"), this), 1, 0);
+        m_names->addItem(QStringLiteral("P"));
+        m_names->addItems(names);
+        grid->addWidget(m_names, 1, 1);
+        m_pointer = new QSpinBox(this);
+        const specificPLC *plc = specificPLC::instance();
+        if (const registerOfPLC *p = plc ? plc->findRegister(QStringLiteral("P"), 16) : nullptr)
+            m_pointer->setRange(int(p->first()), int(p->last()));
+        grid->addWidget(m_pointer, 1, 2);
+        connect(m_names, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &addSubroutine::comBoxChange);
+        grid->addWidget(new QLabel(tr("Subroutine Explain"), this), 2, 0);
+        grid->addWidget(explain, 3, 0, 4, 6);
+        m_pulse = new QCheckBox(tr("Pulse Mode "), this);
+        m_pulse->setChecked(typeCode == 101);
+        grid->addWidget(m_pulse, 7, 0);
+        ok->setFixedSize(80, 26);
+        cancel->setFixedSize(80, 26);
+    }
+    grid->addWidget(ok, 7, 4);
+    grid->addWidget(cancel, 7, 5);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void addSubroutine::comBoxChange(int index)
+{
+    if (m_pointer)
+        m_pointer->setVisible(index == 0);
 }
 
 void addSubroutine::select(const QString &name)
@@ -244,19 +279,21 @@ void addSubroutine::select(const QString &name)
 
 void addSubroutine::setPulseMode(bool pulse)
 {
-    m_pulse->setChecked(pulse);
+    if (m_pulse)
+        m_pulse->setChecked(pulse);
 }
 
 void addSubroutine::operands(QStringList &out) const
 {
-    out.clear();
-    if (m_names->currentIndex() >= 0)
-        out << m_names->currentText();
+    QString text = m_names->currentText();
+    if (m_pointer && m_names->currentIndex() == 0)
+        text += QString::number(m_pointer->value());
+    out << text;
 }
 
 bool addSubroutine::isPulseMode() const
 {
-    return m_pulse->isChecked();
+    return m_pulse && m_pulse->isChecked();
 }
 
 // ---- AddLibPrograme ----
@@ -336,50 +373,104 @@ QString editPropertyDlg::comment() const
 
 // ---- editElementNoteDlg ----
 
-editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
-    : baseDlg(QObject::tr("Element Note"), parent)
-    , m_table(new QTableWidget(this))
+namespace {
+
+// The plain address of a device operand: an index register suffix is left out, a bit of
+// a word (D100.F) is kept.
+QString componentOf(const QString &operand)
 {
-    m_table->setColumnCount(2);
-    m_table->setHorizontalHeaderLabels({QObject::tr("Soft component"), QObject::tr("Note")});
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->hide();
-    const QStringList ops = element ? element->operands() : QStringList();
-    for (const QString &op : ops) {
-        if (!isSoftComponent(op))
-            continue;
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        auto *addr = new QTableWidgetItem(op);
-        addr->setFlags(addr->flags() & ~Qt::ItemIsEditable);
-        m_table->setItem(row, 0, addr);
-        m_table->setItem(row, 1, new QTableWidgetItem(QString()));
-        m_initial << QString();
+    if (!isSoftComponent(operand))
+        return QString();
+    static const QRegularExpression device(
+        QStringLiteral("^([A-Za-z]+)([0-9A-Fa-f]+)(\\.[0-9A-Fa-f])?"));
+    const QRegularExpressionMatch m = device.match(operand);
+    if (!m.hasMatch())
+        return QString();
+    return (m.captured(1) + m.captured(2) + m.captured(3)).toUpper();
+}
+
+} // namespace
+
+editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
+    : baseDlg(tr("Element Note"), parent)
+    , m_components(new QComboBox(this))
+    , m_keep(new QCheckBox(tr("Keep the dialog"), this))
+    , m_note(new WLineEdit(this))
+{
+    QStringList components;
+    for (const QString &op : element ? element->operands() : QStringList()) {
+        const QString c = componentOf(op);
+        if (!c.isEmpty())
+            components << c;
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
-    layout->addWidget(okCancel(this, [this] { accept(); }));
+    components.removeDuplicates();
+    std::sort(components.begin(), components.end());
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    left->setMinimumWidth(230);
+    auto *grid = new QGridLayout(left);
+    m_components->setParent(left);
+    m_keep->setParent(left);
+    m_note->setParent(left);
+    grid->addWidget(m_components, 0, 0);
+    grid->addWidget(m_keep, 0, 1);
+    grid->addWidget(m_note, 1, 0, 3, 2);
+    m_note->setVisible(true);
+    m_note->setFixedWidth(220);
+    m_note->setByteLimit(25);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(tr("OK"), right);
+    auto *cancel = new QPushButton(tr("Cancel"), right);
+    ok->setFixedSize(80, 26);
+    cancel->setFixedSize(80, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    m_components->addItems(components);
+    m_keep->setVisible(components.size() > 1);
+    m_keep->setChecked(components.size() > 1);
+    connect(m_components, &QComboBox::currentTextChanged, this, &editElementNoteDlg::regChange);
+    connect(ok, &QPushButton::clicked, this, &editElementNoteDlg::writeNote);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    regChange(m_components->currentText());
+    m_note->setFocus();
 }
 
 bool editElementNoteDlg::hasElements() const
 {
-    return m_table->rowCount() > 0;
+    return m_components->count() > 0;
+}
+
+void editElementNoteDlg::setNoteLookup(std::function<QString(const QString &)> lookup)
+{
+    m_lookup = std::move(lookup);
+    regChange(m_components->currentText());
 }
 
 void editElementNoteDlg::setNote(int row, const QString &note)
 {
-    if (QTableWidgetItem *item = m_table->item(row, 1))
-        item->setText(note);
+    m_components->setCurrentIndex(row);
+    m_note->setText(note);
 }
 
-void editElementNoteDlg::done(int result)
+void editElementNoteDlg::regChange(QString strReg)
 {
-    if (result == QDialog::Accepted) {
-        for (int row = 0; row < m_table->rowCount(); ++row) {
-            const QString note = m_table->item(row, 1)->text();
-            if (note != m_initial.value(row))
-                emit updateNote(m_table->item(row, 0)->text(), note);
-        }
-    }
-    baseDlg::done(result);
+    m_note->setText(m_lookup && !strReg.isEmpty() ? m_lookup(strReg) : QString());
+}
+
+void editElementNoteDlg::writeNote()
+{
+    emit updateNote(m_components->currentText(), m_note->text());
+    if (!m_keep->isChecked())
+        accept();
 }

@@ -32,6 +32,7 @@ ActionHelp::ActionHelp(QObject *parent)
     connect(m_about, &QAction::triggered, this, &ActionHelp::helpSlot);
     connect(m_checkUpdate, &QAction::triggered, this, &ActionHelp::checkUpdateSlot);
     connect(m_network, &QNetworkAccessManager::finished, this, &ActionHelp::replyFinished);
+    m_previousLauncher = tv::ui::HelpLauncher::install(this);
 }
 
 void ActionHelp::registerCommands(CommandRegistry &registry) const
@@ -43,6 +44,8 @@ void ActionHelp::registerCommands(CommandRegistry &registry) const
 
 ActionHelp::~ActionHelp()
 {
+    if (tv::ui::HelpLauncher::current() == this)
+        tv::ui::HelpLauncher::install(m_previousLauncher);
     m_helpProcess->closeHelp();
 }
 
@@ -85,6 +88,29 @@ void ActionHelp::openHelpCHMSlot()
     m_helpProcess->setHelpFile(file);
     m_helpProcess->setViewerCommand(viewer);
     if (!m_helpProcess->openHelp())
+        tv::ui::warning(theApp::mainWindow(), tr("warnning"),
+                        tr("The help viewer \"%1\" could not be started.").arg(viewer));
+}
+
+void ActionHelp::openHelp(QObject *owner, const QString &path)
+{
+    if (!owner)
+        return;
+    const QString viewer = helpViewerCommand();
+    if (viewer.isEmpty()) {
+        tv::ui::information(theApp::mainWindow(), tr("Tip"),
+                            tr("No help viewer is set. Enter its command as \"viewer\" in the "
+                               "[Help] group of %1.")
+                                .arg(AppSettings::languageIniPath()));
+        return;
+    }
+    // One viewer per dialog; it goes (and is closed) with the dialog.
+    auto *process = owner->findChild<helpCHMProcess *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!process)
+        process = new helpCHMProcess(owner);
+    process->setHelpFile(path);
+    process->setViewerCommand(viewer);
+    if (!process->openHelp())
         tv::ui::warning(theApp::mainWindow(), tr("warnning"),
                         tr("The help viewer \"%1\" could not be started.").arg(viewer));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helplauncher.h"
+
 #include <QObject>
 
 class CommandRegistry;
@@ -10,7 +12,8 @@ class helpCHMProcess;
 
 // The Help group: the help file of the controller family, the update check and the
 // about box. The about box comes with the option dialogs, so its action starts hidden.
-class ActionHelp : public QObject
+// It is also the help launcher of the dialogs while it lives.
+class ActionHelp : public QObject, public tv::ui::HelpLauncher
 {
     Q_OBJECT
 public:
@@ -30,6 +33,9 @@ public:
     // The viewer command of the settings ("Help/viewer" in language.ini).
     static QString helpViewerCommand();
 
+    // A dialog's help chapter, in a viewer of its own that closes with the dialog.
+    void openHelp(QObject *owner, const QString &path) override;
+
 public slots:
     void helpSlot();
     void openHelpCHMSlot();
@@ -42,4 +48,5 @@ private:
     QAction *m_about;
     helpCHMProcess *m_helpProcess;
     QNetworkAccessManager *m_network;
+    tv::ui::HelpLauncher *m_previousLauncher = nullptr;
 };
