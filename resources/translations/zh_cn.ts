@@ -2301,10 +2301,6 @@ columns allowed in the network !</source>
         <translation>新功能</translation>
     </message>
     <message>
-        <source>Program Block</source>
-        <translation>程序块</translation>
-    </message>
-    <message>
         <source>Symbol Table</source>
         <translation>符号表</translation>
     </message>
