@@ -35,6 +35,7 @@
 // The 100,000-rung figures above are from before that change; they were not measured
 // again. The grid alone is the 620 MB of the read (6.2 KB a rung).
 #include "actionfile.h"
+#include "actionplc.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
@@ -52,6 +53,7 @@
 #include "temphome.h"
 #include "wndtype.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,8 +72,6 @@
 
 namespace {
 
-constexpr int kNetworks = 100; // of 10 lines: 1,000 rungs a program
-
 QStringList programNames(int count)
 {
     QStringList names{QStringLiteral("MAIN")};
@@ -80,13 +80,13 @@ QStringList programNames(int count)
     return names;
 }
 
-void fillProgram(ladderData &g, int seed)
+void fillProgram(ladderData &g, int seed, int networks)
 {
     insModule *ins = insModule::instance();
     const int ld = ins->definitionByName(QStringLiteral("LD"))->typeCode();
     const int out = ins->definitionByName(QStringLiteral("OUT"))->typeCode();
     QList<ladderRow *> rows;
-    for (int n = 1; n <= kNetworks; ++n) {
+    for (int n = 1; n <= networks; ++n) {
         auto *header = new ladderRow(ladderRow::Header);
         header->setNetworkNumber(n);
         rows << header;
@@ -107,7 +107,7 @@ void fillProgram(ladderData &g, int seed)
             rows << top << lower;
         }
     }
-    g.loadRows(rows, kNetworks);
+    g.loadRows(rows, networks);
 }
 
 // VmRSS or VmHWM of this process in kB.
@@ -168,6 +168,7 @@ bool writeWithFsync(const QString &path, const QByteArray &bytes)
 void BM_ProjectOpenSaveClose(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const int networks = int(state.range(1));
     shelltest::Shell shell;
     MainWindow &window = shell.window();
     const QString path = shell.home().path(QStringLiteral("bench/Large.tvp"));
@@ -186,7 +187,7 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
             state.SkipWithError("a program window is missing");
             return;
         }
-        fillProgram(*w->getTableView()->getNetworkData(), i);
+        fillProgram(*w->getTableView()->getNetworkData(), i, networks);
     }
     window.actionFile()->saveActionSlot();
     {
@@ -351,7 +352,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
         malloc_trim(0);
     };
     double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
-           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0;
+           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0;
     for (auto _ : state) {
         if (!shell.openThroughFileMenu(path)) {
             state.SkipWithError("the project did not open");
@@ -405,6 +406,19 @@ void BM_ImportLargeProgram(benchmark::State &state)
             state.SkipWithError("MAIN came back empty");
             return;
         }
+
+        // PLC > Compile All: converted to the list and back, and the project saved.
+        malloc_trim(0);
+        resetPeak();
+        t.start();
+        window.actionPlc()->compileAllAction->trigger();
+        settle();
+        compileS = seconds(t);
+        compileMb = grown("VmHWM");
+        if (!window.outputDock()->messages().contains(QStringLiteral("Compile succeed ."))) {
+            state.SkipWithError("Compile All failed");
+            return;
+        }
         const QString unpacked = project::instance()->workDir() + QStringLiteral("/MAIN.pgm");
         QFile::remove(copy);
         if (!QFile::copy(unpacked, copy)) {
@@ -440,6 +454,8 @@ void BM_ImportLargeProgram(benchmark::State &state)
     state.counters["save_s"] = saveS;
     state.counters["reopen_s"] = reopenS;
     state.counters["read_s"] = readS;
+    state.counters["compile_s"] = compileS;
+    state.counters["compile_peak_MB"] = compileMb;
     state.counters["import_peak_MB"] = importMb;
     state.counters["held_MB"] = heldMb;
     state.counters["save_peak_MB"] = saveMb;
@@ -455,10 +471,13 @@ BENCHMARK(BM_ImportLargeProgram)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// Programs and networks of 10 rungs each: 10, 30 and 100 programs of 1,000 rungs, and
+// 1,000 programs of 10 rungs.
 BENCHMARK(BM_ProjectOpenSaveClose)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
+    ->Args({10, 100})
+    ->Args({30, 100})
+    ->Args({100, 100})
+    ->Args({1000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
