@@ -1,5 +1,5 @@
-// Cost of a large project in the main window: a project of N ladder programs of 1,000
-// rungs each (100 networks of 10 filled lines), written by the program windows and the
+// Cost of a large project in the main window: a project of N ladder programs of M
+// networks of 10 filled lines each, written by the program windows and the
 // project save, then opened, saved and closed through the File menu's commands. Beside
 // each: the time to read the container's bytes, to read every program file with the
 // ladder reader alone, and to write the container's bytes with fsync, and the memory the
@@ -8,9 +8,10 @@
 //
 // Beside it, a program export file of 31 MB, 100,000 rungs of four parallel lines of
 // eight contacts, imported into MAIN from the project tree's Program Block menu, saved
-// with File > Save, closed, reopened and MAIN read, and its program file read alone by
-// the ladder reader: the time and the peak the process grew to in each stage, over the
-// open empty project.
+// with File > Save, closed, reopened and MAIN read, compiled with PLC > Compile All
+// (which saves the project again), and its program file read alone by the ladder
+// reader: the time and the peak the process grew to in each stage, over the open empty
+// project.
 //
 // Measured (RelWithDebInfo, taskset -c 2-7, load average about 25), before and after the
 // element files were written and read a piece at a time; the program file is 297 MB:
@@ -32,8 +33,28 @@
 //   File > Save                   204 MB               147 MB
 //   reopen and read MAIN          112 MB                94 MB
 //
-// The 100,000-rung figures above are from before that change; they were not measured
-// again. The grid alone is the 620 MB of the read (6.2 KB a rung).
+// What the grid holds a rung (four lines of eight contacts and a coil) is four rows of
+// 32 cells and 33 elements. A cell kept a painted rectangle nobody read (24 bytes, now
+// 16), an element padding (72 bytes, a 80-byte heap block, now 56 in 64), and the
+// ladder editor one step-count entry per element (now one per distinct operand list).
+// At 100,000 rungs, before and after (same build and load, about 25; times swing
+// with the load):
+//
+//   stage                        before               after
+//   import                       157 s, 1,215 MB      121 s, 1,066 MB
+//   held after the import                852 MB               717 MB
+//   File > Save                   61 s, 1,447 MB      114 s, 1,312 MB
+//   reopen and read MAIN         207 s,   824 MB      198 s,   553 MB
+//   PLC > Compile All            (not run)            106 s, 2,555 MB
+//   program file read alone       81 s,   611 MB       12 s,   466 MB
+//
+// At 10,000 rungs, both builds run side by side: import 9.0 s, 123 MB and 9.6 s, 108 MB;
+// held 87 and 73 MB; save 2.7 s, 147 MB and 3.1 s, 133 MB; reopen 9.3 s, 93 MB and
+// 15.0 s, 85 MB; Compile All 15 s, 263 MB after.
+//
+// Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held, and
+// Compile All converts the program to its list and builds the grid again from it beside
+// the one it replaces, so that its peak is three and a half times what the program holds.
 #include "actionfile.h"
 #include "actionplc.h"
 #include "insmodule.h"
