@@ -493,7 +493,9 @@ BENCHMARK(BM_ImportLargeProgram)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // Programs and networks of 10 rungs each: 10, 30 and 100 programs of 1,000 rungs, and
-// 1,000 programs of 10 rungs.
+// 1,000 programs of 10 rungs. The last (7.3 MB) measured 4.5 s to open, 0.8 s to save,
+// 1.4 s to close and a peak of 59 MB (same build and load as above): the programs
+// nobody shows are not read.
 BENCHMARK(BM_ProjectOpenSaveClose)
     ->Args({10, 100})
     ->Args({30, 100})
