@@ -1,5 +1,5 @@
-// Cost of a large project in the main window: a project of N ladder programs of 1,000
-// rungs each (100 networks of 10 filled lines), written by the program windows and the
+// Cost of a large project in the main window: a project of N ladder programs of M
+// networks of 10 filled lines each, written by the program windows and the
 // project save, then opened, saved and closed through the File menu's commands. Beside
 // each: the time to read the container's bytes, to read every program file with the
 // ladder reader alone, and to write the container's bytes with fsync, and the memory the
@@ -8,9 +8,10 @@
 //
 // Beside it, a program export file of 31 MB, 100,000 rungs of four parallel lines of
 // eight contacts, imported into MAIN from the project tree's Program Block menu, saved
-// with File > Save, closed, reopened and MAIN read, and its program file read alone by
-// the ladder reader: the time and the peak the process grew to in each stage, over the
-// open empty project.
+// with File > Save, closed, reopened and MAIN read, compiled with PLC > Compile All
+// (which saves the project again), and its program file read alone by the ladder
+// reader: the time and the peak the process grew to in each stage, over the open empty
+// project.
 //
 // Measured (RelWithDebInfo, taskset -c 2-7, load average about 25), before and after the
 // element files were written and read a piece at a time; the program file is 297 MB:
@@ -32,9 +33,30 @@
 //   File > Save                   204 MB               147 MB
 //   reopen and read MAIN          112 MB                94 MB
 //
-// The 100,000-rung figures above are from before that change; they were not measured
-// again. The grid alone is the 620 MB of the read (6.2 KB a rung).
+// What the grid holds a rung (four lines of eight contacts and a coil) is four rows of
+// 32 cells and 33 elements. A cell kept a painted rectangle nobody read (24 bytes, now
+// 16), an element padding (72 bytes, a 80-byte heap block, now 56 in 64), and the
+// ladder editor one step-count entry per element (now one per distinct operand list).
+// At 100,000 rungs, before and after (same build and load, about 25; times swing
+// with the load):
+//
+//   stage                        before               after
+//   import                       157 s, 1,215 MB      121 s, 1,066 MB
+//   held after the import                852 MB               717 MB
+//   File > Save                   61 s, 1,447 MB      114 s, 1,312 MB
+//   reopen and read MAIN         207 s,   824 MB      198 s,   553 MB
+//   PLC > Compile All            (not run)            106 s, 2,555 MB
+//   program file read alone       81 s,   611 MB       12 s,   466 MB
+//
+// At 10,000 rungs, both builds run side by side: import 9.0 s, 123 MB and 9.6 s, 108 MB;
+// held 87 and 73 MB; save 2.7 s, 147 MB and 3.1 s, 133 MB; reopen 9.3 s, 93 MB and
+// 15.0 s, 85 MB; Compile All 15 s, 263 MB after.
+//
+// Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held, and
+// Compile All converts the program to its list and builds the grid again from it beside
+// the one it replaces, so that its peak is three and a half times what the program holds.
 #include "actionfile.h"
+#include "actionplc.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
@@ -52,6 +74,7 @@
 #include "temphome.h"
 #include "wndtype.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,8 +93,6 @@
 
 namespace {
 
-constexpr int kNetworks = 100; // of 10 lines: 1,000 rungs a program
-
 QStringList programNames(int count)
 {
     QStringList names{QStringLiteral("MAIN")};
@@ -80,13 +101,13 @@ QStringList programNames(int count)
     return names;
 }
 
-void fillProgram(ladderData &g, int seed)
+void fillProgram(ladderData &g, int seed, int networks)
 {
     insModule *ins = insModule::instance();
     const int ld = ins->definitionByName(QStringLiteral("LD"))->typeCode();
     const int out = ins->definitionByName(QStringLiteral("OUT"))->typeCode();
     QList<ladderRow *> rows;
-    for (int n = 1; n <= kNetworks; ++n) {
+    for (int n = 1; n <= networks; ++n) {
         auto *header = new ladderRow(ladderRow::Header);
         header->setNetworkNumber(n);
         rows << header;
@@ -107,7 +128,7 @@ void fillProgram(ladderData &g, int seed)
             rows << top << lower;
         }
     }
-    g.loadRows(rows, kNetworks);
+    g.loadRows(rows, networks);
 }
 
 // VmRSS or VmHWM of this process in kB.
@@ -168,6 +189,7 @@ bool writeWithFsync(const QString &path, const QByteArray &bytes)
 void BM_ProjectOpenSaveClose(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const int networks = int(state.range(1));
     shelltest::Shell shell;
     MainWindow &window = shell.window();
     const QString path = shell.home().path(QStringLiteral("bench/Large.tvp"));
@@ -186,7 +208,7 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
             state.SkipWithError("a program window is missing");
             return;
         }
-        fillProgram(*w->getTableView()->getNetworkData(), i);
+        fillProgram(*w->getTableView()->getNetworkData(), i, networks);
     }
     window.actionFile()->saveActionSlot();
     {
@@ -351,7 +373,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
         malloc_trim(0);
     };
     double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
-           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0;
+           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0;
     for (auto _ : state) {
         if (!shell.openThroughFileMenu(path)) {
             state.SkipWithError("the project did not open");
@@ -405,6 +427,19 @@ void BM_ImportLargeProgram(benchmark::State &state)
             state.SkipWithError("MAIN came back empty");
             return;
         }
+
+        // PLC > Compile All: converted to the list and back, and the project saved.
+        malloc_trim(0);
+        resetPeak();
+        t.start();
+        window.actionPlc()->compileAllAction->trigger();
+        settle();
+        compileS = seconds(t);
+        compileMb = grown("VmHWM");
+        if (!window.outputDock()->messages().contains(QStringLiteral("Compile succeed ."))) {
+            state.SkipWithError("Compile All failed");
+            return;
+        }
         const QString unpacked = project::instance()->workDir() + QStringLiteral("/MAIN.pgm");
         QFile::remove(copy);
         if (!QFile::copy(unpacked, copy)) {
@@ -440,6 +475,8 @@ void BM_ImportLargeProgram(benchmark::State &state)
     state.counters["save_s"] = saveS;
     state.counters["reopen_s"] = reopenS;
     state.counters["read_s"] = readS;
+    state.counters["compile_s"] = compileS;
+    state.counters["compile_peak_MB"] = compileMb;
     state.counters["import_peak_MB"] = importMb;
     state.counters["held_MB"] = heldMb;
     state.counters["save_peak_MB"] = saveMb;
@@ -455,10 +492,15 @@ BENCHMARK(BM_ImportLargeProgram)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// Programs and networks of 10 rungs each: 10, 30 and 100 programs of 1,000 rungs, and
+// 1,000 programs of 10 rungs. The last (7.3 MB) measured 4.5 s to open, 0.8 s to save,
+// 1.4 s to close and a peak of 59 MB (same build and load as above): the programs
+// nobody shows are not read.
 BENCHMARK(BM_ProjectOpenSaveClose)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
+    ->Args({10, 100})
+    ->Args({30, 100})
+    ->Args({100, 100})
+    ->Args({1000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -91,6 +91,9 @@ void internFlags(QList<bool> &flags)
 
 } // namespace
 
+static_assert(sizeof(void *) != 8 || sizeof(instructionBaseClass) <= 56,
+              "an element's members fit 56 bytes on 64-bit systems");
+
 instructionBaseClass::Extra &instructionBaseClass::ex()
 {
     if (!m_extra)

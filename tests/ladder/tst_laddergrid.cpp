@@ -55,7 +55,6 @@ private slots:
         QVERIFY(!grid.cellAt(45, 0));
         QVERIFY(!grid.rowAt(-1));
         QCOMPARE(grid.headerRowOf(16), -1);
-        QCOMPARE(grid.cellAt(1, 1)->rect(), QRect(0, 0, -1, -1));
     }
 
     void loadRowsLaysOutSpans()

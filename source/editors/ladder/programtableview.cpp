@@ -508,11 +508,14 @@ void programTableView::currentChanged(const QModelIndex &current, const QModelIn
 
 int programTableView::elementSteps(const instructionBaseClass *e)
 {
-    auto it = m_elementSteps.find(e);
-    if (it != m_elementSteps.end() && it->type == e->typeCode() && it->operands == e->operands())
+    const QStringList operands = e->operands();
+    const QPair<int, quintptr> key(e->typeCode(),
+                                   operands.isEmpty() ? 0 : quintptr(&operands.constFirst()));
+    auto it = m_elementSteps.find(key);
+    if (it != m_elementSteps.end() && it->operands == operands)
         return it->steps;
     const int steps = e->stepCount();
-    m_elementSteps.insert(e, StepEntry{e->typeCode(), e->operands(), steps});
+    m_elementSteps.insert(key, StepEntry{operands, steps});
     return steps;
 }
 

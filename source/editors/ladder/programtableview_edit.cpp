@@ -279,8 +279,7 @@ void programTableView::editElementAt(const QModelIndex &index)
         return;
     }
     if (r->kind() == ladderRow::Header && column < 12) {
-        const ladderCell *note = r->cellAt(2);
-        m_notesEditor->move(note->rect().topLeft() + QPoint(0, 1));
+        m_notesEditor->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
         m_notesEditor->startEdit(r->note());
     }
 }

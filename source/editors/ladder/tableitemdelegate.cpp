@@ -56,7 +56,6 @@ void TableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const ladderCell *cell = model->cell(row, column);
     if (!r || !cell)
         return;
-    r->setCellRect(column, option.rect);
     const int edges = selectionEdges(row, column, model);
     if (column != 0) {
         drawBackground(painter, option, index);

@@ -123,10 +123,12 @@ public:
     QTimer *pulseTimer() const;
     bool pulseExpired() const;
 
-    // Read and written directly by the grids, converters and painters.
-    bool energised = false;
+    // Read and written directly by the grids, converters and painters. The flag sits in
+    // the padding after the address: a project holds millions of elements, and 56 bytes
+    // take a smaller heap block than 64.
     QString comment;
     int stepAddress = 0;
+    bool energised = false;
 
     // The edge pulse ran out (the pulse timer's timeout).
     void onTimtOut();

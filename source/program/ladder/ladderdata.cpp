@@ -54,6 +54,9 @@ qint16 to16(int v)
 
 } // namespace
 
+static_assert(sizeof(void *) != 8 || sizeof(ladderCell) <= 16,
+              "a ladder cell fits 16 bytes on 64-bit systems");
+
 ladderCell::ladderCell(int height, int width)
     : m_width(to16(width))
     , m_height(to16(height))
@@ -67,7 +70,6 @@ ladderCell::~ladderCell()
 void ladderCell::reset(int height, int width)
 {
     releaseCellElement(m_element);
-    setRect(QRect(0, 0, -1, -1));
     m_width = to16(width);
     m_height = to16(height);
     m_links = 0;
@@ -79,22 +81,10 @@ void ladderCell::takeFrom(ladderCell &other)
     releaseCellElement(m_element);
     m_element = other.m_element;
     other.m_element = nullptr;
-    m_left = other.m_left;
-    m_top = other.m_top;
-    m_right = other.m_right;
-    m_bottom = other.m_bottom;
     m_width = other.m_width;
     m_height = other.m_height;
     m_links = other.m_links;
     m_covered = other.m_covered;
-}
-
-void ladderCell::setRect(const QRect &rect)
-{
-    m_left = to16(rect.left());
-    m_top = to16(rect.top());
-    m_right = to16(rect.right());
-    m_bottom = to16(rect.bottom());
 }
 
 void ladderCell::setHeight(int h)
@@ -163,10 +153,6 @@ void ladderCell::removeLink(int which)
 
 void ladderCell::copyLayout(const ladderCell &other)
 {
-    m_left = other.m_left;
-    m_top = other.m_top;
-    m_right = other.m_right;
-    m_bottom = other.m_bottom;
     m_width = other.m_width;
     m_height = other.m_height;
     m_links = other.m_links;
@@ -175,9 +161,8 @@ void ladderCell::copyLayout(const ladderCell &other)
 
 bool ladderCell::sameLayout(const ladderCell &other) const
 {
-    return m_left == other.m_left && m_top == other.m_top && m_right == other.m_right &&
-           m_bottom == other.m_bottom && m_width == other.m_width && m_height == other.m_height &&
-           m_links == other.m_links && m_covered == other.m_covered;
+    return m_width == other.m_width && m_height == other.m_height && m_links == other.m_links &&
+           m_covered == other.m_covered;
 }
 
 // ---- ladderRow ----
@@ -223,8 +208,7 @@ private:
 
 bool hasOwnContent(const ladderCell &cell)
 {
-    static const QRect unpainted(0, 0, -1, -1);
-    return cell.element() || cell.links() != 0 || cell.rect() != unpainted;
+    return cell.element() || cell.links() != 0;
 }
 
 } // namespace
@@ -314,12 +298,6 @@ void ladderRow::setCoveredRange(int first, int last, bool covered)
         for (int c = first; c <= last; ++c)
             cells[c].setCovered(covered);
     });
-}
-
-void ladderRow::setCellRect(int column, const QRect &rect)
-{
-    if (m_cells && column >= 0 && column < kColumns)
-        m_cells[column].setRect(rect);
 }
 
 void ladderRow::share()
@@ -623,7 +601,6 @@ void ladderData::copyFrom(const ladderData &other)
             const ladderCell *s = src->cell(c);
             ladderCell *d = dst->cellAt(c);
             d->setCovered(s->isCovered());
-            d->setRect(s->rect());
             d->setLinks(s->links());
             if (s->element()) {
                 instructionBaseClass *copy =

@@ -337,13 +337,14 @@ private:
     const ladderRow *m_stepsFirstRow = nullptr;
     const ladderRow *m_stepsTailRow = nullptr;
     void countRowSteps(int row, QVector<QPair<int, int>> &out);
-    // Step counts of elements: counting one reads the controller's tables. An entry
-    // holds while the element at that address has the same type and operands.
+    // Step counts of elements: counting one reads the controller's tables. Elements of
+    // the same operands share one list (the element factory pools them), so the counts
+    // are kept per type and list, a few thousand entries for millions of elements. The
+    // entry holds the list, so that its address names no other list while it lives.
     struct StepEntry
     {
-        int type;
         QStringList operands;
         int steps;
     };
-    QHash<const instructionBaseClass *, StepEntry> m_elementSteps;
+    QHash<QPair<int, quintptr>, StepEntry> m_elementSteps;
 };

@@ -16,8 +16,8 @@ class Reader;
 
 // One cell of a ladder row. It owns its element and gives it back to the element
 // factory whenever the element is replaced, cleared or covered. A program holds 64 of
-// them per line, so a cell is kept to 24 bytes: the painted rectangle in 16-bit view
-// coordinates, sizes in 16 bits, links and cover in a byte each.
+// them per line, so a cell is kept to 16 bytes: the element, sizes in 16 bits, links
+// and cover in a byte each. Where a cell is painted is the view's to know.
 class ladderCell
 {
 public:
@@ -32,8 +32,6 @@ public:
     void reset(int height, int width);
     void setCovered(bool covered);
     bool isCovered() const { return m_covered; }
-    void setRect(const QRect &rect);
-    QRect rect() const { return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)); }
     void clearElement();
     void setElement(instructionBaseClass *element);
     // Takes the element without destroying the one held before.
@@ -50,7 +48,7 @@ public:
     void addLinks(int bits) { m_links = quint8(m_links | bits); }
     void removeLink(int which);
     int links() const { return m_links; }
-    // Takes other's layout (sizes, links, cover, rectangle); the element stays.
+    // Takes other's layout (sizes, links, cover); the element stays.
     void copyLayout(const ladderCell &other);
     bool sameLayout(const ladderCell &other) const;
 
@@ -60,10 +58,6 @@ private:
     void takeFrom(ladderCell &other);
 
     instructionBaseClass *m_element = nullptr;
-    qint16 m_left = 0;
-    qint16 m_top = 0;
-    qint16 m_right = -2;
-    qint16 m_bottom = -2;
     qint16 m_width;
     qint16 m_height;
     quint8 m_links = 0;
@@ -107,10 +101,7 @@ public:
     // Cover marks of the layout, kept shared where the row is.
     void setAllCovered(bool covered);
     void setCoveredRange(int first, int last, bool covered);
-    // The painted rectangle; a shared row keeps none (its cells read the default).
-    void setCellRect(int column, const QRect &rect);
-    // Gives up the row's own cells when none holds an element, a link or a painted
-    // rectangle.
+    // Gives up the row's own cells when none holds an element or a link.
     void share();
     bool isShared() const { return !m_cells; }
 
