@@ -15,6 +15,7 @@
 #include "gotodlg.h"
 #include "newprojectdlg.h"
 #include "programtableview.h"
+#include "sfcrighttableview.h"
 #include "programtextedit.h"
 #include "sfcrightwidget.h"
 #include "insdialogs.h"
@@ -711,7 +712,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCRightWidget *right = sfc->rightWidget();
         QVERIFY(!right->codeArea());
-        programTableView *ladder = right->ladder();
+        SFCRightTableView *ladder = right->ladder();
         QVERIFY(ladder && ladder->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
@@ -720,7 +721,7 @@ private slots:
         QVERIFY(!right->isDirty());
 
         ladder->setFocus();
-        ladder->setCurrentCell(1, 1);
+        ladder->setCurrentCell(0, 1);
         auto typed = [](const QString &rest) {
             return [rest](QDialog *d) {
                 auto *dlg = qobject_cast<editInsDlg *>(d);
