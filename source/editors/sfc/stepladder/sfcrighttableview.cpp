@@ -46,8 +46,7 @@ SFCRightTableView::SFCRightTableView(QWidget *parent)
     setStyleSheet(QStringLiteral(
         "QTableView{border:1px solid #828790;border-left-color:transparent;"
         "border-right-color:transparent;border-bottom-color:transparent;"
-        "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);"
-        "background-image:url(:/images/table_background_62.png);}"));
+        "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);}"));
     m_model = new SFCRightTableViewModel(this);
     setModel(m_model);
     m_model->setRows(&m_rows);
