@@ -11,6 +11,8 @@
 #include "sfcrightcell.h"
 #include "sfcrightconversion.h"
 #include "sfcrighttableview.h"
+#include "findoptions.h"
+#include "wndtype.h"
 #include "testregistry.h"
 
 #include <QDialog>
@@ -405,6 +407,49 @@ private slots:
         QVERIFY(snapshot(v).isEmpty());
         QVERIFY(!errors.isEmpty());
         QCOMPARE(bad, (QStringList{"ANB", "OUT Y0"}));
+    }
+
+    // Find by operand and by instruction, replace the operand and move on, replace all.
+    void findAndReplace()
+    {
+        struct Options : tv::FindOptionsSource
+        {
+            tv::FindOptions o;
+            tv::FindOptions findOptions() const override { return o; }
+        } options;
+        tv::installFindOptionsSource(&options);
+        SFCRightTableView v;
+        build(v, {"0,1:LD X0", "0,2:OUT Y0", "1,1:LD X1", "1,2:AND X0", "1,3:OUT Y1"});
+        v.setCurrentCell(0, 1);
+        bool found = false;
+        v.find(QStringLiteral("X0"), found);
+        QVERIFY(found);
+        QCOMPARE(v.currentIndex(), v.gridModel()->index(1, 2));
+        v.find(QStringLiteral("X0"), found);
+        QVERIFY(!found);
+        options.o.loopLookup = true;
+        v.find(QStringLiteral("X0"), found);
+        QVERIFY(found);
+        QCOMPARE(v.currentIndex(), v.gridModel()->index(0, 1));
+        QList<FIND_RESULT> hits;
+        options.o.findType = 2;
+        v.findAll(QStringLiteral("OUT"), hits);
+        QCOMPARE(hits.size(), 2);
+        QCOMPARE(hits.at(1).row, 1);
+        QCOMPARE(hits.at(1).column, 3);
+        options.o.findType = 1;
+        bool done = false;
+        v.replace(QStringLiteral("X0"), QStringLiteral("X7"), done);
+        QVERIFY(done);
+        QCOMPARE(textAt(v, 0, 1), QStringLiteral("LD X7"));
+        QCOMPARE(v.currentIndex(), v.gridModel()->index(1, 2));
+        v.replaceAll(QStringLiteral("X0"), QStringLiteral("X7"), done);
+        QVERIFY(done);
+        QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X7"));
+        QCOMPARE(v.undoStack()->count(), 2);
+        v.undo();
+        QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
+        tv::installFindOptionsSource(nullptr);
     }
 
     // Each command: undo gives back the cells before it, redo the cells after it, with

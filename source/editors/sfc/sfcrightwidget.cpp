@@ -270,19 +270,29 @@ void SFCRightWidget::getMonitorList(QList<VARIABLE> &list)
         m_ladder->getMonitorList(list);
 }
 
-void SFCRightWidget::find(const QString &text, bool &found) {}
+void SFCRightWidget::find(const QString &text, bool &found)
+{
+    if (m_ladder)
+        m_ladder->find(text, found);
+}
 
 void SFCRightWidget::findAll(const QString &text, QList<FIND_RESULT> &hits)
 {
-    Q_UNUSED(hits)
-    // The hits of the step ladder are (row, column) pairs of the shown cell alone; the
-    // find-all list reports the chart's cells.
-    Q_UNUSED(text)
+    if (m_ladder)
+        m_ladder->findAll(text, hits);
 }
 
-void SFCRightWidget::replace(const QString &from, const QString &to, bool &done) {}
+void SFCRightWidget::replace(const QString &from, const QString &to, bool &done)
+{
+    if (m_ladder)
+        m_ladder->replace(from, to, done);
+}
 
-void SFCRightWidget::replaceAll(const QString &from, const QString &to, bool &done) {}
+void SFCRightWidget::replaceAll(const QString &from, const QString &to, bool &done)
+{
+    if (m_ladder)
+        m_ladder->replaceAll(from, to, done);
+}
 
 void SFCRightWidget::gotoPos(int row, int column)
 {

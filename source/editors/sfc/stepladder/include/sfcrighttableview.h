@@ -13,6 +13,7 @@ class QTimer;
 class QUndoStack;
 class SFCRightTableItemDelegate;
 class instructionDefinition;
+struct FIND_RESULT;
 struct VARIABLE;
 
 // The step ladder of models outside the RZ50 series: the action of a step, the condition
@@ -86,6 +87,11 @@ public:
     void deleteSelection();
     void pasteInstructionList(const QList<QStringList> &items);
     const QList<SFCRightCellCopy> &clipboard() const { return m_clipboard; }
+    // Find and replace by the find dialog's options (operand, instruction or note).
+    void find(const QString &text, bool &found);
+    void findAll(const QString &text, QList<FIND_RESULT> &list) const;
+    void replace(const QString &findText, const QString &replaceText, bool &done);
+    void replaceAll(const QString &findText, const QString &replaceText, bool &done);
     void replaceOperand(const QString &oldText, const QString &newText);
     void collectInstructionUses(const QString &operand, QStringList &out) const;
     bool convertToCell();
@@ -127,6 +133,9 @@ private:
     void tip(const QString &text);
     void updateUndoState();
     bool uncovered(int row, int column) const;
+    bool matchesAt(int row, int column, const QString &text) const;
+    bool replaceAt(int row, int column, const QString &findText, const QString &replaceText);
+    bool replaceLine(int row, int column, QString line, bool instruction);
 
     QList<SFCRightRow *> m_rows;
     SFCRightTableViewModel *m_model = nullptr;
