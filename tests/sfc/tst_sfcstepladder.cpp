@@ -197,6 +197,27 @@ private slots:
         QCOMPARE(v.undoStack()->count(), placed ? 1 : 0);
     }
 
+    // The same rules for a line typed into the grid's instruction dialog.
+    void sfcRulesTyped_data() { sfcRules_data(); }
+    void sfcRulesTyped()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        QFETCH(bool, placed);
+        QFETCH(QString, message);
+        SFCRightTableView v;
+        QStringList lines;
+        v.showCell(kind, 0, &lines, false);
+        v.setCurrentCell(2, 3);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(typeLine(line));
+        QTest::keyClick(&v, Qt::Key(line.at(0).unicode()));
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(textAt(v, 2, 3), placed ? line : QString());
+        QCOMPARE(v.undoStack()->count(), placed ? 1 : 0);
+    }
+
     // A typed output at the rail lands behind a new line; one undo takes both away.
     void typedOutputAtRail()
     {

@@ -71,6 +71,28 @@ bool SFCRightTableView::canInsertAt(int row, int column, const instructionDefini
 
 // ---- instruction input ----
 
+// What a step's action or a transition's condition may hold; a refusal is shown.
+bool SFCRightTableView::passesSfcRules(int type, const QStringList &operands,
+                                       const instructionDefinition *def)
+{
+    if (m_cellKind == Transition) {
+        if (type != 117 && !isInput(def)) {
+            tv::ui::information(
+                this, tr("Input Instruction Error"),
+                tr("Error of instruction input format. \nAn unusable instruction of SFC TR."));
+            return false;
+        }
+    } else if ((type == 20 && !operands.isEmpty() &&
+                operands.first().startsWith(QLatin1Char('S'))) ||
+               type == 117) {
+        tv::ui::information(
+            this, tr("Input Instruction Error"),
+            tr("Error of instruction input format. \nAn unusable instruction of SFC Step."));
+        return false;
+    }
+    return true;
+}
+
 void SFCRightTableView::editInstructionAt(int row, int column, const QString &typed, bool fromCell)
 {
     if (column == 0)
@@ -105,6 +127,9 @@ void SFCRightTableView::editInstructionAt(int row, int column, const QString &ty
     }
     const instructionDefinition *def = definitionOf(type);
     if (!def || !def->isAvailable() || !canInsertAt(row, column, def))
+        return;
+    // The typed line keeps to the chart cell's rules as the toolbar does.
+    if (m_cellKind != LadderBlock && !passesSfcRules(type, operands, def))
         return;
     placeElement(row, column, type, operands);
 }
@@ -232,23 +257,8 @@ bool SFCRightTableView::insertInstruction(int id, bool sfcRules)
                "boundary."));
         return false;
     }
-    if (sfcRules) {
-        if (m_cellKind == Transition) {
-            if (type != 117 && !isInput(def)) {
-                tv::ui::information(
-                    this, tr("Input Instruction Error"),
-                    tr("Error of instruction input format. \nAn unusable instruction of SFC TR."));
-                return false;
-            }
-        } else if ((type == 20 && !operands.isEmpty() &&
-                    operands.first().startsWith(QLatin1Char('S'))) ||
-                   type == 117) {
-            tv::ui::information(
-                this, tr("Input Instruction Error"),
-                tr("Error of instruction input format. \nAn unusable instruction of SFC Step."));
-            return false;
-        }
-    }
+    if (sfcRules && !passesSfcRules(type, operands, def))
+        return false;
     pushAdd(row, column, type, operands);
     updateSpans();
     m_model->refresh();

@@ -128,6 +128,7 @@ private:
     void initRows();
     void placeElement(int row, int column, int type, const QStringList &operands);
     void pushAdd(int row, int column, int type, const QStringList &operands);
+    bool passesSfcRules(int type, const QStringList &operands, const instructionDefinition *def);
     void placeCopies(const QList<SFCRightCellCopy> &copies);
     void message(const QStringList &lines, bool errors);
     void tip(const QString &text);
