@@ -1,6 +1,7 @@
 #include "sfcrighttableitemdelegate.h"
 
 #include "globalstate.h"
+#include "ladderfigures.h"
 #include "ladderhost.h"
 #include "sfcrightcell.h"
 
@@ -18,26 +19,6 @@ const SFCRightCell *cellOf(const QModelIndex &index)
 {
     auto *model = dynamic_cast<const SFCRightTableViewModel *>(index.model());
     return model ? model->cellAt(index.row(), index.column()) : nullptr;
-}
-
-void contactBars(QPainter *p, int x, int y, int w, int q, int r, int u)
-{
-    p->drawLine(x, y + r, x + 2 * u, y + r);
-    p->drawLine(x + 3 * u, y + r, x + w - 1, y + r);
-    p->drawLine(x + 2 * u, y + q, x + 2 * u, y + 2 * q);
-    p->drawLine(x + 3 * u, y + q, x + 3 * u, y + 2 * q);
-}
-
-void arrow(QPainter *p, int cx, int y, int q, bool up)
-{
-    p->drawLine(cx, y + q, cx, y + 2 * q);
-    if (up) {
-        p->drawLine(cx - 5, y + q + 5, cx, y + q);
-        p->drawLine(cx, y + q, cx + 5, y + q + 5);
-    } else {
-        p->drawLine(cx - 5, y + 2 * q - 5, cx, y + 2 * q);
-        p->drawLine(cx, y + 2 * q, cx + 5, y + 2 * q - 5);
-    }
 }
 
 void brackets(QPainter *p, int x, int y, int w, int q, int r, int k)
@@ -197,55 +178,16 @@ void SFCRightTableItemDelegate::paintNarrowElement(QPainter *p, QStyleOptionView
     if (!cell->hasElement())
         return;
     const int x = rc.left(), y = rc.top(), w = rc.width(), h = rc.height();
-    const int q = int(h * 0.25), r = int(h * 0.375), u = int(w * 0.2), cx = int(x + w * 0.5);
-    const int k = int(q * 0.67);
+    const int q = int(h * 0.25), k = int(q * 0.67);
     const int type = cell->typeCode();
     QStringList values;
     cell->getValueTexts(values);
-    if (isOnlineOrSimulating() && !values.isEmpty()) {
-        p->setPen(kPowerFlow);
-        p->setBrush(kPowerFlow);
-        const QString &v = values.first();
-        if (type == 20 && v == QLatin1String("1")) {
-            p->drawRect(int(x + w * 0.2 - 3), y + q, 7, q - 1);
-            p->drawRect(int(x + w * 0.8 - 5), y + q, 7, q - 1);
-        } else if ((((type >= 1 && type <= 3) || (type >= 7 && type <= 9)) &&
-                    v == QLatin1String("1")) ||
-                   (((type >= 4 && type <= 6) || (type >= 10 && type <= 12)) &&
-                    v == QLatin1String("0"))) {
-            p->drawRect(x + 2 * u, y + q, u - 1, q - 1);
-        }
-        p->setBrush(Qt::NoBrush);
-    }
+    if (isOnlineOrSimulating() && !values.isEmpty())
+        ladderfigures::fillPowerFlow(p, type, values.first(), rc);
     p->setPen(Qt::black);
-    bool box = false;
-    if (type == 0) {
-        p->drawLine(x, y + r, x + w - 1, y + r);
+    const bool box = ladderfigures::drawNarrowFigure(p, type, rc);
+    if (type == 0)
         return;
-    } else if (type >= 1 && type <= 12) {
-        contactBars(p, x, y, w, q, r, u);
-        if (type >= 4 && type <= 6)
-            p->drawLine(x + 2 * u - 5, int(y + h * 0.5), x + 3 * u + 5, y + q);
-        else if (type >= 7 && type <= 9)
-            arrow(p, cx, y, q, true);
-        else if (type >= 10)
-            arrow(p, cx, y, q, false);
-    } else if (type == 18) {
-        p->drawLine(x, y + r, x + w - 1, y + r);
-        p->drawLine(x + 2 * u - 5, int(y + h * 0.5), x + 3 * u + 5, y + q);
-    } else if ((type >= 13 && type <= 17) || type == 19) {
-    } else if (type == 20) {
-        p->drawLine(x, y + r, x + u, y + r);
-        const int side = h / 2, top = int(y + h * 0.125);
-        p->drawArc(QRect(x + u, top, side, side), 152 * 16, 58 * 16);
-        p->drawArc(QRect(int(x + w * 0.8 - h / 2), top, side, side), -31 * 16, 58 * 16);
-    } else if (type == 29 || type == 30) {
-        p->drawLine(x, y + r, x + w - 1, y + r);
-        arrow(p, cx, y, q, type == 29);
-    } else {
-        brackets(p, x, y, w, q, r, k);
-        box = true;
-    }
     option.displayAlignment = Qt::AlignCenter;
     option.palette.setColor(QPalette::HighlightedText, Qt::black);
     const QRect text = box ? QRect(QPoint(x + k + 5, y + q), QPoint(x + w - k - 6, y + 2 * q - 2))
