@@ -13,6 +13,8 @@
 #include "sfcrighttableview.h"
 #include "findoptions.h"
 #include "wndtype.h"
+#include "ladderhost.h"
+#include "writeregdlg.h"
 #include "testregistry.h"
 
 #include <QDialog>
@@ -471,6 +473,29 @@ private slots:
         v.undo();
         QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
         tv::installFindOptionsSource(nullptr);
+    }
+
+    // The register-write command fills the dialog from the current element.
+    void writeRegisterDialog()
+    {
+        struct Host : ladderEditorHost
+        {
+            writeRegDlg *dialog = nullptr;
+            writeRegDlg *writeRegisterDialog() const override { return dialog; }
+        } host;
+        writeRegDlg dialog;
+        host.dialog = &dialog;
+        ladderEditorHost::install(&host);
+        SFCRightTableView v;
+        build(v, {"0,1:LD X3", "0,2:OUT Y3"});
+        v.setCurrentCell(0, 2);
+        v.showWriteRegDialog();
+        const bool shown = dialog.isVisible();
+        const QString first = dialog.registers().value(0);
+        dialog.hide();
+        ladderEditorHost::install(nullptr);
+        QVERIFY(shown);
+        QCOMPARE(first, QStringLiteral("Y3"));
     }
 
     // Each command: undo gives back the cells before it, redo the cells after it, with

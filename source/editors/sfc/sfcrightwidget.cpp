@@ -237,6 +237,8 @@ void SFCRightWidget::writeRegData()
 {
     if (m_codeArea)
         m_codeArea->openWriteRegisterDialog();
+    if (m_ladder)
+        m_ladder->showWriteRegDialog();
 }
 
 QWidget *SFCRightWidget::writeRegisterDialog() const

@@ -475,6 +475,17 @@ void SFCRightTableView::onTimeOut()
     m_monitorTimer->start(1);
 }
 
+void SFCRightTableView::showWriteRegDialog()
+{
+    writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();
+    if (!dlg)
+        return;
+    const SFCRightCell *cell = m_model->cellAt(m_curRow, m_curColumn);
+    if (cell && cell->element() && cell->typeCode() != 0)
+        dlg->setOperands(cell->element()->operands());
+    dlg->show();
+}
+
 void SFCRightTableView::undo()
 {
     m_undoStack->undo();

@@ -105,6 +105,9 @@ public:
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list) const;
 
+    // The register-write dialog, filled from the current element when it has one.
+    void showWriteRegDialog();
+
     void undo();
     void redo();
     void clearUndoStack();
