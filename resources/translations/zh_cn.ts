@@ -5561,5 +5561,13 @@ SFC步中不可使用的指令。</translation>
         <source>%1 is invalid</source>
         <translation>%1 无效</translation>
     </message>
+    <message>
+        <source>No symbol selected !</source>
+        <translation>未选中符号！</translation>
+    </message>
+    <message>
+        <source>This instruction has not a element can edit notes!</source>
+        <translation>该指令没有可编辑注释的软元件！</translation>
+    </message>
 </context>
 </TS>

@@ -498,6 +498,42 @@ private slots:
         QCOMPARE(first, QStringLiteral("Y3"));
     }
 
+    // The element-note command: refused on an empty cell; on an element its dialog
+    // writes the note through the symbol tables' host.
+    void elementNote()
+    {
+        struct Host : ladderEditorHost
+        {
+            QStringList written;
+            void setAddressNote(const QString &a, const QString &n) override { written << a << n; }
+        } host;
+        ladderEditorHost::install(&host);
+        SFCRightTableView v;
+        build(v, {"0,1:LD X3"});
+        v.setCurrentCell(0, 2);
+        {
+            tvtest::ScriptedInteraction ui;
+            v.editNote();
+            QCOMPARE(ui.messageTexts(), QStringList{"No symbol selected !"});
+        }
+        v.setCurrentCell(0, 1);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<editElementNoteDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setNote(0, QStringLiteral("Start"));
+                dlg->done(QDialog::Accepted);
+                return int(QDialog::Accepted);
+            });
+            v.editNote();
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        ladderEditorHost::install(nullptr);
+        QCOMPARE(host.written, (QStringList{"X3", "Start"}));
+    }
+
     // Each command: undo gives back the cells before it, redo the cells after it, with
     // the halves of their vertical lines.
     void undoCommands_data()

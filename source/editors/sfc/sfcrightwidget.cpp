@@ -319,3 +319,9 @@ void SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
     if (m_ladder)
         m_ladder->pasteInstructionList(block);
 }
+
+void SFCRightWidget::editElementNote()
+{
+    if (m_ladder)
+        m_ladder->editNote();
+}

@@ -61,7 +61,7 @@ public:
     void clearLadder();
     void replaceOperand(const QString &oldText, const QString &newText);
     void collectInstructionUses(const QString &text, QStringList &out) const;
-    void editElementNote() {}
+    void editElementNote();
     void pasteInstructionList(const QList<QStringList> &block);
 
 signals:

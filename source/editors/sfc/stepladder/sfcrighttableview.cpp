@@ -475,6 +475,27 @@ void SFCRightTableView::onTimeOut()
     m_monitorTimer->start(1);
 }
 
+void SFCRightTableView::editNote()
+{
+    const SFCRightCell *cell = m_model->cellAt(m_curRow, m_curColumn);
+    if (!cell || !cell->element()) {
+        tv::ui::warning(this, tr("Warning"), tr("No symbol selected !"), tv::ui::UI::Yes);
+        return;
+    }
+    editElementNoteDlg dlg(cell->element(), this);
+    if (!dlg.hasElements()) {
+        tip(tr("This instruction has not a element can edit notes!"));
+        return;
+    }
+    connect(&dlg, &editElementNoteDlg::updateNote, this,
+            [this](const QString &address, const QString &note) {
+                ladderEditorHost::current().setAddressNote(address, note);
+                viewport()->update();
+                ::setProjectModified();
+            });
+    tv::ui::execDialog(&dlg);
+}
+
 void SFCRightTableView::showWriteRegDialog()
 {
     writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();

@@ -105,6 +105,8 @@ public:
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list) const;
 
+    // The element-note dialog for the current element; notes live in the symbol table.
+    void editNote();
     // The register-write dialog, filled from the current element when it has one.
     void showWriteRegDialog();
 
