@@ -5768,4 +5768,79 @@ SFC步中不可使用的指令。</translation>
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>SFCRightTableView</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This position cannot be inserted into this instruction, and it is beyond the boundary.</source>
+        <translation>此位置不能插入该指令，超出边界。</translation>
+    </message>
+    <message>
+        <source>instruction can not be insterted after out/application instruction</source>
+        <translation>输出/应用指令之后不能插入指令</translation>
+    </message>
+    <message>
+        <source>out/application instruction can not be insterted before other instruction</source>
+        <translation>输出/应用指令不能插入在其他指令之前</translation>
+    </message>
+    <message>
+        <source>This instruction is only be insterted in column 1</source>
+        <translation>该指令只能插入在第1列</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No program in program library !</source>
+        <translation>程序库中没有程序！</translation>
+    </message>
+    <message>
+        <source>Input Instruction Error</source>
+        <translation>输入指令错误</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC TR.</source>
+        <translation>指令输入格式错误。
+SFC转移条件中不可使用的指令。</translation>
+    </message>
+    <message>
+        <source>Error of instruction input format. 
+An unusable instruction of SFC Step.</source>
+        <translation>指令输入格式错误。
+SFC步中不可使用的指令。</translation>
+    </message>
+    <message>
+        <source>this position can not be insterted a vertical line</source>
+        <translation>此位置不能插入竖线</translation>
+    </message>
+    <message>
+        <source>No instructions checked!</source>
+        <translation>未选中指令！</translation>
+    </message>
+    <message>
+        <source>No instruction for paste ! </source>
+        <translation>没有可粘贴的指令！ </translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error:</source>
+        <translation>第[%1]行第[%2]列错误：</translation>
+    </message>
+    <message>
+        <source>%1 is invalid</source>
+        <translation>%1 无效</translation>
+    </message>
+    <message>
+        <source>No symbol selected !</source>
+        <translation>未选中符号！</translation>
+    </message>
+    <message>
+        <source>This instruction has not a element can edit notes!</source>
+        <translation>该指令没有可编辑注释的软元件！</translation>
+    </message>
+</context>
 </TS>

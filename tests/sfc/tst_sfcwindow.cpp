@@ -15,6 +15,7 @@
 #include "gotodlg.h"
 #include "newprojectdlg.h"
 #include "programtableview.h"
+#include "sfcrighttableview.h"
 #include "programtextedit.h"
 #include "sfcrightwidget.h"
 #include "insdialogs.h"
@@ -711,7 +712,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCRightWidget *right = sfc->rightWidget();
         QVERIFY(!right->codeArea());
-        programTableView *ladder = right->ladder();
+        SFCRightTableView *ladder = right->ladder();
         QVERIFY(ladder && ladder->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
@@ -720,7 +721,7 @@ private slots:
         QVERIFY(!right->isDirty());
 
         ladder->setFocus();
-        ladder->setCurrentCell(1, 1);
+        ladder->setCurrentCell(0, 1);
         auto typed = [](const QString &rest) {
             return [rest](QDialog *d) {
                 auto *dlg = qobject_cast<editInsDlg *>(d);
@@ -785,6 +786,58 @@ private slots:
         sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y1"), uses);
         QCOMPARE(uses.size(), 1);
         QVERIFY(!sfc->rightWidget()->isDirty());
+    }
+
+    // A step whose lines do not lay out as a ladder shows an empty grid (not the previous
+    // cell's ladder) and keeps its lines through Compile, Save and reopening.
+    void stepLadderKeepsUnconvertibleLines()
+    {
+        MainWindow &w = window();
+        const QStringList odd{"ANB", "OUT Y0"};
+        FileSpec chart;
+        chart.header = QStringLiteral("Block");
+        chart.number = 0;
+        chart.cells = {{0, 0, 1, 0, false, QString(), odd},
+                       {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+                       {2, 0, 16, 1},
+                       {3, 0, 1, 20, false, QString(), {"LD X2", "OUT Y1"}},
+                       {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
+                       {5, 0, 16, 1},
+                       {6, 0, 2, 0}};
+        m_path = m_shell->home().path("projects/Odd.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(chart)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder);
+        view->setFocus();
+        clickCell(view, 3, 0);
+        QCOMPARE(sfc->rightWidget()->shownNumber(), 20);
+        QVERIFY(ladder->gridModel()->cellAt(0, 1)->element());
+        clickCell(view, 0, 0);
+        QCOMPARE(sfc->rightWidget()->shownKind(), int(Step));
+        for (int r = 0; r < ladder->rows().size(); ++r)
+            for (int c = 0; c < SFCRightRow::kColumns; ++c)
+                QVERIFY(ladder->gridModel()->isCellEmpty(r, c));
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        {
+            tvtest::ScriptedInteraction ui;
+            w.actionPlc()->compileAction->trigger();
+            w.actionFile()->saveAction()->trigger();
+        }
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), odd);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), odd);
     }
 
     // File > Project Type Modify turns a ladder project holding a step-ladder list into an

@@ -4,6 +4,7 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
+#include "ladderfigures.h"
 #include "programtableviewmodel.h"
 #include "tableitemdelegate.h"
 
@@ -42,18 +43,6 @@ void fillRect(QPainter *painter, int x1, int y1, int x2, int y2)
     painter->setBrush(Qt::NoBrush);
 }
 
-void arrow(QPainter *painter, int x, int W, int top, int bottom, bool up, int m)
-{
-    painter->drawLine(m, top, m, bottom);
-    if (up) {
-        painter->drawLine(int(x + W * 0.5 - 5), top + 5, m, top);
-        painter->drawLine(m, top, int(x + W * 0.5 + 5), top + 5);
-    } else {
-        painter->drawLine(int(x + W * 0.5 - 5), bottom - 5, m, bottom);
-        painter->drawLine(m, bottom, int(x + W * 0.5 + 5), bottom - 5);
-    }
-}
-
 void brackets(QPainter *painter, int x, int W, int y, int q, int e)
 {
     painter->drawLine(x + e, y + q, x + e, y + 2 * q);
@@ -78,59 +67,19 @@ void TableItemDelegate::paintSingleCellElement(QPainter *painter, QStyleOptionVi
     const int t = e->typeCode();
     const QRect &rc = option.rect;
     const int x = rc.left(), y = rc.top(), W = rc.width(), H = rc.height();
-    const int q = int(H * 0.25), rl = int(H * 0.375), a = int(W * 0.2), e5 = int(q * 0.67);
-    const int m = int(x + W * 0.5);
+    const int q = int(H * 0.25), e5 = int(q * 0.67);
     painter->save();
     if (isOnlineOrSimulating()) {
         QStringList mon;
         cell->elementMonitorTexts(mon);
-        if (!mon.isEmpty()) {
-            const QString v = mon.first();
-            if (t == 20 && v == QLatin1String("1")) {
-                const int l = int(x + W * 0.2 - 3), r = int(W * 0.8 + x - 5);
-                fillRect(painter, l, y + q, l + 7, y + 2 * q - 1);
-                fillRect(painter, r, y + q, r + 7, y + 2 * q - 1);
-            } else if ((((t >= 1 && t <= 3) || (t >= 7 && t <= 9)) && v == QLatin1String("1")) ||
-                       (((t >= 4 && t <= 6) || (t >= 10 && t <= 12)) && v == QLatin1String("0"))) {
-                fillRect(painter, x + 2 * a, y + q, x + 3 * a - 1, y + 2 * q - 1);
-            }
-        }
+        if (!mon.isEmpty())
+            ladderfigures::fillPowerFlow(painter, t, mon.first(), rc);
     }
     painter->setPen(QPen(Qt::black));
-    bool boxed = false;
+    const bool boxed = ladderfigures::drawNarrowFigure(painter, t, rc);
     if (t == 0) {
-        painter->drawLine(x, y + rl, x + W - 1, y + rl);
         painter->restore();
         return;
-    }
-    if (t < 20) {
-        if (t >= 1 && t <= 12) {
-            painter->drawLine(x, y + rl, x + 2 * a, y + rl);
-            painter->drawLine(x + 3 * a, y + rl, x + W - 1, y + rl);
-            painter->drawLine(x + 2 * a, y + q, x + 2 * a, y + 2 * q);
-            painter->drawLine(x + 3 * a, y + q, x + 3 * a, y + 2 * q);
-            if (t >= 4 && t <= 6)
-                painter->drawLine(x + 2 * a - 5, int(y + H * 0.5), x + 3 * a + 5, y + q);
-            else if (t >= 7 && t <= 9)
-                arrow(painter, x, W, y + q, y + 2 * q, true, m);
-            else if (t >= 10 && t <= 12)
-                arrow(painter, x, W, y + q, y + 2 * q, false, m);
-        } else if (t == 18) {
-            painter->drawLine(x, y + rl, x + W - 1, y + rl);
-            painter->drawLine(x + 2 * a - 5, int(y + H * 0.5), x + 3 * a + 5, y + q);
-        }
-    } else if (t == 20) {
-        painter->drawLine(x, y + rl, x + a, y + rl);
-        const int d = H / 2, top = int(H * 0.125 + y);
-        painter->drawArc(QRect(x + a, top, d, d), 2432, 928);
-        painter->drawArc(QRect(int(x + W * 0.8 - d), top, d, d), -496, 928);
-    } else if (t == 29 || t == 30) {
-        painter->drawLine(x, y + rl, x + W - 1, y + rl);
-        arrow(painter, x, W, y + q, y + 2 * q, t == 29, m);
-    } else {
-        painter->drawLine(x, y + rl, x + e5, y + rl);
-        brackets(painter, x, W, y, q, e5);
-        boxed = true;
     }
     painter->restore();
 

@@ -3,9 +3,8 @@
 #include "networkconversion.h"
 #include "outputdock.h"
 #include "plc.h"
-#include "programtableview.h"
+#include "sfcrighttableview.h"
 #include "sfcrighttablewidgetrz50.h"
-#include "wscrollbar.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -28,11 +27,22 @@ SFCRightWidget::SFCRightWidget(QWidget *parent)
         connect(m_codeArea, &SFCRightTableWidgetRZ50::updateMonitorAddr, this,
                 &SFCRightWidget::updateMonitorAddr);
     } else {
-        auto *bar = new WScrollBar(this);
-        m_ladder = new programTableView(bar, QStringLiteral("SFCRIGHT_"), this);
+        m_ladder = new SFCRightTableView(this);
         m_layout->addWidget(m_ladder);
-        m_layout->addWidget(bar);
         m_editor = m_ladder;
+        m_ladder->setOutputSink([this](const QStringList &lines, bool errors) {
+            QWidget *top = window();
+            OutputDock *dock = top ? top->findChild<OutputDock *>() : nullptr;
+            if (!dock)
+                return;
+            if (errors)
+                dock->appendErrors(lines);
+            else
+                for (const QString &line : lines)
+                    dock->appendMessage(line);
+        });
+        connect(m_ladder, &SFCRightTableView::updateMonitorAddr, this,
+                &SFCRightWidget::updateMonitorAddr);
     }
 }
 
@@ -61,30 +71,9 @@ void SFCRightWidget::showCell(int kind, int number, QStringList *lines, bool liv
         m_codeArea->showCell(kind, number, lines, live);
     if (!m_ladder)
         return;
-    m_loadFailed = false;
-    if (!lines || lines->isEmpty()) {
-        m_ladder->resetContent();
-    } else {
-        QList<ladderBlock *> networks;
-        ladderNetwork conversion(&networks);
-        QStringList errors;
-        if (conversion.listToNetworks(*lines, errors)) {
-            m_ladder->buildFromStl(&networks, false);
-        } else {
-            // Never leave the previous cell's ladder on show, where it would be taken,
-            // and saved, as this cell's.
-            m_ladder->resetContent();
-            m_loadFailed = true;
-            reportErrors(errors);
-        }
-        for (ladderBlock *b : qAsConst(networks))
-            DeleteBlock(b);
-    }
-    m_ladder->undoStack()->clear();
-    if (live && m_ladder->isMonitorTimerActive()) {
-        m_ladder->stopMonitor();
-        m_ladder->startMonitorTimer();
-    }
+    m_loadFailed = !m_ladder->showCell(kind, number, lines, live);
+    m_ladder->setDirty(false);
+    m_ladder->clearUndoStack();
 }
 
 bool SFCRightWidget::convertToCell()
@@ -94,31 +83,12 @@ bool SFCRightWidget::convertToCell()
     if (m_ladder && m_lines) {
         // An unedited grid leaves the cell's lines as they are, so that lines which could
         // not be laid out survive, and the cell keeps the form its block file gave it.
-        if (m_ladder->undoStack()->isClean())
+        if (!m_ladder->isDirty())
             return true;
-        if (!m_ladder->checkOperands())
+        if (!m_ladder->convertToCell())
             return false;
-        ladderNetwork conversion;
-        conversion.initLists();
-        QStringList converted;
-        const bool listed = conversion.networksToList(m_ladder->getNetworkData()->rows(), false);
-        // takeLines gives the error texts when the conversion failed.
-        if (!conversion.takeLines(converted) || !listed) {
-            reportErrors(converted);
-            return false;
-        }
-        QStringList lines;
-        for (QString line : qAsConst(converted)) {
-            // A step or transition holds one stretch of code: network headers belong to
-            // the ladder-only blocks alone.
-            if (m_kind != 17 && line.startsWith(QLatin1String("//")))
-                continue;
-            lines << line;
-        }
-        *m_lines = lines;
         m_loadFailed = false;
         m_dirty = false;
-        m_ladder->undoStack()->setClean();
         return true;
     }
     // Without an editor there is nothing to convert: the cell keeps its lines.
@@ -130,7 +100,7 @@ bool SFCRightWidget::isDirty() const
     if (m_codeArea)
         return m_codeArea->isDirty();
     if (m_ladder)
-        return m_dirty || !m_ladder->undoStack()->isClean();
+        return m_ladder->isDirty();
     return m_dirty;
 }
 
@@ -139,8 +109,8 @@ void SFCRightWidget::setDirty(bool dirty)
     m_dirty = dirty;
     if (m_codeArea)
         m_codeArea->setFrameGrey(dirty);
-    if (m_ladder && !dirty)
-        m_ladder->undoStack()->setClean();
+    if (m_ladder)
+        m_ladder->setDirty(dirty);
 }
 
 void SFCRightWidget::selectFirstCell()
@@ -148,7 +118,7 @@ void SFCRightWidget::selectFirstCell()
     if (m_codeArea)
         m_codeArea->selectFirstCell();
     if (m_ladder)
-        m_ladder->setCurrentCell(1, 1);
+        m_ladder->selectFirstCell();
 }
 
 void SFCRightWidget::insertInstruction(int id, bool inStepChart)
@@ -156,7 +126,7 @@ void SFCRightWidget::insertInstruction(int id, bool inStepChart)
     if (m_codeArea)
         m_codeArea->insertInstruction(id, inStepChart);
     if (m_ladder)
-        m_ladder->insertInstruction(id);
+        m_ladder->insertInstruction(id, inStepChart);
 }
 
 void SFCRightWidget::copy()
@@ -164,7 +134,7 @@ void SFCRightWidget::copy()
     if (m_codeArea)
         m_codeArea->copy();
     if (m_ladder)
-        m_ladder->copy();
+        m_ladder->copySelection();
 }
 
 void SFCRightWidget::cut()
@@ -172,7 +142,7 @@ void SFCRightWidget::cut()
     if (m_codeArea)
         m_codeArea->cut();
     if (m_ladder)
-        m_ladder->cut();
+        m_ladder->cutSelection();
 }
 
 void SFCRightWidget::paste()
@@ -188,7 +158,7 @@ void SFCRightWidget::deleteSelection()
     if (m_codeArea)
         m_codeArea->deleteSelection();
     if (m_ladder)
-        m_ladder->deleteSelected();
+        m_ladder->deleteSelection();
 }
 
 void SFCRightWidget::insertRow()
@@ -204,7 +174,7 @@ void SFCRightWidget::deleteRow()
     if (m_codeArea)
         m_codeArea->deleteRows();
     if (m_ladder)
-        m_ladder->delRow();
+        m_ladder->deleteRow();
 }
 
 void SFCRightWidget::insertLeftVLine()
@@ -212,7 +182,7 @@ void SFCRightWidget::insertLeftVLine()
     if (m_codeArea)
         m_codeArea->insertLeftVerticalLineCommand();
     if (m_ladder)
-        m_ladder->addLeftVLine();
+        m_ladder->insertLeftVLine();
 }
 
 void SFCRightWidget::deleteLeftVLine()
@@ -220,7 +190,7 @@ void SFCRightWidget::deleteLeftVLine()
     if (m_codeArea)
         m_codeArea->deleteLeftVerticalLine();
     if (m_ladder)
-        m_ladder->removeLeftVLine();
+        m_ladder->deleteLeftVLine();
 }
 
 void SFCRightWidget::undo()
@@ -243,6 +213,8 @@ void SFCRightWidget::resetMonitor()
 {
     if (m_codeArea)
         m_codeArea->resetMonitor();
+    if (m_ladder)
+        m_ladder->resetMonitor();
 }
 
 void SFCRightWidget::startMonitor()
@@ -250,7 +222,7 @@ void SFCRightWidget::startMonitor()
     if (m_codeArea)
         m_codeArea->startMonitor();
     if (m_ladder)
-        m_ladder->startMonitorTimer();
+        m_ladder->startMonitor();
 }
 
 void SFCRightWidget::stopMonitor()
@@ -266,7 +238,7 @@ void SFCRightWidget::writeRegData()
     if (m_codeArea)
         m_codeArea->openWriteRegisterDialog();
     if (m_ladder)
-        m_ladder->writeRegOfCurrentElement();
+        m_ladder->showWriteRegDialog();
 }
 
 QWidget *SFCRightWidget::writeRegisterDialog() const
@@ -279,7 +251,7 @@ void SFCRightWidget::clearUndoStack()
     if (m_codeArea)
         m_codeArea->undoStack()->clear();
     if (m_ladder)
-        m_ladder->undoStack()->clear();
+        m_ladder->clearUndoStack();
 }
 
 void SFCRightWidget::clearLadder()
@@ -287,8 +259,8 @@ void SFCRightWidget::clearLadder()
     if (m_codeArea)
         m_codeArea->showCell(m_kind, m_number, nullptr, false);
     if (m_ladder) {
-        m_ladder->resetContent();
-        m_ladder->undoStack()->clear();
+        m_ladder->clearGrid();
+        m_ladder->clearUndoStack();
     }
 }
 
@@ -308,10 +280,8 @@ void SFCRightWidget::find(const QString &text, bool &found)
 
 void SFCRightWidget::findAll(const QString &text, QList<FIND_RESULT> &hits)
 {
-    Q_UNUSED(hits)
-    // The hits of the step ladder are (row, column) pairs of the shown cell alone; the
-    // find-all list reports the chart's cells.
-    Q_UNUSED(text)
+    if (m_ladder)
+        m_ladder->findAll(text, hits);
 }
 
 void SFCRightWidget::replace(const QString &from, const QString &to, bool &done)
@@ -329,7 +299,7 @@ void SFCRightWidget::replaceAll(const QString &from, const QString &to, bool &do
 void SFCRightWidget::gotoPos(int row, int column)
 {
     if (m_ladder)
-        m_ladder->gotoPos(row, column);
+        m_ladder->gotoCell(row, column);
 }
 
 void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText)
@@ -348,4 +318,10 @@ void SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
 {
     if (m_ladder)
         m_ladder->pasteInstructionList(block);
+}
+
+void SFCRightWidget::editElementNote()
+{
+    if (m_ladder)
+        m_ladder->editNote();
 }

@@ -7,13 +7,13 @@ struct FIND_RESULT;
 struct VARIABLE;
 class QHBoxLayout;
 class SFCRightTableWidgetRZ50;
-class programTableView;
+class SFCRightTableView;
 
 // The step code area of the SFC window: the pane that edits the ladder of the selected
 // step or transition, or the whole program of a ladder-only block. It holds the code
 // editor of the controller model; until an editor is set it holds none, keeps the lines
 // it was given and reports no unconverted edits. Outside the RZ50 series the editor is
-// the ladder editor: the cell's lines are shown as networks and converted back.
+// the step ladder grid: the cell's lines are shown as networks and converted back.
 class SFCRightWidget : public QWidget
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     QWidget *writeRegisterDialog() const;
     SFCRightTableWidgetRZ50 *codeArea() const { return m_codeArea; }
     // The step ladder on the other controllers; null on the RZ50 series.
-    programTableView *ladder() const { return m_ladder; }
+    SFCRightTableView *ladder() const { return m_ladder; }
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list);
     void startMonitor();
@@ -61,7 +61,7 @@ public:
     void clearLadder();
     void replaceOperand(const QString &oldText, const QString &newText);
     void collectInstructionUses(const QString &text, QStringList &out) const;
-    void editElementNote() {}
+    void editElementNote();
     void pasteInstructionList(const QList<QStringList> &block);
 
 signals:
@@ -76,8 +76,8 @@ private:
     int m_number = -1;
     QStringList *m_lines = nullptr;
     bool m_dirty = false;
-    // The step ladder of the other models: the ladder editor over the cell's lines.
-    programTableView *m_ladder = nullptr;
+    // The step ladder of the other models.
+    SFCRightTableView *m_ladder = nullptr;
     // The shown cell's lines did not convert: the grid is empty and the lines stay the
     // cell's until the grid is edited.
     bool m_loadFailed = false;
