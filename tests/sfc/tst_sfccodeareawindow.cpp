@@ -7,6 +7,9 @@
 
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actionladdertool.h"
+#include "crossrefview.h"
+#include "crosswnd.h"
 #include "mainwindow.h"
 #include "menuedit.h"
 #include "menuladder.h"
@@ -37,6 +40,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 
@@ -102,6 +107,20 @@ class TestSfcCodeAreaWindow : public QObject
         const QRect r = view->visualRect(view->model()->index(row, column));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
+    crossWnd *cross() { return qobject_cast<crossWnd *>(window().middleWin()->getCrossWnd()); }
+    // The uses the cross-reference window lists, as "operand block instruction".
+    QStringList crossUses()
+    {
+        QStringList out;
+        crossWnd *c = cross();
+        const QTableWidget *t = c ? c->view()->usageTable() : nullptr;
+        for (int r = 0; t && r < t->rowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(t->item(r, 0) ? t->item(r, 0)->text() : QString(),
+                            t->item(r, 1) ? t->item(r, 1)->text() : QString(),
+                            t->item(r, 2) ? t->item(r, 2)->text() : QString());
+        return out;
+    }
     static QPoint cellPoint(const SFCRightTableWidgetRZ50 *a, int row, int column, int dy = 36)
     {
         return QPoint(column * a->cellWidth() + a->cellWidth() / 2, row * 72 + dy);
@@ -116,8 +135,16 @@ class TestSfcCodeAreaWindow : public QObject
     }
 
 private slots:
-    void initTestCase() { registerSfcWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_SFC, {}); }
+    void initTestCase()
+    {
+        registerSfcWindow();
+        registerCrossWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_SFC, {});
+        MiddleWin::setWndFactory(WND_CROSS, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -231,6 +258,13 @@ private slots:
         QCOMPARE(area->undoStack()->count(), 0);
         const QStringList expected{"LD M2", "OUT Y0", "LD X4", "OUT Y4"};
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        // The conversion handed the step's operand uses to the cross-reference window.
+        const QStringList uses = crossUses();
+        for (const QString &operand : {"M2", "Y0", "X4", "Y4"})
+            QVERIFY2(uses.filter(QRegularExpression(
+                                     QStringLiteral("^%1 MAIN Block\\(Step: 0\\) ").arg(operand)))
+                             .size() == 1,
+                     qPrintable(uses.join('\n')));
         w.actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
 
@@ -261,6 +295,84 @@ private slots:
             w.actionFile()->saveAction()->trigger();
         }
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
+    }
+
+    // The ladder toolbar inserts into the step's code: a contact and a coil clicked in
+    // at the cursor, their operands typed, kept through save and reopen.
+    void ladderToolbarInsertsIntoAStep()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        QTRY_VERIFY(area->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), 1);
+
+        const auto clickTool = [&w](int index) {
+            QWidget *button = w.ladderToolBar()->widgetForAction(w.actionLadder()->action(index));
+            QVERIFY(button && button->isVisible() && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        const auto typeOperand = [area](int row, int column, const QString &text) {
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, row, column, 18 + 4));
+            QComboBox *box = area->operandEditor();
+            QVERIFY(box->isVisible());
+            box->lineEdit()->setText(text);
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(!box->isVisible());
+        };
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        clickTool(actionLadderTool::NormalOpen);
+        const instructionBaseClass *contact = area->cellAt(1, 0)->element();
+        QVERIFY(contact);
+        QCOMPARE(contact->definition()->mnemonic(), QStringLiteral("LD"));
+        QCOMPARE(area->undoStack()->count(), 1);
+        typeOperand(1, 0, QStringLiteral("X7"));
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 1));
+        clickTool(actionLadderTool::Output);
+        int coilColumn = -1;
+        for (int c = 1; c < 32 && coilColumn < 0; ++c)
+            if (const instructionBaseClass *e = area->cellAt(1, c)->element())
+                if (e->definition()->mnemonic() == QLatin1String("OUT"))
+                    coilColumn = c;
+        QVERIFY2(coilColumn > 0, "the coil did not land in the row");
+        typeOperand(1, coilColumn, QStringLiteral("Y7"));
+        // The fixture's first contact reads a relay the RZ50 series does not have.
+        typeOperand(0, 0, QStringLiteral("M1"));
+        QVERIFY(area->isDirty());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            w.actionFile()->saveAction()->trigger();
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
+        }
+        const QStringList expected{"LD M1", "OUT Y0", "LD X7", "OUT Y7"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), expected);
+        area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        clickChart(sfc->currentView(), 0, 0);
+        QCOMPARE(area->cellAt(1, 0)->element()->operands(), QStringList{"X7"});
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -387,20 +388,24 @@ private slots:
         QVERIFY(!tables->stepUsed[10] && tables->stepUsed[12]);
     }
 
-    // Random inputs, deletions, undos and redos: the number tables always hold exactly
-    // the numbers of the cells.
+    // Random inputs, block deletions, undos and redos in two blocks of one program, each
+    // with its own undo history: the number tables always equal a recount of the cells.
+    // A redo places its recorded numbers again, so a step one block gave up and the
+    // other took may come to stand in both; removing one of them keeps it used.
     void numberTablesFollowRandomEdits()
     {
         auto tables = std::make_shared<SfcNumberTables>();
-        SfcChart chart(tables, true);
+        SfcChart first(tables, true);
+        SfcChart second(tables, true);
+        SfcChart *charts[] = {&first, &second};
         struct Edit
         {
-            int row, column, kind, number;
+            int row, column, kind, number, rows;
             bool erase;
             QList<SFCCellSnapshot> before;
         };
-        QList<Edit> done;
-        QList<Edit> undone;
+        QList<Edit> done[2];
+        QList<Edit> undone[2];
         QRandomGenerator random(4711);
         const int kinds[] = {Step,
                              Transition,
@@ -410,31 +415,48 @@ private slots:
                              ParallelConvergenceLeft,
                              SelectionDivergenceLeft,
                              SelectionConvergenceLeft};
-        const auto apply = [&chart](const Edit &s) {
+        // As the chart's commands do: an input clears a jump, TR or line cell first; a
+        // deletion removes every cell of its rows, branch-line ends going with their line.
+        const auto apply = [](SfcChart &chart, const Edit &s) {
             if (s.erase) {
-                chart.deleteCell(s.row, s.column);
+                for (int r = s.row; r < s.row + s.rows; ++r)
+                    for (int c = s.column; c < sfc::kColumns; ++c) {
+                        const int k = chart.kindAt(r, c);
+                        if (k != ParallelDivergenceEnd && k != ParallelConvergenceEnd &&
+                            k != SelectionDivergenceEnd && k != SelectionConvergenceEnd)
+                            chart.deleteCell(r, c);
+                    }
                 return;
             }
             if (s.kind == Jump || s.kind == Transition || s.kind == VerticalLine)
                 chart.deleteCell(s.row, s.column);
             chart.placeSymbol(s.row, s.column, s.kind, s.number, false, QString());
         };
-        for (int i = 0; i < 3000; ++i) {
+        const auto rowsOf = [](const Edit &s) {
+            return s.erase ? std::make_pair(s.row, s.row + s.rows - 1)
+                           : std::make_pair(s.row - 2, s.row + 2);
+        };
+        int duplicates = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const int b = random.bounded(2);
+            SfcChart &chart = *charts[b];
             const int choice = random.bounded(10);
-            if (choice == 0 && !done.isEmpty()) {
-                Edit s = done.takeLast();
+            if (choice <= 1 && !done[b].isEmpty()) {
+                Edit s = done[b].takeLast();
                 chart.restore(s.before);
-                undone << s;
-            } else if (choice == 1 && !undone.isEmpty()) {
-                Edit s = undone.takeLast();
-                s.before = chart.snapshotRows(s.row - 2, s.row + 2);
-                apply(s);
-                done << s;
+                undone[b] << s;
+            } else if (choice == 2 && !undone[b].isEmpty()) {
+                Edit s = undone[b].takeLast();
+                const auto rows = rowsOf(s);
+                s.before = chart.snapshotRows(rows.first, rows.second);
+                apply(chart, s);
+                done[b] << s;
             } else {
                 Edit s;
                 s.row = random.bounded(1, 30);
                 s.column = random.bounded(sfc::kColumns);
                 s.erase = random.bounded(4) == 0;
+                s.rows = random.bounded(1, 6);
                 s.kind = kinds[random.bounded(8)];
                 s.number = s.kind == Jump ? random.bounded(40)
                            : s.kind == Step || s.kind == Transition
@@ -442,35 +464,36 @@ private slots:
                                : 1;
                 if (s.kind == Step && tables->stepUsed[size_t(s.number)])
                     continue;
-                s.before = chart.snapshotRows(s.row - 2, s.row + 2);
-                apply(s);
-                done << s;
-                undone.clear();
+                const auto rows = rowsOf(s);
+                s.before = chart.snapshotRows(rows.first, rows.second);
+                apply(chart, s);
+                done[b] << s;
+                undone[b].clear();
             }
             SfcNumberTables counted;
-            std::array<quint8, sfc::kTransitionNumbers> trCounted{};
-            for (int r = 0; r < chart.rowCount(); ++r)
-                for (int c = 0; c < sfc::kColumns; ++c) {
-                    const SFCChartCell *cell = chart.cellAt(r, c);
-                    if (cell->kind() == Step)
-                        counted.stepUsed[size_t(cell->number())] = 1;
-                    else if (cell->kind() == Jump)
-                        ++counted.jumpCount[size_t(cell->number())];
-                    else if (cell->kind() == Transition)
-                        trCounted[size_t(cell->number())] = 1;
-                }
-            const QString at = QStringLiteral("edit %1 (%2 %3 %4 kind %5 #%6)")
-                                   .arg(i)
-                                   .arg(choice)
-                                   .arg(done.isEmpty() ? -1 : done.last().row)
-                                   .arg(done.isEmpty() ? -1 : done.last().column)
-                                   .arg(done.isEmpty() ? -1 : done.last().kind)
-                                   .arg(done.isEmpty() ? -1 : done.last().number);
+            std::array<int, sfc::kTransitionNumbers> trCounted[2]{};
+            for (int k = 0; k < 2; ++k)
+                for (int r = 0; r < charts[k]->rowCount(); ++r)
+                    for (int c = 0; c < sfc::kColumns; ++c) {
+                        const SFCChartCell *cell = charts[k]->cellAt(r, c);
+                        if (cell->kind() == Step)
+                            ++counted.stepUsed[size_t(cell->number())];
+                        else if (cell->kind() == Jump)
+                            ++counted.jumpCount[size_t(cell->number())];
+                        else if (cell->kind() == Transition)
+                            ++trCounted[k][size_t(cell->number())];
+                    }
+            const QString at = QStringLiteral("edit %1 in block %2 (%3)").arg(i).arg(b).arg(choice);
             QVERIFY2(counted.stepUsed == tables->stepUsed, qPrintable(at));
             QVERIFY2(counted.jumpCount == tables->jumpCount, qPrintable(at));
-            for (int n = 0; n < sfc::kTransitionNumbers; ++n)
-                QVERIFY2(chart.trUsed(n) == bool(trCounted[size_t(n)]), qPrintable(at));
+            for (int k = 0; k < 2; ++k)
+                for (int n = 0; n < sfc::kTransitionNumbers; ++n)
+                    QVERIFY2(charts[k]->trUsed(n) == (trCounted[k][size_t(n)] > 0), qPrintable(at));
+            duplicates += int(std::count_if(counted.stepUsed.begin(), counted.stepUsed.end(),
+                                            [](int n) { return n > 1; }));
         }
+        // The run met the case the counts are for.
+        QVERIFY(duplicates > 0);
     }
 
     void examplesRebuild_data()

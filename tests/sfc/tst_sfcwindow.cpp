@@ -692,8 +692,11 @@ private slots:
         list->scrollToItem(item);
         QTRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
         QSignalSpy chosen(out, &OutputDock::convertErrorItemSelect);
-        // The list's double-click signal, as the item view gives it for the line.
-        emit list->itemDoubleClicked(item);
+        // A double click on the line: the press and release of the first click, then the
+        // double-click event the second press gives.
+        const QPoint onLine = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onLine);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("SFC_Block"));
         QCOMPARE(chosen.at(0).at(0).toInt(), 6);

@@ -21,6 +21,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
@@ -161,6 +162,17 @@ void SFCRightTableWidgetRZ50::reportErrors(const QStringList &lines)
         dock->appendErrors(lines);
 }
 
+void SFCRightTableWidgetRZ50::reportCrossReferences()
+{
+    QString title;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow *>(w)) {
+            title = w->windowTitle();
+            break;
+        }
+    feedCrossReference(title, m_model.crossReferences());
+}
+
 bool SFCRightTableWidgetRZ50::showRefusal()
 {
     const CodeAreaModel::Refusal r = m_model.lastRefusal();
@@ -241,6 +253,8 @@ bool SFCRightTableWidgetRZ50::convertToLines()
             m_model.setCurrentCell(m_model.rowCount(), m_model.currentColumn());
         showPosition();
     }
+    if (m_model.linesWritten())
+        reportCrossReferences();
     m_undoStack->clear();
     setFrameGrey(false);
     viewport()->update();

@@ -146,6 +146,7 @@ int CodeAreaModel::checkCells(QString &error, const QStringList &functionBlocks,
 bool CodeAreaModel::convertToLines(QStringList &errors, const QStringList &functionBlocks,
                                    const QStringList &subroutines)
 {
+    m_linesWritten = false;
     // Lines that could not be laid out stay as they are until the user replaces them.
     if (m_loadFailed && !m_unconverted)
         return true;
@@ -173,6 +174,7 @@ bool CodeAreaModel::convertToLines(QStringList &errors, const QStringList &funct
         line.replace(QLatin1Char('\t'), QLatin1Char(' '));
     if (m_lines)
         *m_lines = converted;
+    m_linesWritten = true;
     if (converted.isEmpty()) {
         trimToMinimum();
     } else {
@@ -187,6 +189,32 @@ bool CodeAreaModel::convertToLines(QStringList &errors, const QStringList &funct
     m_unconverted = false;
     m_loadFailed = false;
     return true;
+}
+
+QList<CrossRefEntry> CodeAreaModel::crossReferences() const
+{
+    QList<CrossRefEntry> uses;
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const codeAreaCell *cell = cellAt(r, c);
+            const instructionBaseClass *element = cell ? cell->element() : nullptr;
+            const instructionDefinition *d = element ? element->definition() : nullptr;
+            if (!d || d->operandCount() <= 0)
+                continue;
+            const QStringList operands = element->operands();
+            for (int k = 0; k < operands.size(); ++k) {
+                CrossRefEntry use;
+                use.operand = operands.at(k);
+                use.instruction = d->symbolText();
+                use.typeCode = d->typeCode();
+                use.row = r;
+                use.column = c;
+                use.operandKind = d->operandKind(k);
+                use.deviceCount = 1;
+                uses << use;
+            }
+        }
+    return uses;
 }
 
 void CodeAreaModel::insertRows(int index, int count)

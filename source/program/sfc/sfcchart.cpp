@@ -127,16 +127,16 @@ void SfcChart::release(const SFCChartCell &cell)
     const int n = cell.number();
     switch (cell.kind()) {
     case Step:
-        if (n >= 0 && n < sfc::kStepNumbers)
-            m_tables->stepUsed[size_t(n)] = 0;
+        if (n >= 0 && n < sfc::kStepNumbers && m_tables->stepUsed[size_t(n)] > 0)
+            --m_tables->stepUsed[size_t(n)];
         break;
     case Jump:
         if (n >= 0 && n < sfc::kStepNumbers && m_tables->jumpCount[size_t(n)] > 0)
             --m_tables->jumpCount[size_t(n)];
         break;
     case Transition:
-        if (n >= 0 && n < sfc::kTransitionNumbers)
-            m_trUsed[size_t(n)] = 0;
+        if (n >= 0 && n < sfc::kTransitionNumbers && m_trUsed[size_t(n)] > 0)
+            --m_trUsed[size_t(n)];
         break;
     default: break;
     }
@@ -149,7 +149,7 @@ void SfcChart::claim(const SFCChartCell &cell)
     switch (cell.kind()) {
     case Step:
         if (step)
-            m_tables->stepUsed[size_t(n)] = 1;
+            ++m_tables->stepUsed[size_t(n)];
         break;
     case Jump:
         if (step)
@@ -157,7 +157,7 @@ void SfcChart::claim(const SFCChartCell &cell)
         break;
     case Transition:
         if (n >= 0 && n < sfc::kTransitionNumbers)
-            m_trUsed[size_t(n)] = 1;
+            ++m_trUsed[size_t(n)];
         break;
     default: break;
     }

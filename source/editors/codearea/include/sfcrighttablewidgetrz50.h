@@ -66,6 +66,9 @@ public:
     void refresh();
     // Error lines for the output dock of the window around the code area.
     void reportErrors(const QStringList &lines);
+    // Hands the grid's operand uses to the cross-reference window, under the title of
+    // the MDI window that holds the code area.
+    void reportCrossReferences();
 
     // Editing commands.
     instructionBaseClass *placeInstruction(const instructionDefinition *definition,

@@ -2,6 +2,7 @@
 
 #include "codearea.h"
 #include "codeareaclipboard.h"
+#include "networkconversion.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -64,6 +65,12 @@ public:
     // converter fails.
     bool convertToLines(QStringList &errors, const QStringList &functionBlocks = {},
                         const QStringList &subroutines = {});
+    // The last successful convertToLines wrote the chart cell's lines (the grid held
+    // instructions); false after an empty grid or lines kept because they failed to load.
+    bool linesWritten() const { return m_linesWritten; }
+    // One use per operand of every element with operands, rows top down and columns
+    // left to right: what the cross-reference window lists for the grid.
+    QList<CrossRefEntry> crossReferences() const;
 
     void insertRows(int index, int count);
     void insertRowAt(int row);
@@ -159,6 +166,7 @@ private:
     QStringList *m_lines = nullptr;
     bool m_unconverted = false;
     bool m_loadFailed = false;
+    bool m_linesWritten = false;
     Refusal m_refusal;
     QList<CodeAreaPoint> m_selection;
 };

@@ -105,10 +105,13 @@ struct SFCCellSnapshot
 };
 
 // Step numbers are unique across the blocks of one SFC program: the window owns one
-// table and hands it to each of its blocks.
+// table and hands it to each of its blocks. Each entry counts the cells holding the
+// number (non-zero: used): two blocks may come to hold the same step (read from files,
+// or one block's redo after another took the number), and removing one of them must
+// leave the number used.
 struct SfcNumberTables
 {
-    std::array<quint8, sfc::kStepNumbers> stepUsed{};
+    std::array<int, sfc::kStepNumbers> stepUsed{};
     std::array<int, sfc::kStepNumbers> jumpCount{};
     void clear()
     {
@@ -215,7 +218,8 @@ private:
 
     std::shared_ptr<SfcNumberTables> m_tables;
     std::vector<SFCChartRow> m_rows;
-    std::array<quint8, sfc::kTransitionNumbers> m_trUsed{};
+    // Cells per TR number, as the step table counts.
+    std::array<int, sfc::kTransitionNumbers> m_trUsed{};
     QString m_title;
     QString m_comment;
     int m_blockNumber = -1;
