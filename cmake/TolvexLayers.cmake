@@ -17,7 +17,7 @@ set(TV_LAYER_TABLE
   tvinstruction:2
   # 3 Program logic: grids, conversion, machine code, simulator, communication
   tvladder:3 tvconversion:3 tvmachinecode:3 tvsimulator:3 tvcommthread:3 tvcommunication:3
-  tvmcdecoder:3 tvplcrequests:3 tvplcjobs:3 tvcommsetup:3 tvsfc:3 tvcodearea:3 tvcam:3
+  tvmcdecoder:3 tvplcrequests:3 tvplcjobs:3 tvcommsetup:3 tvsfc:3 tvcodearea:3 tvfbbody:3 tvcam:3
   tvmonitor:3
   # 4 Widgets: dialogs, EtherCAT forms, editors, docks, the seam's real dialogs
   tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4

@@ -65,6 +65,9 @@ public:
     bool convertToLines(QStringList &errors, const QStringList &functionBlocks = {},
                         const QStringList &subroutines = {});
 
+    // Takes rows as the whole grid, kept as they are (a function-block network as its
+    // body file holds it).
+    void adoptRows(const QList<codeAreaCells *> &rows);
     void insertRows(int index, int count);
     void insertRowAt(int row);
     void appendRow();
