@@ -21,10 +21,10 @@ set(TV_LAYER_TABLE
   tvmonitor:3
   # 4 Widgets: dialogs, EtherCAT forms, editors, docks, the seam's real dialogs
   tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4
-  tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4 tvcodeareaeditor:4 tvmonitoreditor:4 tvcrossref:4
+  tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4 tvcodeareaeditor:4 tvfbeditor:4 tvmonitoreditor:4 tvcrossref:4
   # 5 Application: application object, main window, menus, MDI area
   tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvsymbolwnd:5 tvshell:5 tvsfcwnd:5
-  tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5
+  tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5 tvfbwnd:5
   # 6 Programs
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
 )

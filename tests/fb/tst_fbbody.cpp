@@ -109,16 +109,18 @@ private slots:
         File fb = mainFile();
         fb.title = QStringLiteral("Scale");
         fb.table = true;
-        fb.cells = QStringList{"motor", "IN", "BOOL", "", "Not Keep", "start",
-                               "", "IN_OUT", "", "", "Not Keep", "",
-                               "speed", "OUT", "WORD", "5", "Not Keep", "",
-                               "", "TEMP", "", "", "Not Keep", ""};
+        fb.cells = QStringList{
+            "motor", "IN",  "BOOL", "",  "Not Keep", "start", "", "IN_OUT", "", "", "Not Keep", "",
+            "speed", "OUT", "WORD", "5", "Not Keep", "",      "", "TEMP",   "", "", "Not Keep", ""};
         QTest::newRow("function block with its table") << fb << true;
         File notes = mainFile();
         notes.networks[0].texts = QStringLiteral("a note without a title marker");
         notes.networks[1].texts = QStringLiteral("note(#title#)title(#title#)more");
         notes.networks[2].texts = QString();
         QTest::newRow("notes with and without the marker") << notes << false;
+        File bare = mainFile();
+        bare.networks.last().rows.clear();
+        QTest::newRow("a last network without rows") << bare << false;
     }
     void savesBackByteForByte()
     {
@@ -225,21 +227,30 @@ private slots:
             QDataStream out(&magic, QIODevice::WriteOnly);
             out << qint32(0xACA12385u);
         }
-        QTest::newRow("the other element files' magic")
-            << magic << "MAIN" << "" << "not a program file";
+        QTest::newRow("the other element files' magic") << magic << "MAIN"
+                                                        << ""
+                                                        << "not a program file";
         File pw = mainFile();
         pw.password = QStringLiteral("AA");
-        QTest::newRow("another password")
-            << fbtest::plainStream(pw) << "MAIN" << "BB" << "another password";
-        QTest::newRow("a password the project lost")
-            << fbtest::plainStream(pw) << "MAIN" << "" << "another password";
-        QTest::newRow("title differs in case") << good << "Main" << "" << "belongs to the program";
+        QTest::newRow("another password") << fbtest::plainStream(pw) << "MAIN"
+                                          << "BB"
+                                          << "another password";
+        QTest::newRow("a password the project lost") << fbtest::plainStream(pw) << "MAIN"
+                                                     << ""
+                                                     << "another password";
+        QTest::newRow("title differs in case") << good << "Main"
+                                               << ""
+                                               << "belongs to the program";
         for (int cut : {3, 10, 30, 60, good.size() / 2, good.size() - 1})
             QTest::newRow(qPrintable(QStringLiteral("cut at %1").arg(cut)))
-                << good.left(cut) << "MAIN" << "" << "";
+                << good.left(cut) << "MAIN"
+                << ""
+                << "";
         File badMode = mainFile();
         badMode.mode = 7;
-        QTest::newRow("unknown code mode") << fbtest::plainStream(badMode) << "MAIN" << "" << "damaged";
+        QTest::newRow("unknown code mode") << fbtest::plainStream(badMode) << "MAIN"
+                                           << ""
+                                           << "damaged";
         File many = mainFile();
         QByteArray huge = fbtest::plainStream(many);
         {
@@ -249,7 +260,9 @@ private slots:
             out.device()->seek(at);
             out << qint32(0x7FFFFFF0);
         }
-        QTest::newRow("network count beyond the bytes") << huge << "MAIN" << "" << "damaged";
+        QTest::newRow("network count beyond the bytes") << huge << "MAIN"
+                                                        << ""
+                                                        << "damaged";
         File table = mainFile();
         table.table = true;
         table.cells = QStringList{"a", "IN"};
@@ -259,7 +272,9 @@ private slots:
             out.device()->seek(cells.size() - 2 * (4 + 2) - 2 * 1 - 4);
             out << qint32(-3);
         }
-        QTest::newRow("negative cell count") << cells << "MAIN" << "" << "damaged";
+        QTest::newRow("negative cell count") << cells << "MAIN"
+                                             << ""
+                                             << "damaged";
     }
     void refusals()
     {
@@ -282,7 +297,8 @@ private slots:
     {
         QTemporaryDir dir;
         fbbody::Body body;
-        const auto got = fbbody::readFile(dir.filePath("MAIN.pgm"), "MAIN", QString(), kVersion, body);
+        const auto got =
+            fbbody::readFile(dir.filePath("MAIN.pgm"), "MAIN", QString(), kVersion, body);
         QCOMPARE(got.result, fbbody::ReadOutcome::Missing);
     }
 

@@ -152,9 +152,9 @@ ReadOutcome readAfterHeader(elementfile::Reader &reader, elementfile::Reader::Re
     in >> read.codeMode >> read.comment >> count;
     if (in.status() != QDataStream::Ok || (read.codeMode != 0 && read.codeMode != 1))
         return refused(damaged());
-    // A network record takes at least 25 bytes: five int32 or bool fields and two
+    // A network record takes at least 21 bytes: four int32 fields, a bool and two
     // QString lengths.
-    if (!countFits(in, count, kMaxNetworks, 25))
+    if (!countFits(in, count, kMaxNetworks, 21))
         return refused(damaged());
     read.networks.reserve(size_t(count));
     for (qint32 i = 0; i < count; ++i) {
@@ -213,8 +213,8 @@ ReadOutcome readFile(const QString &path, const QString &title, const QString &p
     if (!QFileInfo::exists(path))
         return ReadOutcome{};
     elementfile::Reader reader;
-    const auto header = reader.open(path, elementfile::Kind::FunctionBlockProgram, password,
-                                    fileVersion);
+    const auto header =
+        reader.open(path, elementfile::Kind::FunctionBlockProgram, password, fileVersion);
     return readAfterHeader(reader, header, title, fileVersion, body);
 }
 
@@ -245,8 +245,8 @@ void writeContent(QDataStream &out, const QString &title, const Body &body, bool
     }
 }
 
-bool writeFile(const QString &path, const QString &title, const QString &password,
-               const Body &body, bool withTable, QString *error)
+bool writeFile(const QString &path, const QString &title, const QString &password, const Body &body,
+               bool withTable, QString *error)
 {
     return elementfile::writeFile(
         path, elementfile::Kind::FunctionBlockProgram, password,

@@ -100,7 +100,7 @@ ReadOutcome readBytes(const QByteArray &stored, const QString &title, const QStr
 // What follows the header: title, code mode, comment, networks, the table section.
 void writeContent(QDataStream &out, const QString &title, const Body &body, bool withTable);
 // Writes the file (always scrambled); the old file is replaced only when all was written.
-bool writeFile(const QString &path, const QString &title, const QString &password,
-               const Body &body, bool withTable, QString *error = nullptr);
+bool writeFile(const QString &path, const QString &title, const QString &password, const Body &body,
+               bool withTable, QString *error = nullptr);
 
 } // namespace fbbody
