@@ -11,7 +11,9 @@
 #include "fbparamatertable.h"
 #include "fbprogramwnd.h"
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "vl408/vl408variable.h"
 #include "mainwindow.h"
 #include "modelfixture.h"
 #include "middlewin.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using fbtest::Cell;
@@ -111,7 +114,8 @@ class TestFbWindow : public QObject
     MainWindow &window() { return m_shell->window(); }
     fbProgramWnd *fbWindow(const QString &name)
     {
-        return qobject_cast<fbProgramWnd *>(window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+        return qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
     }
     bool clickTreeEntry(const QString &text)
     {
@@ -211,7 +215,8 @@ private slots:
         const QImage shot = area->viewport()->grab().toImage();
         // TV_SHOT_DIR keeps the picture of the drawn network for a look.
         if (!qEnvironmentVariableIsEmpty("TV_SHOT_DIR"))
-            shot.save(qEnvironmentVariable("TV_SHOT_DIR") + QStringLiteral("/fb-main-network1.png"));
+            shot.save(qEnvironmentVariable("TV_SHOT_DIR") +
+                      QStringLiteral("/fb-main-network1.png"));
         bool inked = false;
         const int cw = area->cellWidth();
         for (int x = 0; x < cw && !inked; ++x)
@@ -273,7 +278,6 @@ private slots:
         save();
         QCOMPARE(shelltest::memberData(m_path, QStringLiteral("MAIN.pgm")), stored);
     }
-
 };
 
 TV_TEST_CLASS(TestFbWindow)
@@ -366,4 +370,78 @@ private slots:
 };
 
 TV_TEST_CLASS(TestFbVariableTable)
+
+// While monitoring, only the rows in view are asked for: a network list scrolled or with a
+// folded network names the relays of the networks on the screen.
+class TestFbMonitorRows : public QObject
+{
+    Q_OBJECT
+
+    // Twenty networks, network i a single row with LD Mi.
+    static fbbody::Body body()
+    {
+        fbbody::Body b;
+        b.resetToDefault(20);
+        insModule *ins = insModule::instance();
+        for (int i = 0; i < 20; ++i)
+            b.networks[size_t(i)]->grid->cellAt(0, 0)->setElement(ins->createElement(
+                ins->definitionByName(QStringLiteral("LD")), {QStringLiteral("M%1").arg(i)}));
+        return b;
+    }
+    static QList<int> relays(fbContentFrame &f)
+    {
+        QList<VARIABLE> list;
+        f.getMonitorList(list);
+        QList<int> numbers;
+        for (const VARIABLE &v : qAsConst(list))
+            if (v.name == QLatin1String("M"))
+                numbers << v.number;
+        return numbers;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+    }
+    void cleanupTestCase() { tvtest::unloadModel(); }
+
+    void onlyRowsInView()
+    {
+        fbContentFrame f(0, false, nullptr);
+        f.setBody(body());
+        f.resize(900, 400);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // As the workspace starts monitoring: the elements take their devices first.
+        f.resetMonitor();
+        const int item = f.item(0)->height();
+        QCOMPARE(item, 49 + 109);
+        const int H = f.scrollArea()->viewport()->height();
+        // The networks whose row reaches into the viewport, from the top.
+        QList<int> expected;
+        for (int i = 0; i < 20 && i * item < H; ++i)
+            expected << i;
+        QCOMPARE(relays(f), expected);
+
+        f.scrollArea()->verticalScrollBar()->setValue(10 * item);
+        expected.clear();
+        for (int i = 10; i < 20 && (i - 10) * item < H; ++i)
+            expected << i;
+        QCOMPARE(relays(f), expected);
+
+        // A folded network gives no rows; those below it are judged where they are.
+        f.scrollArea()->verticalScrollBar()->setValue(0);
+        f.item(1)->foldCheck()->click();
+        QVERIFY(f.item(1)->isFolded());
+        QCOMPARE(f.item(1)->height(), 37);
+        expected.clear();
+        for (int i = 0, top = 0; i < 20 && top < H; top += f.item(i)->height(), ++i)
+            if (i != 1)
+                expected << i;
+        QCOMPARE(relays(f), expected);
+    }
+};
+
+TV_TEST_CLASS(TestFbMonitorRows)
 #include "tst_fbwindow.moc"
