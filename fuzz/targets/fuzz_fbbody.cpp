@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     fuzzcatalogue::loadModel("RZ50", "fbbody");
-    const QString version =
-        data[0] & 1 ? QStringLiteral("1.0.5000") : QStringLiteral("1.0.4700");
+    const QString version = data[0] & 1 ? QStringLiteral("1.0.5000") : QStringLiteral("1.0.4700");
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
     fbbody::Body body;
     const fbbody::ReadOutcome got =

@@ -73,8 +73,8 @@ void fbCodeArea::fitSize()
     }
     const int h = kTextPadding + int(document()->size().height());
     // A stored height is the network's own until its text changes.
-    setFixedSize(width, std::max(m_loading || m_network->height <= 0 ? h : m_network->height,
-                                 kBaseHeight));
+    setFixedSize(
+        width, std::max(m_loading || m_network->height <= 0 ? h : m_network->height, kBaseHeight));
 }
 
 void fbCodeArea::onTextChangedResizeCodeArea()
@@ -130,8 +130,7 @@ void fbCodeArea::cursorLeft()
     if (m_column > 0)
         --m_column;
     for (const codeAreaCell *cell = m_network->grid->cellAt(m_row, m_column);
-         cell && cell->isCovered() && m_row > 0;
-         cell = m_network->grid->cellAt(m_row, m_column))
+         cell && cell->isCovered() && m_row > 0; cell = m_network->grid->cellAt(m_row, m_column))
         --m_row;
     viewport()->update();
     emit currentFcousChangedCodeArea(m_row, m_column);
@@ -142,8 +141,7 @@ void fbCodeArea::cursorRight()
     if (m_column != 31)
         ++m_column;
     for (const codeAreaCell *cell = m_network->grid->cellAt(m_row, m_column);
-         cell && cell->isCovered() && m_row > 0;
-         cell = m_network->grid->cellAt(m_row, m_column))
+         cell && cell->isCovered() && m_row > 0; cell = m_network->grid->cellAt(m_row, m_column))
         --m_row;
     viewport()->update();
     emit currentFcousChangedCodeArea(m_row, m_column);
@@ -197,9 +195,9 @@ void fbCodeArea::paintEvent(QPaintEvent *event)
     if (m_row >= 0 && m_column >= 0) {
         painter.setPen(QPen(QColor(0, 0, 255), 1));
         painter.setBrush(QColor(230, 245, 255));
-        painter.drawRect(QRect(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight,
-                               m_cellWidth, kRowHeight)
-                             .adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            QRect(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight, m_cellWidth, kRowHeight)
+                .adjusted(0, 0, -1, -1));
         painter.setBrush(Qt::NoBrush);
     }
     CodeAreaPainter::Style style;

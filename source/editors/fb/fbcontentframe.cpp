@@ -275,8 +275,8 @@ void fbContentFrame::focusInEvent(QFocusEvent *event)
 
 void fbContentFrame::addNetwork(bool above)
 {
-    const int at = std::clamp(above ? m_currentNetwork : m_currentNetwork + 1, 0,
-                              int(m_items.size()));
+    const int at =
+        std::clamp(above ? m_currentNetwork : m_currentNetwork + 1, 0, int(m_items.size()));
     auto add = [this](int index) {
         auto n = std::make_unique<fbbody::Network>();
         n->number = index + 1;
@@ -311,8 +311,7 @@ void fbContentFrame::deleteNetwork()
         *kept = std::move(m_body.networks[size_t(i)]);
         m_body.networks.erase(m_body.networks.begin() + i);
         onResizeCodeArea();
-        setCurrentFocusPos(std::min(i, int(m_items.size()) - 1) + 1, m_currentRow,
-                           m_currentColumn);
+        setCurrentFocusPos(std::min(i, int(m_items.size()) - 1) + 1, m_currentRow, m_currentColumn);
     };
     auto restore = [this, kept](int i) {
         fbbody::Network *raw = kept->get();

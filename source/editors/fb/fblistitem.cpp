@@ -265,9 +265,9 @@ void fbListItem::onClickVisibleCkBox(bool checked)
     m_codeArea->setVisible(!checked);
     m_noteEdit->setVisible(!checked);
     m_triangle->setVisible(!checked && m_noteEdit->document()->blockCount() >= 2);
-    m_header->setStyleSheet(checked ? QStringLiteral(
-                                          "QWidget#NoteWidget{background-color: rgb(220,230,230);}")
-                                    : QString::fromLatin1(kNormalHeader));
+    m_header->setStyleSheet(
+        checked ? QStringLiteral("QWidget#NoteWidget{background-color: rgb(220,230,230);}")
+                : QString::fromLatin1(kNormalHeader));
     placeCodeArea();
     emit resizeCodeArea();
 }

@@ -381,8 +381,8 @@ void fbParamaterTable::createVarLines(QStringList &lines) const
         if (!h || h->text().isEmpty())
             continue;
         lines << QStringLiteral("CREATE_VAR %1 %2 %3 //%4")
-                     .arg(h->text(), typeCode(text(r, TypeColumn)),
-                          classCode(text(r, ClassColumn)), text(r, NameColumn));
+                     .arg(h->text(), typeCode(text(r, TypeColumn)), classCode(text(r, ClassColumn)),
+                          text(r, NameColumn));
     }
 }
 
