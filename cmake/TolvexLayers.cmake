@@ -17,14 +17,15 @@ set(TV_LAYER_TABLE
   tvinstruction:2
   # 3 Program logic: grids, conversion, machine code, simulator, communication
   tvladder:3 tvconversion:3 tvmachinecode:3 tvsimulator:3 tvcommthread:3 tvcommunication:3
-  tvmcdecoder:3 tvplcrequests:3 tvplcjobs:3 tvcommsetup:3 tvsfc:3 tvcodearea:3 tvcam:3
+  tvmcdecoder:3 tvplcrequests:3 tvplcjobs:3 tvcommsetup:3 tvsfc:3 tvcodearea:3 tvfbbody:3 tvcam:3
   tvmonitor:3
   # 4 Widgets: dialogs, EtherCAT forms, editors, docks, the seam's real dialogs
   tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4
-  tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4 tvcodeareaeditor:4 tvsfcstepladder:4 tvmonitoreditor:4 tvcrossref:4
+  tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4 tvcodeareaeditor:4 tvsfcstepladder:4
+  tvfbeditor:4 tvmonitoreditor:4 tvcrossref:4
   # 5 Application: application object, main window, menus, MDI area
   tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvsymbolwnd:5 tvshell:5 tvsfcwnd:5
-  tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5
+  tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5 tvfbwnd:5
   # 6 Programs
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
 )

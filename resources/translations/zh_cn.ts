@@ -5843,4 +5843,88 @@ SFC步中不可使用的指令。</translation>
         <translation>该指令没有可编辑注释的软元件！</translation>
     </message>
 </context>
+<context>
+    <name>fbListItem</name>
+    <message>
+        <source>Network%1</source>
+        <translation>网络%1</translation>
+    </message>
+</context>
+<context>
+    <name>fbParamaterTable</name>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Variable type</source>
+        <translation>变量类型</translation>
+    </message>
+    <message>
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>Power down hold</source>
+        <translation>掉电保持</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Insert Row</source>
+        <translation>插入行</translation>
+    </message>
+    <message>
+        <source>Insert Row Down</source>
+        <translation>向下插入行</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>删除行</translation>
+    </message>
+    <message>
+        <source>Not Keep</source>
+        <translation>不保持</translation>
+    </message>
+</context>
+<context>
+    <name>fbProgramWnd</name>
+    <message>
+        <source>The program name cannot name a file.</source>
+        <translation>程序名不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>The program file &quot;%1&quot; was not loaded: %2 It is kept as it is and is not replaced when the project is saved.</source>
+        <translation>程序文件“%1”未加载：%2 该文件保持原样，保存工程时不会被替换。</translation>
+    </message>
+</context>
+<context>
+    <name>fbbody</name>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file is not a program file.</source>
+        <translation>该文件不是程序文件。</translation>
+    </message>
+    <message>
+        <source>The file belongs to a project with another password.</source>
+        <translation>该文件属于另一个密码的工程。</translation>
+    </message>
+    <message>
+        <source>The file belongs to the program &quot;%1&quot;.</source>
+        <translation>该文件属于程序“%1”。</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 // Tolvex: the program's entry point.
 #include "crosswnd.h"
+#include "fbprogramwnd.h"
 #include "modulewindows.h"
 #include "monitortablewnd.h"
 #include "programwnd.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     registerModuleWindows();
     registerProgramWindow();
+    registerFbProgramWindow();
     registerSfcWindow();
     registerSymbolWindow();
     registerMonitorTableWindow();

@@ -40,6 +40,14 @@ void CodeAreaModel::setCurrentCell(int row, int column)
     m_column = std::max(0, std::min(column, kColumns - 1));
 }
 
+void CodeAreaModel::adoptRows(const QList<codeAreaCells *> &rows)
+{
+    for (codeAreaCells *row : qAsConst(m_rows))
+        codeAreaGridKind::deleteRow(row);
+    m_rows = rows;
+    clampCurrentRow();
+}
+
 void CodeAreaModel::fillToMinimum()
 {
     while (m_rows.size() < kMinRows)

@@ -72,6 +72,9 @@ public:
     // left to right: what the cross-reference window lists for the grid.
     QList<CrossRefEntry> crossReferences() const;
 
+    // Takes rows as the whole grid, kept as they are (a function-block network as its
+    // body file holds it).
+    void adoptRows(const QList<codeAreaCells *> &rows);
     void insertRows(int index, int count);
     void insertRowAt(int row);
     void appendRow();

@@ -1,0 +1,113 @@
+// Cost of the function-block network list: a 1,000-network body file read and shown, a
+// repaint of the networks in view, and one monitor tick over the rows in view.
+#include "fbbody.h"
+#include "fbcontentframe.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "modelfixture.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+instructionBaseClass *element(const char *mnemonic, const QStringList &operands)
+{
+    insModule *ins = insModule::instance();
+    return ins->createElement(ins->definitionByName(QString::fromLatin1(mnemonic)), operands);
+}
+
+// count networks of two rows: a contact, a comparison and a coil, then a MOV box.
+fbbody::Body bigBody(int count)
+{
+    fbbody::Body b;
+    b.resetToDefault(count);
+    for (int i = 0; i < count; ++i) {
+        CodeAreaModel &g = *b.networks[size_t(i)]->grid;
+        g.appendRow();
+        g.cellAt(0, 0)->setElement(element("LD", {QStringLiteral("M%1").arg(i)}));
+        g.cellAt(0, 1)->setElement(element("AND=", {QStringLiteral("D%1").arg(i), "K5"}));
+        g.cellAt(0, 2)->setElement(element("OUT", {QStringLiteral("Y%1").arg(i % 64)}));
+        g.cellAt(1, 1)->setElement(element("MOV", {"K1", QStringLiteral("D%1").arg(i)}));
+        b.networks[size_t(i)]->note = QStringLiteral("network %1").arg(i);
+    }
+    return b;
+}
+
+void BM_OpenBody1000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MAIN.pgm"));
+    if (!fbbody::writeFile(path, QStringLiteral("MAIN"), QString(), bigBody(1000), false)) {
+        state.SkipWithError("the body file could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        fbbody::Body body;
+        if (!fbbody::readFile(path, QStringLiteral("MAIN"), QString(), QStringLiteral("1.0.5000"),
+                              body)
+                 .ok()) {
+            state.SkipWithError("the body file was refused");
+            return;
+        }
+        fbContentFrame frame(0, true, nullptr);
+        frame.setBody(std::move(body));
+        benchmark::DoNotOptimize(frame.networkCount());
+    }
+}
+
+struct Shown
+{
+    fbContentFrame frame{0, true, nullptr};
+    Shown()
+    {
+        frame.setBody(bigBody(1000));
+        frame.resize(1280, 800);
+        frame.show();
+        frame.resetMonitor();
+    }
+};
+
+void BM_RepaintNetworksInView(benchmark::State &state)
+{
+    Shown s;
+    QWidget *view = s.frame.scrollArea()->viewport();
+    QPixmap target(view->size());
+    for (auto _ : state)
+        view->render(&target);
+    state.counters["networks"] = s.frame.networkCount();
+}
+
+void BM_MonitorTick(benchmark::State &state)
+{
+    Shown s;
+    s.frame.startMonitor();
+    s.frame.monitorTimer()->stop();
+    for (auto _ : state)
+        s.frame.onMonitorTimtOut();
+    state.counters["rows"] = s.frame.visibleRows().size();
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenBody1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintNetworksInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!tvtest::loadShippedModel(QStringLiteral("RZ50")))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    tvtest::unloadModel();
+    return 0;
+}

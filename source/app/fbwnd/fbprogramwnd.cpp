@@ -1,0 +1,288 @@
+#include "fbprogramwnd.h"
+
+#include "fbbody.h"
+#include "fbcontentframe.h"
+#include "fbparamatertable.h"
+#include "globalstate.h"
+#include "middlewin.h"
+#include "project.h"
+#include "safefile.h"
+
+#include <spdlog/spdlog.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window asked for without a kind is a function block when the project lists it so.
+int requestedKind(const QString &name, int kind)
+{
+    if (kind != 0)
+        return kind;
+    QStringList blocks;
+    getFunctionBlockNames(blocks);
+    for (const QString &b : qAsConst(blocks))
+        if (b == name || b == name + QLatin1String(fbbody::kNameSuffix))
+            return fbbody::FunctionBlock;
+    return 0;
+}
+
+} // namespace
+
+fbProgramWnd::fbProgramWnd(QString &name, QWidget *parent, int kind)
+    : MdiWindowBase(name, parent)
+{
+    m_kind = fbbody::kindOf(name, requestedKind(name, kind));
+    if (name != getWndName())
+        setWndName(name);
+}
+
+QString fbProgramWnd::bodyPath(const QString &dir) const
+{
+    return dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm");
+}
+
+void fbProgramWnd::buildWidgets()
+{
+    const project *p = project::instance();
+    const int mode = p && p->codeMode() == 1 ? 1 : 0;
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_refusalLabel = new QLabel(pane);
+    m_refusalLabel->setWordWrap(true);
+    m_refusalLabel->setStyleSheet(
+        QStringLiteral("QLabel{background-color: rgb(255, 235, 200); color: rgb(128, 0, 0); "
+                       "padding: 4px;}"));
+    m_refusalLabel->hide();
+    layout->addWidget(m_refusalLabel);
+    m_frame = new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
+    m_frame->setWindowName(getWndName());
+    if (m_kind == fbbody::FunctionBlock) {
+        auto *splitter = new QSplitter(Qt::Vertical, pane);
+        m_paramTable = new fbParamaterTable(splitter);
+        splitter->addWidget(m_paramTable);
+        splitter->addWidget(m_frame);
+        splitter->setStretchFactor(0, 1);
+        splitter->setStretchFactor(1, 4);
+        layout->addWidget(splitter);
+        connect(m_paramTable, &fbParamaterTable::edited, this, [] { setProjectModified(); });
+    } else {
+        layout->addWidget(m_frame);
+    }
+    setWidget(pane);
+}
+
+void fbProgramWnd::initWnd()
+{
+    if (!m_frame)
+        buildWidgets();
+    m_refusal.clear();
+    m_refusedFile.clear();
+    m_refusedPath.clear();
+    m_refusalLabel->hide();
+    const project *p = project::instance();
+    if (p) {
+        const QString path = bodyPath(p->workDir());
+        fbbody::Body body;
+        fbbody::ReadOutcome got;
+        if (!fbbody::isSafeTitle(getWndName())) {
+            got.result = fbbody::ReadOutcome::Refused;
+            got.reason = tr("The program name cannot name a file.");
+        } else {
+            got = fbbody::readFile(path, getWndName(), p->password(), p->fileVersion(), body);
+        }
+        if (got.ok()) {
+            m_frame->setBody(std::move(body));
+        } else {
+            m_frame->resetToDefault();
+            if (got.result == fbbody::ReadOutcome::Refused) {
+                m_refusal = got.reason;
+                m_refusedPath = path;
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    m_refusedFile = file.readAll();
+                m_refusalLabel->setText(
+                    tr("The program file \"%1\" was not loaded: %2 It is kept as it is and "
+                       "is not replaced when the project is saved.")
+                        .arg(QFileInfo(path).fileName(), got.reason));
+                m_refusalLabel->show();
+                spdlog::warn("The body file of {} is refused ({}); it is kept as it is",
+                             getWndName().toStdString(), got.reason.toStdString());
+            }
+        }
+    }
+    if (m_paramTable)
+        m_frame->setParamTable(m_paramTable);
+}
+
+void fbProgramWnd::initNewWnd()
+{
+    if (!m_frame)
+        buildWidgets();
+    m_refusal.clear();
+    m_refusedFile.clear();
+    m_refusalLabel->hide();
+    m_frame->resetToDefault();
+    if (m_paramTable)
+        m_frame->setParamTable(m_paramTable);
+}
+
+bool fbProgramWnd::saveWnd(const QString &dir)
+{
+    if (!m_frame)
+        return false;
+    const QString path = bodyPath(dir);
+    if (!m_refusal.isEmpty()) {
+        // The refused file stays as it is; a save elsewhere takes its bytes along.
+        if (QFileInfo(path) == QFileInfo(m_refusedPath))
+            return QFileInfo::exists(path);
+        return tv::writeFileSafely(path, m_refusedFile);
+    }
+    if (!fbbody::isSafeTitle(getWndName()))
+        return false;
+    const project *p = project::instance();
+    QString error;
+    const bool ok = m_frame->writeBodyFile(path, getWndName(), p ? p->password() : QString(),
+                                           m_kind == fbbody::FunctionBlock, &error);
+    if (!ok)
+        spdlog::error("{}", error.toStdString());
+    return ok;
+}
+
+void fbProgramWnd::undo()
+{
+    if (m_frame)
+        m_frame->undo();
+}
+
+void fbProgramWnd::redo()
+{
+    if (m_frame)
+        m_frame->redo();
+}
+
+void fbProgramWnd::resetMonitor()
+{
+    if (m_frame)
+        m_frame->resetMonitor();
+}
+
+void fbProgramWnd::getMonitorList(QList<VARIABLE> &list)
+{
+    if (m_frame)
+        m_frame->getMonitorList(list);
+}
+
+void fbProgramWnd::startMonitor()
+{
+    if (m_frame)
+        m_frame->startMonitor();
+}
+
+void fbProgramWnd::stopMonitor()
+{
+    if (m_frame)
+        m_frame->stopMonitor();
+}
+
+int fbProgramWnd::codeMode() const
+{
+    return m_frame ? m_frame->currentCodeMode() : 0;
+}
+
+bool fbProgramWnd::checkProgram()
+{
+    // Compiling function-block bodies is not built yet: never report a check as passed.
+    spdlog::error("The function-block body of {} cannot be compiled yet",
+                  getWndName().toStdString());
+    return false;
+}
+
+void fbProgramWnd::gotoErrorPos(int network, int row, int column)
+{
+    gotoNetworkPos(network, row, column);
+}
+
+void fbProgramWnd::gotoNetworkPos(int network, int row, int column)
+{
+    if (m_frame && network >= 1 && network <= m_frame->networkCount())
+        m_frame->setCurrentFocusPos(network, row, column);
+}
+
+void fbProgramWnd::paramTable(QStringList &rows) const
+{
+    if (m_paramTable)
+        m_paramTable->parameterRows(rows);
+}
+
+bool fbProgramWnd::hasNetworkSelection() const
+{
+    return m_frame && m_frame->hasNetworkSelection();
+}
+
+bool fbProgramWnd::hasCellSelection() const
+{
+    return m_frame && m_frame->hasPartSelection();
+}
+
+void fbProgramWnd::clearNetworkSelection()
+{
+    if (m_frame)
+        m_frame->clearNetworkSelection();
+}
+
+void fbProgramWnd::clearCellSelection()
+{
+    if (m_frame)
+        m_frame->clearPartSelection();
+}
+
+void fbProgramWnd::selectAllNetworks()
+{
+    if (m_frame)
+        m_frame->selectAllNetworks();
+}
+
+int fbProgramWnd::gotoInfo() const
+{
+    return m_frame ? m_frame->networkCount() : 0;
+}
+
+void fbProgramWnd::addNetwork(bool isUp)
+{
+    if (m_frame)
+        m_frame->addNetwork(isUp);
+}
+
+void fbProgramWnd::deleteNetwork()
+{
+    if (m_frame)
+        m_frame->deleteNetwork();
+}
+
+void fbProgramWnd::editNetworkNote()
+{
+    if (m_frame)
+        m_frame->focusCurrentNote();
+}
+
+void fbProgramWnd::focusInEvent(QFocusEvent *event)
+{
+    MdiWindowBase::focusInEvent(event);
+    if (m_frame)
+        m_frame->setFocus(Qt::OtherFocusReason);
+}
+
+void registerFbProgramWindow()
+{
+    MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, [](const WndRequest &r) -> MdiWindowBase * {
+        QString name = r.name;
+        return new fbProgramWnd(name, nullptr, r.programType);
+    });
+}

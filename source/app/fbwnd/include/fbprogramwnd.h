@@ -1,0 +1,106 @@
+#pragma once
+
+#include "mdiwindowbase.h"
+#include "programwndmanage.h"
+
+#include <QByteArray>
+
+class fbContentFrame;
+class fbParamaterTable;
+class QLabel;
+class QSplitter;
+
+// The window of one program of a project whose programs are function blocks (the main
+// program, a subroutine, an interrupt or extension program) or of a function block: its
+// networks, and for a function block its variable table above them. A body file the
+// window cannot read is shown as refused and is never replaced by a save.
+class fbProgramWnd : public MdiWindowBase,
+                     public ProgramWndOps,
+                     public FbWndOps,
+                     public EditTargetOps
+{
+    Q_OBJECT
+public:
+    // name loses the function-block suffix; kind is the program type asked for (0, or
+    // 10001..10003 after an upload, 10003 from the tree for a function block).
+    fbProgramWnd(QString &name, QWidget *parent, int kind);
+
+    int kind() const { return m_kind; }
+    fbContentFrame *contentFrame() const { return m_frame; }
+    fbParamaterTable *paramTable() const { return m_paramTable; }
+    // The body file was refused: the reason, shown in the window; empty otherwise.
+    QString refusal() const { return m_refusal; }
+    QLabel *refusalLabel() const { return m_refusalLabel; }
+
+    // MdiWindowBase
+    void initWnd() override;
+    WND_TYPE getWndType() const override { return WND_FUNCTION_BLOCK; }
+    bool saveWnd(const QString &dir) override;
+    bool compileWnd(const QString &) override { return true; }
+    void undo() override;
+    void redo() override;
+    void resetMonitor() override;
+    void getMonitorList(QList<VARIABLE> &list) override;
+    void startMonitor() override;
+    void stopMonitor() override;
+    void find(const QString &, bool &found) override { found = false; }
+    void findAll(const QString &, QList<FIND_RESULT> &) override {}
+    void replace(const QString &, const QString &, bool &done) override { done = false; }
+    void replaceAll(const QString &, const QString &, bool &done) override { done = false; }
+    void gotoPos(int, int) override {}
+    void toStartPosRow() override {}
+    void toEndPosRow() override {}
+    void toStartPosAll() override {}
+    void toEndPosAll() override {}
+
+    // ProgramWndOps
+    int codeMode() const override;
+    int lockState() const override { return m_lockState; }
+    void setLockState(int state) override { m_lockState = state; }
+    void initNewWnd() override;
+    bool initWndFromFile(const QString &) override { return false; }
+    bool checkProgram() override;
+    int getStepCount() override { return 0; }
+    void getProgramStl(QStringList &, int &) override {}
+    void gotoStep(int) override {}
+    void gotoErrorPos(int network, int row, int column) override;
+    void gotoNetworkPos(int network, int row, int column) override;
+    void replaceOperand(const QString &, const QString &) override {}
+    void writeRegister() override {}
+
+    // FbWndOps
+    void paramTable(QStringList &rows) const override;
+    bool hasNetworkSelection() const override;
+    bool hasCellSelection() const override;
+    void clearNetworkSelection() override;
+    void clearCellSelection() override;
+    void selectAllNetworks() override;
+    int gotoInfo() const override;
+
+    // EditTargetOps
+    void selectAll() override { selectAllNetworks(); }
+    void addNetwork(bool isUp) override;
+    void deleteNetwork() override;
+    void editNetworkNote() override;
+    bool isLocked() const override { return m_lockState != 0; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void buildWidgets();
+    QString bodyPath(const QString &dir) const;
+
+    int m_kind;
+    int m_lockState = 0;
+    fbContentFrame *m_frame = nullptr;
+    fbParamaterTable *m_paramTable = nullptr;
+    QLabel *m_refusalLabel = nullptr;
+    // The body file no reading accepted, handed on as it is by a save elsewhere.
+    QString m_refusal;
+    QString m_refusedPath;
+    QByteArray m_refusedFile;
+};
+
+// Registers the function-block window with the MDI area's factory.
+void registerFbProgramWindow();

@@ -1,0 +1,311 @@
+#include "fblistitem.h"
+
+#include "fbbody.h"
+#include "fbcodearea.h"
+#include "globalstate.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+namespace {
+
+const char *const kNormalHeader =
+    "QWidget#NoteWidget{background:transparent;border-width:0;border-style:outset}";
+const char *const kNoteSheet =
+    "border: 1px solid rgb(100, 100, 100); background-color: rgb(227, 227, 227); color: green;";
+const char *const kTitleSheet =
+    "background:transparent;border-width:0;border-style:outset;color: green;";
+
+QString codeAreaSheet()
+{
+    return QStringLiteral("QTextEdit{border: none; font-family:\"MS Sans Serif\"; "
+                          "font-size:%1px; selection-color: white; "
+                          "selection-background-color: blue}")
+        .arg(13);
+}
+
+} // namespace
+
+WTextEdit::WTextEdit(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setStyleSheet(QString::fromLatin1(kNoteSheet));
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void WTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int before = document()->blockCount();
+    QTextEdit::keyPressEvent(event);
+    if (document()->blockCount() != before)
+        emit heightChange();
+    setProjectModified();
+}
+
+Presslabel::Presslabel(QWidget *parent)
+    : QLabel(parent)
+{}
+
+void Presslabel::mousePressEvent(QMouseEvent *)
+{
+    emit pressLabClick();
+}
+
+fbListItem::fbListItem(int number, int codeMode, fbbody::Network *network, QWidget *parent)
+    : QWidget(parent)
+    , m_network(network)
+    , m_number(number)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_codeArea = new fbCodeArea(number, codeMode, network, this);
+    m_cellWidth = m_codeArea->cellWidth();
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("NoteWidget"));
+    m_header->setFixedSize(m_cellWidth * 32 + 1, kNoteLineBox + kHeaderBaseHeight + 5);
+    m_foldCheck = new QCheckBox(this);
+    m_foldCheck->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator{width: %1px; height: %2px;}").arg(15).arg(15));
+    m_titleLabel = new QLabel(tr("Network%1").arg(number), this);
+    m_titleLabel->setFixedWidth(100);
+    QFont bold = m_titleLabel->font();
+    bold.setWeight(75);
+    m_titleLabel->setFont(bold);
+    m_titleEdit = new QLineEdit(this);
+    m_titleEdit->setFixedSize(490, 17);
+    m_titleEdit->setStyleSheet(QString::fromLatin1(kTitleSheet));
+    m_titleEdit->setMaxLength(256);
+    m_noteEdit = new WTextEdit(this);
+    m_noteEdit->setFixedSize(600, kNoteLineBox);
+    m_noteEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_noteEdit->document()->setDocumentMargin(0);
+    m_triangle = new Presslabel(this);
+    m_triangle->setFixedSize(17, 17);
+    m_triangle->setStyleSheet(QStringLiteral(
+        "border: 1px solid rgb(100, 100, 100); background-color: rgb(227, 227, 227);"));
+    m_triangle->setText(QStringLiteral("\u25B8"));
+    m_triangle->hide();
+    m_codeArea->setMouseTracking(false);
+    m_codeArea->setStyleSheet(codeAreaSheet());
+
+    m_header->move(0, 0);
+    m_foldCheck->move(10, 7);
+    m_titleLabel->move(30, 5);
+    m_titleLabel->setMargin(0);
+    m_titleEdit->move(120, 5);
+    m_noteEdit->move(10, 27);
+    m_noteEdit->setContentsMargins(0, 0, 0, 0);
+    m_triangle->move(610, 27);
+    m_noteEdit->raise();
+
+    m_loading = true;
+    m_titleEdit->setText(network->title);
+    m_titleEdit->setCursorPosition(0);
+    applyNoteLines(network->note.split(QLatin1Char('\n')));
+    m_loading = false;
+    placeCodeArea();
+
+    connect(m_codeArea, &fbCodeArea::resizeCodeArea, this, &fbListItem::onResizeCodeArea);
+    connect(m_foldCheck, &QCheckBox::clicked, this, &fbListItem::onClickVisibleCkBox);
+    connect(m_codeArea, &fbCodeArea::currentFcousChangedCodeArea, this,
+            &fbListItem::onCodeAreaCurrentFcousChanged);
+    connect(m_noteEdit, &WTextEdit::heightChange, this, &fbListItem::onEditNoteChanged);
+    connect(m_noteEdit, &QTextEdit::textChanged, this, [this] {
+        if (m_loading)
+            return;
+        m_network->note = m_noteEdit->toPlainText();
+        setProjectModified();
+    });
+    connect(m_triangle, &Presslabel::pressLabClick, this, &fbListItem::labClickSlot);
+    connect(m_titleEdit, &QLineEdit::textChanged, this, &fbListItem::titleChangeSlot);
+}
+
+fbListItem::~fbListItem()
+{
+    delete m_codeArea;
+}
+
+QString fbListItem::titleText() const
+{
+    return m_titleEdit->text();
+}
+
+QString fbListItem::noteText() const
+{
+    return m_noteEdit->toPlainText();
+}
+
+bool fbListItem::isFolded() const
+{
+    return m_foldCheck->isChecked();
+}
+
+int fbListItem::headerHeight() const
+{
+    return m_header->height();
+}
+
+void fbListItem::placeCodeArea()
+{
+    if (isFolded()) {
+        m_header->setFixedHeight(kHeaderBaseHeight);
+        setFixedSize(m_cellWidth * 32 + 1, kHeaderBaseHeight + 10);
+        return;
+    }
+    m_header->setFixedHeight(m_noteEdit->height() + 32);
+    m_codeArea->move(0, m_header->height());
+    setFixedSize(m_cellWidth * 32 + 1, m_header->height() + m_codeArea->height());
+}
+
+void fbListItem::applyNoteLines(const QStringList &lines)
+{
+    m_noteEdit->clear();
+    m_noteEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    const int n = std::max(1, int(lines.size()));
+    m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);
+    m_noteExpanded = n >= 2;
+    m_triangle->setVisible(n >= 2);
+}
+
+void fbListItem::setNumber(int number)
+{
+    if (number == m_number)
+        return;
+    m_number = number;
+    m_titleLabel->setText(tr("Network%1").arg(number));
+    m_codeArea->setNetworkNumber(number);
+}
+
+void fbListItem::retranslate()
+{
+    m_titleLabel->setText(tr("Network%1").arg(m_number));
+}
+
+void fbListItem::setTitle(const QString &text)
+{
+    m_titleEdit->clear();
+    m_titleEdit->setText(text);
+    m_titleEdit->setCursorPosition(0);
+}
+
+void fbListItem::setNote(const QString &text)
+{
+    applyNoteLines(text.split(QLatin1Char('\n')));
+    placeCodeArea();
+}
+
+void fbListItem::unfold()
+{
+    if (m_codeArea->isVisible() || !isFolded())
+        return;
+    m_foldCheck->setChecked(false);
+    onClickVisibleCkBox(false);
+}
+
+void fbListItem::setContext(fbContentFrame *frame, QWidget *scrollArea)
+{
+    m_contentFrame = frame;
+    m_scrollArea = scrollArea;
+}
+
+void fbListItem::fitHeight()
+{
+    placeCodeArea();
+}
+
+void fbListItem::setCellWidth(int width)
+{
+    m_cellWidth = width;
+    m_header->setFixedWidth(width * 32 + 1);
+    m_codeArea->setCellWidth(width);
+    placeCodeArea();
+}
+
+void fbListItem::setSelectedLook()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 150, 255));
+    setPalette(pal);
+    m_header->setStyleSheet(QStringLiteral(
+        "border-width:0;border-style:outset; background:rgb(0, 150, 255);color: white;"));
+}
+
+void fbListItem::setNormalLook()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    m_header->setStyleSheet(QString::fromLatin1(kNormalHeader));
+}
+
+void fbListItem::focusTitle()
+{
+    m_titleEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void fbListItem::focusNote()
+{
+    m_noteEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void fbListItem::onResizeCodeArea()
+{
+    placeCodeArea();
+    emit resizeCodeArea();
+}
+
+void fbListItem::onClickVisibleCkBox(bool checked)
+{
+    m_codeArea->setVisible(!checked);
+    m_noteEdit->setVisible(!checked);
+    m_triangle->setVisible(!checked && m_noteEdit->document()->blockCount() >= 2);
+    m_header->setStyleSheet(
+        checked ? QStringLiteral("QWidget#NoteWidget{background-color: rgb(220,230,230);}")
+                : QString::fromLatin1(kNormalHeader));
+    placeCodeArea();
+    emit resizeCodeArea();
+}
+
+void fbListItem::onCodeAreaCurrentFcousChanged(int row, int col)
+{
+    emit currentFcousChangedListItem(m_number, row, col);
+}
+
+void fbListItem::onEditNoteChanged()
+{
+    const int n = std::max(1, m_noteEdit->document()->blockCount());
+    m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);
+    m_noteExpanded = n >= 2;
+    m_triangle->setVisible(n >= 2);
+    onResizeCodeArea();
+}
+
+void fbListItem::titleChangeSlot()
+{
+    if (m_loading)
+        return;
+    m_network->title = m_titleEdit->text();
+    setProjectModified();
+}
+
+void fbListItem::labClickSlot()
+{
+    if (m_noteExpanded) {
+        m_savedNote = m_noteEdit->toPlainText();
+        m_noteExpanded = false;
+        m_triangle->setText(QStringLiteral("\u25BE"));
+        m_noteEdit->setFixedHeight(kNoteLineBox);
+    } else {
+        m_noteExpanded = true;
+        m_triangle->setText(QStringLiteral("\u25B8"));
+        const int n = std::max(1, m_noteEdit->document()->blockCount());
+        m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);
+    }
+    onResizeCodeArea();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QTextEdit>
+
+namespace fbbody {
+struct Network;
+}
+class fbParamaterTable;
+class fbListItem;
+struct VARIABLE;
+
+// The code area of one function-block network: in ladder mode a read-only grid of
+// 32-cell rows painted by the shared code-area painters, in instruction-list mode the
+// network's text. It shows the network it is given and writes text edits into it.
+class fbCodeArea : public QTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 72;
+    static constexpr int kLineHeight = 18;
+    static constexpr int kBaseHeight = 36;
+    static constexpr int kTextPadding = 22;
+
+    fbCodeArea(int networkNumber, int codeMode, fbbody::Network *network, QWidget *parent);
+
+    fbbody::Network *network() const { return m_network; }
+    int codeMode() const { return m_codeMode; }
+    int networkNumber() const { return m_networkNumber; }
+    void setNetworkNumber(int number) { m_networkNumber = number; }
+    void setCellWidth(int width);
+    int cellWidth() const { return m_cellWidth; }
+    void setFonts(const QString &registerFamily, int registerSize, const QString &noteFamily,
+                  int noteSize);
+    void setVariableTable(fbParamaterTable *table) { m_variableTable = table; }
+    int rowCount() const;
+
+    int cursorRow() const { return m_row; }
+    int cursorColumn() const { return m_column; }
+    // No signal; (-1, -1) hides the cursor.
+    void setCursorPos(int row, int column);
+    void cursorUp();
+    void cursorDown();
+    void cursorLeft();
+    void cursorRight();
+
+    // Monitoring display: values and power flow while on.
+    void setMonitoring(bool on);
+    bool isMonitoring() const { return m_monitoring; }
+    void resetMonitor();
+    // The variables of grid row row; includeCovered also takes a box that begins above
+    // the row and covers it.
+    void getMonitorList(int row, bool includeCovered, QList<VARIABLE> &list) const;
+    // Takes the controller's values into the elements of row; true when any changed.
+    bool refreshMonitorRow(int row, bool includeCovered);
+    // Sets the fixed size the mode and content give.
+    void fitSize();
+
+signals:
+    void resizeCodeArea();
+    void currentFcousChangedCodeArea(int row, int col);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void onTextChangedResizeCodeArea();
+
+private:
+    QList<const class instructionBaseClass *> rowElements(int row, bool includeCovered) const;
+
+    fbbody::Network *m_network;
+    int m_networkNumber;
+    int m_codeMode;
+    int m_cellWidth = 90;
+    int m_row = -1;
+    int m_column = -1;
+    bool m_monitoring = false;
+    bool m_loading = false;
+    QString m_registerFamily = QStringLiteral("Arial");
+    int m_registerSize = 12;
+    QString m_noteFamily = QStringLiteral("Arial");
+    int m_noteSize = 12;
+    fbParamaterTable *m_variableTable = nullptr;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "fbbody.h"
+
+#include <QFrame>
+#include <QList>
+#include <QPair>
+
+class fbListItem;
+class fbParamaterTable;
+class QScrollArea;
+class QTimer;
+class QUndoStack;
+struct VARIABLE;
+
+// The networks of a function-block window as one scrolling list: it owns the body it
+// shows, the cursor (network, row, column), the network selections, the undo stack and
+// the monitoring of the rows in view.
+class fbContentFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 72;
+
+    fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent);
+    ~fbContentFrame() override;
+
+    // Shows body in place of the current one (read from the body file).
+    void setBody(fbbody::Body &&body);
+    // defaultNetworkCount empty networks.
+    void resetToDefault();
+    const fbbody::Body &body() const { return m_body; }
+    // The table cells to write: the table's own when attached, else those read.
+    QStringList tableCells() const;
+    // Writes the body file: title, code mode, networks, and the table with withTable.
+    bool writeBodyFile(const QString &path, const QString &title, const QString &password,
+                       bool withTable, QString *error);
+    void focusCurrentNote();
+
+    int currentCodeMode() const { return m_body.codeMode; }
+    int networkCount() const { return m_items.size(); }
+    int defaultNetworkCount() const { return m_defaultNetworkCount; }
+    fbListItem *item(int index) const { return m_items.value(index); }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    QFrame *codeFrame() const { return m_codeFrame; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    int currentNetwork() const { return m_currentNetwork; }
+    int currentRow() const { return m_currentRow; }
+    int currentColumn() const { return m_currentColumn; }
+
+    void setParamTable(fbParamaterTable *table);
+    fbParamaterTable *variableTable() const { return m_paramTable; }
+    void setWindowName(const QString &name) { m_windowName = name; }
+    void retranslate();
+
+    // Network selections.
+    bool hasNetworkSelection() const { return m_allSelected; }
+    bool hasPartSelection() const { return m_partSelecting; }
+    void selectAllNetworks();
+    void clearNetworkSelection();
+    void clearPartSelection();
+
+    // Edit operations on networks.
+    void addNetwork(bool above);
+    void deleteNetwork();
+    void undo();
+    void redo();
+
+    // Monitoring.
+    void startMonitor();
+    void stopMonitor();
+    void resetMonitor();
+    bool isMonitoring() const { return m_monitoring; }
+    // The variables of the rows in view.
+    void getMonitorList(QList<VARIABLE> &list);
+    // (network index, row) of each row in view, the first one first.
+    QList<QPair<int, int>> visibleRows() const;
+    QTimer *monitorTimer() const { return m_monitorTimer; }
+    QTimer *scrollTimer() const { return m_scrollTimer; }
+
+public slots:
+    void onCanUndoSlot(bool can);
+    void onCanRedoSlot(bool can);
+    void onMonitorTimtOut();
+    void onScrTimeOut();
+    void onResizeCodeArea();
+    void setCurrentFocusPos(int No, int Row, int Col);
+    void onScroll(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    fbListItem *makeItem(int index, fbbody::Network *network);
+    void rebuildItems();
+    int bytesBefore() const;
+
+    fbbody::Body m_body;
+    QList<fbListItem *> m_items;
+    QScrollArea *m_scrollArea = nullptr;
+    QFrame *m_codeFrame = nullptr;
+    QWidget *m_selectionStrip = nullptr;
+    QUndoStack *m_undoStack = nullptr;
+    QTimer *m_monitorTimer = nullptr;
+    QTimer *m_scrollTimer = nullptr;
+    fbParamaterTable *m_paramTable = nullptr;
+    QString m_windowName;
+    int m_defaultNetworkCount = 10;
+    int m_cellWidth = 90;
+    int m_currentNetwork = 0;
+    int m_currentRow = 0;
+    int m_currentColumn = 0;
+    bool m_monitoring = false;
+    bool m_allSelected = false;
+    bool m_partSelecting = false;
+};
