@@ -332,12 +332,12 @@ bool ActionDebug::startSimulation()
     if (specificPLC *plc = specificPLC::instance())
         plc->getSystemParameter(system);
     const QStringList parameters{
-        QStringLiteral("200"), QStringLiteral("24000"), QString::number(system.programCapacity()),
+        QStringLiteral("200"), QStringLiteral("24000"), QString::number(system.capacity),
         QStringLiteral("30"),  QStringLiteral("1000"),  QStringLiteral("1000"),
         QStringLiteral("1000")};
     QVector<int> latch;
     for (int block = 0; block < 5; ++block)
-        latch << system.latchStart(block) << system.latchEnd(block);
+        latch << system.latchRanges[block].latchStart << system.latchRanges[block].latchEnd;
     simulaterThread *sim = simulaterThread::instance();
     if (!sim)
         sim = simulaterThread::createInstance();
