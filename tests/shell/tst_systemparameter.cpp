@@ -264,6 +264,12 @@ private slots:
         });
         QVERIFY(storedRecord() == before);
         QVERIFY(window().actionFile()->saveAction()->isEnabled());
+        // The simulation, too, takes the settings as they were left.
+        QAction *simulating = window().actionDebug()->simulatingAction;
+        simulating->setChecked(true);
+        QVERIFY(simulating->isChecked());
+        QCOMPARE(simulaterThread::instance()->parameters().value(2), QString("2000"));
+        simulating->setChecked(false);
         saveCloseReopen();
         QCOMPARE(storedRecord().capacity, 2000);
     }
@@ -395,23 +401,28 @@ private slots:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QString file;
+        QStringList files;
         tvtest::ScriptedInteraction ui;
-        ui.answerDialog([&file, &w](QDialog *d) {
+        ui.answerDialog([&files, &w](QDialog *d) {
             d->show();
             if (!QTest::qWaitForWindowExposed(d))
                 return int(QDialog::Rejected);
             auto *dlg = static_cast<SystemParameterDlg *>(d);
             dlg->form()->capacityComboBox->setCurrentText("16000");
             dlg->form()->chunkLineEdit->setText("2");
-            // Only for the picture: queued layout and paint settle (no check follows).
-            QTest::qWait(tvtest::scaledMs(50));
-            QPixmap shot = w.grab();
-            QPainter painter(&shot);
-            painter.drawPixmap(w.mapFromGlobal(d->mapToGlobal(QPoint())), d->grab());
-            painter.end();
-            file = QDir(QCoreApplication::applicationDirPath()).filePath("system-parameter.png");
-            shot.save(file);
+            // The capacity page, then the latch ranges (the dialog widens for them).
+            for (const char *name : {"system-parameter.png", "system-parameter-latch.png"}) {
+                if (!files.isEmpty())
+                    dlg->form()->tabWidget->setCurrentIndex(1);
+                // Only for the picture: queued layout and paint settle (no check follows).
+                QTest::qWait(tvtest::scaledMs(50));
+                QPixmap shot = w.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(w.mapFromGlobal(d->mapToGlobal(QPoint())), d->grab());
+                painter.end();
+                files << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+                shot.save(files.last());
+            }
             return int(QDialog::Rejected);
         });
         const QList<QStandardItem *> found =
@@ -421,8 +432,9 @@ private slots:
         ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualRect(found.first()->index()).center());
-        QVERIFY(!file.isEmpty());
-        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(files.size(), 2);
+        for (const QString &file : qAsConst(files))
+            QVERIFY(QFileInfo(file).size() > 0);
     }
 };
 TV_TEST_CLASS(TestSystemParameterShot)

@@ -348,13 +348,18 @@ void SystemParameterDlg::addLargeCapacityChoice()
     ui->capacityComboBox->setCurrentIndex(0);
 }
 
-QStringList SystemParameterDlg::sectionTexts()
+void SystemParameterDlg::followStoredRecord()
 {
     SystemParameter stored;
     if (const specificPLC *plc = specificPLC::instance())
         plc->getSystemParameter(stored);
     if (stored != m_synced)
         loadRecord();
+}
+
+QStringList SystemParameterDlg::sectionTexts()
+{
+    followStoredRecord();
     return sysparam::sectionTexts(sysparam::recordOf(shown()), ui->capacityComboBox->count() > 0);
 }
 

@@ -38,6 +38,9 @@ public:
     void setParameterList(const QStringList &list);
     // True when the controls equal the parameters read from a controller.
     bool compareWithList(const QStringList &list) const;
+    // Shows the stored record again when it was set elsewhere (an upload, the project's
+    // defaults) since the controls last showed or stored one; a cancelled edit stays.
+    void followStoredRecord();
     // After a change of the project's model: the RZ50 family's single capacity.
     void addLargeCapacityChoice();
     void storeParameters();
