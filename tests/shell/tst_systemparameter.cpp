@@ -197,7 +197,6 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::addColumn<bool>("warns");
         QTest::newRow("M") << "regM" << 0 << 600 << 500 << true;
-        // The RZ30 keeps no S latch range: its boxes keep their plain range.
         QTest::newRow("S") << "regS" << 1 << 50 << 40 << true;
         QTest::newRow("C 16-bit") << "regC16" << 2 << 150 << 120 << true;
         QTest::newRow("C 32-bit") << "regC32" << 3 << 240 << 230 << true;
