@@ -4,6 +4,7 @@
 #include "constantpool.h"
 #include "plclibrarybinding_p.h"
 #include "registerofplc.h"
+#include "softcomponentarea.h"
 
 #include <limits>
 #include <spdlog/spdlog.h>
@@ -70,6 +71,7 @@ void specificPLC::destroyInstance()
 
 void specificPLC::clearRegisters()
 {
+    m_softComponentAreas.clear();
     qDeleteAll(m_registers);
     m_registers.clear();
 }
@@ -102,6 +104,8 @@ void specificPLC::loadConfigWorkbook()
     helper.copyTableD(m_serialDefaults);
     clearRegisters();
     helper.copyTableA(m_registers);
+    for (const registerOfPLC *r : qAsConst(m_registers))
+        m_softComponentAreas.push_back(std::make_unique<SoftComponentArea>(*r));
     m_protocolTable.clear();
     helper.copyTableB(m_protocolTable);
     m_instructionTypes = helper.instructionTypeTable();
@@ -220,11 +224,11 @@ void specificPLC::registerRange(const QString &name, int &lowest, int &highest) 
     }
 }
 
-void specificPLC::latchRegisters(QList<registerOfPLC *> &out) const
+void specificPLC::latchAreas(QList<SoftComponentArea *> &out) const
 {
-    for (registerOfPLC *r : m_registers) {
-        if (r->latchStart() != 0 || r->latchEnd() != 0)
-            out.append(r);
+    for (const auto &area : m_softComponentAreas) {
+        if (area->hasLatchRange())
+            out.append(area.get());
     }
 }
 

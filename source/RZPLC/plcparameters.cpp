@@ -5,7 +5,7 @@
 #include "controllerversion.h"
 #include "elementfile.h"
 #include "project.h"
-#include "registerofplc.h"
+#include "softcomponentarea.h"
 
 #include <QDir>
 
@@ -192,23 +192,23 @@ SystemParameter PLC::defaultSystemParameter() const
     SystemParameter p;
     const QList<qint32> choices = capacityChoices();
     const qint32 capacity = choices.isEmpty() ? 0 : choices.last();
-    p.groups[0].values = {capacity, 0, 0, capacity};
-    QList<registerOfPLC *> areas;
-    latchRegisters(areas);
+    p.capacity = capacity;
+    p.programSteps = capacity;
+    QList<SoftComponentArea *> areas;
+    latchAreas(areas);
     for (int block = 0; block < sysparam::kLatchRowCount; ++block) {
         const sysparam::LatchRow &row = sysparam::latchRow(block);
-        SystemParameter::Group &g = p.groups[size_t(block) + 1];
-        p.groups[size_t(block)].text = QLatin1String(row.area);
-        g.values = {0, 0, row.upper, row.lower};
-        for (const registerOfPLC *r : qAsConst(areas)) {
-            if (r->name() == QLatin1String(row.area) && r->first() == row.first) {
-                g.values[0] = r->latchStart();
-                g.values[1] = r->latchEnd();
+        LatchRange &range = p.latchRanges[block];
+        range = {QLatin1String(row.area), 0, 0, row.upper, row.lower};
+        for (const SoftComponentArea *area : qAsConst(areas)) {
+            if (area->areaName() == QLatin1String(row.area) && area->firstAddress() == row.first) {
+                range.latchStart = area->defaultLatchStart();
+                range.latchEnd = area->defaultLatchEnd();
                 break;
             }
         }
     }
-    p.groups[5].text = sysparam::noRunInput();
+    p.runInput = sysparam::noRunInput();
     return p;
 }
 
@@ -280,16 +280,15 @@ bool PLC::applySystemParameterSectionTexts(const QStringList &texts)
     SystemParameter p = m_systemParameter;
     const qint32 capacity = texts.at(0).toInt();
     if (capacityChoices().contains(capacity))
-        p.groups[0].values[0] = capacity;
-    p.groups[0].values[1] = texts.at(1).toInt();
-    p.groups[0].values[2] = texts.at(2).toInt();
-    p.groups[0].values[3] = texts.at(3).toInt();
-    for (int block = 0; block < 5; ++block) {
-        SystemParameter::Group &g = p.groups[size_t(block) + 1];
-        g.values[0] = texts.at(4 + 2 * block).toInt();
-        g.values[1] = texts.at(5 + 2 * block).toInt();
+        p.capacity = capacity;
+    p.chunkCount = texts.at(1).toInt();
+    p.commentPoints = texts.at(2).toInt();
+    p.programSteps = texts.at(3).toInt();
+    for (int block = 0; block < LatchRangeTable::EntryCount; ++block) {
+        p.latchRanges[block].latchStart = texts.at(4 + 2 * block).toInt();
+        p.latchRanges[block].latchEnd = texts.at(5 + 2 * block).toInt();
     }
-    p.groups[5].text = texts.at(14);
+    p.runInput = texts.at(14);
     setSystemParameter(p);
     return true;
 }

@@ -84,36 +84,47 @@ int runInputItemOfText(const QString &text)
 SystemParameter recordOf(const Shown &shown)
 {
     SystemParameter p;
-    p.groups[0].values = {numberOf(shown.capacity), numberOf(shown.chunks), numberOf(shown.points),
-                          numberOf(shown.steps)};
-    // The record reads field by field: each latch row's area name closes the group
-    // before the row's values.
+    p.capacity = numberOf(shown.capacity);
+    p.chunkCount = numberOf(shown.chunks);
+    p.commentPoints = numberOf(shown.points);
+    p.programSteps = numberOf(shown.steps);
     for (int row = 0; row < kLatchRowCount; ++row) {
         const LatchRow &r = kLatchRows[row];
-        p.groups[size_t(row)].text = QLatin1String(r.area);
-        p.groups[size_t(row) + 1].values = {shown.latch[size_t(2 * row)],
-                                            shown.latch[size_t(2 * row + 1)], r.upper, r.lower};
+        p.latchRanges[row] = {QLatin1String(r.area), shown.latch[size_t(2 * row)],
+                              shown.latch[size_t(2 * row + 1)], r.upper, r.lower};
     }
-    p.groups[5].text = shown.runInput;
+    p.runInput = shown.runInput;
     return p;
 }
 
 QStringList sectionTexts(const SystemParameter &p, bool hasCapacityChoice)
 {
     QStringList texts;
-    texts << (hasCapacityChoice ? QString::number(p.programCapacity()) : QString());
-    texts << QString::number(p.annotationCapacity()) << QString::number(p.groups[0].values[2])
-          << QString::number(p.programSteps());
+    texts << (hasCapacityChoice ? QString::number(p.capacity) : QString());
+    texts << QString::number(p.chunkCount) << QString::number(p.commentPoints)
+          << QString::number(p.programSteps);
     for (int row = 0; row < kLatchRowCount; ++row)
-        texts << QString::number(p.latchStart(row)) << QString::number(p.latchEnd(row));
-    texts << p.runInput();
+        texts << QString::number(p.latchRanges[row].latchStart)
+              << QString::number(p.latchRanges[row].latchEnd);
+    texts << p.runInput;
     return texts;
 }
+
+namespace {
+
+// The ten latch values in the order of a controller's list: start and end per row.
+qint32 &latchValue(SystemParameter &p, int i)
+{
+    LatchRange &r = p.latchRanges[i / 2];
+    return i % 2 == 0 ? r.latchStart : r.latchEnd;
+}
+
+} // namespace
 
 void takeControllerList(SystemParameter &p, const QStringList &list,
                         const QList<qint32> &capacityChoices, bool rz50Series)
 {
-    qint32 capacity = p.programCapacity();
+    qint32 capacity = p.capacity;
     const qint32 before = capacity;
     if (!list.isEmpty()) {
         const qint32 read = numberOf(list.at(0));
@@ -124,26 +135,29 @@ void takeControllerList(SystemParameter &p, const QStringList &list,
             capacity = read;
     }
     const int index = indexOfCapacity(capacity);
-    p.groups[0].values[0] = capacity;
+    p.capacity = capacity;
     // Another capacity step starts with no comment blocks.
-    if (capacity != before && index >= 0)
-        p.groups[0].values = {capacity, 0, 0, capacity};
+    if (capacity != before && index >= 0) {
+        p.chunkCount = 0;
+        p.commentPoints = 0;
+        p.programSteps = capacity;
+    }
     for (int i = 1; i <= 2 * kLatchRowCount && i < list.size(); ++i)
-        p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)] = numberOf(list.at(i));
+        latchValue(p, i - 1) = numberOf(list.at(i));
     if (list.size() > 11) {
         const qint32 blocks = numberOf(list.at(11));
-        p.groups[0].values[1] = blocks;
+        p.chunkCount = blocks;
         // Models without capacity steps (RZ50 series, RZ60) keep their comment share as
         // the controller's count alone.
         if (index >= 0) {
             const ChunkShare share = chunkShare(index, capacity, blocks);
-            p.groups[0].values[2] = share.points;
-            p.groups[0].values[3] = share.steps;
+            p.commentPoints = share.points;
+            p.programSteps = share.steps;
         }
     }
     if (list.size() > 12) {
         const int item = runInputItemOfCode(numberOf(list.at(12)));
-        p.groups[5].text = item >= 0 ? runInputItems().at(item) : noRunInput();
+        p.runInput = item >= 0 ? runInputItems().at(item) : noRunInput();
     }
 }
 
@@ -154,17 +168,17 @@ bool matchesControllerList(const SystemParameter &p, const QStringList &list, bo
     // Capacities of the steps are compared; others (1024000, 4096000) are not.
     const qint32 capacity = numberOf(list.at(0));
     if (capacity == 128000) {
-        if (!rz50Series && p.programCapacity() != 128000)
+        if (!rz50Series && p.capacity != 128000)
             return false;
-    } else if (indexOfCapacity(capacity) >= 0 && p.programCapacity() != capacity) {
+    } else if (indexOfCapacity(capacity) >= 0 && p.capacity != capacity) {
         return false;
     }
+    SystemParameter own = p;
     for (int i = 1; i <= 2 * kLatchRowCount; ++i) {
-        const qint32 own = p.groups[size_t((i - 1) / 2) + 1].values[size_t((i - 1) % 2)];
-        if (QString::number(own) != list.at(i))
+        if (QString::number(latchValue(own, i - 1)) != list.at(i))
             return false;
     }
-    return QString::number(p.annotationCapacity()) == list.at(11);
+    return QString::number(p.chunkCount) == list.at(11);
 }
 
 } // namespace sysparam

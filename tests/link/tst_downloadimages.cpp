@@ -59,13 +59,14 @@ QByteArray programBytes(bool rz50)
 PLCSystemParameter parameters()
 {
     PLCSystemParameter p;
-    p.groups[0].values = {8000, 2, 0, 7000};
+    p.capacity = 8000;
+    p.chunkCount = 2;
+    p.commentPoints = 0;
+    p.programSteps = 7000;
     const int latch[5][2] = {{500, 1023}, {500, 999}, {100, 199}, {220, 255}, {200, 511}};
-    for (int b = 0; b < 5; ++b) {
-        p.groups[size_t(b)].text = QStringLiteral("area");
-        p.groups[size_t(b) + 1].values = {latch[b][0], latch[b][1], 0, 0};
-    }
-    p.groups[5].text = QStringLiteral("X7");
+    for (int b = 0; b < 5; ++b)
+        p.latchRanges[b] = {QStringLiteral("area"), latch[b][0], latch[b][1], 0, 0};
+    p.runInput = QStringLiteral("X7");
     return p;
 }
 

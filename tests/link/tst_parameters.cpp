@@ -190,15 +190,18 @@ private slots:
         QVERIFY(plc->getCom2RS2Config() == RS2ComConfig({0x48A9, 10, 0, 0, 0, 0}));
 
         SystemParameter sp;
-        sp.groups[0].values = {8000, 1, 2, 3};
-        sp.groups[5].text = QStringLiteral("run input");
+        sp.capacity = 8000;
+        sp.chunkCount = 1;
+        sp.commentPoints = 2;
+        sp.programSteps = 3;
+        sp.runInput = QStringLiteral("run input");
         plc->setSystemParameter(sp);
         fillAll(plc);
         plc->initDefaultParameters();
         SystemParameter back;
         plc->getSystemParameter(back);
         QVERIFY(back == sp);
-        QCOMPARE(back.programCapacity(), 8000);
+        QCOMPARE(back.capacity, 8000);
         QCOMPARE(plc->getCom0ProtocolType(), int(ComNoProtocol));
     }
 

@@ -37,7 +37,10 @@ namespace {
 void configure(specificPLC *plc)
 {
     SystemParameter p;
-    p.groups[0].values = {8000, 2, 0, 7000};
+    p.capacity = 8000;
+    p.chunkCount = 2;
+    p.commentPoints = 0;
+    p.programSteps = 7000;
     plc->setSystemParameter(p);
     plc->setCom0ProtocolType(0);
 }

@@ -7,14 +7,15 @@ namespace {
 PLCSystemParameter parameters(int capacity, int annotation, const QString &runInput)
 {
     PLCSystemParameter p;
-    p.groups[0].values = {capacity, annotation, 0, 7000};
+    p.capacity = capacity;
+    p.chunkCount = annotation;
+    p.commentPoints = 0;
+    p.programSteps = 7000;
     // Latch blocks M, S, C 16-bit, C 32-bit, D: (start, end).
     const int latch[5][2] = {{500, 1023}, {500, 999}, {100, 199}, {220, 255}, {200, 511}};
-    for (int b = 0; b < 5; ++b) {
-        p.groups[size_t(b)].text = QStringLiteral("area");
-        p.groups[size_t(b) + 1].values = {latch[b][0], latch[b][1], 0, 0};
-    }
-    p.groups[5].text = runInput;
+    for (int b = 0; b < 5; ++b)
+        p.latchRanges[b] = {QStringLiteral("area"), latch[b][0], latch[b][1], 0, 0};
+    p.runInput = runInput;
     return p;
 }
 

@@ -332,11 +332,11 @@ private slots:
         specificPLC *plc = specificPLC::instance();
         SystemParameter p;
         plc->getSystemParameter(p);
-        p.groups[0].values[0] = 16000;
-        p.groups[1].values[0] = 500; // M latch start
-        p.groups[1].values[1] = 1023;
-        p.groups[5].values[0] = 200; // D latch start
-        p.groups[5].values[1] = 7999;
+        p.capacity = 16000;
+        p.latchRanges[0].latchStart = 500; // M
+        p.latchRanges[0].latchEnd = 1023;
+        p.latchRanges[4].latchStart = 200; // D
+        p.latchRanges[4].latchEnd = 400;
         plc->setSystemParameter(p);
 
         QVERIFY(m_shell->enter(Online::Simulating));
@@ -355,7 +355,7 @@ private slots:
         const QVector<int> latch = sim->latch();
         QCOMPARE(latch.size(), 10);
         QCOMPARE(latch.mid(0, 2), QVector<int>({500, 1023}));
-        QCOMPARE(latch.mid(8, 2), QVector<int>({200, 7999}));
+        QCOMPARE(latch.mid(8, 2), QVector<int>({200, 400}));
         const QStringList out = m_shell->window().outputDock()->messages();
         QCOMPARE(out.value(0), QString("------------ Tolvex : Project(Line) DownLoad message "
                                        "------------"));

@@ -506,8 +506,8 @@ private slots:
         QVERIFY(m_road->newProject(QStringLiteral("Fresh"), QStringLiteral("RZ30")));
         SystemParameter p;
         plc->getSystemParameter(p);
-        QCOMPARE(p.programCapacity(), 64000);
-        QCOMPARE(p.latchStart(0), 500);
+        QCOMPARE(p.capacity, 64000);
+        QCOMPARE(p.latchRanges[0].latchStart, 500);
 
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
@@ -518,7 +518,7 @@ private slots:
         QVERIFY(shelltest::makeProject(path));
         QVERIFY(m_road->shell().openThroughFileMenu(path));
         plc->getSystemParameter(p);
-        QCOMPARE(p.programCapacity(), 64000);
+        QCOMPARE(p.capacity, 64000);
     }
 
     // PLC Read into the open project replaces its MAIN with the controller's program,

@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "project.h"
 #include "registerofplc.h"
+#include "softcomponentarea.h"
 #include "rzplctest.h"
 #include "testregistry.h"
 #include "workbookcells.h"
@@ -217,9 +218,20 @@ private slots:
         plc->registerRange("H", low, high); // 4294967295 is told as the int maximum
         QCOMPARE(high, 2147483647);
 
-        QList<registerOfPLC *> latch;
-        plc->latchRegisters(latch);
-        QCOMPARE(names(latch), (QStringList{"M0-3583", "C0-199", "C200-255", "D0-7999"}));
+        // The areas that keep a latch range: name, first address, default range, bounds.
+        QList<SoftComponentArea *> latch;
+        plc->latchAreas(latch);
+        QStringList areas;
+        for (const SoftComponentArea *a : qAsConst(latch))
+            areas << QStringLiteral("%1%2 %3-%4 in %5-%6")
+                         .arg(a->areaName())
+                         .arg(a->firstAddress())
+                         .arg(a->defaultLatchStart())
+                         .arg(a->defaultLatchEnd())
+                         .arg(a->latchMinimum())
+                         .arg(a->latchMaximum());
+        QCOMPARE(areas, (QStringList{"M0 500-1023 in 0-1023", "C0 100-199 in 0-199",
+                                     "C200 220-255 in 200-255", "D0 200-511 in 0-511"}));
         QList<registerOfPLC *> index;
         plc->indexRegisters(index);
         QCOMPARE(names(index), (QStringList{"V0-7", "Z0-7"}));

@@ -301,9 +301,9 @@ private slots:
         QCOMPARE(plc->systemParameterSectionTexts().first(), QString("64000"));
 
         SystemParameter changed = defaults;
-        changed.groups[0].values[0] = 16000;
-        changed.groups[1].values = {100, 900, 1023, 0}; // M latch 100..900
-        changed.groups[5].text = "X010";
+        changed.capacity = 16000;
+        changed.latchRanges[0] = {"M", 100, 900, 1023, 0};
+        changed.runInput = "X010";
         plc->setSystemParameter(changed);
         ModuleRecords modules = sampleRecords();
         plc->setModuleRecords(modules);
@@ -317,10 +317,10 @@ private slots:
         QVERIFY(refused.isEmpty());
         SystemParameter read;
         plc->getSystemParameter(read);
-        QCOMPARE(read.programCapacity(), 16000);
-        QCOMPARE(read.latchStart(0), 100);
-        QCOMPARE(read.latchEnd(0), 900);
-        QCOMPARE(read.runInput(), QString("X010"));
+        QCOMPARE(read.capacity, 16000);
+        QCOMPARE(read.latchRanges[0].latchStart, 100);
+        QCOMPARE(read.latchRanges[0].latchEnd, 900);
+        QCOMPARE(read.runInput, QString("X010"));
         QVERIFY(plc->moduleRecords() == modules);
 
         // A capacity the model does not offer keeps the default one.
@@ -328,7 +328,7 @@ private slots:
         texts[0] = "1024000";
         QVERIFY(plc->applySystemParameterSectionTexts(texts));
         plc->getSystemParameter(read);
-        QCOMPARE(read.programCapacity(), 16000);
+        QCOMPARE(read.capacity, 16000);
         QVERIFY(!plc->applySystemParameterSectionTexts(texts.mid(1)));
     }
 

@@ -366,18 +366,18 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, capacity);
         const SystemParameter p = select(model)->defaultSystemParameter();
-        QCOMPARE(p.programCapacity(), capacity);
-        QCOMPARE(p.annotationCapacity(), 0);
-        QCOMPARE(p.programSteps(), capacity);
+        QCOMPARE(p.capacity, capacity);
+        QCOMPARE(p.chunkCount, 0);
+        QCOMPARE(p.programSteps, capacity);
         QStringList latch;
         for (int block = 0; block < 5; ++block)
             latch << QStringLiteral("%1 %2-%3")
-                         .arg(p.latchArea(block))
-                         .arg(p.latchStart(block))
-                         .arg(p.latchEnd(block));
+                         .arg(p.latchRanges[block].areaName)
+                         .arg(p.latchRanges[block].latchStart)
+                         .arg(p.latchRanges[block].latchEnd);
         QCOMPARE(latch,
                  (QStringList{"M 500-1023", "S 500-999", "C 100-199", "C 220-255", "D 200-511"}));
-        QCOMPARE(p.runInput(), QString("      "));
+        QCOMPARE(p.runInput, QString("      "));
     }
 
     // The parameter list an upload reads (capacity, ten latch values, comment blocks, RUN
@@ -411,9 +411,9 @@ private slots:
         plc->takeSystemParameterList(list);
         SystemParameter p;
         plc->getSystemParameter(p);
-        QCOMPARE(p.programCapacity(), capacity);
-        QCOMPARE(p.programSteps(), steps);
-        QCOMPARE(p.runInput(), runInput);
+        QCOMPARE(p.capacity, capacity);
+        QCOMPARE(p.programSteps, steps);
+        QCOMPARE(p.runInput, runInput);
         QVERIFY(plc->systemParameterMatches(list));
         QStringList changed = list;
         changed[3] = QStringLiteral("600"); // S latch start

@@ -138,14 +138,14 @@ private slots:
         s.latch = {500, 1023, 500, 999, 100, 199, 220, 255, 200, 511};
         s.runInput = "X010";
         const SystemParameter p = recordOf(s);
-        QCOMPARE(p.programCapacity(), 16000);
-        QCOMPARE(p.annotationCapacity(), 2);
-        QCOMPARE(p.programSteps(), 15000);
-        QCOMPARE(p.latchArea(3), QString("C"));
-        QCOMPARE(p.latchStart(3), 220);
-        QCOMPARE(p.groups[4].values[2], 255); // C 32-bit upper bound
-        QCOMPARE(p.groups[4].values[3], 200); // and lower bound
-        QCOMPARE(p.runInput(), QString("X010"));
+        QCOMPARE(p.capacity, 16000);
+        QCOMPARE(p.chunkCount, 2);
+        QCOMPARE(p.programSteps, 15000);
+        QCOMPARE(p.latchRanges[3].areaName, QString("C"));
+        QCOMPARE(p.latchRanges[3].latchStart, 220);
+        QCOMPARE(p.latchRanges[3].upperBound, 255); // C 32-bit
+        QCOMPARE(p.latchRanges[3].lowerBound, 200);
+        QCOMPARE(p.runInput, QString("X010"));
         QCOMPARE(sectionTexts(p, true),
                  QStringList({"16000", "2", "100", "15000", "500", "1023", "500", "999", "100",
                               "199", "220", "255", "200", "511", "X010"}));
@@ -154,8 +154,8 @@ private slots:
         s.chunks = "";
         s.capacity = "abc";
         const SystemParameter blank = recordOf(s);
-        QCOMPARE(blank.programCapacity(), 0);
-        QCOMPARE(blank.annotationCapacity(), 0);
+        QCOMPARE(blank.capacity, 0);
+        QCOMPARE(blank.chunkCount, 0);
     }
 
     void controllerList_data()
@@ -204,11 +204,11 @@ private slots:
         QFETCH(bool, fits);
         SystemParameter p = recordAt(start, 0);
         takeControllerList(p, list, choices, rz50);
-        QCOMPARE(p.programCapacity(), capacity);
-        QCOMPARE(p.groups[0].values[2], points);
-        QCOMPARE(p.programSteps(), steps);
-        QCOMPARE(p.runInput(), runInput);
-        QCOMPARE(p.latchEnd(4), 511);
+        QCOMPARE(p.capacity, capacity);
+        QCOMPARE(p.commentPoints, points);
+        QCOMPARE(p.programSteps, steps);
+        QCOMPARE(p.runInput, runInput);
+        QCOMPARE(p.latchRanges[4].latchEnd, 511);
         QCOMPARE(matchesControllerList(p, list, rz50), fits);
         QStringList changed = list;
         changed[3] = "600"; // S latch start
@@ -224,12 +224,12 @@ private slots:
         SystemParameter p = recordAt(64000, 5);
         const SystemParameter before = p;
         takeControllerList(p, {"64000", "600"}, {2000, 64000}, false);
-        QCOMPARE(p.latchStart(0), 600);
-        QCOMPARE(p.latchEnd(0), before.latchEnd(0));
-        QCOMPARE(p.annotationCapacity(), 5);
+        QCOMPARE(p.latchRanges[0].latchStart, 600);
+        QCOMPARE(p.latchRanges[0].latchEnd, before.latchRanges[0].latchEnd);
+        QCOMPARE(p.chunkCount, 5);
         QVERIFY(!matchesControllerList(p, QStringList{"64000"} + kLatch, false));
         takeControllerList(p, {}, {2000, 64000}, false);
-        QCOMPARE(p.programCapacity(), 64000);
+        QCOMPARE(p.capacity, 64000);
     }
 };
 TV_TEST_CLASS(TestSystemParameterRules)

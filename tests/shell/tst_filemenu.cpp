@@ -608,8 +608,8 @@ private slots:
         QCOMPARE(p, plc->defaultSystemParameter());
         const QList<qint32> choices = plc->capacityChoices();
         QVERIFY(choices.size() >= 2);
-        QVERIFY(p.programCapacity() != choices.first());
-        p.groups[0].values[0] = choices.first();
+        QVERIFY(p.capacity != choices.first());
+        p.capacity = choices.first();
         plc->setSystemParameter(p);
         paramsections::ModuleRecords records;
         records[0] = {0x0230, 1, {9, 0, 0, 0, 0, 0, 0, 0}};
@@ -625,7 +625,7 @@ private slots:
         openFixture();
         plc = specificPLC::instance();
         plc->getSystemParameter(p);
-        QCOMPARE(p.programCapacity(), choices.first());
+        QCOMPARE(p.capacity, choices.first());
         QVERIFY(plc->moduleRecords() == records);
         // The download takes the seven records, each with the words in use.
         const QList<MenuPLCWriteImages::ModuleRecord> down = getModuleRecords();

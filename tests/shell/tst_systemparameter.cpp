@@ -3,8 +3,12 @@
 // the project was saved and opened again.
 #include "shellfixture.h"
 
+#include "actiondebug.h"
 #include "actionfile.h"
 #include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "programwnd.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -15,6 +19,7 @@
 #include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
+#include "simthread.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -26,6 +31,7 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFile>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -106,6 +112,9 @@ class TestSystemParameterDialog : public QObject
     }
 
 private slots:
+    // The simulation compiles the project's programs through their windows.
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -123,7 +132,7 @@ private slots:
     void confirmedValuesTravelWithProject()
     {
         openFixture();
-        QCOMPARE(storedRecord().programCapacity(), 64000);
+        QCOMPARE(storedRecord().capacity, 64000);
         QStringList choices;
         clickSystemParameter([&](SystemParameterDlg &dlg) {
             Ui_SystemParameterDlg &f = *dlg.form();
@@ -146,15 +155,27 @@ private slots:
         });
         QCOMPARE(choices, QStringList({"2000", "4000", "8000", "16000", "32000", "64000"}));
         QVERIFY(window().actionFile()->saveAction()->isEnabled());
-        QCOMPARE(storedRecord().programCapacity(), 16000);
+        QCOMPARE(storedRecord().capacity, 16000);
 
         saveCloseReopen();
         const SystemParameter p = storedRecord();
-        QCOMPARE(p.programCapacity(), 16000);
-        QCOMPARE(p.annotationCapacity(), 2);
-        QCOMPARE(p.programSteps(), 15000);
-        QCOMPARE(p.latchStart(4), 300);
-        QCOMPARE(p.runInput(), QString("X010"));
+        QCOMPARE(p.capacity, 16000);
+        QCOMPARE(p.chunkCount, 2);
+        QCOMPARE(p.programSteps, 15000);
+        QCOMPARE(p.latchRanges[4].latchStart, 300);
+        QCOMPARE(p.runInput, QString("X010"));
+
+        // Simulating takes the capacity and the latch ranges with the program.
+        QAction *simulating = window().actionDebug()->simulatingAction;
+        simulating->setChecked(true);
+        QVERIFY2(simulating->isChecked(), qPrintable(window().outputDock()->messages().join('\n')));
+        const simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        QCOMPARE(sim->parameters().value(2), QString("16000"));
+        QCOMPARE(sim->latch().mid(8, 2), QVector<int>({300, p.latchRanges[4].latchEnd}));
+        simulating->setChecked(false);
+        QVERIFY(!simulating->isChecked());
+
         clickSystemParameter([](SystemParameterDlg &dlg) {
             Ui_SystemParameterDlg &f = *dlg.form();
             QCOMPARE(f.capacityComboBox->currentText(), QString("16000"));
@@ -166,31 +187,64 @@ private slots:
         });
     }
 
-    // A latch end below its start is refused with the warning; nothing is stored and
-    // the dialog stays open until the rows are in order.
-    void invertedLatchRangeRefused()
+    // A latch end below its start is refused with the warning, whichever row it is in;
+    // nothing is stored and the dialog stays open until the row is in order.
+    void latchWarning_data()
     {
+        QTest::addColumn<QString>("row"); // the spin boxes' object name stem
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("M") << "regM" << 0 << 600 << 500 << true;
+        QTest::newRow("S") << "regS" << 1 << 50 << 40 << true;
+        QTest::newRow("C 16-bit") << "regC16" << 2 << 150 << 120 << true;
+        QTest::newRow("C 32-bit") << "regC32" << 3 << 240 << 230 << true;
+        QTest::newRow("D") << "regD" << 4 << 400 << 300 << true;
+        QTest::newRow("D start = end") << "regD" << 4 << 300 << 300 << false;
+    }
+    void latchWarning()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, block);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(bool, warns);
         openFixture();
         const SystemParameter before = storedRecord();
         clickSystemParameter([&](SystemParameterDlg &dlg) {
             Ui_SystemParameterDlg &f = *dlg.form();
             f.tabWidget->setCurrentIndex(1);
-            typeInto(f.regMStartSpinBox, "600");
-            typeInto(f.regMEndSpinBox, "500");
-            QCOMPARE(f.regMStartSpinBox->value(), 600);
-            m_ui->answerButton(QMessageBox::Yes);
+            auto *startBox = dlg.findChild<QSpinBox *>(row + "StartSpinBox");
+            auto *endBox = dlg.findChild<QSpinBox *>(row + "EndSpinBox");
+            QVERIFY(startBox && endBox);
+            typeInto(startBox, QString::number(start));
+            typeInto(endBox, QString::number(end));
+            QCOMPARE(startBox->value(), start);
+            QCOMPARE(endBox->value(), end);
+            if (warns) {
+                m_ui->answerButton(QMessageBox::Yes);
+                QTest::mouseClick(f.enterPushButton, Qt::LeftButton);
+                QCOMPARE(dlg.result(), int(QDialog::Rejected));
+                QVERIFY(storedRecord() == before);
+                typeInto(endBox, QString::number(start));
+            }
             QTest::mouseClick(f.enterPushButton, Qt::LeftButton);
-            QCOMPARE(dlg.result(), int(QDialog::Rejected));
-            QVERIFY(storedRecord() == before);
-            typeInto(f.regMEndSpinBox, "700");
-            QTest::mouseClick(f.enterPushButton, Qt::LeftButton);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
         });
         const QList<tvtest::ScriptedInteraction::Shown> &shown = m_ui->shown();
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown.at(1).title, QString("Warning"));
-        QCOMPARE(shown.at(1).text, kLatchWarning);
-        QCOMPARE(storedRecord().latchStart(0), 600);
-        QCOMPARE(storedRecord().latchEnd(0), 700);
+        QCOMPARE(shown.size(), warns ? 2 : 1);
+        if (warns) {
+            QCOMPARE(shown.at(1).title, QString("Warning"));
+            QCOMPARE(shown.at(1).text, kLatchWarning);
+        }
+        const SystemParameter after = storedRecord();
+        QCOMPARE(after.latchRanges[block].latchStart, start);
+        QCOMPARE(after.latchRanges[block].latchEnd, start);
+        for (int other = 0; other < LatchRangeTable::EntryCount; ++other) {
+            if (other != block)
+                QVERIFY(after.latchRanges[other] == before.latchRanges[other]);
+        }
     }
 
     // Restore Defaults gives the model's ranges; Cancel leaves the stored record, but the
@@ -209,8 +263,14 @@ private slots:
         });
         QVERIFY(storedRecord() == before);
         QVERIFY(window().actionFile()->saveAction()->isEnabled());
+        // The simulation, too, takes the settings as they were left.
+        QAction *simulating = window().actionDebug()->simulatingAction;
+        simulating->setChecked(true);
+        QVERIFY(simulating->isChecked());
+        QCOMPARE(simulaterThread::instance()->parameters().value(2), QString("2000"));
+        simulating->setChecked(false);
         saveCloseReopen();
-        QCOMPARE(storedRecord().programCapacity(), 2000);
+        QCOMPARE(storedRecord().capacity, 2000);
     }
 
     // A record changed elsewhere (an upload) is what the dialog shows and saves.
@@ -228,13 +288,101 @@ private slots:
         QCOMPARE(dlg->latchRangeValues().first(), 500);
         dlg->setParameterList({"2000", "0", "1023", "500", "999", "100", "199", "220", "255", "200",
                                "511", "1", "136"});
-        QCOMPARE(storedRecord().programCapacity(), 2000);
-        QCOMPARE(storedRecord().programSteps(), 1500);
-        QCOMPARE(storedRecord().runInput(), QString("X010"));
+        QCOMPARE(storedRecord().capacity, 2000);
+        QCOMPARE(storedRecord().programSteps, 1500);
+        QCOMPARE(storedRecord().runInput, QString("X010"));
         QCOMPARE(dlg->capacityText(), QString("2000"));
     }
 };
 TV_TEST_CLASS(TestSystemParameterDialog)
+
+// What each controller model offers: the capacity choices, the one "Restore Defaults"
+// selects, and whether the comment share can be set at all.
+class TestSystemParameterModels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void capacitiesPerModel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QString>("restored");
+        QTest::addColumn<bool>("commentShare");
+        QTest::addColumn<QString>("stepUnit");
+        const QStringList small{"2000", "4000", "8000", "16000", "32000"};
+        const QStringList large = small + QStringList{"64000"};
+        QTest::newRow("RZ10") << "RZ10" << small << "32000" << true << "Step";
+        QTest::newRow("RZ12") << "RZ12" << small << "32000" << true << "Step";
+        QTest::newRow("RZ15") << "RZ15" << small << "32000" << true << "Step";
+        QTest::newRow("RZ20") << "RZ20" << large << "64000" << true << "Step";
+        QTest::newRow("RZ30") << "RZ30" << large << "64000" << true << "Step";
+        QTest::newRow("RZ50") << "RZ50/60TD" << QStringList{"1024000"} << "1024000" << false
+                              << "Byte";
+        QTest::newRow("RZ52") << "RZ52/60TD" << QStringList{"1024000"} << "1024000" << false
+                              << "Byte";
+        QTest::newRow("RZ60") << "RZ60/40TD" << QStringList{"4096000"} << "4096000" << false
+                              << "Byte";
+    }
+    void capacitiesPerModel()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, choices);
+        QFETCH(QString, restored);
+        QFETCH(bool, commentShare);
+        QFETCH(QString, stepUnit);
+        shelltest::Shell shell;
+        const QString path = shell.home().path("projects/Plant.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, model));
+        QVERIFY(shell.openThroughFileMenu(path));
+        MainWindow &w = shell.window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A project without a section file holds the model's defaults.
+        SystemParameter stored;
+        specificPLC::instance()->getSystemParameter(stored);
+        QCOMPARE(QString::number(stored.capacity), restored);
+
+        tvtest::ScriptedInteraction ui;
+        QStringList offered;
+        QString afterRestore, steps, unit;
+        bool chunkShown = false, dotShown = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<SystemParameterDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            Ui_SystemParameterDlg &f = *dlg->form();
+            for (int i = 0; i < f.capacityComboBox->count(); ++i)
+                offered << f.capacityComboBox->itemText(i);
+            chunkShown = f.chunkLineEdit->isVisible();
+            dotShown = f.dotLineEdit->isVisible();
+            unit = f.stepLabel->text();
+            QTest::keyClick(f.capacityComboBox, Qt::Key_Home);
+            f.tabWidget->setCurrentIndex(1);
+            QTest::mouseClick(f.defaultPushButton, Qt::LeftButton);
+            afterRestore = f.capacityComboBox->currentText();
+            steps = f.stepLineEdit->text();
+            QTest::mouseClick(f.cancelPushButton, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> found =
+            tree->getModel()->findItems("System Parameter", Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        tree->scrollTo(found.first()->index());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(found.first()->index()).center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(offered, choices);
+        QCOMPARE(afterRestore, restored);
+        QCOMPARE(chunkShown, commentShare);
+        QCOMPARE(dotShown, commentShare);
+        QCOMPARE(unit, stepUnit);
+        // The capacity itself is the program's share once no comment blocks are set.
+        QCOMPARE(steps, restored);
+    }
+};
+TV_TEST_CLASS(TestSystemParameterModels)
 
 // The dialog as the user sees it over the main window, kept as system-parameter.png
 // beside the test program.
@@ -252,23 +400,28 @@ private slots:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QString file;
+        QStringList files;
         tvtest::ScriptedInteraction ui;
-        ui.answerDialog([&file, &w](QDialog *d) {
+        ui.answerDialog([&files, &w](QDialog *d) {
             d->show();
             if (!QTest::qWaitForWindowExposed(d))
                 return int(QDialog::Rejected);
             auto *dlg = static_cast<SystemParameterDlg *>(d);
             dlg->form()->capacityComboBox->setCurrentText("16000");
             dlg->form()->chunkLineEdit->setText("2");
-            // Only for the picture: queued layout and paint settle (no check follows).
-            QTest::qWait(tvtest::scaledMs(50));
-            QPixmap shot = w.grab();
-            QPainter painter(&shot);
-            painter.drawPixmap(w.mapFromGlobal(d->mapToGlobal(QPoint())), d->grab());
-            painter.end();
-            file = QDir(QCoreApplication::applicationDirPath()).filePath("system-parameter.png");
-            shot.save(file);
+            // The capacity page, then the latch ranges (the dialog widens for them).
+            for (const char *name : {"system-parameter.png", "system-parameter-latch.png"}) {
+                if (!files.isEmpty())
+                    dlg->form()->tabWidget->setCurrentIndex(1);
+                // Only for the picture: queued layout and paint settle (no check follows).
+                QTest::qWait(tvtest::scaledMs(50));
+                QPixmap shot = w.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(w.mapFromGlobal(d->mapToGlobal(QPoint())), d->grab());
+                painter.end();
+                files << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+                shot.save(files.last());
+            }
             return int(QDialog::Rejected);
         });
         const QList<QStandardItem *> found =
@@ -278,8 +431,9 @@ private slots:
         ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualRect(found.first()->index()).center());
-        QVERIFY(!file.isEmpty());
-        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(files.size(), 2);
+        for (const QString &file : qAsConst(files))
+            QVERIFY(QFileInfo(file).size() > 0);
     }
 };
 TV_TEST_CLASS(TestSystemParameterShot)

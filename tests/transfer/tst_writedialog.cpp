@@ -126,7 +126,10 @@ private slots:
         QFETCH(bool, greyed);
         ProjectScope scope(model, version);
         SystemParameter p;
-        p.groups[0].values = {8000, 2, 0, 7000};
+        p.capacity = 8000;
+        p.chunkCount = 2;
+        p.commentPoints = 0;
+        p.programSteps = 7000;
         specificPLC::instance()->setSystemParameter(p);
         W dlg(QStringLiteral("PLC Programma Write"), nullptr);
         QCOMPARE(boxTexts(dlg), items);
@@ -296,7 +299,10 @@ private slots:
         QFETCH(bool, notesFit);
         ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
         SystemParameter p;
-        p.groups[0].values = {8000, 1, 0, 8000};
+        p.capacity = 8000;
+        p.chunkCount = 1;
+        p.commentPoints = 0;
+        p.programSteps = 8000;
         specificPLC::instance()->setSystemParameter(p);
         TransferSources sources;
         sources.localSymbols = [symbols](QStringList &notes, QStringList &addresses) {

@@ -17,11 +17,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class machineCode;
 class configHelper;
 class ConstantPool;
 class registerOfPLC;
+class SoftComponentArea;
 struct VARIABLE;
 struct VARIABLE2;
 struct PDOWriteData;
@@ -60,7 +62,9 @@ public:
                                    QString &stopBits) const = 0;
     virtual void supportedBaudRates(QStringList &out) const = 0;
     virtual registerOfPLC *findRegister(const QString &name, int kind) const = 0;
-    virtual void latchRegisters(QList<registerOfPLC *> &out) const = 0;
+    // The soft-component areas that keep a latch range, in table order (owned here, valid
+    // until the model's tables are loaded again).
+    virtual void latchAreas(QList<SoftComponentArea *> &out) const = 0;
     virtual registerOfPLC *findRegisterInRange(const QString &name, int kinds,
                                                int address) const = 0;
     virtual registerOfPLC *findRegisterAt(const QString &name, int address) const = 0;
@@ -311,7 +315,7 @@ public:
                            QString &stopBits) const override;
     void supportedBaudRates(QStringList &out) const override { out.append(m_baudRates); }
     registerOfPLC *findRegister(const QString &name, int kind) const override;
-    void latchRegisters(QList<registerOfPLC *> &out) const override;
+    void latchAreas(QList<SoftComponentArea *> &out) const override;
     registerOfPLC *findRegisterInRange(const QString &name, int kinds, int address) const override;
     registerOfPLC *findRegisterAt(const QString &name, int address) const override;
     void commentableRegisters(QList<registerOfPLC *> &out) const override;
@@ -376,6 +380,8 @@ private:
     QStringList m_baudRates;
     QStringList m_serialDefaults;
     QList<registerOfPLC *> m_registers;
+    // One soft-component area per register row, built with the register table.
+    std::vector<std::unique_ptr<SoftComponentArea>> m_softComponentAreas;
     machineCode *m_machineCode = nullptr;
     InstructionTypeTable m_instructionTypes; // shares the generator's list
     QStringList m_protocolTable;

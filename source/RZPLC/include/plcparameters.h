@@ -119,33 +119,61 @@ struct ProtocolConnections
     }
 };
 
-// The record of the system parameter dialog: six groups of four integers and a text.
-// The first integer is the program capacity in steps.
-struct SystemParameter
+// One latch range of the system parameters: the element area it belongs to, the range
+// kept through a power failure, and the fixed bounds stored with it.
+struct LatchRange
 {
-    struct Group
+    QString areaName;
+    qint32 latchStart = 0;
+    qint32 latchEnd = 0;
+    qint32 upperBound = 0;
+    qint32 lowerBound = 0;
+
+    bool operator==(const LatchRange &o) const
     {
-        std::array<qint32, 4> values{};
-        QString text;
-        bool operator==(const Group &o) const { return values == o.values && text == o.text; }
-    };
-    std::array<Group, 6> groups;
-
-    qint32 programCapacity() const { return groups[0].values[0]; }
-
-    // The record read field by field: capacity, annotation capacity, two more integers,
-    // five latch blocks (a text and four integers: start, end, upper and lower bound, in
-    // the order M, S, C 16-bit, C 32-bit, D), then the RUN-input text.
-    qint32 annotationCapacity() const { return groups[0].values[1]; }
-    qint32 programSteps() const { return groups[0].values[3]; }
-    QString latchArea(int block) const { return groups[size_t(block)].text; }
-    qint32 latchStart(int block) const { return groups[size_t(block) + 1].values[0]; }
-    qint32 latchEnd(int block) const { return groups[size_t(block) + 1].values[1]; }
-    QString runInput() const { return groups[5].text; }
-    bool operator==(const SystemParameter &o) const { return groups == o.groups; }
+        return areaName == o.areaName && latchStart == o.latchStart && latchEnd == o.latchEnd &&
+               upperBound == o.upperBound && lowerBound == o.lowerBound;
+    }
 };
 
-using PLCSystemParameter = SystemParameter;
+// The latch ranges in the order M, S, C 16-bit, C 32-bit, D.
+class LatchRangeTable
+{
+public:
+    static constexpr int EntryCount = 5;
+
+    LatchRange &operator[](int i) { return m_entries[size_t(i)]; }
+    const LatchRange &operator[](int i) const { return m_entries[size_t(i)]; }
+    static constexpr int size() { return EntryCount; }
+    bool operator==(const LatchRangeTable &o) const { return m_entries == o.m_entries; }
+
+private:
+    std::array<LatchRange, EntryCount> m_entries;
+};
+
+// The controller's system parameters as the system parameter dialog stores them: the
+// program capacity in steps, its comment share (blocks of 500 steps, 50 comment points
+// each) and the steps left to the program, the latch ranges, and the RUN input (six
+// blanks for none, else "X000" .. "X017").
+struct PLCSystemParameter
+{
+    qint32 capacity = 0;
+    qint32 chunkCount = 0;
+    qint32 commentPoints = 0;
+    qint32 programSteps = 0;
+    LatchRangeTable latchRanges;
+    QString runInput;
+
+    bool operator==(const PLCSystemParameter &o) const
+    {
+        return capacity == o.capacity && chunkCount == o.chunkCount &&
+               commentPoints == o.commentPoints && programSteps == o.programSteps &&
+               latchRanges == o.latchRanges && runInput == o.runInput;
+    }
+    bool operator!=(const PLCSystemParameter &o) const { return !(*this == o); }
+};
+
+using SystemParameter = PLCSystemParameter;
 
 // Serial port protocol kinds.
 enum ComProtocolKind {

@@ -52,7 +52,7 @@ PlcJobResult PlcWriteJob::checkAnnotationCapacity(bool parametersSelected, int a
         SystemParameter p;
         if (plc)
             plc->getSystemParameter(p);
-        capacity = 50 * p.annotationCapacity();
+        capacity = 50 * p.chunkCount;
     } else if (plc) {
         int first = 0;
         plc->getPLCCapacity(first, capacity);

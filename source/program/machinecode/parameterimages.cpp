@@ -20,8 +20,8 @@ void generateParameterCode(QStringList &words, QStringList &values)
     PLCSystemParameter p;
     if (specificPLC *plc = specificPLC::instance())
         plc->getSystemParameter(p);
-    const qint32 capacity = p.programCapacity();
-    const qint32 a = p.annotationCapacity();
+    const qint32 capacity = p.capacity;
+    const qint32 a = p.chunkCount;
     qint64 r = 0;
     switch (capacity) {
     case 2000:
@@ -62,8 +62,8 @@ void generateParameterCode(QStringList &words, QStringList &values)
         words << QStringLiteral("2020");
     static const int adds[5] = {0x800, 0, 0xE00, 0xE00, 0};
     for (int b = 0; b < 5; ++b) {
-        const qint64 start = p.latchStart(b);
-        const qint64 end = p.latchEnd(b);
+        const qint64 start = p.latchRanges[b].latchStart;
+        const qint64 end = p.latchRanges[b].latchEnd;
         if (b == 4) {
             words << lowerHex(start * 2) << lowerHex(end * 2);
         } else {
@@ -74,7 +74,7 @@ void generateParameterCode(QStringList &words, QStringList &values)
         words << QStringLiteral("0000");
     words << (a != 0 ? lowerHex(r) : QStringLiteral("0000"));
     words << lowerHex(a);
-    const QString run = p.runInput();
+    const QString run = p.runInput;
     if (run == QString(6, QLatin1Char(' '))) {
         words << QStringLiteral("0000");
     } else {
@@ -86,7 +86,7 @@ void generateParameterCode(QStringList &words, QStringList &values)
     }
     for (int i = 0; i < 5; ++i)
         words << QStringLiteral("0000");
-    values << QString::number(p.programSteps()) << QString::number(a)
+    values << QString::number(p.programSteps) << QString::number(a)
            << (a != 0 ? QString::number(r) : QStringLiteral("0"));
 }
 

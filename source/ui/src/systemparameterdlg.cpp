@@ -6,7 +6,7 @@
 #include "globalstate.h"
 #include "plc.h"
 #include "project.h"
-#include "registerofplc.h"
+#include "softcomponentarea.h"
 #include "userinteraction.h"
 
 #include <QMessageBox>
@@ -65,7 +65,7 @@ SystemParameterDlg::SystemParameterDlg(QWidget *parent)
     ui->setupUi(this);
     retranslateUi();
     if (const specificPLC *plc = specificPLC::instance())
-        plc->latchRegisters(latchAreaList);
+        plc->latchAreas(latchAreaList);
     initControls();
     resize(533, 434);
     ui->enterPushButton->setFixedSize(80, 30);
@@ -174,11 +174,11 @@ QSpinBox *SystemParameterDlg::latchBox(int index) const
     return boxes[index];
 }
 
-registerOfPLC *SystemParameterDlg::findLatchArea(const QString &area, qint64 firstAddress) const
+SoftComponentArea *SystemParameterDlg::findLatchArea(const QString &area, qint64 firstAddress) const
 {
-    for (registerOfPLC *r : latchAreaList) {
-        if (r->name() == area && r->first() == firstAddress)
-            return r;
+    for (SoftComponentArea *a : latchAreaList) {
+        if (a->areaName() == area && a->firstAddress() == firstAddress)
+            return a;
     }
     return nullptr;
 }
@@ -216,17 +216,17 @@ void SystemParameterDlg::restoreDefaultsSlot()
         ui->mRangLabel, ui->sRangLabel, ui->c16RangLabel, ui->c32RangLabel, ui->dRangLabel};
     for (int row = 0; row < sysparam::kLatchRowCount; ++row) {
         const sysparam::LatchRow &r = sysparam::latchRow(row);
-        const registerOfPLC *area = findLatchArea(QLatin1String(r.area), r.first);
+        const SoftComponentArea *area = findLatchArea(QLatin1String(r.area), r.first);
         if (!area)
             continue;
         QSpinBox *start = latchBox(2 * row);
         QSpinBox *end = latchBox(2 * row + 1);
         for (QSpinBox *box : {start, end})
-            box->setRange(area->latchMinStart(), area->latchMaxEnd());
-        start->setValue(area->latchStart());
-        end->setValue(area->latchEnd());
+            box->setRange(area->latchMinimum(), area->latchMaximum());
+        start->setValue(area->defaultLatchStart());
+        end->setValue(area->defaultLatchEnd());
         rangeLabels[row]->setText(
-            QStringLiteral("%1~%2").arg(area->latchMinStart()).arg(area->latchMaxEnd()));
+            QStringLiteral("%1~%2").arg(area->latchMinimum()).arg(area->latchMaximum()));
     }
 }
 
@@ -274,18 +274,18 @@ void SystemParameterDlg::storeParameters()
 
 void SystemParameterDlg::showRecord(const SystemParameter &p)
 {
-    const int capacity = ui->capacityComboBox->findText(QString::number(p.programCapacity()));
+    const int capacity = ui->capacityComboBox->findText(QString::number(p.capacity));
     if (capacity >= 0)
         ui->capacityComboBox->setCurrentIndex(capacity);
     // Each text runs the comment rules; the record's own texts stand at the end.
-    ui->chunkLineEdit->setText(QString::number(p.annotationCapacity()));
-    ui->dotLineEdit->setText(QString::number(p.groups[0].values[2]));
-    ui->stepLineEdit->setText(QString::number(p.programSteps()));
-    for (int row = 0; row < sysparam::kLatchRowCount; ++row) {
-        latchBox(2 * row)->setValue(p.latchStart(row));
-        latchBox(2 * row + 1)->setValue(p.latchEnd(row));
+    ui->chunkLineEdit->setText(QString::number(p.chunkCount));
+    ui->dotLineEdit->setText(QString::number(p.commentPoints));
+    ui->stepLineEdit->setText(QString::number(p.programSteps));
+    for (int row = 0; row < LatchRangeTable::EntryCount; ++row) {
+        latchBox(2 * row)->setValue(p.latchRanges[row].latchStart);
+        latchBox(2 * row + 1)->setValue(p.latchRanges[row].latchEnd);
     }
-    const int run = ui->runInComboBox->findText(p.runInput());
+    const int run = ui->runInComboBox->findText(p.runInput);
     if (run >= 0)
         ui->runInComboBox->setCurrentIndex(run);
 }
@@ -348,13 +348,18 @@ void SystemParameterDlg::addLargeCapacityChoice()
     ui->capacityComboBox->setCurrentIndex(0);
 }
 
-QStringList SystemParameterDlg::sectionTexts()
+void SystemParameterDlg::followStoredRecord()
 {
     SystemParameter stored;
     if (const specificPLC *plc = specificPLC::instance())
         plc->getSystemParameter(stored);
-    if (!(stored == m_synced))
+    if (stored != m_synced)
         loadRecord();
+}
+
+QStringList SystemParameterDlg::sectionTexts()
+{
+    followStoredRecord();
     return sysparam::sectionTexts(sysparam::recordOf(shown()), ui->capacityComboBox->count() > 0);
 }
 

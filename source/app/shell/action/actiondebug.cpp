@@ -328,16 +328,26 @@ bool ActionDebug::startSimulation()
         return false;
     }
 
-    SystemParameter system;
-    if (specificPLC *plc = specificPLC::instance())
-        plc->getSystemParameter(system);
+    // The settings as shown, a cancelled edit included; the stored record without them.
+    QString capacity;
+    QList<int> shownLatch;
+    QVector<int> latch;
+    if (m_host && m_host->shownSystemParameters(capacity, shownLatch) &&
+        shownLatch.size() == 2 * LatchRangeTable::EntryCount) {
+        latch = shownLatch.toVector();
+    } else {
+        SystemParameter system;
+        if (specificPLC *plc = specificPLC::instance())
+            plc->getSystemParameter(system);
+        capacity = QString::number(system.capacity);
+        latch.clear();
+        for (int block = 0; block < LatchRangeTable::EntryCount; ++block)
+            latch << system.latchRanges[block].latchStart << system.latchRanges[block].latchEnd;
+    }
     const QStringList parameters{
-        QStringLiteral("200"), QStringLiteral("24000"), QString::number(system.programCapacity()),
+        QStringLiteral("200"), QStringLiteral("24000"), capacity,
         QStringLiteral("30"),  QStringLiteral("1000"),  QStringLiteral("1000"),
         QStringLiteral("1000")};
-    QVector<int> latch;
-    for (int block = 0; block < 5; ++block)
-        latch << system.latchStart(block) << system.latchEnd(block);
     simulaterThread *sim = simulaterThread::instance();
     if (!sim)
         sim = simulaterThread::createInstance();

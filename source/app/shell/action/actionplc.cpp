@@ -16,6 +16,7 @@
 #include "project.h"
 #include "registerofplc.h"
 #include "scramble.h"
+#include "systemparameterdlg.h"
 #include "constantpool.h"
 #include "uploadresult.h"
 #include "uploadsections.h"
@@ -609,9 +610,16 @@ void ActionPLC::verifyActionSlot()
                                                                : QObject::tr("inconformity");
     }
     if (scope & 2) {
-        const specificPLC *plc = specificPLC::instance();
-        parameterResult = plc && plc->systemParameterMatches(config) ? QObject::tr("fit")
-                                                                     : QObject::tr("inconformity");
+        // The settings as the dialog shows them (a cancelled edit included), else the
+        // stored record.
+        bool fits = false;
+        if (SystemParameterDlg *shown = m_window->systemParameterDlg()) {
+            shown->followStoredRecord();
+            fits = shown->compareWithList(config);
+        } else if (const specificPLC *plc = specificPLC::instance()) {
+            fits = plc->systemParameterMatches(config);
+        }
+        parameterResult = fits ? QObject::tr("fit") : QObject::tr("inconformity");
     }
     PlcVerifyResultDialog *results = m_dialogs.verifyResult();
     results->clearResults();

@@ -37,6 +37,15 @@ public:
     // Starts the connection test; false when the controller does not answer.
     virtual bool testConnection() = 0;
     virtual bool linkBusy() const = 0;
+    // The program capacity and the ten latch values (start and end of M, S, C 16-bit,
+    // C 32-bit, D) as the system parameter settings show them; false when there are
+    // none to ask, and the stored record counts.
+    virtual bool shownSystemParameters(QString &capacity, QList<int> &latch)
+    {
+        Q_UNUSED(capacity)
+        Q_UNUSED(latch)
+        return false;
+    }
 };
 
 // The menus and toolbars the online modes close off and reopen (none owned; any may be

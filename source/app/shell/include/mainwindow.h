@@ -151,6 +151,7 @@ public:
     OutputDock *outputDock() const override { return m_outputDock; }
     bool testConnection() override;
     bool linkBusy() const override;
+    bool shownSystemParameters(QString &capacity, QList<int> &latch) override;
     void setReplaceEnabled(bool enabled) override;
 
     // Status bar.

@@ -17,6 +17,7 @@
 #include "outputdock.h"
 #include "programwnd.h"
 #include "sfcrighttablewidgetrz50.h"
+#include "systemparameterdlg.h"
 #include "programwndmanage.h"
 #include "project.h"
 #include "projecttreedock.h"
@@ -310,6 +311,16 @@ void MainWindow::setReplaceEnabled(bool enabled)
         return;
     if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog()))
         dialog->setReplaceEnabled(false);
+}
+
+bool MainWindow::shownSystemParameters(QString &capacity, QList<int> &latch)
+{
+    if (!m_systemParameterDlg)
+        return false;
+    m_systemParameterDlg->followStoredRecord();
+    capacity = m_systemParameterDlg->capacityText();
+    latch = m_systemParameterDlg->latchRangeValues();
+    return true;
 }
 
 bool MainWindow::linkBusy() const

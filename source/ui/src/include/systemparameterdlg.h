@@ -10,7 +10,7 @@
 
 class QValidator;
 class QSpinBox;
-class registerOfPLC;
+class SoftComponentArea;
 class Ui_SystemParameterDlg;
 
 // Edits the controller's system parameters of the open project: program capacity and
@@ -38,10 +38,14 @@ public:
     void setParameterList(const QStringList &list);
     // True when the controls equal the parameters read from a controller.
     bool compareWithList(const QStringList &list) const;
+    // Shows the stored record again when it was set elsewhere (an upload, the project's
+    // defaults) since the controls last showed or stored one; a cancelled edit stays.
+    void followStoredRecord();
     // After a change of the project's model: the RZ50 family's single capacity.
     void addLargeCapacityChoice();
     void storeParameters();
-    registerOfPLC *findLatchArea(const QString &area, qint64 firstAddress) const;
+    // The first latch area of the model with that name and first address; null when none.
+    SoftComponentArea *findLatchArea(const QString &area, qint64 firstAddress) const;
     // The section file's texts as the controls give them; a record changed elsewhere
     // (an upload) is shown first.
     QStringList sectionTexts();
@@ -73,7 +77,7 @@ private:
     bool isRZ50Series() const;
 
     Ui_SystemParameterDlg *ui;
-    QList<registerOfPLC *> latchAreaList;
+    QList<SoftComponentArea *> latchAreaList; // owned by the controller model object
     QValidator *m_chunkValidator = nullptr;
     // The record as last shown or stored: a different one was set elsewhere.
     SystemParameter m_synced;

@@ -242,7 +242,7 @@ void MenuPLCWriteDialog::initCapacity()
         SystemParameter p;
         if (plc)
             plc->getSystemParameter(p);
-        m_capacityLabel->setText(QString::number(p.programCapacity()));
+        m_capacityLabel->setText(QString::number(p.capacity));
     }
 }
 
@@ -360,7 +360,7 @@ void MenuPLCWriteDialog::isCheckParamSlot(int state)
     if (state == Qt::Checked) {
         SystemParameter p;
         plc->getSystemParameter(p);
-        m_capacityLabel->setText(QString::number(p.programSteps()));
+        m_capacityLabel->setText(QString::number(p.programSteps));
     } else {
         int first = 0, second = 0;
         plc->getPLCCapacity(first, second);
