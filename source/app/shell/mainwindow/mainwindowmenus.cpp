@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace {
@@ -194,6 +195,19 @@ void MainWindow::connectEditCommands()
             &programWndManage::onActionEdit2ComponentAnnotationSlot);
     connect(e, &ActionEdit::editComponentSymbolData, r,
             &programWndManage::onActionEdit2ComponentSymbolSlot);
+    // The cursor moves have no menu entry: Home, End, Ctrl+Home and Ctrl+End go to the
+    // monitor dock while it has the focus, otherwise to the active window.
+    const std::pair<const char *, void (programWndManage::*)()> moves[] = {
+        {"Home", &programWndManage::onToStartPosRow},
+        {"End", &programWndManage::onToEndPosRow},
+        {"Ctrl+Home", &programWndManage::onToStartPosAll},
+        {"Ctrl+End", &programWndManage::onToEndPosAll}};
+    for (const auto &[keys, slot] : moves) {
+        auto *move = new QAction(this);
+        move->setShortcut(QKeySequence(QLatin1String(keys)));
+        addAction(move);
+        connect(move, &QAction::triggered, r, slot);
+    }
     connect(e, &ActionEdit::gotoData, this, [this] { showEditDialog(EditDialog::GoTo); });
     connect(e, &ActionEdit::findData, this, [this] { showEditDialog(EditDialog::Find); });
     connect(e, &ActionEdit::replaceData, this, [this] { showEditDialog(EditDialog::Replace); });
