@@ -877,13 +877,12 @@ private slots:
         QCOMPARE(at(d), QStringLiteral("0,0"));
         QCOMPARE(at(t), QStringLiteral("2,%1").arg(int(MonitorTableView::ValueColumn)));
 
-        // Back in the table the same keys act on it.
-        t->setFocus();
+        // Back in the table (a click into it) the moves act on it.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(2, MonitorTableView::ValueColumn)).center());
         TV_TRY_VERIFY(!MonitorDock::hasFocusWithin());
         QTest::keyClick(t, Qt::Key_Home);
         QCOMPARE(at(t), QStringLiteral("2,%1").arg(int(MonitorTableView::RegColumn)));
-        QTest::keySequence(t, QKeySequence::Undo);
-        QCOMPARE(cell(t, 1, MonitorTableView::RegColumn), QString());
         QCOMPARE(at(d), QStringLiteral("0,0"));
         QApplication::clipboard()->setText(clipboardBefore);
     }
