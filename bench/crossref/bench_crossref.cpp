@@ -68,12 +68,23 @@ void BM_FeedAndRebuild(benchmark::State &state)
         uses << blockUses(b);
         count += uses.last().size();
     }
-    for (auto _ : state) {
-        CrossRefView view;
+    const auto fill = [&](CrossRefView &view) {
         for (int b = 0; b < blocks; ++b)
             view.addBlockReferences(QStringLiteral("SBR_%1").arg(b), uses.at(b), false, -1);
         view.refreshByteUsage();
         view.refreshBitUsage();
+    };
+    // One pass outside the measure: the first fill of a process also pays for the pages
+    // the heap takes from the system (on this kind of virtual machine more than the fill
+    // itself), and the larger size would be measured by that one cold pass alone while the
+    // smaller one is averaged over many warm ones.
+    {
+        CrossRefView warm;
+        fill(warm);
+    }
+    for (auto _ : state) {
+        CrossRefView view;
+        fill(view);
         benchmark::DoNotOptimize(view.byteUsageTable()->rowCount());
         benchmark::DoNotOptimize(view.bitUsageTable()->rowCount());
         state.PauseTiming();

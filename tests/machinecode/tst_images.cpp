@@ -100,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("text");
-        const QString blanks = QString("20").repeated(16);
+        // Sixteen comment bytes and the zero that ends them: the controller's 17.
+        const QString blanks = QString("20").repeated(16) + "00";
         QTest::newRow("Y17 octal") << "Y17"
                                    << ""
                                    << "590f00" + blanks;
@@ -119,16 +120,11 @@ private slots:
         QTest::newRow("sixteen bytes whole")
             << "R1"
             << "ABCDEFGHIJKLMNOP"
-            << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
+            << "520100" + QString("4142434445464748494A4B4C4D4E4F5000");
         QTest::newRow("seventeen lose one")
             << "R1"
             << "ABCDEFGHIJKLMNOPQ"
-            << "520100" + QString("4142434445464748494A4B4C4D4E4F50");
-        QTest::newRow("unknown device") << "Q5"
-                                        << "a"
-                                        << "61" + QString("20").repeated(15);
-        QTest::newRow("no letters") << "100"
-                                    << "" << blanks;
+            << "520100" + QString("4142434445464748494A4B4C4D4E4F5000");
     }
     void annotationTexts()
     {
@@ -138,6 +134,16 @@ private slots:
         mctest::generator()->generateNoteCode({comment}, {address}, out);
         QCOMPARE(out.size(), 1);
         QTEST(out.first(), "text");
+        QCOMPARE(out.first().size(), 40); // one record as the controller keeps it
+    }
+
+    // An address the controller has no code for gives no record: one without its code
+    // would shift every later note.
+    void annotationsWithoutCodeLeftOut()
+    {
+        QStringList out;
+        mctest::generator()->generateNoteCode({"a", "b", "c"}, {"Q5", "100", "D1"}, out);
+        QCOMPARE(out, QStringList{"440100" + QString("63") + QString("20").repeated(15) + "00"});
     }
 };
 

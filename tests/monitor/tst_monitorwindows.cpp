@@ -7,6 +7,7 @@
 #include "../shell/shellfixture.h"
 
 #include "actiondebug.h"
+#include "actiongroups.h"
 #include "actionedit.h"
 #include "actionfile.h"
 #include "communication.h"
@@ -17,6 +18,7 @@
 #include "middlewin.h"
 #include "monitordevices.h"
 #include "monitordock.h"
+#include "monitorfiles.h"
 #include "monitortablewnd.h"
 #include "monitortableview.h"
 #include "plc.h"
@@ -36,6 +38,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -145,6 +149,50 @@ void dockMenu(MonitorDock *dock, int row, const QString &entry)
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(table->viewport(), &event);
 }
+
+QStringList headers(QTableWidget *table)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts << table->horizontalHeaderItem(c)->text();
+    return texts;
+}
+
+QStringList columnTexts(QTableWidget *table, int column, int rows)
+{
+    QStringList texts;
+    for (int r = 0; r < rows; ++r)
+        texts << cell(table, r, column);
+    return texts;
+}
+
+// The current cell as "row,column".
+QString at(QTableWidget *table)
+{
+    return QStringLiteral("%1,%2").arg(table->currentRow()).arg(table->currentColumn());
+}
+
+// A QString as a QDataStream writes it: UTF-16, big-endian.
+QByteArray streamed(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    return bytes;
+}
+
+// The interface back in English however the test ends.
+class EnglishAfterwards
+{
+public:
+    explicit EnglishAfterwards(MainWindow &w)
+        : m_w(w)
+    {}
+    ~EnglishAfterwards() { m_w.actionSetting()->englishAction()->trigger(); }
+
+private:
+    MainWindow &m_w;
+};
 
 } // namespace
 
@@ -661,6 +709,240 @@ private slots:
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         w.actionDebug()->simulatingAction->setChecked(false);
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // A program that counts while it is simulated: C0 counts the scans (M0 turns every
+    // scan), D0 goes up by one a scan. Table and dock follow; nothing is marked modified.
+    void simulatedCountersAdvance()
+    {
+        MainWindow &w = window();
+        auto *main = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        if (!main) {
+            QVERIFY(clickTree(QStringLiteral("MAIN")));
+            main = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        }
+        QVERIFY(main);
+        QCOMPARE(main->importProgram(
+                     0, QString(),
+                     {"LDI M0", "OUT M0", "LD M0", "OUT C0 K30000", "LD SM8000", "INC D0"}),
+                 QString());
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("C0"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("D0"));
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        MonitorDock *dock = w.monitorDock();
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *d = dock->table();
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("C0"));
+        typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("D0"));
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        QVERIFY(clickTree(QStringLiteral("MAIN")));
+        TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), WND_PROGRAM);
+        w.actionDebug()->simulatingAction->setChecked(true);
+        QVERIFY(w.actionDebug()->simulatingAction->isChecked());
+        QCOMPARE(openFromTree(QStringLiteral("MonitorTable_1")), wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        dockMenu(dock, 0, QStringLiteral("Monitor start"));
+        QVERIFY(dock->isMonitoring());
+
+        const auto value = [](QTableWidget *table, int row, int column) {
+            bool ok = false;
+            const int v = cell(table, row, column).toInt(&ok);
+            return ok ? v : -1;
+        };
+        for (int row : {0, 1}) {
+            TV_TRY_VERIFY(value(t, row, MonitorTableView::ValueColumn) > 0);
+            TV_TRY_VERIFY(value(d, row, MonitorDock::ValueColumn) > 0);
+            const int table = value(t, row, MonitorTableView::ValueColumn);
+            const int docked = value(d, row, MonitorDock::ValueColumn);
+            TV_TRY_VERIFY(value(t, row, MonitorTableView::ValueColumn) > table);
+            TV_TRY_VERIFY(value(d, row, MonitorDock::ValueColumn) > docked);
+        }
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        dockMenu(dock, 0, QStringLiteral("Monitor stop"));
+        w.actionDebug()->simulatingAction->setChecked(false);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+    }
+
+    // Setting > Chinese: the table's headers and scales, the dock's title, headers and
+    // menu in Chinese; the rows stay, nothing is marked modified; English brings the
+    // texts back.
+    void chineseTexts()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        MonitorDock *dock = w.monitorDock();
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *d = dock->table();
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        EnglishAfterwards english(w);
+        w.actionSetting()->chineseAction()->trigger();
+        // The windows hear of the language change from the event loop.
+        TV_TRY_COMPARE(headers(t), QString::fromUtf8("符号 寄存器名 类型 比例 值 注释").split(' '));
+        QCOMPARE(cell(t, 0, MonitorTableView::ScaleColumn), QString::fromUtf8("十进制"));
+        QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QString::fromUtf8("二进制"));
+        QCOMPARE(cell(t, 1, MonitorTableView::RegColumn), QStringLiteral("M5"));
+        QVERIFY(wnd->view()->rows().at(1).valid);
+        QCOMPARE(dock->windowTitle(), QString::fromUtf8("监视列表"));
+        QCOMPARE(headers(d).mid(0, 3), QString::fromUtf8("软元件/标签 数据类型 当前值").split(' '));
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D5"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QString::fromUtf8("插入行"));
+            const QPoint pos = d->visualItemRect(d->item(0, 0)).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, d->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(d->viewport(), &event);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(cell(d, 1, MonitorDock::ElementColumn), QStringLiteral("D5"));
+        // A scale chosen in Chinese is stored as the same scale.
+        QCOMPARE(wnd->view()->fileRows().at(0).scale, QStringLiteral("Dex"));
+
+        w.actionSetting()->englishAction()->trigger();
+        TV_TRY_COMPARE(headers(t).at(1), QStringLiteral("Reg Name"));
+        QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Monitor list"));
+    }
+
+    // With the focus in the dock the Edit keys leave the table behind it alone, and the
+    // cursor moves (Home, End, Ctrl+Home, Ctrl+End) move the dock's cursor; with the
+    // focus back in the table they act there again.
+    void editKeysInTheDock()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
+        const QString clipboardBefore = QApplication::clipboard()->text();
+        // The table's row 0 on the clipboard: a paste into the table would show.
+        t->setFocus();
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().contains(QLatin1String("D100")));
+        t->setCurrentCell(2, MonitorTableView::ValueColumn);
+        const QUndoStack *undo = wnd->view()->undoStack();
+        const int undoIndex = undo->index();
+
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        MonitorDock *dock = w.monitorDock();
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *d = dock->table();
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("D6"));
+        d->setFocus();
+        d->setCurrentCell(1, MonitorDock::ElementColumn);
+        TV_TRY_VERIFY(MonitorDock::hasFocusWithin());
+
+        const QList<QKeySequence> edits{QKeySequence::Cut,
+                                        QKeySequence::Paste,
+                                        QKeySequence::Delete,
+                                        QKeySequence::Undo,
+                                        QKeySequence::Redo,
+                                        QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+        for (const QKeySequence &keys : edits) {
+            QTest::keySequence(d, keys);
+            const QString typed = keys.toString();
+            QVERIFY2(columnTexts(t, MonitorTableView::RegColumn, 3) ==
+                         QStringList({"D100", "M5", ""}),
+                     qPrintable(typed));
+            QVERIFY2(t->rowCount() == 30 && undo->index() == undoIndex, qPrintable(typed));
+            QVERIFY2(columnTexts(d, MonitorDock::ElementColumn, 2) == QStringList({"D5", "D6"}) &&
+                         d->rowCount() == 5,
+                     qPrintable(typed));
+        }
+
+        QTest::keyClick(d, Qt::Key_End);
+        QCOMPARE(at(d), QStringLiteral("1,%1").arg(d->columnCount() - 1));
+        QTest::keyClick(d, Qt::Key_Home);
+        QCOMPARE(at(d), QStringLiteral("1,0"));
+        QTest::keyClick(d, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(at(d), QStringLiteral("%1,0").arg(d->rowCount() - 1));
+        QTest::keyClick(d, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(at(d), QStringLiteral("0,0"));
+        QCOMPARE(at(t), QStringLiteral("2,%1").arg(int(MonitorTableView::ValueColumn)));
+
+        // Back in the table (a click into it) the moves act on it.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(2, MonitorTableView::ValueColumn)).center());
+        TV_TRY_VERIFY(!MonitorDock::hasFocusWithin());
+        QTest::keyClick(t, Qt::Key_Home);
+        QCOMPARE(at(t), QStringLiteral("2,%1").arg(int(MonitorTableView::RegColumn)));
+        QCOMPARE(at(d), QStringLiteral("0,0"));
+        QApplication::clipboard()->setText(clipboardBefore);
+    }
+
+    // A table of a password-protected project: written with the password, unreadable
+    // with another one, and back in the table and the dock when the project is opened
+    // again with its password.
+    void passwordProtectedTable()
+    {
+        MainWindow &w = window();
+        const QString path = m_shell->home().path("projects/Locked.tvp");
+        QVERIFY(shelltest::makeProject(path, QStringLiteral("k3y")));
+        const auto open = [&] {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            ui.answerText(QStringLiteral("k3y"));
+            w.actionFile()->openAction()->trigger();
+            return project::instance() && project::instance()->path() == path &&
+                   !project::instance()->isPasswordLocked() && ui.pendingAnswers() == 0;
+        };
+        QVERIFY(open());
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        typeInto(wnd->view()->table(), 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        typeInto(wnd->view()->table(), 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        QTableWidget *d = w.monitorDock()->table();
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        const QByteArray table = shelltest::memberData(path, QStringLiteral("MonitorTable_1.mnt"));
+        const QByteArray docked = shelltest::memberData(path, QStringLiteral("MonitorDock.syc"));
+        for (const QByteArray &bytes : {table, docked})
+            QVERIFY(bytes.contains(streamed(QStringLiteral("###Wkellabi###"))));
+        QList<tvmonitor::TableFileRow> rows;
+        QVERIFY(tvmonitor::readMonitorTableBytes(table, QStringLiteral("other"),
+                                                 QStringLiteral("MonitorTable_1"), rows)
+                    .status != tvmonitor::FileStatus::Ok);
+        QVERIFY(tvmonitor::readMonitorTableBytes(table, project::instance()->password(),
+                                                 QStringLiteral("MonitorTable_1"), rows)
+                    .status == tvmonitor::FileStatus::Ok);
+
+        // Changed after the save and closed without saving.
+        typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D9"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            w.actionFile()->closeAction()->trigger();
+        }
+        QVERIFY(!project::instance());
+        QVERIFY(open());
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D5"));
+        monitorTableWnd *again = openFromTree(QStringLiteral("MonitorTable_1"));
+        QVERIFY(again);
+        QVERIFY(again->refusedError().isEmpty());
+        QCOMPARE(columnTexts(again->view()->table(), MonitorTableView::RegColumn, 2),
+                 QStringList({"D100", "M5"}));
+        QVERIFY(again->view()->rows().at(1).valid);
     }
 
     // The table and the dock's list come back after File > Save, Close and Open; a

@@ -34,6 +34,9 @@
 #include "scriptedinteraction.h"
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
 #include "systemparameterdlg.h"
 #include "ui_systemparameterdlg.h"
 #include "tcpemulator.h"
@@ -45,6 +48,7 @@
 
 #include <functional>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +111,20 @@ instructionBaseClass *elementOf(MainWindow &w, const QString &line)
                             line)
                         return e;
     return nullptr;
+}
+
+// A left click on the project tree's item of that text.
+bool clickTreeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
+    return true;
 }
 
 } // namespace
@@ -492,8 +510,16 @@ class TestRoadFaults : public QObject
     std::unique_ptr<RoadShell> m_road;
 
 private slots:
-    void initTestCase() { registerProgramWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
     void init() { m_road = std::make_unique<RoadShell>(); }
     void cleanup() { m_road.reset(); }
 
@@ -659,6 +685,89 @@ private slots:
         for (int slot = 2; slot < 7; ++slot)
             expected += QStringLiteral("FFFF0000");
         QCOMPARE(m_road->controller().moduleConfig(), expected);
+    }
+
+    // Symbol notes through the controller: PLC Write with the annotations sends the notes
+    // of a local table's rows; PLC Read with the annotations brings them back as notes
+    // of their addresses, into the project's first (global) table.
+    void symbolNotesThroughTheController()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Notes"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        // Room for notes on the controller: two annotation pieces.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<SystemParameterDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected);
+                dlg->form()->chunkLineEdit->setText(QStringLiteral("2"));
+                QTest::mouseClick(dlg->form()->enterPushButton, Qt::LeftButton);
+                return dlg->result();
+            });
+            QVERIFY(clickTreeItem(w, QStringLiteral("System Parameter")));
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            const QList<QStandardItem *> items = tree->getModel()->findItems(
+                QStringLiteral("Symbol Table"), Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!items.isEmpty());
+            tree->scrollTo(items.first()->index());
+            tree->setCurrentIndex(items.first()->index());
+            ui.answerMenu(QStringLiteral("Insert Symbol Table"));
+            emit tree->customContextMenuRequested(
+                tree->visualRect(items.first()->index()).center());
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        // The table just inserted; the project's own (first) table takes the notes read.
+        auto *global = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *s = qobject_cast<symbolWnd *>(b))
+                if (s->isLocalSymbolTable() && s != global)
+                    local = s;
+        QVERIFY(local && local->tableView());
+        local->tableView()->editContent(0, 1, QStringLiteral("X1"));
+        local->tableView()->editContent(0, 2, QStringLiteral("lamp test"));
+        local->tableView()->editContent(1, 1, QStringLiteral("D7"));
+        local->tableView()->editContent(1, 2, QString::fromUtf8("速度"));
+
+        transferThroughMenu<MenuPLCWriteDialog>(
+            w.actionPlc()->writeAction, [](MenuPLCWriteDialog *write) {
+                QCheckBox *notes = write->checkBox(MenuPLCWriteDialog::AnnotationBox);
+                if (!notes->isChecked())
+                    notes->click();
+            });
+        const QString written = w.outputDock()->messages().join('\n');
+        QVERIFY2(written.contains(QStringLiteral("Download succeed .")), qPrintable(written));
+
+        // Gone from the project: what comes back comes from the controller, and with no
+        // row of its address left it takes an empty row of the first table.
+        for (int r : {0, 1})
+            for (int c : {2, 1})
+                local->tableView()->editContent(r, c, QString());
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("X1")), QString());
+        transferThroughMenu<readProjectDlg>(w.actionPlc()->readAction, [](readProjectDlg *read) {
+            QCheckBox *notes = read->checkBox(readProjectDlg::AnnotationBox);
+            if (!notes->isChecked())
+                notes->click();
+        });
+        const QString read = w.outputDock()->messages().join('\n');
+        QVERIFY2(read.contains(QStringLiteral("Upload succeed .")), qPrintable(read));
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("X1")), QStringLiteral("lamp test"));
+        QCOMPARE(w.middleWin()->noteOf(QStringLiteral("D7")), QString::fromUtf8("速度"));
+        QVERIFY(global && global->tableView());
+        const symbolTableViewModel *m = global->tableView()->tableModel();
+        QStringList notes;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (!m->cellText(r, 2).isEmpty())
+                notes << m->cellText(r, 1) + '=' + m->cellText(r, 2);
+        QVERIFY2(notes.contains(QStringLiteral("X1=lamp test")), qPrintable(notes.join(',')));
+        QVERIFY2(notes.contains(QString::fromUtf8("D7=速度")), qPrintable(notes.join(',')));
     }
 
     // Compile, the status bar and the Write dialog give one program count: the one the

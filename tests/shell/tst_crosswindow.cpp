@@ -3,6 +3,8 @@
 // the double click that goes back to the use in its program.
 #include "shellfixture.h"
 
+#include "actionedit.h"
+#include "actionfile.h"
 #include "actionplc.h"
 #include "crossrefview.h"
 #include "crosswnd.h"
@@ -12,6 +14,7 @@
 #include "outputdock.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "project.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
@@ -147,11 +150,16 @@ class TestCrossWindow : public QObject
     {
         const QString path = m_shell->home().path("projects/Uses.tvp");
         QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN", "SBR_1"}, model));
+        showWindow();
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+    }
+
+    void showWindow()
+    {
         window().show();
         QApplication::setActiveWindow(&window());
         QVERIFY(QTest::qWaitForWindowActive(&window()));
-        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
-        QVERIFY(m_shell->openThroughFileMenu(path));
     }
 
 private slots:
@@ -307,6 +315,76 @@ private slots:
         QCOMPARE(jumps.size(), 2);
         QCOMPARE(jumps.at(0), (QVariantList{4, 6, QStringLiteral("RZ50_FB_1_2")}));
         QCOMPARE(jumps.at(1), (QVariantList{4, 6, QStringLiteral("RZ50_MAIN_-1")}));
+    }
+
+    // Nothing in the window undoes: the click that gives it the focus turns off the Undo
+    // and Redo the last editor left on.
+    void focusTurnsUndoOff()
+    {
+        openProject(QStringLiteral("RZ30"));
+        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
+        window().actionPlc()->compileAllAction->trigger();
+        openFromTree(window(), QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        QTableWidget *uses = cross()->view()->usageTable();
+        QTRY_VERIFY(uses->isVisible());
+        for (QTableWidget *table : {uses, cross()->view()->bitUsageTable()}) {
+            clickTab(cross()->view(), table == uses ? 0 : 2);
+            window().setFocus();
+            window().actionEdit()->undoAction->setEnabled(true);
+            window().actionEdit()->redoAction->setEnabled(true);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualItemRect(table->item(0, 0)).center());
+            TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+            QVERIFY(!window().actionEdit()->undoAction->isEnabled());
+            QVERIFY(!window().actionEdit()->redoAction->isEnabled());
+        }
+    }
+
+    // A blocked program, or every program of a project opened without its password,
+    // lists none of its uses and marks nothing in the grids; a block with no locked
+    // window is listed.
+    void lockedBlocksListNothing_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("lockState");
+        QTest::newRow("blocked programs") << QString() << "1";
+        QTest::newRow("password not given") << "k3y"
+                                            << "0";
+    }
+    void lockedBlocksListNothing()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, lockState);
+        const QString path = m_shell->home().path("projects/Locked.tvp");
+        QVERIFY(shelltest::makeProject(path, password, lockState, {"MAIN", "SBR_1"}));
+        showWindow();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            if (!password.isEmpty())
+                ui.answerCancel(); // the password prompt
+            window().actionFile()->openAction()->trigger();
+        }
+        QVERIFY(project::instance());
+        QVERIFY(cross());
+        QVERIFY(area().getWndLockState(WND_PROGRAM, QStringLiteral("MAIN")) > 0);
+        CrossRefEntry use;
+        use.operand = QStringLiteral("D10");
+        use.instruction = QStringLiteral("MOV");
+        use.operandKind = 2;
+        use.row = 2;
+        use.column = 30;
+        feedCrossReference(QStringLiteral("MAIN"), {use}, false, -1);
+        feedCrossReference(QStringLiteral("SBR_1"), {use}, false, -1);
+        CrossRefView *view = cross()->view();
+        QCOMPARE(view->usageTable()->rowCount(), 0);
+        view->refreshByteUsage();
+        QCOMPARE(view->byteUsageTable()->rowCount(), 0);
+        feedCrossReference(QStringLiteral("SBR_9"), {use}, false, -1);
+        QCOMPARE(column(view->usageTable(), 1), QStringList{QStringLiteral("SBR_9")});
+        view->refreshByteUsage();
+        QCOMPARE(mark(view->byteUsageTable(), "D10", 0), QStringLiteral("W"));
     }
 };
 

@@ -2,10 +2,12 @@
 
 #include "crossrefview.h"
 
+#include "editmenuhooks.h"
 #include "findoptions.h"
 #include "globalstate.h"
 #include "middlewin.h"
 #include "plc.h"
+#include "programwnd.h"
 #include "wndkindprovider.h"
 
 #include <QEvent>
@@ -24,6 +26,11 @@ void crossWnd::initWnd()
     m_view->setStyleSheet(m_view->styleSheet() +
                           QStringLiteral("CrossRefView{background: white;}"));
     setWidget(m_view);
+    // The focus lands in a table, not in the window itself.
+    for (QWidget *w : {static_cast<QWidget *>(m_view->usageTable()),
+                       static_cast<QWidget *>(m_view->byteUsageTable()),
+                       static_cast<QWidget *>(m_view->bitUsageTable())})
+        w->installEventFilter(this);
     connect(m_view, &CrossRefView::currentCellChanged, this, &crossWnd::tableIndexChange);
     connect(m_view, &CrossRefView::useActivated, this, &crossWnd::useActivated);
 }
@@ -116,6 +123,23 @@ void crossWnd::toEndPosAll()
 
 void crossWnd::focusInEvent(QFocusEvent *)
 {
+    tookFocus();
+}
+
+bool crossWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        tookFocus();
+    return MdiWindowBase::eventFilter(watched, event);
+}
+
+void crossWnd::tookFocus()
+{
+    // Nothing here undoes: the Undo and Redo the last editor left enabled go off.
+    if (EditMenuHooks *menu = programWnd::defaultEditMenu()) {
+        menu->setUndoEnabled(false);
+        menu->setRedoEnabled(false);
+    }
     if (m_view)
         tableIndexChange(m_view->usageTable()->currentRow(), m_view->usageTable()->currentColumn());
 }

@@ -44,6 +44,7 @@ ProgramWndOps::~ProgramWndOps() = default;
 SfcWndOps::~SfcWndOps() = default;
 SymbolWndOps::~SymbolWndOps() = default;
 CrossRefWndOps::~CrossRefWndOps() = default;
+MonitorWndOps::~MonitorWndOps() = default;
 DataBlockWndOps::~DataBlockWndOps() = default;
 CamWndOps::~CamWndOps() = default;
 FbWndOps::~FbWndOps() = default;

@@ -543,7 +543,9 @@ public:
     // position (gotoPos) is taken as it is.
     void gotoIndex(MdiWindowBase *w, int, int row, int column) const override
     {
-        if (!QMetaObject::invokeMethod(w, "gotoIndex", Q_ARG(int, row), Q_ARG(int, column)))
+        if (auto *monitor = dynamic_cast<MonitorWndOps *>(w))
+            monitor->gotoIndex(row, column);
+        else
             w->gotoPos(row, column);
     }
 

@@ -3,12 +3,28 @@
 #include "crossrefusage.h"
 
 #include <QObject>
-#include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <cstring>
 
 #include <algorithm>
 #include <tuple>
 #include <utility>
+
+namespace {
+
+// Whether the text holds one of the letters (a sort compares millions of pairs: no
+// regular expression here).
+bool containsAny(const QString &text, const char *letters)
+{
+    for (const QChar c : text)
+        if (c.unicode() != 0 && c.unicode() < 128 && std::strchr(letters, char(c.unicode())))
+            return true;
+    return false;
+}
+
+} // namespace
 
 UsageRecord *insertUsageRecord(QList<UsageRecord> &list, const UsageRecord &record)
 {
@@ -34,6 +50,7 @@ void CrossRefUsage::clear()
 {
     for (QList<UsageRecord> &l : m_lists)
         l.clear();
+    m_filedBlocks.clear();
 }
 
 void CrossRefUsage::file(List which, const QString &letter, int number, const QString &block,
@@ -53,7 +70,7 @@ void CrossRefUsage::file(List which, const QString &letter, int number, const QS
 void CrossRefUsage::updateUsageLists(const QString &block, const QList<CrossRefEntry> &entries,
                                      bool networkBased, int network)
 {
-    for (int i = 0; i < ListCount; ++i) {
+    for (int i = 0; i < ListCount && m_filedBlocks.contains(block); ++i) {
         QList<UsageRecord> &l = m_lists[i];
         const auto gone = std::remove_if(l.begin(), l.end(), [&](const UsageRecord &r) {
             return r.block == block && (!networkBased || r.network == network);
@@ -63,6 +80,8 @@ void CrossRefUsage::updateUsageLists(const QString &block, const QList<CrossRefE
         l.erase(gone, l.end());
         markChanged(List(i));
     }
+    if (!entries.isEmpty())
+        m_filedBlocks.insert(block);
     for (const CrossRefEntry &e : entries)
         fileEntry(e, block, network);
 }
@@ -114,9 +133,8 @@ void CrossRefUsage::fileEntry(const CrossRefEntry &entry, const QString &block, 
     if (!name.startsWith(QLatin1Char('K')))
         return;
     // A digit group of bit devices, K4M0: four bits a digit from the start device.
-    static const QRegularExpression bitDevice(QStringLiteral("[XYSM]"));
     const QString start = name.mid(2);
-    bool known = name.contains(bitDevice);
+    bool known = containsAny(name, "XYSM");
     List l = M;
     QString letter;
     int first = 0;
@@ -259,12 +277,24 @@ UsageGrid bitUsageGrid(const CrossRefUsage &usage)
 
 QString crossRefPositionText(int row, int column, bool networkBased, int network)
 {
-    QString text = QObject::tr("Row") + QLatin1Char(':') + QString::number(row);
-    if (column >= 0)
-        text += QLatin1String("  ") + QObject::tr("Column") + QLatin1Char(':') +
-                QString::number(column);
+    return CrossRefPositionFormat().text(row, column, networkBased, network);
+}
+
+CrossRefPositionFormat::CrossRefPositionFormat()
+    : m_row(QObject::tr("Row") + QLatin1Char(':'))
+    , m_column(QLatin1String("  ") + QObject::tr("Column") + QLatin1Char(':'))
+    , m_network(QObject::tr("Network") + QLatin1Char(':'))
+{}
+
+QString CrossRefPositionFormat::text(int row, int column, bool networkBased, int network) const
+{
+    QString text;
+    text.reserve(40);
     if (networkBased)
-        text.prepend((QObject::tr("Network") + QStringLiteral(":%1  ")).arg(network));
+        text += m_network + QString::number(network) + QLatin1String("  ");
+    text += m_row + QString::number(row);
+    if (column >= 0)
+        text += m_column + QString::number(column);
     return text;
 }
 
@@ -281,14 +311,12 @@ struct PreparedName
 
 PreparedName prepare(const QString &text)
 {
-    static const QRegularExpression bitDevice(QStringLiteral("[XYSM]"));
-    static const QRegularExpression index(QStringLiteral("[VZ]"));
     PreparedName p{text, QString(), QString()};
-    if (p.name.startsWith(QLatin1Char('K')) && p.name.size() > 2 && p.name.contains(bitDevice)) {
+    if (p.name.startsWith(QLatin1Char('K')) && p.name.size() > 2 && containsAny(p.name, "XYSM")) {
         p.kPrefix = p.name.left(2);
         p.name.remove(0, 2);
     }
-    if (p.name.contains(index) && !p.name.startsWith(QLatin1Char('V')) &&
+    if (containsAny(p.name, "VZ") && !p.name.startsWith(QLatin1Char('V')) &&
         !p.name.startsWith(QLatin1Char('Z'))) {
         p.suffix = p.name.right(2);
         p.name.chop(2);
@@ -309,10 +337,21 @@ int compareValues(T a, T b)
 
 } // namespace
 
+namespace {
+
+int comparePrepared(const PreparedName &a, const PreparedName &b);
+
+} // namespace
+
 int compareElementNames(const QString &first, const QString &second)
 {
-    const PreparedName a = prepare(first);
-    const PreparedName b = prepare(second);
+    return comparePrepared(prepare(first), prepare(second));
+}
+
+namespace {
+
+int comparePrepared(const PreparedName &a, const PreparedName &b)
+{
     const auto both = [&](const char *prefix) {
         return a.name.startsWith(QLatin1String(prefix)) && b.name.startsWith(QLatin1String(prefix));
     };
@@ -348,17 +387,58 @@ int compareElementNames(const QString &first, const QString &second)
     return result != 0 ? result : compareTexts(a.suffix, b.suffix);
 }
 
+} // namespace
+
+namespace {
+
+// The numbers of a Position text, field by field: each blank-separated field read from
+// after its last colon (0 where that is no number).
+QVarLengthArray<int, 4> positionNumbers(const QString &text)
+{
+    QVarLengthArray<int, 4> numbers;
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int start = i;
+        while (i < n && !text.at(i).isSpace())
+            ++i;
+        int from = i;
+        while (from > start && text.at(from - 1) != QLatin1Char(':'))
+            --from;
+        // As toInt reads it: an optional sign and digits, else 0.
+        bool negative = false;
+        if (from < i && (text.at(from) == QLatin1Char('-') || text.at(from) == QLatin1Char('+')))
+            negative = text.at(from++) == QLatin1Char('-');
+        qint64 value = 0;
+        bool ok = from < i;
+        for (int k = from; k < i && ok; ++k) {
+            ok = text.at(k).isDigit() && text.at(k).unicode() < 128 && value < 100000000000LL;
+            value = value * 10 + (text.at(k).unicode() - '0');
+        }
+        if (ok && value > (negative ? 2147483648LL : 2147483647LL))
+            ok = false;
+        numbers.append(ok ? int(negative ? -value : value) : 0);
+    }
+    return numbers;
+}
+
+int compareNumbers(const QVarLengthArray<int, 4> &pa, const QVarLengthArray<int, 4> &pb)
+{
+    for (int i = 0; i < pa.size() && i < pb.size(); ++i)
+        if (pa[i] != pb[i])
+            return pa[i] > pb[i] ? 1 : -1;
+    return 0;
+}
+
+} // namespace
+
 int comparePositions(const QString &a, const QString &b)
 {
-    const QStringList pa = a.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList pb = b.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int i = 0; i < pa.size() && i < pb.size(); ++i) {
-        const int na = pa.at(i).mid(pa.at(i).lastIndexOf(QLatin1Char(':')) + 1).toInt();
-        const int nb = pb.at(i).mid(pb.at(i).lastIndexOf(QLatin1Char(':')) + 1).toInt();
-        if (na != nb)
-            return na > nb ? 1 : -1;
-    }
-    return 0;
+    return compareNumbers(positionNumbers(a), positionNumbers(b));
 }
 
 QVector<int> crossRefSortOrder(const QStringList &keys,
@@ -367,6 +447,29 @@ QVector<int> crossRefSortOrder(const QStringList &keys,
     QVector<int> order(keys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
+    // The element names are taken apart once, not at every comparison.
+    if (compare == compareElementNames) {
+        QVector<PreparedName> prepared;
+        prepared.reserve(keys.size());
+        for (const QString &key : keys)
+            prepared << prepare(key);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = comparePrepared(prepared.at(a), prepared.at(b));
+            return descending ? c > 0 : c < 0;
+        });
+        return order;
+    }
+    if (compare == comparePositions) {
+        QVector<QVarLengthArray<int, 4>> numbers;
+        numbers.reserve(keys.size());
+        for (const QString &key : keys)
+            numbers << positionNumbers(key);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = compareNumbers(numbers.at(a), numbers.at(b));
+            return descending ? c > 0 : c < 0;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const int c = compare(keys.at(a), keys.at(b));
         return descending ? c > 0 : c < 0;

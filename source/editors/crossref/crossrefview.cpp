@@ -4,6 +4,7 @@
 #include "instructiondefinition.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -59,6 +60,95 @@ void setUpGrid(QTableWidget *t, const QString &title)
         t->setColumnWidth(c, 50);
 }
 
+// A cell of the usage table: its column (in the item type) and a pointer to its use,
+// which answers the text and the four jump roles. A large project has hundreds of
+// thousands of these cells: a stored value per role would cost each an allocation and
+// several times the memory.
+class UseItem : public QTableWidgetItem
+{
+public:
+    UseItem(const CrossRefView::Use *use, int column)
+        : QTableWidgetItem(UserType + column)
+        , m_use(use)
+    {}
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return text();
+        case CrossRefView::BlockRole: return m_use->block;
+        case CrossRefView::RowRole: return m_use->row;
+        case CrossRefView::ColumnRole: return m_use->column;
+        case CrossRefView::NetworkRole: return m_use->network;
+        default: return QTableWidgetItem::data(role);
+        }
+    }
+
+    QString text() const
+    {
+        switch (type() - UserType) {
+        case 0: return m_use->element;
+        case 1: return m_use->block;
+        case 2: return m_use->context;
+        default:
+            return m_use->position->text(m_use->row, m_use->column, m_use->networkBased,
+                                         m_use->network);
+        }
+    }
+
+    QTableWidgetItem *clone() const override { return new UseItem(*this); }
+
+private:
+    const CrossRefView::Use *m_use;
+};
+
+// A cell of a usage grid: a row label, or a centred mark.
+class GridItem : public QTableWidgetItem
+{
+public:
+    GridItem(const QString &text, bool centred)
+        : QTableWidgetItem(UserType)
+        , m_text(text)
+        , m_centred(centred)
+    {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_text;
+        if (role == Qt::TextAlignmentRole && m_centred)
+            return int(Qt::AlignCenter);
+        return QTableWidgetItem::data(role);
+    }
+
+    QTableWidgetItem *clone() const override { return new GridItem(*this); }
+
+private:
+    QString m_text;
+    bool m_centred;
+};
+
+// Cells put into a table whose rows were just added: each would tell the model's
+// listeners of its change one by one; the view repaints once afterwards instead.
+class QuietFill
+{
+public:
+    explicit QuietFill(QTableWidget *table)
+        : m_table(table)
+        , m_blocker(table->model())
+    {}
+    ~QuietFill()
+    {
+        m_blocker.unblock();
+        m_table->viewport()->update();
+    }
+
+private:
+    QTableWidget *m_table;
+    QSignalBlocker m_blocker;
+};
+
 } // namespace
 
 CrossRefView::CrossRefView(QWidget *parent)
@@ -110,6 +200,7 @@ CrossRefView::CrossRefView(QWidget *parent)
 
 void CrossRefView::retranslate()
 {
+    m_position = CrossRefPositionFormat();
     m_usageTable->setHorizontalHeaderLabels({QObject::tr("Element Name"),
                                              QObject::tr("Program Block"), QObject::tr("Context"),
                                              QObject::tr("Position")});
@@ -124,25 +215,27 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
     const int first = m_usageTable->rowCount();
     m_usageTable->setRowCount(first + entries.size());
     const insModule *ins = insModule::instance();
-    for (int i = 0; i < entries.size(); ++i) {
-        const CrossRefEntry &e = entries.at(i);
-        QString context = e.instruction;
-        if (context.isEmpty() && ins)
-            if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
-                context = d->mnemonic();
-        const QString texts[4] = {e.operand, blockName, context,
-                                  crossRefPositionText(e.row, e.column, networkBased, network)};
-        // The jump data goes in before the cell joins the table: no change signal each.
-        for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(texts[c]);
-            item->setData(BlockRole, blockName);
-            item->setData(RowRole, e.row);
-            item->setData(ColumnRole, e.column);
-            item->setData(NetworkRole, network);
-            m_usageTable->setItem(first + i, c, item);
+    {
+        QuietFill quiet(m_usageTable);
+        for (int i = 0; i < entries.size(); ++i) {
+            const CrossRefEntry &e = entries.at(i);
+            QString context = e.instruction;
+            if (context.isEmpty() && ins)
+                if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
+                    context = d->mnemonic();
+            m_uses.push_back({e.operand, blockName, context, &m_position, e.row, e.column, network,
+                              networkBased});
+            for (int c = 0; c < 4; ++c)
+                m_usageTable->setItem(first + i, c, new UseItem(&m_uses.back(), c));
         }
     }
     m_usage.updateUsageLists(blockName, entries, networkBased, network);
+}
+
+CrossRefView::~CrossRefView()
+{
+    // The cells point into the uses: they go first.
+    m_usageTable->clearContents();
 }
 
 void CrossRefView::clear()
@@ -151,6 +244,7 @@ void CrossRefView::clear()
         t->clearContents();
         t->setRowCount(0);
     }
+    m_uses.clear();
     m_usage.clear();
 }
 
@@ -159,12 +253,17 @@ void CrossRefView::drawGrid(QTableWidget *table, const UsageGrid &grid)
     // Drawn afresh from the lists: a mark of a number no block uses any more goes.
     table->clearContents();
     table->setRowCount(grid.labels.size());
+    QuietFill quiet(table);
     for (int r = 0; r < grid.labels.size(); ++r)
-        table->setItem(r, 0, new QTableWidgetItem(grid.labels.at(r)));
+        table->setItem(r, 0, new GridItem(grid.labels.at(r), false));
+    // Three kinds of mark: their texts are shared, not made anew for every cell.
+    const QString texts[3] = {QStringLiteral("W"), QStringLiteral("D"), QStringLiteral("b")};
     for (const UsageGrid::Mark &m : grid.marks) {
-        auto *item = new QTableWidgetItem(QString(QLatin1Char(m.text)));
-        item->setTextAlignment(Qt::AlignCenter);
-        table->setItem(m.row, m.column, item);
+        const QString text = m.text == 'W'   ? texts[0]
+                             : m.text == 'D' ? texts[1]
+                             : m.text == 'b' ? texts[2]
+                                             : QString(QLatin1Char(m.text));
+        table->setItem(m.row, m.column, new GridItem(text, true));
     }
 }
 
@@ -267,6 +366,7 @@ void CrossRefView::sortUsageRows(int keyColumn, int (*compare)(const QString &, 
     // The rows move once, after the order is known, not cell by cell.
     const QVector<int> order = crossRefSortOrder(keys, compare, descending);
     const int columns = m_usageTable->columnCount();
+    QuietFill quiet(m_usageTable);
     QVector<QTableWidgetItem *> items(n * columns);
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < columns; ++c)

@@ -145,11 +145,17 @@ void machineCode::generateNoteCode(const QStringList &comments, const QStringLis
         QString code;
         if (!device.isEmpty())
             noteDeviceCode(device, number, code);
+        // The controller keeps 20-byte records (device code, number, 17 comment bytes) and
+        // reads them back so: a record without its code, or one byte short, would shift
+        // every later note by its difference.
+        if (code.isEmpty())
+            continue;
         QByteArray bytes = toLocal8(comments.value(i));
         if (bytes.size() < 17)
             bytes = bytes.leftJustified(16, ' ');
         else
             bytes.truncate(16);
+        bytes.append('\0');
         out << code + QString::fromLatin1(bytes.toHex().toUpper());
     }
 }

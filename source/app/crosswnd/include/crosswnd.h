@@ -54,6 +54,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -61,6 +62,8 @@ private slots:
     void useActivated(const QString &block, int row, int column, int network);
 
 private:
+    void tookFocus();
+
     CrossRefView *m_view = nullptr;
     QPointer<MiddleWin> m_area;
 };

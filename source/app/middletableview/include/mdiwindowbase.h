@@ -174,6 +174,15 @@ public:
     virtual void gotoIndex(int row, int column) = 0;
 };
 
+// What the MDI area asks of a monitor table window (kind 2).
+class MonitorWndOps
+{
+public:
+    virtual ~MonitorWndOps();
+    // The go-to dialog: a row or column past the table's keeps the current one.
+    virtual void gotoIndex(int row, int column) = 0;
+};
+
 // A program window's program as a block of the program export file, and back.
 class ProgramExchangeOps
 {

@@ -9,7 +9,10 @@ class MonitorTableView;
 // The MDI window of one monitor table (kind 2): the table editor, its ".mnt" file in the
 // project folder, the MDI area's operations, the Edit commands and the rows of the
 // table export and import.
-class monitorTableWnd : public MdiWindowBase, public EditTargetOps, public TableCsvWnd
+class monitorTableWnd : public MdiWindowBase,
+                        public EditTargetOps,
+                        public TableCsvWnd,
+                        public MonitorWndOps
 {
     Q_OBJECT
 public:
@@ -58,9 +61,8 @@ public:
     // Why the table's file was refused at loading (empty: read, or there was none).
     QString refusedError() const { return m_refusedError; }
     void retranslateUi();
-    // The Go-to command: a row or column past the table's keeps the current one. Invoked by
-    // name from the MDI area, which does not link this window.
-    Q_INVOKABLE void gotoIndex(int row, int column);
+    // MonitorWndOps
+    void gotoIndex(int row, int column) override;
     void refreshSymbols();
 
 private:

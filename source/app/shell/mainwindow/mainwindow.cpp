@@ -31,6 +31,7 @@
 #include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
+#include "shortcutguard.h"
 
 #include "commonfunctions.h"
 #include "communication.h"
@@ -199,6 +200,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_outputDock = new OutputDock(this);
     m_monitorDock = new MonitorDock(this);
     m_monitorDock->hide();
+    // Keys typed into the dock are not the Edit, ladder or SFC commands of the window
+    // behind it.
+    shortcutguard::setFocusOwner(m_monitorDock);
     m_projectTreeDock->raise();
 
     // The MDI area's register write dialog, which the ladder editor reaches too.

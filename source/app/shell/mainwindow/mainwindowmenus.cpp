@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace {
@@ -195,6 +196,22 @@ void MainWindow::connectEditCommands()
             &programWndManage::onActionEdit2ComponentAnnotationSlot);
     connect(e, &ActionEdit::editComponentSymbolData, r,
             &programWndManage::onActionEdit2ComponentSymbolSlot);
+    // The cursor moves have no menu entry: Home, End, Ctrl+Home and Ctrl+End typed in the
+    // monitor dock move its cursor, typed in the editor area the active window's. Elsewhere
+    // (the project tree, a dialog's fields) the keys keep their usual meaning.
+    const std::pair<const char *, void (programWndManage::*)()> moves[] = {
+        {"Home", &programWndManage::onToStartPosRow},
+        {"End", &programWndManage::onToEndPosRow},
+        {"Ctrl+Home", &programWndManage::onToStartPosAll},
+        {"Ctrl+End", &programWndManage::onToEndPosAll}};
+    for (const auto &[keys, slot] : moves) {
+        auto *move = new QAction(this);
+        move->setShortcut(QKeySequence(QLatin1String(keys)));
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_middleWin->addAction(move);
+        m_monitorDock->addAction(move);
+        connect(move, &QAction::triggered, r, slot);
+    }
     connect(e, &ActionEdit::gotoData, this, [this] { showEditDialog(EditDialog::GoTo); });
     connect(e, &ActionEdit::findData, this, [this] { showEditDialog(EditDialog::Find); });
     connect(e, &ActionEdit::replaceData, this, [this] { showEditDialog(EditDialog::Replace); });

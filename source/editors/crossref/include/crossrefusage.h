@@ -3,6 +3,7 @@
 #include "networkconversion.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -52,6 +53,9 @@ private:
     void markChanged(List which);
 
     std::array<QList<UsageRecord>, ListCount> m_lists;
+    // The blocks that filed records since the last clear: a block fed for the first time
+    // has nothing to take out of the lists.
+    QSet<QString> m_filedBlocks;
 };
 
 // One grid of ten addresses a row: the row labels and the marks by row and column
@@ -75,6 +79,19 @@ UsageGrid bitUsageGrid(const CrossRefUsage &usage);
 
 // The usage table's Position text: "Row:3  Column:5", "Network:2  Row:3  Column:5".
 QString crossRefPositionText(int row, int column, bool networkBased, int network);
+
+// The same texts for many uses: the translated words are looked up once.
+class CrossRefPositionFormat
+{
+public:
+    CrossRefPositionFormat();
+    QString text(int row, int column, bool networkBased, int network) const;
+
+private:
+    QString m_row;
+    QString m_column;
+    QString m_network;
+};
 
 // The element sort's order of two operand texts: 1 when a sorts after b, -1 before,
 // 0 equal.

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <deque>
+
 class QTabWidget;
 class QTableWidget;
 
@@ -18,7 +20,21 @@ public:
     // The jump data every cell of a usage row carries.
     enum Role { BlockRole = Qt::UserRole, RowRole, ColumnRole, NetworkRole };
 
+    // One use as its four cells show it; the cells hold a pointer to it.
+    struct Use
+    {
+        QString element;
+        QString block;
+        QString context;
+        const CrossRefPositionFormat *position;
+        int row;
+        int column;
+        int network;
+        bool networkBased;
+    };
+
     explicit CrossRefView(QWidget *parent = nullptr);
+    ~CrossRefView() override;
 
     QTabWidget *tabs() const { return m_tabs; }
     QTableWidget *usageTable() const { return m_usageTable; }
@@ -74,6 +90,10 @@ private:
     QTableWidget *m_byteUsageTable = nullptr;
     QTableWidget *m_bitUsageTable = nullptr;
     CrossRefUsage m_usage;
+    // The uses the usage table shows, kept in place while it grows (the cells point into
+    // it); emptied with the table.
+    std::deque<Use> m_uses;
+    CrossRefPositionFormat m_position;
     int m_lastSortColumn = -1;
     bool m_elementSortDescendingNext = true;
     bool m_positionSortDescendingNext = true;
