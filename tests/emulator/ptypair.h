@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace tvemu {
 
 // A pty pair made by socat for the serial tests: the program opens client(), the
@@ -44,9 +47,14 @@ public:
         }
         return false;
     }
+    // Holds the relay, so that what the program writes waits between the two ends, as it
+    // does on a loaded machine; resumeRelay() lets it on.
+    bool pauseRelay() { return signalRelay(SIGSTOP); }
+    bool resumeRelay() { return signalRelay(SIGCONT); }
     ~PtyPair()
     {
         if (m_socat.state() != QProcess::NotRunning) {
+            resumeRelay(); // a held socat would not end on terminate()
             m_socat.terminate();
             if (!m_socat.waitForFinished(2000))
                 m_socat.kill();
@@ -58,6 +66,12 @@ public:
     QString error() { return QString::fromLocal8Bit(m_socat.readAllStandardError()); }
 
 private:
+    bool signalRelay(int signal)
+    {
+        const qint64 pid = m_socat.processId();
+        return pid > 0 && ::kill(static_cast<pid_t>(pid), signal) == 0;
+    }
+
     QString m_prefix;
     QTemporaryDir m_dir;
     QProcess m_socat;

@@ -91,7 +91,17 @@ bool SerialEmulator::start(const QString &device, const QString &peerDevice)
             m_fd = -1;
             return false;
         }
+        // The program's port puts back the settings it found when it closes, and the pty
+        // keeps them while the emulator holds it. Speed 0, which nobody sends at, makes that
+        // close visible: see senderRate().
+        termios peer{};
+        if (::tcgetattr(m_peerFd, &peer) == 0) {
+            ::cfsetospeed(&peer, B0);
+            ::cfsetispeed(&peer, B0);
+            ::tcsetattr(m_peerFd, TCSANOW, &peer);
+        }
     }
+    m_openRate = 0;
     m_running = true;
     m_thread = std::thread([this] { serve(); });
     return true;
@@ -110,14 +120,27 @@ void SerialEmulator::stop()
     m_fd = -1;
 }
 
-int SerialEmulator::peerRate() const
+QByteArray SerialEmulator::lostBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_lostMutex);
+    return m_lostBytes;
+}
+
+int SerialEmulator::senderRate()
 {
     if (m_peerFd < 0)
         return 0;
     termios tio{};
     if (::tcgetattr(m_peerFd, &tio) != 0)
         return 0;
-    return rateOfSpeed(::cfgetospeed(&tio));
+    const speed_t speed = ::cfgetospeed(&tio);
+    // A pty has no transmission time, and socat relays with a delay: bytes read after the
+    // program has closed its port (an unanswered command is followed by the close at once)
+    // were sent at the rate the port had while it was open, not at the one it got back.
+    if (speed == B0)
+        return m_openRate;
+    m_openRate = rateOfSpeed(speed);
+    return m_openRate;
 }
 
 void SerialEmulator::serve()
@@ -128,6 +151,7 @@ void SerialEmulator::serve()
     while (m_running) {
         pollfd pfd{m_fd, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, 5);
+        senderRate(); // follows the rate of every open, read or not
         const QByteArray unsolicited = m_controller->takeUnsolicited();
         if (!unsolicited.isEmpty())
             writeAll(m_fd, unsolicited);
@@ -142,8 +166,12 @@ void SerialEmulator::serve()
         if (n <= 0)
             continue;
         // Bytes sent at another rate than the controller's arrive as noise: lost.
-        const int sender = peerRate();
+        const int sender = senderRate();
         if (sender != 0 && sender != m_rate.load()) {
+            {
+                std::lock_guard<std::mutex> lock(m_lostMutex);
+                m_lostBytes.append(buffer, static_cast<int>(n));
+            }
             ++m_lost;
             continue;
         }

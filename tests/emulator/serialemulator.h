@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace tvemu {
@@ -23,25 +24,32 @@ public:
     SerialEmulator &operator=(const SerialEmulator &) = delete;
 
     // Serves the pty device. peerDevice (optional) is the device the program opens; its
-    // line settings tell the rate the program sends at. False when a device cannot be
-    // opened.
+    // line settings tell the rate the program sends at (while it is open; the last such
+    // rate after it closes). Start it before the program opens the peer. False when a
+    // device cannot be opened.
     bool start(const QString &device, const QString &peerDevice = QString());
     void stop();
 
     int lineRate() const { return m_rate.load(); }
     void setLineRate(int rate) { m_rate = rate; }
     int lostFrames() const { return m_lost.load(); }
+    // Every byte lost so far, in the order read.
+    QByteArray lostBytes() const;
 
 private:
     void serve();
-    int peerRate() const;
+    // The rate the program sends at, 0 when it cannot be told; the emulator's thread only.
+    int senderRate();
 
     Controller *m_controller;
     int m_fd = -1;
     int m_peerFd = -1;
+    int m_openRate = 0; // the peer's rate the last time a program had it open
     std::atomic<bool> m_running{false};
     std::atomic<int> m_rate{9600};
     std::atomic<int> m_lost{0};
+    mutable std::mutex m_lostMutex;
+    QByteArray m_lostBytes;
     std::thread m_thread;
 };
 

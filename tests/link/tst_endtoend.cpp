@@ -11,6 +11,7 @@
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "vl408/vl408types.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -273,6 +274,49 @@ private slots:
         TV_TRY_COMPARE(m_failures, QList<int>{3});
         m_controller.clearFaults();
         QVERIFY(link->testConnection());
+    }
+
+    // A pty has no transmission time and socat relays late on a loaded machine: an
+    // unanswered command can reach the emulator after the program has closed its port and
+    // the port's old settings are back. It was sent at the rate of the open port, which
+    // decides whether the controller hears it.
+    void frameRelayedAfterTheClose_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("warmStarts");
+        QTest::newRow("the controller's rate") << "9600" << 1;
+        QTest::newRow("another rate") << "38400" << 0;
+    }
+    void frameRelayedAfterTheClose()
+    {
+        QFETCH(QString, rate);
+        QFETCH(int, warmStarts);
+        FastTimings fast;
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.error()));
+        tvemu::SerialEmulator line(&m_controller);
+        QVERIFY(line.start(pty.controller(), pty.client()));
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = makeLink(scope);
+        link->setLinkType(1);
+        link->serialManager()->configure(pty.client(), rate, QStringLiteral("7"),
+                                         QStringLiteral("EVEN"), QStringLiteral("1"), false);
+        // An exchange the emulator reads while the port is open at that rate.
+        QCOMPARE(link->testConnection(), warmStarts > 0);
+
+        QVERIFY(pty.pauseRelay());
+        auto resume = qScopeGuard([&] { pty.resumeRelay(); });
+        link->singleSendReceive("WARM_START");
+        QVERIFY(linktest::waitForEnd(link));
+        QCOMPARE(link->lastResult(), int(COMM_OK));
+        QVERIFY(pty.resumeRelay());
+        if (warmStarts > 0) {
+            TV_TRY_COMPARE(m_controller.warmStartCount(), warmStarts);
+            QVERIFY(!line.lostBytes().contains("!04"));
+        } else {
+            TV_TRY_VERIFY(line.lostBytes().contains("!04"));
+            QCOMPARE(m_controller.warmStartCount(), 0);
+        }
     }
 
     // An unanswered command (a warm start, the firmware's end frame) is followed by the
