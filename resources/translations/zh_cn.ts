@@ -5704,6 +5704,12 @@ SFC步中不可使用的指令。</translation>
         <translation>字符串输入不正确！</translation>
     </message>
     <message>
+        <source>The axis configuration cannot be read:
+%1</source>
+        <translation>无法读取轴配置：
+%1</translation>
+    </message>
+    <message>
         <source>Incorrect numbering of soft components,
 %1 ranges from 0~1023 and 8000~8511.</source>
         <translation>软元件编号错误，

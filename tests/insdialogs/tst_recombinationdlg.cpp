@@ -1,5 +1,6 @@
 // The "Application Instruction" dialog: rows set up from the instruction and the
 // register table, and the operand texts they give.
+#include "datacenterinterface.h"
 #include "inputwidgets.h"
 #include "insdialogs.h"
 #include "insmodule.h"
@@ -8,12 +9,16 @@
 #include "plc.h"
 #include "registerofplc.h"
 #include "scriptedinteraction.h"
+#include "temphome.h"
 #include "testregistry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,47 @@ bool choose(QComboBox *box, const QString &text)
     box->setCurrentIndex(i);
     return i >= 0;
 }
+
+// The pulse output row: in the group at chooser index 11, the first instruction with an
+// operand that can only be a Y output and an operand after it. False when there is none.
+bool choosePulseRow(addRecombinationInsDlg &dlg, int &row)
+{
+    dlg.groupChooser()->setCurrentIndex(11);
+    for (int i = 0; i < dlg.instructionChooser()->count(); ++i) {
+        const instructionDefinition *d =
+            insModule::instance()->definitionByType(dlg.instructionChooser()->itemData(i).toInt());
+        for (int r = 0; d && r + 1 < qMin(d->operandCount(), 5); ++r) {
+            QStringList devices;
+            d->operandRangeList(r, devices);
+            if (devices == QStringList{"Y"}) {
+                dlg.instructionChooser()->setCurrentIndex(i);
+                row = r;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// An axis configuration domain in a temporary folder, published as the open project's.
+class TempAxisDomain
+{
+public:
+    TempAxisDomain()
+        : m_domain(std::make_unique<compiled::AxisConfigDomain>(m_home.path("inst")))
+    {
+        compiled::DataCenterInterface::axisConfigDomain = m_domain.get();
+    }
+    ~TempAxisDomain() { compiled::DataCenterInterface::axisConfigDomain = nullptr; }
+    bool exec(const QString &sql)
+    {
+        return QSqlQuery(QSqlDatabase::database(m_domain->connectionName())).exec(sql);
+    }
+
+private:
+    tvtest::TempHome m_home;
+    std::unique_ptr<compiled::AxisConfigDomain> m_domain;
+};
 
 } // namespace
 
@@ -223,6 +269,112 @@ private slots:
         QVERIFY(ui.shown().first().text.contains("SD ranges from 0~1023 and 8000~8511."));
         dlg.numberField(0)->setValue(8000);
         QVERIFY(dlg.acceptLine());
+    }
+
+    // An axis number operand: limited to the configured axes, the next operand fixed to the
+    // axis's direction output.
+    void pulseAxis_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // axisId, axisNum, DIR
+        QTest::addColumn<bool>("dropTable");
+        QTest::addColumn<QString>("typed"); // the axis number, octal like Y
+        QTest::addColumn<int>("maximum");   // -1: the register table's range stays
+        QTest::addColumn<int>("next");      // -1: the next operand stays free
+        QTest::newRow("axis found")
+            << QStringList{"0, 4, 'Y0'", "2, 4, 'Y4'"} << false << "2" << 3 << 4;
+        QTest::newRow("first row decides")
+            << QStringList{"0, 4, 'Y0'", "1, 4, 'Y6'", "1, 4, 'Y7'"} << false << "1" << 3 << 6;
+        QTest::newRow("axis without row") << QStringList{"0, 4, 'Y0'"} << false << "3" << 3 << 0;
+        QTest::newRow("output not octal")
+            << QStringList{"0, 2, 'Y0'", "1, 2, 'Y8'"} << false << "1" << 1 << 0;
+        QTest::newRow("no axes") << QStringList{"0, 0, 'Y5'"} << false << "0" << 0 << 5;
+        QTest::newRow("none configured") << QStringList{} << false << "2" << -1 << -1;
+        QTest::newRow("failed query") << QStringList{"0, 4, 'Y0'"} << true << "2" << -1 << -1;
+    }
+    void pulseAxis()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, dropTable);
+        QFETCH(QString, typed);
+        QFETCH(int, maximum);
+        QFETCH(int, next);
+        TempAxisDomain axes;
+        for (const QString &row : rows)
+            QVERIFY(axes.exec("INSERT INTO axis_msg (axisId, axisNum, PLS, DIR) VALUES (" +
+                              row.left(row.lastIndexOf(',')) + ", 'Y0'" +
+                              row.mid(row.lastIndexOf(',')) + ")"));
+        if (dropTable)
+            QVERIFY(axes.exec("DROP TABLE axis_msg"));
+        tvtest::ScriptedInteraction ui;
+        addRecombinationInsDlg dlg(codeOf("MOV"), nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        int r = -1;
+        if (!choosePulseRow(dlg, r))
+            QSKIP("no pulse output with an axis operand in group 11");
+        const double registerMaximum =
+            specificPLC::instance()
+                ->findRegister(
+                    "Y",
+                    insModule::instance()->definitionByType(dlg.instructionType())->operandKind(r))
+                ->last();
+        auto *line = dlg.numberField(r)->findChild<QLineEdit *>();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCOMPARE(dlg.numberField(r)->value(), double(typed.toInt(nullptr, 8)));
+        QCOMPARE(dlg.numberField(r)->maximum(), maximum < 0 ? registerMaximum : maximum);
+        QCOMPARE(dlg.numberField(r + 1)->isEnabled(), next < 0);
+        QCOMPARE(dlg.registerType(r + 1)->isEnabled(), next < 0);
+        if (next >= 0)
+            QCOMPARE(int(dlg.numberField(r + 1)->value()), next);
+        // One message however often the failing lookup runs.
+        QCOMPARE(ui.shown().size(), dropTable ? 1 : 0);
+        if (dropTable)
+            QVERIFY(ui.shown().first().text.startsWith("The axis configuration cannot be read:"));
+
+        // Another instruction frees the fixed operand again.
+        dlg.groupChooser()->setCurrentIndex(dlg.groupChooser()->findData(
+            insModule::instance()->definitionByName("MOV")->groupId()));
+        dlg.instructionChooser()->setCurrentIndex(
+            dlg.instructionChooser()->findData(codeOf("MOV")));
+        QVERIFY(dlg.numberField(1)->isEnabled());
+        QVERIFY(dlg.registerType(1)->isEnabled());
+    }
+
+    // Instructions with more than five operands: the listed ones generate the rest, the
+    // others give only the five entered.
+    void operandsPastFive()
+    {
+        int generated = 0, cut = 0;
+        for (const instructionDefinition *d : insModule::instance()->definitions()) {
+            const int t = d->typeCode();
+            if (!d->isAvailable() || d->mnemonic().isEmpty() || d->operandCount() <= 5)
+                continue;
+            const bool listed =
+                (t >= 1127 && t <= 1130) || t == 1136 || t == 1137 || (t >= 1810 && t <= 1813);
+            if ((listed && generated) || (!listed && cut))
+                continue;
+            (listed ? generated : cut) = t;
+        }
+        if (!generated && !cut)
+            QSKIP("no instruction with more than five operands");
+        for (int t : {generated, cut}) {
+            if (!t)
+                continue;
+            const instructionDefinition *d = insModule::instance()->definitionByType(t);
+            addRecombinationInsDlg dlg(t, nullptr);
+            QCOMPARE(dlg.instructionType(), t);
+            const QStringList ops = dlg.operands();
+            QCOMPARE(ops.size(), t == generated ? d->operandCount() : 5);
+            for (int i = 5; i < ops.size(); ++i) {
+                QStringList names;
+                d->operandRangeList(i, names);
+                QVERIFY(!names.isEmpty());
+                QCOMPARE(ops[i], names.first() + QString::number(i));
+            }
+        }
     }
 
     // Choosing another group refills the instructions and sets up their rows.

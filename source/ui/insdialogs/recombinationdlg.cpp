@@ -1,5 +1,6 @@
 #include "insdialogs.h"
 
+#include "getdatamsg.h"
 #include "inputwidgets.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -63,6 +65,7 @@ struct addRecombinationInsDlg::Row
 
 addRecombinationInsDlg::addRecombinationInsDlg(int typeCode, QWidget *parent)
     : baseDlg(tr("Application Instruction"), parent)
+    , m_axis(std::make_unique<GetDataMsg>())
     , m_group(new QComboBox(this))
     , m_instruction(new QComboBox(this))
     , m_rows(5)
@@ -159,6 +162,7 @@ addRecombinationInsDlg::addRecombinationInsDlg(int typeCode, QWidget *parent)
     }
 }
 
+// Out of line: the axis lookup is only declared in the header.
 addRecombinationInsDlg::~addRecombinationInsDlg() = default;
 
 void addRecombinationInsDlg::fillInstructions(const instructionGroup *group)
@@ -201,6 +205,13 @@ void addRecombinationInsDlg::insTypeChange(int index)
     if (!d)
         return;
     const int n = d->operandCount();
+    // A direction output fixed for the previous instruction's axis is free again; all rows
+    // first, as setting up a row may fix the next one.
+    for (Row &row : m_rows) {
+        row.label->setEnabled(true);
+        row.type->setEnabled(true);
+        row.number->setEnabled(true);
+    }
     for (int r = 0; r < 5; ++r) {
         Row &row = m_rows[r];
         row.type->clear();
@@ -336,11 +347,66 @@ void addRecombinationInsDlg::regTypeChange(QString itemText)
     row.number->setFloatMode(itemText == QLatin1String("E"));
     if (itemText == QLatin1String("E"))
         row.number->setValue(row.number->value());
+    if (isPulseRow(r)) {
+        connect(row.number, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &addRecombinationInsDlg::regNumVauleChange, Qt::UniqueConnection);
+        axisLookup(r);
+    }
 }
 
-// The pulse outputs take their axis from the axis table, which comes with the motion
-// configuration; without it the rows stay as the register table sets them.
-void addRecombinationInsDlg::regNumVauleChange(double) {}
+// The pulse outputs of the group at index 11 whose operand can only be a Y output: the
+// operand is an axis number. A row fixed as the previous axis's direction output is not.
+bool addRecombinationInsDlg::isPulseRow(int r) const
+{
+    const Row &row = m_rows[r];
+    return m_group->currentIndex() == 11 && row.type->count() == 1 &&
+           row.type->itemText(0) == QLatin1String("Y") && row.number->isEnabled();
+}
+
+void addRecombinationInsDlg::regNumVauleChange(double)
+{
+    axisLookup(rowOf(sender(), true));
+}
+
+// An axis number operand is limited to the configured axes, and the operand after it is
+// that axis's direction output, fixed.
+void addRecombinationInsDlg::axisLookup(int r)
+{
+    if (!isPulseRow(r))
+        return;
+    Row &row = m_rows[r];
+    QString dir;
+    try {
+        const int n = m_axis->axisNumber();
+        if (n == -1)
+            return;
+        {
+            // The clamp to the new range would run this slot again.
+            const QSignalBlocker block(row.number);
+            row.number->setRange(0, qMax(n - 1, 0));
+        }
+        dir = m_axis->axisDirection(int(row.number->value()));
+    } catch (const std::runtime_error &e) {
+        // The rows stay as they are; one message per dialog is enough.
+        if (!m_axisWarned) {
+            m_axisWarned = true;
+            tv::ui::warning(this, tr("Warning"),
+                            tr("The axis configuration cannot be read:\n%1")
+                                .arg(QString::fromStdString(e.what())),
+                            QMessageBox::Yes);
+        }
+        return;
+    }
+    if (r == 4)
+        return;
+    Row &next = m_rows[r + 1];
+    next.label->setEnabled(false);
+    next.type->setEnabled(false);
+    next.number->setEnabled(false);
+    bool ok = false;
+    const int output = dir.mid(1).toInt(&ok, 8);
+    next.number->setValue(ok ? output : 0);
+}
 
 void addRecombinationInsDlg::outInsRegVauleChange(double value)
 {

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
+class GetDataMsg;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -168,7 +170,11 @@ private:
     const instructionDefinition *currentDefinition() const;
     int rowOf(QObject *sender, bool number) const;
     void setNumberRange(Row &row, const QString &device, const registerOfPLC *reg);
+    bool isPulseRow(int r) const;
+    void axisLookup(int r);
 
+    std::unique_ptr<GetDataMsg> m_axis;
+    bool m_axisWarned = false;
     QComboBox *m_group;
     QComboBox *m_instruction;
     QGridLayout *m_grid = nullptr;
