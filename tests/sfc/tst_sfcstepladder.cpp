@@ -524,8 +524,8 @@ private slots:
                 if (!dlg)
                     return int(QDialog::Rejected);
                 dlg->setNote(0, QStringLiteral("Start"));
-                dlg->done(QDialog::Accepted);
-                return int(QDialog::Accepted);
+                dlg->writeNote(); // OK
+                return dlg->result();
             });
             v.editNote();
             QCOMPARE(ui.pendingAnswers(), 0);

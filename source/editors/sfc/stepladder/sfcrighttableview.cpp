@@ -487,6 +487,8 @@ void SFCRightTableView::editNote()
         tip(tr("This instruction has not a element can edit notes!"));
         return;
     }
+    dlg.setNoteLookup(
+        [](const QString &address) { return ladderEditorHost::current().noteOf(address); });
     connect(&dlg, &editElementNoteDlg::updateNote, this,
             [this](const QString &address, const QString &note) {
                 ladderEditorHost::current().setAddressNote(address, note);
