@@ -8,6 +8,7 @@
 
 #include "plc.h"
 #include "simthread.h"
+#include "vl408/vl408variable.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,7 +17,8 @@
 
 namespace {
 
-const QStringList kRegisters{"D100", "M5", "K4M0", "C200", "SD8013", "Y17", "D7", "X3"};
+// WORD rows (the table's default type): a 16-bit counter, since C200 and up need DWORD.
+const QStringList kRegisters{"D100", "M5", "K4M0", "C20", "SD8013", "Y17", "D7", "X3"};
 
 void TablePass(benchmark::State &state)
 {
@@ -29,6 +31,13 @@ void TablePass(benchmark::State &state)
         view.table()
             ->item(r, MonitorTableView::RegColumn)
             ->setText(kRegisters.at(r % kRegisters.size()));
+    // A pass skips rows that failed the element check: all of them must be read.
+    QList<VARIABLE> checked;
+    view.getMonitorList(checked);
+    if (checked.size() != MonitorTableView::kVisibleRows) {
+        state.SkipWithError("not every table row passed the element check");
+        return;
+    }
     for (auto _ : state)
         QMetaObject::invokeMethod(&view, "onTimtOut", Qt::DirectConnection);
     state.counters["rows"] = MonitorTableView::kVisibleRows;
@@ -44,6 +53,12 @@ void DockPass(benchmark::State &state)
     dock.resetRows(rows);
     for (int r = 0; r < rows; ++r)
         dock.table()->item(r, MonitorDock::ElementColumn)->setText(QStringLiteral("D%1").arg(r));
+    QList<VARIABLE> checked;
+    dock.collectMonitorVariables(checked);
+    if (checked.size() != rows) {
+        state.SkipWithError("not every dock row passed the element check");
+        return;
+    }
     for (auto _ : state)
         QMetaObject::invokeMethod(&dock, "onTimtOut", Qt::DirectConnection);
     state.counters["rows"] = rows;

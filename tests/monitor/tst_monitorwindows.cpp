@@ -835,6 +835,12 @@ private slots:
         QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().contains(QLatin1String("D100")));
         t->setCurrentCell(2, MonitorTableView::ValueColumn);
+        // One step to undo (typed entries are not recorded): Edit > Insert Row.
+        const int rows = t->rowCount();
+        w.actionEdit()->insertRowAction->trigger();
+        QCOMPARE(t->rowCount(), rows + 1);
+        QAction *undoAction = w.actionEdit()->undoAction;
+        QVERIFY(undoAction->isEnabled());
         const QUndoStack *undo = wnd->view()->undoStack();
         const int undoIndex = undo->index();
 
@@ -861,7 +867,7 @@ private slots:
             QVERIFY2(columnTexts(t, MonitorTableView::RegColumn, 3) ==
                          QStringList({"D100", "M5", ""}),
                      qPrintable(typed));
-            QVERIFY2(t->rowCount() == 30 && undo->index() == undoIndex, qPrintable(typed));
+            QVERIFY2(t->rowCount() == rows + 1 && undo->index() == undoIndex, qPrintable(typed));
             QVERIFY2(columnTexts(d, MonitorDock::ElementColumn, 2) == QStringList({"D5", "D6"}) &&
                          d->rowCount() == 5,
                      qPrintable(typed));
@@ -883,6 +889,12 @@ private slots:
         TV_TRY_VERIFY(!MonitorDock::hasFocusWithin());
         QTest::keyClick(t, Qt::Key_Home);
         QCOMPARE(at(t), QStringLiteral("2,%1").arg(int(MonitorTableView::RegColumn)));
+        // The table's own step is undoable again, from the Edit menu's action by key.
+        TV_TRY_VERIFY(undoAction->isEnabled());
+        QTest::keySequence(t, QKeySequence::Undo);
+        QCOMPARE(undo->index(), undoIndex - 1);
+        QCOMPARE(t->rowCount(), rows);
+        QCOMPARE(columnTexts(t, MonitorTableView::RegColumn, 2), QStringList({"D100", "M5"}));
         QCOMPARE(at(d), QStringLiteral("0,0"));
         QApplication::clipboard()->setText(clipboardBefore);
     }
