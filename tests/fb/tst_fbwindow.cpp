@@ -10,6 +10,8 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "fbprogramwnd.h"
+#include "insdialogs.h"
+#include "inputwidgets.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QTest>
 
 using fbtest::Cell;
@@ -235,6 +238,42 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->contentFrame()->item(1)->titleText(), QStringLiteral("Stop"));
         QCOMPARE(w->contentFrame()->item(1)->noteText(), QStringLiteral("only a note"));
+    }
+
+    // Edit > Edit Component Symbol on the contact at the cursor opens the dialog for
+    // that element: it lists X0 and asks the main window's symbol table for the name.
+    void elementSymbolFromTheEditMenu()
+    {
+        QVERIFY(openProject(fbtest::scrambled(fbtest::plainStream(mainBody()))));
+        QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
+        fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+        QTRY_COMPARE(area->cursorRow(), 0);
+        QCOMPARE(area->cursorColumn(), 0);
+        tvtest::ScriptedInteraction ui;
+        QStringList listed;
+        ui.answerDialog([&listed](QDialog *d) {
+            auto *dlg = qobject_cast<editElementSymbolDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < dlg->componentChooser()->count(); ++i)
+                listed << dlg->componentChooser()->itemText(i);
+            dlg->symbolEdit()->setText(QStringLiteral("pumpStart"));
+            dlg->writeSymbol();
+            return dlg->result();
+        });
+        QAction *edit = window().actionEdit()->editComponentSymbolAction;
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        edit->trigger();
+        QCOMPARE(listed, QStringList{QStringLiteral("X0")});
+        // No symbol table window is open in this shell: the host knows no table and
+        // refuses the name rather than dropping it silently.
+        QCOMPARE(ui.messageTexts(), QStringList{QStringLiteral("The input symbol is invalid !")});
+        QVERIFY(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")).isEmpty());
     }
 
     // A body file the window cannot use is named in the window, shows the default

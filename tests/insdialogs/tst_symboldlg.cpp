@@ -64,10 +64,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("operands");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("plain order, once") << QStringList{"D9", "D100", "D9"}
-                                           << QStringList{"D100", "D9"};
-        QTest::newRow("index register") << QStringList{"D100", "D9Z1"}
-                                        << QStringList{"D100", "D9", "Z1"};
+        QTest::newRow("plain order, once")
+            << QStringList{"D9", "D100", "D9"} << QStringList{"D100", "D9"};
+        QTest::newRow("index register")
+            << QStringList{"D100", "D9Z1"} << QStringList{"D100", "D9", "Z1"};
         QTest::newRow("octal X and Y") << QStringList{"X017", "Y10"} << QStringList{"X17", "Y10"};
         QTest::newRow("bit of word") << QStringList{"D100.F"} << QStringList{"D100"};
         QTest::newRow("constants") << QStringList{"K5", "HFF"} << QStringList{"Hff", "K5"};
