@@ -23,6 +23,7 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
 
@@ -161,7 +162,11 @@ private slots:
         tvtest::unloadModel();
         registerFbProgramWindow();
     }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -241,10 +246,12 @@ private slots:
     }
 
     // Edit > Edit Component Symbol on the contact at the cursor opens the dialog for
-    // that element: it lists X0 and asks the main window's symbol table for the name.
+    // that element: it lists X0 and the name typed lands in the global symbol table.
     void elementSymbolFromTheEditMenu()
     {
+        registerSymbolWindow();
         QVERIFY(openProject(fbtest::scrambled(fbtest::plainStream(mainBody()))));
+        QVERIFY(clickTreeEntry(QStringLiteral("GlobalSymbol")));
         QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
         fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
         QVERIFY(w);
@@ -270,10 +277,9 @@ private slots:
         QVERIFY(edit->isEnabled());
         edit->trigger();
         QCOMPARE(listed, QStringList{QStringLiteral("X0")});
-        // No symbol table window is open in this shell: the host knows no table and
-        // refuses the name rather than dropping it silently.
-        QCOMPARE(ui.messageTexts(), QStringList{QStringLiteral("The input symbol is invalid !")});
-        QVERIFY(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")).isEmpty());
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")),
+                 QStringLiteral("X0"));
     }
 
     // A body file the window cannot use is named in the window, shows the default
