@@ -5775,6 +5775,37 @@ SFC步中不可使用的指令。</translation>
     </message>
 </context>
 <context>
+    <name>editElementSymbolDlg</name>
+    <message>
+        <source>Element Symbol</source>
+        <translation>元件符号</translation>
+    </message>
+    <message>
+        <source>Keep the dialog</source>
+        <translation>保持对话框</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The input symbol is invalid !</source>
+        <translation>输入的符号无效！</translation>
+    </message>
+    <message>
+        <source>The symbol is already exists !</source>
+        <translation>该符号已存在！</translation>
+    </message>
+</context>
+<context>
     <name>SFCRightTableView</name>
     <message>
         <source>Tip</source>

@@ -10,6 +10,8 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "fbprogramwnd.h"
+#include "insdialogs.h"
+#include "inputwidgets.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -21,6 +23,7 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
 
@@ -33,6 +36,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QComboBox>
 #include <QTest>
 
 using fbtest::Cell;
@@ -158,7 +162,11 @@ private slots:
         tvtest::unloadModel();
         registerFbProgramWindow();
     }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -235,6 +243,43 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->contentFrame()->item(1)->titleText(), QStringLiteral("Stop"));
         QCOMPARE(w->contentFrame()->item(1)->noteText(), QStringLiteral("only a note"));
+    }
+
+    // Edit > Edit Component Symbol on the contact at the cursor opens the dialog for
+    // that element: it lists X0 and the name typed lands in the global symbol table.
+    void elementSymbolFromTheEditMenu()
+    {
+        registerSymbolWindow();
+        QVERIFY(openProject(fbtest::scrambled(fbtest::plainStream(mainBody()))));
+        QVERIFY(clickTreeEntry(QStringLiteral("GlobalSymbol")));
+        QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
+        fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+        QTRY_COMPARE(area->cursorRow(), 0);
+        QCOMPARE(area->cursorColumn(), 0);
+        tvtest::ScriptedInteraction ui;
+        QStringList listed;
+        ui.answerDialog([&listed](QDialog *d) {
+            auto *dlg = qobject_cast<editElementSymbolDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < dlg->componentChooser()->count(); ++i)
+                listed << dlg->componentChooser()->itemText(i);
+            dlg->symbolEdit()->setText(QStringLiteral("pumpStart"));
+            dlg->writeSymbol();
+            return dlg->result();
+        });
+        QAction *edit = window().actionEdit()->editComponentSymbolAction;
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        edit->trigger();
+        QCOMPARE(listed, QStringList{QStringLiteral("X0")});
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")),
+                 QStringLiteral("X0"));
     }
 
     // A body file the window cannot use is named in the window, shows the default

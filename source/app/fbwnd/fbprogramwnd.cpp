@@ -1,7 +1,9 @@
 #include "fbprogramwnd.h"
 
 #include "fbbody.h"
+#include "fbcodearea.h"
 #include "fbcontentframe.h"
+#include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "globalstate.h"
 #include "middlewin.h"
@@ -270,6 +272,15 @@ void fbProgramWnd::editNetworkNote()
 {
     if (m_frame)
         m_frame->focusCurrentNote();
+}
+
+void fbProgramWnd::editElementSymbol()
+{
+    if (!m_frame)
+        return;
+    if (fbListItem *item = m_frame->item(m_frame->currentNetwork()))
+        if (fbCodeArea *area = item->codeArea())
+            area->editElementSymbol();
 }
 
 void fbProgramWnd::focusInEvent(QFocusEvent *event)

@@ -4,7 +4,9 @@
 #include "fbbody.h"
 #include "globalstate.h"
 #include "instructionbaseclass.h"
+#include "insdialogs.h"
 #include "ladderhost.h"
+#include "userinteraction.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -271,4 +273,34 @@ bool fbCodeArea::refreshMonitorRow(int row, bool includeCovered)
     if (changed)
         viewport()->update();
     return changed;
+}
+
+bool fbCodeArea::editElementSymbol()
+{
+    if (m_codeMode != 0 || !m_network || !m_network->grid)
+        return false;
+    const CodeAreaModel &grid = *m_network->grid;
+    if (m_row < 0 || m_row >= grid.rowCount() || m_column < 0 ||
+        m_column >= CodeAreaModel::kColumns)
+        return false;
+    instructionBaseClass *element = grid.cellAt(m_row, m_column)->element();
+    if (!element || element->typeCode() == 0)
+        return false;
+    editElementSymbolDlg dlg(element, this);
+    ElementSymbolTable table;
+    table.symbolOf = [](const QString &a) { return ladderEditorHost::current().symbolOf(a); };
+    table.addressOf = [](const QString &s) {
+        return ladderEditorHost::current().addressOfSymbol(s);
+    };
+    table.isValid = [](const QString &s) { return ladderEditorHost::current().isValidSymbol(s); };
+    table.write = [](const QString &a, const QString &s) {
+        ladderEditorHost::current().writeSymbol(a, s);
+    };
+    dlg.setSymbolTable(std::move(table));
+    const QMetaObject::Connection c = connect(&dlg, &editElementSymbolDlg::updateSymbol, viewport(),
+                                              qOverload<>(&QWidget::update));
+    tv::ui::execDialog(&dlg);
+    disconnect(c);
+    viewport()->update();
+    return true;
 }

@@ -474,3 +474,156 @@ void editElementNoteDlg::writeNote()
     if (!m_keep->isChecked())
         accept();
 }
+
+// ---- editElementSymbolDlg ----
+
+namespace {
+
+// The text a device reference is listed under: X and Y in octal, H in lower-case
+// hexadecimal, the others in decimal; empty when text names no device.
+QString referenceText(const QString &letters, const QString &digits)
+{
+    const QString upper = letters.toUpper();
+    if (upper == QLatin1String("H")) {
+        bool ok = false;
+        const quint64 v = digits.toULongLong(&ok, 16);
+        return ok ? upper + QString::number(v, 16) : QString();
+    }
+    bool ok = false;
+    const int v = digits.toInt(&ok, tv::operand::deviceRadix(upper));
+    if (!ok || v < 0)
+        return QString();
+    return upper + QString::number(v, tv::operand::isOctalDevice(upper) ? 8 : 10);
+}
+
+// A device text without group prefix, bit number and index: its listed text.
+QString deviceReference(QString text)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        text.truncate(dot);
+    if (text.startsWith(QLatin1Char('H'), Qt::CaseInsensitive))
+        return referenceText(text.left(1), text.mid(1));
+    const tv::operand::DeviceText d = tv::operand::splitDevice(text);
+    if (d.letters.isEmpty() || d.number.isEmpty())
+        return QString();
+    return referenceText(d.letters, d.number);
+}
+
+} // namespace
+
+QStringList editElementSymbolDlg::componentsOf(const QStringList &operands)
+{
+    using namespace tv::operand;
+    QStringList out;
+    for (QString op : operands) {
+        op = op.trimmed();
+        if (op.isEmpty())
+            continue;
+        if (op.startsWith(QLatin1Char('"'))) {
+            out << op;
+            continue;
+        }
+        // A float constant has no number of its own to name.
+        if (constantKind(op) == Constant::Float)
+            continue;
+        const DigitGroup group = splitDigitGroup(op);
+        if (op.startsWith(QLatin1Char('K'), Qt::CaseInsensitive) && group.digit >= 0 &&
+            !group.body.isEmpty() && group.body.at(0).isLetter())
+            op = group.body;
+        const QString index = takeIndexSuffix(op);
+        const QString device = deviceReference(op);
+        if (!device.isEmpty())
+            out << device;
+        if (!index.isEmpty()) {
+            const QString reg = deviceReference(index);
+            if (!reg.isEmpty())
+                out << reg;
+        }
+    }
+    out.removeDuplicates();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+editElementSymbolDlg::editElementSymbolDlg(instructionBaseClass *element, QWidget *parent)
+    : baseDlg(tr("Element Symbol"), parent)
+    , m_components(new QComboBox(this))
+    , m_keep(new QCheckBox(tr("Keep the dialog"), this))
+    , m_symbol(new WLineEdit(this))
+{
+    const QStringList components = componentsOf(element ? element->operands() : QStringList());
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    auto *grid = new QGridLayout(left);
+    m_components->setParent(left);
+    m_keep->setParent(left);
+    m_symbol->setParent(left);
+    grid->addWidget(m_components, 0, 0);
+    grid->addWidget(m_keep, 0, 1);
+    grid->addWidget(m_symbol, 1, 0, 3, 2);
+    m_symbol->setVisible(true);
+    m_symbol->setFixedWidth(220);
+    m_symbol->setByteLimit(25);
+
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(tr("OK"), right);
+    auto *cancel = new QPushButton(tr("Cancel"), right);
+    ok->setFixedSize(80, 26);
+    cancel->setFixedSize(80, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    m_components->addItems(components);
+    m_keep->setVisible(components.size() > 1);
+    m_keep->setChecked(components.size() > 1);
+    connect(m_components, &QComboBox::currentTextChanged, this, &editElementSymbolDlg::regChange);
+    connect(ok, &QPushButton::clicked, this, &editElementSymbolDlg::writeSymbol);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    regChange(m_components->currentText());
+    m_symbol->setFocus();
+}
+
+void editElementSymbolDlg::setSymbolTable(ElementSymbolTable table)
+{
+    m_table = std::move(table);
+    regChange(m_components->currentText());
+}
+
+void editElementSymbolDlg::regChange(QString strReg)
+{
+    m_symbol->setText(m_table.symbolOf && !strReg.isEmpty() ? m_table.symbolOf(strReg) : QString());
+}
+
+void editElementSymbolDlg::writeSymbol()
+{
+    const QString symbol = m_symbol->text();
+    const QString component = m_components->currentText();
+    if (component.isEmpty())
+        return;
+    if (!m_table.isValid || !m_table.isValid(symbol)) {
+        tv::ui::warning(this, tr("Warnning"), tr("The input symbol is invalid !"), tv::ui::UI::Yes);
+        return;
+    }
+    const QString address = m_table.addressOf ? m_table.addressOf(symbol) : QString();
+    if (!address.isEmpty() && address != component) {
+        tv::ui::warning(this, tr("Warnning"), tr("The symbol is already exists !"),
+                        tv::ui::UI::Yes);
+        return;
+    }
+    if (address.isEmpty() && m_table.write)
+        m_table.write(component, symbol);
+    if (m_keep->isChecked())
+        emit updateSymbol();
+    else
+        accept();
+}

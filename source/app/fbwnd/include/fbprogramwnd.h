@@ -82,6 +82,7 @@ public:
     void addNetwork(bool isUp) override;
     void deleteNetwork() override;
     void editNetworkNote() override;
+    void editElementSymbol() override;
     bool isLocked() const override { return m_lockState != 0; }
 
 protected:

@@ -90,6 +90,23 @@ public:
         if (m_area)
             m_area->setAddressNote(address, note);
     }
+    QString symbolOf(const QString &address) const override
+    {
+        return m_area ? m_area->addressToSymbol(address, QString()) : QString();
+    }
+    QString addressOfSymbol(const QString &symbol) const override
+    {
+        return m_area ? m_area->symbolToAddress(symbol) : QString();
+    }
+    bool isValidSymbol(const QString &symbol) const override
+    {
+        return m_area && m_area->checkSymbol(symbol);
+    }
+    void writeSymbol(const QString &address, const QString &symbol) override
+    {
+        if (m_area)
+            m_area->writeSymbol(address, symbol);
+    }
     writeRegDlg *writeRegisterDialog() const override
     {
         return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;

@@ -55,6 +55,9 @@ public:
     bool refreshMonitorRow(int row, bool includeCovered);
     // Sets the fixed size the mode and content give.
     void fitSize();
+    // "Element Symbol" for the element at the cursor (ladder mode); false when there is
+    // none.
+    bool editElementSymbol();
 
 signals:
     void resizeCodeArea();

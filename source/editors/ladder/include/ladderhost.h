@@ -21,6 +21,13 @@ public:
     // The note of an operand in the project's global symbol table.
     virtual QString noteOf(const QString &operand) const { return QString(); }
     virtual void setAddressNote(const QString &address, const QString &note) {}
+    // The global symbol table's names: the symbol of an address, the address of a
+    // symbol, whether a name is acceptable, and writing one. Without a project nothing is
+    // known, every name is refused and nothing is written.
+    virtual QString symbolOf(const QString &address) const { return QString(); }
+    virtual QString addressOfSymbol(const QString &symbol) const { return QString(); }
+    virtual bool isValidSymbol(const QString &symbol) const { return false; }
+    virtual void writeSymbol(const QString &address, const QString &symbol) {}
     // The motion-control symbols offered for a motion instruction's operand whose pin is
     // named parameter: names and their values, pairwise; none without a project.
     virtual void motionSymbols(const QString &parameter, QStringList &names,

@@ -270,3 +270,43 @@ private:
     WLineEdit *m_note;
     std::function<QString(const QString &)> m_lookup;
 };
+
+// Where the symbol dialog reads and writes the global symbol table. Without one the
+// dialog shows no symbols, refuses every name and writes nothing.
+struct ElementSymbolTable
+{
+    std::function<QString(const QString &)> symbolOf;            // address -> symbol
+    std::function<QString(const QString &)> addressOf;           // symbol -> address
+    std::function<bool(const QString &)> isValid;                // a name the table accepts
+    std::function<void(const QString &, const QString &)> write; // (address, symbol)
+};
+
+// "Element Symbol": the symbol names of the components an element refers to, written
+// straight into the global symbol table; a name already given to another component is
+// refused.
+class editElementSymbolDlg : public baseDlg
+{
+    Q_OBJECT
+public:
+    editElementSymbolDlg(instructionBaseClass *element, QWidget *parent);
+    // The component texts of an element's operands, once each, in plain text order.
+    static QStringList componentsOf(const QStringList &operands);
+    void setSymbolTable(ElementSymbolTable table);
+
+    QComboBox *componentChooser() const { return m_components; }
+    QCheckBox *keepBox() const { return m_keep; }
+    WLineEdit *symbolEdit() const { return m_symbol; }
+
+signals:
+    void updateSymbol();
+
+public slots:
+    void writeSymbol();
+    void regChange(QString strReg);
+
+private:
+    QComboBox *m_components;
+    QCheckBox *m_keep;
+    WLineEdit *m_symbol;
+    ElementSymbolTable m_table;
+};
