@@ -391,6 +391,55 @@ QString componentOf(const QString &operand)
 
 } // namespace
 
+namespace {
+
+// The note and symbol dialogs' shared form: the component chooser, the keep box and the
+// 25-byte text on the left, OK and Cancel on the right; the chooser is filled and the keep
+// box shown when there is more than one component. Returns OK; Cancel closes.
+QPushButton *layOutComponentDialog(QDialog *dlg, QComboBox *components, QCheckBox *keep,
+                                   WLineEdit *text, const QStringList &items, const QString &okText,
+                                   const QString &cancelText, int leftMinimumWidth = 0)
+{
+    auto *left = new QWidget(dlg);
+    if (leftMinimumWidth > 0)
+        left->setMinimumWidth(leftMinimumWidth);
+    left->setObjectName(QStringLiteral("leftWig"));
+    left->setStyleSheet(
+        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
+    auto *grid = new QGridLayout(left);
+    components->setParent(left);
+    keep->setParent(left);
+    text->setParent(left);
+    grid->addWidget(components, 0, 0);
+    grid->addWidget(keep, 0, 1);
+    grid->addWidget(text, 1, 0, 3, 2);
+    text->setVisible(true);
+    text->setFixedWidth(220);
+    text->setByteLimit(25);
+
+    auto *right = new QWidget(dlg);
+    right->setObjectName(QStringLiteral("rightWig"));
+    auto *buttons = new QVBoxLayout(right);
+    auto *ok = new QPushButton(okText, right);
+    auto *cancel = new QPushButton(cancelText, right);
+    ok->setFixedSize(80, 26);
+    cancel->setFixedSize(80, 26);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(dlg);
+    layout->addWidget(left);
+    layout->addWidget(right);
+
+    components->addItems(items);
+    keep->setVisible(items.size() > 1);
+    keep->setChecked(items.size() > 1);
+    QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::close);
+    return ok;
+}
+
+} // namespace
+
 editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *parent)
     : baseDlg(tr("Element Note"), parent)
     , m_components(new QComboBox(this))
@@ -406,42 +455,10 @@ editElementNoteDlg::editElementNoteDlg(instructionBaseClass *element, QWidget *p
     components.removeDuplicates();
     std::sort(components.begin(), components.end());
 
-    auto *left = new QWidget(this);
-    left->setObjectName(QStringLiteral("leftWig"));
-    left->setStyleSheet(
-        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
-    left->setMinimumWidth(230);
-    auto *grid = new QGridLayout(left);
-    m_components->setParent(left);
-    m_keep->setParent(left);
-    m_note->setParent(left);
-    grid->addWidget(m_components, 0, 0);
-    grid->addWidget(m_keep, 0, 1);
-    grid->addWidget(m_note, 1, 0, 3, 2);
-    m_note->setVisible(true);
-    m_note->setFixedWidth(220);
-    m_note->setByteLimit(25);
-
-    auto *right = new QWidget(this);
-    right->setObjectName(QStringLiteral("rightWig"));
-    auto *buttons = new QVBoxLayout(right);
-    auto *ok = new QPushButton(tr("OK"), right);
-    auto *cancel = new QPushButton(tr("Cancel"), right);
-    ok->setFixedSize(80, 26);
-    cancel->setFixedSize(80, 26);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(left);
-    layout->addWidget(right);
-
-    m_components->addItems(components);
-    m_keep->setVisible(components.size() > 1);
-    m_keep->setChecked(components.size() > 1);
+    QPushButton *ok = layOutComponentDialog(this, m_components, m_keep, m_note, components,
+                                            tr("OK"), tr("Cancel"), 230);
     connect(m_components, &QComboBox::currentTextChanged, this, &editElementNoteDlg::regChange);
     connect(ok, &QPushButton::clicked, this, &editElementNoteDlg::writeNote);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     regChange(m_components->currentText());
     m_note->setFocus();
 }
@@ -554,41 +571,10 @@ editElementSymbolDlg::editElementSymbolDlg(instructionBaseClass *element, QWidge
 {
     const QStringList components = componentsOf(element ? element->operands() : QStringList());
 
-    auto *left = new QWidget(this);
-    left->setObjectName(QStringLiteral("leftWig"));
-    left->setStyleSheet(
-        QStringLiteral("#leftWig{border: 1px solid rgb(213, 223, 229); border-radius: 5px;} "));
-    auto *grid = new QGridLayout(left);
-    m_components->setParent(left);
-    m_keep->setParent(left);
-    m_symbol->setParent(left);
-    grid->addWidget(m_components, 0, 0);
-    grid->addWidget(m_keep, 0, 1);
-    grid->addWidget(m_symbol, 1, 0, 3, 2);
-    m_symbol->setVisible(true);
-    m_symbol->setFixedWidth(220);
-    m_symbol->setByteLimit(25);
-
-    auto *right = new QWidget(this);
-    right->setObjectName(QStringLiteral("rightWig"));
-    auto *buttons = new QVBoxLayout(right);
-    auto *ok = new QPushButton(tr("OK"), right);
-    auto *cancel = new QPushButton(tr("Cancel"), right);
-    ok->setFixedSize(80, 26);
-    cancel->setFixedSize(80, 26);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(left);
-    layout->addWidget(right);
-
-    m_components->addItems(components);
-    m_keep->setVisible(components.size() > 1);
-    m_keep->setChecked(components.size() > 1);
+    QPushButton *ok = layOutComponentDialog(this, m_components, m_keep, m_symbol, components,
+                                            tr("OK"), tr("Cancel"));
     connect(m_components, &QComboBox::currentTextChanged, this, &editElementSymbolDlg::regChange);
     connect(ok, &QPushButton::clicked, this, &editElementSymbolDlg::writeSymbol);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     regChange(m_components->currentText());
     m_symbol->setFocus();
 }
