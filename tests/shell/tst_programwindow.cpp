@@ -296,6 +296,8 @@ private slots:
             for (QPushButton *b : dlg->findChildren<QPushButton *>())
                 if (b->text() == "Help")
                     QTest::mouseClick(b, Qt::LeftButton);
+            // The viewer belongs to the dialog and ends with it: let it write first.
+            QTest::qWaitFor([&] { return !fileText(out).isEmpty(); }, tvtest::scaledMs(10000));
             line->setFocus();
             QTest::keyClick(line, Qt::Key_Return);
             dlg->hide();
