@@ -29,8 +29,8 @@ int rowsOf(const instructionBaseClass *element)
     return lines / 4 + (lines % 4 ? 1 : 0);
 }
 
-instructionBaseClass *buildElement(fbContentFrame *frame, int typeCode,
-                                   const QStringList &operands, const QString &annotation)
+instructionBaseClass *buildElement(fbContentFrame *frame, int typeCode, const QStringList &operands,
+                                   const QString &annotation)
 {
     insModule *ins = insModule::instance();
     instructionBaseClass *e = ins ? ins->createElementByType(typeCode, operands) : nullptr;
@@ -186,8 +186,7 @@ void fbInsertLetfVerLineCommand::undo()
 
 void fbDelLetfVerLineCommand::redo()
 {
-    m_op.runAtEach(
-        [](fbCodeArea *a, const fbCellSnapshot &) { a->deleteVerticalLineAtCursor(); });
+    m_op.runAtEach([](fbCodeArea *a, const fbCellSnapshot &) { a->deleteVerticalLineAtCursor(); });
 }
 
 void fbDelLetfVerLineCommand::undo()
@@ -284,8 +283,8 @@ void fbPasteUndoCommand::undo()
 
 // ---- rows and columns
 
-fbDelRowUndoCommand::fbDelRowUndoCommand(fbContentFrame *frame, int column,
-                                         const QList<int> &rows, const fbCellSnapshots &snapshot)
+fbDelRowUndoCommand::fbDelRowUndoCommand(fbContentFrame *frame, int column, const QList<int> &rows,
+                                         const fbCellSnapshots &snapshot)
     : m_frame(frame)
     , m_column(column)
     , m_rows(rows)
@@ -319,8 +318,7 @@ void fbDelRowUndoCommand::undo()
         m_frame->setCurrentFocusPos(m_snapshot.first().network + 1, m_rows.first(), m_column);
 }
 
-fbDelColUndoCommand::fbDelColUndoCommand(fbContentFrame *frame, int row,
-                                         const QList<int> &columns,
+fbDelColUndoCommand::fbDelColUndoCommand(fbContentFrame *frame, int row, const QList<int> &columns,
                                          const fbCellSnapshots &snapshot)
     : m_frame(frame)
     , m_row(row)
@@ -359,8 +357,7 @@ fbReplaceCommand::fbReplaceCommand(fbContentFrame *frame, int network, int row, 
     , m_operands(operands)
 {}
 
-void fbReplaceCommand::place(int typeCode, const QStringList &operands,
-                             const QString &annotation)
+void fbReplaceCommand::place(int typeCode, const QStringList &operands, const QString &annotation)
 {
     fbCodeArea *area = areaOf(m_frame, m_network);
     codeAreaCell *cell = area ? area->cellAt(m_row, m_column) : nullptr;
@@ -432,8 +429,8 @@ void fbReplaceCommand::undo()
 
 // ---- network title and note
 
-fbNetworkAnnotationCommand::fbNetworkAnnotationCommand(fbContentFrame *frame, int kind,
-                                                       int network, const QString &text)
+fbNetworkAnnotationCommand::fbNetworkAnnotationCommand(fbContentFrame *frame, int kind, int network,
+                                                       const QString &text)
     : m_frame(frame)
     , m_kind(kind)
     , m_network(network)

@@ -64,8 +64,7 @@ void fbContentFrame::insertInstruction(int id)
     }
     fbCellSnapshots snapshot;
     currentNetworkSnapshot(snapshot);
-    trialPush(new fbInsertInsUndoCommand(this, position, snapshot), m_currentNetwork,
-              record.row);
+    trialPush(new fbInsertInsUndoCommand(this, position, snapshot), m_currentNetwork, record.row);
     if (m_monitoring)
         resetMonitor();
 }

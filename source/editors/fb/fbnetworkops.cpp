@@ -183,8 +183,8 @@ void fbContentFrame::deleteRow()
         return;
     fbCellSnapshots snapshot;
     currentNetworkSnapshot(snapshot);
-    m_undoStack->push(new fbDelRowUndoCommand(
-        this, m_currentColumn, selectedLines(area, true, m_currentRow), snapshot));
+    m_undoStack->push(new fbDelRowUndoCommand(this, m_currentColumn,
+                                              selectedLines(area, true, m_currentRow), snapshot));
 }
 
 void fbContentFrame::deleteColumn()
@@ -344,8 +344,8 @@ void fbContentFrame::deleteNetwork()
     cursorCellSnapshot(position);
     position.first().network = m_currentNetwork;
     currentNetworkSnapshot(snapshot);
-    m_undoStack->push(new fbDelNetworkCommand(this, position, snapshot, it->titleText(),
-                                              it->noteText()));
+    m_undoStack->push(
+        new fbDelNetworkCommand(this, position, snapshot, it->titleText(), it->noteText()));
 }
 
 void fbContentFrame::insertNetworkItem(int index)

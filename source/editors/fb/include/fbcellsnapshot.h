@@ -25,12 +25,11 @@ struct fbCellSnapshot
 
     bool operator==(const fbCellSnapshot &o) const
     {
-        return network == o.network && row == o.row && column == o.column &&
-               height == o.height && width == o.width && links == o.links &&
-               covered == o.covered && rowCount == o.rowCount && hasElement == o.hasElement &&
-               boxLineCount == o.boxLineCount && typeCode == o.typeCode &&
-               operands == o.operands && annotation == o.annotation &&
-               stepAddress == o.stepAddress;
+        return network == o.network && row == o.row && column == o.column && height == o.height &&
+               width == o.width && links == o.links && covered == o.covered &&
+               rowCount == o.rowCount && hasElement == o.hasElement &&
+               boxLineCount == o.boxLineCount && typeCode == o.typeCode && operands == o.operands &&
+               annotation == o.annotation && stepAddress == o.stepAddress;
     }
     bool operator!=(const fbCellSnapshot &o) const { return !(*this == o); }
 };

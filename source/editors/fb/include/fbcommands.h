@@ -199,8 +199,7 @@ private:
 class fbNetworkAnnotationCommand : public QUndoCommand
 {
 public:
-    fbNetworkAnnotationCommand(fbContentFrame *frame, int kind, int network,
-                               const QString &text);
+    fbNetworkAnnotationCommand(fbContentFrame *frame, int kind, int network, const QString &text);
     void redo() override;
     void undo() override;
 
@@ -231,8 +230,7 @@ class fbDelNetworkCommand : public QUndoCommand
 {
 public:
     fbDelNetworkCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
-                        const fbCellSnapshots &snapshot, const QString &title,
-                        const QString &note);
+                        const fbCellSnapshots &snapshot, const QString &title, const QString &note);
     void redo() override;
     void undo() override;
 
@@ -305,8 +303,8 @@ private:
 class fbPasteUndoAllCommand : public QUndoCommand
 {
 public:
-    fbPasteUndoAllCommand(fbContentFrame *frame, int index,
-                          const QList<fbCellSnapshots> &networks, const QStringList &texts);
+    fbPasteUndoAllCommand(fbContentFrame *frame, int index, const QList<fbCellSnapshots> &networks,
+                          const QStringList &texts);
     void redo() override;
     void undo() override;
 

@@ -1,0 +1,418 @@
+// Editing a function-block body: the grid rules of placement, rows, columns and
+// vertical lines with their exact messages, the undo commands (undo restores every
+// network byte for byte, redo repeats the first redo), refusals that push nothing, a
+// long random edit sequence undone to its start, typed instructions, default operands
+// and generated blocks.
+#include "codearea.h"
+#include "codeareamodel.h"
+#include "fbcodearea.h"
+#include "fbcommands.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "modelfixture.h"
+#include "scriptedinteraction.h"
+#include "testregistry.h"
+
+#include <QCheckBox>
+#include <QDataStream>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace {
+
+insModule &ins()
+{
+    return *insModule::instance();
+}
+
+int typeOf(const char *mnemonic)
+{
+    const instructionDefinition *d = ins().definitionByName(QString::fromLatin1(mnemonic));
+    return d ? d->typeCode() : -1;
+}
+
+void put(fbbody::Network &n, int row, int column, const char *mnemonic,
+         const QStringList &operands)
+{
+    while (n.grid->rowCount() <= row)
+        n.grid->appendRow();
+    codeAreaCell *cell = n.grid->cellAt(row, column);
+    cell->setElement(
+        ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
+}
+
+// Three networks: a rung with a branch and a box, a titled one with a contact, an empty one.
+fbbody::Body body()
+{
+    fbbody::Body b;
+    b.resetToDefault(3);
+    fbbody::Network &a = *b.networks[0];
+    put(a, 0, 0, "LD", {"X0"});
+    put(a, 0, 1, "LD", {"X1"});
+    put(a, 0, 2, "OUT", {"Y0"});
+    put(a, 1, 0, "LD", {"X2"});
+    a.grid->cellAt(0, 1)->addLinks(2);
+    a.grid->cellAt(1, 1)->addLinks(1);
+    put(a, 2, 1, "MOV", {"K1", "D0"});
+    a.grid->appendRow();
+    b.networks[1]->title = QStringLiteral("Pump");
+    b.networks[1]->note = QStringLiteral("starts the pump");
+    put(*b.networks[1], 0, 0, "LD", {"M0"});
+    for (const auto &n : b.networks)
+        n->height = n->grid->rowCount() * 72 + 37;
+    return b;
+}
+
+// Everything a network holds that a save writes: the title and note in the header and
+// in the body, the instruction-list text, and the rows in their stream form.
+QByteArray blockState(const fbContentFrame &f)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(f.networkCount()) << qint32(f.body().networks.size());
+    for (int i = 0; i < f.networkCount(); ++i) {
+        const fbListItem *item = f.item(i);
+        const fbbody::Network &n = *f.body().networks[size_t(i)];
+        out << item->titleText() << item->noteText() << n.storedTexts() << n.text << n.number;
+        // An instruction-list network takes the height its text gives when it is shown
+        // again; a ladder network's height follows its rows.
+        if (f.currentCodeMode() == 0)
+            out << n.height;
+        out << qint32(n.grid->rowCount());
+        for (codeAreaCells *row : n.grid->rows())
+            codeAreaRow::write(*row, out);
+    }
+    return bytes;
+}
+
+QString cellText(const fbContentFrame &f, int network, int row, int column)
+{
+    const codeAreaCell *cell = f.item(network)->codeArea()->cellAt(row, column);
+    if (!cell)
+        return QStringLiteral("-");
+    QString t;
+    if (const instructionBaseClass *e = cell->element())
+        t = e->typeCode() == 0 ? QStringLiteral("_")
+                               : (e->definition()->mnemonic() + QLatin1Char(' ') +
+                                  e->operands().join(QLatin1Char(' ')));
+    if (cell->isCovered())
+        t += QStringLiteral("#");
+    if (cell->links())
+        t += QStringLiteral("|%1").arg(cell->links());
+    return t;
+}
+
+// A row as text: one entry per column up to the last non-empty one.
+QString rowText(const fbContentFrame &f, int network, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < 32; ++c)
+        cells << cellText(f, network, row, c);
+    while (!cells.isEmpty() && cells.last().isEmpty())
+        cells.removeLast();
+    return cells.join(QLatin1Char(','));
+}
+
+using Action = std::function<void(fbContentFrame &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestFbEditCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<fbContentFrame> makeFrame(int codeMode = 0)
+    {
+        auto f = std::make_unique<fbContentFrame>(codeMode, false, nullptr);
+        fbbody::Body b = body();
+        b.codeMode = codeMode;
+        if (codeMode != 0)
+            // A body shown as instruction lists: the texts, and the grids as a new
+            // network has them.
+            for (size_t i = 0; i < b.networks.size(); ++i) {
+                b.networks[i] = std::make_unique<fbbody::Network>();
+                b.networks[i]->number = qint32(i + 1);
+                b.networks[i]->text = QStringLiteral("LD X%1\nOUT Y%1").arg(i);
+            }
+        f->setBody(std::move(b));
+        f->resize(1000, 700);
+        f->show();
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+    }
+    void cleanupTestCase() { tvtest::unloadModel(); }
+
+    // Each command: pushed once, changes the block; undo gives the block back byte for
+    // byte (rows, titles, notes); redo after undo equals the first redo.
+    void undoRestoresRedoRepeats_data()
+    {
+        QTest::addColumn<int>("codeMode");
+        QTest::addColumn<Action>("action");
+        auto at = [](int no, int row, int column, Action then) -> Action {
+            return [=](fbContentFrame &f) {
+                f.setCurrentFocusPos(no, row, column);
+                then(f);
+            };
+        };
+        QTest::newRow("fbInsertRowUndoCommand")
+            << 0 << at(1, 1, 0, [](fbContentFrame &f) { f.insertRow(); });
+        QTest::newRow("fbInsertColUndoCommand")
+            << 0 << at(1, 0, 1, [](fbContentFrame &f) { f.insertColumn(); });
+        QTest::newRow("fbInsertLetfVerLineCommand")
+            << 0 << at(1, 2, 1, [](fbContentFrame &f) { f.insertLeftVLine(); });
+        QTest::newRow("fbDelLetfVerLineCommand")
+            << 0 << at(1, 0, 1, [](fbContentFrame &f) { f.deleteLeftVLine(); });
+        QTest::newRow("fbDelUndoCommand")
+            << 0 << at(1, 0, 1, [](fbContentFrame &f) { f.deleteAtCursor(); });
+        QTest::newRow("fbDelUndoCommand block") << 0 << at(1, 0, 0, [](fbContentFrame &f) {
+            f.item(0)->codeArea()->setSelectionCells({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+            f.deleteAtCursor();
+        });
+        QTest::newRow("fbInsertInsUndoCommand") << 0 << at(1, 1, 1, [](fbContentFrame &f) {
+            f.insertInstruction(typeOf("LDI"));
+        });
+        QTest::newRow("fbPasteUndoCommand") << 0 << at(3, 0, 0, [](fbContentFrame &f) {
+            QList<QStringList> block;
+            for (int k = 0; k < 5; ++k)
+                block << QStringList{QString::number(typeOf(k ? "MOV" : "LD")),
+                                     QStringLiteral("K%1").arg(k), QStringLiteral("D%1").arg(k)};
+            block.first() = QStringList{QString::number(typeOf("LD")), QStringLiteral("M9")};
+            f.pasteGeneratedBlock(block);
+        });
+        QTest::newRow("fbDelRowUndoCommand")
+            << 0 << at(1, 0, 2, [](fbContentFrame &f) { f.deleteRow(); });
+        QTest::newRow("fbDelColUndoCommand")
+            << 0 << at(1, 0, 1, [](fbContentFrame &f) { f.deleteColumn(); });
+        QTest::newRow("fbReplaceCommand") << 0 << at(1, 0, 1, [](fbContentFrame &f) {
+            f.editInstructionAtCursor({QStringLiteral("LDI"), QStringLiteral("X7")});
+        });
+        QTest::newRow("fbNetworkAnnotationCommand title") << 0 << Action([](fbContentFrame &f) {
+            f.undoStack()->push(new fbNetworkAnnotationCommand(&f, 1, 1, QStringLiteral("Fan")));
+        });
+        QTest::newRow("fbNetworkAnnotationCommand note") << 0 << Action([](fbContentFrame &f) {
+            f.undoStack()->push(new fbNetworkAnnotationCommand(&f, 2, 0, QStringLiteral("a\nb")));
+        });
+        QTest::newRow("fbAddNetworkCommand above")
+            << 0 << at(2, 0, 0, [](fbContentFrame &f) { f.addNetwork(true); });
+        QTest::newRow("fbAddNetworkCommand below")
+            << 0 << at(3, 0, 0, [](fbContentFrame &f) { f.addNetwork(false); });
+        QTest::newRow("fbDelNetworkCommand")
+            << 0 << at(2, 0, 0, [](fbContentFrame &f) { f.deleteNetwork(); });
+        QTest::newRow("fbDelNetworkCommand last")
+            << 0 << at(3, 0, 0, [](fbContentFrame &f) { f.deleteNetwork(); });
+        QTest::newRow("fbDelStlNetworkCommand")
+            << 1 << at(2, 1, 0, [](fbContentFrame &f) { f.deleteNetwork(); });
+        QTest::newRow("fbDelPartCommand") << 0 << Action([](fbContentFrame &f) {
+            f.setSelectedNetworks({2, 0});
+            f.deleteSelection();
+        });
+        QTest::newRow("fbDelPartCommand every network") << 0 << Action([](fbContentFrame &f) {
+            f.setSelectedNetworks({0, 1, 2});
+            f.deleteSelection();
+        });
+        QTest::newRow("fbDelSelectCommand") << 0 << Action([](fbContentFrame &f) {
+            f.selectAllNetworks();
+            f.deleteSelection();
+        });
+        QTest::newRow("fbPasteUndoAllCommand") << 0 << Action([](fbContentFrame &f) {
+            fbCellSnapshots first, second;
+            f.networkSnapshot(0, first);
+            f.networkSnapshot(1, second);
+            f.undoStack()->push(new fbPasteUndoAllCommand(
+                &f, 0, {first, second},
+                {QStringLiteral("A(cutNote)B"), QStringLiteral("(cutNote)C")}));
+        });
+    }
+    void undoRestoresRedoRepeats()
+    {
+        QFETCH(int, codeMode);
+        QFETCH(Action, action);
+        tvtest::ScriptedInteraction ui;
+        auto f = makeFrame(codeMode);
+        const QByteArray start = blockState(*f);
+        action(*f);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(f->undoStack()->count(), 1);
+        const QByteArray done = blockState(*f);
+        QVERIFY(done != start);
+        f->undo();
+        QCOMPARE(blockState(*f), start);
+        f->redo();
+        QCOMPARE(blockState(*f), done);
+        f->undo();
+        QCOMPARE(blockState(*f), start);
+    }
+
+    // What the commands leave: the rows they were asked for, titles and notes in place.
+    void commandResults()
+    {
+        tvtest::ScriptedInteraction ui;
+        auto f = makeFrame();
+        // Rows 2 and 3 of a block selection, row 2 first.
+        f->setCurrentFocusPos(1, 1, 0);
+        f->item(0)->codeArea()->setSelectionCells({{1, 0}, {1, 1}, {2, 0}, {2, 1}});
+        f->deleteRow();
+        QCOMPARE(f->item(0)->codeArea()->rowCount(), 2);
+        QCOMPARE(rowText(*f, 0, 0), QStringLiteral("LD X0,LD X1,OUT Y0"));
+        f->undo();
+        QCOMPARE(f->item(0)->codeArea()->rowCount(), 4);
+        QCOMPARE(f->currentRow(), 1);
+        QCOMPARE(f->currentColumn(), 0);
+
+        // Undoing the deletion of the last network brings it back last, with its texts.
+        f->setCurrentFocusPos(2, 0, 0);
+        f->deleteNetwork();
+        QCOMPARE(f->networkCount(), 2);
+        QCOMPARE(f->item(1)->titleText(), QString());
+        f->undo();
+        QCOMPARE(f->networkCount(), 3);
+        QCOMPARE(f->item(1)->titleText(), QStringLiteral("Pump"));
+        QCOMPARE(f->item(1)->noteText(), QStringLiteral("starts the pump"));
+        QCOMPARE(rowText(*f, 1, 0), QStringLiteral("LD M0"));
+
+        // Every network selected: one empty network numbered 1 is left.
+        f->selectAllNetworks();
+        f->deleteSelection();
+        QCOMPARE(f->networkCount(), 1);
+        QCOMPARE(f->item(0)->number(), 1);
+        QCOMPARE(rowText(*f, 0, 0), QString());
+        f->undo();
+        QCOMPARE(f->networkCount(), 3);
+        QCOMPARE(rowText(*f, 0, 0), QStringLiteral("LD X0,LD X1|2,OUT Y0"));
+
+        // A pasted network text: note before the marker, title after it.
+        fbCellSnapshots cells;
+        f->networkSnapshot(1, cells);
+        f->undoStack()->push(new fbPasteUndoAllCommand(
+            f.get(), 0, {cells, cells}, {QStringLiteral("A(cutNote)B"), QStringLiteral("(cutNote)C")}));
+        QCOMPARE(f->networkCount(), 5);
+        QCOMPARE(f->item(0)->noteText(), QStringLiteral("A"));
+        QCOMPARE(f->item(0)->titleText(), QStringLiteral("B"));
+        QCOMPARE(f->item(1)->noteText(), QString());
+        QCOMPARE(f->item(1)->titleText(), QStringLiteral("C"));
+        QCOMPARE(rowText(*f, 0, 0), QStringLiteral("LD M0"));
+        QCOMPARE(rowText(*f, 2, 0), QStringLiteral("LD X0,LD X1|2,OUT Y0"));
+
+        // Add above network 3 makes the new network 3, below it network 4.
+        f->undo();
+        f->setCurrentFocusPos(3, 0, 0);
+        f->addNetwork(true);
+        QCOMPARE(f->currentNetwork(), 2);
+        QCOMPARE(rowText(*f, 2, 0), QString());
+        f->undo();
+        f->setCurrentFocusPos(3, 0, 0);
+        f->addNetwork(false);
+        QCOMPARE(f->currentNetwork(), 3);
+        QCOMPARE(f->networkCount(), 4);
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
+    // An edit the rules refuse, or one with nothing to act on, pushes nothing.
+    void refusedEditsPushNothing_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("message");
+        auto at = [](int row, int column, Action then) -> Action {
+            return [=](fbContentFrame &f) {
+                f.setCurrentFocusPos(1, row, column);
+                then(f);
+            };
+        };
+        QTest::newRow("delete on an empty cell")
+            << at(1, 5, [](fbContentFrame &f) { f.deleteAtCursor(); }) << QString();
+        QTest::newRow("vertical line in column 0")
+            << at(1, 0, [](fbContentFrame &f) { f.insertLeftVLine(); }) << QString();
+        QTest::newRow("vertical line right of a box")
+            << at(2, 2, [](fbContentFrame &f) { f.insertLeftVLine(); })
+            << "No vertical line is allowed in this position.";
+        QTest::newRow("no line to delete")
+            << at(1, 3, [](fbContentFrame &f) { f.deleteLeftVLine(); }) << QString();
+        QTest::newRow("contact in the last column")
+            << at(3, 31, [](fbContentFrame &f) { f.insertInstruction(typeOf("LD")); })
+            << "This instruction cannot be placed in the last column.";
+        QTest::newRow("right of an output")
+            << at(0, 3, [](fbContentFrame &f) { f.insertInstruction(typeOf("LD")); })
+            << "The current cell has been occupied.";
+        QTest::newRow("typed mnemonic unknown")
+            << at(3, 0, [](fbContentFrame &f) { f.insertInstructionText({"NOSUCH", "X0"}); })
+            << QString();
+        QTest::newRow("replace before a contact")
+            << at(0, 1, [](fbContentFrame &f) { f.editInstructionAtCursor({"OUT", "Y5"}); })
+            << "out/application instruction can not be insterted before other instruction";
+        QTest::newRow("folded network") << Action([](fbContentFrame &f) {
+            f.setCurrentFocusPos(2, 0, 0);
+            f.item(1)->foldCheck()->click();
+            f.insertRow();
+            f.insertColumn();
+            f.deleteRow();
+            f.deleteColumn();
+            f.insertLeftVLine();
+        }) << QString();
+    }
+    void refusedEditsPushNothing()
+    {
+        QFETCH(Action, action);
+        QFETCH(QString, message);
+        tvtest::ScriptedInteraction ui;
+        auto f = makeFrame();
+        const QByteArray start = blockState(*f);
+        action(*f);
+        QCOMPARE(f->undoStack()->count(), 0);
+        QCOMPARE(blockState(*f), start);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A long random sequence of edits over the networks, undone step by step, gives the
+    // start back; redone, the end.
+    void randomSequenceUndoneToStart()
+    {
+        tvtest::ScriptedInteraction ui;
+        auto f = makeFrame();
+        QRandomGenerator rng(4517);
+        const QByteArray start = blockState(*f);
+        const QList<int> types = {typeOf("LD"), typeOf("LDI"), typeOf("OUT"), typeOf("MOV"), 0};
+        for (int step = 0; step < 300; ++step) {
+            const int n = rng.bounded(f->networkCount());
+            const int rows = f->item(n)->codeArea()->rowCount();
+            f->setCurrentFocusPos(n + 1, rng.bounded(rows + 1), rng.bounded(32));
+            switch (rng.bounded(11)) {
+            case 0: f->insertRow(); break;
+            case 1: f->insertColumn(); break;
+            case 2: f->deleteRow(); break;
+            case 3: f->deleteColumn(); break;
+            case 4: f->insertLeftVLine(); break;
+            case 5: f->deleteLeftVLine(); break;
+            case 6: f->deleteAtCursor(); break;
+            case 7:
+            case 8: f->insertInstruction(types.at(rng.bounded(types.size()))); break;
+            case 9: f->addNetwork(rng.bounded(2) == 0); break;
+            default: f->deleteNetwork(); break;
+            }
+        }
+        const QByteArray end = blockState(*f);
+        const int pushed = f->undoStack()->count();
+        QVERIFY2(pushed > 100, qPrintable(QString::number(pushed)));
+        while (f->undoStack()->canUndo())
+            f->undo();
+        QCOMPARE(blockState(*f), start);
+        while (f->undoStack()->canRedo())
+            f->redo();
+        QCOMPARE(blockState(*f), end);
+    }
+};
+
+TV_TEST_CLASS(TestFbEditCommands)
+#include "tst_fbediting.moc"
