@@ -37,8 +37,7 @@ int typeOf(const char *mnemonic)
     return d ? d->typeCode() : -1;
 }
 
-void put(fbbody::Network &n, int row, int column, const char *mnemonic,
-         const QStringList &operands)
+void put(fbbody::Network &n, int row, int column, const char *mnemonic, const QStringList &operands)
 {
     while (n.grid->rowCount() <= row)
         n.grid->appendRow();
@@ -97,10 +96,13 @@ QString cellText(const fbContentFrame &f, int network, int row, int column)
     if (!cell)
         return QStringLiteral("-");
     QString t;
-    if (const instructionBaseClass *e = cell->element())
-        t = e->typeCode() == 0 ? QStringLiteral("_")
-                               : (e->definition()->mnemonic() + QLatin1Char(' ') +
-                                  e->operands().join(QLatin1Char(' ')));
+    if (const instructionBaseClass *e = cell->element()) {
+        QStringList words{e->typeCode() == 0 ? QStringLiteral("_") : e->definition()->mnemonic()};
+        // Placeholder operands are left out.
+        if (e->operands().count(QStringLiteral("????")) != e->operands().size())
+            words << e->operands();
+        t = words.join(QLatin1Char(' '));
+    }
     if (cell->isCovered())
         t += QStringLiteral("#");
     if (cell->links())
@@ -117,6 +119,48 @@ QString rowText(const fbContentFrame &f, int network, int row)
     while (!cells.isEmpty() && cells.last().isEmpty())
         cells.removeLast();
     return cells.join(QLatin1Char(','));
+}
+
+// Cells of network 1 from a short text: "row,column=MNEMONIC operands" puts an element,
+// "row,column|bits" adds vertical-link bits, entries separated by ';'. rows sets the
+// row count first.
+void build(fbContentFrame &f, int rows, const QString &spec)
+{
+    fbbody::Body b;
+    b.resetToDefault(2);
+    fbbody::Network &n = *b.networks[0];
+    while (n.grid->rowCount() < rows)
+        n.grid->appendRow();
+    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int comma = entry.indexOf(QLatin1Char(','));
+        const int row = entry.left(comma).toInt();
+        QString rest = entry.mid(comma + 1);
+        const int bar = rest.indexOf(QLatin1Char('|'));
+        if (bar >= 0) {
+            n.grid->cellAt(row, rest.left(bar).toInt())->addLinks(rest.mid(bar + 1).toInt());
+            continue;
+        }
+        const int eq = rest.indexOf(QLatin1Char('='));
+        const int column = rest.left(eq).toInt();
+        QStringList words = rest.mid(eq + 1).split(QLatin1Char(' '));
+        const QString mnemonic = words.takeFirst();
+        instructionDefinition *d = mnemonic == QLatin1String("_")
+                                       ? ins().definitionByType(0)
+                                       : ins().definitionByName(mnemonic);
+        n.grid->cellAt(row, column)->setElement(ins().createElement(d, words));
+    }
+    n.grid->updateCovered();
+    for (const auto &net : b.networks)
+        net->height = net->grid->rowCount() * 72 + 37;
+    f.setBody(std::move(b));
+}
+
+QString rowsText(const fbContentFrame &f)
+{
+    QStringList rows;
+    for (int r = 0; r < f.item(0)->codeArea()->rowCount(); ++r)
+        rows << rowText(f, 0, r);
+    return rows.join(QLatin1Char('/'));
 }
 
 using Action = std::function<void(fbContentFrame &)>;
@@ -154,7 +198,6 @@ private slots:
         QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
     }
     void cleanupTestCase() { tvtest::unloadModel(); }
-
     // Each command: pushed once, changes the block; undo gives the block back byte for
     // byte (rows, titles, notes); redo after undo equals the first redo.
     void undoRestoresRedoRepeats_data()
@@ -181,9 +224,8 @@ private slots:
             f.item(0)->codeArea()->setSelectionCells({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
             f.deleteAtCursor();
         });
-        QTest::newRow("fbInsertInsUndoCommand") << 0 << at(1, 1, 1, [](fbContentFrame &f) {
-            f.insertInstruction(typeOf("LDI"));
-        });
+        QTest::newRow("fbInsertInsUndoCommand")
+            << 0 << at(1, 1, 1, [](fbContentFrame &f) { f.insertInstruction(typeOf("LDI")); });
         QTest::newRow("fbPasteUndoCommand") << 0 << at(3, 0, 0, [](fbContentFrame &f) {
             QList<QStringList> block;
             for (int k = 0; k < 5; ++k)
@@ -297,7 +339,8 @@ private slots:
         fbCellSnapshots cells;
         f->networkSnapshot(1, cells);
         f->undoStack()->push(new fbPasteUndoAllCommand(
-            f.get(), 0, {cells, cells}, {QStringLiteral("A(cutNote)B"), QStringLiteral("(cutNote)C")}));
+            f.get(), 0, {cells, cells},
+            {QStringLiteral("A(cutNote)B"), QStringLiteral("(cutNote)C")}));
         QCOMPARE(f->networkCount(), 5);
         QCOMPARE(f->item(0)->noteText(), QStringLiteral("A"));
         QCOMPARE(f->item(0)->titleText(), QStringLiteral("B"));
@@ -346,12 +389,12 @@ private slots:
         QTest::newRow("right of an output")
             << at(0, 3, [](fbContentFrame &f) { f.insertInstruction(typeOf("LD")); })
             << "The current cell has been occupied.";
-        QTest::newRow("typed mnemonic unknown")
-            << at(3, 0, [](fbContentFrame &f) { f.insertInstructionText({"NOSUCH", "X0"}); })
-            << QString();
-        QTest::newRow("replace before a contact")
-            << at(0, 1, [](fbContentFrame &f) { f.editInstructionAtCursor({"OUT", "Y5"}); })
-            << "out/application instruction can not be insterted before other instruction";
+        QTest::newRow("typed mnemonic unknown") << at(3, 0, [](fbContentFrame &f) {
+            f.insertInstructionText({"NOSUCH", "X0"});
+        }) << QString();
+        QTest::newRow("replace before a contact") << at(0, 1, [](fbContentFrame &f) {
+            f.editInstructionAtCursor({"OUT", "Y5"});
+        }) << "out/application instruction can not be insterted before other instruction";
         QTest::newRow("folded network") << Action([](fbContentFrame &f) {
             f.setCurrentFocusPos(2, 0, 0);
             f.item(1)->foldCheck()->click();
@@ -373,6 +416,245 @@ private slots:
         QCOMPARE(f->undoStack()->count(), 0);
         QCOMPARE(blockState(*f), start);
         QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // The placement and grid rules, with their exact messages: where an element lands,
+    // the room made for it, column limits, joined rows, rows inside boxes, lines.
+    void gridRules_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QPoint>("cursor"); // (column, row)
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QPoint>("cursorAfter");
+        auto insert = [](const char *m) -> Action {
+            return [m](fbContentFrame &f) { f.insertInstruction(typeOf(m)); };
+        };
+        auto area = [](std::function<void(fbCodeArea &)> fn) -> Action {
+            return [fn](fbContentFrame &f) { fn(*f.item(0)->codeArea()); };
+        };
+        const QString occupied = QStringLiteral("The current cell has been occupied.");
+        const QString tooWide = QStringLiteral(
+            "This request exceeds the maximum number of columns allowed in the network.");
+        QString ld31, out31;
+        for (int c = 0; c < 31; ++c)
+            out31 += QLatin1Char(',');
+        ld31 = out31;
+        out31 += QStringLiteral("OUT");
+
+        QTest::newRow("contact in column 31")
+            << 1 << "" << QPoint(31, 0) << insert("LD")
+            << "This instruction cannot be placed in the last column."
+            << "" << QPoint(31, 0);
+        QTest::newRow("coil in column 31")
+            << 1 << "" << QPoint(31, 0) << insert("OUT") << "" << out31 << QPoint(31, 0);
+        QTest::newRow("column 0 without the rail flag, passing on")
+            << 1 << "" << QPoint(0, 0) << insert("INV") << ""
+            << ",INV" << QPoint(2, 0);
+        QTest::newRow("column 0 without the rail flag, ending the rung")
+            << 1 << "" << QPoint(0, 0) << insert("OUT") << ""
+            << ",OUT" << QPoint(1, 0);
+        QTest::newRow("first column only")
+            << 1 << "" << QPoint(2, 0) << insert("FOR")
+            << "This instruction can only be inserted into the first column."
+            << "" << QPoint(2, 0);
+        QTest::newRow("right of an output")
+            << 1 << "0,0=LD X0;0,1=OUT Y0" << QPoint(2, 0) << insert("LD") << occupied
+            << "LD X0,OUT Y0" << QPoint(2, 0);
+        QTest::newRow("coil before a line")
+            << 1 << "0,0=LD X0;0,2=_" << QPoint(1, 0) << insert("OUT") << occupied << "LD X0,,_"
+            << QPoint(1, 0);
+        QTest::newRow("gap filled with lines")
+            << 1 << "0,0=LD X0" << QPoint(3, 0) << insert("LD") << ""
+            << "LD X0,_,_,LD" << QPoint(4, 0);
+        QTest::newRow("box two columns right of a box")
+            << 2 << "0,1=MOV K1 D0" << QPoint(3, 0) << insert("MOV") << ""
+            << ",MOV K1 D0,,,MOV/,#,,,#" << QPoint(4, 0);
+        QTest::newRow("tall box pushes the row below down")
+            << 2 << "1,1=LD X0" << QPoint(1, 0) << insert("G90G02") << ""
+            << ",G90G02/,#/,#/,LD X0" << QPoint(1, 0);
+        QTest::newRow("below the last row a row is appended")
+            << 1 << "0,0=LD X0" << QPoint(0, 1) << insert("LD") << ""
+            << "LD X0/LD" << QPoint(1, 1);
+        QTest::newRow("column 31 occupied: no column")
+            << 1 << "0,0=LD X0;0,31=OUT Y0" << QPoint(5, 0)
+            << area([](fbCodeArea &a) { a.insertColumnAtCursor(); }) << tooWide
+            << ld31.replace(0, 0, QStringLiteral("LD X0")) + QStringLiteral("OUT Y0")
+            << QPoint(5, 0);
+        QTest::newRow("column 30 occupied: two refused")
+            << 1 << "0,30=LD X0" << QPoint(5, 0)
+            << area([](fbCodeArea &a) { a.insertColumns(5, 2); }) << tooWide
+            << QString(30, QLatin1Char(',')) + QStringLiteral("LD X0") << QPoint(5, 0);
+        QTest::newRow("column 30 occupied: one accepted")
+            << 1 << "0,30=LD X0" << QPoint(5, 0)
+            << area([](fbCodeArea &a) { a.insertColumns(5, 1); }) << ""
+            << QString(31, QLatin1Char(',')) + QStringLiteral("LD X0") << QPoint(5, 0);
+        QTest::newRow("joined rows shift together")
+            << 5 << "0,0=LD X0;1,0=LD X1;2,0=LD X2;3,0=LD X3;4,0=LD X4;1,5=OUT Y1;1,3|2;2,3|3;3,3|1"
+            << QPoint(2, 2) << area([](fbCodeArea &a) { a.insertColumnAtCursor(); }) << ""
+            << "LD X0/LD X1,,,,|2,,OUT Y1/LD X2,,,,|3/LD X3,,,,|1/LD X4" << QPoint(2, 2);
+        QTest::newRow("column between contacts is a line")
+            << 1 << "0,0=LD X0;0,1=LD X1" << QPoint(1, 0)
+            << area([](fbCodeArea &a) { a.insertColumnAtCursor(); }) << ""
+            << "LD X0,_,LD X1" << QPoint(1, 0);
+        QTest::newRow("box may not move into column 0")
+            << 2 << "0,1=MOV K1 D0" << QPoint(0, 0)
+            << Action([](fbContentFrame &f) { f.deleteColumn(); })
+            << "Boxs may not be placed in the first column of a network"
+            << ",MOV K1 D0/,#" << QPoint(0, 0);
+        QTest::newRow("deleted box frees its rows")
+            << 3 << "0,1=G90G02" << QPoint(1, 0)
+            << Action([](fbContentFrame &f) { f.deleteAtCursor(); }) << ""
+            << "//" << QPoint(1, 0);
+        QTest::newRow("row inserted inside a box")
+            << 4 << "0,1=G90G02;3,0=LD X0" << QPoint(0, 1)
+            << Action([](fbContentFrame &f) { f.insertRow(); }) << ""
+            << ",G90G02/,#/,#//LD X0" << QPoint(0, 1);
+        QTest::newRow("top segment of a three-row line")
+            << 3 << "0,2|2;1,2|3;2,2|1" << QPoint(2, 0)
+            << area([](fbCodeArea &a) { a.deleteVerticalLineBelow(0, 2); }) << ""
+            << "/,,|2/,,|1" << QPoint(2, 1);
+        QTest::newRow("downward line on the last row")
+            << 1 << "0,0=LD X0" << QPoint(1, 0)
+            << Action([](fbContentFrame &f) { f.insertLeftVLine(); }) << ""
+            << "LD X0,|2/,|1" << QPoint(1, 1);
+        QTest::newRow("middle row of a line deleted")
+            << 3 << "0,2|2;1,2|3;2,2|1" << QPoint(0, 1)
+            << Action([](fbContentFrame &f) { f.deleteRow(); }) << ""
+            << ",,|2/,,|1" << QPoint(0, 1);
+        QTest::newRow("bottom cell of a line deleted")
+            << 2 << "0,0=LD X0;0,2|2;1,2|1" << QPoint(0, 1)
+            << Action([](fbContentFrame &f) { f.deleteRow(); }) << ""
+            << "LD X0" << QPoint(0, 0);
+        QTest::newRow("row covered by a box deleted")
+            << 4 << "0,1=G90G02;3,1=LD X9" << QPoint(0, 2)
+            << Action([](fbContentFrame &f) { f.deleteRow(); }) << ""
+            << "//,LD X9" << QPoint(0, 2);
+        QTest::newRow("replace after an output")
+            << 1 << "0,0=LD X0;0,1=OUT Y0;0,3=_" << QPoint(3, 0) << Action([](fbContentFrame &f) {
+                   f.editInstructionAtCursor({"LD", "X5"});
+               })
+            << "instruction can not be insterted after out/application instruction"
+            << "LD X0,OUT Y0,,_" << QPoint(3, 0);
+        QTest::newRow("an output in column 0 does not count")
+            << 1 << "0,0=OUT Y0;0,3=_" << QPoint(3, 0) << Action([](fbContentFrame &f) {
+                   f.editInstructionAtCursor({"LD", "X5"});
+               })
+            << ""
+            << "OUT Y0,,,LD X5" << QPoint(3, 0);
+        QTest::newRow("replace by an output before a contact")
+            << 1 << "0,0=LD X0;0,5=LD X1;0,7=LD X2" << QPoint(5, 0)
+            << Action([](fbContentFrame &f) {
+                   f.editInstructionAtCursor({"OUT", "Y5"});
+               })
+            << "out/application instruction can not be insterted before other instruction"
+            << "LD X0,,,,,LD X1,,LD X2" << QPoint(5, 0);
+    }
+    void gridRules()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, cells);
+        QFETCH(QPoint, cursor);
+        QFETCH(Action, action);
+        QFETCH(QString, message);
+        QFETCH(QString, after);
+        QFETCH(QPoint, cursorAfter);
+        tvtest::ScriptedInteraction ui;
+        fbContentFrame f(0, false, nullptr);
+        build(f, rows, cells);
+        f.show();
+        f.setCurrentFocusPos(1, cursor.y(), cursor.x());
+        action(f);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rowsText(f), after);
+        fbCodeArea *area = f.item(0)->codeArea();
+        QCOMPARE(QPoint(area->cursorColumn(), area->cursorRow()), cursorAfter);
+    }
+
+    // Default and typed operands.
+    void operands()
+    {
+        tvtest::ScriptedInteraction ui;
+        fbContentFrame f(0, false, nullptr);
+        build(f, 1, QString());
+        f.show();
+        f.setCurrentFocusPos(1, 0, 1);
+        f.insertInstruction(typeOf("MC_AxisConfig"));
+        const QStringList axis = {"K1",       "M100",     "K10000", "E360.0", "E200.0", "E10000.0",
+                                  "E10000.0", "E10000.0", "M101",   "E360.0", "E0.0",   "SM104",
+                                  "SM105",    "M104",     "M105",   "M106",   "M107",   "Y100",
+                                  "Y101",     "Y102",     "D100"};
+        const codeAreaCell *cell = f.item(0)->codeArea()->cellAt(0, 1);
+        QVERIFY(cell->element());
+        QCOMPARE(cell->element()->operands(), axis);
+
+        struct Typed
+        {
+            QStringList tokens;
+            QString cell;
+        };
+        const QList<Typed> typed = {
+            {{"MOV", "D0"}, "MOV D0 ????"}, {{"MOV", "D0", "D1", "D2"}, "MOV D0 D1"},
+            {{"OUT", "T0"}, "OUT T0 ????"}, {{"OUT", "C5"}, "OUT C5 ????"},
+            {{"OUT", "Y0"}, "OUT Y0"},      {{"OUT", "T0", "K10", "K2"}, "OUT T0 K10"},
+        };
+        for (const Typed &t : typed) {
+            build(f, 1, QString());
+            f.setCurrentFocusPos(1, 0, 1);
+            f.insertInstructionText(t.tokens);
+            QCOMPARE(cellText(f, 0, 0, 1), t.cell);
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
+    // A generated block laid out from the cursor: two entries a step, one step a two-row
+    // band; ten entries add the last band.
+    void generatedBlock_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("lastRow"); // last row holding the block
+        // Below the last band of fewer than eight entries its line runs on one row.
+        QTest::newRow("5 entries") << 5 << 8;
+        QTest::newRow("8 entries") << 8 << 13;
+        QTest::newRow("10 entries") << 10 << 15;
+    }
+    void generatedBlock()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, lastRow);
+        tvtest::ScriptedInteraction ui;
+        fbContentFrame f(0, false, nullptr);
+        build(f, 1, QString());
+        f.show();
+        const int R = 0, C = 1;
+        f.setCurrentFocusPos(1, R, C);
+        QList<QStringList> block;
+        block << QStringList{QString::number(typeOf("LD")), QStringLiteral("M0")};
+        for (int k = 1; k < entries; ++k)
+            block << (k == 8 ? QStringList{QString::number(typeOf("LD")), QStringLiteral("M8")}
+                             : QStringList{QString::number(typeOf("MOV")),
+                                           QStringLiteral("K%1").arg(k),
+                                           QStringLiteral("D%1").arg(k)});
+        f.pasteGeneratedBlock(block);
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(cellText(f, 0, R, C), QStringLiteral("LD M0"));
+        for (int k = 1; k < std::min(entries, 8); ++k) {
+            const int row = R + 2 * k - 2;
+            QCOMPARE(cellText(f, 0, row, C + 2), QStringLiteral("MOV K%1 D%1").arg(k));
+            QCOMPARE(cellText(f, 0, row + 1, C + 2), QStringLiteral("#"));
+        }
+        if (entries == 10) {
+            QCOMPARE(cellText(f, 0, R + 14, C), QStringLiteral("LD M8"));
+            QCOMPARE(cellText(f, 0, R + 14, C + 2), QStringLiteral("MOV K9 D9"));
+        }
+        // The block ends on its last row.
+        const fbCodeArea *area = f.item(0)->codeArea();
+        QVERIFY(!rowText(f, 0, lastRow).isEmpty());
+        for (int r = lastRow + 1; r < area->rowCount(); ++r)
+            QCOMPARE(rowText(f, 0, r), QString());
     }
 
     // A long random sequence of edits over the networks, undone step by step, gives the
