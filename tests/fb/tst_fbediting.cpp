@@ -3,6 +3,12 @@
 // network byte for byte, redo repeats the first redo), refusals that push nothing, a
 // long random edit sequence undone to its start, typed instructions, default operands
 // and generated blocks.
+#include "../shell/shellfixture.h"
+#include "fbfixtures.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "actionladdertool.h"
 #include "codearea.h"
 #include "codeareamodel.h"
 #include "fbcodearea.h"
@@ -12,11 +18,22 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "insdialogs.h"
+#include "mainwindow.h"
+#include "middlewin.h"
 #include "modelfixture.h"
+#include "fbprogramwnd.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "temphome.h"
 #include "testregistry.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QMouseEvent>
 #include <QDataStream>
 #include <QRandomGenerator>
 #include <QTest>
@@ -697,4 +714,231 @@ private slots:
 };
 
 TV_TEST_CLASS(TestFbEditCommands)
+
+// Editing in the running program: the Edit menu's and the ladder toolbar's commands act
+// on the current network of the function-block window, Undo and Redo take them back
+// and again, typed letters open the instruction dialog, and a save keeps the result.
+class TestFbWindowEditing : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+    QHash<QString, qint32> m_types;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    static QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
+                                const QModelIndex &parent = QModelIndex())
+    {
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            if (i.data().toString() == text)
+                return i;
+            const QModelIndex inner = findItem(m, text, i);
+            if (inner.isValid())
+                return inner;
+        }
+        return {};
+    }
+    fbProgramWnd *openMain()
+    {
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = findItem(t.model(), QStringLiteral("MAIN"));
+        if (!at.isValid())
+            return nullptr;
+        t.expandAll();
+        t.scrollTo(at);
+        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
+        return qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+    }
+    // The stored MAIN: a rung LD X0, line, OUT Y0 above a MOV box; a network with a note.
+    QByteArray mainFile() const
+    {
+        using fbtest::Cell;
+        fbtest::File f;
+        fbtest::Net a;
+        a.texts = QStringLiteral("Pump(#title#)Start");
+        a.height = 2 * 72 + 37;
+        QList<Cell> row0, row1;
+        row0 << Cell{0, false, m_types.value("LD"), {"X0"}, QString()}
+             << Cell{0, false, 0, {}, QString()}
+             << Cell{0, false, m_types.value("OUT"), {"Y0"}, QString()};
+        row1 << Cell() << Cell{0, false, m_types.value("MOV"), {"K1", "D0"}, QString()};
+        a.rows = {row0, row1};
+        fbtest::Net b;
+        b.number = 2;
+        b.texts = QStringLiteral("only a note");
+        f.networks << a << b;
+        return fbtest::scrambled(fbtest::plainStream(f));
+    }
+    bool openProject()
+    {
+        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"},
+                                    QStringLiteral("RZ50/60TD")))
+            return false;
+        QFile file(m_path);
+        if (!file.open(QIODevice::Append))
+            return false;
+        QDataStream out(&file);
+        out << QStringLiteral("MAIN.pgm") << mainFile();
+        file.close();
+        return m_shell->openThroughFileMenu(m_path);
+    }
+    void click(fbCodeArea *area, int row, int column)
+    {
+        QTest::mouseClick(
+            area->viewport(), Qt::LeftButton, {},
+            QPoint(column * area->cellWidth() + area->cellWidth() / 2, 18 + row * 72 + 36));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+        for (const char *m : {"LD", "OUT", "MOV"})
+            m_types.insert(QString::fromLatin1(m), typeOf(m));
+        tvtest::unloadModel();
+        registerFbProgramWindow();
+    }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Mixer.tvp");
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    void editMenuOnTheCurrentNetwork()
+    {
+        QVERIFY(openProject());
+        fbProgramWnd *w = openMain();
+        QVERIFY(w);
+        fbContentFrame &f = *w->contentFrame();
+        fbCodeArea *area = f.item(0)->codeArea();
+        ActionEdit &edit = *window().actionEdit();
+        tvtest::ScriptedInteraction ui;
+        const QString start = rowsText(f);
+        QCOMPARE(start, QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
+
+        // Insert Column on the line: the rung shifts, the new cell bridges it.
+        click(area, 0, 1);
+        QTRY_COMPARE(f.currentColumn(), 1);
+        edit.insertColAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,_,OUT Y0/,MOV K1 D0"));
+        // Insert Row above the rung.
+        edit.insertRowAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
+        // A vertical line from the empty row down to the rung's line.
+        click(area, 0, 3);
+        window().actionLadder()->action(actionLadderTool::VerticalLine)->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral(",,,|2/LD X0,_,_,OUT Y0|1/,MOV K1 D0"));
+        // Undo and Redo of the line.
+        edit.undoAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
+        edit.redoAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral(",,,|2/LD X0,_,_,OUT Y0|1/,MOV K1 D0"));
+        // The line took the cursor down to its end; Remove Vertical Line at its top.
+        QCOMPARE(f.currentRow(), 1);
+        click(area, 0, 3);
+        window().actionLadder()->action(actionLadderTool::RemoveVerticalLine)->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
+        // Delete Column 2 and Delete Row 0.
+        click(area, 1, 2);
+        edit.delColAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,OUT Y0/,MOV K1 D0"));
+        click(area, 0, 0);
+        edit.delRowAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
+        // A network below the first, then deleted again, and the deletion undone.
+        edit.addNetworkDownAction->trigger();
+        QCOMPARE(f.networkCount(), 3);
+        QCOMPARE(f.currentNetwork(), 1);
+        edit.delNetworkAction->trigger();
+        QCOMPARE(f.networkCount(), 2);
+        edit.undoAction->trigger();
+        QCOMPARE(f.networkCount(), 3);
+        // The ladder toolbar's contact into the new network.
+        f.setCurrentFocusPos(2, 0, 0);
+        window().actionLadder()->action(actionLadderTool::NormalOpen)->trigger();
+        QCOMPARE(rowText(f, 1, 0), QStringLiteral("LD"));
+        QCOMPARE(ui.messageTexts(), QStringList());
+        const QString first = rowsText(f);
+        const QString second = rowText(f, 1, 0);
+
+        tvtest::ScriptedInteraction saving;
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        w = openMain();
+        QVERIFY(w);
+        QCOMPARE(w->contentFrame()->networkCount(), 3);
+        QCOMPARE(rowsText(*w->contentFrame()), first);
+        QCOMPARE(rowText(*w->contentFrame(), 1, 0), second);
+        QCOMPARE(w->contentFrame()->item(0)->titleText(), QStringLiteral("Start"));
+        QCOMPARE(w->contentFrame()->item(2)->noteText(), QStringLiteral("only a note"));
+    }
+
+    // A letter typed on an empty cell opens the instruction dialog with that letter; the
+    // line typed there lands at the cursor. On an element a letter does nothing; Return on
+    // an element opens no dialog; a drag selects the cells it covers.
+    void typingAndDragging()
+    {
+        QVERIFY(openProject());
+        fbProgramWnd *w = openMain();
+        QVERIFY(w);
+        fbContentFrame &f = *w->contentFrame();
+        fbCodeArea *area = f.item(1)->codeArea();
+        click(area, 0, 0);
+        QTRY_COMPARE(f.currentNetwork(), 1);
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<editInsRZ50Dlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            shown = dlg->text();
+            dlg->setText(QStringLiteral("MOV K5 D3"));
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(area, Qt::Key_M);
+        QCOMPARE(shown.toUpper(), QStringLiteral("M"));
+        QCOMPARE(rowText(f, 1, 0), QStringLiteral(",MOV K5 D3"));
+        QCOMPARE(f.undoStack()->count(), 1);
+
+        // On the box a letter opens nothing.
+        click(area, 0, 1);
+        QTRY_COMPARE(area->cursorColumn(), 1);
+        QTest::keyClick(area, Qt::Key_L);
+        QTest::keyClick(area, Qt::Key_Return);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        int dialogs = 0;
+        for (const auto &s : ui.shown())
+            dialogs += s.call == QLatin1String("dialog");
+        QCOMPARE(dialogs, 1);
+
+        // A press on the box's covered cell selects the box.
+        click(area, 1, 1);
+        QTRY_COMPARE(area->cursorRow(), 0);
+        QCOMPARE(area->cursorColumn(), 1);
+
+        // A drag from (0, 0) to (1, 2) selects six cells; Delete empties them, the box too.
+        fbCodeArea *first = f.item(0)->codeArea();
+        click(first, 0, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2 * first->cellWidth() + 5, 18 + 72 + 30),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(first->viewport(), &move);
+        QCOMPARE(first->selectionCells().size(), 6);
+        window().actionEdit()->deleteAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("/"));
+        window().actionEdit()->undoAction->trigger();
+        QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
+    }
+};
+
+TV_TEST_CLASS(TestFbWindowEditing)
 #include "tst_fbediting.moc"
