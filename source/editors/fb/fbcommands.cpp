@@ -69,6 +69,27 @@ void setTexts(fbContentFrame *frame, int network, const QString &title, const QS
     }
 }
 
+// The frame lays the networks out once, when the command is done with them.
+struct LayoutDeferred
+{
+    explicit LayoutDeferred(fbContentFrame *f)
+        : frame(f)
+    {
+        frame->deferLayout(true);
+    }
+    ~LayoutDeferred() { done(); }
+    // Lays out now, before the cursor is placed.
+    void done()
+    {
+        if (frame)
+            frame->deferLayout(false);
+        frame = nullptr;
+    }
+    LayoutDeferred(const LayoutDeferred &) = delete;
+    LayoutDeferred &operator=(const LayoutDeferred &) = delete;
+    fbContentFrame *frame;
+};
+
 } // namespace
 
 void applyElementOperands(fbContentFrame *frame, instructionBaseClass *element,
@@ -558,6 +579,7 @@ fbDelPartCommand::fbDelPartCommand(fbContentFrame *frame, const fbCellSnapshots 
 
 void fbDelPartCommand::redo()
 {
+    LayoutDeferred deferred(m_frame);
     m_reset = false;
     for (const int index : descending(m_networks)) {
         if (m_frame->networkCount() == 1) {
@@ -568,6 +590,7 @@ void fbDelPartCommand::redo()
         }
     }
     m_frame->clearSelectedNetworks();
+    deferred.done();
     if (!m_positions.isEmpty())
         focusClamped(m_frame, m_positions.first().network, m_positions.first().row,
                      m_positions.first().column);
@@ -575,6 +598,7 @@ void fbDelPartCommand::redo()
 
 void fbDelPartCommand::undo()
 {
+    LayoutDeferred deferred(m_frame);
     const fbCellSnapshot p = m_positions.value(0);
     focusClamped(m_frame, p.network, p.row, p.column);
     for (int k = 0; k < m_networks.size(); ++k) {
@@ -584,6 +608,7 @@ void fbDelPartCommand::undo()
         restoreNetworkSnapshot(m_frame, m_snapshots.value(k));
         setTexts(m_frame, index, m_titles.value(k), m_notes.value(k));
     }
+    deferred.done();
     focusClamped(m_frame, p.network, p.row, p.column);
 }
 
@@ -606,6 +631,7 @@ void fbDelSelectCommand::redo()
 
 void fbDelSelectCommand::undo()
 {
+    LayoutDeferred deferred(m_frame);
     const fbCellSnapshot p = m_positions.value(0);
     focusClamped(m_frame, p.network, p.row, p.column);
     for (int i = 0; i < m_snapshots.size(); ++i) {
@@ -616,6 +642,7 @@ void fbDelSelectCommand::undo()
         restoreNetworkSnapshot(m_frame, s);
         setTexts(m_frame, index, m_titles.value(i), m_notes.value(i));
     }
+    deferred.done();
     focusClamped(m_frame, p.network, p.row, p.column);
 }
 
@@ -630,6 +657,7 @@ fbPasteUndoAllCommand::fbPasteUndoAllCommand(fbContentFrame *frame, int index,
 
 void fbPasteUndoAllCommand::redo()
 {
+    LayoutDeferred deferred(m_frame);
     static const QString marker = QStringLiteral("(cutNote)");
     for (int k = 0; k < m_networks.size(); ++k) {
         const int i = m_index + k;
@@ -644,14 +672,17 @@ void fbPasteUndoAllCommand::redo()
         setTexts(m_frame, i, title, note);
         restoreNetworkSnapshot(m_frame, cells);
     }
+    deferred.done();
     m_frame->setFocus(Qt::OtherFocusReason);
     m_frame->setCurrentFocusPos(m_index + 1, 0, 0);
 }
 
 void fbPasteUndoAllCommand::undo()
 {
+    LayoutDeferred deferred(m_frame);
     for (int k = 0; k < m_networks.size(); ++k)
         m_frame->removeNetworkItem(m_index);
+    deferred.done();
     m_frame->setFocus(Qt::OtherFocusReason);
     m_frame->setCurrentFocusPos(m_index + 1, 0, 0);
 }

@@ -136,6 +136,10 @@ void fbContentFrame::rebuildItems()
 
 void fbContentFrame::onResizeCodeArea()
 {
+    if (m_deferLayout > 0) {
+        m_layoutPending = true;
+        return;
+    }
     int y = 0;
     for (int i = 0; i < m_items.size(); ++i) {
         fbListItem *item = m_items.at(i);

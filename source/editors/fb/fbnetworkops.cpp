@@ -393,8 +393,23 @@ void fbContentFrame::removeCurrentNetworkItem()
 
 void fbContentFrame::resetToSingleNetwork()
 {
-    while (networkCount() > 0)
-        removeNetworkItem(networkCount() - 1);
+    deferLayout(true);
+    qDeleteAll(m_items);
+    m_items.clear();
+    m_body.networks.clear();
     insertNetworkItem(0);
+    deferLayout(false);
     setCurrentFocusPos(1, 0, 0);
+}
+
+void fbContentFrame::deferLayout(bool on)
+{
+    if (on) {
+        ++m_deferLayout;
+        return;
+    }
+    if (m_deferLayout > 0 && --m_deferLayout == 0 && m_layoutPending) {
+        m_layoutPending = false;
+        onResizeCodeArea();
+    }
 }

@@ -111,6 +111,9 @@ public:
     void removeNetworkItem(int index);
     void removeCurrentNetworkItem();
     void resetToSingleNetwork();
+    // While deferred, the networks are laid out once at the end instead of at each
+    // change (a command that adds or removes many networks).
+    void deferLayout(bool on);
 
     // Monitoring.
     void startMonitor();
@@ -165,4 +168,6 @@ private:
     bool m_allSelected = false;
     bool m_partSelecting = false;
     QList<int> m_selectedNetworks;
+    int m_deferLayout = 0;
+    bool m_layoutPending = false;
 };
