@@ -412,6 +412,13 @@ private slots:
         QTest::newRow("replace before a contact") << at(0, 1, [](fbContentFrame &f) {
             f.editInstructionAtCursor({"OUT", "Y5"});
         }) << "out/application instruction can not be insterted before other instruction";
+        QTest::newRow("function-block call without blocks")
+            << at(3, 0, [](fbContentFrame &f) { f.insertInstruction(120); })
+            << "No function block !";
+        QTest::newRow("generated block beyond the last column") << at(3, 30, [](fbContentFrame &f) {
+            f.pasteGeneratedBlock({{QString::number(typeOf("LD")), "M0"},
+                                   {QString::number(typeOf("MOV")), "K1", "D1"}});
+        }) << QString();
         QTest::newRow("folded network") << Action([](fbContentFrame &f) {
             f.setCurrentFocusPos(2, 0, 0);
             f.item(1)->foldCheck()->click();
@@ -676,11 +683,18 @@ private slots:
 
     // A long random sequence of edits over the networks, undone step by step, gives the
     // start back; redone, the end.
+    void randomSequenceUndoneToStart_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {4517u, 77u, 2026u, 9001u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
     void randomSequenceUndoneToStart()
     {
+        QFETCH(quint32, seed);
         tvtest::ScriptedInteraction ui;
         auto f = makeFrame();
-        QRandomGenerator rng(4517);
+        QRandomGenerator rng(seed);
         const QByteArray start = blockState(*f);
         const QList<int> types = {typeOf("LD"), typeOf("LDI"), typeOf("OUT"), typeOf("MOV"), 0};
         for (int step = 0; step < 300; ++step) {

@@ -133,6 +133,9 @@ void fbContentFrame::pasteGeneratedBlock(const QList<QStringList> &entries)
     if (!currentLadderArea() || entries.size() < 2)
         return;
     const int R = m_currentRow, C = m_currentColumn, N = m_currentNetwork;
+    // The block takes three columns from the cursor.
+    if (C < 0 || C + 2 >= CodeAreaModel::kColumns)
+        return;
     fbCellSnapshots records;
     auto add = [&](int row, int column, int entry, int height, int links, bool covered) {
         fbCellSnapshot r;
