@@ -951,6 +951,23 @@ private slots:
         QCOMPARE(rowsText(f), QStringLiteral("/"));
         window().actionEdit()->undoAction->trigger();
         QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
+
+        // Backspace deletes the box typed into the second network and steps left;
+        // Ctrl+Up takes away a vertical line below the cursor.
+        click(area, 0, 1);
+        QTRY_COMPARE(f.currentNetwork(), 1);
+        QTest::keyClick(area, Qt::Key_Backspace);
+        QCOMPARE(rowText(f, 1, 0), QString());
+        QCOMPARE(area->cursorColumn(), 0);
+        click(area, 0, 1);
+        window().actionLadder()->action(actionLadderTool::VerticalLine)->trigger();
+        QCOMPARE(rowText(f, 1, 0), QStringLiteral(",|2"));
+        QCOMPARE(rowText(f, 1, 1), QStringLiteral(",|1"));
+        click(area, 0, 1);
+        QTest::keyClick(area, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(rowText(f, 1, 0), QString());
+        QCOMPARE(rowText(f, 1, 1), QString());
+        QCOMPARE(ui.messageTexts(), QStringList());
     }
 };
 

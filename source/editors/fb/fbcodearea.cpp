@@ -274,6 +274,8 @@ void fbCodeArea::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
         if (fbContentFrame *frame = contentFrame())
             frame->deleteAtCursor();
+        if (selectionCells().size() < 2)
+            cursorLeft();
         break;
     default: event->ignore(); return;
     }
