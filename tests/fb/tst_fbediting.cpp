@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QDataStream>
@@ -630,6 +631,37 @@ private slots:
             f.insertInstructionText(t.tokens);
             QCOMPARE(cellText(f, 0, 0, 1), t.cell);
         }
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
+    // A function-block call: cancelling the chooser inserts nothing; the chosen block
+    // becomes the call's operand.
+    void functionBlockCall()
+    {
+        tvtest::FakeGlobalState state;
+        state.functionBlocks = QStringList{QStringLiteral("Pump"), QStringLiteral("Fan")};
+        tvtest::ScriptedInteraction ui;
+        fbContentFrame f(0, false, nullptr);
+        build(f, 1, QStringLiteral("0,0=LD X0"));
+        f.show();
+        f.setCurrentFocusPos(1, 0, 1);
+        ui.answerDialog([](QDialog *) { return int(QDialog::Rejected); });
+        f.insertInstruction(120);
+        QCOMPARE(f.undoStack()->count(), 0);
+        QStringList listed;
+        ui.answerDialog([&listed](QDialog *d) {
+            auto *chooser = qobject_cast<addSubroutine *>(d);
+            if (!chooser)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < chooser->nameChooser()->count(); ++i)
+                listed << chooser->nameChooser()->itemText(i);
+            chooser->select(QStringLiteral("Fan"));
+            return int(QDialog::Accepted);
+        });
+        f.insertInstruction(120);
+        QCOMPARE(listed, state.functionBlocks);
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(cellText(f, 0, 0, 1), QStringLiteral("FB_CALL Fan"));
         QCOMPARE(ui.messageTexts(), QStringList());
     }
 
