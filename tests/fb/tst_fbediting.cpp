@@ -665,6 +665,35 @@ private slots:
         QCOMPARE(ui.messageTexts(), QStringList());
     }
 
+    // Replacing a two-row call by a three-row one inserts one row below it; undo takes
+    // the row away and brings the two-row box back with its annotation.
+    void replaceByTallerCall()
+    {
+        tvtest::FakeGlobalState state;
+        state.functionBlocks = QStringList{QStringLiteral("Pump"), QStringLiteral("Fan")};
+        for (int i = 0; i < 4; ++i)
+            state.fbParams[QStringLiteral("Pump")] << QStringLiteral("in%1#IN#INT").arg(i);
+        for (int i = 0; i < 5; ++i)
+            state.fbParams[QStringLiteral("Fan")] << QStringLiteral("in%1#IN#INT").arg(i);
+        tvtest::ScriptedInteraction ui;
+        fbContentFrame f(0, false, nullptr);
+        build(f, 3, QStringLiteral("0,1=FB_CALL Pump;2,0=LD X9"));
+        f.item(0)->codeArea()->cellAt(0, 1)->element()->comment = QStringLiteral("pump call");
+        f.show();
+        const QString pump = QStringLiteral(",FB_CALL Pump ???? ???? ???? ????/,#/LD X9");
+        QCOMPARE(rowsText(f), pump);
+        const QByteArray start = blockState(f);
+        f.setCurrentFocusPos(1, 0, 1);
+        f.editInstructionAtCursor({QStringLiteral("FB_CALL"), QStringLiteral("Fan")});
+        QCOMPARE(rowsText(f), QStringLiteral(",FB_CALL Fan ???? ???? ???? ???? ????/,#/,#/LD X9"));
+        f.undo();
+        QCOMPARE(rowsText(f), pump);
+        QCOMPARE(f.item(0)->codeArea()->cellAt(0, 1)->element()->comment,
+                 QStringLiteral("pump call"));
+        QCOMPARE(blockState(f), start);
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
     // A generated block laid out from the cursor: two entries a step, one step a two-row
     // band; ten entries add the last band.
     void generatedBlock_data()

@@ -99,7 +99,12 @@ void applyElementOperands(fbContentFrame *frame, instructionBaseClass *element,
         return;
     const fbParamaterTable *table = frame ? frame->variableTable() : nullptr;
     if (!table) {
-        element->setOperands(operands);
+        QStringList all = operands;
+        // A call built for its block has a placeholder for each parameter: a shorter
+        // list names the first ones and leaves the rest to be filled in.
+        if (element->typeCode() == 120)
+            all << element->operands().mid(operands.size());
+        element->setOperands(all);
         element->revalidateOperands();
         return;
     }
