@@ -1,5 +1,7 @@
 // Cost of the function-block network list: a 1,000-network body file read and shown, a
-// repaint of the networks in view, and one monitor tick over the rows in view.
+// repaint of the networks in view, and one monitor tick over the rows in view; editing
+// in that body: an instruction inserted, undone and redone (one network's snapshot), and
+// every network deleted and brought back.
 #include "fbbody.h"
 #include "fbcontentframe.h"
 #include "insmodule.h"
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -93,8 +96,59 @@ void BM_MonitorTick(benchmark::State &state)
     state.counters["rows"] = s.frame.visibleRows().size();
 }
 
+// An instruction into the middle network of the body: its insertion, its undo and its
+// redo, each timed alone.
+void BM_InsertUndoRedo(benchmark::State &state)
+{
+    Shown s;
+    const int ld = insModule::instance()->definitionByName(QStringLiteral("LD"))->typeCode();
+    const int step = int(state.range(0));
+    for (auto _ : state) {
+        if (step > 0) {
+            state.PauseTiming();
+            s.frame.setCurrentFocusPos(500, 0, 5);
+            s.frame.insertInstruction(ld);
+            if (step > 1)
+                s.frame.undo();
+            state.ResumeTiming();
+        } else {
+            s.frame.setCurrentFocusPos(500, 0, 5);
+        }
+        if (step == 0)
+            s.frame.insertInstruction(ld);
+        else if (step == 1)
+            s.frame.undo();
+        else
+            s.frame.redo();
+        state.PauseTiming();
+        if (step != 1)
+            s.frame.undo();
+        s.frame.undoStack()->clear();
+        state.ResumeTiming();
+    }
+    state.counters["networks"] = s.frame.networkCount();
+}
+
+// The whole block selected and deleted, then the deletion undone.
+void BM_DeleteAllAndUndo(benchmark::State &state)
+{
+    Shown s;
+    QApplication::processEvents();
+    for (auto _ : state) {
+        // Two user actions, each followed by the event loop's turn.
+        s.frame.selectAllNetworks();
+        s.frame.deleteSelection();
+        QApplication::processEvents();
+        s.frame.undo();
+        QApplication::processEvents();
+    }
+    state.counters["networks"] = s.frame.networkCount();
+}
+
 } // namespace
 
+BENCHMARK(BM_InsertUndoRedo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenBody1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintNetworksInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);

@@ -5881,6 +5881,28 @@ SFC步中不可使用的指令。</translation>
     </message>
 </context>
 <context>
+    <name>fbCodeArea</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Boxs may not be placed in the first column of a network</source>
+        <translation>网络的第一列不能放置功能框</translation>
+    </message>
+</context>
+<context>
+    <name>fbContentFrame</name>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No function block !</source>
+        <translation>没有功能块！</translation>
+    </message>
+</context>
+<context>
     <name>fbListItem</name>
     <message>
         <source>Network%1</source>

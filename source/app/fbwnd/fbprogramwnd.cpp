@@ -283,6 +283,60 @@ void fbProgramWnd::editElementSymbol()
             area->editElementSymbol();
 }
 
+void fbProgramWnd::insertRow()
+{
+    if (m_frame)
+        m_frame->insertRow();
+}
+
+void fbProgramWnd::deleteRow()
+{
+    if (m_frame)
+        m_frame->deleteRow();
+}
+
+void fbProgramWnd::insertColumn()
+{
+    if (m_frame)
+        m_frame->insertColumn();
+}
+
+void fbProgramWnd::deleteColumn()
+{
+    if (m_frame)
+        m_frame->deleteColumn();
+}
+
+void fbProgramWnd::deleteSelection()
+{
+    if (m_frame)
+        m_frame->deleteSelection();
+}
+
+void fbProgramWnd::insertInstruction(int id)
+{
+    if (m_frame)
+        m_frame->insertInstruction(id);
+}
+
+void fbProgramWnd::insertLeftVLine()
+{
+    if (m_frame)
+        m_frame->insertLeftVLine();
+}
+
+void fbProgramWnd::deleteLeftVLine()
+{
+    if (m_frame)
+        m_frame->deleteLeftVLine();
+}
+
+void fbProgramWnd::pasteInstructionList(QList<QStringList> block)
+{
+    if (m_frame)
+        m_frame->pasteGeneratedBlock(block);
+}
+
 void fbProgramWnd::focusInEvent(QFocusEvent *event)
 {
     MdiWindowBase::focusInEvent(event);

@@ -1,6 +1,9 @@
 #include "fbcodearea.h"
 
+#include "codeareamodel.h"
 #include "codeareapainter.h"
+#include "fbcontentframe.h"
+#include "instructiondefinition.h"
 #include "fbbody.h"
 #include "globalstate.h"
 #include "instructionbaseclass.h"
@@ -149,6 +152,13 @@ void fbCodeArea::cursorRight()
     emit currentFcousChangedCodeArea(m_row, m_column);
 }
 
+QPair<int, int> fbCodeArea::hitCell(const QPoint &pos) const
+{
+    const int row = std::max(0, (pos.y() - kLineHeight) / kRowHeight);
+    const int column = std::clamp(pos.x() / m_cellWidth, 0, 31);
+    return {std::min(row, rowCount()), column};
+}
+
 void fbCodeArea::mousePressEvent(QMouseEvent *event)
 {
     if (m_codeMode != 0) {
@@ -158,10 +168,21 @@ void fbCodeArea::mousePressEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    const int row = std::max(0, (event->pos().y() - kLineHeight) / kRowHeight);
-    const int column = std::clamp(event->pos().x() / m_cellWidth, 0, 31);
-    m_row = std::min(row, rowCount());
-    m_column = column;
+    const QPair<int, int> hit = hitCell(event->pos());
+    // A right press inside a block keeps the block for the context menu.
+    const QList<QPair<int, int>> block = selectionCells();
+    if (event->button() == Qt::RightButton && block.size() >= 2) {
+        const int r0 = std::min(block.first().first, block.last().first);
+        const int r1 = std::max(block.first().first, block.last().first);
+        const int c0 = std::min(block.first().second, block.last().second);
+        const int c1 = std::max(block.first().second, block.last().second);
+        if (hit.first >= r0 && hit.first <= r1 && hit.second >= c0 && hit.second <= c1)
+            return;
+    }
+    clearSelectionCells();
+    m_row = hit.first;
+    m_column = hit.second;
+    // A press on a covered cell selects the box above it.
     while (m_row > 0) {
         const codeAreaCell *cell = m_network->grid->cellAt(m_row, m_column);
         if (!cell || !cell->isCovered())
@@ -172,20 +193,180 @@ void fbCodeArea::mousePressEvent(QMouseEvent *event)
     emit currentFcousChangedCodeArea(m_row, m_column);
 }
 
+void fbCodeArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_codeMode != 0) {
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton) || m_row < 0 || m_column < 0 || m_row >= rowCount())
+        return;
+    const int row = std::clamp((event->pos().y() - kLineHeight) / kRowHeight, 0, rowCount() - 1);
+    const int x = event->pos().x();
+    const int column = x < 0 ? 0 : x / m_cellWidth;
+    if (column >= 32)
+        return;
+    if (row == m_row && column == m_column) {
+        clearSelectionCells();
+        return;
+    }
+    QList<QPair<int, int>> cells;
+    for (int r = std::min(row, m_row); r <= std::max(row, m_row); ++r)
+        for (int c = std::min(column, m_column); c <= std::max(column, m_column); ++c)
+            cells << qMakePair(r, c);
+    if (cells != selectionCells())
+        setSelectionCells(cells);
+}
+
+void fbCodeArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_codeMode != 0) {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPair<int, int> hit = hitCell(event->pos());
+    m_row = hit.first;
+    m_column = hit.second;
+    while (m_row > 0 && cellAt(m_row, m_column) && cellAt(m_row, m_column)->isCovered())
+        --m_row;
+    if (!cellAt(m_row, m_column))
+        openEditDialog(QString(), false);
+    else if (!isOnlineOrSimulating())
+        openEditDialog(QString(), true);
+}
+
 void fbCodeArea::keyPressEvent(QKeyEvent *event)
 {
     if (m_codeMode != 0) {
         QTextEdit::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Up: cursorUp(); break;
-    case Qt::Key_Down: cursorDown(); break;
-    case Qt::Key_Left: cursorLeft(); break;
-    case Qt::Key_Right: cursorRight(); break;
+    const int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && event->modifiers() == Qt::NoModifier) {
+        typeAtCursor(event->text());
+        event->accept();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+        clearSelectionCells();
+        editAtCursor();
+        break;
+    case Qt::Key_Up:
+        clearSelectionCells();
+        if (event->modifiers() & Qt::ControlModifier)
+            if (fbContentFrame *frame = contentFrame())
+                frame->deleteLeftVLine();
+        cursorUp();
+        break;
+    case Qt::Key_Down:
+        clearSelectionCells();
+        cursorDown();
+        break;
+    case Qt::Key_Left:
+        clearSelectionCells();
+        cursorLeft();
+        break;
+    case Qt::Key_Right:
+        clearSelectionCells();
+        cursorRight();
+        break;
+    case Qt::Key_Backspace:
+        if (fbContentFrame *frame = contentFrame())
+            frame->deleteAtCursor();
+        if (selectionCells().size() < 2)
+            cursorLeft();
+        break;
     default: event->ignore(); return;
     }
     event->accept();
+}
+
+namespace {
+
+// The box a covered cell belongs to: the nearest element above it in its column.
+const codeAreaCell *boxCovering(const CodeAreaModel &grid, int row, int column)
+{
+    for (int r = row - 1; r >= 0; --r) {
+        const codeAreaCell *cell = grid.cellAt(r, column);
+        if (cell->element())
+            return cell;
+        if (!cell->isCovered())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void fbCodeArea::editAtCursor()
+{
+    const codeAreaCell *cell = cellAt(m_row, m_column);
+    if (!cell) {
+        openEditDialog(QString(), false);
+        return;
+    }
+    if (cell->element())
+        return; // the element's operands are edited in place
+    const codeAreaCell *right = cellAt(m_row, m_column + 1);
+    const codeAreaCell *left = cellAt(m_row, m_column - 1);
+    if ((right && right->isCovered() && boxCovering(*grid(), m_row, m_column + 1)) ||
+        (left && left->isCovered() && boxCovering(*grid(), m_row, m_column - 1)))
+        return; // a pin of the box beside the cell
+    openEditDialog(QString(), false);
+}
+
+void fbCodeArea::typeAtCursor(const QString &text)
+{
+    const codeAreaCell *cell = cellAt(m_row, m_column);
+    if (!cell) {
+        openEditDialog(text, false);
+        return;
+    }
+    if (cell->element())
+        return;
+    const codeAreaCell *right = cellAt(m_row, m_column + 1);
+    const codeAreaCell *left = cellAt(m_row, m_column - 1);
+    if ((right && right->isCovered()) || (left && left->isCovered()))
+        return; // beside a box: its pins take operands, not instructions
+    openEditDialog(text, false);
+}
+
+void fbCodeArea::openEditDialog(const QString &text, bool editExisting)
+{
+    if (isOnlineOrSimulating() || m_codeMode != 0)
+        return;
+    QPoint at = mapToGlobal(QPoint(0, 0)) +
+                QPoint(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight);
+    if (m_column > 0)
+        at.rx() -= m_cellWidth / 2;
+    QString initial = text;
+    const codeAreaCell *cell = cellAt(m_row, m_column);
+    const instructionBaseClass *element = cell ? cell->element() : nullptr;
+    if (editExisting) {
+        if (element)
+            initial = element->getILText().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+        else {
+            editExisting = false;
+            initial.clear();
+        }
+    }
+    editInsRZ50Dlg dlg(initial, this);
+    dlg.move(at);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    fbContentFrame *frame = contentFrame();
+    if (!frame)
+        return;
+    QStringList operands;
+    const instructionDefinition *d = CodeAreaModel::parseInstructionLine(dlg.text(), operands);
+    if (!d)
+        return;
+    const QStringList tokens = QStringList{d->mnemonic()} + operands;
+    if (editExisting)
+        frame->editInstructionAtCursor(tokens);
+    else
+        frame->insertInstructionText(tokens);
 }
 
 void fbCodeArea::paintEvent(QPaintEvent *event)
@@ -197,9 +378,19 @@ void fbCodeArea::paintEvent(QPaintEvent *event)
     if (m_row >= 0 && m_column >= 0) {
         painter.setPen(QPen(QColor(0, 0, 255), 1));
         painter.setBrush(QColor(230, 245, 255));
-        painter.drawRect(
-            QRect(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight, m_cellWidth, kRowHeight)
-                .adjusted(0, 0, -1, -1));
+        QRect frame(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight, m_cellWidth,
+                    kRowHeight);
+        const QList<QPair<int, int>> block = selectionCells();
+        if (block.size() >= 2) {
+            // The block: from its first cell to its last.
+            const int r0 = std::min(block.first().first, block.last().first);
+            const int r1 = std::max(block.first().first, block.last().first);
+            const int c0 = std::min(block.first().second, block.last().second);
+            const int c1 = std::max(block.first().second, block.last().second);
+            frame = QRect(c0 * m_cellWidth, r0 * kRowHeight + kLineHeight,
+                          (c1 - c0 + 1) * m_cellWidth, (r1 - r0 + 1) * kRowHeight);
+        }
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
         painter.setBrush(Qt::NoBrush);
     }
     CodeAreaPainter::Style style;

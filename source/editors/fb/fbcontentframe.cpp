@@ -19,31 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// An empty network added above or below another, and taken away again.
-class AddNetworkCommand : public QUndoCommand
-{
-public:
-    AddNetworkCommand(fbContentFrame *frame, int index, std::function<void(int)> add,
-                      std::function<void(int)> remove)
-        : m_index(index)
-        , m_add(std::move(add))
-        , m_remove(std::move(remove))
-    {
-        Q_UNUSED(frame)
-    }
-    void redo() override { m_add(m_index); }
-    void undo() override { m_remove(m_index); }
-
-private:
-    int m_index;
-    std::function<void(int)> m_add;
-    std::function<void(int)> m_remove;
-};
-
-} // namespace
-
 fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent)
     : QFrame(parent)
     , m_defaultNetworkCount(isMainProgram ? 15 : 10)
@@ -161,6 +136,10 @@ void fbContentFrame::rebuildItems()
 
 void fbContentFrame::onResizeCodeArea()
 {
+    if (m_deferLayout > 0) {
+        m_layoutPending = true;
+        return;
+    }
     int y = 0;
     for (int i = 0; i < m_items.size(); ++i) {
         fbListItem *item = m_items.at(i);
@@ -271,56 +250,6 @@ void fbContentFrame::focusInEvent(QFocusEvent *event)
     QFrame::focusInEvent(event);
     if (fbListItem *item = m_items.value(m_currentNetwork))
         item->codeArea()->setFocus(Qt::OtherFocusReason);
-}
-
-void fbContentFrame::addNetwork(bool above)
-{
-    const int at =
-        std::clamp(above ? m_currentNetwork : m_currentNetwork + 1, 0, int(m_items.size()));
-    auto add = [this](int index) {
-        auto n = std::make_unique<fbbody::Network>();
-        n->number = index + 1;
-        n->height = m_body.codeMode == 0 ? fbCodeArea::kRowHeight + fbCodeArea::kBaseHeight + 1
-                                         : fbCodeArea::kBaseHeight;
-        fbbody::Network *raw = n.get();
-        m_body.networks.insert(m_body.networks.begin() + index, std::move(n));
-        m_items.insert(index, makeItem(index, raw));
-        onResizeCodeArea();
-        setCurrentFocusPos(index + 1, 0, 0);
-    };
-    auto remove = [this](int index) {
-        if (index < 0 || index >= m_items.size())
-            return;
-        delete m_items.takeAt(index);
-        m_body.networks.erase(m_body.networks.begin() + index);
-        onResizeCodeArea();
-        setCurrentFocusPos(std::min(index, int(m_items.size()) - 1) + 1, 0, 0);
-    };
-    m_undoStack->push(new AddNetworkCommand(this, at, add, remove));
-}
-
-void fbContentFrame::deleteNetwork()
-{
-    if (m_items.size() <= 1 || m_currentNetwork < 0 || m_currentNetwork >= m_items.size())
-        return;
-    const int index = m_currentNetwork;
-    // The deleted network goes on living in the command, for undo.
-    auto kept = std::make_shared<std::unique_ptr<fbbody::Network>>();
-    auto remove = [this, kept](int i) {
-        delete m_items.takeAt(i);
-        *kept = std::move(m_body.networks[size_t(i)]);
-        m_body.networks.erase(m_body.networks.begin() + i);
-        onResizeCodeArea();
-        setCurrentFocusPos(std::min(i, int(m_items.size()) - 1) + 1, m_currentRow, m_currentColumn);
-    };
-    auto restore = [this, kept](int i) {
-        fbbody::Network *raw = kept->get();
-        m_body.networks.insert(m_body.networks.begin() + i, std::move(*kept));
-        m_items.insert(i, makeItem(i, raw));
-        onResizeCodeArea();
-        setCurrentFocusPos(i + 1, 0, 0);
-    };
-    m_undoStack->push(new AddNetworkCommand(this, index, remove, restore));
 }
 
 void fbContentFrame::undo()

@@ -83,6 +83,15 @@ public:
     void deleteNetwork() override;
     void editNetworkNote() override;
     void editElementSymbol() override;
+    void insertRow() override;
+    void deleteRow() override;
+    void insertColumn() override;
+    void deleteColumn() override;
+    void deleteSelection() override;
+    void insertInstruction(int id) override;
+    void insertLeftVLine() override;
+    void deleteLeftVLine() override;
+    void pasteInstructionList(QList<QStringList> block) override;
     bool isLocked() const override { return m_lockState != 0; }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QTextEdit>
 
 namespace fbbody {
@@ -8,6 +9,11 @@ struct Network;
 }
 class fbParamaterTable;
 class fbListItem;
+class fbContentFrame;
+class codeAreaCell;
+class instructionBaseClass;
+class instructionDefinition;
+class CodeAreaModel;
 struct VARIABLE;
 
 // The code area of one function-block network: in ladder mode a read-only grid of
@@ -59,6 +65,53 @@ public:
     // none.
     bool editElementSymbol();
 
+    // ---- Grid operations (ladder mode). A refusal shows its message box and changes
+    // nothing the rules protect.
+    CodeAreaModel *grid() const;
+    // Null outside the grid.
+    codeAreaCell *cellAt(int row, int column) const;
+    void recomputeCovered();
+    // Covered flags of the given columns again, without deleting elements.
+    void updateCoveredColumns(const QList<int> &columns);
+    bool insertColumns(int column, int count);
+    bool insertColumnsAtRow(int row, int column, int count);
+    void insertColumnAtCursor();
+    void removeColumns(int column, int count);
+    void deleteElementAt(int row, int column);
+    void deleteElement(int row, int column);
+    void deleteAtCursor();
+    void clearElements();
+    void deleteVerticalLineBelow(int row, int column);
+    void deleteVerticalLineAtCursor();
+    void insertVerticalLineDown();
+    // One empty row at index; -1 appends.
+    void insertRow(int index);
+    void insertRowAtCursor();
+    void insertRows(int index, int count);
+    void removeRows(int index, int count);
+    void appendRowAndResize();
+    void appendRows(int count);
+    // Places an element of definition at the cursor; null when refused. Without
+    // operands the element gets placeholders.
+    instructionBaseClass *insertInstruction(const instructionDefinition *definition,
+                                            const QStringList *operands);
+    // Operands as texts; with a variable table declared names become typed operands.
+    void applyOperands(instructionBaseClass *element, const QStringList &operands);
+
+    // The cell selection of a drag: two or more cells make a block.
+    QList<QPair<int, int>> selectionCells() const;
+    void setSelectionCells(const QList<QPair<int, int>> &cells);
+    void clearSelectionCells();
+    // Neither the block (or the cursor cell) holds an element or a downward link.
+    bool isSelectionEmpty() const;
+    // No cell of the block (or the cursor cell) has a downward link.
+    bool selectionHasNoDownLink() const;
+
+    // ---- Input: Enter, a typed letter and the instruction edit dialog.
+    void editAtCursor();
+    void typeAtCursor(const QString &text);
+    void openEditDialog(const QString &text, bool editExisting);
+
 signals:
     void resizeCodeArea();
     void currentFcousChangedCodeArea(int row, int col);
@@ -66,6 +119,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
@@ -73,6 +128,16 @@ private slots:
 
 private:
     QList<const class instructionBaseClass *> rowElements(int row, bool includeCovered) const;
+    fbContentFrame *contentFrame() const;
+    // The grid's own cursor follows this area's before a rule runs, and back after.
+    void syncGridCursor() const;
+    void takeGridCursor();
+    bool showRefusal();
+    // Size and stored height after the row count changed.
+    void rowsChanged();
+    void emitPosition();
+    // (row, column) of a viewport point in the grid, row clamped to the line below it.
+    QPair<int, int> hitCell(const QPoint &pos) const;
 
     fbbody::Network *m_network;
     int m_networkNumber;

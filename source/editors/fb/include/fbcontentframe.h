@@ -1,13 +1,17 @@
 #pragma once
 
 #include "fbbody.h"
+#include "fbcellsnapshot.h"
 
 #include <QFrame>
 #include <QList>
 #include <QPair>
 
+class fbCodeArea;
 class fbListItem;
 class fbParamaterTable;
+class instructionDefinition;
+class QUndoCommand;
 class QScrollArea;
 class QTimer;
 class QUndoStack;
@@ -66,6 +70,51 @@ public:
     void undo();
     void redo();
 
+    // ---- Editing through undo commands (fbnetworkops.cpp, fbinsert.cpp). An operation
+    // that does not apply at the cursor does nothing.
+    void insertRow();
+    void insertColumn();
+    void deleteRow();
+    void deleteColumn();
+    void insertLeftVLine();
+    void deleteLeftVLine();
+    void deleteAtCursor();
+    void deletePart();
+    void deleteAll();
+    // Edit > Delete: the whole block, the strip's networks, or what is at the cursor.
+    void deleteSelection();
+    // The strip's selection (network indexes, ascending).
+    QList<int> selectedNetworks() const { return m_selectedNetworks; }
+    void setSelectedNetworks(const QList<int> &indexes);
+    void clearSelectedNetworks();
+    // An instruction by type code (-100 the motion dialog, 120 a function-block call).
+    void insertInstruction(int id);
+    // A typed instruction line, as tokens (mnemonic first), at the cursor cell.
+    void insertInstructionText(QStringList tokens);
+    // A typed line over the element at the cursor.
+    void editInstructionAtCursor(QStringList tokens);
+    bool canPlaceAt(int network, int row, int column, const instructionDefinition *definition);
+    void pasteGeneratedBlock(const QList<QStringList> &entries);
+
+    // Snapshots of cells, rows and networks, as the undo commands hold them.
+    void cellSnapshot(int index, int row, int column, fbCellSnapshots &list) const;
+    void cursorCellSnapshot(fbCellSnapshots &list) const;
+    void selectionSnapshot(fbCellSnapshots &list) const;
+    void networkSnapshot(int index, fbCellSnapshots &list) const;
+    void currentNetworkSnapshot(fbCellSnapshots &list) const;
+    void rowSnapshot(int index, int row, fbCellSnapshots &list) const;
+
+    // Network primitives of the commands: an empty network at index (index = count
+    // appends), one above or below a network focused at (row, column), removals.
+    void insertNetworkItem(int index);
+    void addNetworkItem(int index, bool above, int row, int column);
+    void removeNetworkItem(int index);
+    void removeCurrentNetworkItem();
+    void resetToSingleNetwork();
+    // While deferred, the networks are laid out once at the end instead of at each
+    // change (a command that adds or removes many networks).
+    void deferLayout(bool on);
+
     // Monitoring.
     void startMonitor();
     void stopMonitor();
@@ -95,6 +144,10 @@ private:
     fbListItem *makeItem(int index, fbbody::Network *network);
     void rebuildItems();
     int bytesBefore() const;
+    fbCodeArea *currentLadderArea() const;
+    // Pushes command only when it changes the row of its first position: it is redone
+    // and undone once to see; with the cursor below the last row it is pushed at once.
+    void trialPush(QUndoCommand *command, int network, int row);
 
     fbbody::Body m_body;
     QList<fbListItem *> m_items;
@@ -114,4 +167,7 @@ private:
     bool m_monitoring = false;
     bool m_allSelected = false;
     bool m_partSelecting = false;
+    QList<int> m_selectedNetworks;
+    int m_deferLayout = 0;
+    bool m_layoutPending = false;
 };
