@@ -147,6 +147,12 @@ private slots:
                 "Number 0, Change address register number range error");
         refused("bit group of a float", "DEMOV K2M0 D0",
                 "Number 0, Float or string combination bit parameters can only be K4 or K8");
+        refused("indexed preset of a 32-bit counter", "OUT C200 D0V1",
+                "Number 1, Register not support change address");
+        refused("constant range bound", "ZRST K0 D5", "The instruction not allow addr merge");
+        refused("library entry missing", "LIB LIB_Nothing",
+                "The subroutine that is called does not exist");
+        refused("not a library entry", "LIB Nothing", "The input instruction is invalid");
     }
     void confirmation()
     {
