@@ -28,6 +28,8 @@ set(TV_LAYER_TABLE
   tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5 tvfbwnd:5
   # 6 Programs
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
+  # The data block: its rows without widgets, and its window
+  tvdatablock:4 tvdatablockwnd:5
 )
 set(TV_WIDGETS_LAYER 4)
 set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5)

@@ -2993,6 +2993,108 @@ RZC9最大数量为%2。</translation>
         <source>The file is larger than %1 MB.</source>
         <translation>文件大于%1 MB。</translation>
     </message>
+    <message>
+        <source>Soft Component Input</source>
+        <translation>软元件输入</translation>
+    </message>
+    <message>
+        <source>Soft Component:</source>
+        <translation>软元件：</translation>
+    </message>
+    <message>
+        <source>Rang</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Soft Component Value</source>
+        <translation>软元件值</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Batch set the set soft component values
+in all imported soft components.</source>
+        <translation>在所有导入的软元件中
+批量设置软元件值。</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>No soft components selected !</source>
+        <translation>未选择软元件！</translation>
+    </message>
+    <message>
+        <source>Invalid starting address !</source>
+        <translation>起始地址无效！</translation>
+    </message>
+    <message>
+        <source>Invalid ending address !</source>
+        <translation>结束地址无效！</translation>
+    </message>
+    <message>
+        <source>Invalid address !</source>
+        <translation>地址无效！</translation>
+    </message>
+    <message>
+        <source>Address out of range !</source>
+        <translation>地址超出范围！</translation>
+    </message>
+    <message>
+        <source>Invalid soft components value !</source>
+        <translation>软元件值无效！</translation>
+    </message>
+    <message>
+        <source>Batch settings value</source>
+        <translation>批量设置值</translation>
+    </message>
+    <message>
+        <source>Setting mode</source>
+        <translation>设置模式</translation>
+    </message>
+    <message>
+        <source>Basic value : </source>
+        <translation>基础值 : </translation>
+    </message>
+    <message>
+        <source>Copy type</source>
+        <translation>复制方式</translation>
+    </message>
+    <message>
+        <source>Equation type</source>
+        <translation>等式方式</translation>
+    </message>
+    <message>
+        <source>DEC</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>The equation set is incorrect !</source>
+        <translation>设置的等式不正确！</translation>
+    </message>
+    <message>
+        <source>The value set is incorrect !</source>
+        <translation>设置的值不正确！</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -5984,6 +6086,106 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>The file belongs to the program &quot;%1&quot;.</source>
         <translation>该文件属于程序“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>dataBlockTableWnd</name>
+    <message>
+        <source>Reg Name</source>
+        <translation>寄存器名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>进制</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Soft Component Input</source>
+        <translation>软元件输入</translation>
+    </message>
+    <message>
+        <source>Batch settings value</source>
+        <translation>批量设置值</translation>
+    </message>
+    <message>
+        <source>Insert Row</source>
+        <translation>插入行</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>删除行</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The information cannot be pasted!</source>
+        <translation>该信息无法粘贴！</translation>
+    </message>
+    <message>
+        <source>Data Block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>The data block file could not be read and is kept as it is; the window shows empty rows.
+%1</source>
+        <translation>数据块文件无法读取，已原样保留；窗口显示空行。
+%1</translation>
+    </message>
+    <message>
+        <source>The file holds no data block rows: nothing was imported.</source>
+        <translation>该文件不含数据块行：未导入任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>DataBlockFile</name>
+    <message>
+        <source>The data block was saved with another project password.</source>
+        <translation>该数据块是以另一个工程密码保存的。</translation>
+    </message>
+    <message>
+        <source>The file is not a data block file.</source>
+        <translation>该文件不是数据块文件。</translation>
+    </message>
+    <message>
+        <source>The data block file is damaged.</source>
+        <translation>数据块文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The data block file is damaged: its row count %1 does not fit the file.</source>
+        <translation>数据块文件已损坏：其行数 %1 与文件不符。</translation>
+    </message>
+    <message>
+        <source>The data block file is damaged: it ends after %1 of %2 rows.</source>
+        <translation>数据块文件已损坏：在 %2 行中的第 %1 行后结束。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
     </message>
 </context>
 </TS>
