@@ -172,6 +172,18 @@ Do you replace the original file ?</source>
         <source>PLC Type modification success!</source>
         <translation>PLC类型修改成功！</translation>
     </message>
+    <message>
+        <source>This project has a password, please clear the project password first!</source>
+        <translation>此工程已有密码，请先清除工程密码！</translation>
+    </message>
+    <message>
+        <source>No engineering password!</source>
+        <translation>没有工程密码！</translation>
+    </message>
+    <message>
+        <source>Password cleared successfully.</source>
+        <translation>密码清除成功。</translation>
+    </message>
 </context>
 <context>
     <name>ActionHelp</name>
@@ -3095,6 +3107,260 @@ in all imported soft components.</source>
         <source>The value set is incorrect !</source>
         <translation>设置的值不正确！</translation>
     </message>
+    <message>
+        <source>Set Project Password</source>
+        <translation>设置工程密码</translation>
+    </message>
+    <message>
+        <source>Clear Project Password</source>
+        <translation>清除工程密码</translation>
+    </message>
+    <message>
+        <source>Please enter a password to prevent unauthorized persons from viewing or changing the program.After the setting is successful, please save and close and reopen the project for it to take effect.</source>
+        <translation>请输入密码，以防止他人查看或修改程序。设置成功后，请保存并关闭工程，重新打开后生效。</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message>
+        <source>Verification:</source>
+        <translation>确认密码:</translation>
+    </message>
+    <message>
+        <source>Enter Project Password</source>
+        <translation>输入工程密码</translation>
+    </message>
+    <message>
+        <source>This project is password protected. To continue opening this project file, please provide a password.</source>
+        <translation>此工程受密码保护。如需继续打开此工程文件，请输入密码。</translation>
+    </message>
+    <message>
+        <source>This project is password protected. To continue clearing the project file password, please provide the old password.After the clearing is successful, please save and close the project and reopen the project for it to take effect.</source>
+        <translation>此工程受密码保护。如需继续清除工程文件密码，请输入原密码。清除成功后，请保存并关闭工程，重新打开后生效。</translation>
+    </message>
+    <message>
+        <source>Password cannot be empty !</source>
+        <translation>密码不能为空！</translation>
+    </message>
+    <message>
+        <source>Incorrect password verification !</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Incorrect password !</source>
+        <translation>密码错误！</translation>
+    </message>
+    <message>
+        <source>Set Extension Password</source>
+        <translation>设置扩展密码</translation>
+    </message>
+    <message>
+        <source>Please enter the password to prevent the viewing and modification of the current extension block.</source>
+        <translation>请输入密码，以防止他人查看和修改当前扩展块。</translation>
+    </message>
+    <message>
+        <source>Enter Extension Password</source>
+        <translation>输入扩展密码</translation>
+    </message>
+    <message>
+        <source>This extension block has been password protected, please verify the current extension password if you want to continue.</source>
+        <translation>此扩展块受密码保护，如需继续，请验证当前扩展密码。</translation>
+    </message>
+    <message>
+        <source>This extension program block is protected by a password. If you want to clear the password, please enter the extension program password for verification first.</source>
+        <translation>此扩展程序块受密码保护。如需清除密码，请先输入扩展程序密码进行验证。</translation>
+    </message>
+    <message>
+        <source>Password Clear</source>
+        <translation>清除密码</translation>
+    </message>
+    <message>
+        <source>No engineering password!</source>
+        <translation>没有工程密码！</translation>
+    </message>
+    <message>
+        <source>Password cleared successfully.</source>
+        <translation>密码清除成功。</translation>
+    </message>
+    <message>
+        <source>LookMessage</source>
+        <translation>查看信息</translation>
+    </message>
+    <message>
+        <source>PLC Type:</source>
+        <translation>PLC型号:</translation>
+    </message>
+    <message>
+        <source>Points:</source>
+        <translation>点数:</translation>
+    </message>
+    <message>
+        <source>X Input:</source>
+        <translation>X输入:</translation>
+    </message>
+    <message>
+        <source>Y Output:</source>
+        <translation>Y输出:</translation>
+    </message>
+    <message>
+        <source>System Version:</source>
+        <translation>系统版本:</translation>
+    </message>
+    <message>
+        <source>Memory Capacity:</source>
+        <translation>存储容量:</translation>
+    </message>
+    <message>
+        <source>TF Card Size:</source>
+        <translation>TF卡容量:</translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation>公司:</translation>
+    </message>
+    <message>
+        <source>Series:</source>
+        <translation>系列:</translation>
+    </message>
+    <message>
+        <source>Warnning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Read Failed.</source>
+        <translation>读取失败。</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Detailed</source>
+        <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>IO expansion board</source>
+        <translation>IO扩展板</translation>
+    </message>
+    <message>
+        <source>Analog expansion plate</source>
+        <translation>模拟量扩展板</translation>
+    </message>
+    <message>
+        <source>CAN expansion board</source>
+        <translation>CAN扩展板</translation>
+    </message>
+    <message>
+        <source>SPI expansion board</source>
+        <translation>SPI扩展板</translation>
+    </message>
+    <message>
+        <source>Communication extension board</source>
+        <translation>通讯扩展板</translation>
+    </message>
+    <message>
+        <source>Update ROM</source>
+        <translation>更新ROM</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>Rom download time</source>
+        <translation>ROM下载时间</translation>
+    </message>
+    <message>
+        <source>Rom maded time</source>
+        <translation>ROM生成时间</translation>
+    </message>
+    <message>
+        <source>Version information</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>Memory type</source>
+        <translation>存储器类型</translation>
+    </message>
+    <message>
+        <source>Rom length</source>
+        <translation>ROM长度</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>The ROM type and PLC type do not match. 
+Do you want to continue downloading ?</source>
+        <translation>ROM类型与PLC类型不匹配。
+是否继续下载？</translation>
+    </message>
+    <message>
+        <source>ROM version number is lower than PLC version number. 
+Do you want to continue downloading ?</source>
+        <translation>ROM版本号低于PLC版本号。
+是否继续下载？</translation>
+    </message>
+    <message>
+        <source>Start downloading ROM !</source>
+        <translation>开始下载ROM！</translation>
+    </message>
+    <message>
+        <source>PLC restart, please wait...</source>
+        <translation>PLC重启中，请稍候...</translation>
+    </message>
+    <message>
+        <source>ROM download complete !</source>
+        <translation>ROM下载完成！</translation>
+    </message>
+    <message>
+        <source>Restart PLC now ? The new ROM will not take 
+effect until the PLC is restarted .</source>
+        <translation>现在重启PLC吗？新的ROM在PLC
+重启之后才会生效。</translation>
+    </message>
+    <message>
+        <source>Cancel restart !</source>
+        <translation>取消重启！</translation>
+    </message>
+    <message>
+        <source>Download rom failed !</source>
+        <translation>下载ROM失败！</translation>
+    </message>
+    <message>
+        <source>Restart failed !</source>
+        <translation>重启失败！</translation>
+    </message>
+    <message>
+        <source>PLC is rebooting, please reconnect later.</source>
+        <translation>PLC正在重启，请稍后重新连接。</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>This function can be used when the PLC is abnormal or cannot be restarted.</source>
+        <translation>PLC异常或无法重启时可使用此功能。</translation>
+    </message>
+    <message>
+        <source>Start monitoring.</source>
+        <translation>开始监听。</translation>
+    </message>
+    <message>
+        <source>Please Wait ...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <source>PLC forced clearance ok !</source>
+        <translation>PLC强制清除成功！</translation>
+    </message>
+    <message>
+        <source>PLC forced clearance failed !</source>
+        <translation>PLC强制清除失败！</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -3779,6 +4045,10 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Power on reset successful</source>
+        <translation>上电复位成功</translation>
     </message>
 </context>
 <context>

@@ -910,7 +910,14 @@ private slots:
         const auto open = [&] {
             tvtest::ScriptedInteraction ui;
             ui.answerText(path);
-            ui.answerText(QStringLiteral("k3y"));
+            // The project's password dialog: the password typed, Confirm pressed.
+            ui.answerDialog([](QDialog *d) {
+                d->findChild<QLineEdit *>()->setText(QStringLiteral("k3y"));
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Confirm"))
+                        b->click();
+                return d->result();
+            });
             w.actionFile()->openAction()->trigger();
             return project::instance() && project::instance()->path() == path &&
                    !project::instance()->isPasswordLocked() && ui.pendingAnswers() == 0;

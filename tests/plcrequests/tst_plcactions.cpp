@@ -952,11 +952,14 @@ private slots:
         for (QAction *x : {a->writeAction, a->readAction, a->verifyAction, a->verifyResultAction,
                            a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
                            a->cleanStorageAction, a->setTimeAction, a->passwordLoginAction,
-                           a->passwordClearAction})
+                           a->passwordClearAction, a->updateRomAction, a->warmStartAction,
+                           a->recoverAction, a->lookMessageAction})
             QVERIFY2(x->isVisible(), qPrintable(x->text()));
-        for (QAction *x : {a->updateRomAction, a->warmStartAction, a->recoverAction,
-                           a->lookMessageAction, a->boardInfoAction, a->onlineModificationAction})
+        // Never offered: the board information and online modification.
+        for (QAction *x : {a->boardInfoAction, a->onlineModificationAction})
             QVERIFY2(!x->isVisible(), qPrintable(x->text()));
+        // Forced clearance stays disabled; warm start is for the RZ60 alone.
+        QVERIFY(!a->recoverAction->isEnabled());
         QVERIFY(w.menuPlc()->verifyMenu()->menuAction()->isVisible());
         QVERIFY(w.menuPlc()->passwordMenu()->menuAction()->isVisible());
         const QString path = shell.home().path(QStringLiteral("projects/Line.tvp"));
@@ -964,6 +967,8 @@ private slots:
         QVERIFY(shell.openThroughFileMenu(path));
         QVERIFY(w.menuPlc()->menu()->menuAction()->isVisible());
         QVERIFY(w.menuPlc()->menu()->actions().contains(a->writeAction));
+        QVERIFY(!a->warmStartAction->isEnabled());
+        QVERIFY(!a->recoverAction->isEnabled());
     }
 };
 

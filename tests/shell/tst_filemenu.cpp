@@ -23,7 +23,9 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -456,9 +458,16 @@ private slots:
         QVERIFY(shelltest::makeProject(locked, "k3y"));
         tvtest::ScriptedInteraction ui;
         ui.answerText(locked);
-        ui.answerText("k3y");
+        // The project's password dialog: the password typed, Confirm pressed.
+        ui.answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>()->setText("k3y");
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == "Confirm")
+                    b->click();
+            return d->result();
+        });
         w.actionFile()->openAction()->trigger();
-        QCOMPARE(ui.shown().at(1).call, QString("getText"));
+        QCOMPARE(ui.shown().at(1).call, QString("dialog"));
         QCOMPARE(ui.shown().at(1).title, QString("Enter Project Password"));
         QVERIFY(project::instance());
         QVERIFY(!project::instance()->isPasswordLocked());

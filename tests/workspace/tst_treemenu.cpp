@@ -193,9 +193,10 @@ private slots:
         QTest::newRow("function block folder, RZ50")
             << "RZ50" << 0 << plain << QStringList{"Program Block", "Function Block"} << false
             << false << "Insert Function Block|Import|Export";
-        QTest::newRow("extension program") << "RZ30" << 0 << QStringList{"MAIN", "Extension_1"}
-                                           << QStringList{"Program Block", "Extension_1"} << false
-                                           << false << "Remove Extension|Resource Usage Table";
+        QTest::newRow("extension program")
+            << "RZ30" << 0 << QStringList{"MAIN", "Extension_1"}
+            << QStringList{"Program Block", "Extension_1"} << false << false
+            << "Remove Extension|Resource Usage Table|Password Clear";
     }
     void menus()
     {

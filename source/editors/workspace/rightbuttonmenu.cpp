@@ -7,6 +7,7 @@
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
+#include "projectpassworddlg.h"
 #include "treekinds.h"
 #include "userinteraction.h"
 
@@ -47,6 +48,12 @@ rightButtonMenu::rightButtonMenu(QObject *parent)
 int rightButtonMenu::programWndKind() const
 {
     return tv::treekinds::wndKind(TreeElement::Program);
+}
+
+int rightButtonMenu::extensionNumber() const
+{
+    const QString text = itemText();
+    return text.isEmpty() ? 0 : text.at(text.size() - 1).digitValue();
 }
 
 QString rightButtonMenu::itemText() const
@@ -184,9 +191,11 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                      &rightButtonMenu::exportFunctionBlock}};
                 wholeDisabled = online;
             } else if (kind == ProjectTreeModel::ExtensionKind) {
-                entries = {{QT_TRANSLATE_NOOP("QObject", "Remove Extension"),
-                            &rightButtonMenu::removeExtension},
-                           {QT_TRANSLATE_NOOP("QObject", "Resource Usage Table"), nullptr}};
+                entries = {
+                    {QT_TRANSLATE_NOOP("QObject", "Remove Extension"),
+                     &rightButtonMenu::removeExtension},
+                    {QT_TRANSLATE_NOOP("QObject", "Resource Usage Table"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Password Clear"), &rightButtonMenu::pwdClear}};
                 wholeDisabled = online;
             } else if (mode <= 1) {
                 entries = {
@@ -424,6 +433,15 @@ void rightButtonMenu::removeExtension()
                                      "Are you sure to delete this extension and its programs ?")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
+    // A protected extension goes only with its password, which goes with it.
+    const int number = extensionNumber();
+    if (project *p = project::instance(); p && !p->extensionPassword(number).isEmpty()) {
+        extensionPasswordDlg dlg(1, m_dialogParent);
+        dlg.setExtensionNumber(number);
+        if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+            return;
+        p->setExtensionPassword(number, QString());
+    }
     QStringList children;
     const QAbstractItemModel *model = m_index.model();
     for (int r = model->rowCount(m_index) - 1; r >= 0; --r)
@@ -438,6 +456,32 @@ void rightButtonMenu::removeExtension()
         removeElementFile(child, kind);
     }
     setProjectModified();
+}
+
+void rightButtonMenu::pwdClear()
+{
+    project *p = project::instance();
+    if (!p || !m_index.isValid())
+        return;
+    const int number = extensionNumber();
+    if (p->extensionPassword(number).isEmpty()) {
+        tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip")),
+                            menuTr(QT_TRANSLATE_NOOP("QObject", "No engineering password!")),
+                            QMessageBox::Ok);
+        return;
+    }
+    extensionPasswordDlg dlg(2, m_dialogParent);
+    dlg.setExtensionNumber(number);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    p->setExtensionPassword(number, QString());
+    // The extension program's window leaves its locked state.
+    if (m_setLockState)
+        m_setLockState(isRZ50Series() ? 8 : 0, itemText(), 0);
+    setProjectModified();
+    tv::ui::information(m_dialogParent, menuTr(QT_TRANSLATE_NOOP("QObject", "Tip")),
+                        menuTr(QT_TRANSLATE_NOOP("QObject", "Password cleared successfully.")),
+                        QMessageBox::Ok);
 }
 
 void rightButtonMenu::renameProgram()

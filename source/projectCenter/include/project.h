@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDataStream;
 
 // The one open project: where its files are, which controller model it targets and
@@ -15,6 +17,10 @@ public:
     static void createInstance();
     static project *instance();
     static void destroyInstance();
+    // Asks for the password of the project being opened, whose scrambled form password()
+    // holds; true when the right one was given. The application installs its dialog;
+    // without one the question is a text entry through the interaction seam.
+    static void setPasswordPrompt(std::function<bool()> prompt);
 
     project();
     ~project() override;

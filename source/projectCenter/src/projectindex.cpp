@@ -108,10 +108,21 @@ HeadRead readHead(QDataStream &in, IndexHead &head)
 
 } // namespace
 
+namespace {
+std::function<bool()> g_passwordPrompt;
+} // namespace
+
+void project::setPasswordPrompt(std::function<bool()> prompt)
+{
+    g_passwordPrompt = std::move(prompt);
+}
+
 bool project::askProjectPassword()
 {
     if (m_probing)
         return true;
+    if (g_passwordPrompt)
+        return g_passwordPrompt();
     const QString title =
         QCoreApplication::translate("projectPasswordDlg", "Enter Project Password");
     const QString label = QCoreApplication::translate(

@@ -4,6 +4,9 @@
 #include "mainwindow.h"
 #include "menufile.h"
 #include "newprojectdlg.h"
+#include "menus.h"
+#include "middlewin.h"
+#include "projectpassworddlg.h"
 
 #include "datacenterinterface.h"
 #include "globalstate.h"
@@ -49,6 +52,8 @@ ActionFile::ActionFile(QObject *parent)
     m_close = makeAction(":/images/close.png", nullptr, false, &ActionFile::closeProjectSlot);
     m_save = makeAction(":/images/save.png", "Ctrl+S", false, &ActionFile::saveActionSlot);
     m_saveAs = makeAction(":/images/saveas.png", nullptr, false, &ActionFile::saveAsActionSlot);
+    m_setPassword = makeAction(nullptr, nullptr, false, &ActionFile::setPasswordSlot);
+    m_clearPassword = makeAction(nullptr, nullptr, false, &ActionFile::clearPasswordSlot);
     m_exit = makeAction(":/images/exit.png", "Ctrl+Q", true, &ActionFile::closeWindow);
     for (QAction *&a : m_recent) {
         a = makeAction(nullptr, nullptr, true, &ActionFile::OpenRecentProjectSlot);
@@ -70,6 +75,8 @@ void ActionFile::registerCommands(CommandRegistry &registry) const
         {"file.close", m_close},
         {"file.save", m_save},
         {"file.saveAs", m_saveAs},
+        {"file.setPassword", m_setPassword},
+        {"file.clearPassword", m_clearPassword},
         {"file.plcTypeModify", m_plcTypeModify},
         {"file.projectTypeModify", m_projectTypeModify},
         {"file.addToProgLib", m_addToProgLib},
@@ -105,9 +112,8 @@ void ActionFile::setCloseSaveAsEnabled(bool enabled)
 
 void ActionFile::setProjectCommandsEnabled(bool enabled)
 {
-    // The password commands join here when their dialogs exist.
-    for (QAction *a : {m_addToProgLib, m_importToProgLib, m_exportFromProgLib, m_plcTypeModify,
-                       m_projectTypeModify})
+    for (QAction *a : {m_setPassword, m_clearPassword, m_addToProgLib, m_importToProgLib,
+                       m_exportFromProgLib, m_plcTypeModify, m_projectTypeModify})
         a->setEnabled(enabled);
 }
 
@@ -278,6 +284,48 @@ bool ActionFile::saveProject()
 void ActionFile::saveActionSlot()
 {
     saveProject();
+}
+
+void ActionFile::setPasswordSlot()
+{
+    project *p = project::instance();
+    if (!p)
+        return;
+    MainWindow *w = window();
+    if (!p->password().isEmpty()) {
+        tv::ui::warning(w, tr("Warning"),
+                        tr("This project has a password, please clear the project password first!"),
+                        QMessageBox::Yes);
+        return;
+    }
+    projectPasswordDlg dlg(0, w);
+    if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
+        saveActionSlot();
+}
+
+void ActionFile::clearPasswordSlot()
+{
+    project *p = project::instance();
+    if (!p)
+        return;
+    MainWindow *w = window();
+    if (p->password().isEmpty()) {
+        tv::ui::information(w, tr("Tip"), tr("No engineering password!"), QMessageBox::Ok);
+        return;
+    }
+    projectPasswordDlg dlg(2, w);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    p->setPassword(QString());
+    if (w && w->middleWin()) {
+        w->middleWin()->unlockAllWnds();
+        w->middleWin()->showMiddleContentByType(QStringLiteral("MAIN"), isRZ50Series() ? 8 : 0);
+    }
+    p->setPasswordLocked(false);
+    if (w && w->menuPlc())
+        w->menuPlc()->setPasswordLoginEnabled(true);
+    saveActionSlot();
+    tv::ui::information(w, tr("Tip"), tr("Password cleared successfully."), QMessageBox::Ok);
 }
 
 void ActionFile::saveAsActionSlot()

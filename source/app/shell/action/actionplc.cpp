@@ -21,6 +21,7 @@
 #include "uploadresult.h"
 #include "uploadsections.h"
 #include "userinteraction.h"
+#include "vl408/vl408types.h"
 #include "waitprogress.h"
 
 #include <QAction>
@@ -173,7 +174,9 @@ ActionPLC::ActionPLC(QObject *parent)
     connect(verifyResultAction, SIGNAL(triggered()), this, SLOT(verifyResultActionSlot()));
     connect(cleanStorageAction, SIGNAL(triggered()), this, SLOT(cleanupPLCStorageActionSlot()));
     connect(setTimeAction, SIGNAL(triggered()), this, SLOT(PLCTimeSet()));
+    connect(lookMessageAction, SIGNAL(triggered()), this, SLOT(lookMessage()));
     connect(warmStartAction, SIGNAL(triggered()), this, SLOT(resetDevice()));
+    connect(boardInfoAction, SIGNAL(triggered()), this, SLOT(BDBoardInfoSlot()));
     connect(updateRomAction, SIGNAL(triggered()), this, SLOT(PLCUpdateROMSlot()));
     connect(passwordLoginAction, SIGNAL(triggered()), this, SLOT(PLCPasswordLoginOrModify()));
     connect(passwordClearAction, SIGNAL(triggered()), this, SLOT(PLCPasswordClear()));
@@ -233,9 +236,10 @@ void ActionPLC::showOfferedRequests()
                                     f.hasModal(M::PasswordLoginOld));
     passwordClearAction->setVisible(f.hasModal(M::PasswordClearOld) && f.hasPasswordClearHandler());
     updateRomAction->setVisible(f.hasFirmware());
-    // Online modification has no entry; the information and board dialogs are not built.
+    lookMessageAction->setVisible(f.hasLookMessage());
+    // Online modification has no entry, and the board information is never offered
+    // (its request is built all the same).
     onlineModificationAction->setVisible(false);
-    lookMessageAction->setVisible(false);
     boardInfoAction->setVisible(false);
     emit offeredRequestsChanged();
 }
@@ -667,6 +671,34 @@ void ActionPLC::PLCTimeSet()
         }
     }
     runModal(PlcDialogFactory::Modal::Clock);
+}
+
+void ActionPLC::lookMessage()
+{
+    if (!project::instance() || !m_dialogs.hasLookMessage())
+        return;
+    std::unique_ptr<PlcLookMessageDialog> dialog = m_dialogs.lookMessage(m_window);
+    dialog->readPlcInfo();
+    tv::ui::execDialog(dialog->dialog());
+}
+
+void ActionPLC::BDBoardInfoSlot()
+{
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    if (!project::instance() || !link || !plc || !m_dialogs.hasBoardInfo() ||
+        !link->testConnection())
+        return;
+    std::unique_ptr<PlcBoardInfoDialog> dialog = m_dialogs.boardInfo(m_window);
+    link->informationReading();
+    QStringList info;
+    // A failed read (the link told the user) has nothing to show.
+    if (link->lastResult() == COMM_OK)
+        plc->informationReading(&info);
+    if (info.size() <= 1)
+        return;
+    dialog->showBoardInfo(info);
+    tv::ui::execDialog(dialog->dialog());
 }
 
 void ActionPLC::resetDevice()

@@ -42,6 +42,28 @@ void PlcDialogFactory::registerPasswordClearHandler(HandlerFactory f)
     changed();
 }
 
+void PlcDialogFactory::registerLookMessage(LookMessageFactory f)
+{
+    m_lookMessage = std::move(f);
+    changed();
+}
+
+void PlcDialogFactory::registerBoardInfo(BoardInfoFactory f)
+{
+    m_boardInfo = std::move(f);
+    changed();
+}
+
+std::unique_ptr<PlcLookMessageDialog> PlcDialogFactory::lookMessage(QWidget *parent) const
+{
+    return m_lookMessage ? m_lookMessage(parent) : nullptr;
+}
+
+std::unique_ptr<PlcBoardInfoDialog> PlcDialogFactory::boardInfo(QWidget *parent) const
+{
+    return m_boardInfo ? m_boardInfo(parent) : nullptr;
+}
+
 QObject *PlcDialogFactory::passwordClearHandler(QWidget *parent) const
 {
     return m_clearHandler ? m_clearHandler(parent) : nullptr;

@@ -23,6 +23,8 @@ public:
     QAction *closeAction() const { return m_close; }
     QAction *saveAction() const { return m_save; }
     QAction *saveAsAction() const { return m_saveAs; }
+    QAction *setPasswordAction() const { return m_setPassword; }
+    QAction *clearPasswordAction() const { return m_clearPassword; }
     QAction *exitAction() const { return m_exit; }
     QAction *recentAction(int i) const { return m_recent[i]; }
     QAction *clearRecentAction() const { return m_clearRecent; }
@@ -55,6 +57,8 @@ public slots:
     void openActionSlot();
     void saveActionSlot();
     void saveAsActionSlot();
+    void setPasswordSlot();
+    void clearPasswordSlot();
     void closeProjectSlot();
     void clearRecentFilesSlot();
     void OpenRecentProjectSlot();
@@ -83,6 +87,8 @@ private:
     QAction *m_close;
     QAction *m_save;
     QAction *m_saveAs;
+    QAction *m_setPassword;
+    QAction *m_clearPassword;
     QAction *m_exit;
     QAction *m_recent[kRecentCount];
     QAction *m_clearRecent;

@@ -70,11 +70,13 @@ public slots:
     void compileActionSlot();
     void cleanupPLCStorageActionSlot();
     void PLCTimeSet();
+    void lookMessage();
     void resetDevice();
     void startUnload();
     // The programs the controller withholds (its password shields), for the rebuild.
     void sendShieldSlot(SHEID_RESULT result);
     void startDownLoad();
+    void BDBoardInfoSlot();
     void PLCUpdateROMSlot();
     void PLCPasswordLoginOrModify();
     void PLCPasswordClear();

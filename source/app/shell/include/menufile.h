@@ -20,6 +20,9 @@ public:
     void setSaveEnabled(bool enabled);
     bool isSaveEnabled() const;
     void setRecentMenuEnabled(bool enabled);
+    // "Set Project Password"; the MDI area calls it after programs were read from the
+    // controller.
+    void setPasswordActionEnabled(bool enabled);
 
 private:
     ActionFile *m_actions;

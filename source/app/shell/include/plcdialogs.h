@@ -64,7 +64,55 @@ public:
     virtual void showForCurrentProject() = 0;
 };
 
+// "Look Message": starts its read of the controller's information, then runs modally.
+class PlcLookMessageDialog
+{
+public:
+    virtual ~PlcLookMessageDialog() = default;
+    virtual QDialog *dialog() = 0;
+    virtual void readPlcInfo() = 0;
+};
+
+// "BD Board Info": shows the board information it is given.
+class PlcBoardInfoDialog
+{
+public:
+    virtual ~PlcBoardInfoDialog() = default;
+    virtual QDialog *dialog() = 0;
+    virtual void showBoardInfo(const QStringList &info) = 0;
+};
+
 // Adapters over the widget classes, which have these members under the same names.
+template <class D>
+class PlcLookMessageDialogAdapter : public PlcLookMessageDialog
+{
+public:
+    explicit PlcLookMessageDialogAdapter(D *d)
+        : m_d(d)
+    {}
+    ~PlcLookMessageDialogAdapter() override { delete m_d; }
+    QDialog *dialog() override { return m_d; }
+    void readPlcInfo() override { m_d->readPlcInfo(); }
+
+private:
+    D *m_d;
+};
+
+template <class D>
+class PlcBoardInfoDialogAdapter : public PlcBoardInfoDialog
+{
+public:
+    explicit PlcBoardInfoDialogAdapter(D *d)
+        : m_d(d)
+    {}
+    ~PlcBoardInfoDialogAdapter() override { delete m_d; }
+    QDialog *dialog() override { return m_d; }
+    void showBoardInfo(const QStringList &info) override { m_d->showBoardInfo(info); }
+
+private:
+    D *m_d;
+};
+
 template <class D>
 class PlcWriteDialogAdapter : public PlcWriteDialog
 {
@@ -153,6 +201,9 @@ public:
     using WriteFactory = std::function<std::unique_ptr<PlcWriteDialog>(QWidget *parent)>;
     using ReadFactory = std::function<std::unique_ptr<PlcReadDialog>(QWidget *parent)>;
     using VerifyFactory = std::function<std::unique_ptr<PlcVerifyDialog>(QWidget *parent)>;
+    using LookMessageFactory =
+        std::function<std::unique_ptr<PlcLookMessageDialog>(QWidget *parent)>;
+    using BoardInfoFactory = std::function<std::unique_ptr<PlcBoardInfoDialog>(QWidget *parent)>;
     using ModalFactory = std::function<QDialog *(QWidget *parent)>;
     // The firmware update dialog gets the image's 64-byte header and its body, one
     // character per byte.
@@ -169,6 +220,8 @@ public:
     void registerModal(Modal kind, ModalFactory f);
     void registerFirmware(FirmwareFactory f);
     void registerPasswordClearHandler(HandlerFactory f);
+    void registerLookMessage(LookMessageFactory f);
+    void registerBoardInfo(BoardInfoFactory f);
 
     // The widget classes, built with the titles the requests give them.
     template <class D>
@@ -188,6 +241,20 @@ public:
         });
     }
     template <class D>
+    void registerLookMessageDialog()
+    {
+        registerLookMessage([](QWidget *parent) {
+            return std::make_unique<PlcLookMessageDialogAdapter<D>>(new D(parent));
+        });
+    }
+    template <class D>
+    void registerBoardInfoDialog()
+    {
+        registerBoardInfo([](QWidget *parent) {
+            return std::make_unique<PlcBoardInfoDialogAdapter<D>>(new D(parent));
+        });
+    }
+    template <class D>
     void registerVerifyDialog()
     {
         registerVerify([](QWidget *parent) {
@@ -202,10 +269,14 @@ public:
     bool hasModal(Modal kind) const { return bool(m_modal[size_t(kind)]); }
     bool hasFirmware() const { return bool(m_firmware); }
     bool hasPasswordClearHandler() const { return bool(m_clearHandler); }
+    bool hasLookMessage() const { return bool(m_lookMessage); }
+    bool hasBoardInfo() const { return bool(m_boardInfo); }
 
     std::unique_ptr<PlcWriteDialog> write(QWidget *parent) const;
     std::unique_ptr<PlcReadDialog> read(QWidget *parent) const;
     std::unique_ptr<PlcVerifyDialog> verify(QWidget *parent) const;
+    std::unique_ptr<PlcLookMessageDialog> lookMessage(QWidget *parent) const;
+    std::unique_ptr<PlcBoardInfoDialog> boardInfo(QWidget *parent) const;
     PlcVerifyResultDialog *verifyResult() const { return m_verifyResult; }
     // Null when the kind is not registered; the caller owns the dialog.
     QDialog *modal(Modal kind, QWidget *parent) const;
@@ -225,5 +296,7 @@ private:
     std::array<ModalFactory, size_t(Modal::Count)> m_modal;
     FirmwareFactory m_firmware;
     HandlerFactory m_clearHandler;
+    LookMessageFactory m_lookMessage;
+    BoardInfoFactory m_boardInfo;
     std::function<void()> m_changed;
 };

@@ -22,6 +22,11 @@
 #include "readprojectdlg.h"
 #include "clockdlg.h"
 #include "plcstorageoperationdlg.h"
+#include "projectpassworddlg.h"
+#include "lookmessagedlg.h"
+#include "plcrecoverdlg.h"
+#include "updateromdlg.h"
+#include "warmstartdlg.h"
 #include "transfersources.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
@@ -279,6 +284,11 @@ MainWindow::MainWindow(QWidget *parent)
         const project *p = project::instance();
         return p ? p->name() : QString();
     });
+    // A protected project asks for its password in its own dialog, without a parent.
+    project::setPasswordPrompt([] {
+        projectPasswordDlg dlg(1, nullptr);
+        return tv::ui::execDialog(&dlg) == QDialog::Accepted;
+    });
 
     for (QTabBar *bar : findChildren<QTabBar *>())
         bar->setDrawBase(false);
@@ -306,6 +316,7 @@ MainWindow::~MainWindow()
     tvlink::setEthernetTargetProvider({});
     PLCPassWordCheckLog::setExtensionQuery({});
     ecatproject::setNameSource({});
+    project::setPasswordPrompt({});
     programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();
     if (projectHost() == this)
@@ -870,6 +881,10 @@ void MainWindow::connectProjectTree()
     view->rightMenu()->setLockStateQuery([this](int kind, const QString &name) {
         return m_middleWin->getWndLockState(WND_TYPE(kind), name);
     });
+    view->rightMenu()->setLockStateSetter([this](int kind, const QString &name, int state) {
+        if (ProgramWndOps *ops = programOps(m_middleWin->findWnd(kind, name)))
+            ops->setLockState(state);
+    });
     connect(m_middleWin, &MiddleWin::sigMiddleWndChange, view,
             [view](WND_TYPE type, int mode, const QString &name) {
                 view->setItemSeled(type, mode, name);
@@ -1025,8 +1040,7 @@ bool MainWindow::checkCurrentProgram()
 void MainWindow::connectPlcRequests()
 {
     m_actionPLC.setMainWindow(this);
-    // The transfer, password, clock and storage dialogs; the others come with their own
-    // dialogs.
+    // Every PLC request's dialog, registered once.
     PlcDialogFactory &dialogs = m_actionPLC.dialogFactory();
     dialogs.registerWriteDialog<MenuPLCWriteDialog>();
     dialogs.registerReadDialog<readProjectDlg>();
@@ -1044,6 +1058,15 @@ void MainWindow::connectPlcRequests()
     dialogs.registerPasswordClearHandler([](QWidget *p) { return new checkPwdHandle(p); });
     dialogs.registerModal(M::Clock, [](QWidget *p) { return new clockDlg(p); });
     dialogs.registerModal(M::Storage, [](QWidget *p) { return new PLCStorageOperationDlg(p); });
+    // The administration requests: information, warm start, firmware, clearance; the
+    // board information is built but never offered.
+    dialogs.registerLookMessageDialog<lookMessageDlg>();
+    dialogs.registerBoardInfoDialog<BDBoardInfoDlg>();
+    dialogs.registerModal(M::WarmStart, [](QWidget *p) { return new WarmStartDlg(p); });
+    dialogs.registerModal(M::Recover, [](QWidget *p) { return new PLCRecoverDlg(p); });
+    dialogs.registerFirmware([](const QByteArray &header, const QString &body, QWidget *p) {
+        return new updateRomDlg(header, body, p);
+    });
     // The write dialog restarts the controller after new IP settings; the next
     // connection goes to the new address.
     TransferSources sources;
@@ -1099,6 +1122,7 @@ void MainWindow::loadUploadedPrograms(const QStringList &lines, const QStringLis
         m_middleWin->loadUploadedProgramsWithFb(lines);
     } else {
         m_middleWin->loadUploadedPrograms(lines);
+        m_menuFile->setPasswordActionEnabled(true);
     }
     // The controller's annotations, device and note in turn, land in the first symbol
     // table.

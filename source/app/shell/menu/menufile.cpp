@@ -25,6 +25,8 @@ MenuFile::MenuFile(ActionFile *actions, MainWindow *window)
     m_menu->addSeparator();
     m_menu->addActions(r.commands({"file.save", "file.saveAs"}));
     m_menu->addSeparator();
+    m_menu->addActions(r.commands({"file.setPassword", "file.clearPassword"}));
+    m_menu->addSeparator();
     m_menu->addActions(r.commands({"file.plcTypeModify", "file.projectTypeModify"}));
     m_menu->addSeparator();
     m_menu->addActions(
@@ -53,6 +55,8 @@ void MenuFile::retranslate()
     m_recentMenu->setTitle(QObject::tr("Recent Opened Projects"));
     m_actions->saveAction()->setText(QObject::tr("Save") + QStringLiteral("(&S)"));
     m_actions->saveAsAction()->setText(QObject::tr("Project Save As"));
+    m_actions->setPasswordAction()->setText(QObject::tr("Set Project Password"));
+    m_actions->clearPasswordAction()->setText(QObject::tr("Clear Project Password"));
     m_actions->plcTypeModifyAction()->setText(QObject::tr("PLC Type Modify"));
     m_actions->projectTypeModifyAction()->setText(QObject::tr("Project Type Modify"));
     m_actions->addToProgLibAction()->setText(QObject::tr("Add to program library"));
@@ -76,4 +80,9 @@ bool MenuFile::isSaveEnabled() const
 void MenuFile::setRecentMenuEnabled(bool enabled)
 {
     m_recentMenu->setEnabled(enabled);
+}
+
+void MenuFile::setPasswordActionEnabled(bool enabled)
+{
+    m_actions->setPasswordAction()->setEnabled(enabled);
 }

@@ -32,6 +32,11 @@ public:
     {
         m_lockState = std::move(query);
     }
+    // Sets the lock state of the program window of that kind and name (the MDI area's).
+    void setLockStateSetter(std::function<void(int kind, const QString &name, int state)> set)
+    {
+        m_setLockState = std::move(set);
+    }
     // Whether more than one user symbol table is open (the MDI area's); without one the
     // last symbol table cannot be removed.
     void setUserSymbolTablesQuery(std::function<bool()> query)
@@ -99,6 +104,8 @@ public slots:
     void insertFunctionBlock();
     void removeProgram();
     void removeExtension();
+    // "Password Clear" of an extension program.
+    void pwdClear();
     void renameProgram();
     void renameFunctionBlock();
     void insertMonitorTable();
@@ -137,6 +144,8 @@ public slots:
 
 private:
     int programWndKind() const;
+    // The extension program's number, from the last character of the item's text.
+    int extensionNumber() const;
     QString itemText() const;
     void addProgram(int kind, int limit, const char *limitText, int wndType, int programType);
     // The tables' entries: the tree's own steps, and the kind's answers (window kind,
@@ -151,6 +160,7 @@ private:
     QPersistentModelIndex m_index;
     QPointer<QWidget> m_dialogParent;
     std::function<int(int, const QString &)> m_lockState;
+    std::function<void(int, const QString &, int)> m_setLockState;
     std::function<bool()> m_severalSymbolTables;
     std::function<bool()> m_canAddBlock;
     QStringList m_pendingDeletions;
