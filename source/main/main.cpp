@@ -1,5 +1,6 @@
 // Tolvex: the program's entry point.
 #include "crosswnd.h"
+#include "datablockwnd.h"
 #include "fbprogramwnd.h"
 #include "modulewindows.h"
 #include "monitortablewnd.h"
@@ -17,5 +18,6 @@ int main(int argc, char **argv)
     registerSymbolWindow();
     registerMonitorTableWindow();
     registerCrossWindow();
+    registerDataBlockWindow();
     return runTolvex(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "machinecodeexport.h"
 #include "mainwindow.h"
 #include "menufile.h"
+#include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "outputdock.h"
 #include "plc.h"
@@ -122,14 +123,35 @@ public:
         m_calls.push_back(
             [=](UploadSectionSink &s) { s.setProtocolConnections(port, counts, rows); });
     }
+    // The data block values go to the data block window once the whole file was read.
+    void setDataBlocks(const QList<UploadedDataBlock> &singles,
+                       const QList<UploadedDataBlock> &ranges) override
+    {
+        m_singles = singles;
+        m_ranges = ranges;
+    }
     void applyTo(UploadSectionSink &sink) const
     {
         for (const auto &call : m_calls)
             call(sink);
     }
+    void applyDataBlocks(MiddleWin *area) const
+    {
+        if (!area || (m_singles.isEmpty() && m_ranges.isEmpty()))
+            return;
+        const auto records = [](const QList<UploadedDataBlock> &blocks) {
+            QList<DataBlockRecord> out;
+            for (const UploadedDataBlock &b : blocks)
+                out.append({b.name, b.first, b.last, b.values});
+            return out;
+        };
+        area->dataBlockExchange(records(m_singles), records(m_ranges));
+    }
 
 private:
     std::vector<std::function<void(UploadSectionSink &)>> m_calls;
+    QList<UploadedDataBlock> m_singles;
+    QList<UploadedDataBlock> m_ranges;
 };
 
 bool isProgramWindowKind(int kind)
@@ -515,6 +537,7 @@ bool ActionPLC::readUploadedProgram(QStringList &lines, QStringList &config, QSt
             if (!config.isEmpty())
                 plc->takeSystemParameterList(config);
         }
+        held.applyDataBlocks(m_window ? m_window->middleWin() : nullptr);
     }
     return true;
 }

@@ -1090,6 +1090,24 @@ void MainWindow::connectPlcRequests()
         }
         return out;
     };
+    // The data block window's rows: runs with their words down, register ranges up.
+    sources.dataBlocks = [this] {
+        QList<MenuPLCWriteImages::DataBlockRecord> out;
+        QList<DataBlockRecord> runs;
+        bool guarded = false;
+        m_middleWin->buildDataBlockDownload(runs, guarded);
+        for (const DataBlockRecord &r : qAsConst(runs))
+            out.append({r.device, r.first, r.last, r.values});
+        return out;
+    };
+    sources.dataBlockRanges = [this] {
+        QList<DataBlockReadRange> out;
+        QList<DataBlockRange> ranges;
+        m_middleWin->loadDataBlockUpload(ranges, nullptr);
+        for (const DataBlockRange &r : qAsConst(ranges))
+            out.append({r.device, r.first, r.last});
+        return out;
+    };
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);

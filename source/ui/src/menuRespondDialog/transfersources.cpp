@@ -85,6 +85,13 @@ void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records,
 
 void loadDataBlockUpload(QList<DataBlockReadRange> &ranges, bool &guarded)
 {
+    if (sources().dataBlockRanges) {
+        for (const auto &r : sources().dataBlockRanges()) {
+            ranges.append(r);
+            guarded = guarded || rangeIsGuarded(r.device, r.start, r.end);
+        }
+        return;
+    }
     if (!sources().dataBlocks)
         return;
     for (const auto &r : sources().dataBlocks()) {

@@ -21,6 +21,9 @@ struct TransferSources
     std::function<QList<MenuPLCWriteImages::AxisRecord>()> axisRecords;
     std::function<QList<MenuPLCWriteImages::ModuleRecord>()> moduleRecords;
     std::function<QList<MenuPLCWriteImages::DataBlockRecord>()> dataBlocks;
+    // The registers a read asks for: every valid row, its value checked or not. Without
+    // it the read asks for the download's registers.
+    std::function<QList<DataBlockReadRange>()> dataBlockRanges;
     // Copies the controller's new port-1 address into the communication settings.
     std::function<void()> applyPlcIp;
 };

@@ -1,0 +1,697 @@
+// The data block window inside the running program: opened from the project tree,
+// cells typed through the table and its combo boxes, rows back after File > Save and
+// reopening, the undo commands from the Edit menu, the context menu's Soft Component
+// Input and Batch settings value, and CSV out and in through the tree.
+#include "../shell/shellfixture.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "batchsetvaluedlg.h"
+#include "datablockeditdlg.h"
+#include "datablockfile.h"
+#include "datablockwnd.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextStream>
+
+namespace dbwin {
+
+void showWindow(MainWindow &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QModelIndex treeIndex(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? QModelIndex() : items.first()->index();
+}
+
+// A left click on the tree's "Data Block": the window, once it is the current one.
+dataBlockTableWnd *openFromTree(MainWindow &w)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QModelIndex at = treeIndex(w, QStringLiteral("Data Block"));
+    if (!at.isValid())
+        return nullptr;
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    auto *d = qobject_cast<dataBlockTableWnd *>(w.middleWin()->dataBlockWnd());
+    if (!d || !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == d; }))
+        return nullptr;
+    return d;
+}
+
+// Types text into a cell as a user does: the cell made current, F2, the text, Return.
+void typeCell(QTableWidget *t, int row, int column, const QString &text)
+{
+    t->setFocus();
+    t->setCurrentCell(row, column);
+    QTest::keyClick(t, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key has been handled.
+    QTRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
+    QTRY_VERIFY(!editor->isVisible());
+}
+
+// Picks a Type or Scale entry with the keyboard in the combo box shown over the cell.
+void chooseInCombo(dataBlockTableWnd *d, int row, int column, const QString &text)
+{
+    QTableWidget *t = d->table();
+    t->setCurrentCell(row, column);
+    QComboBox *combo = column == 1 ? d->typeCombo() : d->scaleCombo();
+    QVERIFY(combo->isVisible());
+    const int target = combo->findText(text);
+    QVERIFY(target >= 0);
+    combo->setFocus();
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(t->item(row, column)->text(), text);
+}
+
+// A right click over the table's current cell: the window's context menu, answered
+// with the entry (queued before whatever the entry then asks).
+void rightClick(dataBlockTableWnd *d)
+{
+    QTableWidget *t = d->table();
+    const QPoint pos = t->visualItemRect(t->currentItem()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, t->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(t->viewport(), &event);
+}
+
+void selectCells(QTableWidget *t, const QList<QPoint> &cells)
+{
+    t->clearSelection();
+    t->setCurrentCell(cells.first().y(), cells.first().x(), QItemSelectionModel::ClearAndSelect);
+    for (const QPoint &c : cells)
+        t->item(c.y(), c.x())->setSelected(true);
+}
+
+QString rowText(dataBlockTableWnd *d, int row)
+{
+    QStringList f;
+    for (int c = 0; c < 5; ++c)
+        f << d->cellText(row, c);
+    return f.join(QLatin1Char('|'));
+}
+
+bool isGray(dataBlockTableWnd *d, int row, int column)
+{
+    return d->table()->item(row, column)->background().color() == QColor(Qt::lightGray);
+}
+
+} // namespace dbwin
+
+using namespace dbwin;
+
+class TestDataBlockWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+
+private slots:
+    void initTestCase() { registerDataBlockWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_DATA_BLOCK, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // The tree opens the window with 30 default rows; typed rows are checked as typed,
+    // and come back after File > Save and reopening.
+    void typedRowsSavedAndReopened()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(rowText(d, 0), QStringLiteral("|BIT|Decimal||"));
+
+        typeCell(t, 0, 0, QStringLiteral("d100"));
+        QCOMPARE(rowText(d, 0), QStringLiteral("D100|WORD|Decimal|0|"));
+        QVERIFY(d->rows().at(0)->valid);
+        chooseInCombo(d, 0, 1, QStringLiteral("DWORD"));
+        typeCell(t, 0, 3, QStringLiteral("70000"));
+        QVERIFY(!isGray(d, 0, 3));
+        typeCell(t, 0, 4, QStringLiteral("speed"));
+
+        typeCell(t, 1, 0, QStringLiteral("M100"));
+        QCOMPARE(d->cellText(1, 1), QStringLiteral("BIT"));
+        typeCell(t, 1, 3, QStringLiteral("2"));
+        QVERIFY(isGray(d, 1, 3));
+
+        typeCell(t, 2, 0, QStringLiteral("X0"));
+        QVERIFY(isGray(d, 2, 0));
+        QVERIFY(!d->rows().at(2)->valid);
+
+        typeCell(t, 3, 0, QStringLiteral("D200"));
+        chooseInCombo(d, 3, 2, QStringLiteral("Hexadecimal"));
+        typeCell(t, 3, 3, QStringLiteral("FFFF"));
+        QVERIFY(!isGray(d, 3, 3));
+
+        // Return on a name adds the next register below, in the row's type.
+        t->setCurrentCell(0, 0);
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(t->rowCount(), 31);
+        QCOMPARE(d->cellText(1, 0), QStringLiteral("D102"));
+        QCOMPARE(d->cellText(1, 1), QStringLiteral("DWORD"));
+        QCOMPARE(t->currentRow(), 1);
+        // Down on the last row appends a default row.
+        t->setCurrentCell(30, 2);
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(t->rowCount(), 32);
+        QCOMPARE(t->currentRow(), 31);
+
+        QStringList before;
+        for (int r = 0; r < t->rowCount(); ++r)
+            before << rowText(d, r);
+        tvtest::ScriptedInteraction ui;
+        w.actionFile()->saveAction()->trigger();
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!w.middleWin()->dataBlockWnd());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        d = openFromTree(w);
+        QVERIFY(d);
+        QStringList after;
+        for (int r = 0; r < d->table()->rowCount(); ++r)
+            after << rowText(d, r);
+        QCOMPARE(after, before);
+        QVERIFY(d->rows().at(0)->valid);
+        QCOMPARE(d->rows().at(0)->type, 4);
+        QVERIFY(isGray(d, 3, 0)); // the refused X0 keeps its marking
+        QCOMPARE(d->cellText(4, 2), QStringLiteral("Hexadecimal"));
+    }
+
+    // A damaged file is reported, shown as default rows and kept through a save.
+    void refusedFileKept()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString path = tv::datablock::dataBlockFilePath(project::instance()->workDir());
+        QByteArray damaged = tv::datablock::dataBlockFileBytes(
+            QString(), "Data Block",
+            {{"D1", "WORD", "Dex", "5", "kept"}, {"D2", "WORD", "Dex", "6", "kept"}});
+        damaged.chop(2);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        tvtest::ScriptedInteraction ui;
+        // The window is built again as at project open.
+        auto *fresh = new dataBlockTableWnd(QStringLiteral("Data Block"), nullptr);
+        QVERIFY(!fresh->refusedError().isEmpty());
+        QCOMPARE(fresh->table()->rowCount(), 30);
+        QCOMPARE(ui.shown().size(), 1);
+        QVERIFY(fresh->saveWnd(project::instance()->workDir()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+        delete fresh;
+    }
+
+    // The undo commands from the Edit menu: rows 5 to 7 of 32 deleted leave 30, undo
+    // brings them back; Insert Row without a current cell does nothing; cut and paste.
+    void undoCommands()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        t->setCurrentCell(29, 0);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(t->rowCount(), 32);
+        for (int r = 5; r <= 7; ++r)
+            typeCell(t, r, 0, QStringLiteral("D%1").arg(r));
+        selectCells(t, {{0, 5}, {0, 6}, {0, 7}});
+        w.actionEdit()->delRowAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(rowText(d, 5), QStringLiteral("|BIT|Decimal||"));
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(t->rowCount(), 32);
+        for (int r = 5; r <= 7; ++r)
+            QCOMPARE(rowText(d, r), QStringLiteral("D%1|WORD|Decimal|0|").arg(r));
+        QVERIFY(d->rows().at(7)->valid);
+
+        // A table of 30 rows keeps its 30.
+        selectCells(t, {{0, 30}, {0, 31}});
+        w.actionEdit()->delRowAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        selectCells(t, {{0, 5}});
+        w.actionEdit()->delRowAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(d->cellText(5, 0), QString());
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(d->cellText(5, 0), QStringLiteral("D5"));
+
+        // Insert Row: at the current row; undo takes it back.
+        t->setCurrentCell(6, 3);
+        w.actionEdit()->insertRowAction->trigger();
+        QCOMPARE(t->rowCount(), 31);
+        QCOMPARE(d->cellText(7, 0), QStringLiteral("D6"));
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(d->rows().size(), 30);
+        // Without a current cell nothing is inserted and the records stay with the rows.
+        t->setCurrentCell(-1, -1);
+        d->insertRow();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(d->rows().size(), 30);
+
+        // Cut the type and value of D6: defaults; undo restores them.
+        selectCells(t, {{1, 6}, {3, 6}});
+        w.actionEdit()->cutAction->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("WORD\t0"));
+        QCOMPARE(d->cellText(6, 1), QStringLiteral("BIT"));
+        QCOMPARE(d->cellText(6, 3), QString());
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(d->cellText(6, 1), QStringLiteral("WORD"));
+        QCOMPARE(d->cellText(6, 3), QStringLiteral("0"));
+
+        // Three lines pasted from the second-to-last row append one row; undo removes it.
+        QApplication::clipboard()->setText(QStringLiteral("a1\nb2\nc3"));
+        selectCells(t, {{4, 28}});
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(t->rowCount(), 31);
+        QCOMPARE(d->cellText(30, 4), QStringLiteral("c3"));
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(d->cellText(28, 4), QString());
+        // Four fields are refused with a box; nothing changes.
+        QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\td"));
+        tvtest::ScriptedInteraction ui;
+        selectCells(t, {{0, 1}});
+        w.actionEdit()->pasteAction->trigger();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().first().text, QStringLiteral("The information cannot be pasted!"));
+        QCOMPARE(d->cellText(1, 0), QString());
+    }
+
+    // Soft Component Input from the context menu fills rows; Batch settings value sets a
+    // series over selected Value cells.
+    void softComponentInputAndBatch()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        t->setCurrentCell(25, 0);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Soft Component Input"));
+            ui.answerDialog([](QDialog *dlg) {
+                auto *in = qobject_cast<dataBlockEditDlg *>(dlg);
+                if (!in)
+                    return int(QDialog::Rejected);
+                in->show();
+                auto *kind = in->findChild<QComboBox *>();
+                kind->setCurrentIndex(kind->findText(QStringLiteral("D")));
+                for (QRadioButton *b : in->findChildren<QRadioButton *>())
+                    if (b->text() == QLatin1String("Address"))
+                        b->click();
+                const QList<QLineEdit *> edits = in->findChildren<QLineEdit *>();
+                QTest::keyClicks(edits.at(0), QStringLiteral("0"));
+                QTest::keyClicks(edits.at(1), QStringLiteral("9"));
+                QTest::keyClicks(edits.at(2), QStringLiteral("7"));
+                shelltest::buttonOf(in, QStringLiteral("Confirm"))->click();
+                return in->result();
+            });
+            rightClick(d);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        // Rows 25 to 29 filled in place, five appended.
+        QCOMPARE(t->rowCount(), 35);
+        QCOMPARE(rowText(d, 25), QStringLiteral("D0|WORD|Decimal|7|"));
+        QCOMPARE(rowText(d, 34), QStringLiteral("D9|WORD|Decimal|7|"));
+        QVERIFY(d->rows().at(34)->valid);
+        w.actionEdit()->undoAction->trigger();
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(d->cellText(25, 0), QString());
+        w.actionEdit()->redoAction->trigger();
+        QCOMPARE(t->rowCount(), 35);
+
+        // Batch: D0..D2 from 100 by +5.
+        typeCell(t, 25, 3, QStringLiteral("100"));
+        selectCells(t, {{3, 25}, {3, 26}, {3, 27}});
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Batch settings value"));
+            ui.answerDialog([](QDialog *dlg) {
+                auto *b = qobject_cast<batchSetValueDlg *>(dlg);
+                if (!b)
+                    return int(QDialog::Rejected);
+                b->show();
+                for (QCheckBox *c : b->findChildren<QCheckBox *>())
+                    if (c->text() == QLatin1String("Equation type"))
+                        c->click();
+                auto *edit = b->findChild<QLineEdit *>();
+                edit->clear();
+                QTest::keyClicks(edit, QStringLiteral("+5"));
+                shelltest::buttonOf(b, QStringLiteral("Confirm"))->click();
+                return b->result();
+            });
+            rightClick(d);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(d->cellText(25, 3), QStringLiteral("100"));
+        QCOMPARE(d->cellText(26, 3), QStringLiteral("105"));
+        QCOMPARE(d->cellText(27, 3), QStringLiteral("110"));
+        // "/0" changes nothing.
+        selectCells(t, {{3, 25}, {3, 26}, {3, 27}});
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Batch settings value"));
+            ui.answerDialog([](QDialog *dlg) {
+                auto *b = qobject_cast<batchSetValueDlg *>(dlg);
+                if (!b)
+                    return int(QDialog::Rejected);
+                b->show();
+                for (QCheckBox *c : b->findChildren<QCheckBox *>())
+                    if (c->text() == QLatin1String("Equation type"))
+                        c->click();
+                auto *edit = b->findChild<QLineEdit *>();
+                edit->clear();
+                QTest::keyClicks(edit, QStringLiteral("/0"));
+                shelltest::buttonOf(b, QStringLiteral("Confirm"))->click();
+                return b->result();
+            });
+            rightClick(d);
+        }
+        QCOMPARE(d->cellText(26, 3), QStringLiteral("105"));
+        // One Value cell selected: the entry is disabled.
+        selectCells(t, {{3, 25}});
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(QStringLiteral("Insert Row"));
+        rightClick(d);
+        QVERIFY(!d->contextMenu()->actions().at(1)->isEnabled());
+    }
+
+    // The tree's Export writes every row; Import of a file with 3 data rows leaves 3;
+    // a file under five lines is refused and the table stays.
+    void csvOutAndIn()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        typeCell(d->table(), 0, 0, QStringLiteral("D7"));
+        typeCell(d->table(), 0, 4, QStringLiteral("lamp"));
+        const QString out = m_shell->home().path("DataBlock.csv");
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QModelIndex at = treeIndex(w, QStringLiteral("Data Block"));
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Data Block Export"));
+            ui.answerText(out);
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        f.close();
+        QCOMPARE(lines.size(), 35);
+        QVERIFY2(lines.at(5).contains(QLatin1String("D7")) &&
+                     lines.at(5).contains(QLatin1String("lamp")),
+                 qPrintable(lines.at(5)));
+
+        // The same file with three data rows, read back.
+        QFile in(m_shell->home().path("in.csv"));
+        QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Text));
+        in.write((lines.mid(0, 5).join('\n') +
+                  "\nD10,WORD,Decimal,5,a\nD11,DWORD,Hexadecimal,FF,b\nM3,BIT,Decimal,1,c\n")
+                     .toUtf8());
+        in.close();
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(in.fileName());
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QTRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(d->table()->rowCount(), 3);
+        QCOMPARE(rowText(d, 1), QStringLiteral("D11|DWORD|Hexadecimal|FF|b"));
+        QVERIFY(d->rows().at(1)->valid);
+        QCOMPARE(d->rows().at(1)->scale, 16);
+        // Under five lines: refused, the rows stay.
+        d->importCsvRows({{"PLCType:", "RZ30"}, {"projectName:", "x"}});
+        QCOMPARE(d->table()->rowCount(), 3);
+    }
+};
+
+// The two dialogs on their own: what they refuse and what they hand back.
+class TestDataBlockDialogs : public QObject
+{
+    Q_OBJECT
+
+    static QRadioButton *radio(QWidget *d, const QString &text)
+    {
+        for (QRadioButton *b : d->findChildren<QRadioButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    static QCheckBox *check(QWidget *d, const QString &text)
+    {
+        for (QCheckBox *b : d->findChildren<QCheckBox *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+private slots:
+    void softComponentRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no kind") << ""
+                                 << ""
+                                 << ""
+                                 << "WORD"
+                                 << "1"
+                                 << "No soft components selected !";
+        QTest::newRow("R to 32767") << "R"
+                                    << "100"
+                                    << "32767"
+                                    << "WORD"
+                                    << "5"
+                                    << "";
+        QTest::newRow("R to 32768") << "R"
+                                    << "100"
+                                    << "32768"
+                                    << "WORD"
+                                    << "5"
+                                    << "Address out of range !";
+        QTest::newRow("T 10 to 5") << "T"
+                                   << "10"
+                                   << "5"
+                                   << "WORD"
+                                   << "5"
+                                   << "Invalid address !";
+        QTest::newRow("no end") << "T"
+                                << "10"
+                                << ""
+                                << "WORD"
+                                << "5"
+                                << "Invalid ending address !";
+        QTest::newRow("M value 2") << "M"
+                                   << "ALL"
+                                   << ""
+                                   << "BIT"
+                                   << "2"
+                                   << "Invalid soft components value !";
+        QTest::newRow("M value 1") << "M"
+                                   << "ALL"
+                                   << ""
+                                   << "BIT"
+                                   << "1"
+                                   << "";
+        QTest::newRow("WORD 40000") << "D"
+                                    << "ALL"
+                                    << ""
+                                    << "WORD"
+                                    << "40000"
+                                    << "Invalid soft components value !";
+        QTest::newRow("DWORD 40000") << "D"
+                                     << "ALL"
+                                     << ""
+                                     << "DWORD"
+                                     << "40000"
+                                     << "";
+        QTest::newRow("FLOAT 1.5e3") << "D"
+                                     << "ALL"
+                                     << ""
+                                     << "FLOAT"
+                                     << "1.5e3"
+                                     << "";
+        QTest::newRow("empty value") << "D"
+                                     << "ALL"
+                                     << ""
+                                     << "WORD"
+                                     << ""
+                                     << "Invalid soft components value !";
+    }
+    void softComponentRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        tvtest::ScriptedInteraction ui;
+        dataBlockEditDlg d(nullptr);
+        auto *combo = d.findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findText(kind));
+        if (start != QLatin1String("ALL") && !kind.isEmpty()) {
+            radio(&d, QStringLiteral("Address"))->click();
+            const QList<QLineEdit *> edits = d.findChildren<QLineEdit *>();
+            QVERIFY(edits.at(0)->isEnabled());
+            QTest::keyClicks(edits.at(0), start);
+            QTest::keyClicks(edits.at(1), end);
+        }
+        if (radio(&d, type)->isEnabled())
+            radio(&d, type)->click();
+        QTest::keyClicks(d.findChildren<QLineEdit *>().at(2), value);
+        d.onConfirm();
+        if (message.isEmpty()) {
+            QVERIFY(ui.shown().isEmpty());
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        } else {
+            QCOMPARE(ui.shown().size(), 1);
+            QCOMPARE(ui.shown().first().text, message);
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        }
+    }
+
+    // Kinds choose the types; scale changes rewrite the value; "All" gives the range.
+    void softComponentChoices()
+    {
+        tvtest::ScriptedInteraction ui;
+        dataBlockEditDlg d(nullptr);
+        auto *combo = d.findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findText(QStringLiteral("M")));
+        QVERIFY(radio(&d, "BIT")->isChecked());
+        QVERIFY(!radio(&d, "WORD")->isEnabled());
+        QVERIFY(!radio(&d, "Hexadecimal")->isEnabled());
+        combo->setCurrentIndex(combo->findText(QStringLiteral("C")));
+        QVERIFY(radio(&d, "WORD")->isChecked());
+        QVERIFY(!radio(&d, "BIT")->isEnabled());
+        QLineEdit *value = d.findChildren<QLineEdit *>().at(2);
+        QTest::keyClicks(value, QStringLiteral("-1"));
+        radio(&d, "Hexadecimal")->click();
+        QCOMPARE(value->text(), QStringLiteral("ffff"));
+        d.onConfirm();
+        QCOMPARE(ui.shown().size(), 1);
+        radio(&d, "Decimal")->click();
+        QCOMPARE(value->text(), QStringLiteral("65535"));
+        radio(&d, "DWORD")->click();
+        value->setText(QStringLiteral("-1"));
+        radio(&d, "Hexadecimal")->click();
+        QCOMPARE(value->text(), QStringLiteral("ffffffff"));
+        radio(&d, "Decimal")->click();
+        QCOMPARE(value->text(), QStringLiteral("-1"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("D")));
+        d.onConfirm();
+        QString kind, type, scale, text;
+        int first = -1, last = -1;
+        d.getInputData(kind, type, scale, first, last, text);
+        QCOMPARE(kind, QStringLiteral("D"));
+        QCOMPARE(type, QStringLiteral("WORD"));
+        QCOMPARE(first, 0);
+        QCOMPARE(last, 7999);
+    }
+
+    void batchDialog()
+    {
+        tvtest::ScriptedInteraction ui;
+        batchSetValueDlg d(QStringLiteral("12"), true, nullptr);
+        auto *edit = d.findChild<QLineEdit *>();
+        QCOMPARE(d.getBaseValue(), 12);
+        check(&d, "Equation type")->click();
+        QCOMPARE(edit->text(), QStringLiteral("+12"));
+        check(&d, "Copy type")->click();
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        edit->setText(QStringLiteral("255"));
+        check(&d, "HEX")->click();
+        QCOMPARE(edit->text(), QStringLiteral("ff"));
+        check(&d, "HEX")->click();
+        QCOMPARE(edit->text(), QStringLiteral("ff"));
+        check(&d, "DEC")->click();
+        QCOMPARE(edit->text(), QStringLiteral("255"));
+        check(&d, "Equation type")->click();
+        edit->setText(QStringLiteral("5"));
+        d.onConfirm();
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().last().text, QStringLiteral("The equation set is incorrect !"));
+        check(&d, "Copy type")->click();
+        edit->clear();
+        d.onConfirm();
+        QCOMPARE(ui.shown().last().text, QStringLiteral("The value set is incorrect !"));
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        edit->setText(QStringLiteral("42"));
+        d.onConfirm();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(d.isCopyType());
+        QVERIFY(d.isDecimal());
+    }
+};
+
+TV_TEST_CLASS(TestDataBlockWindow)
+TV_TEST_CLASS(TestDataBlockDialogs)
+#include "tst_datablockwindow.moc"
