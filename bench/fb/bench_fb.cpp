@@ -1,13 +1,16 @@
 // Cost of the function-block network list: a 1,000-network body file read and shown, a
-// repaint of the networks in view, and one monitor tick over the rows in view; editing
+// repaint of the networks in view (also with 2,000 symbols to look up), and one monitor
+// tick over the rows in view; editing
 // in that body: an instruction inserted, undone and redone (one network's snapshot), and
 // every network deleted and brought back.
 #include "fbbody.h"
 #include "fbcontentframe.h"
+#include "globalstate.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "modelfixture.h"
+#include "symboltable.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -60,7 +63,12 @@ void BM_OpenBody1000(benchmark::State &state)
         }
         fbContentFrame frame(0, true, nullptr);
         frame.setBody(std::move(body));
+        // Shown as the window shows it, the items in view made and painted.
+        frame.resize(1280, 800);
+        frame.show();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(frame.networkCount());
+        state.counters["items made"] = frame.createdItemCount();
     }
 }
 
@@ -84,6 +92,44 @@ void BM_RepaintNetworksInView(benchmark::State &state)
     for (auto _ : state)
         view->render(&target);
     state.counters["networks"] = s.frame.networkCount();
+}
+
+// The symbol table's lookups as the running program answers them.
+class SymbolLookups : public GlobalStateProvider
+{
+public:
+    QString symbolToAddress(const QString &text) const override
+    {
+        return symbolTableViewModel::addressOfSymbol(text);
+    }
+    QString addressToSymbol(const QString &address, const QString &) const override
+    {
+        return symbolTableViewModel::symbolOfAddress(address);
+    }
+};
+
+// The same repaint with 2,000 symbols in the project, a symbol for every device the
+// networks in view name: each operand is looked up as it is drawn.
+void BM_RepaintWith2000Symbols(benchmark::State &state)
+{
+    SymbolTable table(QStringLiteral("GlobalSymbol"));
+    for (int i = 0; i < 1000; ++i) {
+        table.model()->appendRow(QStringLiteral("Relay%1").arg(i), QStringLiteral("M%1").arg(i),
+                                 QString());
+        table.model()->appendRow(QStringLiteral("Word%1").arg(i), QStringLiteral("D%1").arg(i),
+                                 QString());
+    }
+    SymbolLookups lookups;
+    GlobalStateProvider *before = setGlobalStateProvider(&lookups);
+    {
+        Shown s;
+        QWidget *view = s.frame.scrollArea()->viewport();
+        QPixmap target(view->size());
+        for (auto _ : state)
+            view->render(&target);
+        state.counters["networks"] = s.frame.networkCount();
+    }
+    setGlobalStateProvider(before);
 }
 
 void BM_MonitorTick(benchmark::State &state)
@@ -151,6 +197,7 @@ BENCHMARK(BM_InsertUndoRedo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DeleteAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenBody1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintNetworksInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintWith2000Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

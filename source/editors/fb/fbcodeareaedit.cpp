@@ -78,13 +78,19 @@ void fbCodeArea::recomputeCovered()
 
 void fbCodeArea::updateCoveredColumns(const QList<int> &columns)
 {
-    const int rows = rowCount();
+    updateCoveredColumns(*grid(), columns);
+    viewport()->update();
+}
+
+void fbCodeArea::updateCoveredColumns(CodeAreaModel &grid, const QList<int> &columns)
+{
+    const int rows = grid.rowCount();
     for (const int c : columns) {
         if (c < 0 || c >= CodeAreaModel::kColumns)
             continue;
         int left = 0; // cells the box above still covers
         for (int r = 0; r < rows; ++r) {
-            codeAreaCell *cell = cellAt(r, c);
+            codeAreaCell *cell = grid.cellAt(r, c);
             if (instructionBaseClass *e = cell->element()) {
                 // An element ends the box above; it is never covered itself.
                 left = CodeAreaModel::spanOf(e) - 1;
@@ -98,7 +104,6 @@ void fbCodeArea::updateCoveredColumns(const QList<int> &columns)
             }
         }
     }
-    viewport()->update();
 }
 
 bool fbCodeArea::insertColumns(int column, int count)

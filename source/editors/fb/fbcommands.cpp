@@ -61,6 +61,15 @@ void focusClamped(fbContentFrame *frame, int network, int row, int column)
 
 void setTexts(fbContentFrame *frame, int network, const QString &title, const QString &note)
 {
+    if (!frame->existingItem(network) && network >= 0 && network < frame->networkCount()) {
+        // A network without its item takes the texts itself; its item shows them.
+        fbbody::Network &n = *frame->body().networks[size_t(network)];
+        if (!title.isEmpty())
+            n.title = title;
+        if (!note.isEmpty())
+            n.note = note;
+        return;
+    }
     if (fbListItem *item = frame->item(network)) {
         if (!title.isEmpty())
             item->setTitle(title);
@@ -121,10 +130,52 @@ void applyElementOperands(fbContentFrame *frame, instructionBaseClass *element,
     }
 }
 
+// The same into the grid of a network that has no item: many networks brought back at
+// once make no widgets.
+static void restoreIntoGrid(fbContentFrame *frame, fbbody::Network &network,
+                            const fbCellSnapshots &snapshot)
+{
+    CodeAreaModel &grid = *network.grid;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+            grid.cellAt(r, c)->clearElement();
+    const int rows = std::max(1, snapshot.first().rowCount);
+    if (grid.rowCount() > rows)
+        grid.removeRows(0, grid.rowCount() - rows);
+    while (grid.rowCount() < rows)
+        grid.appendRow();
+    QList<int> recheck;
+    for (const fbCellSnapshot &r : snapshot) {
+        codeAreaCell *cell = grid.cellAt(r.row, r.column);
+        if (!cell)
+            continue;
+        writeCell(cell, r);
+        if (!r.hasElement)
+            continue;
+        instructionBaseClass *e = buildElement(frame, r.typeCode, r.operands, r.annotation);
+        if (!e)
+            continue;
+        e->stepAddress = r.stepAddress;
+        cell->setElement(e);
+        if (e->typeCode() == 120 && e->boxLineCount() != r.height && !recheck.contains(r.column))
+            recheck << r.column;
+    }
+    if (!recheck.isEmpty())
+        fbCodeArea::updateCoveredColumns(grid, recheck);
+    if (frame->currentCodeMode() == 0)
+        network.height = grid.rowCount() * fbCodeArea::kRowHeight + fbCodeArea::kBaseHeight + 1;
+}
+
 void restoreNetworkSnapshot(fbContentFrame *frame, const fbCellSnapshots &snapshot)
 {
     if (snapshot.isEmpty())
         return;
+    const int index = snapshot.first().network;
+    if (!frame->existingItem(index) && index >= 0 && index < frame->networkCount()) {
+        restoreIntoGrid(frame, *frame->body().networks[size_t(index)], snapshot);
+        frame->onResizeCodeArea();
+        return;
+    }
     fbCodeArea *area = areaOf(frame, snapshot.first().network);
     if (!area || !area->grid())
         return;

@@ -5,6 +5,8 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "globalstate.h"
+#include "codeareamodel.h"
+#include "instructionbaseclass.h"
 #include "ladderhost.h"
 #include "plc.h"
 #include "vl408/vl408variable.h"
@@ -46,6 +48,7 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
 
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &fbContentFrame::onScroll);
+    m_scrollArea->viewport()->installEventFilter(this);
     setObjectName(QStringLiteral("ContentWidget"));
     setStyleSheet(QStringLiteral("QFrame#ContentWidget{border: 1px solid #828790;}"));
     m_undoStack = new QUndoStack(this);
@@ -105,8 +108,8 @@ bool fbContentFrame::writeBodyFile(const QString &path, const QString &title,
 
 void fbContentFrame::focusCurrentNote()
 {
-    if (fbListItem *item = m_items.value(m_currentNetwork))
-        item->focusNote();
+    if (fbListItem *it = item(m_currentNetwork))
+        it->focusNote();
 }
 
 fbListItem *fbContentFrame::makeItem(int index, fbbody::Network *network)
@@ -117,6 +120,13 @@ fbListItem *fbContentFrame::makeItem(int index, fbbody::Network *network)
     connect(item, &fbListItem::resizeCodeArea, this, &fbContentFrame::onResizeCodeArea);
     connect(item, &fbListItem::currentFcousChangedListItem, this,
             &fbContentFrame::setCurrentFocusPos);
+    // A network made late looks as the others do now.
+    if (m_monitoring)
+        item->codeArea()->setMonitoring(true);
+    if (m_allSelected || m_selectedNetworks.contains(index))
+        item->setSelectedLook();
+    if (m_body.codeMode == 0 && index == m_currentNetwork && !m_allSelected)
+        item->codeArea()->setCursorPos(m_currentRow, m_currentColumn);
     return item;
 }
 
@@ -124,31 +134,14 @@ void fbContentFrame::rebuildItems()
 {
     qDeleteAll(m_items);
     m_items.clear();
-    for (size_t i = 0; i < m_body.networks.size(); ++i)
-        m_items << makeItem(int(i), m_body.networks[i].get());
-    onResizeCodeArea();
     m_currentNetwork = 0;
     m_currentRow = 0;
     m_currentColumn = 0;
+    for (size_t i = 0; i < m_body.networks.size(); ++i)
+        m_items << nullptr;
+    onResizeCodeArea();
     if (!m_items.isEmpty() && m_body.codeMode == 0)
-        m_items.first()->codeArea()->setCursorPos(0, 0);
-}
-
-void fbContentFrame::onResizeCodeArea()
-{
-    if (m_deferLayout > 0) {
-        m_layoutPending = true;
-        return;
-    }
-    int y = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        fbListItem *item = m_items.at(i);
-        item->move(2, y);
-        item->setNumber(i + 1);
-        item->show();
-        y += item->height();
-    }
-    m_codeFrame->setFixedSize(m_cellWidth * 32 + 1 + 2, std::max(y, 1));
+        item(0)->codeArea()->setCursorPos(0, 0);
 }
 
 void fbContentFrame::setParamTable(fbParamaterTable *table)
@@ -157,13 +150,15 @@ void fbContentFrame::setParamTable(fbParamaterTable *table)
     if (table && !m_body.tableCells.isEmpty())
         table->loadRows(m_body.tableCells);
     for (fbListItem *item : qAsConst(m_items))
-        item->codeArea()->setVariableTable(table);
+        if (item)
+            item->codeArea()->setVariableTable(table);
 }
 
 void fbContentFrame::retranslate()
 {
     for (fbListItem *item : qAsConst(m_items))
-        item->retranslate();
+        if (item)
+            item->retranslate();
 }
 
 int fbContentFrame::bytesBefore() const
@@ -187,26 +182,25 @@ void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
     else if ((Col + 1) * m_cellWidth >= h->value() + h->pageStep())
         h->setValue((Col + 1) * m_cellWidth - h->pageStep());
     if (m_currentNetwork >= 0 && m_currentNetwork < m_items.size()) {
-        int target = 0;
-        for (int i = 0; i < m_currentNetwork; ++i)
-            target += m_items.at(i)->height();
-        target += m_items.at(m_currentNetwork)->headerHeight() +
-                  (m_body.codeMode == 0 ? Row * kRowHeight : Row * 16);
+        const int target = networkTop(m_currentNetwork) + networkHeaderHeight(m_currentNetwork) +
+                           (m_body.codeMode == 0 ? Row * kRowHeight : Row * 16);
         QScrollBar *v = m_scrollArea->verticalScrollBar();
         if (target < v->value() || target >= v->value() + v->pageStep())
             v->setValue(target);
     }
     if (m_body.codeMode != 0)
         return;
-    for (fbListItem *item : qAsConst(m_items)) {
-        if (item->number() == No) {
-            item->unfold();
-            if (item->codeArea()->rowCount() < Row)
-                m_currentRow = 0;
-            item->codeArea()->setCursorPos(m_currentRow, Col);
-        } else {
-            item->codeArea()->setCursorPos(-1, -1);
-        }
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (i == m_currentNetwork)
+            continue;
+        if (fbListItem *other = m_items.at(i))
+            other->codeArea()->setCursorPos(-1, -1);
+    }
+    if (fbListItem *it = item(m_currentNetwork)) {
+        it->unfold();
+        if (it->codeArea()->rowCount() < Row)
+            m_currentRow = 0;
+        it->codeArea()->setCursorPos(m_currentRow, Col);
     }
 }
 
@@ -216,7 +210,8 @@ void fbContentFrame::selectAllNetworks()
         return;
     m_allSelected = true;
     for (fbListItem *item : qAsConst(m_items))
-        item->setSelectedLook();
+        if (item)
+            item->setSelectedLook();
     if (fbListItem *item = m_items.value(m_currentNetwork))
         item->codeArea()->setCursorPos(-1, -1);
 }
@@ -224,14 +219,16 @@ void fbContentFrame::selectAllNetworks()
 void fbContentFrame::clearNetworkSelection()
 {
     for (fbListItem *item : qAsConst(m_items))
-        item->setNormalLook();
+        if (item)
+            item->setNormalLook();
     m_allSelected = false;
 }
 
 void fbContentFrame::clearPartSelection()
 {
     for (fbListItem *item : qAsConst(m_items))
-        item->setNormalLook();
+        if (item)
+            item->setNormalLook();
     m_partSelecting = false;
 }
 
@@ -240,16 +237,16 @@ void fbContentFrame::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() == Qt::NoModifier && (m_allSelected || m_partSelecting)) {
         clearNetworkSelection();
         clearPartSelection();
-        if (fbListItem *item = m_items.value(m_currentNetwork))
-            item->codeArea()->setCursorPos(m_currentRow, m_currentColumn);
+        if (fbListItem *it = item(m_currentNetwork))
+            it->codeArea()->setCursorPos(m_currentRow, m_currentColumn);
     }
 }
 
 void fbContentFrame::focusInEvent(QFocusEvent *event)
 {
     QFrame::focusInEvent(event);
-    if (fbListItem *item = m_items.value(m_currentNetwork))
-        item->codeArea()->setFocus(Qt::OtherFocusReason);
+    if (fbListItem *it = item(m_currentNetwork))
+        it->codeArea()->setFocus(Qt::OtherFocusReason);
 }
 
 void fbContentFrame::undo()
@@ -278,22 +275,30 @@ void fbContentFrame::startMonitor()
     m_monitorTimer->start(100);
     m_monitoring = true;
     for (fbListItem *item : qAsConst(m_items))
-        item->codeArea()->setMonitoring(true);
+        if (item)
+            item->codeArea()->setMonitoring(true);
 }
 
 void fbContentFrame::stopMonitor()
 {
     m_monitoring = false;
     for (fbListItem *item : qAsConst(m_items))
-        item->codeArea()->setMonitoring(false);
+        if (item)
+            item->codeArea()->setMonitoring(false);
     m_monitorTimer->stop();
     m_scrollTimer->stop();
 }
 
 void fbContentFrame::resetMonitor()
 {
-    for (fbListItem *item : qAsConst(m_items))
-        item->codeArea()->resetMonitor();
+    for (const auto &n : m_body.networks) {
+        const CodeAreaModel &grid = *n->grid;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                if (instructionBaseClass *e = grid.cellAt(r, c)->element())
+                    if (e->typeCode() != 0)
+                        e->resetMonitor();
+    }
 }
 
 QList<QPair<int, int>> fbContentFrame::visibleRows() const
@@ -303,14 +308,16 @@ QList<QPair<int, int>> fbContentFrame::visibleRows() const
         return rows;
     const int v = m_scrollArea->verticalScrollBar()->value();
     const int H = m_scrollArea->viewport()->height();
-    int t = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        const fbListItem *item = m_items.at(i);
-        const int b = t + item->height();
-        if (!item->isFolded()) {
-            const int h = item->headerHeight();
+    // From the networks' own heights: the items out of view may not be made. The walk
+    // starts at the network at the top of the view.
+    const int first = std::max(0, networkAtY(v));
+    int t = networkTop(first);
+    for (int i = first; i < networkCount(); ++i) {
+        const int b = t + networkHeight(i);
+        if (!isNetworkFolded(i)) {
+            const int h = networkHeaderHeight(i);
             if (v + h < b) {
-                const int count = item->codeArea()->rowCount();
+                const int count = m_body.networks[size_t(i)]->grid->rowCount();
                 for (int j = 0; j < count; ++j) {
                     const int rowBottom = t + h + (j + 1) * kRowHeight;
                     if (rowBottom > v)
@@ -333,7 +340,7 @@ void fbContentFrame::getMonitorList(QList<VARIABLE> &list)
 {
     bool first = true;
     for (const auto &r : visibleRows()) {
-        m_items.at(r.first)->codeArea()->getMonitorList(r.second, first, list);
+        item(r.first)->codeArea()->getMonitorList(r.second, first, list);
         first = false;
     }
 }
@@ -342,13 +349,14 @@ void fbContentFrame::onMonitorTimtOut()
 {
     bool first = true;
     for (const auto &r : visibleRows()) {
-        m_items.at(r.first)->codeArea()->refreshMonitorRow(r.second, first);
+        item(r.first)->codeArea()->refreshMonitorRow(r.second, first);
         first = false;
     }
 }
 
 void fbContentFrame::onScroll(int)
 {
+    ensureVisibleItems();
     if (m_monitoring && isMonitoring()) {
         // Polling pauses while the user scrolls.
         if (communication *c = communication::instance())

@@ -109,6 +109,18 @@ fbListItem::fbListItem(int number, int codeMode, fbbody::Network *network, QWidg
     m_titleEdit->setCursorPosition(0);
     applyNoteLines(network->note.split(QLatin1Char('\n')));
     m_loading = false;
+    // An item made again (the list makes items as they come into view) shows its
+    // network as it was left.
+    if (m_network->noteCollapsed && m_noteExpanded)
+        labClickSlot();
+    if (m_network->shownFolded) {
+        m_foldCheck->setChecked(true);
+        m_codeArea->setVisible(false);
+        m_noteEdit->setVisible(false);
+        m_triangle->setVisible(false);
+        m_header->setStyleSheet(
+            QStringLiteral("QWidget#NoteWidget{background-color: rgb(220,230,230);}"));
+    }
     placeCodeArea();
 
     connect(m_codeArea, &fbCodeArea::resizeCodeArea, this, &fbListItem::onResizeCodeArea);
@@ -171,6 +183,15 @@ void fbListItem::applyNoteLines(const QStringList &lines)
     m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);
     m_noteExpanded = n >= 2;
     m_triangle->setVisible(n >= 2);
+    showNoteExpanded();
+}
+
+void fbListItem::showNoteExpanded()
+{
+    // The whole note is shown again: the triangle points right.
+    m_triangle->setText(QStringLiteral("\u25B8"));
+    if (!m_loading)
+        m_network->noteCollapsed = false;
 }
 
 void fbListItem::setNumber(int number)
@@ -262,6 +283,9 @@ void fbListItem::onResizeCodeArea()
 
 void fbListItem::onClickVisibleCkBox(bool checked)
 {
+    // The body file keeps the fold state; a file opened shows every network unfolded.
+    m_network->shownFolded = checked;
+    m_network->folded = checked;
     m_codeArea->setVisible(!checked);
     m_noteEdit->setVisible(!checked);
     m_triangle->setVisible(!checked && m_noteEdit->document()->blockCount() >= 2);
@@ -283,6 +307,7 @@ void fbListItem::onEditNoteChanged()
     m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);
     m_noteExpanded = n >= 2;
     m_triangle->setVisible(n >= 2);
+    showNoteExpanded();
     onResizeCodeArea();
 }
 
@@ -299,10 +324,12 @@ void fbListItem::labClickSlot()
     if (m_noteExpanded) {
         m_savedNote = m_noteEdit->toPlainText();
         m_noteExpanded = false;
+        m_network->noteCollapsed = true;
         m_triangle->setText(QStringLiteral("\u25BE"));
         m_noteEdit->setFixedHeight(kNoteLineBox);
     } else {
         m_noteExpanded = true;
+        m_network->noteCollapsed = false;
         m_triangle->setText(QStringLiteral("\u25B8"));
         const int n = std::max(1, m_noteEdit->document()->blockCount());
         m_noteEdit->setFixedHeight((n - 1) * kNoteLineHeight + kNoteLineBox);

@@ -30,8 +30,10 @@ int defaultHeight(int codeMode)
 void fbContentFrame::cellSnapshot(int index, int row, int column, fbCellSnapshots &list) const
 {
     fbCellSnapshot r;
-    fbListItem *it = item(index);
-    const fbCodeArea *area = it ? it->codeArea() : nullptr;
+    // From the network's grid: a snapshot makes no item.
+    const CodeAreaModel *area = index >= 0 && size_t(index) < m_body.networks.size()
+                                    ? m_body.networks[size_t(index)]->grid.get()
+                                    : nullptr;
     const codeAreaCell *cell = area ? area->cellAt(row, column) : nullptr;
     if (!cell) {
         // The row below the last: only the cursor's place.
@@ -80,9 +82,10 @@ void fbContentFrame::selectionSnapshot(fbCellSnapshots &list) const
 
 void fbContentFrame::networkSnapshot(int index, fbCellSnapshots &list) const
 {
-    fbListItem *it = item(index);
-    const fbCodeArea *area = it ? it->codeArea() : nullptr;
-    if (!area || !area->grid())
+    const CodeAreaModel *area = index >= 0 && size_t(index) < m_body.networks.size()
+                                    ? m_body.networks[size_t(index)]->grid.get()
+                                    : nullptr;
+    if (!area)
         return;
     const int rows = area->rowCount();
     list.reserve(list.size() + rows * CodeAreaModel::kColumns);
@@ -98,8 +101,9 @@ void fbContentFrame::currentNetworkSnapshot(fbCellSnapshots &list) const
 
 void fbContentFrame::rowSnapshot(int index, int row, fbCellSnapshots &list) const
 {
-    fbListItem *it = item(index);
-    const fbCodeArea *area = it ? it->codeArea() : nullptr;
+    const CodeAreaModel *area = index >= 0 && size_t(index) < m_body.networks.size()
+                                    ? m_body.networks[size_t(index)]->grid.get()
+                                    : nullptr;
     if (!area || row < 0 || row >= area->rowCount())
         return;
     for (int c = 0; c < CodeAreaModel::kColumns; ++c)
@@ -262,8 +266,8 @@ void fbContentFrame::deletePart()
         fbCellSnapshots s;
         networkSnapshot(i, s);
         snapshots << s;
-        titles << (item(i) ? item(i)->titleText() : QString());
-        notes << (item(i) ? item(i)->noteText() : QString());
+        titles << (i < networkCount() ? m_body.networks[size_t(i)]->title : QString());
+        notes << (i < networkCount() ? m_body.networks[size_t(i)]->note : QString());
     }
     m_undoStack->push(new fbDelPartCommand(this, position, indexes, snapshots, titles, notes));
 }
@@ -280,8 +284,8 @@ void fbContentFrame::deleteAll()
         fbCellSnapshots s;
         networkSnapshot(i, s);
         snapshots << s;
-        titles << item(i)->titleText();
-        notes << item(i)->noteText();
+        titles << m_body.networks[size_t(i)]->title;
+        notes << m_body.networks[size_t(i)]->note;
     }
     m_undoStack->push(new fbDelSelectCommand(this, positions, snapshots, titles, notes));
     clearNetworkSelection();
@@ -308,7 +312,8 @@ void fbContentFrame::setSelectedNetworks(const QList<int> &indexes)
     std::sort(m_selectedNetworks.begin(), m_selectedNetworks.end());
     m_partSelecting = !m_selectedNetworks.isEmpty();
     for (const int i : qAsConst(m_selectedNetworks))
-        item(i)->setSelectedLook();
+        if (fbListItem *made = existingItem(i))
+            made->setSelectedLook();
 }
 
 void fbContentFrame::clearSelectedNetworks()
@@ -353,9 +358,9 @@ void fbContentFrame::insertNetworkItem(int index)
     index = std::clamp(index, 0, networkCount());
     auto n = std::make_unique<fbbody::Network>();
     n->height = defaultHeight(m_body.codeMode);
-    fbbody::Network *raw = n.get();
     m_body.networks.insert(m_body.networks.begin() + index, std::move(n));
-    m_items.insert(index, makeItem(index, raw));
+    // Made when it comes into view or an operation asks for it.
+    m_items.insert(index, nullptr);
     for (size_t i = 0; i < m_body.networks.size(); ++i)
         m_body.networks[i]->number = qint32(i + 1);
     onResizeCodeArea();

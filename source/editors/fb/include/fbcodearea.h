@@ -61,6 +61,8 @@ public:
     bool refreshMonitorRow(int row, bool includeCovered);
     // Sets the fixed size the mode and content give.
     void fitSize();
+    // Shows its network again after the network was replaced (text, rows, height).
+    void reload();
     // "Element Symbol" for the element at the cursor (ladder mode); false when there is
     // none.
     bool editElementSymbol();
@@ -73,6 +75,7 @@ public:
     void recomputeCovered();
     // Covered flags of the given columns again, without deleting elements.
     void updateCoveredColumns(const QList<int> &columns);
+    static void updateCoveredColumns(CodeAreaModel &grid, const QList<int> &columns);
     bool insertColumns(int column, int count);
     bool insertColumnsAtRow(int row, int column, int count);
     void insertColumnAtCursor();

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPair>
+#include <QVector>
 
 class fbCodeArea;
 class fbListItem;
@@ -44,7 +45,25 @@ public:
     int currentCodeMode() const { return m_body.codeMode; }
     int networkCount() const { return m_items.size(); }
     int defaultNetworkCount() const { return m_defaultNetworkCount; }
-    fbListItem *item(int index) const { return m_items.value(index); }
+    // The network's item, made when it was not there yet (the list makes only the items
+    // in view: the others are placed by the heights their networks give); null outside
+    // the list.
+    fbListItem *item(int index) const;
+    fbListItem *ensureItem(int index);
+    // The item when it has been made, else null.
+    fbListItem *existingItem(int index) const { return m_items.value(index); }
+    int createdItemCount() const;
+    // Top of a network in the code frame and its height, made or not.
+    int networkTop(int index) const;
+    int networkHeight(int index) const;
+    // The network at a code-frame y; -1 below the last one.
+    int networkAtY(int y) const;
+    // Makes the items that reach into the viewport.
+    void ensureVisibleItems();
+    QWidget *selectionStrip() const { return m_selectionStrip; }
+    // Folds (hides note and grid) or unfolds a network, made or not.
+    void setNetworkFolded(int index, bool folded);
+    bool isNetworkFolded(int index) const;
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QFrame *codeFrame() const { return m_codeFrame; }
     QUndoStack *undoStack() const { return m_undoStack; }
@@ -137,11 +156,20 @@ public slots:
     void onScroll(int value);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     fbListItem *makeItem(int index, fbbody::Network *network);
+    // A network's header height, made or not.
+    int networkHeaderHeight(int index) const;
+    // The strip's network under a frame point: the code-frame y it gives.
+    int stripContentY(const QPoint &framePos) const;
+    void stripSelectTo(int index);
     void rebuildItems();
     int bytesBefore() const;
     fbCodeArea *currentLadderArea() const;
@@ -150,7 +178,17 @@ private:
     void trialPush(QUndoCommand *command, int network, int row);
 
     fbbody::Body m_body;
-    QList<fbListItem *> m_items;
+    // Null where the network's item has not been made yet.
+    mutable QList<fbListItem *> m_items;
+    // Tops of the networks and the total height, from the last layout.
+    QVector<int> m_tops;
+    bool m_makingItems = false;
+    // The strip drag: the network pressed, the one under the pointer at the last step,
+    // and the pointer y of that step.
+    bool m_stripDragging = false;
+    int m_stripAnchor = -1;
+    int m_lastHoverNetwork = -1;
+    int m_lastPointerY = 0;
     QScrollArea *m_scrollArea = nullptr;
     QFrame *m_codeFrame = nullptr;
     QWidget *m_selectionStrip = nullptr;

@@ -64,6 +64,8 @@ public:
     QLineEdit *titleEdit() const { return m_titleEdit; }
     WTextEdit *noteEdit() const { return m_noteEdit; }
     QCheckBox *foldCheck() const { return m_foldCheck; }
+    // The note's fold triangle: ▸ while the whole note shows, ▾ while only its first line.
+    QLabel *noteTriangle() const { return m_triangle; }
 
     void setNumber(int number);
     void retranslate();
@@ -92,6 +94,7 @@ public slots:
 
 private:
     void applyNoteLines(const QStringList &lines);
+    void showNoteExpanded();
     void placeCodeArea();
 
     fbbody::Network *m_network;

@@ -47,6 +47,10 @@ struct Network
     qint32 height = 0;
     QString text; // the network as instruction-list text
     std::unique_ptr<CodeAreaModel> grid;
+    // How the window shows the network, never read from a file: every network opens
+    // unfolded with its whole note. Folding it also sets folded, which the file keeps.
+    bool shownFolded = false;
+    bool noteCollapsed = false;
 
     // The texts field of the file: note, marker, title. A network read from a file
     // without the marker writes its texts as they were while note and title are unchanged.
