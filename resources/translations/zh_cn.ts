@@ -6262,6 +6262,22 @@ SFC步中不可使用的指令。</translation>
         <source>Boxs may not be placed in the first column of a network</source>
         <translation>网络的第一列不能放置功能框</translation>
     </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 instruction soft element error.</source>
+        <translation>第[%1]行第[%2]列错误：%3 指令软元件错误。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 function block is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 功能块缺失。</translation>
+    </message>
+    <message>
+        <source>Row [%1] column [%2] error: %3 Subroutine is missing.</source>
+        <translation>第[%1]行第[%2]列错误：%3 子程序缺失。</translation>
+    </message>
+    <message>
+        <source>Invalid ins: Line [%1] %2</source>
+        <translation>无效指令：行 [%1] %2</translation>
+    </message>
 </context>
 <context>
     <name>fbContentFrame</name>
@@ -6333,6 +6349,14 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>The program file &quot;%1&quot; was not loaded: %2 It is kept as it is and is not replaced when the project is saved.</source>
         <translation>程序文件“%1”未加载：%2 该文件保持原样，保存工程时不会被替换。</translation>
+    </message>
+    <message>
+        <source>LIB file ## %1 ## load failed .</source>
+        <translation>库文件 ## %1 ## 加载失败 .</translation>
+    </message>
+    <message>
+        <source>(%1 Byte)</source>
+        <translation>(%1 字节)</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,12 @@ void AppGlobalState::getFunctionBlockNames(QStringList &names) const
         shell->getFunctionBlockNames(names);
 }
 
+void AppGlobalState::getFbParamTable(const QString &fbName, QStringList &rows) const
+{
+    if (AppShell *shell = theApp::shell())
+        shell->getFbParamTable(fbName, rows);
+}
+
 #define TV_FORWARD_NAMES(fn)                                                                       \
     void AppGlobalState::fn(QStringList &names) const                                              \
     {                                                                                              \

@@ -34,6 +34,7 @@ public:
     void getProgramNames(QStringList &names) const override;
     void getSubroutineNames(QStringList &names) const override;
     void getFunctionBlockNames(QStringList &names) const override;
+    void getFbParamTable(const QString &fbName, QStringList &rows) const override;
     void getProgramFileNames(QStringList &names) const override;
     void getMainChildNames(QStringList &names) const override;
     void getMonitorTableNames(QStringList &names) const override;

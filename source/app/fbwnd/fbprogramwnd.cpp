@@ -198,14 +198,6 @@ int fbProgramWnd::codeMode() const
     return m_frame ? m_frame->currentCodeMode() : 0;
 }
 
-bool fbProgramWnd::checkProgram()
-{
-    // Compiling function-block bodies is not built yet: never report a check as passed.
-    spdlog::error("The function-block body of {} cannot be compiled yet",
-                  getWndName().toStdString());
-    return false;
-}
-
 void fbProgramWnd::gotoErrorPos(int network, int row, int column)
 {
     gotoNetworkPos(network, row, column);

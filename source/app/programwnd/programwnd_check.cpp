@@ -89,6 +89,21 @@ void programWnd::setProgramOrder(std::function<bool()> mainIsLast,
     g_isLastExtension = std::move(isLastExtension);
 }
 
+OutputDock *programWnd::outputDock()
+{
+    return g_outputDock;
+}
+
+bool programWnd::mainIsLastProgram()
+{
+    return g_mainIsLast && g_mainIsLast();
+}
+
+bool programWnd::isLastExtensionProgram(const QString &name)
+{
+    return g_isLastExtension && g_isLastExtension(name);
+}
+
 bool programWnd::isLastOfItsKind() const
 {
     if (m_programType == MainProgram)

@@ -32,6 +32,8 @@ public:
     // The subroutine and function-block names of the project tree, in tree order.
     virtual void getSubroutineNames(QStringList &) {}
     virtual void getFunctionBlockNames(QStringList &) {}
+    // Rows "name#class#type" of a function block's variable table.
+    virtual void getFbParamTable(const QString &, QStringList &) const {}
     virtual int getCurrentWndType() const { return 0; }
     // The symbol tables' answers for the program editors: the address of a symbol, the
     // symbol of an address; empty when there is none.

@@ -17,7 +17,8 @@ class QSplitter;
 class fbProgramWnd : public MdiWindowBase,
                      public ProgramWndOps,
                      public FbWndOps,
-                     public EditTargetOps
+                     public EditTargetOps,
+                     public ProgramExchangeOps
 {
     Q_OBJECT
 public:
@@ -60,8 +61,8 @@ public:
     void initNewWnd() override;
     bool initWndFromFile(const QString &) override { return false; }
     bool checkProgram() override;
-    int getStepCount() override { return 0; }
-    void getProgramStl(QStringList &, int &) override {}
+    int getStepCount() override { return m_byteCount / 2; }
+    void getProgramStl(QStringList &lines, int &count) override;
     void gotoStep(int) override {}
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
@@ -93,6 +94,16 @@ public:
     void deleteLeftVLine() override;
     void pasteInstructionList(QList<QStringList> block) override;
     bool isLocked() const override { return m_lockState != 0; }
+    bool setCodeMode(int mode) override;
+
+    // ProgramExchangeOps (fbwndcompile.cpp)
+    bool exportProgram(QStringList &lines) override;
+    QString importProgram(int mode, const QString &comment, const QStringList &body) override;
+    void loadUploadedStl(const QStringList &lines) override;
+
+    // The lines and size the last good check gave.
+    const QStringList &stlLines() const { return m_stlLines; }
+    int byteCount() const { return m_byteCount; }
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -110,6 +121,8 @@ private:
     QString m_refusal;
     QString m_refusedPath;
     QByteArray m_refusedFile;
+    QStringList m_stlLines;
+    int m_byteCount = 0;
 };
 
 // Registers the function-block window with the MDI area's factory.

@@ -103,6 +103,10 @@ public:
     // the last extension program. Without them neither is.
     static void setProgramOrder(std::function<bool()> mainIsLast,
                                 std::function<bool(const QString &)> isLastExtension);
+    // The same answers and dock for the function-block windows.
+    static OutputDock *outputDock();
+    static bool mainIsLastProgram();
+    static bool isLastExtensionProgram(const QString &name);
 
     // The property dialog of the shown editor.
     void editProperty(const QString &text);

@@ -169,6 +169,7 @@ public:
     void getProgramNames(QStringList &names) override;
     void getSubroutineNames(QStringList &names) override;
     void getFunctionBlockNames(QStringList &names) override;
+    void getFbParamTable(const QString &fbName, QStringList &rows) const override;
     void getProgramFileNames(QStringList &names) override;
     void getMainChildNames(QStringList &names) override;
     void getMonitorTableNames(QStringList &names) override;

@@ -912,6 +912,11 @@ void MainWindow::getFunctionBlockNames(QStringList &names)
         names << item->text();
 }
 
+void MainWindow::getFbParamTable(const QString &fbName, QStringList &rows) const
+{
+    m_middleWin->getFbParamTable(fbName, rows);
+}
+
 void MainWindow::getProgramFileNames(QStringList &names)
 {
     m_projectTreeDock->getTreeView()->getProgramFileNames(names);

@@ -35,6 +35,7 @@ public:
     // defaultNetworkCount empty networks.
     void resetToDefault();
     const fbbody::Body &body() const { return m_body; }
+    void setComment(const QString &comment) { m_body.comment = comment; }
     // The table cells to write: the table's own when attached, else those read.
     QStringList tableCells() const;
     // Writes the body file: title, code mode, networks, and the table with withTable.
@@ -145,6 +146,21 @@ public:
     QList<QPair<int, int>> visibleRows() const;
     QTimer *monitorTimer() const { return m_monitorTimer; }
     QTimer *scrollTimer() const { return m_scrollTimer; }
+
+    // ---- The body as instruction lists (fblists.cpp). Conversion errors are appended
+    // to errors when given.
+    // Switches every network to ladder (0) or instruction list (1); a network that does
+    // not convert leaves the whole body as it was.
+    bool setCodeMode(int mode, QStringList *errors = nullptr);
+    // Appends the declarations and every network's lines, each network after its
+    // "NET_DIV" separator; false when any network failed (all are converted).
+    bool toInstructionList(QStringList &lines, QStringList *errors = nullptr);
+    // Rebuilds every network from such a list (an upload).
+    void loadInstructionList(QStringList lines, QStringList *errors = nullptr);
+    // The whole list into the first network (a project type change).
+    void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
+    // The body's program memory in bytes (each network in the body's mode).
+    int bodyByteSize() const;
 
 public slots:
     void onCanUndoSlot(bool can);

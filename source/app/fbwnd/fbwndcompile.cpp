@@ -1,0 +1,132 @@
+// The function-block window in the project compile, the code-mode switch, the program
+// export file and a program read back from the controller.
+#include "fbprogramwnd.h"
+
+#include "fbbody.h"
+#include "fbcheck.h"
+#include "fbcontentframe.h"
+#include "fbparamatertable.h"
+#include "globalstate.h"
+#include "outputdock.h"
+#include "plclinking.h"
+#include "programwnd.h"
+
+namespace {
+
+void reportErrors(const QStringList &errors)
+{
+    OutputDock *dock = programWnd::outputDock();
+    if (!dock || errors.isEmpty())
+        return;
+    dock->appendErrors(errors);
+    dock->showLatest();
+}
+
+void reportMessage(const QString &line)
+{
+    if (OutputDock *dock = programWnd::outputDock())
+        dock->appendMessage(line);
+}
+
+} // namespace
+
+bool fbProgramWnd::checkProgram()
+{
+    if (!m_frame)
+        return false;
+    if (m_paramTable && m_paramTable->assignLocalAddresses() < 0)
+        return false;
+    m_stlLines.clear();
+    reportMessage(getWndName() + QStringLiteral(".pgm"));
+    QStringList lines, errors;
+    const bool converted = m_frame->toInstructionList(lines, &errors);
+    reportErrors(errors);
+    if (!converted)
+        return false;
+    for (const QString &line : qAsConst(lines)) {
+        if (line.startsWith(QLatin1String("//")) || line == QLatin1String("NOP"))
+            continue;
+        const QString library = fbcheck::libraryOf(line);
+        if (library.isEmpty())
+            continue;
+        QStringList read;
+        if (!loadLibraryListing(QStringLiteral("LIB ") + library, programLibraryPath(), read)) {
+            if (OutputDock *dock = programWnd::outputDock()) {
+                dock->appendError(tr("LIB file ## %1 ## load failed .").arg(library));
+                dock->showLatest();
+            }
+            return false;
+        }
+    }
+    const bool last = m_kind == fbbody::MainProgram ? programWnd::mainIsLastProgram()
+                      : m_kind == fbbody::ExtensionProgram
+                          ? programWnd::isLastExtensionProgram(getWndName())
+                          : false;
+    m_byteCount = fbcheck::buildStl(m_kind, getWndName(), lines, last, m_stlLines);
+    if (OutputDock *dock = programWnd::outputDock())
+        dock->appendToLastLine(tr("(%1 Byte)").arg(m_byteCount));
+    return true;
+}
+
+void fbProgramWnd::getProgramStl(QStringList &lines, int &count)
+{
+    lines << m_stlLines;
+    count += m_byteCount;
+}
+
+bool fbProgramWnd::setCodeMode(int mode)
+{
+    if (!m_frame || (mode != 0 && mode != 1))
+        return false;
+    reportMessage(getWndName() + QStringLiteral(".pgm"));
+    QStringList errors;
+    const bool ok = m_frame->setCodeMode(mode, &errors);
+    reportErrors(errors);
+    if (ok)
+        setProjectModified();
+    return ok;
+}
+
+bool fbProgramWnd::exportProgram(QStringList &lines)
+{
+    if (!m_frame)
+        return false;
+    QStringList body, errors;
+    const bool ok = m_frame->toInstructionList(body, &errors);
+    reportErrors(errors);
+    if (!ok)
+        return false;
+    appendProgramBlock(lines, getWndName(), m_frame->body().comment, m_frame->currentCodeMode(),
+                       body);
+    return true;
+}
+
+QString fbProgramWnd::importProgram(int mode, const QString &comment, const QStringList &body)
+{
+    if (!m_frame || (mode != 0 && mode != 1))
+        return QString();
+    QStringList errors;
+    m_frame->loadInstructionList(body, &errors);
+    m_frame->setComment(comment);
+    QString kept;
+    if (mode != m_frame->currentCodeMode() && !m_frame->setCodeMode(mode, &errors))
+        kept = errors.value(0);
+    reportErrors(errors);
+    setProjectModified();
+    return kept;
+}
+
+void fbProgramWnd::loadUploadedStl(const QStringList &lines)
+{
+    if (!m_frame)
+        initNewWnd();
+    // The end instruction the compile appends is not kept as a body line, so that the
+    // window read back equals the one written.
+    QStringList body = lines;
+    const QString end = fbcheck::endInstruction(m_kind);
+    if (!body.isEmpty() && body.last() == end)
+        body.removeLast();
+    QStringList errors;
+    m_frame->loadInstructionList(body, &errors);
+    reportErrors(errors);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "codearea.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+namespace fbbody {
+struct Network;
+}
+class CodeAreaModel;
+
+class fbParamaterTable;
+class instructionBaseClass;
+
+// One function-block network as instruction-list text: the line forms the editor keeps
+// (canonical, stored and compiled) and shows (display, tabs and symbol:address), the
+// conversions between a network's grid and its lines, its check and its size. Works on
+// the body's networks, not on their widgets, so a network that has no widget yet is
+// converted like any other.
+namespace fbtext {
+
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(fbCodeArea)
+};
+
+// Rewrites line into its canonical form; false (line unchanged, except for a missing
+// EtherCAT name) when it is no valid line of a function-block network.
+bool checkInstructionLine(QString &line, const fbParamaterTable *table);
+// Rewrites line into its display form; false when invalid.
+bool formatInstructionLine(QString &line, const fbParamaterTable *table);
+// Every operand replaced by its address (a symbol's, or a declared variable's local one).
+QString resolveOperands(const QString &line, const fbParamaterTable *table);
+
+// Program memory of one element, and of one line, in bytes (0: no instruction).
+int elementByteSize(const instructionBaseClass *element);
+int lineByteSize(const QString &line);
+// 0 with error when an element is refused, 1 when the grid holds no instruction, 2 else.
+int checkNetwork(const CodeAreaModel &grid, QString &error);
+// The network's program memory in bytes in the given code mode.
+int byteSize(const fbbody::Network &network, int codeMode);
+
+// The network prefix of conversion messages.
+QString networkPrefix(int number);
+
+// The lines of an instruction-list text in canonical form, comments and FEND left out;
+// an error text for the first line that fails its check, empty when all pass.
+QString collectInstructionLines(const QString &text, int number, const fbParamaterTable *table,
+                                QStringList &lines);
+// Rows laid out from lines by the converter (one empty row for none), the operands that
+// name declared variables typed as the variables; false with the
+// converter's errors, rows then one empty row. The caller owns the rows.
+bool buildRows(const QStringList &lines, QList<codeAreaCells *> &rows, QStringList &errors,
+               const fbParamaterTable *table = nullptr);
+// The grid laid out from lines: no lines leave one empty row. False with the
+// converter's errors (the grid then has one empty row).
+bool layoutFromLines(CodeAreaModel &grid, const QStringList &lines, QStringList &errors,
+                     const fbParamaterTable *table = nullptr);
+// The grid's lines through the converter (tabs kept); false with its errors.
+bool gridToLines(const CodeAreaModel &grid, QStringList &lines, QStringList &errors);
+// The converter's errors as reported for network number.
+QStringList converterErrors(const QStringList &errors, int number);
+
+// Display text of canonical lines: tabs between tokens, symbol:address operands.
+QString displayText(const QStringList &lines, const fbParamaterTable *table);
+// Heights of a network's code area.
+int ladderHeight(int rows);
+int textHeight(int lines);
+
+// One network compiled: its lines with resolved operands appended to out; the grid is
+// laid out again from them (ladder) or rebuilt from the text (instruction list). With a
+// block name its operand uses go to the cross reference.
+bool compileNetwork(fbbody::Network &network, int codeMode, int number,
+                    const fbParamaterTable *table, QStringList &out, QStringList &errors,
+                    const QString &block = QString());
+// Ladder to instruction list: the network's text takes the display form of its lines.
+bool convertToInstructionList(fbbody::Network &network, int number, const fbParamaterTable *table,
+                              QStringList &errors);
+// Instruction list to ladder: the grid is rebuilt from the text.
+bool convertToLadder(fbbody::Network &network, int number, const fbParamaterTable *table,
+                     QStringList &errors);
+// Lines from outside (an upload, an import): the grid or the text takes them.
+void setInstructionLines(fbbody::Network &network, int codeMode, const QStringList &lines,
+                         QStringList &errors, const fbParamaterTable *table = nullptr);
+
+} // namespace fbtext

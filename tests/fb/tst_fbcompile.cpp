@@ -1,0 +1,673 @@
+// Compiling function-block bodies: the canonical and display forms of a line, a body as
+// one instruction list and back (separators, declarations, local addresses, FEND), the
+// network check and sizes, and the lines and size a window hands to the project compile.
+#include "../shell/shellfixture.h"
+#include "fbfixtures.h"
+
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "codearea.h"
+#include "codeareamodel.h"
+#include "constantpool.h"
+#include "fbbody.h"
+#include "fbcheck.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbparamatertable.h"
+#include "fbprogramwnd.h"
+#include "fbtextmode.h"
+#include "globalstate.h"
+#include "machinecode.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "plclinking.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "modelfixture.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTableWidgetItem>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+insModule &ins()
+{
+    return *insModule::instance();
+}
+
+void put(fbbody::Network &n, int row, int column, const char *mnemonic, const QStringList &operands)
+{
+    while (n.grid->rowCount() <= row)
+        n.grid->appendRow();
+    n.grid->cellAt(row, column)
+        ->setElement(
+            ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
+}
+
+// A rung LD X0 - OUT Y0 in row 0 of network n.
+void rung(fbbody::Network &n, const char *input, const char *output)
+{
+    put(n, 0, 0, "LD", {QString::fromLatin1(input)});
+    put(n, 0, 1, "OUT", {QString::fromLatin1(output)});
+}
+
+// Three ladder networks: a rung, a titled rung with a note, an empty network.
+fbbody::Body threeNetworks()
+{
+    fbbody::Body b;
+    b.resetToDefault(3);
+    rung(*b.networks[0], "X0", "Y0");
+    rung(*b.networks[1], "X1", "Y1");
+    b.networks[1]->title = QStringLiteral("Start");
+    b.networks[1]->note = QStringLiteral("pump on");
+    return b;
+}
+
+// A variable table with motor (BOOL, header L0) and speed (WORD, header L1).
+void fillTable(fbParamaterTable &t)
+{
+    t.loadRows(
+        {"motor", "IN", "BOOL", "", "Not Keep", "", "speed", "IN", "WORD", "", "Not Keep", ""});
+    t.setVerticalHeaderItem(0, new QTableWidgetItem(QStringLiteral("L0")));
+    t.setVerticalHeaderItem(1, new QTableWidgetItem(QStringLiteral("L1")));
+}
+
+QStringList listOf(fbContentFrame &f)
+{
+    QStringList lines;
+    f.toInstructionList(lines);
+    return lines;
+}
+
+} // namespace
+
+class TestFbLists : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<tvtest::FakeGlobalState> m_state;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+    }
+    void cleanupTestCase() { tvtest::unloadModel(); }
+    void init()
+    {
+        m_state = std::make_unique<tvtest::FakeGlobalState>();
+        m_state->symbols.insert(QStringLiteral("Start"), QStringLiteral("X0"));
+        m_state->subroutines << QStringLiteral("SBR_1");
+    }
+    void cleanup() { m_state.reset(); }
+
+    // The canonical form a line is stored and compiled in, and the display form the
+    // instruction-list view shows; an invalid line stays as it was.
+    void lineForms_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("canonical");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("lower case, symbol shown") << "ld x0" << true << "LD X0"
+                                                  << "LD\tStart:X0";
+        QTest::newRow("symbol typed") << "LD Start" << true << "LD X0"
+                                      << "LD\tStart:X0";
+        QTest::newRow("box") << "mov  k5   d10" << true << "MOV K5 D10"
+                             << "MOV\tK5\tD10";
+        QTest::newRow("trailing comment kept") << "LD X1 //pump" << true << "LD X1//pump"
+                                               << "LD\tX1\t//pump";
+        QTest::newRow("keyword drops its comment") << "anb //join" << true << "ANB"
+                                                   << "ANB";
+        QTest::newRow("keywords") << "mpp" << true << "MPP"
+                                  << "MPP";
+        QTest::newRow("transition") << "tran" << false << "tran"
+                                    << "tran";
+        QTest::newRow("empty") << "   " << true << ""
+                               << "   ";
+        QTest::newRow("comment line") << "// only words" << true << "// only words"
+                                      << "// only words";
+        QTest::newRow("comment after spaces") << "  // words" << false << "  // words"
+                                              << "  // words";
+        QTest::newRow("unknown mnemonic") << "FOO X0" << false << "FOO X0"
+                                          << "FOO X0";
+        QTest::newRow("bad operand") << "LD D0" << false << "LD D0"
+                                     << "LD D0";
+        QTest::newRow("subroutine call") << "call SBR_1" << true << "CALL SBR_1"
+                                         << "CALL\tSBR_1";
+    }
+    void lineForms()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, valid);
+        QFETCH(QString, canonical);
+        QFETCH(QString, display);
+        QString c = line;
+        QCOMPARE(fbtext::checkInstructionLine(c, nullptr), valid);
+        QCOMPARE(c, canonical);
+        QString d = line;
+        QCOMPARE(fbtext::formatInstructionLine(d, nullptr), valid);
+        QCOMPARE(d, display);
+    }
+
+    // A declared variable keeps its typed case, is not replaced by an address, and must
+    // fit the operand's type; compiling gives its local address.
+    void declaredVariables()
+    {
+        fbParamaterTable table;
+        fillTable(table);
+        QString line = QStringLiteral("ld Motor");
+        QVERIFY(fbtext::checkInstructionLine(line, &table));
+        QCOMPARE(line, QStringLiteral("LD Motor"));
+        line = QStringLiteral("LD speed");
+        QVERIFY(!fbtext::checkInstructionLine(line, &table));
+        QCOMPARE(fbtext::resolveOperands(QStringLiteral("LD motor"), &table),
+                 QStringLiteral("LD L0"));
+        QCOMPARE(fbtext::resolveOperands(QStringLiteral("LD X0"), &table), QStringLiteral("LD X0"));
+    }
+
+    // The body's instruction list: a separator before each network, the title and note
+    // in a network's separator, every network's lines.
+    void bodyToList()
+    {
+        fbContentFrame f(0, false, nullptr);
+        f.setBody(threeNetworks());
+        const QStringList expected{"NET_DIV", "LD X0",  "OUT Y0", "NET_DIV //Start\npump on",
+                                   "LD X1",   "OUT Y1", "NET_DIV"};
+        QCOMPARE(listOf(f), expected);
+        QVERIFY(!f.undoStack()->canUndo());
+    }
+
+    // A function block's list starts with its declarations and names variables by their
+    // local addresses; loading such a list names them again.
+    void declarationsAndLocalAddresses()
+    {
+        fbContentFrame f(1, false, nullptr);
+        fbParamaterTable table;
+        fillTable(table);
+        fbbody::Body b;
+        b.codeMode = 1;
+        b.resetToDefault(10);
+        b.networks[0]->text = QStringLiteral("LD\tmotor\nOUT\tY0");
+        f.setBody(std::move(b));
+        f.setParamTable(&table);
+        fillTable(table);
+        QStringList lines;
+        QVERIFY(f.toInstructionList(lines));
+        QCOMPARE(lines.mid(0, 2),
+                 QStringList({"CREATE_VAR L0 0 1 //motor", "CREATE_VAR L1 2 1 //speed"}));
+        QCOMPARE(lines.mid(2, 4), QStringList({"NET_DIV", "LD L0", "OUT Y0", "NET_DIV"}));
+
+        fbContentFrame g(0, false, nullptr);
+        fbParamaterTable other;
+        g.setParamTable(&other);
+        g.loadInstructionList(lines);
+        QCOMPARE(other.item(0, fbParamaterTable::NameColumn)->text(), QStringLiteral("motor"));
+        other.setVerticalHeaderItem(0, new QTableWidgetItem(QStringLiteral("L0")));
+        g.loadInstructionList(QStringList{"NET_DIV", "LD L0", "AND X0", "OUT Y0"});
+        QStringList back;
+        QVERIFY(g.toInstructionList(back));
+        QCOMPARE(back.mid(back.indexOf(QStringLiteral("NET_DIV")), 4),
+                 QStringList({"NET_DIV", "LD L0", "AND X0", "OUT Y0"}));
+        QCOMPARE(g.item(0)->codeArea()->cellAt(0, 0)->element()->operands(), QStringList{"motor"});
+    }
+
+    // Networks a loaded list gives: at least the default count, one per separator, the
+    // leading lines in network 1, FEND in any case dropped.
+    void loadList_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("networks");
+        QTest::addColumn<int>("filled");
+        QStringList twelve;
+        for (int i = 0; i < 12; ++i)
+            twelve << "NET_DIV" << QStringLiteral("LD X%1").arg(i) << "OUT Y0";
+        QTest::newRow("12 separators") << twelve << 12 << 12;
+        QTest::newRow("3 separators")
+            << QStringList{"NET_DIV", "LD X0", "OUT Y0", "NET_DIV", "NET_DIV", "LD X1", "OUT Y1"}
+            << 10 << 2;
+        QTest::newRow("no separator")
+            << QStringList{"LD X0", "OUT Y0", "LD X1", "OUT Y1"} << 10 << 1;
+        QTest::newRow("FEND dropped")
+            << QStringList{"NET_DIV", "LD X0", "OUT Y0", "FEND", "fend", "Fend"} << 10 << 1;
+        QStringList leading{"LD X0", "OUT Y0"};
+        for (int i = 0; i < 10; ++i)
+            leading << "NET_DIV" << QStringLiteral("LD X%1").arg(i + 1) << "OUT Y1";
+        QTest::newRow("leading lines and ten separators: one more network") << leading << 11 << 11;
+    }
+    void loadList()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, networks);
+        QFETCH(int, filled);
+        fbContentFrame f(0, false, nullptr);
+        f.loadInstructionList(lines);
+        QCOMPARE(f.networkCount(), networks);
+        int withLines = 0;
+        QStringList all = listOf(f);
+        QString error;
+        for (int i = 0; i < f.networkCount(); ++i)
+            if (fbtext::checkNetwork(*f.body().networks[size_t(i)]->grid, error) == 2)
+                ++withLines;
+        QCOMPARE(withLines, filled);
+        QVERIFY(!all.contains(QStringLiteral("FEND"), Qt::CaseInsensitive));
+        QCOMPARE(f.currentNetwork(), 0);
+    }
+
+    // A body's list loaded into another window gives the same list again, in ladder and
+    // in instruction-list mode, titles and notes included.
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("ladder") << 0;
+        QTest::newRow("instruction list") << 1;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, mode);
+        fbContentFrame f(0, false, nullptr);
+        f.setBody(threeNetworks());
+        QVERIFY(f.setCodeMode(mode));
+        const QStringList first = listOf(f);
+        fbContentFrame g(mode, false, nullptr);
+        g.loadInstructionList(first);
+        QCOMPARE(g.currentCodeMode(), mode);
+        QCOMPARE(listOf(g).mid(0, first.size()), first);
+        QCOMPARE(g.item(1)->titleText(), QStringLiteral("Start"));
+        QCOMPARE(g.item(1)->noteText(), QStringLiteral("pump on"));
+    }
+
+    // Switching to instruction list and back keeps the program, resets the cursor and
+    // leaves the undo stack empty; a network that does not convert keeps every network
+    // in its old presentation.
+    void switchModes()
+    {
+        fbContentFrame f(0, false, nullptr);
+        f.setBody(threeNetworks());
+        const QStringList ladder = listOf(f);
+        QVERIFY(f.setCodeMode(1));
+        QCOMPARE(f.currentCodeMode(), 1);
+        QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD\tStart:X0\nOUT\tY0"));
+        QCOMPARE(listOf(f), ladder);
+        fbbody::Network &second = *const_cast<fbbody::Network *>(f.body().networks[1].get());
+        second.text = QStringLiteral("LD X1\nBOGUS Y1");
+        QStringList errors;
+        QVERIFY(!f.setCodeMode(0, &errors));
+        QCOMPARE(f.currentCodeMode(), 1);
+        QCOMPARE(errors, QStringList{"Network2, Invalid ins: Line [2] BOGUS Y1"});
+        QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD\tStart:X0\nOUT\tY0"));
+        second.text = QStringLiteral("LD X1\nOUT Y1");
+        QVERIFY(f.setCodeMode(0));
+        QCOMPARE(listOf(f), ladder);
+        QCOMPARE(f.currentRow(), 0);
+        QCOMPARE(f.currentColumn(), 0);
+        QVERIFY(!f.undoStack()->canUndo());
+    }
+
+    // The network check's results and messages.
+    void checkNetwork_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("only lines") << "lines" << 1 << "";
+        QTest::newRow("a contact") << "contact" << 2 << "";
+        QTest::newRow("placeholder operand")
+            << "placeholder" << 0
+            << "Row [0] column [1] error: MOV instruction soft element error.";
+        QTest::newRow("missing subroutine")
+            << "call" << 0 << "Row [0] column [1] error: CALL instruction soft element error.";
+    }
+    void checkNetwork()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, result);
+        QFETCH(QString, error);
+        fbbody::Network n;
+        if (what == QLatin1String("lines")) {
+            n.grid->cellAt(0, 0)->setElement(ins().createElementByType(0, {}));
+        } else if (what == QLatin1String("contact")) {
+            put(n, 0, 0, "LD", {"X0"});
+        } else if (what == QLatin1String("placeholder")) {
+            put(n, 0, 0, "LD", {"X0"});
+            put(n, 0, 1, "MOV", {"????", "D0"});
+        } else {
+            put(n, 0, 0, "LD", {"X0"});
+            put(n, 0, 1, "CALL", {"SBR_9"});
+        }
+        QString text;
+        QCOMPARE(fbtext::checkNetwork(*n.grid, text), result);
+        QCOMPARE(text, error);
+    }
+
+    // Program memory of a network: elements and lines by kind; the example of one
+    // contact at 0 and an output of two operands at 2 is 14 bytes.
+    void sizes()
+    {
+        fbbody::Network n;
+        put(n, 0, 0, "LD", {"X0"});
+        put(n, 0, 1, "OUT", {"T0", "K10"});
+        n.grid->cellAt(0, 1)->element()->stepAddress = 2;
+        const int ld = ins().definitionByName("LD")->stepCount() * 2;
+        const int out = ins().definitionByName("OUT")->stepCount() * 2 + 8;
+        QCOMPARE(fbtext::byteSize(n, 0), std::max(ld + out, 2 + out));
+        if (ld == 2 && out == 12)
+            QCOMPARE(fbtext::byteSize(n, 0), 14);
+        n.text = QStringLiteral("LD X0\n\n//note\nOUT T0 K10 //t\nNOTHING X\n");
+        QCOMPARE(fbtext::byteSize(n, 1), ld + out);
+        QCOMPARE(fbtext::lineByteSize(QStringLiteral("OUT Y0")), out - 8);
+    }
+
+    // The window's lines: label line and end instruction per kind, sizes per line kind.
+    void programLines_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("body");
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<QStringList>("stl");
+        QTest::addColumn<int>("extraSteps");
+        const QStringList rung{"LD X0", "OUT Y0"};
+        QTest::newRow("subroutine gets its label and SRET")
+            << 10001 << "SBR_1" << rung << false
+            << QStringList{"LBL_SBR SBR_1", "LD X0", "OUT Y0", "SRET"} << 2;
+        QTest::newRow("subroutine with its own SRET")
+            << 10001 << "SBR_1" << (rung + QStringList{"SRET"}) << false
+            << QStringList{"LBL_SBR SBR_1", "LD X0", "OUT Y0", "SRET"} << -1;
+        QTest::newRow("main program, last")
+            << 10000 << "MAIN" << rung << true << QStringList{"LD X0", "OUT Y0", "FEND"} << 2;
+        QTest::newRow("main program, not last") << 10000 << "MAIN" << rung << false << rung << 0;
+        QTest::newRow("interrupt") << 10002 << "INT_1" << rung << false
+                                   << QStringList{"LBL_INT INT_1", "LD X0", "OUT Y0", "IRET"} << 2;
+        QTest::newRow("function block")
+            << 10003 << "FB_1" << rung << false
+            << QStringList{"LBL_FB FB_1", "LD X0", "OUT Y0", "FB_RET"} << 2;
+        QTest::newRow("extension, last")
+            << 10004 << "Extension_1" << rung << true
+            << QStringList{"Extension_1", "LD X0", "OUT Y0", "FEND"} << 2;
+        QTest::newRow("extension, not last") << 10004 << "Extension_1" << rung << false
+                                             << QStringList{"Extension_1", "LD X0", "OUT Y0"} << 0;
+        QTest::newRow("END neither kept nor counted")
+            << 10000 << "MAIN" << (rung + QStringList{"END"}) << false << rung << 0;
+        QTest::newRow("OUT with three tokens adds 4 steps")
+            << 10000 << "MAIN" << QStringList{"LD X0", "OUT T0 K10"} << false
+            << QStringList{"LD X0", "OUT T0 K10"} << 4;
+        QTest::newRow("FB_CALL with 5 tokens adds 12 steps")
+            << 10000 << "MAIN" << QStringList{"LD X0", "FB_CALL FB_1 X1 Y1 D0"} << false
+            << QStringList{"LD X0", "FB_CALL FB_1 X1 Y1 D0"} << 12;
+        QTest::newRow("FB_CALL with 2 tokens")
+            << 10000 << "MAIN" << QStringList{"LD X0", "FB_CALL FB_1"} << false
+            << QStringList{"LD X0", "FB_CALL FB_1"} << 0;
+        QTest::newRow("no instruction counts 0")
+            << 10000 << "MAIN" << QStringList{"LD X0", "WHATEVER 1 2"} << false
+            << QStringList{"LD X0", "WHATEVER 1 2"} << -2;
+    }
+    void programLines()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QStringList, body);
+        QFETCH(bool, last);
+        QFETCH(QStringList, stl);
+        QFETCH(int, extraSteps);
+        QStringList out;
+        const int bytes = fbcheck::buildStl(kind, title, body, last, out);
+        QCOMPARE(out, stl);
+        int steps = ins().definitionByName("LD")->stepCount();
+        const QString second = body.value(1).section(QLatin1Char(' '), 0, 0);
+        if (extraSteps == -1) { // the explicit SRET counts its own steps
+            steps += ins().definitionByName("OUT")->stepCount() +
+                     ins().definitionByName("SRET")->stepCount();
+            extraSteps = 0;
+        } else if (extraSteps == -2) {
+            extraSteps = 0;
+        } else {
+            steps += ins().definitionByName(second)->stepCount();
+        }
+        QCOMPARE(bytes, (steps + extraSteps) * 2);
+    }
+
+    // Library calls: only a line that begins with LIB and whose last word begins with
+    // LIB_ names a library.
+    void libraryLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("call") << "LIB LIB_Mixer"
+                              << "LIB_Mixer";
+        QTest::newRow("spaces") << "LIB   X0  LIB_Mixer "
+                                << "LIB_Mixer";
+        QTest::newRow("no LIB_ name") << "LIB Mixer"
+                                      << "";
+        QTest::newRow("comment") << "//LIB LIB_Mixer"
+                                 << "";
+    }
+    void libraryLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, library);
+        QCOMPARE(fbcheck::libraryOf(line), library);
+    }
+};
+
+TV_TEST_CLASS(TestFbLists)
+
+namespace {
+
+// The project's links as the PLC menu makes them.
+class TestLinking : public LinkingContext
+{
+public:
+    QStringList subroutineNames() const override
+    {
+        QStringList names;
+        getSubroutineNames(names);
+        return names;
+    }
+    QString symbolToAddress(const QString &text) const override { return ::symbolToAddress(text); }
+    void pLabelRange(int &first, int &end) const override
+    {
+        first = 0;
+        end = 4096;
+    }
+    QString libraryFolder() const override { return programLibraryPath(); }
+    void reportError(const QString &line) override { errors << line; }
+    QStringList errors;
+};
+
+bool addMember(const QString &container, const QString &name, const QByteArray &bytes)
+{
+    QFile f(container);
+    if (!f.open(QIODevice::Append))
+        return false;
+    QDataStream out(&f);
+    out << name << bytes;
+    return out.status() == QDataStream::Ok;
+}
+
+fbtest::File textBody(const QString &title, const QStringList &networks, bool table = false)
+{
+    fbtest::File f;
+    f.title = title;
+    f.mode = 1;
+    for (int i = 0; i < networks.size(); ++i) {
+        fbtest::Net n;
+        n.number = i + 1;
+        n.text = networks.at(i);
+        n.height = 60;
+        f.networks << n;
+    }
+    if (table) {
+        f.table = true;
+        f.cells = QStringList{"motor", "IN",  "BOOL", "", "Not Keep", "",
+                              "lamp",  "OUT", "BOOL", "", "Not Keep", ""};
+    }
+    return f;
+}
+
+} // namespace
+
+// The windows of an RZ50 project in the project compile, from the running program.
+class TestFbCompileWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+
+    MainWindow &window() { return m_shell->window(); }
+    fbProgramWnd *fbWindow(const QString &name)
+    {
+        return qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+    }
+    // MAIN calls the subroutine SBR_1 and the function block FB_1 with its two
+    // variables; all three are kept as instruction lists.
+    bool openFixture(const QString &mainText)
+    {
+        const QStringList programs{"MAIN", "SBR_1", "FB_1####FunctionBlock###"};
+        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), programs,
+                                    QStringLiteral("RZ50/60TD")))
+            return false;
+        const auto add = [this](const fbtest::File &f) {
+            return addMember(m_path, f.title + QStringLiteral(".pgm"),
+                             fbtest::scrambled(fbtest::plainStream(f)));
+        };
+        return add(textBody("MAIN", {mainText, "LD\tX1\nMOV\tK5\tD10"})) &&
+               add(textBody("SBR_1", {"LD\tX3\nOUT\tY3"})) &&
+               add(textBody("FB_1", {"LD\tmotor\nOUT\tlamp"}, true)) &&
+               m_shell->openThroughFileMenu(m_path);
+    }
+    QStringList outputLines() { return window().outputDock()->messages(); }
+    // Compile All from the PLC menu; the linked listing and its machine code.
+    bool compile(QStringList &listing, QStringList &words)
+    {
+        window().actionPlc()->compileAllAction->trigger();
+        if (!outputLines().contains(QStringLiteral("Compile succeed .")))
+            return false;
+        QStringList combined;
+        int size = 0;
+        window().middleWin()->getAllProgramStl(combined, size);
+        TestLinking linking;
+        listing.clear();
+        if (!linkProgramListing(combined, true, linking, listing))
+            return false;
+        specificPLC *plc = specificPLC::instance();
+        if (ConstantPool *pool = plc->constantPool())
+            pool->reset();
+        words.clear();
+        for (const QString &line : qAsConst(listing)) {
+            int steps = 0;
+            QStringList notes;
+            QString error;
+            if (!plc->machineCodeGenerator()->generateLineRZ50(line, words, steps, notes, &error)) {
+                words << QStringLiteral("<%1>").arg(error);
+                return false;
+            }
+        }
+        return true;
+    }
+    // View > Ladder or View > Instruction List for the program's window.
+    void showAs(const QString &name, bool list)
+    {
+        window().middleWin()->showWindow(WND_FUNCTION_BLOCK, name, 0);
+        QAction *a = list ? window().actionView()->instructionListAction()
+                          : window().actionView()->ladderAction();
+        a->trigger();
+    }
+
+private slots:
+    void initTestCase() { registerFbProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Mixer.tvp");
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // The project compiles from the PLC menu to the same machine code with its windows
+    // shown as instruction lists and as ladder diagrams; each window reports its size.
+    void sameMachineCodeInBothModes()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        // A call's parameters are checked against the block's variable table.
+        QStringList rows;
+        getFbParamTable(QStringLiteral("FB_1"), rows);
+        QCOMPARE(rows, QStringList({"motor#IN#BOOL", "lamp#OUT#BOOL"}));
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n') + words.join(' ')));
+        QVERIFY2(listing.contains(QStringLiteral("LBL FB0//FB_1")), qPrintable(listing.join('\n')));
+        QVERIFY(listing.contains(QStringLiteral("CREATE_VAR L0 1 1 //motor")) ||
+                listing.filter(QStringLiteral("CREATE_VAR")).size() == 2);
+        QVERIFY(listing.contains(QStringLiteral("FB_RET")));
+        QVERIFY(listing.contains(QStringLiteral("SRET")));
+        QVERIFY(listing.contains(QStringLiteral("FEND")));
+        const QStringList sizes = outputLines().filter(QStringLiteral(" Byte)"));
+        QCOMPARE(sizes.size(), 3);
+        QVERIFY2(sizes.first().startsWith(QStringLiteral("MAIN.pgm  (")),
+                 qPrintable(sizes.first()));
+
+        for (const QString &name : {"MAIN", "SBR_1", "FB_1"}) {
+            showAs(name, false);
+            QTRY_COMPARE(fbWindow(name)->codeMode(), 0);
+        }
+        QStringList ladderListing, ladderWords;
+        QVERIFY2(compile(ladderListing, ladderWords), qPrintable(outputLines().join('\n')));
+        QCOMPARE(ladderListing, listing);
+        QCOMPARE(ladderWords, words);
+        QCOMPARE(window().actionView()->ladderAction()->isChecked(), true);
+
+        showAs(QStringLiteral("MAIN"), true);
+        QTRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 1);
+        QVERIFY(window().actionView()->instructionListAction()->isChecked());
+    }
+
+    // A library the body calls that cannot be read (listed in the library, its file
+    // damaged): its error line, and no compile.
+    void missingLibrary()
+    {
+        QDir().mkpath(programLibraryPath());
+        QFile broken(programLibraryPath() + QStringLiteral("/LIB_BROKEN.plb"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a library");
+        broken.close();
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nLIB\tLIB_BROKEN")));
+        window().actionPlc()->compileAllAction->trigger();
+        const QStringList out = outputLines();
+        QVERIFY2(out.contains(QStringLiteral("LIB file ## LIB_BROKEN ## load failed .")),
+                 qPrintable(out.join('\n')));
+        QVERIFY(out.contains(QStringLiteral("Compile failed .")));
+        QStringList lines;
+        int size = 0;
+        fbWindow(QStringLiteral("MAIN"))->getProgramStl(lines, size);
+        QVERIFY(lines.isEmpty());
+    }
+
+    // A network that does not convert names itself and its line; nothing compiles.
+    void invalidLineReported()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nBOGUS\tY0")));
+        window().actionPlc()->compileAllAction->trigger();
+        const QStringList out = outputLines();
+        QVERIFY2(out.contains(QStringLiteral("Network1, Invalid ins: Line [2] BOGUS\tY0")),
+                 qPrintable(out.join('\n')));
+        QVERIFY(out.contains(QStringLiteral("Compile failed .")));
+    }
+};
+
+TV_TEST_CLASS(TestFbCompileWindow)
+
+#include "tst_fbcompile.moc"
