@@ -1,4 +1,5 @@
 // Tolvex: the program's entry point.
+#include "batchmonitortabwnd.h"
 #include "crosswnd.h"
 #include "fbprogramwnd.h"
 #include "modulewindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     registerSfcWindow();
     registerSymbolWindow();
     registerMonitorTableWindow();
+    registerBatchMonitorWindow();
     registerCrossWindow();
     return runTolvex(argc, argv);
 }
