@@ -26,6 +26,7 @@ set(TV_LAYER_TABLE
   # 5 Application: application object, main window, menus, MDI area
   tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvsymbolwnd:5 tvshell:5 tvsfcwnd:5
   tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5 tvfbwnd:5
+  tvbatchmonitorwnd:5
   # 6 Programs
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
   # The data block: its rows without widgets, and its window

@@ -5864,6 +5864,97 @@ in the IP field. The default is 1.</source>
     </message>
 </context>
 <context>
+    <name>BatchMonitorTabWnd</name>
+    <message>
+        <source>Batch Monitoring</source>
+        <translation>批量监控</translation>
+    </message>
+    <message>
+        <source>Soft Component:</source>
+        <translation>软元件:</translation>
+    </message>
+    <message>
+        <source>Display Format:</source>
+        <translation>显示格式:</translation>
+    </message>
+    <message>
+        <source>View:</source>
+        <translation>视图:</translation>
+    </message>
+    <message>
+        <source>Base Number:</source>
+        <translation>进制:</translation>
+    </message>
+    <message>
+        <source>Point Switching:</source>
+        <translation>点数切换:</translation>
+    </message>
+    <message>
+        <source>DEC</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Soft Component</source>
+        <translation>软元件</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Contactor</source>
+        <translation>触点</translation>
+    </message>
+    <message>
+        <source>Coil</source>
+        <translation>线圈</translation>
+    </message>
+    <message>
+        <source>Current Value</source>
+        <translation>当前值</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Component Number Error!</source>
+        <translation>软元件编号错误！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The selected content is incorrect. Please select the displayed monitoring data content.</source>
+        <translation>所选内容不正确，请选择显示的监控数据内容。</translation>
+    </message>
+</context>
+<context>
     <name>CompleteLineEdit</name>
     <message>
         <source>Parameter count: %1</source>

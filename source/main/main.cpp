@@ -1,4 +1,5 @@
 // Tolvex: the program's entry point.
+#include "batchmonitortabwnd.h"
 #include "crosswnd.h"
 #include "datablockwnd.h"
 #include "fbprogramwnd.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     registerSfcWindow();
     registerSymbolWindow();
     registerMonitorTableWindow();
+    registerBatchMonitorWindow();
     registerCrossWindow();
     registerDataBlockWindow();
     return runTolvex(argc, argv);

@@ -1,0 +1,741 @@
+// The batch monitor: its device arithmetic per controller model without widgets, and the
+// window inside the running program, opened from the project tree, given a device by
+// keys, polling the simulator and handing a clicked device to the register-write dialog.
+#include "../shell/shellfixture.h"
+
+#include "actiondebug.h"
+#include "communication.h"
+#include "controller.h"
+#include "linksettings.h"
+#include "linktest.h"
+#include "plc.h"
+#include "tcpemulator.h"
+#include "actiongroups.h"
+#include "batchmonitortabwnd.h"
+#include "batchranges.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "simthread.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "writeregdlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace tvmonitor::batch;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+
+namespace {
+
+Model rz30()
+{
+    Model m;
+    m.rz30Class = true;
+    return m;
+}
+Model rz50()
+{
+    Model m;
+    m.rz50Series = true;
+    return m;
+}
+Model rz50td()
+{
+    Model m = rz50();
+    m.td60 = true;
+    return m;
+}
+Model rz60()
+{
+    Model m = rz50();
+    m.rz60 = true;
+    return m;
+}
+Model modelNamed(const QString &name)
+{
+    if (name == QLatin1String("RZ60"))
+        return rz60();
+    if (name == QLatin1String("60TD"))
+        return rz50td();
+    if (name == QLatin1String("RZ50"))
+        return rz50();
+    return rz30();
+}
+
+} // namespace
+
+// Kinds, ranges, labels and the start cell for each model family.
+class TestBatchRanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    void components_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("index"); // -2: refused
+        QTest::addColumn<int>("rows");  // with 8 points for X, Y; 10 for M, S
+        QTest::newRow("octal Y") << "RZ30"
+                                 << "y20" << int(Y) << 16 << 32;
+        QTest::newRow("Y8 not octal") << "RZ30"
+                                      << "Y8" << int(Y) << -2 << 32;
+        QTest::newRow("X past 256") << "RZ30"
+                                    << "X400" << int(X) << -2 << 32;
+        QTest::newRow("X on an RZ60") << "RZ60"
+                                      << "X400" << int(X) << 256 << 128;
+        QTest::newRow("M rows") << "RZ30"
+                                << "M0" << int(M) << 0 << 768;
+        QTest::newRow("lone S") << "RZ30"
+                                << "S" << int(S) << 0 << 410;
+        QTest::newRow("SM alone") << "RZ30"
+                                  << "SM" << int(SM) << 0 << 52;
+        QTest::newRow("SM low on RZ30") << "RZ30"
+                                        << "SM100" << int(SM) << -2 << 52;
+        QTest::newRow("SM8005 on RZ30") << "RZ30"
+                                        << "SM8005" << int(SM) << 5 << 52;
+        QTest::newRow("SM in the 60TD gap") << "60TD"
+                                            << "SM1360" << int(SM) << -2 << 188;
+        QTest::newRow("SM low on 60TD") << "60TD"
+                                        << "SM1359" << int(SM) << 1359 << 188;
+        QTest::newRow("SM in the RZ50 gap") << "RZ50"
+                                            << "SM1024" << int(SM) << -2 << 155;
+        QTest::newRow("SM high on RZ60") << "RZ60"
+                                         << "sm8511" << int(SM) << 8511 << 462;
+        QTest::newRow("SM past the end") << "RZ60"
+                                         << "SM8512" << int(SM) << -2 << 462;
+        QTest::newRow("SD in the RZ60 gap") << "RZ60"
+                                            << "SD4096" << int(SD) << -2 << 4608;
+        QTest::newRow("SD on RZ30") << "RZ30"
+                                    << "SD8013" << int(SD) << 13 << 512;
+        QTest::newRow("lower-case D") << "RZ30"
+                                      << "d100" << int(D) << 100 << 8000;
+        QTest::newRow("D past 7999") << "RZ30"
+                                     << "D8000" << int(D) << -2 << 8000;
+        QTest::newRow("letters after the number") << "RZ30"
+                                                  << "D1A" << int(D) << -2 << 8000;
+        QTest::newRow("T") << "RZ30"
+                           << "T10" << int(T) << 10 << 512;
+        QTest::newRow("C") << "RZ30"
+                           << "C255" << int(C) << 255 << 256;
+        QTest::newRow("R") << "RZ30"
+                           << "R32767" << int(R) << 32767 << 32768;
+        QTest::newRow("W") << "RZ30"
+                           << "W0" << int(W) << 0 << 65536;
+        QTest::newRow("no kind") << "RZ30"
+                                 << "Q5" << int(Invalid) << -2 << 0;
+    }
+    void components()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        QFETCH(int, rows);
+        const Model m = modelNamed(model);
+        const Kind k = kindOf(text);
+        QCOMPARE(int(k), kind);
+        const int points = pointsPerRow(k, 8);
+        const int count = maxCountOf(k, m);
+        QCOMPARE(rowCountOf(k, count, points, m), rows);
+        const int number = componentNumber(text, k, m);
+        QCOMPARE(isValidComponent(text, k, count, number, m), index >= -1);
+        if (index >= -1)
+            QCOMPARE(number, index);
+    }
+
+    // The range row of a start device, and the labels that rows around it get.
+    void rowsAndLabels_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("labels"); // rows row - 2 .. row
+        QTest::newRow("Y20, 8 points") << "RZ30"
+                                       << "Y20" << 8 << 2 << 8 << QStringList{"Y0", "Y10", "Y20"};
+        QTest::newRow("Y23, 16 points") << "RZ30"
+                                        << "Y23" << 16 << 1 << 13 << QStringList{"", "Y0", "Y20"};
+        QTest::newRow("M25") << "RZ30"
+                             << "M25" << 10 << 2 << 5 << QStringList{"M0", "M10", "M20"};
+        QTest::newRow("SM8000 on 60TD")
+            << "60TD"
+            << "SM8000" << 10 << 136 << 10 << QStringList{"SM1340", "SM1350", "SM8000"};
+        QTest::newRow("SM8003 on RZ50")
+            << "RZ50"
+            << "SM8003" << 10 << 103 << 7 << QStringList{"SM1010", "SM1020", "SM8000"};
+        QTest::newRow("SM8000 on RZ60")
+            << "RZ60"
+            << "SM8000" << 10 << 410 << 10 << QStringList{"SM4080", "SM4090", "SM8000"};
+        QTest::newRow("SM8005 on RZ30")
+            << "RZ30"
+            << "SM8005" << 10 << 0 << 5 << QStringList{"", "", "SM8000"};
+        QTest::newRow("SD8000 on RZ60")
+            << "RZ60"
+            << "SD8000" << 1 << 4096 << 0 << QStringList{"SD4094", "SD4095", "SD8000"};
+        QTest::newRow("SD8001 on 60TD")
+            << "60TD"
+            << "SD8001" << 1 << 1361 << 0 << QStringList{"SD1359", "SD8000", "SD8001"};
+        QTest::newRow("SD8000 on RZ50")
+            << "RZ50"
+            << "SD8000" << 1 << 1024 << 0 << QStringList{"SD1022", "SD1023", "SD8000"};
+        QTest::newRow("SD8002 on RZ30")
+            << "RZ30"
+            << "SD8002" << 1 << 2 << 0 << QStringList{"SD8000", "SD8001", "SD8002"};
+        QTest::newRow("T10") << "RZ30"
+                             << "T10" << 1 << 10 << 0 << QStringList{"T8", "T9", "T10"};
+    }
+    void rowsAndLabels()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QStringList, labels);
+        const Model m = modelNamed(model);
+        const Kind k = kindOf(text);
+        const int index = componentNumber(text, k, m);
+        const int total = rowCountOf(k, maxCountOf(k, m), points, m);
+        QCOMPARE(rangeRow(k, index, points, m), row);
+        if (isPointKind(k))
+            QCOMPARE(pointColumn(k, index, points, m), column);
+        QStringList shown;
+        for (int i = row - 2; i <= row; ++i)
+            shown << (i < 0 ? QString() : rowLabel(k, labelPrefix(text), i, points, total, m));
+        QCOMPARE(shown, labels);
+        // Each label names the row it stands for.
+        QCOMPARE(rangeRow(k, componentNumber(labels.last(), k, m), points, m), row);
+    }
+
+    void shortRangeEndsEmpty()
+    {
+        const Model m = rz30();
+        // X on an RZ30 with 16 points: 16 rows, the rest of the 24 unlabelled.
+        QCOMPARE(rowCountOf(X, maxCountOf(X, m), 16, m), 16);
+        QCOMPARE(rowLabel(X, "X", 15, 16, 16, m), QString("X360"));
+        QCOMPARE(rowLabel(X, "X", 16, 16, 16, m), QString());
+    }
+};
+TV_TEST_CLASS(TestBatchRanges)
+
+// The window in the running program.
+class TestBatchMonitorWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    QStandardItem *treeItem(const QString &text)
+    {
+        ProjectTreeView *view = window().projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items =
+            reinterpret_cast<QStandardItemModel *>(view->getModel())
+                ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    bool clickTree(const QString &text)
+    {
+        ProjectTreeView *view = window().projectTreeDock()->getTreeView();
+        QStandardItem *item = treeItem(text);
+        if (!item)
+            return false;
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(item->index()).center());
+        return true;
+    }
+    BatchMonitorTabWnd *batch(const QString &name)
+    {
+        return qobject_cast<BatchMonitorTabWnd *>(
+            window().middleWin()->findWnd(WND_BATCH_MONITOR, name));
+    }
+    BatchMonitorTabWnd *openBatch(const QString &name = QStringLiteral("Batch Monitoring_1"))
+    {
+        if (!clickTree(QStringLiteral("Batch Monitoring Tables")))
+            return nullptr;
+        BatchMonitorTabWnd *w = batch(name);
+        if (!w || !QTest::qWaitFor([w] { return w->isVisible(); }, tvtest::waitMs()))
+            return nullptr;
+        return w;
+    }
+    bool openProject(const QString &model = QStringLiteral("RZ30"))
+    {
+        const QString path = m_shell->home().path("projects/Batch.tvp");
+        return shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"}, model) &&
+               m_shell->openThroughFileMenu(path);
+    }
+    // The device typed into the "Soft Component:" box and Return.
+    static void enter(BatchMonitorTabWnd *w, const QString &text)
+    {
+        QLineEdit *line = w->componentBox()->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    // Press, release, double click, release: what a double click delivers.
+    static void doubleClick(QWidget *viewport, const QPoint &pos)
+    {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, viewport->mapToGlobal(pos),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, viewport->mapToGlobal(pos),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+    static QString cell(const BatchMonitorTabWnd *w, int row, int column)
+    {
+        return w->grid()->item(row, column)->text();
+    }
+    static QString header(const BatchMonitorTabWnd *w, int column)
+    {
+        return w->grid()->horizontalHeaderItem(column)->text();
+    }
+    static QStringList bits(const BatchMonitorTabWnd *w, int row, int from, int to)
+    {
+        QStringList out;
+        for (int c = from; c <= to; ++c)
+            out << cell(w, row, c);
+        return out;
+    }
+    bool startSimulation()
+    {
+        MainWindow &w = window();
+        if (!clickTree(QStringLiteral("MAIN")))
+            return false;
+        if (!QTest::qWaitFor([&w] { return w.middleWin()->getCurrentWndType() == WND_PROGRAM; },
+                             tvtest::waitMs()))
+            return false;
+        w.actionDebug()->simulatingAction->setChecked(true);
+        return w.actionDebug()->simulatingAction->isChecked() && simulaterThread::instance();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerBatchMonitorWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_BATCH_MONITOR, {});
+    }
+    void init()
+    {
+        BatchMonitorTabWnd::setIntervals(20, 1, 20);
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup()
+    {
+        if (window().actionDebug()->simulatingAction->isChecked())
+            window().actionDebug()->simulatingAction->setChecked(false);
+        m_shell.reset();
+        BatchMonitorTabWnd::setIntervals(400, 1, 100);
+    }
+
+    // Each click on the tree's entry opens another window under the next free name.
+    void treeOpensNumberedWindows()
+    {
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *first = openBatch();
+        QVERIFY(first);
+        BatchMonitorTabWnd *second = openBatch(QStringLiteral("Batch Monitoring_2"));
+        QVERIFY(second);
+        QVERIFY(first != second);
+        QCOMPARE(second->getWndType(), WND_BATCH_MONITOR);
+        // The initial grid: X with eight points, nothing labelled.
+        QCOMPARE(header(second, 1), QString("7"));
+        QCOMPARE(header(second, 8), QString("0"));
+        QVERIFY(second->grid()->isColumnHidden(9));
+        QCOMPARE(cell(second, 0, 0), QString());
+        QVERIFY(second->pointButton(1)->isChecked());
+    }
+
+    // Y20 by keys: octal rows, the scroll range, the current cell under "0".
+    void componentEntered()
+    {
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        enter(w, QStringLiteral("y20"));
+        QVERIFY(ui.shown().isEmpty());
+        QCOMPARE(w->componentText(), QString("y20"));
+        QCOMPARE(w->componentBox()->currentText(), QString("Y20"));
+        QCOMPARE(w->scrollBar()->maximum(), 8);
+        QCOMPARE(w->scrollBar()->value(), 2);
+        QCOMPARE(cell(w, 0, 0), QString("Y20"));
+        QCOMPARE(cell(w, 1, 0), QString("Y30"));
+        QCOMPARE(w->grid()->currentRow(), 0);
+        QCOMPARE(header(w, w->grid()->currentColumn()), QString("0"));
+        QVERIFY(!w->pointButton(1)->isEnabled());
+        QVERIFY(w->pointButton(0)->isChecked());
+        // Scrolled to the end: 24 labels, the last Y370.
+        const int before = w->componentBox()->count();
+        w->scrollBar()->setValue(w->scrollBar()->maximum());
+        QCOMPARE(cell(w, 23, 0), QString("Y370"));
+        QCOMPARE(w->componentBox()->count(), before + 1);
+        QCOMPARE(w->componentBox()->currentText(), QString("Y100"));
+
+        // A refused device keeps everything; the point buttons follow its kind.
+        enter(w, QStringLiteral("Y8"));
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().first().title, QString("Tip"));
+        QCOMPARE(ui.shown().first().text, QString("Component Number Error!"));
+        QCOMPARE(w->componentText(), QString("y20"));
+        QCOMPARE(cell(w, 23, 0), QString("Y370"));
+        enter(w, QStringLiteral("m1"));
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(w->pointsPerRow(), 10);
+        QVERIFY(w->pointButton(1)->isChecked());
+        QVERIFY(!w->pointButton(0)->isEnabled());
+        QCOMPARE(w->totalRows(), 768);
+        QCOMPARE(header(w, 1), QString("9"));
+        QVERIFY(w->grid()->isColumnHidden(11));
+        // The 16-point button applies the box again.
+        QTest::mouseClick(w->pointButton(2), Qt::LeftButton);
+        QCOMPARE(w->pointsPerRow(), 16);
+        QCOMPARE(w->totalRows(), 480);
+        QVERIFY(!w->grid()->isColumnHidden(17));
+        QCOMPARE(header(w, 17), QString("Value"));
+        // Return in the grid applies the box again.
+        QTest::keyClick(w->grid(), Qt::Key_Return);
+        QCOMPARE(w->totalRows(), 480);
+        QCOMPARE(ui.shown().size(), 1);
+    }
+
+    // Timers and counters show three columns; words a value column, shaded in the
+    // 32-bit views on every second row.
+    void columnsByKind()
+    {
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        enter(w, QStringLiteral("T10"));
+        QCOMPARE(header(w, 1), QString("Contactor"));
+        QCOMPARE(header(w, 2), QString("Coil"));
+        QCOMPARE(header(w, 3), QString("Current Value"));
+        QHeaderView *h = w->grid()->horizontalHeader();
+        QCOMPARE(QList<int>(
+                     {h->sectionSize(0), h->sectionSize(1), h->sectionSize(2), h->sectionSize(3)}),
+                 QList<int>({360, 80, 80, 120}));
+        for (int c = 4; c <= 17; ++c)
+            QVERIFY(w->grid()->isColumnHidden(c));
+        QCOMPARE(w->grid()->currentColumn(), 3);
+        QCOMPARE(cell(w, 0, 0), QString("T10"));
+
+        enter(w, QStringLiteral("D0"));
+        QCOMPARE(header(w, 1), QString("F"));
+        QCOMPARE(header(w, 17), QString("Value"));
+        QCOMPARE(w->grid()->currentColumn(), 17);
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View32Int), Qt::LeftButton);
+        for (int r = 1; r < 24; r += 2)
+            QCOMPARE(w->grid()->item(r, 17)->background().color(), QColor(Qt::lightGray));
+        QCOMPARE(w->grid()->item(0, 17)->background().color(), QColor(Qt::white));
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View16Int), Qt::LeftButton);
+        QCOMPARE(w->grid()->item(1, 17)->background().color(), QColor(Qt::white));
+
+        // The end of an SM range: the points past SM8511 shaded in the last row.
+        enter(w, QStringLiteral("SM8005"));
+        QCOMPARE(cell(w, 0, 0), QString("SM8000"));
+        w->scrollBar()->setValue(w->scrollBar()->maximum());
+        QCOMPARE(cell(w, 23, 0), QString("SM8510"));
+        for (int j = 1; j <= 10; ++j)
+            QCOMPARE(w->grid()->item(23, j)->background().color(),
+                     j <= 8 ? QColor(Qt::lightGray) : QColor(Qt::white));
+    }
+
+    // While simulating, the shown rows follow the simulator's memory in every view and
+    // base; stopping empties the cells and keeps the labels.
+    void simulatorValues()
+    {
+        QVERIFY(openProject());
+        QVERIFY(startSimulation());
+        simulaterThread *sim = simulaterThread::instance();
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(w));
+        const auto put = [sim](const char *area, int n, int count, quint32 value) {
+            unsigned char bytes[4] = {uchar(value), uchar(value >> 8), uchar(value >> 16),
+                                      uchar(value >> 24)};
+            sim->writeDevice(area, n, count, bytes);
+        };
+        put("D", 0, 2, 0xFFFF4142u);
+        enter(w, QStringLiteral("D0"));
+        TV_TRY_COMPARE(cell(w, 0, 17), QString("16706"));
+        QCOMPARE(bits(w, 0, 1, 16).join(QString()), QString("0100000101000010"));
+        QCOMPARE(w->grid()->item(0, 2)->foreground().color(), QColor(Qt::blue));
+        QCOMPARE(w->grid()->item(0, 1)->foreground().color(), QColor(Qt::black));
+        TV_TRY_COMPARE(cell(w, 1, 17), QString("-1"));
+        QTest::mouseClick(w->hexButton(), Qt::LeftButton);
+        TV_TRY_COMPARE(cell(w, 1, 17), QString("FFFF"));
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View32Int), Qt::LeftButton);
+        TV_TRY_COMPARE(cell(w, 0, 17), QString("FFFF4142"));
+        QCOMPARE(cell(w, 1, 17), QString());
+        QCOMPARE(bits(w, 1, 1, 16).join(QString()), QString(16, QLatin1Char('1')));
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::ViewAscii), Qt::LeftButton);
+        TV_TRY_COMPARE(cell(w, 0, 17), QString("BA"));
+        put("D", 2, 1, 0x41u);
+        TV_TRY_COMPARE(cell(w, 2, 17), QString("A  "));
+        QTest::mouseClick(w->decButton(), Qt::LeftButton);
+        put("D", 0, 2, 0x3FC00000u); // 1.5 as a float
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View32Float), Qt::LeftButton);
+        TV_TRY_COMPARE(cell(w, 0, 17), QString("1.5"));
+
+        // Points: M15 the sign bit of a 16-point row.
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View16Int), Qt::LeftButton);
+        enter(w, QStringLiteral("M0"));
+        QTest::mouseClick(w->pointButton(2), Qt::LeftButton);
+        put("M", 15, 1, 1);
+        put("M", 16, 1, 1);
+        TV_TRY_COMPARE(cell(w, 0, 17), QString("-32768"));
+        QCOMPARE(cell(w, 0, 1), QString("1"));
+        QCOMPARE(cell(w, 1, 16), QString("1"));
+        QCOMPARE(w->grid()->item(0, 1)->foreground().color(), QColor(Qt::blue));
+        // Y0 with eight points and 32Int: two rows from one read, no value column.
+        put("Y", 8, 1, 1); // Y10
+        enter(w, QStringLiteral("Y0"));
+        QTest::mouseClick(w->pointButton(0), Qt::LeftButton);
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::View32Int), Qt::LeftButton);
+        TV_TRY_COMPARE(cell(w, 1, 8), QString("1"));
+        QCOMPARE(cell(w, 1, 0), QString("Y10"));
+        QVERIFY(w->grid()->isColumnHidden(17));
+
+        // Timers and counters: contact, coil, current value; C210 reads 32 bits.
+        put("CV", 5, 1, 7);
+        put("32CV", 210, 2, 100000);
+        enter(w, QStringLiteral("C5"));
+        TV_TRY_COMPARE(cell(w, 0, 3), QString("7"));
+        QCOMPARE(cell(w, 0, 1), QString("0"));
+        QCOMPARE(cell(w, 0, 2), QString("0"));
+        enter(w, QStringLiteral("C210"));
+        TV_TRY_COMPARE(cell(w, 0, 3), QString("100000"));
+
+        // SM rows on an RZ30 start at SM8000.
+        enter(w, QStringLiteral("SM8000"));
+        TV_TRY_VERIFY(!cell(w, 0, 10).isEmpty());
+
+        window().actionDebug()->simulatingAction->setChecked(false);
+        TV_TRY_COMPARE(cell(w, 0, 3), QString());
+        QCOMPARE(cell(w, 0, 0), QString("SM8000"));
+    }
+
+    // A double click opens the register-write dialog with the device under the cell; a
+    // click refills it while it is open.
+    void handOver()
+    {
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        auto *dialog = qobject_cast<writeRegDlg *>(window().middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        const auto at = [w](int row, int column) {
+            return w->grid()->visualItemRect(w->grid()->item(row, column)).center();
+        };
+        enter(w, QStringLiteral("T3"));
+        // Neither monitoring nor simulating: a double click does nothing.
+        doubleClick(w->grid()->viewport(), at(0, 1));
+        QVERIFY(!dialog->isVisible());
+
+        QVERIFY(startSimulation());
+        window().middleWin()->setActiveSubWindow(w);
+        TV_TRY_COMPARE(cell(w, 0, 2), QString("0"));
+        {
+            // The coil is refused, the contact opens the dialog with the timer.
+            tvtest::ScriptedInteraction ui;
+            doubleClick(w->grid()->viewport(), at(0, 2));
+            QCOMPARE(ui.shown().size(), 1);
+            QCOMPARE(ui.shown().first().title, QString("Warning"));
+            QCOMPARE(ui.shown().first().text,
+                     QString("The selected content is incorrect. Please select the displayed "
+                             "monitoring data content."));
+            QVERIFY(!dialog->isVisible());
+            doubleClick(w->grid()->viewport(), at(0, 1));
+            TV_TRY_VERIFY(dialog->isVisible());
+            QCOMPARE(dialog->registers().value(0), QString("T3"));
+            QCOMPARE(ui.shown().size(), 1);
+        }
+        // While the dialog is open a click refills it.
+        enter(w, QStringLiteral("D100"));
+        TV_TRY_COMPARE(cell(w, 0, 1), QString("0"));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(0, 1));
+        QCOMPARE(dialog->registers().value(0), QString("D100.F"));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(0, 17));
+        QCOMPARE(dialog->registers().value(0), QString("D100"));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(1, 0));
+        QCOMPARE(dialog->registers().value(0), QString("D101"));
+        enter(w, QStringLiteral("Y20"));
+        TV_TRY_COMPARE(cell(w, 0, 1), QString("0"));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(0, 1));
+        QCOMPARE(dialog->registers().value(0), QString("Y27"));
+        // Closed, it is left alone.
+        dialog->hide();
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(0, 2));
+        QCOMPARE(dialog->registers().value(0), QString("Y27"));
+    }
+
+    // The SM and SD blocks of an RZ50 with point count 60TD.
+    void rz50Blocks()
+    {
+        QVERIFY(openProject(QStringLiteral("RZ50/60TD")));
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        enter(w, QStringLiteral("SM1360"));
+        QCOMPARE(ui.messageTexts(), QStringList{"Component Number Error!"});
+        enter(w, QStringLiteral("SM8000"));
+        QCOMPARE(w->totalRows(), 188);
+        QCOMPARE(w->scrollBar()->value(), 136);
+        QCOMPARE(cell(w, 0, 0), QString("SM8000"));
+        w->scrollBar()->setValue(134);
+        QCOMPARE(cell(w, 0, 0), QString("SM1340"));
+        QCOMPARE(cell(w, 2, 0), QString("SM8000"));
+    }
+};
+TV_TEST_CLASS(TestBatchMonitorWindow)
+
+// Against the controller emulator over TCP: the shown rows registered with the link and
+// their values read back while monitoring; a scroll registers the new rows.
+class TestBatchMonitorOnline : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerBatchMonitorWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_BATCH_MONITOR, {});
+    }
+    void init()
+    {
+        m_fast = std::make_unique<linktest::FastTimings>();
+        m_controller = std::make_unique<Controller>();
+        ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ30");
+        cfg.points = 32;
+        cfg.running = true;
+        m_controller->reset(cfg);
+        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
+        QVERIFY(m_server->start());
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        BatchMonitorTabWnd::setIntervals(50, 1, 50);
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        const QString folder = m_shell->home().path("projects");
+        QDir().mkpath(folder);
+        QVERIFY(m_shell->newThroughFileMenu(folder, QStringLiteral("Bat")));
+        communication::instance()->setLinkType(4);
+    }
+    void cleanup()
+    {
+        if (window().actionDebug()->monitoringAction->isChecked())
+            window().actionDebug()->monitoringAction->setChecked(false);
+        m_shell.reset();
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        BatchMonitorTabWnd::setIntervals(400, 1, 100);
+        m_server.reset();
+        m_controller.reset();
+        m_fast.reset();
+    }
+
+    void controllerValues()
+    {
+        MainWindow &w = window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items =
+            reinterpret_cast<QStandardItemModel *>(view->getModel())
+                ->findItems(QStringLiteral("Batch Monitoring Tables"),
+                            Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!items.isEmpty());
+        view->scrollTo(items.first()->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(items.first()->index()).center());
+        auto *b = qobject_cast<BatchMonitorTabWnd *>(
+            w.middleWin()->findWnd(WND_BATCH_MONITOR, QStringLiteral("Batch Monitoring_1")));
+        QVERIFY(b);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(b));
+        const auto enter = [b](const QString &text) {
+            QLineEdit *line = b->componentBox()->lineEdit();
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+            QTest::keyClicks(line, text);
+            QTest::keyClick(line, Qt::Key_Return);
+        };
+        const auto cell = [b](int row, int column) { return b->grid()->item(row, column)->text(); };
+        enter(QStringLiteral("D100"));
+        m_controller->setDevice("D", 100, 1234);
+        m_controller->setDevice("D", 101, -2);
+        w.actionDebug()->monitoringAction->setChecked(true);
+        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        TV_TRY_COMPARE(cell(0, 17), QString("1234"));
+        TV_TRY_COMPARE(cell(1, 17), QString("-2"));
+        QCOMPARE(cell(1, 16), QString("0"));
+        QCOMPARE(cell(1, 15), QString("1"));
+
+        // Another device: its rows go to the link at once.
+        m_controller->setDevice("M", 5, 1);
+        enter(QStringLiteral("M0"));
+        TV_TRY_COMPARE(cell(0, 5), QString("1"));
+        QCOMPARE(cell(0, 6), QString("0"));
+        // A scroll registers the rows now shown.
+        m_controller->setDevice("M", 245, 1);
+        b->scrollBar()->setValue(1);
+        QCOMPARE(cell(23, 0), QString("M240"));
+        TV_TRY_COMPARE(cell(23, 5), QString("1"));
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_COMPARE(cell(23, 5), QString());
+        QCOMPARE(cell(23, 0), QString("M240"));
+    }
+};
+TV_TEST_CLASS(TestBatchMonitorOnline)
+
+#include "tst_batchmonitor.moc"
