@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -73,7 +74,8 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text)
     t->setFocus();
     t->setCurrentCell(row, column);
     QTest::keyClick(t, Qt::Key_F2);
-    QLineEdit *editor = nullptr;
+    // The editor goes with a deferred delete once committed: held by a guarded pointer.
+    QPointer<QLineEdit> editor;
     for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
         if (e->isVisible())
             editor = e;
@@ -86,7 +88,7 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the text once the key has been handled.
     QTRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
-    QTRY_VERIFY(!editor->isVisible());
+    QTRY_VERIFY(!editor || !editor->isVisible());
 }
 
 // Picks a Type or Scale entry with the keyboard in the combo box shown over the cell.

@@ -1,0 +1,195 @@
+// The data block through the controller emulator: D, R and DWORD rows go down with
+// PLC Write into the controller's devices and come back with PLC Read into equal Value
+// cells; a row in R30000..R32767 on a password-protected controller stops the write
+// with the encrypted-registers warning.
+#include "../shell/shellfixture.h"
+
+#include "actionplc.h"
+#include "communication.h"
+#include "controller.h"
+#include "datablockwnd.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "menuplcwritedialog.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "readprojectdlg.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using shelltest::waitClosed;
+
+dataBlockTableWnd *openFromTree(MainWindow &w)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(QStringLiteral("Data Block"), Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.isEmpty())
+        return nullptr;
+    const QModelIndex at = items.first()->index();
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    return qobject_cast<dataBlockTableWnd *>(w.middleWin()->dataBlockWnd());
+}
+
+// A transfer dialog of the PLC menu with only its data block box checked, run as a user
+// would; the messages the interaction seam showed on the way.
+template <class Dialog>
+QStringList transferDataBlock(QAction *action, int waitMs = 30000)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *dialog = qobject_cast<Dialog *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        QCheckBox *box = dialog->checkBox(Dialog::DataBlockBox);
+        if (!box->isChecked())
+            box->click();
+        linktest::answerProgress(ui);
+        dialog->executeButton()->click();
+        const int result = waitClosed(d, waitMs);
+        if (result < 0)
+            d->reject(); // a refused transfer leaves the dialog open
+        return result;
+    });
+    action->trigger();
+    return ui.messageTexts();
+}
+
+} // namespace
+
+class TestDataBlockTransfer : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<tvemu::Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+private slots:
+    void initTestCase()
+    {
+        // PLC Write compiles the project's programs first.
+        registerProgramWindow();
+        registerDataBlockWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_DATA_BLOCK, {});
+    }
+    void init()
+    {
+        m_fast = std::make_unique<linktest::FastTimings>();
+        m_controller = std::make_unique<tvemu::Controller>();
+        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
+        QVERIFY(m_server->start());
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        const QString path = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        communication *link = communication::instance();
+        QVERIFY(link);
+        link->setLinkType(4);
+    }
+    void cleanup()
+    {
+        m_shell.reset();
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        m_server.reset();
+        m_controller.reset();
+        m_fast.reset();
+    }
+
+    void rowsDownAndBack()
+    {
+        MainWindow &w = m_shell->window();
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        // Type and scale first, as the file reader does; the name check then runs on them.
+        const QList<QStringList> rows{{"D10", "WORD", "Decimal", "40000"},
+                                      {"D11", "DWORD", "Decimal", "-70000"},
+                                      {"R100", "WORD", "Hexadecimal", "ABCD"},
+                                      {"D20", "FLOAT", "Decimal", "1.5"},
+                                      {"R101", "WORD", "Decimal", "7"}};
+        for (int r = 0; r < rows.size(); ++r) {
+            d->setCellText(r, 1, rows[r][1]);
+            d->setCellText(r, 2, rows[r][2]);
+            d->setCellText(r, 0, rows[r][0]);
+            d->setCellText(r, 3, rows[r][3]);
+            QVERIFY2(d->rows().at(r)->valid, qPrintable(rows[r][0]));
+        }
+        const QStringList written =
+            transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
+        QCOMPARE(m_controller->device("D", 10), qint64(40000));
+        QCOMPARE(quint16(m_controller->device("D", 11)), quint16(quint32(-70000) & 0xFFFF));
+        QCOMPARE(quint16(m_controller->device("D", 12)), quint16(quint32(-70000) >> 16));
+        QCOMPARE(m_controller->device("R", 100), qint64(0xABCD));
+        QCOMPARE(m_controller->device("D", 21), qint64(0x3FC0));
+        QCOMPARE(m_controller->device("R", 101), qint64(7));
+
+        for (int r = 0; r < rows.size(); ++r)
+            d->setCellText(r, 3, QStringLiteral("0"));
+        const QStringList read = transferDataBlock<readProjectDlg>(w.actionPlc()->readAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + read.join('|')));
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(d->cellText(r, 3), rows[r][3]);
+    }
+
+    // A protected controller: a row touching R30000 stops the write with the warning.
+    void protectedRegistersWarned()
+    {
+        MainWindow &w = m_shell->window();
+        // New firmware asks the controller whether a password guards the registers.
+        tvemu::ControllerConfig config;
+        config.firmware = QStringLiteral("v1.40");
+        m_controller->reset(config);
+        // The emulator answers the password query with the password's byte count, whose
+        // bit 5 is the controller's "registers encrypted" flag: 32 bytes set it.
+        m_controller->setPassword(tvemu::Controller::PasswordKey, QString(64, QLatin1Char('3')));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        d->setCellText(0, 0, QStringLiteral("R30000"));
+        d->setCellText(0, 3, QStringLiteral("5"));
+        QVERIFY(d->rows().at(0)->valid);
+        const QStringList shown =
+            transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction, 3000);
+        QVERIFY2(shown.join('|').contains(QStringLiteral("There are encrypted registers")),
+                 qPrintable(shown.join('|')));
+        QCOMPARE(m_controller->device("R", 30000), qint64(0));
+    }
+};
+
+TV_TEST_CLASS(TestDataBlockTransfer)
+#include "tst_datablocktransfer.moc"
