@@ -19,7 +19,7 @@ instructionBaseClass *element(const char *mnemonic, const QStringList &operands)
     return ins->createElement(ins->definitionByName(QString::fromLatin1(mnemonic)), operands);
 }
 
-// count networks of two rungs: a contact and a coil, a contact and a MOV box.
+// count networks of two rungs, each a contact and a coil.
 fbbody::Body bigBody(int count)
 {
     fbbody::Body b;
@@ -28,9 +28,9 @@ fbbody::Body bigBody(int count)
         CodeAreaModel &g = *b.networks[size_t(i)]->grid;
         g.appendRow();
         g.cellAt(0, 0)->setElement(element("LD", {QStringLiteral("M%1").arg(i)}));
-        g.cellAt(0, 1)->setElement(element("OUT", {QStringLiteral("Y%1").arg(i % 64)}));
-        g.cellAt(1, 0)->setElement(element("LD", {QStringLiteral("X%1").arg(i % 64)}));
-        g.cellAt(1, 1)->setElement(element("MOV", {"K1", QStringLiteral("D%1").arg(i)}));
+        g.cellAt(0, 1)->setElement(element("OUT", {QStringLiteral("Y%1").arg(i % 8)}));
+        g.cellAt(1, 0)->setElement(element("LD", {QStringLiteral("X%1").arg(i % 8)}));
+        g.cellAt(1, 1)->setElement(element("OUT", {QStringLiteral("M%1").arg(i + 1000)}));
         b.networks[size_t(i)]->note = QStringLiteral("network %1").arg(i);
     }
     return b;
@@ -46,9 +46,10 @@ void BM_CheckAndList1000(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        QStringList lines;
-        if (!frame.toInstructionList(lines)) {
-            state.SkipWithError("the body did not convert");
+        QStringList lines, errors;
+        if (!frame.toInstructionList(lines, &errors)) {
+            state.SkipWithError(
+                qPrintable(errors.value(0, QStringLiteral("the body did not convert"))));
             return;
         }
         benchmark::DoNotOptimize(lines.size());

@@ -5,6 +5,14 @@
 #include "fbfixtures.h"
 
 #include "actiongroups.h"
+#include "communication.h"
+#include "controller.h"
+#include "linksettings.h"
+#include "linktest.h"
+#include "menuplcwritedialog.h"
+#include "readprojectdlg.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
 #include "actionplc.h"
 #include "codearea.h"
 #include "codeareamodel.h"
@@ -35,6 +43,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QUndoStack>
@@ -669,5 +678,104 @@ private slots:
 };
 
 TV_TEST_CLASS(TestFbCompileWindow)
+
+// The fixture project against the controller emulator: PLC Write sends it, PLC Read into
+// the open project rebuilds every function-block window with the same networks.
+class TestFbThroughController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFbProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+
+    void writeThenReadRebuildsEqualWindows()
+    {
+        linktest::FastTimings fast;
+        tvemu::Controller controller;
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        cfg.points = 32;
+        cfg.capacitySteps = 128000;
+        controller.reset(cfg);
+        tvemu::TcpEmulator server(&controller);
+        server.start();
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        const quint16 port = server.port();
+        {
+            shelltest::Shell shell;
+            tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+                ip = QStringLiteral("127.0.0.1");
+                p = port;
+            });
+            MainWindow &w = shell.window();
+            w.resize(1280, 900);
+            w.show();
+            const QString path = shell.home().path("projects/Mixer.tvp");
+            QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                           {"MAIN", "SBR_1", "FB_1####FunctionBlock###"},
+                                           QStringLiteral("RZ50/60TD")));
+            const auto add = [&path](const fbtest::File &f) {
+                return addMember(path, f.title + QStringLiteral(".pgm"),
+                                 fbtest::scrambled(fbtest::plainStream(f)));
+            };
+            QVERIFY(add(textBody("MAIN", {"LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4",
+                                          "LD\tX1\nMOV\tK5\tD10"})));
+            QVERIFY(add(textBody("SBR_1", {"LD\tX3\nOUT\tY3"})));
+            QVERIFY(add(textBody("FB_1", {"LD\tmotor\nOUT\tlamp"}, true)));
+            QVERIFY(shell.openThroughFileMenu(path));
+            QCoreApplication::processEvents();
+            QVERIFY(communication::instance());
+            if (communication *link = communication::instance())
+                link->setLinkType(4);
+            const auto lists = [&w] {
+                QStringList all;
+                for (const char *name : {"MAIN", "SBR_1", "FB_1"}) {
+                    auto *f = qobject_cast<fbProgramWnd *>(
+                        w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QString::fromLatin1(name)));
+                    QStringList lines;
+                    if (!f || !f->contentFrame()->toInstructionList(lines))
+                        return QStringList{QStringLiteral("<%1 missing>").arg(name)};
+                    for (const QString &line : qAsConst(lines))
+                        if (line != QLatin1String("NET_DIV"))
+                            all << QString::fromLatin1(name) + QLatin1Char(':') + line;
+                }
+                return all;
+            };
+            QStringList shownMessages;
+            const auto transfer = [&w, &shownMessages](QAction *action, bool read) {
+                tvtest::ScriptedInteraction ui;
+                ui.answerDialog([&](QDialog *d) {
+                    d->show();
+                    shelltest::buttonOf(d, QStringLiteral("Parameter and Program"))->click();
+                    linktest::answerProgress(ui);
+                    if (read) {
+                        if (auto *r = qobject_cast<readProjectDlg *>(d))
+                            r->executeButton()->click();
+                    } else if (auto *wr = qobject_cast<MenuPLCWriteDialog *>(d)) {
+                        wr->executeButton()->click();
+                    }
+                    return shelltest::waitClosed(d);
+                });
+                action->trigger();
+                shownMessages << ui.messageTexts();
+            };
+            transfer(w.actionPlc()->writeAction, false);
+            QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                     qPrintable(w.outputDock()->messages().join('\n') + shownMessages.join('\n')));
+            // The compile gave the block's variables their local addresses.
+            const QStringList before = lists();
+            QVERIFY(before.contains(QStringLiteral("FB_1:CREATE_VAR L0 0 1 //motor")));
+            transfer(w.actionPlc()->readAction, true);
+            QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                     qPrintable(w.outputDock()->messages().join('\n')));
+            QCOMPARE(lists().join(QLatin1Char('|')), before.join(QLatin1Char('|')));
+        }
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+    }
+};
+
+TV_TEST_CLASS(TestFbThroughController)
 
 #include "tst_fbcompile.moc"

@@ -11,6 +11,12 @@
 #include "actionplc.h"
 #include "communication.h"
 #include "controller.h"
+#include "codearea.h"
+#include "codeareamodel.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbprogramwnd.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
@@ -78,10 +84,32 @@ programWnd *mainProgram(MainWindow &w)
     return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
 }
 
+// MAIN of an RZ50-series project: a function-block window.
+fbProgramWnd *mainBlock(MainWindow &w)
+{
+    return qobject_cast<fbProgramWnd *>(
+        w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+}
+
+// The instructions of MAIN's networks, as the compile lists them.
+QStringList blockList(fbProgramWnd *b)
+{
+    QStringList lines;
+    if (!b->contentFrame()->toInstructionList(lines))
+        return {QStringLiteral("<does not convert>")};
+    QStringList out;
+    for (const QString &line : qAsConst(lines))
+        if (!line.startsWith(QLatin1String("NET_DIV")))
+            out << line.simplified();
+    return out;
+}
+
 // What MAIN's ladder view holds, as the list the converter makes of it.
 QStringList programList(MainWindow &w)
 {
     programWnd *p = mainProgram(w);
+    if (!p && mainBlock(w))
+        return blockList(mainBlock(w));
     if (!p || p->getCodeMode() != 0)
         return {QStringLiteral("<not ladder>")};
     QStringList lines;
@@ -96,8 +124,23 @@ QStringList programList(MainWindow &w)
     return out;
 }
 
+bool isLine(const instructionBaseClass *e, const QString &line)
+{
+    return e && e->definition() &&
+           (QStringList{e->definition()->mnemonic()} + e->operands()).join(' ') == line;
+}
+
 instructionBaseClass *elementOf(MainWindow &w, const QString &line)
 {
+    if (fbProgramWnd *b = mainBlock(w)) {
+        for (const auto &n : b->contentFrame()->body().networks)
+            for (int r = 0; r < n->grid->rowCount(); ++r)
+                for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                    if (const codeAreaCell *cell = n->grid->cellAt(r, c))
+                        if (isLine(cell->element(), line))
+                            return cell->element();
+        return nullptr;
+    }
     programWnd *p = mainProgram(w);
     ladderData *grid = p && p->getTableView() ? p->getTableView()->getNetworkData() : nullptr;
     if (!grid)
@@ -268,6 +311,8 @@ public:
     // the first column of the next rung, with the arrow keys.
     bool typeProgram(const QStringList &lines)
     {
+        if (fbProgramWnd *block = mainBlock(window()))
+            return typeIntoNetwork(block, lines);
         programWnd *main = mainProgram(window());
         programTableView *table = main ? main->getTableView() : nullptr;
         if (!table)
@@ -291,6 +336,33 @@ public:
             }
             while (table->currentDataColumn() > 1)
                 QTest::keyClick(table, Qt::Key_Left);
+        }
+        return true;
+    }
+
+    // The same into the first network of MAIN's function-block window: after each output
+    // the cursor goes down a row and back to the first column, with the arrow keys.
+    static bool typeIntoNetwork(fbProgramWnd *block, const QStringList &lines)
+    {
+        fbListItem *item = block->contentFrame()->item(0);
+        fbCodeArea *area = item ? item->codeArea() : nullptr;
+        if (!area)
+            return false;
+        tvtest::ScriptedInteraction ui;
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, fbCodeArea::kLineHeight + 20));
+        for (const QString &line : lines) {
+            typeLine(ui, area, line);
+            if (ui.pendingAnswers() != 0)
+                return false;
+            if (!line.startsWith(QLatin1String("OUT")))
+                continue;
+            const int row = area->cursorRow();
+            QTest::keyClick(area, Qt::Key_Down);
+            if (area->cursorRow() != row + 1)
+                return false;
+            while (area->cursorColumn() > 0)
+                QTest::keyClick(area, Qt::Key_Left);
         }
         return true;
     }
@@ -331,8 +403,13 @@ private slots:
     {
         m_shots = qEnvironmentVariable("TOLVEX_ROAD_SHOTS");
         registerProgramWindow();
+        registerFbProgramWindow();
     }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+    }
     void init()
     {
         m_road = std::make_unique<RoadShell>();
@@ -366,13 +443,14 @@ private slots:
 
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Road") + model, model));
+        // An RZ50-series project keeps MAIN in a function-block window.
         programWnd *main = mainProgram(w);
-        if (!main && isRZ50Series())
-            QSKIP("An RZ50-series project keeps MAIN in a function-block window, which the "
-                  "program does not have yet: there is nothing to type the program into.");
-        QVERIFY(main);
-        QVERIFY(main->isVisible());
-        QWidget *view = main->getTableView();
+        fbProgramWnd *block = mainBlock(w);
+        QVERIFY(isRZ50Series() ? block != nullptr : main != nullptr);
+        QWidget *mainShown = main ? static_cast<QWidget *>(main) : block;
+        QTRY_VERIFY(mainShown->isVisible());
+        QWidget *view = main ? static_cast<QWidget *>(main->getTableView())
+                             : block->contentFrame()->item(0)->codeArea();
         QVERIFY(view && view->isVisible());
         keep(QStringLiteral("new-project"));
 

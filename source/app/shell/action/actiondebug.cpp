@@ -227,7 +227,7 @@ void ActionDebug::simulatingingActionSlot(bool check)
         setChecked(monitoringWriteAction, false);
         m_enteringSimulation = false;
         const int kind = m_host ? m_host->currentWndType() : -1;
-        const bool started = (kind == kProgramWnd || kind == kSfcWnd) &&
+        const bool started = (kind == kProgramWnd || kind == kSfcWnd || kind == kFbProgramWnd) &&
                              simulatingAction->isChecked() && startSimulation();
         if (!started) {
             m_reverting = true;
