@@ -52,9 +52,21 @@
 // held 87 and 73 MB; save 2.7 s, 147 MB and 3.1 s, 133 MB; reopen 9.3 s, 93 MB and
 // 15.0 s, 85 MB; Compile All 15 s, 263 MB after.
 //
-// Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held, and
-// Compile All converts the program to its list and builds the grid again from it beside
-// the one it replaces, so that its peak is three and a half times what the program holds.
+// Compile All converted the program to its list and built the grid again from it beside
+// the one it replaced, and both conversions kept one cross-reference entry per operand
+// that nobody read. It now lays the ladder out again a network at a time (each network's
+// old rows emptied as its new ones are made) and keeps no such entries. Before and after
+// (RelWithDebInfo, load average about 40):
+//
+//   stage                        100,000 rungs             10,000 rungs
+//   PLC > Compile All            2,555 MB -> 1,907 MB      263 MB -> 193 MB
+//                                (129 s after)             (7.7 s after)
+//   reopen and read MAIN           553 MB ->   471 MB       85 MB ->  78 MB
+//   import, held, save           1,066, 717, 1,312 MB      108, 73, 133 MB (as before)
+//
+// Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held (32
+// cells of 16 bytes a line, a 64-byte element a contact), and Compile All adds the
+// compiled list of 36 lines a rung to it.
 #include "actionfile.h"
 #include "actionplc.h"
 #include "insmodule.h"

@@ -71,6 +71,14 @@
         <translation>无法打开工程 %1。</translation>
     </message>
     <message>
+        <source>Opening project ...</source>
+        <translation>正在打开工程 ...</translation>
+    </message>
+    <message>
+        <source>The opening of the project %1 was cancelled.</source>
+        <translation>工程 %1 的打开已取消。</translation>
+    </message>
+    <message>
         <source>The File is not exit,maybe has been Deleted!</source>
         <translation>文件不存在，可能已被删除！</translation>
     </message>

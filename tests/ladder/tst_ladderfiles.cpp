@@ -7,13 +7,17 @@
 #include "laddertestutil.h"
 #include "modelfixture.h"
 #include "project.h"
+#include "scriptedwaitprogress.h"
 #include "testregistry.h"
+#include "waitprogress.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using laddertest::dump;
 using laddertest::make;
@@ -540,6 +544,58 @@ private slots:
             QCOMPARE(int(target.readProgramFrom(path("Big.pgm"), "Other", note, "pw",
                                                 kScrambledVersion)),
                      result);
+        }
+    }
+
+    // Cancel of the running long work stops a read only where the caller allows it: the
+    // grid keeps what it held. Elsewhere the read goes to its end.
+    void cancelStopsOnlyStoppableReads_data()
+    {
+        QTest::addColumn<bool>("stoppable");
+        QTest::newRow("stoppable") << true;
+        QTest::newRow("not stoppable") << false;
+    }
+    void cancelStopsOnlyStoppableReads()
+    {
+        QFETCH(bool, stoppable);
+        ladderData big;
+        for (int n = 1; n <= 400; ++n)
+            big.insertNetwork(n);
+        big.setElementAt(big.headerRowOf(400) + 1, 1, make(1, {"X3"}));
+        QVERIFY(big.writeProgramTo(path("Many.pgm"), "Many", "", ""));
+
+        ladderData target;
+        target.reset();
+        target.setElementAt(1, 1, make(1, {"X7"}));
+        const QStringList before = dump(target);
+        const int delay = tv::GuiWorkProgress::delayMs();
+        tv::GuiWorkProgress::setDelayMs(0);
+        int result = -1;
+        bool cancelled = false;
+        {
+            tvtest::ScriptedWaitProgress box(0); // Cancel as soon as the box shows
+            tv::GuiWorkProgress work("Reading");
+            std::unique_ptr<ladderData::StoppableReads> allowed;
+            if (stoppable)
+                allowed = std::make_unique<ladderData::StoppableReads>();
+            QString note;
+            result = target.readProgramFrom(path("Many.pgm"), "Many", note, "", kScrambledVersion);
+            cancelled = !work.progress(1, 1); // looks at Cancel at once
+        }
+        tv::GuiWorkProgress::setDelayMs(delay);
+        QVERIFY(cancelled);
+        if (stoppable) {
+            QCOMPARE(result, int(ladderData::Cancelled));
+            QCOMPARE(dump(target), before);
+        } else {
+            QCOMPARE(result, int(ladderData::ReadOk));
+            ladderData reference;
+            QString note;
+            QCOMPARE(
+                reference.readProgramFrom(path("Many.pgm"), "Many", note, "", kScrambledVersion),
+                ladderData::ReadOk);
+            QCOMPARE(dump(target), dump(reference));
+            QVERIFY(reference.networkCount() >= 400);
         }
     }
 };

@@ -5,6 +5,8 @@
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderdata.h"
+#include "laddertestutil.h"
+#include "listtoladder.h"
 #include "modelfixture.h"
 #include "networkconversion.h"
 #include "outputdock.h"
@@ -28,6 +30,23 @@ public:
     QStringList list;
     QStringList libraries{"LIB_GONE", "LIB_OK"};
 };
+
+// The grid as text, with the step address of each element.
+QStringList layoutOf(const ladderData &grid)
+{
+    QStringList out = laddertest::dump(grid);
+    for (const ladderRow *row : grid.rows())
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            if (const instructionBaseClass *e = row->cell(c)->element())
+                out << QStringLiteral("step %1").arg(e->stepAddress);
+    return out;
+}
+
+const char *const kNetworks = "//first\nLD X0\nOR X1\nANI M0\nOUT Y0\n"
+                              "//\n"
+                              "//timers\nLD X2\nMPS\nAND X3\nOUT T0 K10\nMPP\nOUT Y1\n"
+                              "//moves\nLD X4\nLD X5\nAND M1\nORB\nMOV K1 D0\nOUT Y2\n"
+                              "//last\nLDP X6\nSET M10";
 
 QString mnemonicOf(int typeCode)
 {
@@ -195,6 +214,54 @@ private slots:
         QCOMPARE(view->currentDataRow(), row);
         QCOMPARE(view->currentDataColumn(), column);
         QCOMPARE(view->getNetworkData()->networkCount(), 15);
+    }
+
+    // Compile All lays a ladder out again a network at a time: the result is the one the
+    // whole program converted at once gives, step addresses included.
+    void compileLaysOutEachNetworkAsTheWhole()
+    {
+        auto w = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
+        auto whole = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
+        QVERIFY(w && whole);
+        QVERIFY(w->switchCodeMode(0));
+        QVERIFY(whole->switchCodeMode(0));
+        const QStringList before = layoutOf(*w->getTableView()->getNetworkData());
+        QVERIFY(before.size() > 20);
+
+        QVERIFY(w->checkProgram());
+        QStringList lines;
+        QVERIFY(whole->getTableView()->convertToStl(lines, false));
+        QList<ladderBlock *> networks;
+        ladderNetwork back(&networks);
+        QStringList errors;
+        QVERIFY(back.listToNetworks(lines, errors));
+        whole->getTableView()->buildFromStl(&networks, true);
+        for (ladderBlock *b : qAsConst(networks))
+            DeleteBlock(b);
+        QCOMPARE(layoutOf(*w->getTableView()->getNetworkData()),
+                 layoutOf(*whole->getTableView()->getNetworkData()));
+    }
+
+    // Lines of a network that do not convert back leave that network and the ones after
+    // it as they were.
+    void networkThatDoesNotConvertBackKeepsItsRows()
+    {
+        auto w = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
+        QVERIFY(w && w->switchCodeMode(0));
+        programTableView *view = w->getTableView();
+        const QStringList before = layoutOf(*view->getNetworkData());
+        QStringList lines;
+        QVERIFY(view->convertToStl(lines, false));
+        const int third = lines.indexOf("//timers");
+        QVERIFY(third > 0);
+        lines.insert(third + 1, "OUTT Y4");
+        QVERIFY(!view->rebuildFromLines(lines));
+        QCOMPARE(layoutOf(*view->getNetworkData()), before);
+        // The grid still converts to the program it was.
+        lines.removeAt(third + 1);
+        QStringList again;
+        QVERIFY(view->convertToStl(again, false));
+        QCOMPARE(again, lines);
     }
 
     void stepCounts_data()

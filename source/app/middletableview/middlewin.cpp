@@ -114,6 +114,7 @@ MiddleWin::MiddleWin(QWidget *parent)
         if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()))
             cross->addBlockReferences(block, uses, networkBased, network);
     });
+    setCrossRefWanted([this] { return dynamic_cast<CrossRefWndOps *>(getCrossWnd()) != nullptr; });
     setTabsClosable(true);
     setDocumentMode(true);
     setStyleSheet(QStringLiteral("QMdiArea{border: 1px solid #828790;}"));
@@ -125,6 +126,7 @@ MiddleWin::~MiddleWin()
 {
     clearWndList();
     setCrossRefSink({});
+    setCrossRefWanted({});
     if (tv::treekinds::source() == tv::wndkinds::treeSource())
         tv::treekinds::setSource(nullptr);
 }

@@ -192,7 +192,9 @@ void programWnd::initWnd()
 
 void programWnd::load() const
 {
-    if (!m_pending)
+    // A read cancelled with the opening stays undone: the opening closes the project,
+    // and reading again here would replace the editors while they are being shown.
+    if (!m_pending || m_readCancelled)
         return;
     auto *self = const_cast<programWnd *>(this);
     self->m_pending = false;
@@ -200,7 +202,7 @@ void programWnd::load() const
     // takes its new name once read.
     const QString shown = getWndName();
     self->readFrom(m_sourcePath, m_sourceName, m_sourcePassword, m_sourceVersion);
-    if (shown != m_sourceName)
+    if (shown != m_sourceName && !m_pending)
         self->setEditorTitles(shown);
 }
 
@@ -238,6 +240,7 @@ void programWnd::initWndFrom(const QString &path, const QString &password,
                              const QString &fileVersion)
 {
     m_pending = false;
+    m_readCancelled = false;
     readFrom(path, getWndName(), password, fileVersion);
 }
 
@@ -257,9 +260,23 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
             return;
         }
         QString note;
-        if (m_tableView->getNetworkData()->readProgramFrom(path, name, note, password,
-                                                           fileVersion) == ladderData::ReadOk) {
+        const ladderData::ReadResult read =
+            m_tableView->getNetworkData()->readProgramFrom(path, name, note, password, fileVersion);
+        if (read == ladderData::ReadOk) {
             m_tableView->setProgramComment(note);
+            m_tableView->refreshRows();
+            m_codeMode = CODE_LD;
+            showLadder();
+            return;
+        }
+        if (read == ladderData::Cancelled) {
+            // Left unread: a save hands the file on as it came, the next look reads it.
+            m_sourcePath = path;
+            m_sourceName = name;
+            m_sourcePassword = password;
+            m_sourceVersion = fileVersion;
+            m_pending = true;
+            m_readCancelled = true;
             m_tableView->refreshRows();
             m_codeMode = CODE_LD;
             showLadder();
@@ -293,6 +310,7 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
 bool programWnd::initWndFromFile(const QString &libName)
 {
     m_pending = false;
+    m_readCancelled = false;
     buildWidgets(libName, getWndName());
     if (m_textEdit->loadFromLibFile(libName)) {
         m_codeMode = CODE_IL;
@@ -312,6 +330,7 @@ bool programWnd::initWndFromFile(const QString &libName)
 void programWnd::initNewWnd()
 {
     m_pending = false;
+    m_readCancelled = false;
     buildWidgets(getWndName(), getWndName());
     m_tableView->getNetworkData()->reset();
     m_tableView->refreshRows();
@@ -350,7 +369,7 @@ bool programWnd::handOn(const QString &folder) const
 
 bool programWnd::saveWnd(const QString &dir)
 {
-    if (m_pending && mayHandOn())
+    if (m_pending && (mayHandOn() || m_readCancelled))
         return handOn(dir);
     load();
     if (m_keepRefusedFile) {
@@ -714,6 +733,7 @@ void programWnd::loadUploadedStl(const QStringList &lines)
 bool programWnd::rebuildWidgets(const QStringList &lines)
 {
     m_pending = false;
+    m_readCancelled = false;
     buildWidgets(getWndName(), getWndName());
     m_tableView->resetContent();
     m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));

@@ -175,19 +175,11 @@ bool programWnd::checkProgram()
     QStringList lines;
     if (m_codeMode == CODE_LD) {
         // Cancel of a running Compile All is looked at between the stages of a large
-        // program, before the grid is rebuilt.
+        // program: before the ladder is laid out again from its lines, and after.
         if (!m_tableView->convertToStl(lines, false) || !tv::GuiWorkProgress::stepRunning())
             return false;
-        QList<ladderBlock *> networks;
-        ladderNetwork back(&networks);
-        QStringList errors;
-        const bool rebuilt = back.listToNetworks(lines, errors);
-        const bool wanted = tv::GuiWorkProgress::stepRunning();
-        if (rebuilt && wanted)
-            m_tableView->buildFromStl(&networks, true);
-        for (ladderBlock *b : qAsConst(networks))
-            DeleteBlock(b);
-        if (!wanted)
+        m_tableView->rebuildFromLines(lines);
+        if (!tv::GuiWorkProgress::stepRunning())
             return false;
     } else if (m_codeMode == CODE_IL) {
         if (!compileToList(lines))

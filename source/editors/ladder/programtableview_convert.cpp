@@ -103,6 +103,7 @@ bool programTableView::convertToStl(QStringList &out, bool updateCrossReference)
         return false;
     ladderNetwork net;
     net.initLists();
+    net.setCollectLineUses(updateCrossReference);
     QStringList lines;
     const bool converted = net.networksToList(m_data->rows(), updateCrossReference);
     const bool ok = net.takeLines(lines) && converted;
@@ -166,6 +167,7 @@ bool checkLadderComplete(const QList<ladderRow *> &rows)
 {
     ladderNetwork net;
     net.initLists();
+    net.setCollectLineUses(false);
     QStringList scratch;
     const bool converted = net.networksToList(rows, false);
     if (net.takeLines(scratch) && converted)
@@ -174,56 +176,68 @@ bool checkLadderComplete(const QList<ladderRow *> &rows)
     return false;
 }
 
-void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPosition)
-{
-    if (!networks) {
-        tv::ui::warning(this, tr("warning"), tr("updataShow Failed"), tv::ui::UI::Yes);
-        return;
-    }
-    m_undoStack->clear();
-    if (m_editMenu) {
-        m_editMenu->setUndoEnabled(false);
-        m_editMenu->setRedoEnabled(false);
-    }
-    int oldRow = -1, oldColumn = 1, oldScroll = 0, oldRowCount = m_data->rowCount();
-    int oldNetwork = -1, oldHeader = -1;
-    if (keepPosition && m_currentRow >= 0) {
-        oldRow = m_currentRow;
-        oldColumn = m_currentColumn;
-        oldScroll = m_bar ? m_bar->value() : 0;
-        oldNetwork = networkOfDataRow(m_currentRow);
-        oldHeader = headerOfDataRow(m_currentRow);
-    }
+namespace {
 
-    QList<ladderRow *> rows;
+// Appends the rows of converted networks: each network numbered n from 1 on becomes a
+// header numbered offset + n and its lines, a line over an empty lower row (the rows pass
+// from the blocks). Returns how many networks came.
+int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<ladderRow *> &rows)
+{
     int expected = 1;
     int number = 0;
-    for (ladderBlock *b : qAsConst(*networks)) {
+    for (ladderBlock *b : networks) {
         if (b->networkNumber == expected) {
             number = expected++;
             auto *h = new ladderRow(ladderRow::Header);
-            h->setNetworkNumber(number);
+            h->setNetworkNumber(offset + number);
             h->setNote(b->note);
             rows << h;
             if (b->rows.isEmpty()) {
                 for (int k = 0; k < 2; ++k) {
                     auto *g = new ladderRow(ladderRow::Grid);
-                    g->setNetworkNumber(number);
+                    g->setNetworkNumber(offset + number);
                     rows << g;
                 }
                 continue;
             }
         }
         for (ladderRow *r : qAsConst(b->rows)) {
-            r->setNetworkNumber(number);
+            r->setNetworkNumber(offset + number);
             rows << r;
             auto *lower = new ladderRow(ladderRow::Grid);
-            lower->setNetworkNumber(number);
+            lower->setNetworkNumber(offset + number);
             rows << lower;
         }
         b->rows.clear();
     }
-    while (expected <= 15) {
+    return expected - 1;
+}
+
+} // namespace
+
+programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
+{
+    m_undoStack->clear();
+    if (m_editMenu) {
+        m_editMenu->setUndoEnabled(false);
+        m_editMenu->setRedoEnabled(false);
+    }
+    KeptPosition kept;
+    kept.rowCount = m_data->rowCount();
+    if (keepPosition && m_currentRow >= 0) {
+        kept.row = m_currentRow;
+        kept.column = m_currentColumn;
+        kept.scroll = m_bar ? m_bar->value() : 0;
+        kept.network = networkOfDataRow(m_currentRow);
+        kept.header = headerOfDataRow(m_currentRow);
+    }
+    return kept;
+}
+
+void programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
+                                     const KeptPosition &kept)
+{
+    for (int expected = networks + 1; expected <= 15; ++expected) {
         auto *h = new ladderRow(ladderRow::Header);
         h->setNetworkNumber(expected);
         rows << h;
@@ -232,14 +246,15 @@ void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPos
             g->setNetworkNumber(expected);
             rows << g;
         }
-        ++expected;
     }
-    {
+    // One entry per operand of the program: collected only when a window keeps them.
+    if (crossReferenceWanted()) {
         ladderNetwork uses;
         uses.collectCells(rows);
         feedCrossReference(windowTitle(), uses.cellUses());
     }
-    m_data->loadRows(rows, std::max(15, expected - 1));
+    m_data->loadRows(rows, std::max(15, networks));
+    rows.clear();
     programChanged();
     if (m_bar)
         m_bar->setValue(0);
@@ -247,21 +262,101 @@ void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPos
     m_currentRow = 1;
     m_currentColumn = 1;
 
-    if (keepPosition && oldNetwork > 0) {
-        const int h = m_data->headerRowOf(oldNetwork);
-        if (m_data->rowCount() == oldRowCount) {
+    if (kept.network > 0) {
+        const int h = m_data->headerRowOf(kept.network);
+        if (m_data->rowCount() == kept.rowCount) {
             if (m_bar)
-                m_bar->setValue(oldScroll);
+                m_bar->setValue(kept.scroll);
             refreshRows();
-            selectCell(h + oldRow - oldHeader, oldColumn);
-        } else if (oldRow != oldHeader) {
-            const int g = m_data->networkRowCount(oldNetwork);
-            const int offset = oldRow - oldHeader;
-            gotoPos(offset < g ? h + offset : h + g - 1, oldColumn);
+            selectCell(h + kept.row - kept.header, kept.column);
+        } else if (kept.row != kept.header) {
+            const int g = m_data->networkRowCount(kept.network);
+            const int offset = kept.row - kept.header;
+            gotoPos(offset < g ? h + offset : h + g - 1, kept.column);
         } else if (h >= 0) {
-            gotoPos(h, oldColumn);
+            gotoPos(h, kept.column);
         }
     }
+}
+
+void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPosition)
+{
+    if (!networks) {
+        tv::ui::warning(this, tr("warning"), tr("updataShow Failed"), tv::ui::UI::Yes);
+        return;
+    }
+    const KeptPosition kept = startRebuild(keepPosition);
+    QList<ladderRow *> rows;
+    const int count = appendNetworkRows(*networks, 0, rows);
+    finishRebuild(rows, count, kept);
+}
+
+bool programTableView::rebuildFromLines(const QStringList &lines)
+{
+    // Each network of the lines begins at its note line, written for its header row.
+    QList<int> starts, headers;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QLatin1String("//")))
+            starts << i;
+    const QList<ladderRow *> &old = m_data->rows();
+    for (int i = 0; i < old.size(); ++i)
+        if (old.at(i)->kind() == ladderRow::Header)
+            headers << i;
+    if (starts.isEmpty() || starts.first() != 0 || headers.isEmpty() || headers.first() != 0 ||
+        starts.size() != headers.size()) {
+        // Not laid out as the conversion writes it: converted whole.
+        QList<ladderBlock *> networks;
+        ladderNetwork back(&networks);
+        back.setCollectLineUses(false);
+        QStringList errors;
+        const bool rebuilt = back.listToNetworks(lines, errors);
+        if (rebuilt)
+            buildFromStl(&networks, true);
+        for (ladderBlock *b : qAsConst(networks))
+            DeleteBlock(b);
+        return rebuilt;
+    }
+
+    // A network at a time: its old rows are emptied as soon as its new ones are made, so
+    // that the program is never held twice. After a network that does not convert, the
+    // old rows stay (their content moves to the new list): the program is what it was.
+    const KeptPosition kept = startRebuild(true);
+    QList<ladderRow *> rows;
+    rows.reserve(old.size());
+    bool rebuilt = true;
+    int step = 0;
+    for (int k = 0; k < starts.size(); ++k) {
+        const int first = headers.at(k);
+        const int last = k + 1 < headers.size() ? headers.at(k + 1) : old.size();
+        if (rebuilt) {
+            const int to = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
+            QList<ladderBlock *> networks;
+            ladderNetwork back(&networks);
+            back.setCollectLineUses(false);
+            QStringList errors;
+            QList<ladderRow *> made;
+            if (back.listToNetworks(lines.mid(starts.at(k), to - starts.at(k)), errors, &step) &&
+                appendNetworkRows(networks, k, made) == 1) {
+                rows << made;
+                for (int r = first; r < last; ++r)
+                    old.at(r)->dropContent();
+            } else {
+                qDeleteAll(made);
+                rebuilt = false;
+            }
+            for (ladderBlock *b : qAsConst(networks))
+                DeleteBlock(b);
+            if (rebuilt)
+                continue;
+        }
+        for (int r = first; r < last; ++r) {
+            auto *row = new ladderRow(ladderRow::Grid);
+            row->takeContentFrom(*old.at(r));
+            rows << row;
+        }
+    }
+    finishRebuild(rows, starts.size(), kept);
+    return rebuilt;
 }
 
 void programTableView::exportNetworkText(QStringList &lines) const

@@ -44,6 +44,26 @@ void setCrossRefSink(CrossRefSink sink)
     crossRefSink() = std::move(sink);
 }
 
+namespace {
+
+std::function<bool()> &crossRefWanted()
+{
+    static std::function<bool()> wanted;
+    return wanted;
+}
+
+} // namespace
+
+void setCrossRefWanted(std::function<bool()> wanted)
+{
+    crossRefWanted() = std::move(wanted);
+}
+
+bool crossReferenceWanted()
+{
+    return crossRefSink() && (!crossRefWanted() || crossRefWanted()());
+}
+
 void feedCrossReference(const QString &block, const QList<CrossRefEntry> &uses, bool networkBased,
                         int network)
 {
@@ -220,10 +240,14 @@ bool ladderNetwork::takeLines(QStringList &out)
         out << m_errorLines;
         return false;
     }
-    for (int i = 0; i < m_resultLines.size(); ++i) {
-        addLineUses(i, m_resultLines.at(i));
-        out << m_resultLines.at(i);
-    }
+    if (m_collectLineUses)
+        for (int i = 0; i < m_resultLines.size(); ++i)
+            addLineUses(i, m_resultLines.at(i));
+    if (out.isEmpty())
+        out.swap(m_resultLines);
+    else
+        out << m_resultLines;
+    m_resultLines.clear();
     return true;
 }
 
@@ -302,7 +326,7 @@ bool ladderNetwork::convertPending(QStringList &pending, int number, const QStri
     return true;
 }
 
-bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors)
+bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors, int *startStep)
 {
     if (!m_blocks)
         return false;
@@ -310,7 +334,8 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
     QStringList pending;
     QString note;
     int number = 0;
-    int step = 0;
+    int local = startStep ? *startStep : 0;
+    int &step = startStep ? *startStep : local;
     for (int i = 0; i < lines.size(); ++i) {
         tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);

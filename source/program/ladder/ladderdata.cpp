@@ -316,6 +316,34 @@ void ladderRow::share()
     m_shared = shared;
 }
 
+void ladderRow::dropContent()
+{
+    if (!m_cells)
+        return; // a shared row holds nothing of its own
+    ladderRow fresh(m_kind);
+    std::swap(m_cells, fresh.m_cells); // fresh takes the old cells down with it
+    m_shared = fresh.m_shared;
+}
+
+void ladderRow::takeContentFrom(ladderRow &other)
+{
+    if (&other == this)
+        return;
+    delete[] m_cells;
+    m_kind = other.m_kind;
+    m_networkNumber = other.m_networkNumber;
+    m_visible = other.m_visible;
+    m_collapsed = other.m_collapsed;
+    m_continuation = other.m_continuation;
+    m_note = other.m_note;
+    m_cells = other.m_cells;
+    m_shared = other.m_shared;
+    other.m_cells = nullptr;
+    ladderRow fresh(other.m_kind);
+    std::swap(other.m_cells, fresh.m_cells);
+    other.m_shared = fresh.m_shared;
+}
+
 void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)

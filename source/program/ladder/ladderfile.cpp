@@ -9,11 +9,14 @@
 #include "project.h"
 #include "sevenzip.h"
 #include "streamlimits.h"
+#include "waitprogress.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+
+bool g_readsMayStop = false;
 
 // Operand-count limit of one element record; no catalogue instruction comes near it.
 const quint32 kMaxOperands = 256;
@@ -46,6 +49,17 @@ QString libraryPath(const QString &name)
 }
 
 } // namespace
+
+ladderData::StoppableReads::StoppableReads()
+    : m_outer(g_readsMayStop)
+{
+    g_readsMayStop = true;
+}
+
+ladderData::StoppableReads::~StoppableReads()
+{
+    g_readsMayStop = m_outer;
+}
 
 void ladderData::writeRows(QDataStream &out) const
 {
@@ -101,6 +115,14 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList
     insModule *ins = insModule::instance();
     int current = 0;
     for (qint32 r = 0; r < rowCount; ++r) {
+        // A huge program shows the running work's progress; Cancel is looked at only
+        // where the caller may be stopped.
+        if (!g_readsMayStop) {
+            tv::GuiWorkProgress::keepResponsive();
+        } else if (!tv::GuiWorkProgress::stepRunning()) {
+            m_lastError = QStringLiteral("The reading of the program was cancelled");
+            return Cancelled;
+        }
         qint32 kind = 0;
         in >> kind;
         if (in.status() != QDataStream::Ok)
@@ -245,7 +267,8 @@ ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader)
     QList<ladderRow *> rows;
     int networks = 0;
     ReadResult result = readRows(reader.stream(), reader.magic(), rows, networks);
-    if (reader.finish() != elementfile::Reader::Ok) {
+    // A cancelled read leaves the rest of the file undecoded.
+    if (result != Cancelled && reader.finish() != elementfile::Reader::Ok) {
         m_lastError = reader.errorString();
         result = NotDecodable;
     }

@@ -172,6 +172,7 @@ private:
     // The program file noted at opening, with the name, password and project version it
     // was written under; read on first need.
     bool m_pending = false;
+    bool m_readCancelled = false; // the read was stopped by Cancel: the file is as it came
     QString m_sourcePath;
     QString m_sourceName;
     QString m_sourcePassword;

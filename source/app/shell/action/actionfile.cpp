@@ -10,11 +10,13 @@
 
 #include "datacenterinterface.h"
 #include "globalstate.h"
+#include "ladderdata.h"
 #include "lastsessionsettings.h"
 #include "plc.h"
 #include "project.h"
 #include "theapp.h"
 #include "userinteraction.h"
+#include "waitprogress.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -220,15 +222,35 @@ bool ActionFile::readable(const QString &path)
 
 void ActionFile::openPath(const QString &path)
 {
-    project::createInstance();
-    if (project::instance()->open(path)) {
+    bool cancelled = false;
+    {
+        // A huge project shows its opening with Cancel. Until the project is shown
+        // nothing is written: a cancelled opening closes it unsaved and leaves no project.
+        tv::GuiWorkProgress work(tr("Opening project ..."));
+        const ladderData::StoppableReads stoppable;
+        project::createInstance();
+        if (!project::instance()->open(path)) {
+            reportFailure(tr("The project %1 could not be opened.").arg(path));
+            project::destroyInstance();
+            return;
+        }
         emit openProject();
-        setCloseSaveAsEnabled(true);
-        setProjectCommandsEnabled(true);
+        cancelled = work.wasCancelled();
+        if (cancelled) {
+            if (project *p = project::instance())
+                p->close();
+            emit closeProject();
+            setCloseSaveAsEnabled(false);
+            setProjectCommandsEnabled(false);
+        }
+    }
+    if (cancelled) {
+        tv::ui::information(window(), tr("Tip"),
+                            tr("The opening of the project %1 was cancelled.").arg(path));
         return;
     }
-    reportFailure(tr("The project %1 could not be opened.").arg(path));
-    project::destroyInstance();
+    setCloseSaveAsEnabled(true);
+    setProjectCommandsEnabled(true);
 }
 
 void ActionFile::OpenRecentProjectSlot()

@@ -169,6 +169,10 @@ public:
     bool checkOperands() const;
     // Rebuilds the networks from converted ones (their rows pass to the program).
     void buildFromStl(QList<ladderBlock *> *networks, bool keepPosition);
+    // Rebuilds the networks from the lines convertToStl gave, keeping the position; a
+    // network at a time where the lines hold one per header row. False when the lines
+    // did not convert back (the networks from there on keep their rows).
+    bool rebuildFromLines(const QStringList &lines);
     // Wraps converted lines into the program's export block.
     void exportNetworkText(QStringList &lines) const;
     void replaceOperand(const QString &oldText, const QString &newText);
@@ -229,6 +233,14 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    struct KeptPosition
+    {
+        int row = -1, column = 1, scroll = 0, rowCount = 0, network = -1, header = -1;
+    };
+    // Before rows are replaced: no undo across it, and the current cell noted.
+    KeptPosition startRebuild(bool keepPosition);
+    // Pads to 15 networks, feeds the cross-reference and hands the rows to the program.
+    void finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept);
     // The refill of a scroll step: the page, the model and the current cell.
     void refillForScroll(int value);
     bool cellMatches(int row, int column, int findType, const QString &text,

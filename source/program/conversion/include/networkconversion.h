@@ -32,6 +32,10 @@ struct CrossRefEntry
 using CrossRefSink = std::function<void(const QString &block, const QList<CrossRefEntry> &uses,
                                         bool networkBased, int network)>;
 void setCrossRefSink(CrossRefSink sink);
+// Whether a use fed now is kept (with no sink, or when wanted says no, it would go
+// nowhere): a caller may then spare collecting one entry per operand of a program.
+void setCrossRefWanted(std::function<bool()> wanted);
+bool crossReferenceWanted();
 void feedCrossReference(const QString &block, const QList<CrossRefEntry> &uses,
                         bool networkBased = false, int network = -1);
 
@@ -50,10 +54,13 @@ public:
     // Ladder to list; stops at the first group that fails.
     bool networksToList(const QList<ladderRow *> &rows, bool mode);
     bool takeLines(QStringList &out);
-    // List to ladder, into the caller's block list.
-    bool listToNetworks(const QStringList &lines, QStringList &errors);
-    // Off: listToNetworks keeps no line uses (a caller that drops them spares one
-    // entry per operand of a program, which for a large import is more than its text).
+    // List to ladder, into the caller's block list. step, when given, is where the
+    // lines' step addresses start, and is left where they end (for lines converted a
+    // network at a time).
+    bool listToNetworks(const QStringList &lines, QStringList &errors, int *step = nullptr);
+    // Off: listToNetworks and takeLines keep no line uses (a caller that drops them
+    // spares one entry per operand of a program, which for a large program is more than
+    // its text).
     void setCollectLineUses(bool on) { m_collectLineUses = on; }
     void collectCells(const QList<ladderRow *> &rows);
     void clearNetworks();

@@ -103,6 +103,10 @@ public:
     void setCoveredRange(int first, int last, bool covered);
     // Gives up the row's own cells when none holds an element or a link.
     void share();
+    // Back to the empty layout of its kind: the row's own cells and elements are freed.
+    void dropContent();
+    // Takes other's cells, elements, note and marks; other is left empty.
+    void takeContentFrom(ladderRow &other);
     bool isShared() const { return !m_cells; }
 
 private:
@@ -233,7 +237,22 @@ public:
         WrongPassword,
         Damaged,
         NameMismatch,
-        InstructionListForm
+        InstructionListForm,
+        Cancelled
+    };
+    // While one lives, a read stops at Cancel of the running long work (the grid is left
+    // as it was, the result is Cancelled). Elsewhere a read runs to its end: a caller
+    // that replaces a program after reading it could not take a half-read one back.
+    class StoppableReads
+    {
+    public:
+        StoppableReads();
+        ~StoppableReads();
+        StoppableReads(const StoppableReads &) = delete;
+        StoppableReads &operator=(const StoppableReads &) = delete;
+
+    private:
+        bool m_outer;
     };
     bool writeProgramTo(const QString &path, const QString &name, const QString &note,
                         const QString &password, QString *error = nullptr) const;
