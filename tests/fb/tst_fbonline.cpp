@@ -1,0 +1,199 @@
+// The function-block window while the running program monitors the controller emulator:
+// the values shown follow the emulator's memory, only the rows in view are polled, and
+// 100 ms after the list was scrolled the rows then in view are. A screenshot is kept as
+// fb-online.png beside the test program.
+#include "../menus/menusfixture.h"
+#include "fbfixtures.h"
+
+#include "actiondebug.h"
+#include "communication.h"
+#include "controller.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbprogramwnd.h"
+#include "insmodule.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "modelfixture.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "vl408/vl408variable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNetworks = 40;
+
+QModelIndex findEntry(const QAbstractItemModel *m, const QString &text,
+                      const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (i.data().toString() == text)
+            return i;
+        const QModelIndex inner = findEntry(m, text, i);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+// The value texts the MOV box of a network shows.
+QStringList movValues(fbContentFrame &f, int network)
+{
+    QStringList values;
+    if (const codeAreaCell *cell = f.item(network)->codeArea()->cellAt(0, 1))
+        if (const instructionBaseClass *e = cell->element())
+            e->getMonitorValues(values);
+    return values;
+}
+
+bool showsValue(fbContentFrame &f, int network, int value)
+{
+    return movValues(f, network).contains(QString::number(value));
+}
+
+QList<int> registersAsked(fbContentFrame &f)
+{
+    QList<VARIABLE> list;
+    f.getMonitorList(list);
+    QList<int> numbers;
+    for (const VARIABLE &v : qAsConst(list))
+        if (v.name == QLatin1String("D") && !numbers.contains(v.number))
+            numbers << v.number;
+    return numbers;
+}
+
+} // namespace
+
+class TestFbOnline : public QObject
+{
+    Q_OBJECT
+    qint32 m_mov = -1;
+
+    // Forty networks, network i a MOV K1 Di box in its second column.
+    QByteArray mainFile() const
+    {
+        using fbtest::Cell;
+        fbtest::File file;
+        for (int i = 0; i < kNetworks; ++i) {
+            fbtest::Net n;
+            n.number = i + 1;
+            QList<Cell> row;
+            row << Cell() << Cell{0, false, m_mov, {QStringLiteral("K1"), QStringLiteral("D%1").arg(i)},
+                        QString()};
+            n.rows = {row};
+            file.networks << n;
+        }
+        return fbtest::scrambled(fbtest::plainStream(file));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+        m_mov = insModule::instance()->definitionByName(QStringLiteral("MOV"))->typeCode();
+        tvtest::unloadModel();
+        registerFbProgramWindow();
+    }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+
+    void valuesFollowTheControllerInView()
+    {
+        menustest::OnlineShell online;
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        cfg.points = 60;
+        cfg.running = true;
+        online.controller().reset(cfg);
+        for (int i = 0; i < kNetworks; ++i)
+            online.controller().setDevice(QStringLiteral("D"), i, 1000 + i);
+
+        MainWindow &w = online.window();
+        w.resize(1280, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString path = online.shell().home().path("projects/Online.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50/60TD")));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QDataStream out(&file);
+            out << QStringLiteral("MAIN.pgm") << mainFile();
+        }
+        QVERIFY(online.shell().openThroughFileMenu(path));
+        communication::instance()->setLinkType(4);
+        QCoreApplication::processEvents();
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        const QModelIndex main = findEntry(tree.model(), QStringLiteral("MAIN"));
+        QVERIFY(main.isValid());
+        tree.expandAll();
+        tree.scrollTo(main);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
+        auto *wnd = qobject_cast<fbProgramWnd *>(
+            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(wnd);
+        QTRY_VERIFY(wnd->isVisible());
+        fbContentFrame &f = *wnd->contentFrame();
+        QCOMPARE(f.networkCount(), kNetworks);
+
+        QVERIFY(online.enter(menustest::Online::Monitoring));
+        QTRY_VERIFY(f.isMonitoring());
+        // The rows in view are the ones asked for: the first networks, not the last.
+        const QList<int> top = registersAsked(f);
+        QVERIFY(!top.isEmpty());
+        QCOMPARE(top.first(), 0);
+        QVERIFY(top.size() < kNetworks / 2);
+        QVERIFY(!top.contains(kNetworks - 1));
+        QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, 0, 1000), tvtest::scaledMs(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, top.last(), 1000 + top.last()),
+                                 tvtest::scaledMs(15000));
+        // A network out of view is not polled: its box shows no value.
+        QVERIFY(!showsValue(f, kNetworks - 1, 1000 + kNetworks - 1));
+
+        // The values follow the controller's memory.
+        online.controller().setDevice(QStringLiteral("D"), 0, 4321);
+        QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, 0, 4321), tvtest::scaledMs(15000));
+        f.scrollArea()->viewport()->grab().save(QStringLiteral("fb-online.png"));
+
+        // A scroll pauses the polling; 100 ms after it the rows now in view are polled.
+        QScrollBar *v = f.scrollArea()->verticalScrollBar();
+        v->setValue(v->maximum());
+        QVERIFY(f.scrollTimer()->isActive());
+        QVERIFY(!f.monitorTimer()->isActive());
+        QCOMPARE(f.scrollTimer()->interval(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT(f.monitorTimer()->isActive(), tvtest::scaledMs(5000));
+        const QList<int> bottom = registersAsked(f);
+        QVERIFY(bottom.contains(kNetworks - 1));
+        QVERIFY(!bottom.contains(0));
+        QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, kNetworks - 1, 1000 + kNetworks - 1),
+                                 tvtest::scaledMs(15000));
+        // Network 0 is out of view now: the controller's change does not reach it.
+        online.controller().setDevice(QStringLiteral("D"), 0, 77);
+        online.controller().setDevice(QStringLiteral("D"), kNetworks - 1, 88);
+        QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, kNetworks - 1, 88), tvtest::scaledMs(15000));
+        QVERIFY(!showsValue(f, 0, 77));
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        QTRY_VERIFY(!f.isMonitoring());
+    }
+};
+
+TV_TEST_CLASS(TestFbOnline)
+#include "tst_fbonline.moc"
