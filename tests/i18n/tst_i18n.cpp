@@ -2,6 +2,7 @@
 #include "appsettings.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "theapp.h"
 
 #include <QCoreApplication>
@@ -199,7 +200,7 @@ private slots:
                       {QStringLiteral("-locations"), QStringLiteral("none"),
                        QStringLiteral("-recursive"), QStringLiteral("source"),
                        QStringLiteral("compiler"), QStringLiteral("-ts"), treeTs});
-        QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
+        QVERIFY2(lupdate.waitForFinished(tvtest::scaledMs(120000)), "lupdate did not finish");
         QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
                  lupdate.readAll().constData());
 

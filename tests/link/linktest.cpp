@@ -54,6 +54,11 @@ FastTimings::FastTimings()
     t.reopenPauseMs = 50;
     t.monitorIntervalMs = 5;
     t.exchangeWaitMs = tvtest::scaledMs(20000);
+    // The serial probe and baud switch listen for a one-byte answer that crosses socat and
+    // the emulator's thread: an answer later than the window sends the baud command again,
+    // and a probe read late is taken at the rate the port has by then.
+    t.serialProbeMs = tvtest::scaledMs(50);
+    t.serialSwitchEnqMs = tvtest::scaledMs(20);
 }
 
 FastTimings::~FastTimings()

@@ -57,7 +57,8 @@ private slots:
             Ui_clockDlg *form = clock->form();
             opened = form->dateEdit->date();
             openedCalendar = form->calendarWidget->selectedDate();
-            QTest::qWaitFor([form] { return form->dateEdit->date() == QDate(2024, 3, 15); }, 10000);
+            QTest::qWaitFor([form] { return form->dateEdit->date() == QDate(2024, 3, 15); },
+                            tvtest::waitMs());
             replied = form->dateEdit->date();
             repliedCalendar = form->calendarWidget->selectedDate();
             clock->show();

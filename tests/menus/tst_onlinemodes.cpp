@@ -63,7 +63,7 @@ bool showStandIn(MiddleWin *area, WND_TYPE kind, const QString &name)
     });
     area->showWindow(kind, name, 0);
     MiddleWin::setWndFactory(kind, {});
-    QTest::qWaitFor([&] { return area->getCurrentWndType() == kind; });
+    QTest::qWaitFor([&] { return area->getCurrentWndType() == kind; }, tvtest::waitMs());
     return area->getCurrentWndType() == kind;
 }
 

@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(counting.stops, 5);
         QCOMPARE(counting.relinks, 0);
         TV_TRY_COMPARE(counting.relinks, 1);
-        QTest::qWait(50);
+        QTest::qWait(tvtest::scaledMs(50)); // proves an absence: no second re-registration
         QCOMPARE(counting.relinks, 1);
         // The list holds the rows now visible, D0 scrolled away.
         const int first = t->verticalScrollBar()->value();
@@ -466,7 +466,7 @@ private slots:
         // Out of range for a WORD: nothing is written, the entry is emptied.
         typeInto(t, 0, MonitorDock::EntryColumn, QStringLiteral("0x8000"));
         QCOMPARE(cell(t, 0, MonitorDock::EntryColumn), QString());
-        QTest::qWait(100);
+        QTest::qWait(tvtest::scaledMs(100)); // proves an absence: nothing written
         QCOMPARE(c.device("D", 100), qint64(32767));
 
         dockMenu(dock, 0, QStringLiteral("Monitor stop"));

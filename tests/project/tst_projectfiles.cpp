@@ -11,6 +11,7 @@
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -124,7 +125,7 @@ bool make7z(const QString &archive, const QString &workDir, const QStringList &a
     QProcess p;
     p.setWorkingDirectory(workDir);
     p.start(compiled::SevenZip::program(), QStringList{"a", "-t7z", archive} + args);
-    return p.waitForFinished(30000) && p.exitCode() == 0;
+    return p.waitForFinished(tvtest::scaledMs(30000)) && p.exitCode() == 0;
 }
 
 QStringList listOf(void (project::*get)(QStringList &) const)

@@ -87,7 +87,7 @@ public:
         while (!complete(r) && m_socket.waitForReadyRead(quietMs()))
             r += m_socket.readAll();
         // An oversized answer may still be arriving: take what follows at once.
-        while (m_socket.waitForReadyRead(50))
+        while (m_socket.waitForReadyRead(tvtest::scaledMs(50)))
             r += m_socket.readAll();
         return judge(r);
     }
@@ -130,7 +130,7 @@ public:
         QByteArray r;
         for (;;) {
             pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, complete(r) ? 50 : quietMs()) <= 0)
+            if (::poll(&p, 1, complete(r) ? tvtest::scaledMs(50) : quietMs()) <= 0)
                 break;
             char buf[4096];
             const ssize_t n = ::read(m_fd, buf, sizeof buf);

@@ -196,7 +196,7 @@ private slots:
             QTableWidget *t = dlg.table();
             clickButton(dlg, "Online Config Read");
             QVERIFY(linkIdle());
-            QTRY_COMPARE(t->item(0, 1)->text(), QString("16DI16DO"));
+            TV_TRY_COMPARE(t->item(0, 1)->text(), QString("16DI16DO"));
             QCOMPARE(typeColumn(t), QStringList({"16DI16DO", "4AI", "", "8TC", "", "", ""}));
             QCOMPARE(rowTexts(t, 1), QStringList({"4AI", "4", "D7551", "", ""}));
             QCOMPARE(rowTexts(t, 3), QStringList({"8TC", "8", "D7651", "", ""}));
@@ -245,14 +245,14 @@ private slots:
             const int shown = m_ui->shown().size();
             clickButton(dlg, "Online Config Read");
             QVERIFY(linkIdle());
-            QTRY_VERIFY(m_ui->shown().size() > shown);
+            TV_TRY_VERIFY(m_ui->shown().size() > shown);
             QCOMPARE(m_ui->shown().at(shown).call, QString("dialog"));
             QCOMPARE(typeColumn(t), QStringList({"8TC", "", "", "", "", "", ""}));
             // The controller answers again: the next read goes through.
             m_controller->clearFaults();
             clickButton(dlg, "Online Config Read");
             QVERIFY(linkIdle());
-            QTRY_COMPARE(typeColumn(t), QStringList({"16DI16DO", "4AI", "", "", "", "", ""}));
+            TV_TRY_COMPARE(typeColumn(t), QStringList({"16DI16DO", "4AI", "", "", "", "", ""}));
             clickButton(dlg, "Close");
         });
         QCOMPARE(specificPLC::instance()->moduleRecords()[0].type, -1);
@@ -272,7 +272,7 @@ private slots:
             QTableWidget *t = dlg.table();
             clickButton(dlg, "Offline Config Read");
             QVERIFY(linkIdle());
-            QTRY_COMPARE(typeColumn(t), QStringList({"16DI", "4AI", "8TC", "", "", "", ""}));
+            TV_TRY_COMPARE(typeColumn(t), QStringList({"16DI", "4AI", "8TC", "", "", "", ""}));
             QCOMPARE(rowTexts(t, 2), QStringList({"8TC", "8", "D7601", "", ""}));
 
             m_controller->setModuleRecords({"0130", "0000", "0230", "00x1", "0009"});
@@ -281,7 +281,7 @@ private slots:
             const int messages = m_ui->messageTexts().size();
             clickButton(dlg, "Offline Config Read");
             QVERIFY(linkIdle());
-            QTRY_COMPARE(m_ui->messageTexts().size(), messages + 1);
+            TV_TRY_COMPARE(m_ui->messageTexts().size(), messages + 1);
             QCOMPARE(m_ui->messageTexts().last(),
                      QString("The controller's module data could not be read: its reply is "
                              "damaged. The table is unchanged."));
@@ -314,7 +314,7 @@ private slots:
             return dlg->result();
         });
         QVERIFY(linkIdle());
-        QTRY_COMPARE(m_ui->pendingAnswers(), 0);
+        TV_TRY_COMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(reopened, QStringList({"8DI", "", "", "", "", "", ""}));
         r = specificPLC::instance()->moduleRecords();
         QCOMPARE(r[0].type, 0x0120);

@@ -20,6 +20,7 @@
 #include "sfcwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ private slots:
         tree.expandAll();
         tree.scrollTo(block);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(block).center());
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(0, 0)).center());
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(area->cellAt(1, 0)->element());
 
         QVERIFY(online.enter(menustest::Online::Monitoring));
-        QTRY_VERIFY_WITH_TIMEOUT(area->monitoringOn(), 10000);
+        TV_TRY_VERIFY(area->monitoringOn());
         const int cw = area->cellWidth();
         const int X = (cw - 32) / 2;
         auto pixel = [area](int x, int y) {
@@ -106,13 +107,13 @@ private slots:
         };
         // X0 on: the first rung's contact is closed and filled blue; X1 off: the second
         // rung's contact stays open.
-        QTRY_COMPARE_WITH_TIMEOUT(pixel(X + 5, 37), CodeAreaPainter::kPower, 15000);
+        TV_TRY_COMPARE(pixel(X + 5, 37), CodeAreaPainter::kPower);
         QCOMPARE(pixel(X + 31, 72 + 40), CodeAreaPainter::kOff);
         online.controller().setDevice(QStringLiteral("X"), 1, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(pixel(X + 5, 72 + 37), CodeAreaPainter::kPower, 15000);
+        TV_TRY_COMPARE(pixel(X + 5, 72 + 37), CodeAreaPainter::kPower);
         area->viewport()->grab().save(QStringLiteral("sfc-codearea-online.png"));
         w.actionDebug()->monitoringAction->setChecked(false);
-        QTRY_VERIFY(!area->monitoringOn());
+        TV_TRY_VERIFY(!area->monitoringOn());
     }
 };
 

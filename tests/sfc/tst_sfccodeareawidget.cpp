@@ -12,6 +12,7 @@
 #include "scriptedinteraction.h"
 #include "sfcrighttablewidgetrz50.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "writeregdlg.h"
 
 #include <QAbstractItemView>
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(tip(10, 2), axis->displayName());
         // an empty cell hides the shown tip
         tip(5, 5);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        TV_TRY_VERIFY(!QToolTip::isVisible());
     }
 
     // The cursor keys keep to the grid and step onto a covering box.
@@ -524,14 +525,14 @@ private slots:
         const int first = coilColumn(0), second = coilColumn(1);
         QVERIFY(first > 0 && second > 0);
         const int P = (w - 60) / 2;
-        QTRY_COMPARE(pixel(X + 5, 37), CodeAreaPainter::kPower);
+        TV_TRY_COMPARE(pixel(X + 5, 37), CodeAreaPainter::kPower);
         QCOMPARE(pixel(w + X + 5, 37), QColor(Qt::white));
         QCOMPARE(pixel(w + X + 31, 40), CodeAreaPainter::kOff);
         QCOMPARE(pixel(first * w + P + 1, 46), CodeAreaPainter::kOff);
         QCOMPARE(pixel(first * w + P + 12, 37), QColor(Qt::white));
-        QTRY_COMPARE(pixel(second * w + P + 12, 72 + 37), CodeAreaPainter::kPower);
+        TV_TRY_COMPARE(pixel(second * w + P + 12, 72 + 37), CodeAreaPainter::kPower);
         inputs[1] = 1;
-        QTRY_COMPARE(pixel(first * w + P + 12, 37), CodeAreaPainter::kPower);
+        TV_TRY_COMPARE(pixel(first * w + P + 12, 37), CodeAreaPainter::kPower);
         QCOMPARE(pixel(w + X + 5, 37), CodeAreaPainter::kPower);
         area().viewport()->grab().save(QStringLiteral("sfc-codearea-monitor.png"));
         area().stopMonitor();

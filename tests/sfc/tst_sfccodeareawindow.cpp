@@ -32,6 +32,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -165,10 +166,10 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY(area);
-        QTRY_VERIFY(area->isVisible());
+        TV_TRY_VERIFY(area->isVisible());
         clickChart(sfc->currentView(), 0, 0);
         QVERIFY(area->cellAt(0, 0)->element());
 
@@ -204,10 +205,10 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY2(area, "the RZ50 project has no code area");
-        QTRY_VERIFY(area->isVisible());
+        TV_TRY_VERIFY(area->isVisible());
 
         // The step's code on a click in the chart.
         SFCLeftTableView *view = sfc->currentView();
@@ -272,7 +273,7 @@ private slots:
         sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         view = sfc->currentView();
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
         area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
@@ -308,10 +309,10 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY(area);
-        QTRY_VERIFY(area->isVisible());
+        TV_TRY_VERIFY(area->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         clickChart(view, 0, 0);
         QCOMPARE(area->model().cellKind(), 1);
@@ -367,7 +368,7 @@ private slots:
         sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), expected);
         area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY(area);

@@ -213,7 +213,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         m_controller->setDevice(QStringLiteral("S"), 20, 1);

@@ -21,6 +21,7 @@
 #include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,7 @@ private slots:
         tree.expandAll();
         tree.scrollTo(block);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(block).center());
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(0, 0)).center());
@@ -108,11 +109,11 @@ private slots:
 
         // A note on X0, as the element-note dialog leaves it in the symbol table.
         w.middleWin()->setAddressNote(QStringLiteral("X0"), QStringLiteral("Start"));
-        QTRY_COMPARE(w.middleWin()->noteOf(QStringLiteral("X0")), QStringLiteral("Start"));
+        TV_TRY_COMPARE(w.middleWin()->noteOf(QStringLiteral("X0")), QStringLiteral("Start"));
         ladder->viewport()->update();
 
         QVERIFY(online.enter(menustest::Online::Monitoring));
-        QTRY_VERIFY_WITH_TIMEOUT(ladder->isMonitorTimerActive(), 10000);
+        TV_TRY_VERIFY(ladder->isMonitorTimerActive());
         // The middle of the fill between a contact's bars.
         auto fillPoint = [ladder](int row) {
             const QRect r = ladder->visualRect(ladder->gridModel()->index(row, 1));
@@ -124,14 +125,14 @@ private slots:
         };
         const QColor flow(0, 250, 27);
         // X0 on: the first rung's contact is filled; X1 off: the second rung's stays open.
-        QTRY_COMPARE_WITH_TIMEOUT(pixel(fillPoint(0)), flow, 15000);
+        TV_TRY_COMPARE(pixel(fillPoint(0)), flow);
         QVERIFY(pixel(fillPoint(1)) != flow);
         online.controller().setDevice(QStringLiteral("X"), 1, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(pixel(fillPoint(1)), flow, 15000);
+        TV_TRY_COMPARE(pixel(fillPoint(1)), flow);
         online.controller().setDevice(QStringLiteral("X"), 0, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(pixel(fillPoint(0)) != flow, 15000);
+        TV_TRY_VERIFY(pixel(fillPoint(0)) != flow);
         online.controller().setDevice(QStringLiteral("X"), 0, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(pixel(fillPoint(0)), flow, 15000);
+        TV_TRY_COMPARE(pixel(fillPoint(0)), flow);
         // The note is drawn under the contact in its own colour.
         const QRect cell = ladder->visualRect(ladder->gridModel()->index(0, 1));
         const QImage shot = ladder->viewport()->grab().toImage();
@@ -142,7 +143,7 @@ private slots:
         QVERIFY(noteDrawn);
         shot.save(QStringLiteral("sfc-stepladder-online.png"));
         w.actionDebug()->monitoringAction->setChecked(false);
-        QTRY_VERIFY(!ladder->isMonitorTimerActive());
+        TV_TRY_VERIFY(!ladder->isMonitorTimerActive());
     }
 };
 

@@ -280,14 +280,14 @@ private slots:
                  qPrintable(out.join('\n')));
 
         QVERIFY(clickTreeEntry("001:Second"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
         QVERIFY(sfc->windowTitle().startsWith("MAIN Second"));
         QCOMPARE(sfc->chartMode(), 2);
         QCOMPARE(sfc->currentView()->chart().kindAt(0, 0), int(LadderBlockMark));
         QVERIFY(sfc->currentView()->isVisible());
 
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
         QVERIFY(!sfc->blockViews().at(1)->isVisible());
         QCOMPARE(sfc->windowTitle(), QStringLiteral("MAIN Block(Step: 0)"));
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->note(), QStringLiteral("start"));
@@ -302,7 +302,7 @@ private slots:
         // The block list, from the tree's menu; a double click opens a block.
         QVERIFY(runTreeEntry("MAIN", "Open Block List"));
         SFCBlockListTable *list = sfc->blockList();
-        QTRY_VERIFY(list->isVisible());
+        TV_TRY_VERIFY(list->isVisible());
         QCOMPARE(list->item(1, 1)->text(), QStringLiteral("Second"));
         QCOMPARE(list->item(1, 2)->text(), QStringLiteral("LD"));
         QCOMPARE(list->item(0, 2)->text(), QStringLiteral("SFC"));
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(list->rowCount(), 24);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualItemRect(list->item(1, 0)).center());
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
 
         // The tree's Property entry edits the shown block's comment, one line.
         {
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(titles(sfc), (QStringList{"Block", "Second", "Broken", "Third"}));
         QCOMPARE(sfc->currentView()->title(), QStringLiteral("Third"));
         QCOMPARE(sfc->currentView()->blockNumber(), 3);
-        QTRY_COMPARE(list->item(3, 1)->text(), QStringLiteral("Third"));
+        TV_TRY_COMPARE(list->item(3, 1)->text(), QStringLiteral("Third"));
         QCOMPARE(sfc->currentView()->chart().kindAt(0, 0), int(Step));
         // Initial step numbers are unique across the program's blocks.
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->number(), 1);
@@ -388,7 +388,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView()->isVisible());
         const bool ownSimulator = !simulaterThread::instance();
         if (ownSimulator)
             simulaterThread::createInstance();
@@ -407,15 +407,15 @@ private slots:
         sfc->resetMonitor();
         sfc->startMonitor();
         const SfcChart &chart = view->chart();
-        QTRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 1);
+        TV_TRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 1);
         QCOMPARE(chart.cellAt(0, 0)->monitorState(), 0);
         const QColor green(0, 250, 27);
-        QTRY_COMPARE(cellPixel(view, 3, 0, {10, 12}), green);
+        TV_TRY_COMPARE(cellPixel(view, 3, 0, {10, 12}), green);
         QVERIFY(cellPixel(view, 0, 0, {10, 12}) != green);
         setStep(20, 0);
         setStep(0, 1);
-        QTRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 0);
-        QTRY_COMPARE(cellPixel(view, 0, 0, {10, 12}), green);
+        TV_TRY_COMPARE(chart.cellAt(3, 0)->monitorState(), 0);
+        TV_TRY_COMPARE(cellPixel(view, 0, 0, {10, 12}), green);
         QVERIFY(cellPixel(view, 3, 0, {10, 12}) != green);
         sfc->stopMonitor();
         QVERIFY(!view->monitorRunning());
@@ -436,7 +436,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView()->isVisible());
         SfcChart &first = sfc->currentView()->chart();
         // The cases the fixture leaves out: branch middles with a line below, merge
         // middles with a symbol above, a ladder block mark.
@@ -500,7 +500,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         QAction *sfcMenu = w.menuSfc()->menu()->menuAction();
         QAction *ladderMenu = w.menuLadder()->menu()->menuAction();
@@ -559,7 +559,7 @@ private slots:
 
         // A ladder-only block: the SFC menu stays on show, but it and the toolbar close.
         QVERIFY(clickTreeEntry("001:Second"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
         SFCLeftTableView *ladder = sfc->currentView();
         const QRect first = ladder->visualRect(ladder->model()->index(0, 0));
         {
@@ -589,7 +589,7 @@ private slots:
         QVERIFY(newSfcProject(QStringLiteral("Drawn")));
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
@@ -690,7 +690,7 @@ private slots:
         QVERIFY(item);
         out->show();
         list->scrollToItem(item);
-        QTRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
+        TV_TRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
         QSignalSpy chosen(out, &OutputDock::convertErrorItemSelect);
         // A double click on the line: the press and release of the first click, then the
         // double-click event the second press gives.
@@ -711,7 +711,7 @@ private slots:
         QVERIFY(newSfcProject(QStringLiteral("Steps")));
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCRightWidget *right = sfc->rightWidget();
         QVERIFY(!right->codeArea());
@@ -779,7 +779,7 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(path));
         sfc = sfcWindow();
         QVERIFY(sfc);
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         view = sfc->currentView();
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), stepLines);
         view->setFocus();
@@ -813,7 +813,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         SFCRightTableView *ladder = sfc->rightWidget()->ladder();
         QVERIFY(ladder);
@@ -839,7 +839,7 @@ private slots:
         sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), odd);
     }
 
@@ -958,7 +958,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("001:Block"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
         const SfcChart &cells = sfc->currentView()->chart();
 
         ActionDebug *debug = w.actionDebug();
@@ -972,18 +972,18 @@ private slots:
         QVERIFY(sim);
         const qint32 on = 1, off = 0;
         TV_TRY_VERIFY(sim->scanCount() > 2);
-        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
+        TV_TRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
         sim->writeDevice(QStringLiteral("X"), 0, 1, &on); // the start block sets S0
-        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
+        TV_TRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
         QCOMPARE(cells.cellAt(3, 0)->monitorState(), 0);
         sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
         sim->writeDevice(QStringLiteral("X"), 1, 1, &on);
-        QTRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 1);
-        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
+        TV_TRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 1);
+        TV_TRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 0);
         sim->writeDevice(QStringLiteral("X"), 1, 1, &off);
         sim->writeDevice(QStringLiteral("X"), 2, 1, &on);
-        QTRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
-        QTRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 0);
+        TV_TRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
+        TV_TRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 0);
         sim->writeDevice(QStringLiteral("X"), 2, 1, &off);
         debug->simulatingAction->setChecked(false);
         QVERIFY(!sfc->currentView()->monitorRunning());
@@ -1007,7 +1007,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("000:Block"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
         clickCell(view, 3, 2);
@@ -1015,7 +1015,7 @@ private slots:
         QCOMPARE(view->clipboard().size(), 1);
 
         QVERIFY(clickTreeEntry("001:Other"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Other"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Other"));
         SFCLeftTableView *target = sfc->currentView();
         const SfcChart &chart = target->chart();
         target->setFocus();
@@ -1144,7 +1144,7 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry("001:Second"));
-        QTRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
         {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu("Remove");

@@ -73,7 +73,7 @@ void doubleClickCell(QTableWidget *t, int row, int column)
     QVERIFY(item);
     t->scrollToItem(item);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
-    QTRY_COMPARE(t->currentItem(), item);
+    TV_TRY_COMPARE(t->currentItem(), item);
     QCoreApplication::processEvents();
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
 }
@@ -261,7 +261,7 @@ private slots:
         const int row = uses->item(at, 0)->data(CrossRefView::RowRole).toInt();
         const int col = uses->item(at, 0)->data(CrossRefView::ColumnRole).toInt();
         QVERIFY(row > 0 && col > 0);
-        QTRY_VERIFY(uses->isVisible());
+        TV_TRY_VERIFY(uses->isVisible());
         doubleClickCell(uses, at, 2);
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(program("MAIN")));
         programTableView *ladder = program("MAIN")->getTableView();
@@ -305,7 +305,7 @@ private slots:
         feedCrossReference(QStringLiteral("MAIN"), {use}, false, -1);
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
         QTableWidget *uses = cross()->view()->usageTable();
-        QTRY_VERIFY(uses->isVisible());
+        TV_TRY_VERIFY(uses->isVisible());
         QCOMPARE(uses->rowCount(), 2);
         QCOMPARE(cell(uses, 0, 3), QStringLiteral("Network:2  Row:4  Column:6"));
         QCOMPARE(cell(uses, 1, 3), QStringLiteral("Row:4  Column:6"));
@@ -327,7 +327,7 @@ private slots:
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
         QTableWidget *uses = cross()->view()->usageTable();
-        QTRY_VERIFY(uses->isVisible());
+        TV_TRY_VERIFY(uses->isVisible());
         for (QTableWidget *table : {uses, cross()->view()->bitUsageTable()}) {
             clickTab(cross()->view(), table == uses ? 0 : 2);
             window().setFocus();

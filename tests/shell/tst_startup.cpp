@@ -4,6 +4,7 @@
 #include "datacenterinterface.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QProcess>
 #include <QTest>
@@ -29,7 +30,7 @@ ProbeRun runProbe(const QStringList &args, const QString &password = QString())
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QDir::tempPath());
     p.start(QStringLiteral(TOLVEX_STARTUP_PROBE), args);
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(tvtest::scaledMs(60000))) {
         p.kill();
         p.waitForFinished();
         return run;

@@ -341,7 +341,7 @@ private slots:
         sel->select(m->index(0, 2), QItemSelectionModel::Select);
         bool chosen = false;
         rightClickAndChoose(view, m->index(0, 0), e->cutAction, &chosen);
-        QTRY_VERIFY(chosen);
+        TV_TRY_VERIFY(chosen);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A1\tfirst"));
         QCOMPARE(m->cellText(0, 0), QString());
         QCOMPARE(m->cellText(0, 2), QString());
@@ -355,7 +355,7 @@ private slots:
 
         sel->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect);
         rightClickAndChoose(view, m->index(1, 0), e->deleteAction, &chosen);
-        QTRY_VERIFY(chosen);
+        TV_TRY_VERIFY(chosen);
         QCOMPARE(m->cellText(1, 0), QString());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
         e->undoAction->trigger();
@@ -385,7 +385,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             chooseTreeEntry(w, ui, table, QStringLiteral("Export"), file);
-            QTRY_VERIFY(QFileInfo::exists(file));
+            TV_TRY_VERIFY(QFileInfo::exists(file));
         }
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -400,8 +400,8 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
-            QTRY_COMPARE(ui.pendingAnswers(), 0);
-            QTRY_COMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+            TV_TRY_COMPARE(m->cellText(0, 0), QStringLiteral("Start"));
         }
         QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
         QCOMPARE(m->cellText(0, 1), QStringLiteral("SM8000"));
@@ -424,8 +424,8 @@ private slots:
         m->updateContent(0, 0, QStringLiteral("Kept"));
         tvtest::ScriptedInteraction ui;
         chooseTreeEntry(w, ui, table, QStringLiteral("Import"), monitor);
-        QTRY_COMPARE(ui.pendingAnswers(), 0);
-        QTRY_VERIFY(!ui.messageTexts().isEmpty());
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        TV_TRY_VERIFY(!ui.messageTexts().isEmpty());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
         QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
     }
@@ -502,7 +502,7 @@ private slots:
             tree->setCurrentIndex(at);
             ui.answerMenu(QStringLiteral("Insert Symbol Table"));
             emit tree->customContextMenuRequested(tree->visualRect(at).center());
-            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         }
         symbolWnd *local = nullptr;
         for (MdiWindowBase *b : w.middleWin()->getWndList())

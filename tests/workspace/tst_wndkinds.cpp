@@ -22,6 +22,7 @@
 #include "safefile.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -177,7 +178,7 @@ private slots:
         QSignalSpy changed(&area(), &MiddleWin::sigMiddleWndChange);
         area().showMiddleContent("Notes", kNotes);
         QVERIFY(wstest::tabsOf(area()).contains("Notes"));
-        QTRY_COMPARE(area().currentSubWindow(), notes);
+        TV_TRY_COMPARE(area().currentSubWindow(), notes);
         QVERIFY(!changed.isEmpty());
         QCOMPARE(changed.first().at(0).value<WND_TYPE>(), kNotes);
         QCOMPARE(changed.first().at(2).toString(), QString("Notes"));
@@ -276,11 +277,11 @@ private slots:
         QVERIFY(area().findWnd(kNotes, "Pinned"));
         MdiWindowBase *pad = area().findWnd(kNotes, "Pad_1[10]");
         QVERIFY(pad);
-        QTRY_COMPARE(area().currentSubWindow(), pad);
+        TV_TRY_COMPARE(area().currentSubWindow(), pad);
         // A click on a table shows its window of the kind.
         const QRect pinnedRect = tree.visualRect(indexOf("Pinned"));
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, pinnedRect.center());
-        QTRY_COMPARE(area().currentSubWindow(), area().findWnd(kNotes, "Pinned"));
+        TV_TRY_COMPARE(area().currentSubWindow(), area().findWnd(kNotes, "Pinned"));
 
         // The kind keeps "Pinned": its Rename and Remove are greyed.
         std::unique_ptr<QMenu> menu(tree.rightMenu()->buildMenu(indexOf("Pinned"), &window));
@@ -335,12 +336,12 @@ private slots:
     {
         MainWindow &window = m_shell->window();
         area().showWindow(WND_PROGRAM, "MAIN", 0);
-        QTRY_COMPARE(area().getCurrentWndType(), WND_PROGRAM);
+        TV_TRY_COMPARE(area().getCurrentWndType(), WND_PROGRAM);
         QVERIFY(window.menuEdit()->menu()->menuAction()->isVisible());
         QVERIFY(window.debugToolBar()->isEnabled());
 
         area().showWindow(kNotes, "Notes", 0);
-        QTRY_COMPARE(area().getCurrentWndType(), kNotes);
+        TV_TRY_COMPARE(area().getCurrentWndType(), kNotes);
         QVERIFY(!window.menuEdit()->menu()->menuAction()->isVisible());
         QVERIFY(!window.debugToolBar()->isEnabled());
     }
