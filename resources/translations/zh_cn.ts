@@ -6381,6 +6381,18 @@ SFC步中不可使用的指令。</translation>
 <context>
     <name>fbContentFrame</name>
     <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Selection is empty</source>
+        <translation>选择为空</translation>
+    </message>
+    <message>
+        <source>Paste is empty</source>
+        <translation>粘贴内容为空</translation>
+    </message>
+    <message>
         <source>Warnning</source>
         <translation>警告</translation>
     </message>

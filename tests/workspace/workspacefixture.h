@@ -213,6 +213,10 @@ public:
     void clearCellSelection() override { cellsSelected = false; }
     void selectAllNetworks() override { log(QStringLiteral("selectAllNetworks")); }
     int gotoInfo() const override { return 40 + scripts().value(getWndName()).steps; }
+    void gotoIndex(int network, int row, int column) override
+    {
+        log(QStringLiteral("gotoIndex(%1,%2,%3)").arg(network).arg(row).arg(column));
+    }
 
     bool networkSelected = false;
     bool cellsSelected = false;

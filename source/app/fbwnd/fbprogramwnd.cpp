@@ -206,7 +206,7 @@ void fbProgramWnd::gotoErrorPos(int network, int row, int column)
 void fbProgramWnd::gotoNetworkPos(int network, int row, int column)
 {
     if (m_frame && network >= 1 && network <= m_frame->networkCount())
-        m_frame->setCurrentFocusPos(network, row, column);
+        m_frame->gotoSearchedPos(network, row, column);
 }
 
 void fbProgramWnd::paramTable(QStringList &rows) const

@@ -394,7 +394,8 @@ void MiddleWin::gotoDlgShow()
 
 void MiddleWin::gotoIndex(int no, int row, int col)
 {
-    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    // The current tab: while the modeless dialog has the focus no sub-window is active.
+    auto *w = qobject_cast<MdiWindowBase *>(currentSubWindow());
     if (!w)
         return;
     if (const WndKindProvider *k = tv::wndkinds::provider(w->getWndType()))

@@ -269,7 +269,7 @@ void MiddleWin::selectAllInCurrentFbWnd()
 
 int MiddleWin::getCurrentFbGotoInfo() const
 {
-    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    auto *w = qobject_cast<MdiWindowBase *>(currentSubWindow());
     if (!tv::wndkinds::has(w, WndNetworks))
         return 0;
     FbWndOps *ops = fbOps(w);

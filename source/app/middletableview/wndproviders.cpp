@@ -340,8 +340,8 @@ public:
 
     void gotoIndex(MdiWindowBase *w, int network, int row, int column) const override
     {
-        if (ProgramWndOps *ops = programOps(w))
-            ops->gotoNetworkPos(network, row, column);
+        if (FbWndOps *ops = fbOps(w))
+            ops->gotoIndex(network, row, column);
     }
 
     bool gotoHit(MiddleWin &area, MdiWindowBase *w, const FIND_RESULT &hit) const override

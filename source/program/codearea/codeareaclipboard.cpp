@@ -67,9 +67,11 @@ bool readRecord(QDataStream &in, SFCCodeCellSnapshot &r)
     if (!readFlag(in, QStringLiteral("Mtrue"), QStringLiteral("Mfalse"), r.covered) ||
         !readInt(in, r.rowCount))
         return false;
-    if (r.valid != 1 || !inRange(r.row, 0, kMaxRow) || !inRange(r.column, 0, 31) ||
-        !inRange(r.height, 0, kMaxBoxLines) || !inRange(r.width, 0, 32) ||
-        !inRange(r.links, 0, 3) || !inRange(r.rowCount, 0, kMaxRow + 1))
+    // The first field is the network of a function-block window's copy; a paste here
+    // places the cells in its own grid whatever it says.
+    if (!inRange(r.valid, 0, kMaxNetwork) || !inRange(r.row, 0, kMaxRow) ||
+        !inRange(r.column, 0, 31) || !inRange(r.height, 0, kMaxBoxLines) ||
+        !inRange(r.width, 0, 32) || !inRange(r.links, 0, 3) || !inRange(r.rowCount, 0, kMaxRow + 1))
         return false;
     if (!r.hasElement)
         return true;

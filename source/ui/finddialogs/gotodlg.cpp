@@ -42,6 +42,8 @@ void gotoDlg::setNetworkMode(bool on)
     m_networkMode = on;
     m_networkLabel->setVisible(on);
     m_network->setVisible(on);
+    // A network has 32 columns, counted from 1.
+    m_column->setMaximum(on ? 32 : 31);
 }
 
 void gotoDlg::setPosition(int network, int row, int column)
@@ -63,5 +65,12 @@ void gotoDlg::retranslate()
 
 void gotoDlg::go()
 {
+    if (m_networkMode && m_networkLimit) {
+        const int limit = m_networkLimit();
+        if (limit > 0 && m_network->value() > limit) {
+            m_network->setValue(limit);
+            return;
+        }
+    }
     emit gotoIndex(m_networkMode ? m_network->value() : 0, m_row->value(), m_column->value());
 }

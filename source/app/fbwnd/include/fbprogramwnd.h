@@ -44,10 +44,11 @@ public:
     void getMonitorList(QList<VARIABLE> &list) override;
     void startMonitor() override;
     void stopMonitor() override;
-    void find(const QString &, bool &found) override { found = false; }
-    void findAll(const QString &, QList<FIND_RESULT> &) override {}
-    void replace(const QString &, const QString &, bool &done) override { done = false; }
-    void replaceAll(const QString &, const QString &, bool &done) override { done = false; }
+    // Find and replace (fbwndfind.cpp).
+    void find(const QString &text, bool &found) override;
+    void findAll(const QString &text, QList<FIND_RESULT> &hits) override;
+    void replace(const QString &findText, const QString &replaceText, bool &done) override;
+    void replaceAll(const QString &findText, const QString &replaceText, bool &done) override;
     void gotoPos(int, int) override {}
     void toStartPosRow() override {}
     void toEndPosRow() override {}
@@ -77,9 +78,14 @@ public:
     void clearCellSelection() override;
     void selectAllNetworks() override;
     int gotoInfo() const override;
+    void gotoIndex(int network, int row, int column) override;
 
     // EditTargetOps
     void selectAll() override { selectAllNetworks(); }
+    // The clipboard (fbwndfind.cpp).
+    void cut() override;
+    void copy() override;
+    void paste() override;
     void addNetwork(bool isUp) override;
     void deleteNetwork() override;
     void editNetworkNote() override;

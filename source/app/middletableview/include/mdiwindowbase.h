@@ -288,6 +288,9 @@ public:
     virtual void clearCellSelection() = 0;
     virtual void selectAllNetworks() = 0;
     virtual int gotoInfo() const = 0;
+    // The go-to dialog's target: network, row and column from 1 (a zero row or column
+    // goes to the network's title).
+    virtual void gotoIndex(int network, int row, int column) = 0;
 };
 
 inline ProgramWndOps *programOps(MdiWindowBase *w)

@@ -343,6 +343,7 @@ void MainWindow::registerEditDialogs()
     });
     MiddleWin::setDialogFactory(MiddleWin::GotoDialog, [](MiddleWin *area) -> QDialog * {
         auto *dialog = new gotoDlg(area);
+        dialog->setNetworkLimitQuery([area] { return area->getCurrentFbGotoInfo(); });
         connect(dialog, &gotoDlg::gotoIndex, area, &MiddleWin::gotoIndex);
         return dialog;
     });

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class fbCodeArea;
+struct FIND_RESULT;
 class fbListItem;
 class fbParamaterTable;
 class instructionDefinition;
@@ -116,6 +117,39 @@ public:
     bool canPlaceAt(int network, int row, int column, const instructionDefinition *definition);
     void pasteGeneratedBlock(const QList<QStringList> &entries);
 
+    // ---- Find, replace and go-to (fbfind.cpp), with the find dialog's options of the
+    // moment. The results say whether a match was reached (find) or anything changed.
+    bool find(const QString &text);
+    // Appends every match of the body, titled windowTitle.
+    void findAll(const QString &text, const QString &windowTitle, QList<FIND_RESULT> &hits);
+    bool replace(const QString &text, const QString &replacement);
+    bool replaceAll(const QString &text, const QString &replacement);
+    // The go-to dialog's target: network, row and column counted from 1; a zero row or
+    // column goes to the network's title.
+    void gotoIndex(int No, int Row, int Col);
+    // A find hit: (network from 1, row or line, column or character position).
+    void gotoSearchedPos(int No, int row, int column);
+    void selectStlHit(int No, int line, int position);
+    QString lastFindText() const { return m_lastFindText; }
+
+    // ---- Clipboard (fbclipboard.cpp): cells of a network, networks of the strip's
+    // selection or of the whole body, in the code area's clipboard format.
+    void copyCells();
+    void cutCells();
+    void copyPart();
+    void copyAll();
+    void paste();
+    void pasteNetworks();
+    void writeClipboard(const QList<fbCellSnapshots> &groups, const QStringList &texts,
+                        bool multiple, int kind);
+    // The buffers below from the system clipboard; left empty unless it holds a payload
+    // that reads whole.
+    void readClipboard();
+    const fbCellSnapshots &clipCells() const { return m_clipCells; }
+    const QList<fbCellSnapshots> &clipNetworks() const { return m_clipNetworks; }
+    const QStringList &clipTexts() const { return m_clipTexts; }
+    int clipKind() const { return m_clipKind; }
+
     // Snapshots of cells, rows and networks, as the undo commands hold them.
     void cellSnapshot(int index, int row, int column, fbCellSnapshots &list) const;
     void cursorCellSnapshot(fbCellSnapshots &list) const;
@@ -192,6 +226,16 @@ private:
     // Pushes command only when it changes the row of its first position: it is redone
     // and undone once to see; with the cursor below the last row it is pushed at once.
     void trialPush(QUndoCommand *command, int network, int row);
+    // Find helpers (fbfind.cpp).
+    bool findInLadder(const QStringList &tokens, const QString &text, bool instruction);
+    bool findInText(const QStringList &tokens);
+    bool findNetwork(const QString &text);
+    bool replaceAnnotations(int network, const QString &text, const QString &replacement);
+    bool replaceInstructionAt(int network, int row, int column, const QStringList &tokens,
+                              const QString &replacement);
+    bool replaceOperandAt(int network, int row, int column, const QString &text,
+                          const QString &replacement);
+    bool pasteNetworksRead();
 
     fbbody::Body m_body;
     // Null where the network's item has not been made yet.
@@ -221,6 +265,12 @@ private:
     bool m_monitoring = false;
     bool m_allSelected = false;
     bool m_partSelecting = false;
+    // Find and clipboard state (fbfind.cpp, fbclipboard.cpp).
+    QString m_lastFindText;
+    fbCellSnapshots m_clipCells;
+    QList<fbCellSnapshots> m_clipNetworks;
+    QStringList m_clipTexts;
+    int m_clipKind = 0;
     QList<int> m_selectedNetworks;
     int m_deferLayout = 0;
     bool m_layoutPending = false;

@@ -37,6 +37,7 @@ const char *const kMimeType = "application/tolvex_ld_rz50";
 // Limits on what a paste accepts: the bytes come from outside the program.
 const int kMaxRecords = 32 * 1024;
 const int kMaxRow = 100000;
+const int kMaxNetwork = 1 << 20;
 const int kMaxOperands = 64;
 const int kMaxOperandLength = 256;
 const int kMaxBoxLines = 256;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -17,6 +19,9 @@ public:
     void setNetworkMode(bool on);
     bool isNetworkMode() const { return m_networkMode; }
     void setPosition(int network, int row, int column);
+    // The number of networks of the active window, asked at each Go in network mode: a
+    // larger network number is brought down to it instead of going.
+    void setNetworkLimitQuery(std::function<int()> query) { m_networkLimit = std::move(query); }
     void retranslate();
 
 public slots:
@@ -36,4 +41,5 @@ private:
     QPushButton *m_goButton;
     QPushButton *m_closeButton;
     bool m_networkMode = false;
+    std::function<int()> m_networkLimit;
 };

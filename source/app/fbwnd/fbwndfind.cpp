@@ -1,0 +1,62 @@
+// The function-block window's find, replace, go-to and clipboard commands: each goes
+// to the network list, which knows the body and the cursor.
+#include "fbprogramwnd.h"
+
+#include "fbcontentframe.h"
+
+void fbProgramWnd::find(const QString &text, bool &found)
+{
+    found = m_frame && m_frame->find(text);
+}
+
+void fbProgramWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
+{
+    if (m_frame)
+        m_frame->findAll(text, getWndName(), hits);
+}
+
+void fbProgramWnd::replace(const QString &findText, const QString &replaceText, bool &done)
+{
+    done = m_frame && !isLocked() && m_frame->replace(findText, replaceText);
+}
+
+void fbProgramWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
+{
+    // Over several windows the answer is whether any of them replaced.
+    if (m_frame && !isLocked() && m_frame->replaceAll(findText, replaceText))
+        done = true;
+}
+
+void fbProgramWnd::gotoIndex(int network, int row, int column)
+{
+    if (m_frame)
+        m_frame->gotoIndex(network, row, column);
+}
+
+void fbProgramWnd::cut()
+{
+    if (m_frame && !isLocked())
+        m_frame->cutCells();
+}
+
+void fbProgramWnd::copy()
+{
+    if (!m_frame)
+        return;
+    if (m_frame->hasNetworkSelection())
+        m_frame->copyAll();
+    else if (m_frame->hasPartSelection())
+        m_frame->copyPart();
+    else
+        m_frame->copyCells();
+}
+
+void fbProgramWnd::paste()
+{
+    if (!m_frame || isLocked())
+        return;
+    if (m_frame->hasNetworkSelection())
+        m_frame->pasteNetworks();
+    else
+        m_frame->paste();
+}

@@ -1,0 +1,203 @@
+// Copy, cut and paste of a function-block window: cells of the current network, the
+// networks of the strip's selection or the whole body, through the system clipboard in
+// the code area's stream. In the instruction-list view they are the text view's own.
+#include "fbcontentframe.h"
+
+#include "fbclipboardcodec.h"
+#include "fbcodearea.h"
+#include "fbcommands.h"
+#include "fblistitem.h"
+#include "globalstate.h"
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCutNote = QStringLiteral("(cutNote)");
+
+void tip(QWidget *over, const QString &text)
+{
+    tv::ui::information(over->window(), fbContentFrame::tr("Tip"), text);
+}
+
+} // namespace
+
+void fbContentFrame::writeClipboard(const QList<fbCellSnapshots> &groups, const QStringList &texts,
+                                    bool multiple, int kind)
+{
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(fbClipboard::kMimeType),
+                  fbClipboard::encode(groups, texts, multiple, kind));
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setMimeData(mime);
+}
+
+void fbContentFrame::readClipboard()
+{
+    m_clipTexts.clear();
+    m_clipCells.clear();
+    m_clipNetworks.clear();
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    const QString format = QString::fromLatin1(fbClipboard::kMimeType);
+    if (!mime || !mime->hasFormat(format))
+        return;
+    fbClipboard::Payload payload;
+    if (!fbClipboard::decode(mime->data(format), payload)) {
+        // A damaged stream pastes nothing.
+        m_clipKind = fbClipboard::Cells;
+        return;
+    }
+    m_clipCells = payload.cells;
+    m_clipNetworks = payload.networks;
+    m_clipTexts = payload.texts;
+    m_clipKind = payload.kind;
+}
+
+void fbContentFrame::copyCells()
+{
+    fbListItem *it = item(m_currentNetwork);
+    if (!it)
+        return;
+    if (m_body.codeMode != 0) {
+        it->codeArea()->copy();
+        return;
+    }
+    fbCodeArea *area = it->codeArea();
+    if (it->isFolded() || m_currentRow < 0 || m_currentRow >= area->rowCount())
+        return;
+    if (area->isSelectionEmpty()) {
+        tip(this, tr("Selection is empty"));
+        return;
+    }
+    fbCellSnapshots cells;
+    selectionSnapshot(cells);
+    writeClipboard({cells}, {}, false, fbClipboard::Cells);
+}
+
+void fbContentFrame::cutCells()
+{
+    fbListItem *it = item(m_currentNetwork);
+    if (!it || isOnlineOrSimulating())
+        return;
+    if (m_body.codeMode != 0) {
+        it->codeArea()->cut();
+        return;
+    }
+    fbCodeArea *area = it->codeArea();
+    if (it->isFolded() || m_currentRow < 0 || m_currentRow >= area->rowCount())
+        return;
+    if (area->isSelectionEmpty()) {
+        tip(this, tr("Selection is empty"));
+        return;
+    }
+    fbCellSnapshots cells, snapshot;
+    selectionSnapshot(cells);
+    writeClipboard({cells}, {}, false, fbClipboard::Cells);
+    currentNetworkSnapshot(snapshot);
+    m_undoStack->push(new fbDelUndoCommand(this, cells, snapshot));
+}
+
+namespace {
+
+QString networkText(const fbbody::Network &n)
+{
+    return n.note + kCutNote + n.title;
+}
+
+} // namespace
+
+void fbContentFrame::copyPart()
+{
+    QList<int> indexes = m_selectedNetworks;
+    std::sort(indexes.begin(), indexes.end());
+    QList<fbCellSnapshots> groups;
+    QStringList texts;
+    for (const int i : qAsConst(indexes)) {
+        if (i < 0 || i >= int(m_body.networks.size()))
+            continue;
+        fbCellSnapshots s;
+        networkSnapshot(i, s);
+        groups << s;
+        texts << networkText(*m_body.networks[size_t(i)]);
+    }
+    if (!groups.isEmpty())
+        writeClipboard(groups, texts, true, fbClipboard::PartNetworks);
+}
+
+void fbContentFrame::copyAll()
+{
+    QList<fbCellSnapshots> groups;
+    QStringList texts;
+    for (int i = 0; i < int(m_body.networks.size()); ++i) {
+        fbCellSnapshots s;
+        networkSnapshot(i, s);
+        groups << s;
+        texts << networkText(*m_body.networks[size_t(i)]);
+    }
+    if (!groups.isEmpty())
+        writeClipboard(groups, texts, true, fbClipboard::AllNetworks);
+}
+
+void fbContentFrame::paste()
+{
+    if (isOnlineOrSimulating())
+        return;
+    readClipboard();
+    if (m_clipKind != fbClipboard::Cells) {
+        // The clipboard holds whole networks.
+        pasteNetworksRead();
+        return;
+    }
+    fbListItem *it = item(m_currentNetwork);
+    if (!it)
+        return;
+    if (m_body.codeMode != 0) {
+        it->codeArea()->paste();
+        return;
+    }
+    if (it->isFolded())
+        return;
+    if (m_clipCells.isEmpty()) {
+        tip(this, tr("Paste is empty"));
+        return;
+    }
+    fbCellSnapshots records = m_clipCells;
+    // The block lands with its first cell on the cursor, whole or not at all.
+    if (!fbClipboard::relocate(records, m_currentNetwork, std::max(0, m_currentRow),
+                               std::max(0, m_currentColumn)))
+        return;
+    fbCellSnapshots snapshot;
+    currentNetworkSnapshot(snapshot);
+    trialPush(new fbPasteUndoCommand(this, records, snapshot), m_currentNetwork,
+              records.first().row);
+    if (m_monitoring)
+        resetMonitor();
+}
+
+void fbContentFrame::pasteNetworks()
+{
+    if (isOnlineOrSimulating())
+        return;
+    readClipboard();
+    pasteNetworksRead();
+}
+
+bool fbContentFrame::pasteNetworksRead()
+{
+    if (m_clipNetworks.isEmpty()) {
+        tip(this, tr("Paste is empty"));
+        return false;
+    }
+    const int index = std::clamp(m_currentNetwork, 0, std::max(0, networkCount() - 1));
+    m_undoStack->push(new fbPasteUndoAllCommand(this, index, m_clipNetworks, m_clipTexts));
+    if (m_monitoring)
+        resetMonitor();
+    return true;
+}
