@@ -178,19 +178,25 @@ class TestFbNetworkList : public QObject
         int top = 0;
         for (int i = 0; i < f.networkCount(); ++i) {
             if (f.networkTop(i) != top) {
-                *why = QStringLiteral("network %1 at %2, not %3").arg(i).arg(f.networkTop(i)).arg(top);
+                *why =
+                    QStringLiteral("network %1 at %2, not %3").arg(i).arg(f.networkTop(i)).arg(top);
                 return false;
             }
             if (const fbListItem *made = f.existingItem(i)) {
                 if (made->y() != top || made->number() != i + 1) {
-                    *why = QStringLiteral("item %1 at %2 numbered %3").arg(i).arg(made->y()).arg(made->number());
+                    *why = QStringLiteral("item %1 at %2 numbered %3")
+                               .arg(i)
+                               .arg(made->y())
+                               .arg(made->number());
                     return false;
                 }
             }
             top += f.networkHeight(i);
         }
         if (f.codeFrame()->height() != top) {
-            *why = QStringLiteral("code frame %1 high, networks %2").arg(f.codeFrame()->height()).arg(top);
+            *why = QStringLiteral("code frame %1 high, networks %2")
+                       .arg(f.codeFrame()->height())
+                       .arg(top);
             return false;
         }
         return true;
@@ -244,7 +250,8 @@ private slots:
             if (const fbListItem *item = f->existingItem(i))
                 QCOMPARE(item->height(), heights.at(i));
         QVERIFY2(placedInOrder(*f, &why), qPrintable(why));
-        QCOMPARE(f->existingItem(kNetworks - 1)->titleText(), QStringLiteral("T%1").arg(kNetworks - 1));
+        QCOMPARE(f->existingItem(kNetworks - 1)->titleText(),
+                 QStringLiteral("T%1").arg(kNetworks - 1));
 
         // A network folded before it has an item shows folded once it has one.
         v->setValue(0);

@@ -94,7 +94,11 @@ class TestFbOnline : public QObject
             fbtest::Net n;
             n.number = i + 1;
             QList<Cell> row;
-            row << Cell() << Cell{0, false, m_mov, {QStringLiteral("K1"), QStringLiteral("D%1").arg(i)},
+            row << Cell()
+                << Cell{0,
+                        false,
+                        m_mov,
+                        {QStringLiteral("K1"), QStringLiteral("D%1").arg(i)},
                         QString()};
             n.rows = {row};
             file.networks << n;

@@ -10,5 +10,6 @@ class fbCodeArea;
 QDataStream &writeCodeArea(QDataStream &out, const fbCodeArea *area);
 // Reads that part over the area's network. A record cut short, damaged or with a row
 // count beyond the file limit leaves the stream's status other than Ok (ReadPastEnd or
-// ReadCorruptData) and the network as it was. fileVersion is the version the rows were written by (empty: this one).
+// ReadCorruptData) and the network as it was. fileVersion is the version that wrote the
+// rows (empty: this one).
 QDataStream &readCodeArea(QDataStream &in, fbCodeArea *area, const QString &fileVersion = {});
