@@ -1595,6 +1595,14 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>BD Board Info</source>
+        <translation>BD板信息</translation>
+    </message>
+    <message>
+        <source>PLC Forced Clearance</source>
+        <translation>PLC强制清除</translation>
+    </message>
+    <message>
         <source>Element Name</source>
         <translation>元件名</translation>
     </message>

@@ -63,7 +63,7 @@ private slots:
                  w.actionLadder()->action(actionLadderTool::ProgramLibrary));
         QCOMPARE(r.command("ladder.deleteInstruction"),
                  w.actionLadder()->action(actionLadderTool::DeleteInstruction));
-        QCOMPARE(r.ids().size(), 102);
+        QCOMPARE(r.ids().size(), 104);
         // Every action of the five groups has its own id.
         for (int i = 0; i < actionSFCTool::Count; ++i)
             QCOMPARE(r.command(actionSFCTool::commandId(i)), w.actionSfc()->action(i));

@@ -304,13 +304,13 @@ private slots:
         QVERIFY(w.ladderToolBar()->isEnabled());
     }
 
-    // Simulation starts from a program or SFC window only.
+    // Simulation starts from a program, SFC or function-block window.
     void simulationByWindowKind_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("starts");
         QTest::newRow("SFC") << int(WND_SFC) << true;
-        QTest::newRow("function block") << int(WND_FUNCTION_BLOCK) << false;
+        QTest::newRow("function block") << int(WND_FUNCTION_BLOCK) << true;
     }
     void simulationByWindowKind()
     {
