@@ -47,8 +47,9 @@ void put(fbbody::Network &n, int row, int column, const char *mnemonic, const QS
 {
     while (n.grid->rowCount() <= row)
         n.grid->appendRow();
-    n.grid->cellAt(row, column)->setElement(
-        ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
+    n.grid->cellAt(row, column)
+        ->setElement(
+            ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
 }
 
 // Network 1: LD X0, LD X1, OUT Y0 on row 0; LD X4, LD X5, OUT Y4 on row 4 from column
@@ -106,8 +107,8 @@ QByteArray forged(Write write)
 }
 
 // One cell record as the stream holds it.
-void record(QDataStream &o, int network, int row, int column, int links = 0, const char *flag = "Mfalse",
-            int rowCount = 1, int operands = 1, int typeCode = 5)
+void record(QDataStream &o, int network, int row, int column, int links = 0,
+            const char *flag = "Mfalse", int rowCount = 1, int operands = 1, int typeCode = 5)
 {
     o << QString("true") << qint32(network) << qint32(row) << qint32(column) << qint32(1)
       << qint32(1) << qint32(links) << QString(flag) << qint32(rowCount) << qint32(1)
@@ -159,9 +160,8 @@ void hostilePayloads()
     QTest::newRow("no groups") << forged([](QDataStream &o) { o << qint32(0) << qint32(0); });
     QTest::newRow("huge group count")
         << forged([](QDataStream &o) { o << qint32(0x7fffffff) << qint32(1); });
-    QTest::newRow("huge record count") << forged([](QDataStream &o) {
-        o << qint32(1) << qint32(0x7fffffff) << QString("false");
-    });
+    QTest::newRow("huge record count")
+        << forged([](QDataStream &o) { o << qint32(1) << qint32(0x7fffffff) << QString("false"); });
     QTest::newRow("negative record count")
         << forged([](QDataStream &o) { o << qint32(1) << qint32(-3); });
     auto one = [](int network, int row, int column, int links, const char *flag, int operands,
@@ -192,7 +192,8 @@ void hostilePayloads()
     QTest::newRow("network of 31 cells") << fbClipboard::encode({ragged}, {"(cutNote)"}, true, 1);
     fbCellSnapshots tall = network(2);
     tall[0].rowCount = 100000;
-    QTest::newRow("network claiming more rows") << fbClipboard::encode({tall}, {"(cutNote)"}, true, 1);
+    QTest::newRow("network claiming more rows")
+        << fbClipboard::encode({tall}, {"(cutNote)"}, true, 1);
     fbCellSnapshots shuffled = network(1);
     shuffled.swapItemsAt(0, 1);
     QTest::newRow("network cells out of order")
@@ -228,7 +229,10 @@ class TestFbClipboard : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in"); }
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+    }
     void cleanupTestCase() { tvtest::unloadModel(); }
     void cleanup()
     {
@@ -450,7 +454,8 @@ class TestFbClipboardWindow : public QObject
     fbProgramWnd *show(const QString &name)
     {
         window().middleWin()->showWindow(WND_FUNCTION_BLOCK, name, 0);
-        auto *w = qobject_cast<fbProgramWnd *>(window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+        auto *w =
+            qobject_cast<fbProgramWnd *>(window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
         return window().middleWin()->currentSubWindow() == w ? w : nullptr;
     }
     fbProgramWnd *open(const QString &name)
@@ -463,7 +468,8 @@ class TestFbClipboardWindow : public QObject
         t.scrollTo(at);
         QTest::mousePress(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
-        return qobject_cast<fbProgramWnd *>(window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+        return qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
     }
     void click(fbCodeArea *area, int row, int column)
     {

@@ -46,8 +46,9 @@ void put(fbbody::Network &n, int row, int column, const char *mnemonic, const QS
 {
     while (n.grid->rowCount() <= row)
         n.grid->appendRow();
-    n.grid->cellAt(row, column)->setElement(
-        ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
+    n.grid->cellAt(row, column)
+        ->setElement(
+            ins().createElement(ins().definitionByName(QString::fromLatin1(mnemonic)), operands));
 }
 
 // Network 1 "Motor": LD X0, LD X10, OUT Y0 on row 0; MOV D0 D1, MOV D1 D0 and MOV D0 D5
@@ -94,7 +95,10 @@ QString cellText(const fbContentFrame &f, int network, int row, int column)
 
 QString position(const fbContentFrame &f)
 {
-    return QStringLiteral("%1:%2:%3").arg(f.currentNetwork()).arg(f.currentRow()).arg(f.currentColumn());
+    return QStringLiteral("%1:%2:%3")
+        .arg(f.currentNetwork())
+        .arg(f.currentRow())
+        .arg(f.currentColumn());
 }
 
 // The find dialog's options as a test sets them.
@@ -139,7 +143,10 @@ class TestFbFind : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in"); }
+    void initTestCase()
+    {
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+    }
     void cleanupTestCase() { tvtest::unloadModel(); }
     void init() { tv::installFindOptionsSource(&m_options); }
     void cleanup()
@@ -159,47 +166,81 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("reached"); // empty: not found, the cursor stays
         QTest::newRow("component skips X10 and the cursor cell")
-            << 1 << 2 << false << false << false << "0:0:0" << "X0" << "1:0:0";
+            << 1 << 2 << false << false << false << "0:0:0"
+            << "X0"
+            << "1:0:0";
         QTest::newRow("component past the last without loop")
-            << 1 << 2 << false << false << false << "1:0:0" << "X0" << "";
+            << 1 << 2 << false << false << false << "1:0:0"
+            << "X0"
+            << "";
         QTest::newRow("component past the last with loop")
-            << 1 << 2 << true << false << false << "1:0:0" << "X0" << "0:0:0";
-        QTest::newRow("component in either operand")
-            << 1 << 2 << false << false << false << "0:1:1" << "D0" << "0:3:1";
-        QTest::newRow("component upward") << 1 << 1 << false << false << false << "0:5:1" << "D0"
+            << 1 << 2 << true << false << false << "1:0:0"
+            << "X0"
+            << "0:0:0";
+        QTest::newRow("component in either operand") << 1 << 2 << false << false << false << "0:1:1"
+                                                     << "D0"
+                                                     << "0:3:1";
+        QTest::newRow("component upward") << 1 << 1 << false << false << false << "0:5:1"
+                                          << "D0"
                                           << "0:3:1";
-        QTest::newRow("component is case-sensitive")
-            << 1 << 2 << true << false << false << "0:0:0" << "x0" << "";
+        QTest::newRow("component is case-sensitive") << 1 << 2 << true << false << false << "0:0:0"
+                                                     << "x0"
+                                                     << "";
         QTest::newRow("instruction with a first operand skips MOV D1 D0")
-            << 2 << 2 << false << false << false << "0:1:1" << "MOV D0" << "0:5:1";
+            << 2 << 2 << false << false << false << "0:1:1"
+            << "MOV D0"
+            << "0:5:1";
         QTest::newRow("instruction without operands upward")
-            << 2 << 1 << false << false << false << "0:5:1" << "MOV" << "0:3:1";
+            << 2 << 1 << false << false << false << "0:5:1"
+            << "MOV"
+            << "0:3:1";
         QTest::newRow("instruction upward wraps to the end")
-            << 2 << 1 << true << false << false << "0:0:0" << "MOV D10" << "2:2:1";
+            << 2 << 1 << true << false << false << "0:0:0"
+            << "MOV D10"
+            << "2:2:1";
         QTest::newRow("instruction upward without loop at the top")
-            << 2 << 1 << false << false << false << "0:0:0" << "MOV D10" << "";
+            << 2 << 1 << false << false << false << "0:0:0"
+            << "MOV D10"
+            << "";
         QTest::newRow("instruction with every operand")
-            << 2 << 2 << false << false << false << "0:0:0" << "MOV D0 D5" << "0:5:1";
+            << 2 << 2 << false << false << false << "0:0:0"
+            << "MOV D0 D5"
+            << "0:5:1";
         QTest::newRow("instruction operands in order only")
-            << 2 << 2 << true << false << false << "0:0:0" << "MOV D5 D0" << "";
-        QTest::newRow("string in a title, any case")
-            << 3 << 2 << false << false << false << "0:0:0" << "pump" << "1:0:0";
-        QTest::newRow("string whole title") << 3 << 2 << false << false << true << "0:0:0" << "Pump"
+            << 2 << 2 << true << false << false << "0:0:0"
+            << "MOV D5 D0"
+            << "";
+        QTest::newRow("string in a title, any case") << 3 << 2 << false << false << false << "0:0:0"
+                                                     << "pump"
+                                                     << "1:0:0";
+        QTest::newRow("string whole title") << 3 << 2 << false << false << true << "0:0:0"
+                                            << "Pump"
                                             << "1:0:0";
-        QTest::newRow("string whole, nothing equal")
-            << 3 << 2 << true << false << true << "0:0:0" << "pump wiring x" << "";
+        QTest::newRow("string whole, nothing equal") << 3 << 2 << true << false << true << "0:0:0"
+                                                     << "pump wiring x"
+                                                     << "";
         QTest::newRow("string case-sensitive finds the note")
-            << 3 << 2 << false << true << false << "0:0:0" << "pump" << "1:0:0";
-        QTest::newRow("string case-sensitive misses")
-            << 3 << 2 << true << true << false << "0:0:0" << "PUMP" << "";
+            << 3 << 2 << false << true << false << "0:0:0"
+            << "pump"
+            << "1:0:0";
+        QTest::newRow("string case-sensitive misses") << 3 << 2 << true << true << false << "0:0:0"
+                                                      << "PUMP"
+                                                      << "";
         QTest::newRow("string upward reaches network 1")
-            << 3 << 1 << false << false << false << "2:0:0" << "motor" << "0:0:0";
+            << 3 << 1 << false << false << false << "2:0:0"
+            << "motor"
+            << "0:0:0";
         QTest::newRow("string stays on a matching current network")
-            << 3 << 2 << false << false << false << "2:0:0" << "wiring" << "2:0:0";
+            << 3 << 2 << false << false << false << "2:0:0"
+            << "wiring"
+            << "2:0:0";
         QTest::newRow("string downward wraps") << 3 << 2 << true << false << false << "1:0:0"
-                                               << "Motor" << "0:0:0";
+                                               << "Motor"
+                                               << "0:0:0";
         QTest::newRow("string downward without loop")
-            << 3 << 2 << false << false << false << "1:0:0" << "Motor" << "";
+            << 3 << 2 << false << false << false << "1:0:0"
+            << "Motor"
+            << "";
     }
     void find()
     {
@@ -225,13 +266,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("hits"); // network from 1:row:column
-        QTest::newRow("component") << 1 << "X0" << "1:0:0 2:0:0";
-        QTest::newRow("component in any operand") << 1 << "D0" << "1:1:1 1:3:1 1:5:1 3:2:1";
-        QTest::newRow("component whole operand only") << 1 << "X1" << "";
-        QTest::newRow("instruction") << 2 << "MOV D0" << "1:1:1 1:5:1";
-        QTest::newRow("instruction mnemonic in any case") << 2 << "inc" << "3:0:1";
-        QTest::newRow("not a mnemonic") << 2 << "XYZ D0" << "";
-        QTest::newRow("string adds nothing") << 3 << "Pump" << "";
+        QTest::newRow("component") << 1 << "X0"
+                                   << "1:0:0 2:0:0";
+        QTest::newRow("component in any operand") << 1 << "D0"
+                                                  << "1:1:1 1:3:1 1:5:1 3:2:1";
+        QTest::newRow("component whole operand only") << 1 << "X1"
+                                                      << "";
+        QTest::newRow("instruction") << 2 << "MOV D0"
+                                     << "1:1:1 1:5:1";
+        QTest::newRow("instruction mnemonic in any case") << 2 << "inc"
+                                                          << "3:0:1";
+        QTest::newRow("not a mnemonic") << 2 << "XYZ D0"
+                                        << "";
+        QTest::newRow("string adds nothing") << 3 << "Pump"
+                                             << "";
     }
     void findAll()
     {
@@ -401,7 +449,8 @@ private slots:
         frame().gotoIndex(9, 1, 40);
         QCOMPARE(position(frame()), QStringLiteral("2:0:31"));
         frame().gotoIndex(2, 0, 0);
-        QCOMPARE(frame().window()->focusWidget(), static_cast<QWidget *>(frame().item(1)->titleEdit()));
+        QCOMPARE(frame().window()->focusWidget(),
+                 static_cast<QWidget *>(frame().item(1)->titleEdit()));
     }
 };
 
@@ -441,7 +490,8 @@ class TestFbFindWindow : public QObject
         t.scrollTo(at);
         QTest::mousePress(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
-        return qobject_cast<fbProgramWnd *>(window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+        return qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
     }
     // A network holding LD <contact> and OUT Y0, then a network with LD X0 on row 1.
     static QByteArray bodyFile(const QString &title, const QString &contact, qint32 ld, qint32 out)
