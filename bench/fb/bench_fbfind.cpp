@@ -37,7 +37,8 @@ fbbody::Body bigBody(int count, int codeMode)
         g.cellAt(0, 2)->setElement(element("OUT", {QStringLiteral("Y%1").arg(i % 64)}));
         g.cellAt(1, 1)->setElement(element("MOV", {"K1", QStringLiteral("D%1").arg(i)}));
         n.note = QStringLiteral("network %1").arg(i);
-        n.text = QStringLiteral("LD\tM%1\nAND=\tD%1\tK5\nOUT\tY%2\nMOV\tK1\tD%1").arg(i).arg(i % 64);
+        n.text =
+            QStringLiteral("LD\tM%1\nAND=\tD%1\tK5\nOUT\tY%2\nMOV\tK1\tD%1").arg(i).arg(i % 64);
     }
     return b;
 }

@@ -331,7 +331,8 @@ void fbContentFrame::findAll(const QString &text, const QString &windowTitle,
         for (int row = 0; row < rows; ++row) {
             for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
                 const instructionBaseClass *e = elementAt(grid, row, c);
-                if (!e || !(instruction ? instructionMatches(e, tokens) : componentMatches(e, text)))
+                if (!e ||
+                    !(instruction ? instructionMatches(e, tokens) : componentMatches(e, text)))
                     continue;
                 r.row = row;
                 r.column = c;
@@ -393,8 +394,8 @@ bool fbContentFrame::replaceInstructionAt(int network, int row, int column,
 {
     if (network < 0 || network >= int(m_body.networks.size()))
         return false;
-    const instructionBaseClass *e = elementAt(m_body.networks[size_t(network)]->grid.get(), row,
-                                              column);
+    const instructionBaseClass *e =
+        elementAt(m_body.networks[size_t(network)]->grid.get(), row, column);
     if (!e)
         return false;
     QStringList words{replacement};
@@ -412,8 +413,8 @@ bool fbContentFrame::replaceOperandAt(int network, int row, int column, const QS
 {
     if (network < 0 || network >= int(m_body.networks.size()))
         return false;
-    const instructionBaseClass *e = elementAt(m_body.networks[size_t(network)]->grid.get(), row,
-                                              column);
+    const instructionBaseClass *e =
+        elementAt(m_body.networks[size_t(network)]->grid.get(), row, column);
     if (!e || !e->definition())
         return false;
     QStringList operands = e->operands();
