@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -115,6 +116,17 @@ inline QByteArray plainStream(const File &f)
             out << cell;
     }
     return bytes;
+}
+
+// Appends a member to a project container, as a saved project holds its files.
+inline bool addMember(const QString &container, const QString &name, const QByteArray &bytes)
+{
+    QFile f(container);
+    if (!f.open(QIODevice::Append))
+        return false;
+    QDataStream out(&f);
+    out << name << bytes;
+    return out.status() == QDataStream::Ok;
 }
 
 } // namespace fbtest

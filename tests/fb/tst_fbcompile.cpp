@@ -494,16 +494,6 @@ public:
     QStringList errors;
 };
 
-bool addMember(const QString &container, const QString &name, const QByteArray &bytes)
-{
-    QFile f(container);
-    if (!f.open(QIODevice::Append))
-        return false;
-    QDataStream out(&f);
-    out << name << bytes;
-    return out.status() == QDataStream::Ok;
-}
-
 fbtest::File textBody(const QString &title, const QStringList &networks, bool table = false)
 {
     fbtest::File f;
@@ -548,8 +538,8 @@ class TestFbCompileWindow : public QObject
                                     QStringLiteral("RZ50/60TD")))
             return false;
         const auto add = [this](const fbtest::File &f) {
-            return addMember(m_path, f.title + QStringLiteral(".pgm"),
-                             fbtest::scrambled(fbtest::plainStream(f)));
+            return fbtest::addMember(m_path, f.title + QStringLiteral(".pgm"),
+                                     fbtest::scrambled(fbtest::plainStream(f)));
         };
         return add(textBody("MAIN", {mainText, "LD\tX1\nMOV\tK5\tD10"})) &&
                add(textBody("SBR_1", {"LD\tX3\nOUT\tY3"})) &&
@@ -716,8 +706,8 @@ private slots:
                                            {"MAIN", "SBR_1", "FB_1####FunctionBlock###"},
                                            QStringLiteral("RZ50/60TD")));
             const auto add = [&path](const fbtest::File &f) {
-                return addMember(path, f.title + QStringLiteral(".pgm"),
-                                 fbtest::scrambled(fbtest::plainStream(f)));
+                return fbtest::addMember(path, f.title + QStringLiteral(".pgm"),
+                                         fbtest::scrambled(fbtest::plainStream(f)));
             };
             QVERIFY(add(textBody("MAIN", {"LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4",
                                           "LD\tX1\nMOV\tK5\tD10"})));

@@ -514,14 +514,11 @@ class TestFbFindWindow : public QObject
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN", "Valve"},
                                     QStringLiteral("RZ50/60TD")))
             return false;
-        QFile file(m_path);
-        if (!file.open(QIODevice::Append))
-            return false;
-        QDataStream s(&file);
-        s << QStringLiteral("MAIN.pgm") << bodyFile("MAIN", "X0", m_ld, m_out)
-          << QStringLiteral("Valve.pgm") << bodyFile("Valve", "X1", m_ld, m_out);
-        file.close();
-        return m_shell->openThroughFileMenu(m_path);
+        return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"),
+                                 bodyFile("MAIN", "X0", m_ld, m_out)) &&
+               fbtest::addMember(m_path, QStringLiteral("Valve.pgm"),
+                                 bodyFile("Valve", "X1", m_ld, m_out)) &&
+               m_shell->openThroughFileMenu(m_path);
     }
 
 private slots:

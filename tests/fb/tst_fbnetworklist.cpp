@@ -140,13 +140,8 @@ class TestFbNetworkList : public QObject
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"},
                                     QStringLiteral("RZ50/60TD")))
             return false;
-        QFile file(m_path);
-        if (!file.open(QIODevice::Append))
-            return false;
-        QDataStream out(&file);
-        out << QStringLiteral("MAIN.pgm") << mainFile();
-        file.close();
-        return m_shell->openThroughFileMenu(m_path);
+        return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile()) &&
+               m_shell->openThroughFileMenu(m_path);
     }
     fbProgramWnd *openMain()
     {

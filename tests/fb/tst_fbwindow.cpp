@@ -96,17 +96,6 @@ File mainBody()
     return f;
 }
 
-// Appends a member to the project container, as a saved project holds its files.
-bool addMember(const QString &container, const QString &name, const QByteArray &bytes)
-{
-    QFile f(container);
-    if (!f.open(QIODevice::Append))
-        return false;
-    QDataStream out(&f);
-    out << name << bytes;
-    return out.status() == QDataStream::Ok;
-}
-
 } // namespace
 
 class TestFbWindow : public QObject
@@ -140,7 +129,7 @@ class TestFbWindow : public QObject
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), programs,
                                     QStringLiteral("RZ50/60TD")))
             return false;
-        if (!mainFile.isEmpty() && !addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile))
+        if (!mainFile.isEmpty() && !fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile))
             return false;
         return m_shell->openThroughFileMenu(m_path);
     }
