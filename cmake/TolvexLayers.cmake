@@ -33,4 +33,4 @@ set(TV_LAYER_TABLE
   tvdatablock:4 tvdatablockwnd:5
 )
 set(TV_WIDGETS_LAYER 4)
-set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5)
+set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5 Qwt::Qwt)
