@@ -6601,4 +6601,39 @@ SFC步中不可使用的指令。</translation>
         <translation>无法读取 %1：%2</translation>
     </message>
 </context>
+<context>
+    <name>CamFile</name>
+    <message>
+        <source>The CAM table file is damaged: it ends early.</source>
+        <translation>凸轮表文件已损坏：文件提前结束。</translation>
+    </message>
+    <message>
+        <source>The file is not a CAM table file.</source>
+        <translation>该文件不是凸轮表文件。</translation>
+    </message>
+    <message>
+        <source>The file holds the CAM table %1, not %2.</source>
+        <translation>该文件保存的是凸轮表 %1，而不是 %2。</translation>
+    </message>
+    <message>
+        <source>The CAM table file holds no key node.</source>
+        <translation>凸轮表文件中没有关键点。</translation>
+    </message>
+    <message>
+        <source>The CAM table file holds %1 segments; a CAM table takes at most %2.</source>
+        <translation>凸轮表文件包含 %1 段；一个凸轮表最多 %2 段。</translation>
+    </message>
+    <message>
+        <source>The name %1 cannot be a file name.</source>
+        <translation>名称 %1 不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+</context>
 </TS>
