@@ -2,6 +2,7 @@
 #include "framefields.h"
 
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -125,6 +126,7 @@ void Controller::reset(const ControllerConfig &config)
     QMutexLocker lock(&m_mutex);
     m_config = config;
     m_memory.clear();
+    m_sessionAreas.clear();
     m_forced.clear();
     m_cleared.clear();
     m_programArea.clear(); // download
@@ -415,7 +417,15 @@ QByteArray Controller::answer(const QByteArray &frame)
 
 Controller::Reply Controller::respond(const QByteArray &frame)
 {
+    return respond(frame, 0);
+}
+
+Controller::Reply Controller::respond(const QByteArray &frame, int session)
+{
     QMutexLocker lock(&m_mutex);
+    const int outer = m_session;
+    m_session = session;
+    const auto restore = qScopeGuard([this, outer] { m_session = outer; });
     if (m_running && m_scan)
         m_scan(*this);
     const bool isText = frame.size() > 3 && frame.at(0) == STX;

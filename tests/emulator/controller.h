@@ -101,6 +101,10 @@ public:
 
     // The reply to one complete frame (ENQ, or STX text ETX checksum), faults applied.
     Reply respond(const QByteArray &frame);
+    // The same for a frame of one connection: a connection other than session 0 (a second
+    // connection while another is open, such as the register trace's) keeps a monitor
+    // registration of its own, so that it does not overwrite the link's.
+    Reply respond(const QByteArray &frame, int session);
 
     // Adds a command: frames whose text starts with prefix and has the given length
     // (-1: any) go to handler. Later commands take precedence over earlier ones.
@@ -136,7 +140,9 @@ public:
     void refuseDevice(const QString &name, int number);
     // The addresses of the current registration, as the 1790h (RZ60: 00710000h) result
     // area follows them: word slots, then bit slots (16-bit: "R" as FFC0h and its number).
-    QList<quint32> registeredAddresses() const;
+    QList<quint32> registeredAddresses(int session = 0) const;
+    // Sessions that wrote a registration of their own so far.
+    QList<int> registrationSessions() const;
     // --
     // -- download (operation 3)
     QString programArea() const;         // operands of the last program-area frame
@@ -226,6 +232,9 @@ private:
     bool refusedWord(quint32 address) const;
     bool refusedBit(quint32 address) const;
     static QByteArray refusal();
+    QByteArray requestArea(int session, int offset, int count) const;
+    int m_session = 0;                     // of the frame being answered
+    QHash<int, QByteArray> m_sessionAreas; // request areas of sessions other than 0
     // --
     void setRunningLocked(bool on);
     void setNetworkLocked(int port, const QStringList &settings);

@@ -10,6 +10,7 @@
 namespace tvemu {
 
 using frame::ACK;
+using frame::anyCaseHex;
 using frame::anyCaseHexField;
 using frame::endAddress;
 using frame::hexOf;
@@ -22,6 +23,8 @@ constexpr quint32 Rz60RequestArea = 0x00700000;
 constexpr quint32 Rz60ResultArea = 0x00710000;
 constexpr int UnusedResultBytes = 32;
 constexpr int MaxBitSlots = 9600;
+constexpr quint32 ResultArea = 0x1790;
+constexpr int RequestAreaSize = int(ResultArea - RequestArea);
 
 quint32 le(const QByteArray &bytes)
 {
@@ -36,6 +39,15 @@ quint32 le(const QByteArray &bytes)
 QByteArray Controller::refusal()
 {
     return textFrame("@21");
+}
+
+// The registration of a session: session 0 reads the memory itself.
+QByteArray Controller::requestArea(int session, int offset, int count) const
+{
+    if (session == 0)
+        return readMemory(Data, RequestArea + quint32(offset), count);
+    QByteArray area = m_sessionAreas.value(session).mid(offset, count);
+    return area + QByteArray(count - area.size(), '\0');
 }
 
 bool Controller::refusedWord(quint32 address) const
@@ -63,6 +75,17 @@ void Controller::installMonitorCommands()
             for (quint32 a = address & ~1u; a < address + count; a += 2)
                 if (refusedWord(a))
                     return refusal();
+            // A further connection's registration lands in its own request area.
+            const QByteArray data = o.mid(6);
+            if (m_session != 0 && address >= RequestArea &&
+                address + count <= RequestArea + RequestAreaSize && data.size() == 2 * int(count) &&
+                anyCaseHex(data)) {
+                QByteArray &area = m_sessionAreas[m_session];
+                if (area.size() < RequestAreaSize)
+                    area.append(QByteArray(RequestAreaSize - area.size(), '\0'));
+                area.replace(int(address - RequestArea), int(count), QByteArray::fromHex(data));
+                return QByteArray(1, ACK);
+            }
         }
         return writeHandler(Data, 4, 2)(o);
     });
@@ -87,17 +110,23 @@ void Controller::installMonitorCommands()
     }
 }
 
-QList<quint32> Controller::registeredAddresses() const
+QList<int> Controller::registrationSessions() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sessionAreas.keys();
+}
+
+QList<quint32> Controller::registeredAddresses(int session) const
 {
     QMutexLocker lock(&m_mutex);
     QList<quint32> out;
-    if (memoryFamily(m_config.model, m_config.firmware) == MemoryFamily::Rz60)
+    if (session == 0 && memoryFamily(m_config.model, m_config.firmware) == MemoryFamily::Rz60)
         return out;
-    const QByteArray head = readMemory(Data, RequestArea, 4);
+    const QByteArray head = requestArea(session, 0, 4);
     const int words = quint8(head.at(0));
     const int bits = qMin(MaxBitSlots, int(le(head.mid(2, 2))));
     int s = 0;
-    const auto slot = [&] { return le(readMemory(Data, RequestArea + 4 + 2 * quint32(s++), 2)); };
+    const auto slot = [&] { return le(requestArea(session, 4 + 2 * s++, 2)); };
     for (int w = 0; w < words; ++w) {
         const quint32 a = slot();
         out.append(a);
@@ -111,11 +140,11 @@ QList<quint32> Controller::registeredAddresses() const
 
 QByteArray Controller::resultArea16(int count)
 {
-    const QByteArray head = readMemory(Data, RequestArea, 4);
+    const QByteArray head = requestArea(m_session, 0, 4);
     const int words = quint8(head.at(0));
     const int bits = qMin(MaxBitSlots, int(le(head.mid(2, 2))));
     int s = 0;
-    const auto slot = [&] { return le(readMemory(Data, RequestArea + 4 + 2 * quint32(s++), 2)); };
+    const auto slot = [&] { return le(requestArea(m_session, 4 + 2 * s++, 2)); };
     QByteArray area;
     for (int w = 0; w < words; ++w) {
         const quint32 a = slot();

@@ -101,20 +101,26 @@ private:
     {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connections.ref();
+            // A connection made while another is open is a session of its own.
+            bool another = false;
+            for (const QTcpSocket *open : findChildren<QTcpSocket *>())
+                another =
+                    another || (open != socket && open->state() == QAbstractSocket::ConnectedState);
+            const int session = another ? ++m_lastSession : 0;
             socket->setParent(this);
             m_newest = socket;
             auto pending = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, this,
-                    [this, socket, pending] { serve(socket, *pending); });
+                    [this, socket, pending, session] { serve(socket, *pending, session); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
 
-    void serve(QTcpSocket *socket, QByteArray &pending)
+    void serve(QTcpSocket *socket, QByteArray &pending, int session)
     {
         pending += socket->readAll();
         for (const QByteArray &frame : takeFrames(pending)) {
-            const Controller::Reply reply = m_controller->respond(frame);
+            const Controller::Reply reply = m_controller->respond(frame, session);
             if (reply.drop) {
                 spdlog::debug("emulator: dropping the connection");
                 socket->abort();
@@ -136,6 +142,7 @@ private:
     Controller *m_controller;
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_newest;
+    int m_lastSession = 0;
 };
 
 TcpEmulator::TcpEmulator(Controller *controller)
