@@ -13,7 +13,14 @@
 #include "readprojectdlg.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
+#include "actiondebug.h"
 #include "actionplc.h"
+#include "crossrefview.h"
+#include "crosswnd.h"
+#include "networkconversion.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "codearea.h"
 #include "codeareamodel.h"
 #include "constantpool.h"
@@ -37,6 +44,7 @@
 #include "instructiondefinition.h"
 #include "modelfixture.h"
 #include "temphome.h"
+#include "testtiming.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -44,6 +52,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTextBlock>
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QUndoStack>
@@ -446,6 +456,71 @@ private slots:
         QCOMPARE(bytes, (steps + extraSteps) * 2);
     }
 
+    // The uses an instruction-list network hands the cross reference: row -1 and the
+    // line as column; a symbol shown or typed counts as its address; a trailing comment
+    // holds no operand; a line of two or more words that names no instruction (a comment
+    // among them) stops the network's report.
+    void textReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<QStringList>("uses"); // operand@line
+
+        QTest::newRow("lines") << "LD\tStart:X0\n\nOUT\tY0" << true << QStringList{"X0@1", "Y0@3"};
+        QTest::newRow("symbol typed") << "LD Start" << true << QStringList{"X0@1"};
+        QTest::newRow("one-word lines skipped")
+            << "LD X1\nANB\nOUT Y1" << true << QStringList{"X1@1", "Y1@3"};
+        QTest::newRow("trailing comment") << "LD X2 //pump on" << true << QStringList{"X2@1"};
+        QTest::newRow("list operand")
+            << "MOV K5   D0 , D1" << true << QStringList{"K5@1", "D0, D1@1"};
+        QTest::newRow("comment of two words")
+            << "LD X0\n// pump on\nOUT Y0" << false << QStringList();
+        QTest::newRow("unknown mnemonic") << "LD X0\nFOO X0" << false << QStringList();
+    }
+    void textReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, reported);
+        QFETCH(QStringList, uses);
+        QList<CrossRefEntry> got;
+        QCOMPARE(fbtext::textReferences(text, got), reported);
+        QStringList shown;
+        for (const CrossRefEntry &e : qAsConst(got)) {
+            QCOMPARE(e.row, -1);
+            shown << QStringLiteral("%1@%2").arg(e.operand).arg(e.column);
+        }
+        QCOMPARE(shown, uses);
+    }
+
+    // How many devices an operand takes, at the edges of the instruction groups.
+    void usageCodes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("operand");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("usage");
+        QTest::newRow("300, last") << 300 << 2 << 3 << 3;
+        QTest::newRow("300, not last") << 300 << 1 << 3 << 1;
+        QTest::newRow("603, last") << 603 << 1 << 2 << 3;
+        QTest::newRow("412, last") << 412 << 1 << 2 << 2;
+        QTest::newRow("1000, fourth") << 1000 << 3 << 5 << 3;
+        QTest::newRow("1001, third") << 1001 << 2 << 5 << 1;
+        QTest::newRow("1008, first") << 1008 << 0 << 3 << 3;
+        QTest::newRow("1008, second") << 1008 << 1 << 3 << 1;
+        QTest::newRow("1015, second") << 1015 << 1 << 3 << 3;
+        QTest::newRow("1016") << 1016 << 0 << 2 << 7;
+        QTest::newRow("1021, second") << 1021 << 1 << 3 << 2;
+        QTest::newRow("other") << 20 << 0 << 1 << 1;
+    }
+    void usageCodes()
+    {
+        QFETCH(int, type);
+        QFETCH(int, operand);
+        QFETCH(int, count);
+        QFETCH(int, usage);
+        QCOMPARE(fbtext::usageCode(type, operand, count), usage);
+    }
+
     // Library calls: only a line that begins with LIB and whose last word begins with
     // LIB_ names a library.
     void libraryLines_data()
@@ -584,9 +659,54 @@ class TestFbCompileWindow : public QObject
         a->trigger();
     }
 
+    MiddleWin &area() { return *window().middleWin(); }
+    // The last row of the cross reference's usage table for element in block: its
+    // position text.
+    QString usePosition(const QString &element, const QString &block)
+    {
+        auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
+        if (!cross)
+            return QStringLiteral("<no window>");
+        const QTableWidget *t = cross->view()->usageTable();
+        for (int r = t->rowCount() - 1; r >= 0; --r)
+            if (t->item(r, 0) && t->item(r, 0)->text() == element && t->item(r, 1)->text() == block)
+                return t->item(r, 3)->text();
+        return QStringLiteral("<no row>");
+    }
+    ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
+    // A right click on the tree item of path, the menu answered with entry and the file
+    // dialog that follows with file.
+    void chooseInTree(tvtest::ScriptedInteraction &ui, const QStringList &path,
+                      const QString &entry, const QString &file)
+    {
+        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+        QStandardItem *item = model ? model->rootItem() : nullptr;
+        for (const QString &text : path) {
+            QStandardItem *next = nullptr;
+            for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                if (item->child(r)->text() == text)
+                    next = item->child(r);
+            item = next;
+        }
+        QVERIFY2(item, qPrintable(path.join('/')));
+        ui.answerMenu(entry);
+        ui.answerText(file);
+        tree().setCurrentIndex(item->index());
+        tree().scrollTo(item->index());
+        emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+    }
+
 private slots:
-    void initTestCase() { registerFbProgramWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
+    void initTestCase()
+    {
+        registerFbProgramWindow();
+        registerCrossWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_CROSS, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -653,6 +773,197 @@ private slots:
         int size = 0;
         fbWindow(QStringLiteral("MAIN"))->getProgramStl(lines, size);
         QVERIFY(lines.isEmpty());
+    }
+
+    // Debug > fault diagnosis's jump: the fault offset counts the programs in project
+    // order, each its length (the size the compile reports) and a label of 12 bytes but
+    // MAIN's; the window of the offset shows the element (ladder) or the line
+    // (instruction list) that holds it.
+    void faultJumpReachesTheStep_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("instruction"); // of SBR_1: 0 LD X3, 1 OUT Y3
+        QTest::newRow("list, first") << true << 0;
+        QTest::newRow("list, second") << true << 1;
+        QTest::newRow("ladder, first") << false << 0;
+        QTest::newRow("ladder, second") << false << 1;
+    }
+    void faultJumpReachesTheStep()
+    {
+        QFETCH(bool, list);
+        QFETCH(int, instruction);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        if (!list)
+            for (const char *name : {"MAIN", "SBR_1", "FB_1"}) {
+                showAs(QString::fromLatin1(name), false);
+                QTRY_COMPARE(fbWindow(QString::fromLatin1(name))->codeMode(), 0);
+            }
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        QStringList names;
+        getProgramNames(names);
+        QVERIFY2(names.contains(QStringLiteral("SBR_1")), qPrintable(names.join(' ')));
+        int before = 0;
+        for (const QString &name : qAsConst(names)) {
+            fbProgramWnd *w = fbWindow(name.section(QStringLiteral("####"), 0, 0));
+            QVERIFY2(w, qPrintable(name));
+            // The length counts what the compile counts: separators, declarations, the
+            // end instruction; the walk allows 12 bytes for every label but MAIN's.
+            QCOMPARE(w->programLength(), w->byteCount());
+            if (w->getWndName() == QLatin1String("SBR_1"))
+                break;
+            before += w->byteCount() + (w->getWndName() == QLatin1String("MAIN") ? 0 : 12);
+        }
+        const int ld = ins().definitionByName("LD")->stepCount() * 2;
+        // The network's separator comes ahead of its first instruction.
+        const int separator = fbtext::lineByteSize(QStringLiteral("NET_DIV"));
+        QVERIFY(separator > 0);
+        emit window().actionDebug()->jumpToFaultPos(before + 12 + separator + instruction * ld);
+
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(sbr));
+        fbContentFrame *f = sbr->contentFrame();
+        QCOMPARE(f->currentNetwork(), 0);
+        if (list) {
+            const QTextCursor c = f->item(0)->codeArea()->textCursor();
+            QCOMPARE(c.blockNumber(), instruction);
+            QCOMPARE(c.selectedText(),
+                     instruction == 0 ? QStringLiteral("LD\tX3") : QStringLiteral("OUT\tY3"));
+        } else {
+            const codeAreaCell *cell =
+                f->item(0)->codeArea()->cellAt(f->currentRow(), f->currentColumn());
+            QVERIFY(cell && cell->element());
+            QCOMPARE(cell->element()->operands(),
+                     QStringList{instruction == 0 ? QStringLiteral("X3") : QStringLiteral("Y3")});
+        }
+    }
+
+    // PLC > Compile All feeds the cross reference with the operands of every network:
+    // an instruction-list network by its lines, a ladder network by its cells.
+    void crossReferencesOfBothModes()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:-1  Column:1"));
+        QCOMPARE(usePosition(QStringLiteral("D10"), QStringLiteral("MAIN")),
+                 QStringLiteral("Network:2  Row:-1  Column:2"));
+        QCOMPARE(usePosition(QStringLiteral("Y3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:-1  Column:2"));
+        auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
+        QVERIFY(cross);
+        cross->refreshUsageTab();
+        // Y3 is marked in the bit usage the lists give.
+        QVERIFY(cross->view()->usage().list(CrossRefUsage::Y).size() > 0);
+
+        showAs(QStringLiteral("SBR_1"), false);
+        QTRY_COMPARE(fbWindow(QStringLiteral("SBR_1"))->codeMode(), 0);
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:0  Column:0"));
+    }
+
+    // Lines typed into a network's text: the line the cursor leaves is checked, shown in
+    // its display form when valid and red when not; a comment line is dark green; a
+    // text loaded with a wrong line shows it red.
+    void typedLinesColoured()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nBOGUS\tY0\n// pump")));
+        showAs(QStringLiteral("MAIN"), true);
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(main));
+        fbCodeArea *area = main->contentFrame()->item(1)->codeArea();
+        const auto colour = [area](int line) {
+            const QTextBlock b = area->document()->findBlockByNumber(line);
+            return b.begin().atEnd() ? QColor()
+                                     : b.begin().fragment().charFormat().foreground().color();
+        };
+        fbCodeArea *first = main->contentFrame()->item(0)->codeArea();
+        QCOMPARE(first->document()
+                     ->findBlockByNumber(1)
+                     .begin()
+                     .fragment()
+                     .charFormat()
+                     .foreground()
+                     .color(),
+                 QColor(Qt::red));
+        QCOMPARE(first->document()
+                     ->findBlockByNumber(2)
+                     .begin()
+                     .fragment()
+                     .charFormat()
+                     .foreground()
+                     .color(),
+                 fbCodeArea::commentColour());
+
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClick(area, Qt::Key_Return);
+        QTest::keyClicks(area, QStringLiteral("mov  k1 d2"));
+        QTest::keyClick(area, Qt::Key_Return);
+        QCOMPARE(area->document()->findBlockByNumber(2).text(), QStringLiteral("MOV\tK1\tD2"));
+        QCOMPARE(colour(2), QColor(Qt::black));
+        QTest::keyClicks(area, QStringLiteral("ld d0"));
+        QTest::keyClick(area, Qt::Key_Return);
+        QCOMPARE(area->document()->findBlockByNumber(3).text(), QStringLiteral("ld d0"));
+        QCOMPARE(colour(3), QColor(Qt::red));
+        QTest::keyClicks(area, QStringLiteral("//note"));
+        QCOMPARE(colour(4), fbCodeArea::commentColour());
+        // Back up into the red line: being edited, it is black again.
+        QTest::keyClick(area, Qt::Key_Up);
+        QCOMPARE(area->textCursor().blockNumber(), 3);
+        QCOMPARE(colour(3), QColor(Qt::black));
+        // The network keeps what was typed.
+        QVERIFY(main->contentFrame()->body().networks.at(1)->text.contains(
+            QStringLiteral("MOV\tK1\tD2\nld d0\n//note")));
+    }
+
+    // The tree's Export over the programs writes every function-block window, and its
+    // Import brings them back after they changed; a function block keeps its variables.
+    void exportAndImportFromTheTree()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nOUT\tY0")));
+        const QString path = m_shell->home().path("source/programs.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        tvtest::ScriptedInteraction ui;
+        chooseInTree(ui, {QStringLiteral("Program Block")}, QStringLiteral("Export"), path);
+        QStringList shown;
+        for (const auto &x : ui.shown())
+            shown << x.call + QLatin1Char(':') + x.title + QLatin1Char(':') + x.text;
+        QVERIFY2(outputLines().contains(QStringLiteral("Export succeed .")),
+                 qPrintable(outputLines().join('\n') + shown.join('\n')));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
+        f.close();
+        QCOMPARE(lines.value(0), QStringLiteral("AllProgram"));
+        for (const char *title : {"MAIN", "SBR_1", "FB_1"})
+            QVERIFY2(lines.contains(QString::fromLatin1(title)), qPrintable(lines.join('\n')));
+        QVERIFY(lines.filter(QStringLiteral("CREATE_VAR")).size() == 2);
+
+        // The lines of a window; a list loaded fills at least the default number of
+        // networks, so the empty ones at the end do not count.
+        const auto listOfWindow = [this](const char *name) {
+            QStringList out;
+            fbWindow(QString::fromLatin1(name))->contentFrame()->toInstructionList(out);
+            while (!out.isEmpty() && out.last() == QLatin1String("NET_DIV"))
+                out.removeLast();
+            return out;
+        };
+        const QStringList main = listOfWindow("MAIN"), sbr = listOfWindow("SBR_1"),
+                          fb = listOfWindow("FB_1");
+        fbWindow(QStringLiteral("MAIN"))->importProgram(1, QString(), {"LD X7", "OUT Y7"});
+        fbWindow(QStringLiteral("SBR_1"))->importProgram(1, QString(), {"NET_DIV", "LD X6"});
+        QVERIFY(listOfWindow("MAIN") != main);
+
+        chooseInTree(ui, {QStringLiteral("Program Block")}, QStringLiteral("Import"), path);
+        QVERIFY2(outputLines().contains(QStringLiteral("Import succeed .")),
+                 qPrintable(outputLines().join('\n')));
+        QCOMPARE(listOfWindow("MAIN"), main);
+        QCOMPARE(listOfWindow("SBR_1"), sbr);
+        QCOMPARE(listOfWindow("FB_1"), fb);
+        QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
     }
 
     // A network that does not convert names itself and its line; nothing compiles.

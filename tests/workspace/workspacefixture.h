@@ -217,6 +217,7 @@ public:
     {
         log(QStringLiteral("gotoIndex(%1,%2,%3)").arg(network).arg(row).arg(column));
     }
+    int programLength() const override { return scripts().value(getWndName()).steps; }
 
     bool networkSelected = false;
     bool cellsSelected = false;

@@ -2,7 +2,10 @@
 // to the network list, which knows the body and the cursor.
 #include "fbprogramwnd.h"
 
+#include "fbbody.h"
+#include "fbcheck.h"
 #include "fbcontentframe.h"
+#include "programwnd.h"
 
 void fbProgramWnd::find(const QString &text, bool &found)
 {
@@ -31,6 +34,30 @@ void fbProgramWnd::gotoIndex(int network, int row, int column)
 {
     if (m_frame)
         m_frame->gotoIndex(network, row, column);
+}
+
+int fbProgramWnd::programLength() const
+{
+    if (!m_frame)
+        return 0;
+    const QString marker = m_kind == fbbody::FunctionBlock      ? QStringLiteral("FB_RET")
+                           : m_kind == fbbody::Subroutine       ? QStringLiteral("SRET")
+                           : m_kind == fbbody::InterruptProgram ? QStringLiteral("IRET")
+                                                                : QStringLiteral("FEND");
+    bool found = false;
+    const int length = m_frame->bodyByteLength(marker, found);
+    // The FEND the compile appends to the last main or extension program.
+    if (m_kind == fbbody::MainProgram && programWnd::mainIsLastProgram())
+        return length + 4;
+    if (m_kind == fbbody::ExtensionProgram && programWnd::isLastExtensionProgram(getWndName()))
+        return length + 4;
+    return length;
+}
+
+void fbProgramWnd::gotoStep(int offset)
+{
+    if (m_frame)
+        m_frame->gotoByteOffset(offset);
 }
 
 void fbProgramWnd::cut()

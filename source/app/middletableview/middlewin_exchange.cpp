@@ -9,6 +9,7 @@
 #include "plc.h"
 #include "programexchange.h"
 #include "project.h"
+#include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "safefile.h"
 #include "userinteraction.h"
@@ -30,6 +31,35 @@ QTextCodec *exchangeCodec()
 {
     QTextCodec *codec = QTextCodec::codecForName("GB2312");
     return codec ? codec : QTextCodec::codecForName("UTF-8");
+}
+
+// The windows the export file exchanges: the project's stand-alone programs, which on
+// the models that keep their programs as function blocks are the function-block windows
+// (function blocks among them).
+bool isExchangedProgram(const MdiWindowBase *w)
+{
+    return w && (controllerCapabilities().functionBlockPrograms
+                     ? w->getWndType() == tv::wndkinds::programKind()
+                     : tv::wndkinds::has(w, WndStandaloneProgram));
+}
+
+// The project's function blocks, by window name.
+QStringList functionBlockNames()
+{
+    QStringList names;
+    getFunctionBlockNames(names);
+    static const QString suffix = QStringLiteral("####FunctionBlock###");
+    for (QString &n : names)
+        if (n.endsWith(suffix))
+            n.chop(suffix.size());
+    return names;
+}
+
+WND_TYPE exchangedProgramKind()
+{
+    return controllerCapabilities().functionBlockPrograms
+               ? tv::wndkinds::programKind()
+               : tv::wndkinds::kindWith(WndStandaloneProgram);
 }
 
 } // namespace
@@ -100,7 +130,7 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
 
     QList<MdiWindowBase *> windows;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (!tv::wndkinds::has(w, WndStandaloneProgram))
+        if (!isExchangedProgram(w))
             continue;
         if (isAllProgram ? true : w->getWndName() == title) {
             if (w->getWndName() == QLatin1String("MAIN"))
@@ -226,7 +256,7 @@ void MiddleWin::onImportProgram()
 
     QList<MdiWindowBase *> programs;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (!tv::wndkinds::has(w, WndStandaloneProgram))
+        if (!isExchangedProgram(w))
             continue;
         if (w->getWndName() == QLatin1String("MAIN"))
             programs.prepend(w);
@@ -253,15 +283,22 @@ void MiddleWin::onImportProgram()
                 break;
             }
         if (!target) {
-            target = makeWnd(tv::wndkinds::kindWith(WndStandaloneProgram), block.name, 0);
+            // A new program whose body declares variables is a function block.
+            const bool isBlock = controllerCapabilities().functionBlockPrograms &&
+                                 block.body.value(0).startsWith(QLatin1String("CREATE_VAR"));
+            target = makeWnd(exchangedProgramKind(), block.name, isBlock ? 10003 : 0);
             if (!target)
                 continue;
             target->initWnd();
             registerWnd(target);
             // A second block of the same new name goes to this window too.
             programs << target;
-            if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
-                tree->addProgramItem(block.name);
+            if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
+                if (isBlock)
+                    tree->addProgramItem(block.name, ProjectTreeModel::FunctionBlockKind);
+                else
+                    tree->addProgramItem(block.name);
+            }
         }
         if (auto *ops = dynamic_cast<ProgramExchangeOps *>(target)) {
             const QString kept = ops->importProgram(block.mode, block.comment, block.body);
@@ -281,15 +318,22 @@ void MiddleWin::onImportProgram()
         return;
     }
     if (all) {
+        // Function blocks the file lacks stay: the tree's program list does not hold
+        // them, and a program may still call them.
+        const QStringList blocks = functionBlockNames();
         const QList<MdiWindowBase *> registry = m_wndList;
         for (int i = registry.size() - 1; i >= 0; --i) {
             MdiWindowBase *w = registry.at(i);
-            if (tv::wndkinds::has(w, WndStandaloneProgram) &&
-                w->getWndName() != QLatin1String("MAIN") && !names.contains(w->getWndName()))
+            if (isExchangedProgram(w) && w->getWndName() != QLatin1String("MAIN") &&
+                !names.contains(w->getWndName()) && !blocks.contains(w->getWndName()))
                 removeMiddleContent(w->getWndName(), w->getWndType());
         }
+        QStringList programNames;
+        for (const QString &name : qAsConst(names))
+            if (!blocks.contains(name))
+                programNames << name;
         if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
-            tree->syncProgramItems(names);
+            tree->syncProgramItems(programNames);
     }
     if (m_outputDock) {
         m_outputDock->showMessages(true, {tr("Import succeed .")});

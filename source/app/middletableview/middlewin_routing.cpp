@@ -343,7 +343,9 @@ void MiddleWin::jumpToFaultPos(int step)
             if (!(lines.size() > 1 && lines.at(1).startsWith(QLatin1String("LBL "))))
                 step -= 1;
         }
-        const int steps = ops->getStepCount();
+        // A function-block window knows its length without a compile.
+        const FbWndOps *fb = rz50 ? fbOps(w) : nullptr;
+        const int steps = fb ? fb->programLength() : ops->getStepCount();
         if (step >= steps) {
             step -= steps;
             continue;

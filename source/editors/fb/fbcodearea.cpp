@@ -39,6 +39,7 @@ fbCodeArea::fbCodeArea(int networkNumber, int codeMode, fbbody::Network *network
         viewport()->setCursor(Qt::IBeamCursor);
         m_loading = true;
         setPlainText(m_network->text);
+        colourAllLines();
         m_loading = false;
     } else {
         setReadOnly(true);
@@ -238,7 +239,9 @@ void fbCodeArea::mouseDoubleClickEvent(QMouseEvent *event)
 void fbCodeArea::keyPressEvent(QKeyEvent *event)
 {
     if (m_codeMode != 0) {
+        const int blockBefore = textCursor().blockNumber();
         QTextEdit::keyPressEvent(event);
+        textModeKeyPress(event, blockBefore);
         return;
     }
     const int key = event->key();

@@ -81,6 +81,7 @@ void fbCodeArea::reload()
     if (m_codeMode != 0) {
         m_loading = true;
         setPlainText(m_network->text);
+        colourAllLines();
         m_loading = false;
     }
     if (m_row >= rowCount())

@@ -309,6 +309,84 @@ int byteSize(const fbbody::Network &network, int codeMode)
     return std::max(sum, end);
 }
 
+namespace {
+
+// The mnemonic of a counted instruction-list line, empty for a line that counts nothing.
+QString lineMnemonic(const QString &line)
+{
+    const QString s = line.simplified();
+    if (s.isEmpty() || s.startsWith(QLatin1String("//")))
+        return QString();
+    const QString word = s.section(QLatin1Char(' '), 0, 0);
+    const instructionDefinition *d = definitionOf(word.left(word.indexOf(QLatin1String("//"))));
+    return d ? d->mnemonic() : QString();
+}
+
+} // namespace
+
+bool holdsMnemonic(const fbbody::Network &network, int codeMode, const QString &mnemonic)
+{
+    if (codeMode != 0) {
+        for (const QString &line : network.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (lineByteSize(line) > 0 && lineMnemonic(line) == mnemonic)
+                return true;
+        return false;
+    }
+    if (!network.grid)
+        return false;
+    const CodeAreaModel &grid = *network.grid;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            const codeAreaCell *cell = grid.cellAt(r, c);
+            const instructionBaseClass *e = cell ? cell->element() : nullptr;
+            if (e && e->typeCode() > 0 && e->definition() &&
+                e->definition()->mnemonic() == mnemonic)
+                return true;
+        }
+    return false;
+}
+
+bool positionOfOffset(const fbbody::Network &network, int codeMode, int offset, int &row,
+                      int &column)
+{
+    if (offset < 0)
+        return false;
+    if (codeMode != 0) {
+        // Line numbers are those of the text: empty lines and comments count no bytes
+        // but keep their place.
+        const QStringList lines = network.text.split(QLatin1Char('\n'));
+        int left = offset;
+        for (int i = 0; i < lines.size(); ++i) {
+            const int size = lineByteSize(lines.at(i));
+            if (size <= 0)
+                continue;
+            if (left < size) {
+                row = i;
+                column = 0;
+                return true;
+            }
+            left -= size;
+        }
+        return false;
+    }
+    if (!network.grid)
+        return false;
+    const CodeAreaModel &grid = *network.grid;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            const codeAreaCell *cell = grid.cellAt(r, c);
+            const instructionBaseClass *e = cell ? cell->element() : nullptr;
+            if (!e || e->typeCode() <= 0)
+                continue;
+            if (e->stepAddress <= offset && offset < e->stepAddress + elementByteSize(e)) {
+                row = r;
+                column = c;
+                return true;
+            }
+        }
+    return false;
+}
+
 QString networkPrefix(int number)
 {
     return QStringLiteral("Network%1").arg(number);
@@ -471,6 +549,89 @@ int textHeight(int lines)
     return std::max(36, lines * 18 + 22);
 }
 
+int usageCode(int t, int k, int count)
+{
+    const bool last = k == count - 1;
+    if (((t >= 300 && t <= 307) || (t >= 600 && t <= 603)) && last)
+        return 3;
+    if (t >= 412 && t <= 415 && last)
+        return 2;
+    if (((t == 1000 || t == 1001) && k > 2) || (t >= 1002 && t <= 1007) ||
+        (t >= 1008 && t <= 1011 && k == 0) || (t >= 1012 && t <= 1015 && k == 1))
+        return 3;
+    if (t >= 1016 && t <= 1019)
+        return 7;
+    if ((t == 1020 || t == 1021) && k == 1)
+        return 2;
+    return 1;
+}
+
+QList<CrossRefEntry> ladderReferences(const CodeAreaModel &grid)
+{
+    QList<CrossRefEntry> uses;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            const codeAreaCell *cell = grid.cellAt(r, c);
+            const instructionBaseClass *e = cell ? cell->element() : nullptr;
+            const instructionDefinition *d = e ? e->definition() : nullptr;
+            if (!d || d->operandCount() <= 0)
+                continue;
+            const QStringList operands = e->operands();
+            for (int k = 0; k < operands.size(); ++k) {
+                CrossRefEntry use;
+                use.operand = operands.at(k);
+                use.instruction = d->symbolText();
+                use.typeCode = d->typeCode();
+                use.row = r;
+                use.column = c;
+                use.operandKind = d->operandKind(k);
+                use.deviceCount = usageCode(d->typeCode(), k, int(operands.size()));
+                uses << use;
+            }
+        }
+    return uses;
+}
+
+bool textReferences(const QString &text, QList<CrossRefEntry> &uses)
+{
+    static const QRegularExpression commas(QStringLiteral("\\s*,\\s*"));
+    uses.clear();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString s = lines.at(i).simplified();
+        s.replace(commas, QStringLiteral(","));
+        const QStringList tokens = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (tokens.size() < 2)
+            continue;
+        const instructionDefinition *d = definitionOf(tokens.first());
+        if (!d) {
+            uses.clear();
+            return false;
+        }
+        // A trailing comment holds no operands.
+        int count = 0;
+        while (count + 1 < tokens.size() && !tokens.at(count + 1).startsWith(QLatin1String("//")))
+            ++count;
+        for (int k = 0; k < count; ++k) {
+            QString operand = tokens.at(k + 1);
+            // The view shows symbol:address; a symbol typed alone counts as its address.
+            if (operand.contains(QLatin1Char(':')) && !operand.startsWith(QLatin1Char('"')))
+                operand = operand.mid(operand.lastIndexOf(QLatin1Char(':')) + 1);
+            else if (const QString address = symbolToAddress(operand); !address.isEmpty())
+                operand = address;
+            CrossRefEntry use;
+            use.operand = operand.replace(QLatin1Char(','), QLatin1String(", "));
+            use.typeCode = d->typeCode();
+            use.row = -1;
+            use.column = i + 1;
+            use.operandKind = d->operandKind(k);
+            use.deviceCount = usageCode(d->typeCode(), k, count);
+            uses << use;
+        }
+    }
+    return true;
+}
+
 bool compileNetwork(fbbody::Network &network, int codeMode, int number,
                     const fbParamaterTable *table, QStringList &out, QStringList &errors,
                     const QString &block)
@@ -492,8 +653,9 @@ bool compileNetwork(fbbody::Network &network, int codeMode, int number,
         }
         for (const QString &line : qAsConst(lines))
             out << resolveOperands(line, table);
-        if (!block.isEmpty())
-            feedCrossReference(block, grid.crossReferences(), true, number);
+        QList<CrossRefEntry> uses;
+        if (!block.isEmpty() && textReferences(network.text, uses))
+            feedCrossReference(block, uses, true, number);
         return true;
     }
     QString error;
@@ -521,7 +683,7 @@ bool compileNetwork(fbbody::Network &network, int codeMode, int number,
     }
     network.height = ladderHeight(grid.rowCount());
     if (!block.isEmpty())
-        feedCrossReference(block, grid.crossReferences(), true, number);
+        feedCrossReference(block, ladderReferences(grid), true, number);
     return true;
 }
 

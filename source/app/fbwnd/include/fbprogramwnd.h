@@ -64,7 +64,8 @@ public:
     bool checkProgram() override;
     int getStepCount() override { return m_byteCount / 2; }
     void getProgramStl(QStringList &lines, int &count) override;
-    void gotoStep(int) override {}
+    // The element or line that holds a byte offset of the program (a fault position).
+    void gotoStep(int offset) override;
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
     void replaceOperand(const QString &, const QString &) override {}
@@ -79,6 +80,7 @@ public:
     void selectAllNetworks() override;
     int gotoInfo() const override;
     void gotoIndex(int network, int row, int column) override;
+    int programLength() const override;
 
     // EditTargetOps
     void selectAll() override { selectAllNetworks(); }

@@ -291,6 +291,9 @@ public:
     // The go-to dialog's target: network, row and column from 1 (a zero row or column
     // goes to the network's title).
     virtual void gotoIndex(int network, int row, int column) = 0;
+    // The program's length in the units of the controller's fault position (bytes), its
+    // label line left out.
+    virtual int programLength() const = 0;
 };
 
 inline ProgramWndOps *programOps(MdiWindowBase *w)

@@ -115,6 +115,14 @@ public:
     void typeAtCursor(const QString &text);
     void openEditDialog(const QString &text, bool editExisting);
 
+    // ---- Instruction-list text as it is typed (fbtextkeys.cpp).
+    static QColor commentColour();
+    // Comment lines dark green, lines that fail their check red (a text loaded).
+    void colourAllLines();
+    // After the text edit applied a key: the colours, and the line the cursor left
+    // (blockBefore) checked and shown in its display form when valid.
+    void textModeKeyPress(QKeyEvent *event, int blockBefore);
+
 signals:
     void resizeCodeArea();
     void currentFcousChangedCodeArea(int row, int col);
@@ -141,6 +149,7 @@ private:
     void emitPosition();
     // (row, column) of a viewport point in the grid, row clamped to the line below it.
     QPair<int, int> hitCell(const QPoint &pos) const;
+    void checkLeftLine(int blockNumber);
 
     fbbody::Network *m_network;
     int m_networkNumber;

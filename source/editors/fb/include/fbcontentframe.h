@@ -132,6 +132,14 @@ public:
     void selectStlHit(int No, int line, int position);
     QString lastFindText() const { return m_lastFindText; }
 
+    // ---- Program-step positions (fbstep.cpp), in bytes. The body's length: the
+    // declarations, the networks with their separators, and 4 for an end instruction
+    // marker the body lacks (but "FEND"); found tells whether a network holds it.
+    int bodyByteLength(const QString &marker, bool &found) const;
+    // The cursor to the element (ladder) or line (instruction list) that holds the
+    // offset; false when none does.
+    bool gotoByteOffset(int offset);
+
     // ---- Clipboard (fbclipboard.cpp): cells of a network, networks of the strip's
     // selection or of the whole body, in the code area's clipboard format.
     void copyCells();

@@ -13,6 +13,7 @@ class CodeAreaModel;
 
 class fbParamaterTable;
 class instructionBaseClass;
+struct CrossRefEntry;
 
 // One function-block network as instruction-list text: the line forms the editor keeps
 // (canonical, stored and compiled) and shows (display, tabs and symbol:address), the
@@ -42,6 +43,14 @@ int checkNetwork(const CodeAreaModel &grid, QString &error);
 // The network's program memory in bytes in the given code mode.
 int byteSize(const fbbody::Network &network, int codeMode);
 
+// Whether a counted element (ladder) or line (instruction list) of the network has the
+// mnemonic.
+bool holdsMnemonic(const fbbody::Network &network, int codeMode, const QString &mnemonic);
+// Where a byte offset inside the network lies: the element's row and column (ladder), or
+// the text line (row; column 0). False when no element or line holds it.
+bool positionOfOffset(const fbbody::Network &network, int codeMode, int offset, int &row,
+                      int &column);
+
 // The network prefix of conversion messages.
 QString networkPrefix(int number);
 
@@ -68,6 +77,16 @@ QString displayText(const QStringList &lines, const fbParamaterTable *table);
 // Heights of a network's code area.
 int ladderHeight(int rows);
 int textHeight(int lines);
+
+// How many consecutive devices operand k (from 0) of an instruction of type typeCode with
+// count operands takes: 1, 2, 3 or 7.
+int usageCode(int typeCode, int k, int count);
+// The operand uses of a network's grid, one per operand of every element.
+QList<CrossRefEntry> ladderReferences(const CodeAreaModel &grid);
+// The operand uses of a network's instruction-list text: row -1, the line number (from 1)
+// as column. False when a line of two or more words names no instruction: the network
+// then reports nothing.
+bool textReferences(const QString &text, QList<CrossRefEntry> &uses);
 
 // One network compiled: its lines with resolved operands appended to out; the grid is
 // laid out again from them (ladder) or rebuilt from the text (instruction list). With a
