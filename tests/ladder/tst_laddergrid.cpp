@@ -85,6 +85,92 @@ private slots:
         QVERIFY(!loaded.cellAt(1, 3)->isCovered());
     }
 
+    // A line with elements keeps, once laid out, only the cells that differ from a fresh
+    // row; it reads, changes and gives back its elements as a row of 32 cells does.
+    void packedRowsKeepEveryCell()
+    {
+        ladderData grid;
+        grid.reset();
+        grid.setElementAt(1, 1, make(1, {"X0"}));
+        grid.setElementAt(1, 4, make(20, {"T0", "K10"})); // two cells wide
+        grid.cellAt(1, 7)->setLinks(ladderCell::LinkDown);
+        grid.setElementAt(1, 31, make(2, {"Y0"}));
+        grid.cellAt(3, 7)->setLinks(ladderCell::LinkUp);
+        grid.setElementAt(3, 1, make(1, {"X1"}));
+        QList<ladderRow *> rows;
+        for (const ladderRow *r : grid.rows()) {
+            auto *copy = new ladderRow(r->kind());
+            copy->setNetworkNumber(r->networkNumber());
+            for (int c = 0; c < ladderRow::kColumns; ++c) {
+                if (const instructionBaseClass *e = r->cell(c)->element())
+                    copy->cellAt(c)->setElement(make(e->typeCode(), e->operands()));
+                copy->cellAt(c)->setLinks(r->cell(c)->links());
+            }
+            rows << copy;
+        }
+        ladderData packed;
+        packed.loadRows(rows, 15);
+        const QStringList laidOut = laddertest::dump(packed);
+        ladderRow *line = packed.rowAt(1);
+        QVERIFY(line->isPacked());
+        QVERIFY(packed.rowAt(3)->isPacked());
+        QVERIFY(packed.rowAt(2)->isShared()); // the lower row holds nothing
+        QVERIFY(packed.rowAt(0)->isShared());
+        QVERIFY(line->cell(5)->isCovered());
+        QCOMPARE(line->cell(4)->width(), 2);
+        QCOMPARE(line->cell(7)->links(), int(ladderCell::LinkDown));
+        QCOMPARE(line->cell(31)->element()->operands(), QStringList{"Y0"});
+        QCOMPARE(line->cell(30)->element(), nullptr);
+        QCOMPARE(line->cell(30)->height(), 2);
+        QCOMPARE(packed.totalSteps(), grid.totalSteps());
+
+        // Cover marks change in place; a cell asked for to change unpacks the row with the
+        // same elements, and laying it out again packs it.
+        line->setCoveredRange(10, 12, true);
+        QVERIFY(line->isPacked());
+        QVERIFY(line->cell(11)->isCovered());
+        line->setCoveredRange(10, 12, false);
+        QCOMPARE(laddertest::dump(packed), laidOut);
+        instructionBaseClass *coil = line->cell(31)->element();
+        line->cellAt(20)->setElement(make(1, {"M5"}));
+        QVERIFY(!line->isPacked() && !line->isShared());
+        QCOMPARE(line->cell(31)->element(), coil);
+        line->cellAt(20)->clearElement();
+        QCOMPARE(laddertest::dump(packed), laidOut);
+        line->share();
+        QVERIFY(line->isPacked());
+        QCOMPARE(line->cell(31)->element(), coil);
+
+        // Inserting and removing a cell work on the unpacked row.
+        packed.insertCellInRows(1, 1, 2);
+        QCOMPARE(line->cell(32 - 1)->element(), nullptr); // the coil fell off the row
+        QCOMPARE(line->cell(5)->element()->operands(), (QStringList{"T0", "K10"}));
+        packed.removeCellInRows(1, 1, 2);
+        QCOMPARE(line->cell(4)->element()->operands(), (QStringList{"T0", "K10"}));
+
+        // Moving and dropping a packed row's content.
+        ladderRow *other = packed.rowAt(3);
+        ladderRow moved(ladderRow::Grid);
+        instructionBaseClass *x1 = other->cell(1)->element();
+        moved.takeContentFrom(*other);
+        QVERIFY(moved.isPacked());
+        QCOMPARE(moved.cell(1)->element(), x1);
+        QCOMPARE(moved.cell(7)->links(), int(ladderCell::LinkUp));
+        QVERIFY(other->isShared());
+        QCOMPARE(other->cell(1)->element(), nullptr);
+        moved.dropContent();
+        QVERIFY(moved.isShared());
+        QCOMPARE(moved.cell(1)->element(), nullptr);
+        QCOMPARE(moved.cell(7)->links(), 0);
+
+        // A copy of the grid holds its own elements.
+        ladderData copy;
+        copy.copyFrom(packed);
+        QCOMPARE(laddertest::dump(copy), laddertest::dump(packed));
+        QVERIFY(copy.rowAt(1)->isPacked());
+        QVERIFY(copy.rowAt(1)->cell(4)->element() != line->cell(4)->element());
+    }
+
     void cellOperations()
     {
         ladderCell cell(2, 1);

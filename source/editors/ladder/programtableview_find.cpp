@@ -45,7 +45,7 @@ const instructionBaseClass *elementAt(const ladderRow *row, int column)
 {
     if (!row || row->kind() != ladderRow::Grid || column < 1 || column >= ladderRow::kColumns)
         return nullptr;
-    return row->cellAt(column)->element();
+    return row->cell(column)->element(); // reads only: a packed row stays packed
 }
 
 } // namespace

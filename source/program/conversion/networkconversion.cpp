@@ -318,6 +318,9 @@ bool ladderNetwork::convertPending(QStringList &pending, int number, const QStri
     for (ladderBlock *b : *result) {
         b->networkNumber = number;
         b->note = note;
+        // The network's rows are done: a large program is never held in full rows.
+        for (ladderRow *row : qAsConst(b->rows))
+            row->share();
         m_blocks->append(b);
     }
     result->clear();

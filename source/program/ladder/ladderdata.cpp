@@ -6,9 +6,12 @@
 #include "instructiondefinition.h"
 
 #include <QMutex>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,20 +216,89 @@ bool hasOwnContent(const ladderCell &cell)
 
 } // namespace
 
+// The cells of a packed row: those that differ from the row's base layout, in column
+// order, one mask bit per column held.
+struct ladderRow::Packed
+{
+    quint64 mask;
+
+    ladderCell *cells() { return reinterpret_cast<ladderCell *>(this + 1); }
+    int count() const { return qPopulationCount(quint32(mask)); }
+
+    static Packed *make(quint32 columns)
+    {
+        const int n = qPopulationCount(columns);
+        void *raw = ::operator new(sizeof(Packed) + size_t(n) * sizeof(ladderCell));
+        auto *p = new (raw) Packed{columns};
+        for (int i = 0; i < n; ++i)
+            new (p->cells() + i) ladderCell;
+        return p;
+    }
+
+    static void destroy(Packed *p)
+    {
+        const int n = p->count();
+        for (int i = 0; i < n; ++i)
+            p->cells()[i].~ladderCell();
+        p->~Packed();
+        ::operator delete(p);
+    }
+};
+
+static_assert(alignof(ladderCell) <= alignof(quint64),
+              "a packed row's cells follow its 8-byte mask");
+static_assert(sizeof(void *) != 8 || sizeof(ladderRow) <= 40,
+              "a ladder row fits 40 bytes on 64-bit systems");
+
+namespace {
+
+// Packed cells a row gave up when it unpacked, freed a while later: a caller may still
+// read a cell it was given before it asked for one to change (its element has moved to
+// the unpacked row, as it would have from a shared one).
+class retiredCells
+{
+public:
+    using Free = void (*)(void *);
+    static void retire(void *block, Free free)
+    {
+        static auto *const list = new retiredCells;
+        QMutexLocker lock(&list->m_mutex);
+        list->m_blocks.push_back({block, free});
+        if (list->m_blocks.size() > kKept) {
+            const auto oldest = list->m_blocks.front();
+            list->m_blocks.erase(list->m_blocks.begin());
+            oldest.second(oldest.first);
+        }
+    }
+
+private:
+    static const size_t kKept = 64;
+    QMutex m_mutex;
+    std::vector<std::pair<void *, Free>> m_blocks;
+};
+
+} // namespace
+
 ladderRow::ladderRow(int kind)
     : m_kind(kind)
 {
-    // The new row's layout: cells as tall as the kind, a header's note over ten columns.
+    m_shared = baseLayout(kind);
+    if (!m_shared) {
+        auto *cells = new ladderCell[kColumns];
+        for (int c = 0; c < kColumns; ++c)
+            cells[c].m_height = to16(kind);
+        if (kind == Header)
+            cells[2].m_width = 10;
+        m_own = cells;
+    }
+}
+
+// The new row's layout: cells as tall as the kind, a header's note over ten columns.
+const ladderCell *ladderRow::baseLayout(int kind)
+{
     static const ladderCell *const header = freshLayout(Header);
     static const ladderCell *const grid = freshLayout(Grid);
-    m_shared = kind == Header ? header : kind == Grid ? grid : freshLayout(kind);
-    if (!m_shared) {
-        m_cells = new ladderCell[kColumns];
-        for (int c = 0; c < kColumns; ++c)
-            m_cells[c].m_height = to16(kind);
-        if (kind == Header)
-            m_cells[2].m_width = 10;
-    }
+    return kind == Header ? header : kind == Grid ? grid : freshLayout(kind);
 }
 
 const ladderCell *ladderRow::freshLayout(int kind)
@@ -241,33 +313,105 @@ const ladderCell *ladderRow::freshLayout(int kind)
 
 ladderRow::~ladderRow()
 {
-    delete[] m_cells;
+    freeOwn();
+}
+
+void ladderRow::freeOwn()
+{
+    if (!m_own)
+        return;
+    if (m_packed)
+        Packed::destroy(packed());
+    else
+        delete[] full();
+    m_own = nullptr;
+    m_packed = false;
+}
+
+void ladderRow::unpack() const
+{
+    if (m_own && !m_packed)
+        return;
+    auto *cells = new ladderCell[kColumns];
+    if (!m_own) {
+        for (int c = 0; c < kColumns; ++c)
+            cells[c].copyLayout(m_shared[c]);
+    } else {
+        Packed *p = packed();
+        const quint32 mask = quint32(p->mask);
+        int i = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            if (mask & (1u << c))
+                cells[c].takeFrom(p->cells()[i++]);
+            else
+                cells[c].copyLayout(m_shared[c]);
+        }
+        retiredCells::retire(p, [](void *b) { Packed::destroy(static_cast<Packed *>(b)); });
+    }
+    m_own = cells;
+    m_packed = false;
+}
+
+void ladderRow::pack()
+{
+    if (!m_own || m_packed)
+        return;
+    const ladderCell *base = baseLayout(m_kind);
+    if (!base)
+        return;
+    ladderCell *cells = full();
+    quint32 mask = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        if (hasOwnContent(cells[c]) || !cells[c].sameLayout(base[c]))
+            mask |= 1u << c;
+    }
+    if (mask == 0xFFFFFFFFu)
+        return; // nothing to gain
+    Packed *p = Packed::make(mask);
+    int i = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        if (mask & (1u << c))
+            p->cells()[i++].takeFrom(cells[c]);
+    }
+    delete[] cells;
+    m_own = p;
+    m_packed = true;
+    m_shared = base;
 }
 
 ladderCell *ladderRow::cellAt(int column) const
 {
     if (column < 0 || column >= kColumns)
         return nullptr;
-    if (!m_cells) {
-        m_cells = new ladderCell[kColumns];
-        for (int c = 0; c < kColumns; ++c)
-            m_cells[c].copyLayout(m_shared[c]);
-    }
-    return &m_cells[column];
+    unpack();
+    return &full()[column];
 }
 
 const ladderCell *ladderRow::cell(int column) const
 {
     if (column < 0 || column >= kColumns)
         return nullptr;
-    return m_cells ? &m_cells[column] : &m_shared[column];
+    if (!m_own)
+        return &m_shared[column];
+    if (!m_packed)
+        return &full()[column];
+    Packed *p = packed();
+    const quint32 mask = quint32(p->mask);
+    const quint32 bit = 1u << column;
+    if (!(mask & bit))
+        return &m_shared[column];
+    return &p->cells()[qPopulationCount(mask & (bit - 1))];
 }
 
 template <typename Change>
 void ladderRow::changeLayout(Change change)
 {
-    if (m_cells) {
-        change(m_cells);
+    if (m_own) {
+        const bool wasPacked = m_packed;
+        unpack();
+        change(full());
+        if (wasPacked)
+            pack();
         return;
     }
     ladderCell cells[kColumns];
@@ -278,9 +422,9 @@ void ladderRow::changeLayout(Change change)
         m_shared = shared;
         return;
     }
-    cellAt(0);
+    unpack();
     for (int c = 0; c < kColumns; ++c)
-        m_cells[c].copyLayout(cells[c]);
+        full()[c].copyLayout(cells[c]);
 }
 
 void ladderRow::setAllCovered(bool covered)
@@ -302,26 +446,31 @@ void ladderRow::setCoveredRange(int first, int last, bool covered)
 
 void ladderRow::share()
 {
-    if (!m_cells)
+    if (!m_own || m_packed)
         return;
-    for (int c = 0; c < kColumns; ++c) {
-        if (hasOwnContent(m_cells[c]))
+    ladderCell *cells = full();
+    bool content = false;
+    for (int c = 0; c < kColumns && !content; ++c)
+        content = hasOwnContent(cells[c]);
+    if (!content) {
+        if (const ladderCell *shared = sharedLayouts::instance().find(cells)) {
+            delete[] cells;
+            m_own = nullptr;
+            m_shared = shared;
             return;
+        }
     }
-    const ladderCell *shared = sharedLayouts::instance().find(m_cells);
-    if (!shared)
-        return;
-    delete[] m_cells;
-    m_cells = nullptr;
-    m_shared = shared;
+    pack();
 }
 
 void ladderRow::dropContent()
 {
-    if (!m_cells)
+    if (!m_own)
         return; // a shared row holds nothing of its own
+    freeOwn();
     ladderRow fresh(m_kind);
-    std::swap(m_cells, fresh.m_cells); // fresh takes the old cells down with it
+    std::swap(m_own, fresh.m_own);
+    std::swap(m_packed, fresh.m_packed);
     m_shared = fresh.m_shared;
 }
 
@@ -329,18 +478,21 @@ void ladderRow::takeContentFrom(ladderRow &other)
 {
     if (&other == this)
         return;
-    delete[] m_cells;
+    freeOwn();
     m_kind = other.m_kind;
     m_networkNumber = other.m_networkNumber;
     m_visible = other.m_visible;
     m_collapsed = other.m_collapsed;
     m_continuation = other.m_continuation;
     m_note = other.m_note;
-    m_cells = other.m_cells;
+    m_own = other.m_own;
+    m_packed = other.m_packed;
     m_shared = other.m_shared;
-    other.m_cells = nullptr;
+    other.m_own = nullptr;
+    other.m_packed = false;
     ladderRow fresh(other.m_kind);
-    std::swap(other.m_cells, fresh.m_cells);
+    std::swap(other.m_own, fresh.m_own);
+    std::swap(other.m_packed, fresh.m_packed);
     other.m_shared = fresh.m_shared;
 }
 
@@ -348,11 +500,12 @@ void ladderRow::insertCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
-    cellAt(0);
+    unpack();
+    ladderCell *cells = full();
     // The last cell falls off the row; the ones from c move one to the right.
     for (int k = kColumns - 1; k > c; --k)
-        m_cells[k].takeFrom(m_cells[k - 1]);
-    ladderCell *cell = &m_cells[c];
+        cells[k].takeFrom(cells[k - 1]);
+    ladderCell *cell = &cells[c];
     cell->reset(m_kind, 1);
     ladderCell *right = cellAt(c + 1);
     if (c == 0) {
@@ -362,10 +515,10 @@ void ladderRow::insertCell(int c)
         // Inserted inside a wide element: follow its covered run.
         cell->setCovered(true);
         int k = c + 1;
-        while (k < kColumns && m_cells[k].isCovered())
+        while (k < kColumns && cells[k].isCovered())
             ++k;
-        if (k < kColumns && hasElementOrLinks(&m_cells[k])) {
-            ladderCell *before = &m_cells[k - 1];
+        if (k < kColumns && hasElementOrLinks(&cells[k])) {
+            ladderCell *before = &cells[k - 1];
             before->setCovered(false);
             before->setElement(horizontalLine());
         }
@@ -380,10 +533,11 @@ void ladderRow::removeCell(int c)
 {
     if (c < 0 || c >= kColumns)
         return;
-    cellAt(0);
+    unpack();
+    ladderCell *cells = full();
     for (int k = c; k + 1 < kColumns; ++k)
-        m_cells[k].takeFrom(m_cells[k + 1]);
-    m_cells[kColumns - 1].reset(m_kind, 1);
+        cells[k].takeFrom(cells[k + 1]);
+    cells[kColumns - 1].reset(m_kind, 1);
 }
 
 // ---- ladderData ----

@@ -191,6 +191,10 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList
         }
         if (in.status() != QDataStream::Ok)
             return damaged(QStringLiteral("row %1 is cut short").arg(r));
+        // The row above took its last link from this one: it is done, and packed now a
+        // large program is never held in full rows.
+        if (rows.size() >= 3)
+            rows.at(rows.size() - 3)->share();
     }
     return ReadOk;
 }

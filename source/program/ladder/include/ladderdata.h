@@ -67,7 +67,10 @@ private:
 // One row: a network header (kind 1) or a grid row (kind 2) of exactly 32 cells.
 // Most rows of a program hold no element and no link (headers, the lower rows of the
 // lines): such a row shares one read-only set of cells with every row laid out alike,
-// and gets cells of its own only when one is asked for to be changed (cellAt).
+// and gets cells of its own only when one is asked for to be changed (cellAt). A row
+// with elements, once the grid is laid out (share), keeps only the cells that differ
+// from a fresh row of its kind (a line of a few contacts and a coil: a tenth of 32 cells)
+// and unpacks to all 32 when one is asked for to be changed.
 class ladderRow
 {
 public:
@@ -91,28 +94,38 @@ public:
     void setCollapsed(bool c) { m_collapsed = c; }
     bool isContinuation() const { return m_continuation; }
     void setContinuation(bool c) { m_continuation = c; }
-    // The cell to change (or read); the row takes cells of its own first.
+    // The cell to change (or read); the row takes all 32 cells of its own first.
     ladderCell *cellAt(int column) const;
-    // The cell to read only: a shared row stays shared.
+    // The cell to read only: a shared or packed row stays as it is.
     const ladderCell *cell(int column) const;
     void insertCell(int column);
     void removeCell(int column);
 
-    // Cover marks of the layout, kept shared where the row is.
+    // Cover marks of the layout, kept shared or packed where the row is.
     void setAllCovered(bool covered);
     void setCoveredRange(int first, int last, bool covered);
-    // Gives up the row's own cells when none holds an element or a link.
+    // Gives up the row's own cells when none holds an element or a link; else keeps only
+    // the cells that differ from a fresh row of its kind.
     void share();
     // Back to the empty layout of its kind: the row's own cells and elements are freed.
     void dropContent();
     // Takes other's cells, elements, note and marks; other is left empty.
     void takeContentFrom(ladderRow &other);
-    bool isShared() const { return !m_cells; }
+    bool isShared() const { return !m_own; }
+    bool isPacked() const { return m_own && m_packed; }
 
 private:
+    struct Packed;
     static const ladderCell *freshLayout(int kind);
+    static const ladderCell *baseLayout(int kind);
     template <typename Change>
     void changeLayout(Change change);
+    ladderCell *full() const { return static_cast<ladderCell *>(m_own); }
+    Packed *packed() const { return static_cast<Packed *>(m_own); }
+    // Makes the row hold all 32 cells of its own.
+    void unpack() const;
+    void freeOwn();
+    void pack();
 
     // What the scans over all rows read (kind, network, visibility) shares the row's
     // first cache line.
@@ -121,10 +134,14 @@ private:
     bool m_visible = true;
     bool m_collapsed = false;
     bool m_continuation = false;
+    // m_own holds the packed cells rather than all 32.
+    mutable bool m_packed = false;
     QString m_note;
-    // The row's own cells, or null while it reads the shared ones.
-    mutable ladderCell *m_cells = nullptr;
-    const ladderCell *m_shared = nullptr;
+    // The row's own cells (all 32, or the packed ones), or null while it reads the
+    // shared ones.
+    mutable void *m_own = nullptr;
+    // The layout of the cells the row does not hold itself.
+    mutable const ladderCell *m_shared = nullptr;
 };
 
 // Records of networks kept to rebuild them (undo of deletion, network copy).
