@@ -63,7 +63,8 @@ dataBlockTableWnd *openFromTree(MainWindow &w)
     view->scrollTo(at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
     auto *d = qobject_cast<dataBlockTableWnd *>(w.middleWin()->dataBlockWnd());
-    if (!d || !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == d; }))
+    if (!d ||
+        !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == d; }, tvtest::waitMs()))
         return nullptr;
     return d;
 }
@@ -87,8 +88,8 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text)
         QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the text once the key has been handled.
-    QTRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
-    QTRY_VERIFY(!editor || !editor->isVisible());
+    TV_TRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
+    TV_TRY_VERIFY(!editor || !editor->isVisible());
 }
 
 // Picks a Type or Scale entry with the keyboard in the combo box shown over the cell.
@@ -456,7 +457,7 @@ private slots:
             ui.answerMenu(QStringLiteral("Data Block Export"));
             ui.answerText(out);
             emit view->customContextMenuRequested(view->visualRect(at).center());
-            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         }
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -480,7 +481,7 @@ private slots:
             ui.answerMenu(QStringLiteral("Data Block Import"));
             ui.answerText(in.fileName());
             emit view->customContextMenuRequested(view->visualRect(at).center());
-            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         }
         QCOMPARE(d->table()->rowCount(), 3);
         QCOMPARE(rowText(d, 1), QStringLiteral("D11|DWORD|Hexadecimal|FF|b"));

@@ -26,6 +26,7 @@
 #include "temphome.h"
 #include "sfcrighttablewidgetrz50.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -537,14 +538,14 @@ private slots:
         ActionEdit &edit = *window().actionEdit();
         tvtest::ScriptedInteraction ui;
         click(main->contentFrame()->item(0)->codeArea(), 0, 0);
-        QTRY_COMPARE(main->contentFrame()->currentColumn(), 0);
+        TV_TRY_COMPARE(main->contentFrame()->currentColumn(), 0);
         edit.copyAction->trigger();
 
         fbProgramWnd *valve = show(QStringLiteral("Valve"));
         QVERIFY(valve);
         fbContentFrame &f = *valve->contentFrame();
         click(f.item(1)->codeArea(), 0, 0);
-        QTRY_COMPARE(f.currentNetwork(), 1);
+        TV_TRY_COMPARE(f.currentNetwork(), 1);
         edit.pasteAction->trigger();
         QCOMPARE(f.item(1)->codeArea()->cellAt(0, 0)->element()->operands(), QStringList{"X0"});
         edit.undoAction->trigger();

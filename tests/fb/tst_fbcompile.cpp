@@ -46,6 +46,7 @@
 #include "temphome.h"
 #include "testtiming.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -741,7 +742,7 @@ private slots:
 
         for (const QString &name : {"MAIN", "SBR_1", "FB_1"}) {
             showAs(name, false);
-            QTRY_COMPARE(fbWindow(name)->codeMode(), 0);
+            TV_TRY_COMPARE(fbWindow(name)->codeMode(), 0);
         }
         QStringList ladderListing, ladderWords;
         QVERIFY2(compile(ladderListing, ladderWords), qPrintable(outputLines().join('\n')));
@@ -750,7 +751,7 @@ private slots:
         QCOMPARE(window().actionView()->ladderAction()->isChecked(), true);
 
         showAs(QStringLiteral("MAIN"), true);
-        QTRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 1);
+        TV_TRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 1);
         QVERIFY(window().actionView()->instructionListAction()->isChecked());
     }
 

@@ -28,6 +28,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -896,7 +897,7 @@ private slots:
 
         // Insert Column on the line: the rung shifts, the new cell bridges it.
         click(area, 0, 1);
-        QTRY_COMPARE(f.currentColumn(), 1);
+        TV_TRY_COMPARE(f.currentColumn(), 1);
         edit.insertColAction->trigger();
         QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,_,OUT Y0/,MOV K1 D0"));
         // Insert Row above the rung.
@@ -964,7 +965,7 @@ private slots:
         fbContentFrame &f = *w->contentFrame();
         fbCodeArea *area = f.item(1)->codeArea();
         click(area, 0, 0);
-        QTRY_COMPARE(f.currentNetwork(), 1);
+        TV_TRY_COMPARE(f.currentNetwork(), 1);
         tvtest::ScriptedInteraction ui;
         QString shown;
         ui.answerDialog([&shown](QDialog *d) {
@@ -982,7 +983,7 @@ private slots:
 
         // On the box a letter opens nothing.
         click(area, 0, 1);
-        QTRY_COMPARE(area->cursorColumn(), 1);
+        TV_TRY_COMPARE(area->cursorColumn(), 1);
         QTest::keyClick(area, Qt::Key_L);
         QTest::keyClick(area, Qt::Key_Return);
         QCOMPARE(ui.pendingAnswers(), 0);
@@ -993,7 +994,7 @@ private slots:
 
         // A press on the box's covered cell selects the box.
         click(area, 1, 1);
-        QTRY_COMPARE(area->cursorRow(), 0);
+        TV_TRY_COMPARE(area->cursorRow(), 0);
         QCOMPARE(area->cursorColumn(), 1);
 
         // A drag from (0, 0) to (1, 2) selects six cells; Delete empties them, the box too.
@@ -1011,7 +1012,7 @@ private slots:
         // Backspace deletes the box typed into the second network and steps left;
         // Ctrl+Up takes away a vertical line below the cursor.
         click(area, 0, 1);
-        QTRY_COMPARE(f.currentNetwork(), 1);
+        TV_TRY_COMPARE(f.currentNetwork(), 1);
         QTest::keyClick(area, Qt::Key_Backspace);
         QCOMPARE(rowText(f, 1, 0), QString());
         QCOMPARE(area->cursorColumn(), 0);

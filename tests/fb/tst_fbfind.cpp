@@ -27,6 +27,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "wndtype.h"
 
 #include <QFile>
@@ -576,7 +577,7 @@ private slots:
         auto *valve = qobject_cast<fbProgramWnd *>(
             window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("Valve")));
         QVERIFY(valve);
-        QTRY_COMPARE(window().middleWin()->getCurrentWndName(), QStringLiteral("Valve"));
+        TV_TRY_COMPARE(window().middleWin()->getCurrentWndName(), QStringLiteral("Valve"));
         QCOMPARE(window().middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(valve));
         QCOMPARE(valve->contentFrame()->currentNetwork(), 1);
         QCOMPARE(valve->contentFrame()->currentRow(), 1);

@@ -153,12 +153,12 @@ private slots:
         auto *wnd = qobject_cast<fbProgramWnd *>(
             w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
         QVERIFY(wnd);
-        QTRY_VERIFY(wnd->isVisible());
+        TV_TRY_VERIFY(wnd->isVisible());
         fbContentFrame &f = *wnd->contentFrame();
         QCOMPARE(f.networkCount(), kNetworks);
 
         QVERIFY(online.enter(menustest::Online::Monitoring));
-        QTRY_VERIFY(f.isMonitoring());
+        TV_TRY_VERIFY(f.isMonitoring());
         // The rows in view are the ones asked for: the first networks, not the last.
         const QList<int> top = registersAsked(f);
         QVERIFY(!top.isEmpty());
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!showsValue(f, 0, 77));
 
         w.actionDebug()->monitoringAction->setChecked(false);
-        QTRY_VERIFY(!f.isMonitoring());
+        TV_TRY_VERIFY(!f.isMonitoring());
     }
 };
 

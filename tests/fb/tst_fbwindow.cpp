@@ -26,6 +26,7 @@
 #include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
         fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
+        TV_TRY_VERIFY(w->isVisible());
         QCOMPARE(w->kind(), 10000);
         QVERIFY(w->refusal().isEmpty());
         QVERIFY(!w->paramTable());
@@ -247,7 +248,7 @@ private slots:
         fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
                           QPoint(area->cellWidth() / 2, 18 + 36));
-        QTRY_COMPARE(area->cursorRow(), 0);
+        TV_TRY_COMPARE(area->cursorRow(), 0);
         QCOMPARE(area->cursorColumn(), 0);
         tvtest::ScriptedInteraction ui;
         QStringList listed;
@@ -306,7 +307,7 @@ private slots:
         fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
         QVERIFY(w);
         QVERIFY(!w->refusal().isEmpty());
-        QTRY_VERIFY(w->refusalLabel()->isVisible());
+        TV_TRY_VERIFY(w->refusalLabel()->isVisible());
         QVERIFY(w->refusalLabel()->text().contains(QStringLiteral("MAIN.pgm")));
         QCOMPARE(w->contentFrame()->networkCount(), 15);
         save();
@@ -360,7 +361,7 @@ private slots:
         QTest::keyClicks(editor, name);
         QTest::keyClick(editor, Qt::Key_Return);
         // The delegate commits the typed text from the event loop.
-        QTRY_COMPARE(table.item(0, 0)->text(), name);
+        TV_TRY_COMPARE(table.item(0, 0)->text(), name);
         QCOMPARE(table.item(0, 0)->foreground().color(),
                  valid ? QColor(Qt::black) : QColor(Qt::red));
         QCOMPARE(table.isRowValid(0), valid);

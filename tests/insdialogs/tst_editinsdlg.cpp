@@ -9,6 +9,7 @@
 #include "modelfixture.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -341,7 +342,7 @@ private slots:
         QCOMPARE(s.list()->currentIndex().row(), 0);
         QCOMPARE(s.list()->currentIndex().data().toString(), QString("MOV"));
         const instructionDefinition *mov = insModule::instance()->definitionByName("MOV");
-        QTRY_VERIFY(QToolTip::isVisible());
+        TV_TRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(),
                  QString("Parameter count: 2\nExplain: %1  MOV").arg(mov->helpText()));
     }
@@ -496,7 +497,7 @@ private slots:
         typed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&typed));
         typed.activateWindow();
-        QTRY_VERIFY(typed.lineEdit()->hasFocus());
+        TV_TRY_VERIFY(typed.lineEdit()->hasFocus());
         QTest::keyClicks(typed.lineEdit(), "d X3");
         QCOMPARE(typed.text(), QString("ld X3"));
     }
@@ -508,7 +509,7 @@ private slots:
         QVERIFY(s.exposed);
         QTest::keyClicks(s.line, "LD");
         s.dialog->move(260, 340);
-        QTRY_COMPARE(s.list()->pos(), QPoint(260 + 70, 340 + 51));
+        TV_TRY_COMPARE(s.list()->pos(), QPoint(260 + 70, 340 + 51));
     }
 
     // Help asks the launcher for the chapter of the typed instruction.

@@ -223,7 +223,7 @@ private slots:
         window().actionView()->instructionListAction()->trigger();
         QCOMPARE(p->getCodeMode(), 1);
         programTextEdit *e = p->getTextEdit();
-        QTRY_VERIFY(e->isVisible());
+        TV_TRY_VERIFY(e->isVisible());
         e->setFocus();
         e->moveCursor(QTextCursor::End);
         const int first = e->document()->blockCount() - (e->toPlainText().isEmpty() ? 1 : 0);
@@ -270,10 +270,10 @@ private slots:
         SFCWnd *sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
         QVERIFY(area);
-        QTRY_VERIFY(area->isVisible());
+        TV_TRY_VERIFY(area->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         clickChart(view, 0, 0);
         QCOMPARE(area->model().cellKind(), 1);
@@ -311,7 +311,7 @@ private slots:
         sfc = sfcWindow();
         QVERIFY(sfc);
         QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
-        QTRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(),
                  (QStringList{"LD M0", "OUT Y0", "LD X4", "OUT Y4"}));
         area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
@@ -359,10 +359,10 @@ private slots:
             window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
         QVERIFY(w);
         fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
-        QTRY_VERIFY(area->isVisible());
+        TV_TRY_VERIFY(area->isVisible());
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
                           QPoint(area->cellWidth() / 2, 18 + 72 + 36));
-        QTRY_COMPARE(area->cursorRow(), 1);
+        TV_TRY_COMPARE(area->cursorRow(), 1);
 
         Typed seen;
         {

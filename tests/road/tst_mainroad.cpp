@@ -216,7 +216,7 @@ QStringList verifyThroughMenu(MainWindow &w)
 {
     transferThroughMenu<verifyProjectDlg>(w.actionPlc()->verifyAction);
     auto *results = w.findChild<verifyResultDlg *>();
-    if (!results || !QTest::qWaitFor([results] { return results->isVisible(); }))
+    if (!results || !QTest::qWaitFor([results] { return results->isVisible(); }, tvtest::waitMs()))
         return {QStringLiteral("<no result>")};
     QStringList outcome;
     for (int r = 0; r < 2; ++r)
@@ -448,7 +448,7 @@ private slots:
         fbProgramWnd *block = mainBlock(w);
         QVERIFY(isRZ50Series() ? block != nullptr : main != nullptr);
         QWidget *mainShown = main ? static_cast<QWidget *>(main) : block;
-        QTRY_VERIFY(mainShown->isVisible());
+        TV_TRY_VERIFY(mainShown->isVisible());
         QWidget *view = main ? static_cast<QWidget *>(main->getTableView())
                              : block->contentFrame()->item(0)->codeArea();
         QVERIFY(view && view->isVisible());
@@ -799,7 +799,7 @@ private slots:
             ui.answerMenu(QStringLiteral("Insert Symbol Table"));
             emit tree->customContextMenuRequested(
                 tree->visualRect(items.first()->index()).center());
-            QTRY_COMPARE(ui.pendingAnswers(), 0);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         }
         // The table just inserted; the project's own (first) table takes the notes read.
         auto *global = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
