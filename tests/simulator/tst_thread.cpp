@@ -262,8 +262,9 @@ private slots:
             {"FOR K32767", "FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT", "NEXT"},
             kParameters, kLatch);
         sim()->runPLC();
-        // Into the loops (a scan of them lasts minutes): a scaled moment is enough.
-        QTest::qWait(tvtest::scaledMs(50));
+        // Into the loops (a scan of them lasts minutes): a STOP before the scan began
+        // would prove nothing.
+        TV_TRY_VERIFY(simulaterTimer::instance()->isScanActive());
         QElapsedTimer t;
         t.start();
         sim()->stopPLC();
