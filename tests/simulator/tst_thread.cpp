@@ -262,8 +262,9 @@ private slots:
             {"FOR K32767", "FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT", "NEXT"},
             kParameters, kLatch);
         sim()->runPLC();
-        // Into the loops (a scan of them lasts minutes): a scaled moment is enough.
-        QTest::qWait(tvtest::scaledMs(50));
+        // Into the loops (a scan of them lasts minutes): a STOP before the scan began
+        // would prove nothing.
+        TV_TRY_VERIFY(simulaterTimer::instance()->isScanActive());
         QElapsedTimer t;
         t.start();
         sim()->stopPLC();
@@ -281,8 +282,9 @@ private slots:
         sim()->setProgram({"FOR K32767", "FOR K32767", "LD X0", "NEXT", "NEXT"}, kParameters,
                           kLatch);
         sim()->runPLC();
-        // Into the long scan before the ticks come (a scaled moment).
-        QTest::qWait(tvtest::scaledMs(20));
+        // Into the long scan before the ticks come: ticks outside a scan count for no
+        // watchdog, and a busy machine may start the scan thread late.
+        TV_TRY_VERIFY(timer->isScanActive());
         for (int i = 0; i < 201; ++i)
             timer->onTimtOut(); // the scan yields the device memory to every tick
         QCOMPARE(deviceBits("SM", 8061), 1u);

@@ -26,6 +26,8 @@ public:
     virtual void stop();
     void connectTimer();
     void setScanActive(bool active);
+    // True while the scan thread is inside a scan (what the watchdog counts ticks of).
+    bool isScanActive() const { return m_scanActive.load(); }
     bool isTicking() const;
 
     // Inserts (key, operands) into the list of "OUT", "HOUR", "DHOUR" or "ANS" unless
