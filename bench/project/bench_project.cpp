@@ -64,6 +64,12 @@
 //   reopen and read MAIN           553 MB ->   471 MB       85 MB ->  78 MB
 //   import, held, save           1,066, 717, 1,312 MB      108, 73, 133 MB (as before)
 //
+// Rows with elements then kept only the cells that differ from a fresh row, packed as
+// each network converts and as each line is read. At 10,000 rungs (Debug build, same
+// machine and load, before and after): import 108 and 108 MB, held 73 and 73 MB, save
+// 133 and 133 MB, reopen 78 and 65 MB, Compile All 193 and 176 MB, program file read
+// alone 47 and 35 MB.
+//
 // Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held (32
 // cells of 16 bytes a line, a 64-byte element a contact), and Compile All adds the
 // compiled list of 36 lines a rung to it.

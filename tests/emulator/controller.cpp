@@ -96,11 +96,17 @@ QString dotted(const QByteArray &bytes)
 bool parseFault(const QString &text, Fault &fault)
 {
     static const QMap<QString, Fault::Kind> kinds{
-        {"silence", Fault::Silence},      {"nak", Fault::Nak},
-        {"checksum", Fault::BadChecksum}, {"short", Fault::Short},
-        {"truncated", Fault::Truncated},  {"oversized", Fault::Oversized},
-        {"garbage", Fault::Garbage},      {"drop", Fault::Drop},
-        {"split", Fault::Split},          {"foreign", Fault::Foreign},
+        {"silence", Fault::Silence},
+        {"nak", Fault::Nak},
+        {"checksum", Fault::BadChecksum},
+        {"short", Fault::Short},
+        {"truncated", Fault::Truncated},
+        {"oversized", Fault::Oversized},
+        {"garbage", Fault::Garbage},
+        {"drop", Fault::Drop},
+        {"split", Fault::Split},
+        {"foreign", Fault::Foreign},
+        {"huge", Fault::Huge},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -500,6 +506,9 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
     case Fault::Oversized:
         return isText ? textFrame(data + QByteArray(2400, '0'))
                       : reply + textFrame(QByteArray(2400, '0'));
+    case Fault::Huge:
+        return isText ? textFrame(data + QByteArray(64 * 1024, '0'))
+                      : reply + textFrame(QByteArray(64 * 1024, '0'));
     case Fault::Garbage: return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
     case Fault::Foreign: return isText ? QByteArray(1, ACK) : textFrame(QByteArray(200, '1'));
     }

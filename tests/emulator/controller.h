@@ -53,6 +53,7 @@ struct Fault
         Split,       // the reply in two parts, the second a moment later
         Foreign,     // the answer of another request: an ACK for data, data (a frame of
                      // 100 bytes of 11h) for an ACK
+        Huge,        // a well-formed reply with 64 KiB of extra data characters
     };
     Fault() = default;
     Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0)

@@ -47,6 +47,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -675,6 +676,51 @@ private slots:
         QVERIFY(wnd->view()->rows().at(0).valid);
         QCOMPARE(cell(w.monitorDock()->table(), 0, MonitorDock::ElementColumn),
                  QStringLiteral("D5"));
+        QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // A reply of 64 KiB is refused: the values it carries never reach the table, and
+    // monitoring ends saying the data were wrong.
+    void refusedRepliesShowNoValue_data()
+    {
+        QTest::addColumn<int>("fault");
+        // The reply the read asked for with 64 KiB more: its first values are right.
+        QTest::newRow("64 KiB reply") << int(Fault::Huge);
+    }
+    void refusedRepliesShowNoValue()
+    {
+        QFETCH(int, fault);
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        m_controller->setDevice("D", 100, 9);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("9"));
+
+        // Every value the row shows from now on.
+        QStringList shown;
+        const QMetaObject::Connection watching =
+            connect(t->model(), &QAbstractItemModel::dataChanged, t, [&shown, t] {
+                const QString now = cell(t, 0, MonitorTableView::ValueColumn);
+                if (shown.isEmpty() || shown.last() != now)
+                    shown << now;
+            });
+        const auto stopWatching = qScopeGuard([watching] { disconnect(watching); });
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
+        QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
+        // The controller's value changes as its replies go wrong: only a reply that was
+        // taken could show it.
+        m_controller->setDevice("D", 100, 4321);
+        m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
+        TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toInt(), 4); // incorrect data received
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        m_controller->clearFaults();
+        QVERIFY2(!shown.contains(QStringLiteral("4321")), qPrintable(shown.join('|')));
         QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
     }
 
