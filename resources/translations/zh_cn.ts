@@ -6366,6 +6366,18 @@ SFC步中不可使用的指令。</translation>
         <translation>警告</translation>
     </message>
     <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>注释</translation>
+    </message>
+    <message>
         <source>Boxs may not be placed in the first column of a network</source>
         <translation>网络的第一列不能放置功能框</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "fbcodearea.h"
 #include "fbcommands.h"
 #include "fbcontentframe.h"
+#include "fbinplace.h"
 #include "fblistitem.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
@@ -265,6 +266,13 @@ private slots:
         });
         QTest::newRow("fbNetworkAnnotationCommand note") << 0 << Action([](fbContentFrame &f) {
             f.undoStack()->push(new fbNetworkAnnotationCommand(&f, 2, 0, QStringLiteral("a\nb")));
+        });
+        // An output's timer operand adds the second operand; undo takes it away again.
+        QTest::newRow("fbElementTextCommand operand") << 0 << Action([](fbContentFrame &f) {
+            f.undoStack()->push(new fbElementTextCommand(&f, 0, 0, 2, 0, QStringLiteral("T5")));
+        });
+        QTest::newRow("fbElementTextCommand annotation") << 0 << Action([](fbContentFrame &f) {
+            f.undoStack()->push(new fbElementTextCommand(&f, 0, 2, 1, -1, QStringLiteral("fills")));
         });
         QTest::newRow("fbAddNetworkCommand above")
             << 0 << at(2, 0, 0, [](fbContentFrame &f) { f.addNetwork(true); });

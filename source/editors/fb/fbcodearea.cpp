@@ -46,6 +46,7 @@ fbCodeArea::fbCodeArea(int networkNumber, int codeMode, fbbody::Network *network
         viewport()->setCursor(Qt::ArrowCursor);
     }
     connect(this, &QTextEdit::textChanged, this, &fbCodeArea::onTextChangedResizeCodeArea);
+    setUpEditors();
     fitSize();
 }
 
@@ -57,6 +58,8 @@ int fbCodeArea::rowCount() const
 void fbCodeArea::setCellWidth(int width)
 {
     m_cellWidth = std::max(1, width);
+    m_operandEditor->setFixedWidth(m_cellWidth);
+    m_noteEditor->setFixedWidth(m_cellWidth);
     fitSize();
 }
 
@@ -155,7 +158,8 @@ void fbCodeArea::cursorRight()
 
 QPair<int, int> fbCodeArea::hitCell(const QPoint &pos) const
 {
-    const int row = std::max(0, (pos.y() - kLineHeight) / kRowHeight);
+    // A row's band holds its annotation line, its operand lines and its rung.
+    const int row = std::max(0, pos.y() / kRowHeight);
     const int column = std::clamp(pos.x() / m_cellWidth, 0, 31);
     return {std::min(row, rowCount()), column};
 }
@@ -181,8 +185,15 @@ void fbCodeArea::mousePressEvent(QMouseEvent *event)
             return;
     }
     clearSelectionCells();
+    const int line = (std::max(0, event->pos().y()) % kRowHeight) / kLineHeight;
+    m_editPos = event->pos();
     m_row = hit.first;
     m_column = hit.second;
+    if (m_row >= rowCount()) {
+        hideEditors();
+        emitPosition();
+        return;
+    }
     // A press on a covered cell selects the box above it.
     while (m_row > 0) {
         const codeAreaCell *cell = m_network->grid->cellAt(m_row, m_column);
@@ -192,6 +203,16 @@ void fbCodeArea::mousePressEvent(QMouseEvent *event)
     }
     viewport()->update();
     emit currentFcousChangedCodeArea(m_row, m_column);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (isMonitoringOrSimulating()) {
+        pressOnline(hit.first, hit.second, line);
+    } else if (!isOnlineOrSimulating()) {
+        // Nothing is edited in place while the program is online.
+        hideEditors();
+        pressOnElement(hit.first, hit.second, line);
+    }
+    viewport()->update();
 }
 
 void fbCodeArea::mouseMoveEvent(QMouseEvent *event)
@@ -202,7 +223,7 @@ void fbCodeArea::mouseMoveEvent(QMouseEvent *event)
     }
     if (!(event->buttons() & Qt::LeftButton) || m_row < 0 || m_column < 0 || m_row >= rowCount())
         return;
-    const int row = std::clamp((event->pos().y() - kLineHeight) / kRowHeight, 0, rowCount() - 1);
+    const int row = std::clamp(event->pos().y() / kRowHeight, 0, rowCount() - 1);
     const int x = event->pos().x();
     const int column = x < 0 ? 0 : x / m_cellWidth;
     if (column >= 32)
@@ -226,13 +247,20 @@ void fbCodeArea::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     const QPair<int, int> hit = hitCell(event->pos());
+    const int line = (std::max(0, event->pos().y()) % kRowHeight) / kLineHeight;
+    m_editPos = event->pos();
     m_row = hit.first;
     m_column = hit.second;
     while (m_row > 0 && cellAt(m_row, m_column) && cellAt(m_row, m_column)->isCovered())
         --m_row;
+    if (isOnlineOrSimulating()) {
+        doubleClickOnline(hit.first, hit.second, line);
+        return;
+    }
+    hideEditors();
     if (!cellAt(m_row, m_column))
         openEditDialog(QString(), false);
-    else if (!isOnlineOrSimulating())
+    else
         openEditDialog(QString(), true);
 }
 
@@ -309,13 +337,31 @@ void fbCodeArea::editAtCursor()
         openEditDialog(QString(), false);
         return;
     }
-    if (cell->element())
-        return; // the element's operands are edited in place
+    if (isOnlineOrSimulating())
+        return;
+    const int x = m_column * m_cellWidth, top = m_row * kRowHeight;
+    if (instructionBaseClass *e = cell->element()) {
+        // The element's first operand, on the line where it is drawn.
+        const int kind = CodeAreaModel::drawingClass(e);
+        const int shift = kind == 5 ? 1 : 0;
+        if (kind == 4 || kind == 1 || kind == 2)
+            openOperandEditor(e, 0, x, top + kLineHeight, false);
+        else if ((kind == 3 || kind == 5) && e->inputLineCount() > 0)
+            openOperandEditor(e, shift, x - m_cellWidth, top + kRowHeight, false);
+        else if ((kind == 3 || kind == 5) && e->outputLineCount() > 0)
+            openOperandEditor(e, shift, x + m_cellWidth, top + kRowHeight, false);
+        return;
+    }
     const codeAreaCell *right = cellAt(m_row, m_column + 1);
     const codeAreaCell *left = cellAt(m_row, m_column - 1);
     if ((right && right->isCovered() && boxCovering(*grid(), m_row, m_column + 1)) ||
-        (left && left->isCovered() && boxCovering(*grid(), m_row, m_column - 1)))
-        return; // a pin of the box beside the cell
+        (left && left->isCovered() && boxCovering(*grid(), m_row, m_column - 1))) {
+        // A pin of the box beside the cell: the first pin of this row.
+        const Pin p = pinAt(m_row, m_column, 0);
+        if (p.operand >= 0)
+            openOperandEditor(p.box, p.operand, x, top, false);
+        return;
+    }
     openEditDialog(QString(), false);
 }
 
@@ -330,8 +376,15 @@ void fbCodeArea::typeAtCursor(const QString &text)
         return;
     const codeAreaCell *right = cellAt(m_row, m_column + 1);
     const codeAreaCell *left = cellAt(m_row, m_column - 1);
-    if ((right && right->isCovered()) || (left && left->isCovered()))
-        return; // beside a box: its pins take operands, not instructions
+    if (right && right->isCovered())
+        return; // an input pin of the box on the right
+    if (left && left->isCovered()) {
+        // An output pin of the box on the left takes the operand in place.
+        const Pin p = isOnlineOrSimulating() ? Pin() : pinAt(m_row, m_column, 0);
+        if (p.operand >= 0)
+            openOperandEditor(p.box, p.operand, m_column * m_cellWidth, m_row * kRowHeight, false);
+        return;
+    }
     openEditDialog(text, false);
 }
 
@@ -378,11 +431,18 @@ void fbCodeArea::paintEvent(QPaintEvent *event)
     if (m_codeMode != 0)
         return;
     QPainter painter(viewport());
-    if (m_row >= 0 && m_column >= 0) {
+    const bool editing = m_operandEditor->isVisible() || m_noteEditor->isVisible();
+    if (m_row >= 0 && m_column >= 0 && !editing) {
         painter.setPen(QPen(QColor(0, 0, 255), 1));
         painter.setBrush(QColor(230, 245, 255));
-        QRect frame(m_column * m_cellWidth, m_row * kRowHeight + kLineHeight, m_cellWidth,
-                    kRowHeight);
+        // An element's frame covers its box lines; the line below the last row is one
+        // text line high.
+        const codeAreaCell *at = cellAt(m_row, m_column);
+        const instructionBaseClass *e = at ? at->element() : nullptr;
+        const int h = !at ? 17
+                      : e ? std::max(1, e->boxLineCount()) * kLineHeight - 1
+                          : kRowHeight - 1;
+        QRect frame(m_column * m_cellWidth, m_row * kRowHeight, m_cellWidth, h + 1);
         const QList<QPair<int, int>> block = selectionCells();
         if (block.size() >= 2) {
             // The block: from its first cell to its last.
@@ -390,8 +450,8 @@ void fbCodeArea::paintEvent(QPaintEvent *event)
             const int r1 = std::max(block.first().first, block.last().first);
             const int c0 = std::min(block.first().second, block.last().second);
             const int c1 = std::max(block.first().second, block.last().second);
-            frame = QRect(c0 * m_cellWidth, r0 * kRowHeight + kLineHeight,
-                          (c1 - c0 + 1) * m_cellWidth, (r1 - r0 + 1) * kRowHeight);
+            frame = QRect(c0 * m_cellWidth, r0 * kRowHeight, (c1 - c0 + 1) * m_cellWidth,
+                          (r1 - r0 + 1) * kRowHeight);
         }
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
         painter.setBrush(Qt::NoBrush);
@@ -413,6 +473,8 @@ void fbCodeArea::paintEvent(QPaintEvent *event)
 void fbCodeArea::setMonitoring(bool on)
 {
     m_monitoring = on;
+    if (m_codeMode == 0)
+        hideEditors();
     viewport()->update();
 }
 

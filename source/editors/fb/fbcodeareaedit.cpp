@@ -128,6 +128,7 @@ void fbCodeArea::insertColumnAtCursor()
 
 void fbCodeArea::removeColumns(int column, int count)
 {
+    hideEditors();
     if (column < 0 || column >= CodeAreaModel::kColumns || count <= 0)
         return;
     if (m_column == 0) {
@@ -149,6 +150,7 @@ void fbCodeArea::removeColumns(int column, int count)
 
 void fbCodeArea::deleteElementAt(int row, int column)
 {
+    hideEditors();
     grid()->deleteElementAt(row, column);
     viewport()->update();
 }
@@ -161,6 +163,7 @@ void fbCodeArea::deleteElement(int row, int column)
 
 void fbCodeArea::deleteAtCursor()
 {
+    hideEditors();
     syncGridCursor();
     grid()->deleteAtCursor();
     viewport()->update();
@@ -168,6 +171,7 @@ void fbCodeArea::deleteAtCursor()
 
 void fbCodeArea::clearElements()
 {
+    hideEditors();
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < CodeAreaModel::kColumns; ++c)
             cellAt(r, c)->clearElement();
@@ -240,6 +244,7 @@ void fbCodeArea::removeRows(int index, int count)
 {
     if (index < 0 || index >= rowCount())
         return;
+    hideEditors();
     grid()->removeRows(index, count);
     if (m_row >= rowCount()) {
         m_row = rowCount() - 1;
@@ -268,6 +273,8 @@ instructionBaseClass *fbCodeArea::insertInstruction(const instructionDefinition 
 {
     if (!definition || !grid())
         return nullptr;
+    // Closed before the focus moves: an open edit must not be stored inside a command.
+    hideEditors();
     setFocus(Qt::OtherFocusReason);
     const int rowsBefore = rowCount();
     syncGridCursor();

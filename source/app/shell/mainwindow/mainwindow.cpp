@@ -112,6 +112,11 @@ public:
         if (m_area)
             m_area->writeSymbol(address, symbol);
     }
+    bool symbolInfo(const QString &address, QString &symbol, QString &note,
+                    const QString &parameter) const override
+    {
+        return m_area && m_area->getSymbolInfo(address, symbol, note, parameter);
+    }
     writeRegDlg *writeRegisterDialog() const override
     {
         return m_area ? qobject_cast<writeRegDlg *>(m_area->getWriteRegDlg()) : nullptr;

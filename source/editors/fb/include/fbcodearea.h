@@ -14,6 +14,9 @@ class codeAreaCell;
 class instructionBaseClass;
 class instructionDefinition;
 class CodeAreaModel;
+class QComboBox;
+class QHelpEvent;
+class QLineEdit;
 struct VARIABLE;
 
 // The code area of one function-block network: in ladder mode a read-only grid of
@@ -122,12 +125,40 @@ public:
     // After the text edit applied a key: the colours, and the line the cursor left
     // (blockBefore) checked and shown in its display form when valid.
     void textModeKeyPress(QKeyEvent *event, int blockBefore);
+    // ---- In-place editors (fbinplace.cpp): one operand in an editable combo box with
+    // its completions, an element's annotation in a line edit, both at viewport points.
+    // A committed change that alters the element is one undo step of the window.
+    void openOperandEditor(instructionBaseClass *element, int operand, int x, int y,
+                           bool displayForm);
+    void commitOperandEdit();
+    void openNoteEditor(instructionBaseClass *element, int x, int y);
+    // Closes both editors without storing what they hold.
+    void hideEditors();
+    QComboBox *operandEditor() const { return m_operandEditor; }
+    QLineEdit *noteEditor() const { return m_noteEditor; }
+    instructionBaseClass *editedElement() const { return m_editedElement; }
+    int editedOperand() const { return m_editedOperand; }
+    // Stores an operand text as a typed one does: declared variables become typed
+    // operands, EtherCAT PDO operands are checked against the project's slaves.
+    void writeOperand(instructionBaseClass *element, int operand, const QString &text);
+    // The tooltip texts: the instruction with its operand lines, and an operand's symbol,
+    // address and note (its type line while it is not valid; empty: none).
+    static QString instructionToolTip(const instructionBaseClass *element);
+    static QString operandToolTip(const instructionBaseClass *element, int operand);
+    void showOperandToolTip(const instructionBaseClass *element, int operand,
+                            const QPoint &globalPos);
+
+public slots:
+    void regEditDown();
+    void noteEditDown();
 
 signals:
     void resizeCodeArea();
     void currentFcousChangedCodeArea(int row, int col);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -151,6 +182,25 @@ private:
     QPair<int, int> hitCell(const QPoint &pos) const;
     void checkLeftLine(int blockNumber);
 
+    // fbinplace.cpp: a pin beside a box, the press, double click and tooltip branches.
+    struct Pin
+    {
+        instructionBaseClass *box = nullptr;
+        int top = -1;       // the box's row
+        bool input = false; // the cell is left of the box
+        int operand = -1;   // -1: the line selects no operand
+        int pin = -1;
+    };
+    Pin pinAt(int row, int column, int line) const;
+    void setUpEditors();
+    bool pressOnElement(int row, int column, int line);
+    void pressOnline(int row, int column, int line);
+    void doubleClickOnline(int row, int column, int line);
+    bool operandEditorKey(QKeyEvent *event);
+    void finishOperandEdit();
+    bool findElement(const instructionBaseClass *element, int &row, int &column) const;
+    bool toolTipEvent(QHelpEvent *event);
+
     fbbody::Network *m_network;
     int m_networkNumber;
     int m_codeMode;
@@ -164,4 +214,12 @@ private:
     QString m_noteFamily = QStringLiteral("Arial");
     int m_noteSize = 12;
     fbParamaterTable *m_variableTable = nullptr;
+    QComboBox *m_operandEditor = nullptr;
+    QLineEdit *m_noteEditor = nullptr;
+    instructionBaseClass *m_editedElement = nullptr;
+    instructionBaseClass *m_noteElement = nullptr;
+    int m_editedOperand = 0;
+    // Where the operand editor was last placed, and the operand line of the last press.
+    QPoint m_editPos;
+    int m_cursorLine = 0;
 };

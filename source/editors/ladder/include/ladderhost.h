@@ -33,6 +33,15 @@ public:
     virtual void motionSymbols(const QString &parameter, QStringList &names,
                                QStringList &values) const
     {}
+    // The symbol and note of an address for a tooltip; parameter names a motion
+    // parameter whose enumeration answers first. False when no table knows the address.
+    virtual bool symbolInfo(const QString &address, QString &symbol, QString &note,
+                            const QString &parameter) const
+    {
+        symbol = symbolOf(address);
+        note = noteOf(address);
+        return !symbol.isEmpty() || !note.isEmpty();
+    }
     // The MDI area's write-register dialog; null when there is none.
     virtual writeRegDlg *writeRegisterDialog() const { return nullptr; }
     // Parent of the contact dialog (the main window); null lets the view parent it.
