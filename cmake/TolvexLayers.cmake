@@ -22,7 +22,7 @@ set(TV_LAYER_TABLE
   # 4 Widgets: dialogs, EtherCAT forms, editors, docks, the seam's real dialogs
   tvuibase:4 tvuidialogs:4 tvecatui:4 tvworkspacedocks:4 tvinsdialogs:4 tvmenudialogs:4
   tvladdereditor:4 tvileditor:4 tvsymboltable:4 tvsfceditor:4 tvcodeareaeditor:4 tvsfcstepladder:4
-  tvfbeditor:4 tvmonitoreditor:4 tvcrossref:4 tvmotion:4
+  tvfbeditor:4 tvmonitoreditor:4 tvcrossref:4 tvmotion:4 tvtraceeditor:4
   # 5 Application: application object, main window, menus, MDI area
   tvappcore:5 tvmiddletableview:5 tvprogramwnd:5 tvsymbolwnd:5 tvshell:5 tvsfcwnd:5
   tvfinddialogs:5 tvmonitorwnd:5 tvcrosswnd:5 tvfbwnd:5

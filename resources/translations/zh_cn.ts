@@ -3377,6 +3377,130 @@ effect until the PLC is restarted .</source>
         <source>PLC forced clearance failed !</source>
         <translation>PLC强制清除失败！</translation>
     </message>
+    <message>
+        <source>Edit Addr</source>
+        <translation>编辑地址</translation>
+    </message>
+    <message>
+        <source>Reg Name:</source>
+        <translation>寄存器名:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>颜色:</translation>
+    </message>
+    <message>
+        <source>The input reg can not be empty !</source>
+        <translation>输入的寄存器不能为空！</translation>
+    </message>
+    <message>
+        <source>The input reg is invalid !</source>
+        <translation>输入的寄存器无效！</translation>
+    </message>
+    <message>
+        <source>Oscilloscope display type</source>
+        <translation>示波器显示类型</translation>
+    </message>
+    <message>
+        <source>Axis rang setting</source>
+        <translation>坐标轴范围设置</translation>
+    </message>
+    <message>
+        <source>X axis min:</source>
+        <translation>X轴最小值:</translation>
+    </message>
+    <message>
+        <source>X axis max:</source>
+        <translation>X轴最大值:</translation>
+    </message>
+    <message>
+        <source>Y axis min:</source>
+        <translation>Y轴最小值:</translation>
+    </message>
+    <message>
+        <source>Y axis max:</source>
+        <translation>Y轴最大值:</translation>
+    </message>
+    <message>
+        <source>Ruler setting</source>
+        <translation>标尺设置</translation>
+    </message>
+    <message>
+        <source>Ruler1 time</source>
+        <translation>标尺1时间</translation>
+    </message>
+    <message>
+        <source>Ruler2 time</source>
+        <translation>标尺2时间</translation>
+    </message>
+    <message>
+        <source>Ruler D-value</source>
+        <translation>标尺差值</translation>
+    </message>
+    <message>
+        <source>Config: </source>
+        <translation>配置: </translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Axis variable</source>
+        <translation>轴变量</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Ruler1</source>
+        <translation>标尺1</translation>
+    </message>
+    <message>
+        <source>Ruler2</source>
+        <translation>标尺2</translation>
+    </message>
+    <message>
+        <source>D-value</source>
+        <translation>差值</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Restore view</source>
+        <translation>恢复视图</translation>
+    </message>
+    <message>
+        <source>Time interval(ms): </source>
+        <translation>时间间隔(ms): </translation>
+    </message>
+    <message>
+        <source>Scale(multiple): </source>
+        <translation>缩放(倍数): </translation>
+    </message>
+    <message>
+        <source>The table holds 20 channels at most.</source>
+        <translation>表格最多容纳20个通道。</translation>
+    </message>
+    <message>
+        <source>Excel file</source>
+        <translation>Excel文件</translation>
+    </message>
+    <message>
+        <source>Oscilloscope</source>
+        <translation>示波器</translation>
+    </message>
+    <message>
+        <source>Files (*.csv)</source>
+        <translation>文件 (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -6646,6 +6770,17 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>transportControlTrajectoryDlg</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
     </message>
 </context>
 </TS>

@@ -12,9 +12,11 @@
 #include "plclinking.h"
 #include "simthread.h"
 #include "toolbars.h"
+#include "traceoscilloscope.h"
 
 #include "globalstate.h"
 #include "mainwindow.h"
+#include "middlewin.h"
 #include "theapp.h"
 #include "userinteraction.h"
 
@@ -77,9 +79,6 @@ ActionDebug::ActionDebug(QObject *parent)
     connect(addToQuickMonitorTableAction, &QAction::triggered, this,
             &ActionDebug::addToQuickMonitirTableActionSlot);
     connect(simulatingAction, &QAction::toggled, this, &ActionDebug::simulatingingActionSlot);
-
-    // The trace comes with its own window; until then it is not offered.
-    trajectoryAction->setVisible(false);
 }
 
 ActionDebug::~ActionDebug() = default;
@@ -414,9 +413,40 @@ void ActionDebug::faultDiagnosisActionSlot()
     tv::ui::execDialog(m_faultDiagnosis.data());
 }
 
-// The trace dialogs come with their own windows; their actions are hidden until then.
+// Sequence monitoring comes with its own window; the action stays disabled until then.
 void ActionDebug::sequenceMonitoringActionSlot() {}
-void ActionDebug::transportControlTrajectoryActionSlot() {}
+
+transportControlTrajectoryDlg *ActionDebug::traceWindow() const
+{
+    return m_trace.data();
+}
+
+// The oscilloscope is made once, a child of the main window, and shown on every request;
+// without a running mode the controller must answer first.
+void ActionDebug::transportControlTrajectoryActionSlot()
+{
+    if (!monitoringAction->isChecked() && !monitoringWriteAction->isChecked() &&
+        !simulatingAction->isChecked() && !(m_host && m_host->testConnection()))
+        return;
+    if (!m_trace) {
+        MainWindow *main = theApp::mainWindow();
+        m_trace = new transportControlTrajectoryDlg(main);
+        if (MiddleWin *area = main ? main->middleWin() : nullptr) {
+            QPointer<transportControlTrajectoryDlg> trace = m_trace;
+            // The traced variables ride along when the online monitor starts.
+            area->setTraceSource({[trace] { return trace && trace->isVisible(); },
+                                  [trace](QList<VARIABLE> &list) {
+                                      if (trace)
+                                          trace->collectMonitorVariables(list);
+                                  },
+                                  {}});
+            m_trace->setAddressCheck(
+                [area](const QString &text) { return area->checkAddress(text); });
+        }
+    }
+    m_trace->show();
+    m_trace->raise();
+}
 void ActionDebug::historicalFailureViewActionSlot() {}
 void ActionDebug::addToQuickMonitirTableActionSlot() {}
 

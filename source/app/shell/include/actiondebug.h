@@ -15,6 +15,7 @@ class CommandRegistry;
 class QAction;
 class QDialog;
 class faultDiagnosisDlg;
+class transportControlTrajectoryDlg;
 class toolBarTool;
 class toolbarPLC;
 
@@ -82,6 +83,8 @@ public:
     QAction *monitoringWriteAction;
     QAction *sequenceMonitoringAction;
     QAction *trajectoryAction;
+    // The register trace oscilloscope once the Debug entry has opened it, else null.
+    transportControlTrajectoryDlg *traceWindow() const;
     QAction *faultDiagnosisAction;
     QAction *writeValueAction;
     QAction *addToMonitorTableAction;
@@ -125,6 +128,7 @@ private:
     DebugHost *m_host = nullptr;
     // Made at the first request and kept (a child of the main window).
     QPointer<faultDiagnosisDlg> m_faultDiagnosis;
+    QPointer<transportControlTrajectoryDlg> m_trace;
     OnlineTargets m_targets;
     // Set while a slot changes check marks on its own, so that a refused start can be
     // undone without the "off" side of the mode running.
