@@ -31,6 +31,8 @@ set(TV_LAYER_TABLE
   tolvex:6 modext:6 modboard:6 modaxis:6 tvmodulewindows:6
   # The data block: its rows without widgets, and its window
   tvdatablock:4 tvdatablockwnd:5
+  # The CAM editor: its widgets, and its window
+  tvcamui:4 tvcamwnd:5
 )
 set(TV_WIDGETS_LAYER 4)
 set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5 Qwt::Qwt)

@@ -3501,6 +3501,134 @@ effect until the PLC is restarted .</source>
         <source>Files (*.csv)</source>
         <translation>文件 (*.csv)</translation>
     </message>
+    <message>
+        <source>CAM ID:</source>
+        <translation>凸轮ID：</translation>
+    </message>
+    <message>
+        <source>Master Axis</source>
+        <translation>主轴</translation>
+    </message>
+    <message>
+        <source>Min:</source>
+        <translation>最小值：</translation>
+    </message>
+    <message>
+        <source>Max:</source>
+        <translation>最大值：</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>间距</translation>
+    </message>
+    <message>
+        <source>Slave Axis</source>
+        <translation>从轴</translation>
+    </message>
+    <message>
+        <source>Initial data</source>
+        <translation>初始数据</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Initial velocity</source>
+        <translation>初始速度</translation>
+    </message>
+    <message>
+        <source>Initial Acceleration</source>
+        <translation>初始加速度</translation>
+    </message>
+    <message>
+        <source>CAM Cycle Time</source>
+        <translation>凸轮周期</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Three Multi-Order</source>
+        <translation>三次多项式</translation>
+    </message>
+    <message>
+        <source>Five Multi-Order</source>
+        <translation>五次多项式</translation>
+    </message>
+    <message>
+        <source>M-Pos</source>
+        <translation>主轴位置</translation>
+    </message>
+    <message>
+        <source>S-Pos</source>
+        <translation>从轴位置</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Acceleration</source>
+        <translation>加速度</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>区间</translation>
+    </message>
+    <message>
+        <source>The maximum number of cam key nodes is 128 !</source>
+        <translation>凸轮关键点最多 128 个！</translation>
+    </message>
+    <message>
+        <source>Starting and ending points cannot be deleted !</source>
+        <translation>起点和终点不能删除！</translation>
+    </message>
+    <message>
+        <source>Passing forward</source>
+        <translation>正向通过</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Spindle position</source>
+        <translation>主轴位置</translation>
+    </message>
+    <message>
+        <source>PointTable</source>
+        <translation>关键点表</translation>
+    </message>
+    <message>
+        <source>TappetTable</source>
+        <translation>挺杆表</translation>
+    </message>
+    <message>
+        <source>Add Point</source>
+        <translation>添加点</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>添加直线</translation>
+    </message>
+    <message>
+        <source>Add Tappet</source>
+        <translation>添加挺杆</translation>
+    </message>
+    <message>
+        <source>Slave position</source>
+        <translation>从轴位置</translation>
+    </message>
+    <message>
+        <source>%1 Property</source>
+        <translation>%1 属性</translation>
+    </message>
+    <message>
+        <source>The maximum number of cam tappet is 128 !</source>
+        <translation>凸轮挺杆最多 128 个！</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -6781,6 +6909,57 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>Excel(*.csv)</source>
         <translation>Excel(*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TappetTable</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>置位</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Negate</source>
+        <translation>取反</translation>
+    </message>
+</context>
+<context>
+    <name>tappetTableDelegate</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>置位</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Negate</source>
+        <translation>取反</translation>
+    </message>
+</context>
+<context>
+    <name>camTableWnd</name>
+    <message>
+        <source>CAM Table</source>
+        <translation>凸轮表</translation>
+    </message>
+    <message>
+        <source>The CAM table file could not be read and is kept as it is; the window shows a new table.
+%1</source>
+        <translation>无法读取凸轮表文件，文件保持不变；窗口显示新的凸轮表。
+%1</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // Tolvex: the program's entry point.
 #include "batchmonitortabwnd.h"
+#include "camwnd.h"
 #include "crosswnd.h"
 #include "datablockwnd.h"
 #include "fbprogramwnd.h"
@@ -21,5 +22,6 @@ int main(int argc, char **argv)
     registerBatchMonitorWindow();
     registerCrossWindow();
     registerDataBlockWindow();
+    registerCamWindow();
     return runTolvex(argc, argv);
 }

@@ -76,13 +76,13 @@ private slots:
                                      << 3 << prop << nodes << tappets;
         QTest::newRow("old magic") << camBytes(kOldMagic, kTitle, 3, prop, nodes, tappets) << true
                                    << 3 << prop << nodes << tappets;
-        QTest::newRow("other magic") << camBytes(0x12345678, kTitle, 3, prop, nodes, tappets)
-                                     << false << 1 << kDefaultProperty << kDefaultNodes
-                                     << QStringList();
+        QTest::newRow("other magic")
+            << camBytes(0x12345678, kTitle, 3, prop, nodes, tappets) << false << 1
+            << kDefaultProperty << kDefaultNodes << QStringList();
         // A file copied under another table's name is not that table.
-        QTest::newRow("other title") << camBytes(kMagic, "ECAM_2(3)", 3, prop, nodes, tappets)
-                                     << false << 1 << kDefaultProperty << kDefaultNodes
-                                     << QStringList();
+        QTest::newRow("other title")
+            << camBytes(kMagic, "ECAM_2(3)", 3, prop, nodes, tappets) << false << 1
+            << kDefaultProperty << kDefaultNodes << QStringList();
         // Older files: no ranges in the property line.
         QTest::newRow("five-field property")
             << camBytes(kMagic, kTitle, 3, "1.5,0,2,0,10", nodes, {}) << true << 3
@@ -106,15 +106,15 @@ private slots:
         QTest::newRow("truncated after the id")
             << whole.left(whole.indexOf(QByteArray("\x00\x00\x00\x03", 4)) + 4) << false << 1
             << kDefaultProperty << kDefaultNodes << QStringList();
-        QTest::newRow("empty file") << QByteArray() << false << 1 << kDefaultProperty
-                                    << kDefaultNodes << QStringList();
+        QTest::newRow("empty file")
+            << QByteArray() << false << 1 << kDefaultProperty << kDefaultNodes << QStringList();
         QTest::newRow("no key node") << camBytes(kMagic, kTitle, 3, prop, {}, {}) << false << 1
                                      << kDefaultProperty << kDefaultNodes << QStringList();
         QTest::newRow("499 segments") << camBytes(kMagic, kTitle, 3, prop, segmentLines(499), {})
                                       << true << 3 << prop << segmentLines(499) << QStringList();
-        QTest::newRow("500 segments") << camBytes(kMagic, kTitle, 3, prop, segmentLines(500), {})
-                                      << false << 1 << kDefaultProperty << kDefaultNodes
-                                      << QStringList();
+        QTest::newRow("500 segments")
+            << camBytes(kMagic, kTitle, 3, prop, segmentLines(500), {}) << false << 1
+            << kDefaultProperty << kDefaultNodes << QStringList();
         // A count the file cannot hold is refused before anything is reserved for it.
         QByteArray huge;
         {
@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(cam::readCamFile(path, kTitle, back).status, cam::FileStatus::Ok);
         QCOMPARE(back.camTableId, 3);
         QCOMPARE(back.propertyText(), model.propertyText());
-        QCOMPARE(nodeTexts(back), (QStringList{"90,10,,,13,1", "300,45,,,1,0.5", "720,0,2,-1,14,0.5"}));
+        QCOMPARE(nodeTexts(back),
+                 (QStringList{"90,10,,,13,1", "300,45,,,1,0.5", "720,0,2,-1,14,0.5"}));
         QCOMPARE(tappetTexts(back), tappetTexts(model));
 
         QFile f(path);

@@ -291,9 +291,27 @@ private slots:
         spec.cams = QStringList{"ECAM_1(1)", "ECAM_2(2)"};
         QVERIFY(open(spec));
         wstest::callLog().clear();
-        area().loadUploadedCamTables({QByteArray("\x04\x00", 2), QByteArray("\x05\x01", 2),
-                                      QByteArray("\x07\x00", 2), QByteArray("\x09\x01", 2)},
-                                     {{"n1"}, {"n2"}, {"n3"}}, {{"t1", "t2"}});
+        const auto property = [](int id, int tappets) {
+            UploadedCamProperty p;
+            p.camId = quint8(id);
+            p.tappetCount = qint16(tappets);
+            return p;
+        };
+        const auto at = [](std::initializer_list<float> masters) {
+            QList<UploadedCamNode> nodes;
+            for (float m : masters) {
+                UploadedCamNode n;
+                n.masterPos = m;
+                nodes << n;
+            }
+            return nodes;
+        };
+        UploadedCamTappet t1, t2;
+        t1.masterPos = 10;
+        t2.masterPos = 20;
+        area().loadUploadedCamTables(
+            {property(4, 0), property(5, 2), property(7, 0), property(9, 1)},
+            {at({100}), at({200, 360}), at({300})}, {{t1, t2}});
         QCOMPARE(programWnds(WND_CAM), (QStringList{"ECAM_1(4)", "ECAM_2(5)", "ECAM_3(7)"}));
         auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
         QStringList items;
@@ -301,10 +319,10 @@ private slots:
             items << item->text();
         QCOMPARE(items, (QStringList{"ECAM_1(4)", "ECAM_2(5)", "ECAM_3(7)"}));
         QCOMPARE(wstest::callLog(),
-                 (QStringList{"ECAM_1(4):setCamProperty(0400)", "ECAM_1(4):setCamNodes(n1)",
-                              "ECAM_2(5):setCamProperty(0501)", "ECAM_2(5):setCamTappets(t1,t2)",
-                              "ECAM_2(5):setCamNodes(n2)", "ECAM_3(7):setCamProperty(0700)",
-                              "ECAM_3(7):setCamNodes(n3)"}));
+                 (QStringList{"ECAM_1(4):setCamProperty(4,0)", "ECAM_1(4):setCamNodes(100)",
+                              "ECAM_2(5):setCamProperty(5,2)", "ECAM_2(5):setCamTappets(10,20)",
+                              "ECAM_2(5):setCamNodes(200,360)", "ECAM_3(7):setCamProperty(7,0)",
+                              "ECAM_3(7):setCamNodes(300)"}));
     }
 
     // An SFC project becomes one ladder MAIN built from the SFC's list and "END".

@@ -4,6 +4,7 @@
 
 #include "mdiwindowbase.h"
 #include "plc.h"
+#include "uploadedcam.h"
 #include "vl408/vl408variable.h"
 
 #include <QHash>
@@ -181,17 +182,23 @@ public:
     {}
     void importCsv() override { log(QStringLiteral("importCsv")); }
     void exportCsv(bool isNote) override { log(QStringLiteral("exportCsv(%1)").arg(isNote)); }
-    void setCamProperty(const QByteArray &record) override
+    void setCamProperty(const UploadedCamProperty &record) override
     {
-        log(QStringLiteral("setCamProperty(%1)").arg(QString::fromLatin1(record.toHex())));
+        log(QStringLiteral("setCamProperty(%1,%2)").arg(record.camId).arg(record.tappetCount));
     }
-    void setCamTappets(const QStringList &tappets) override
+    void setCamTappets(const QList<UploadedCamTappet> &tappets) override
     {
-        log(QStringLiteral("setCamTappets(%1)").arg(tappets.join(',')));
+        QStringList at;
+        for (const UploadedCamTappet &t : tappets)
+            at << QString::number(double(t.masterPos));
+        log(QStringLiteral("setCamTappets(%1)").arg(at.join(',')));
     }
-    void setCamNodes(const QStringList &nodes) override
+    void setCamNodes(const QList<UploadedCamNode> &nodes) override
     {
-        log(QStringLiteral("setCamNodes(%1)").arg(nodes.join(',')));
+        QStringList at;
+        for (const UploadedCamNode &n : nodes)
+            at << QString::number(double(n.masterPos));
+        log(QStringLiteral("setCamNodes(%1)").arg(at.join(',')));
     }
     bool checkCamLength() const override { return scripts().value(getWndName()).checkResult; }
     void appendProperty(QStringList &p) const override { p << getWndName() + ":property"; }

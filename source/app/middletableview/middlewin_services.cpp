@@ -6,6 +6,7 @@
 #include "mdiwindowbase.h"
 
 #include "findoptions.h"
+#include "projecttreeview.h"
 #include "globalstate.h"
 
 #include <QDialog>
@@ -193,6 +194,12 @@ void MiddleWin::exportCAMTable(QString title, bool isNote)
 {
     if (CamWndOps *ops = camOps(namedWnd(m_wndList, tv::wndkinds::kindWith(WndCamTable), title)))
         ops->exportCsv(isNote);
+}
+
+void MiddleWin::renameCamTableItem(const QString &newName, const QString &oldName)
+{
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+        tree->renameCamTableItem(newName, oldName);
 }
 
 bool MiddleWin::checkCamTables(QString &badName) const

@@ -6,6 +6,7 @@
 #include "plc.h"
 #include "project.h"
 #include "projecttreeview.h"
+#include "uploadedcam.h"
 #include "uploadsplit.h"
 
 namespace {
@@ -190,9 +191,9 @@ void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
     showWindow(tv::wndkinds::kindWith(WndChart), QStringLiteral("000:Block"), 0);
 }
 
-void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
-                                      const QList<QStringList> &nodeLists,
-                                      const QList<QStringList> &tappetLists)
+void MiddleWin::loadUploadedCamTables(const QList<UploadedCamProperty> &properties,
+                                      const QList<QList<UploadedCamNode>> &nodeLists,
+                                      const QList<QList<UploadedCamTappet>> &tappetLists)
 {
     const QList<MdiWindowBase *> registry = m_wndList;
     for (int i = registry.size() - 1; i >= 0; --i) {
@@ -211,11 +212,11 @@ void MiddleWin::loadUploadedCamTables(const QList<QByteArray> &properties,
     const int count = qMin(properties.size(), nodeLists.size());
     QList<bool> hasTappets;
     for (int j = 0; j < count; ++j)
-        hasTappets << (properties.at(j).size() > 1 && properties.at(j).at(1) != 0);
+        hasTappets << (properties.at(j).tappetCount != 0);
     const QList<int> tappetOf = assignCamTappets(hasTappets, tappetLists.size());
     for (int j = 0; j < count; ++j) {
-        const QByteArray &record = properties.at(j);
-        const int number = record.isEmpty() ? 0 : quint8(record.at(0));
+        const UploadedCamProperty &record = properties.at(j);
+        const int number = record.camId;
         const QString name = QStringLiteral("ECAM_%1(%2)").arg(j + 1).arg(number);
         if (tree)
             tree->addCamTableItem(name);

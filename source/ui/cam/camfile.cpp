@@ -82,8 +82,8 @@ void writePayload(QDataStream &out, const QString &title, const CamModel &model)
 
 bool isSafeTableName(const QString &title)
 {
-    if (title.isEmpty() || title.contains(QLatin1Char('/')) ||
-        title.contains(QLatin1Char('\\')) || title.contains(QLatin1String("..")))
+    if (title.isEmpty() || title.contains(QLatin1Char('/')) || title.contains(QLatin1Char('\\')) ||
+        title.contains(QLatin1String("..")))
         return false;
     for (const QChar c : title)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -160,8 +160,7 @@ QByteArray camFileBytes(const QString &title, const CamModel &model)
     return bytes;
 }
 
-bool writeCamFile(const QString &path, const QString &title, const CamModel &model,
-                  QString *error)
+bool writeCamFile(const QString &path, const QString &title, const CamModel &model, QString *error)
 {
     if (path.isEmpty()) {
         if (error)

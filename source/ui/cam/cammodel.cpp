@@ -62,6 +62,15 @@ bool CamModel::setSegmentNodes(const QList<_sMC_CamNode> &segmentNodes)
     return true;
 }
 
+bool CamModel::setNodes(const QList<_sMC_CamNode> &nodes)
+{
+    if (nodes.isEmpty() || nodes.size() - 1 > cam::kMaxSegments)
+        return false;
+    m_nodes = nodes;
+    recalculate();
+    return true;
+}
+
 void CamModel::syncProperty()
 {
     m_property.initialVelocity = initialVelocity;

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 struct CrossRefEntry;
+struct UploadedCamNode;
+struct UploadedCamProperty;
+struct UploadedCamTappet;
 struct VARIABLE;
 
 // Base of every editor window of the workspace: a named sub-window with the fixed set
@@ -268,11 +271,11 @@ public:
     virtual void appendProperty(QStringList &properties) const = 0;
     virtual void appendKeyNodes(QStringList &nodes) const = 0;
     virtual void appendTappets(QStringList &tappets) const = 0;
-    // A table read back from the controller: its property record (byte 0 the CAM
-    // number, byte 1 non-zero when the CAM has tappets), tappets and key nodes.
-    virtual void setCamProperty(const QByteArray &record) = 0;
-    virtual void setCamTappets(const QStringList &tappets) = 0;
-    virtual void setCamNodes(const QStringList &nodes) = 0;
+    // A table read back from the controller: its property record, tappets and key nodes,
+    // as the upload reader gives them.
+    virtual void setCamProperty(const UploadedCamProperty &record) = 0;
+    virtual void setCamTappets(const QList<UploadedCamTappet> &tappets) = 0;
+    virtual void setCamNodes(const QList<UploadedCamNode> &nodes) = 0;
 };
 
 // What the MDI area asks of a function-block window (kind 8) beyond ProgramWndOps.

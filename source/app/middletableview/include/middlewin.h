@@ -14,6 +14,9 @@ class MdiWindowBase;
 class MiddleWin;
 struct DataBlockRecord;
 struct DataBlockRange;
+struct UploadedCamNode;
+struct UploadedCamProperty;
+struct UploadedCamTappet;
 class OutputDock;
 class ProjectTreeView;
 class QDialog;
@@ -200,9 +203,11 @@ public:
     void loadUploadedSfcBlocks(const QStringList &lines);
     // CAM tables read back from the controller replace the project's: one per property
     // record that has a node list; the tappet lists go in order to the CAMs with tappets.
-    void loadUploadedCamTables(const QList<QByteArray> &properties,
-                               const QList<QStringList> &nodeLists,
-                               const QList<QStringList> &tappetLists);
+    void loadUploadedCamTables(const QList<UploadedCamProperty> &properties,
+                               const QList<QList<UploadedCamNode>> &nodeLists,
+                               const QList<QList<UploadedCamTappet>> &tappetLists);
+    // A CAM table window took a new title: its tree item follows.
+    void renameCamTableItem(const QString &newName, const QString &oldName);
     // The project changes between ladder/instruction list and SFC: every program window
     // goes and the whole instruction list becomes one MAIN of the new type. blockTexts
     // gets the SFC blocks' texts; false when the SFC chart could not be built.

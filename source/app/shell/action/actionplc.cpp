@@ -130,6 +130,20 @@ public:
         m_singles = singles;
         m_ranges = ranges;
     }
+    // The cam tables replace the project's once the whole file was read.
+    void setCamTables(const QList<UploadedCamProperty> &properties,
+                      const QList<QList<UploadedCamNode>> &nodes,
+                      const QList<QList<UploadedCamTappet>> &tappets) override
+    {
+        m_camProperties = properties;
+        m_camNodes = nodes;
+        m_camTappets = tappets;
+    }
+    void applyCamTables(MiddleWin *area) const
+    {
+        if (area && !m_camProperties.isEmpty())
+            area->loadUploadedCamTables(m_camProperties, m_camNodes, m_camTappets);
+    }
     void applyTo(UploadSectionSink &sink) const
     {
         for (const auto &call : m_calls)
@@ -152,6 +166,9 @@ private:
     std::vector<std::function<void(UploadSectionSink &)>> m_calls;
     QList<UploadedDataBlock> m_singles;
     QList<UploadedDataBlock> m_ranges;
+    QList<UploadedCamProperty> m_camProperties;
+    QList<QList<UploadedCamNode>> m_camNodes;
+    QList<QList<UploadedCamTappet>> m_camTappets;
 };
 
 bool isProgramWindowKind(int kind)
@@ -538,6 +555,7 @@ bool ActionPLC::readUploadedProgram(QStringList &lines, QStringList &config, QSt
                 plc->takeSystemParameterList(config);
         }
         held.applyDataBlocks(m_window ? m_window->middleWin() : nullptr);
+        held.applyCamTables(m_window ? m_window->middleWin() : nullptr);
     }
     return true;
 }

@@ -1119,6 +1119,15 @@ void MainWindow::connectPlcRequests()
             out.append({r.device, r.first, r.last});
         return out;
     };
+    // The CAM table windows' download lists, and their sampled length check.
+    sources.camTables = [this] {
+        QStringList properties, nodes, tappets;
+        m_middleWin->getCamDownloadData(properties, nodes, tappets);
+        return camTablesFromLists(properties, nodes, tappets);
+    };
+    sources.camLengthCheck = [this](QString &failed) {
+        return m_middleWin->checkCamTables(failed);
+    };
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);
     connect(&m_actionPLC, &ActionPLC::newProject, &m_actionFile, &ActionFile::newActionSlot);

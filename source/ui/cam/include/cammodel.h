@@ -37,6 +37,10 @@ public:
     // Replaces the segment end nodes (without the start node) and recalculates; false and
     // nothing changed for more than cam::kMaxSegments nodes.
     bool setSegmentNodes(const QList<_sMC_CamNode> &segmentNodes);
+    // Replaces the whole list, start node included (its slave position may differ from 0
+    // after a drag), and recalculates; false and nothing changed for an empty list or more
+    // than cam::kMaxSegments segment end nodes.
+    bool setNodes(const QList<_sMC_CamNode> &nodes);
     QVector<TappetMarkerData> tappets;
     const _sMC_CamProperty &property() const { return m_property; }
 

@@ -42,6 +42,8 @@ QList<MenuPLCWriteImages::CamTable> getCamDownloadData()
 
 bool checkCamTables(QString &failedTable)
 {
+    if (sources().camLengthCheck)
+        return sources().camLengthCheck(failedTable);
     const QList<MenuPLCWriteImages::CamTable> tables = getCamDownloadData();
     QStringList names;
     getCamTableNames(names);
@@ -52,6 +54,37 @@ bool checkCamTables(QString &failedTable)
         }
     }
     return true;
+}
+
+QList<MenuPLCWriteImages::CamTable> camTablesFromLists(const QStringList &properties,
+                                                       const QStringList &nodes,
+                                                       const QStringList &tappets)
+{
+    QList<MenuPLCWriteImages::CamTable> out;
+    for (int i = 0; i + 8 <= properties.size(); i += 8)
+        out.append({properties.mid(i, 8), {}, {}});
+    // Each table's records follow its marker; a short record at the end is dropped.
+    const auto split = [&out](const QStringList &texts, int width, bool tappetList) {
+        int table = -1;
+        QStringList record;
+        for (const QString &t : texts) {
+            if (t.startsWith(QLatin1String("Number: "))) {
+                ++table;
+                record.clear();
+                continue;
+            }
+            if (table < 0 || table >= out.size())
+                continue;
+            record << t;
+            if (record.size() == width) {
+                (tappetList ? out[table].tappets : out[table].nodes).append(record);
+                record.clear();
+            }
+        }
+    };
+    split(nodes, 8, false);
+    split(tappets, 5, true);
+    return out;
 }
 
 QList<MenuPLCWriteImages::AxisRecord> getAxisRecords()

@@ -18,6 +18,9 @@ struct TransferSources
     // Symbols with both an address and a note: their notes and addresses, in order.
     std::function<void(QStringList &notes, QStringList &addresses)> localSymbols;
     std::function<QList<MenuPLCWriteImages::CamTable>()> camTables;
+    // False, with the table's name, when a cam table's sampled curve is longer than the
+    // controller takes. Without it the key node count stands in.
+    std::function<bool(QString &failedTable)> camLengthCheck;
     std::function<QList<MenuPLCWriteImages::AxisRecord>()> axisRecords;
     std::function<QList<MenuPLCWriteImages::ModuleRecord>()> moduleRecords;
     std::function<QList<MenuPLCWriteImages::DataBlockRecord>()> dataBlocks;
@@ -36,6 +39,12 @@ int annotatedSymbolCount();
 QList<MenuPLCWriteImages::CamTable> getCamDownloadData();
 // False, with the name of the first table whose curve points exceed 1024.
 bool checkCamTables(QString &failedTable);
+// The cam tables of the project area's three download lists: eight properties per table,
+// and per table a "Number: n" marker followed by eight texts per node and five per
+// tappet.
+QList<MenuPLCWriteImages::CamTable> camTablesFromLists(const QStringList &properties,
+                                                       const QStringList &nodes,
+                                                       const QStringList &tappets);
 QList<MenuPLCWriteImages::AxisRecord> getAxisRecords();
 QList<MenuPLCWriteImages::ModuleRecord> getModuleRecords();
 // The data-block records to download; guarded is set when one covers SD8013-SD8019 or

@@ -1,0 +1,333 @@
+// The CAM table window inside the running program: a table inserted and opened from the
+// project tree, edited through its key point table, property dialog, canvas and tappet
+// table, and back the same after File > Save and reopening.
+#include "../shell/shellfixture.h"
+
+#include "accelerationview.h"
+#include "actionfile.h"
+#include "camdiagram.h"
+#include "camwnd.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "pointtable.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "tappetmarker.h"
+#include "tappettable.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace camwin {
+
+QModelIndex treeIndex(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> items =
+        reinterpret_cast<QStandardItemModel *>(view->getModel())
+            ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? QModelIndex() : items.first()->index();
+}
+
+// "Insert CAM Table" from the context menu of the tree's "E-CAM Chart".
+bool insertTable(MainWindow &w)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QModelIndex at = treeIndex(w, QStringLiteral("E-CAM Chart"));
+    if (!at.isValid())
+        return false;
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(QStringLiteral("Insert CAM Table"));
+    view->setCurrentIndex(at);
+    emit view->customContextMenuRequested(view->visualRect(at).center());
+    return ui.pendingAnswers() == 0;
+}
+
+// A left click on the table's tree item: its window, once it is the current one.
+camTableWnd *openFromTree(MainWindow &w, const QString &name)
+{
+    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+    const QModelIndex at = treeIndex(w, name);
+    if (!at.isValid())
+        return nullptr;
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    auto *c = qobject_cast<camTableWnd *>(w.middleWin()->findWnd(WND_CAM, name));
+    if (!c || !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == c; }))
+        return nullptr;
+    return c;
+}
+
+// A right click in a widget, answered with the menu entry.
+void contextEntry(QWidget *target, const QPoint &pos, const QString &entry,
+                  tvtest::ScriptedInteraction &ui)
+{
+    ui.answerMenu(entry);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+}
+
+void typeCell(QTableWidget *t, int row, int column, const QString &text)
+{
+    t->setFocus();
+    t->setCurrentCell(row, column);
+    QTest::keyClick(t, Qt::Key_F2);
+    QPointer<QLineEdit> editor;
+    for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible() && !qobject_cast<WTableItem *>(e->parentWidget()))
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+}
+
+// Picks a combo-box entry of a delegate cell with the keyboard.
+void chooseInCell(QTableWidget *t, int row, int column, const QString &text)
+{
+    t->setFocus();
+    t->setCurrentCell(row, column);
+    QTest::keyClick(t, Qt::Key_F2);
+    QPointer<QComboBox> combo;
+    for (QComboBox *c : t->viewport()->findChildren<QComboBox *>())
+        if (c->isVisible())
+            combo = c;
+    QVERIFY(combo);
+    const int target = combo->findText(text);
+    QVERIFY(target >= 0);
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QTRY_COMPARE(t->item(row, column)->text(), text);
+}
+
+void press(electronicCamDiagram *d, const QPoint &at)
+{
+    QTest::mousePress(d->canvas(), Qt::LeftButton, {}, at);
+}
+
+void drag(electronicCamDiagram *d, const QPoint &from, const QPoint &to, int steps = 4)
+{
+    press(d, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, p, d->canvas()->mapToGlobal(p), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d->canvas(), &move);
+    }
+    QTest::mouseRelease(d->canvas(), Qt::LeftButton, {}, to);
+}
+
+QList<QPointF> nodePositions(electronicCamDiagram *d)
+{
+    QList<QPointF> out;
+    for (const _sMC_CamNode &n : d->model().nodes())
+        out << QPointF(n.masterPos, n.slavePos);
+    return out;
+}
+
+} // namespace camwin
+
+using namespace camwin;
+
+class TestCamWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+
+    camTableWnd *newTable()
+    {
+        MainWindow &w = m_shell->window();
+        if (!insertTable(w))
+            return nullptr;
+        return openFromTree(w, QStringLiteral("ECAM_1(1)"));
+    }
+
+private slots:
+    void initTestCase() { registerCamWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_CAM, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_shell->window().resize(1280, 900);
+        m_shell->window().show();
+        m_path = m_shell->home().path("projects/Cams.tvp");
+        QVERIFY(shelltest::makeProject(m_path, QString(), QStringLiteral("0"),
+                                       QStringList{QStringLiteral("MAIN")},
+                                       QStringLiteral("RZ50")));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // Insert Row halves the segment, a slave position beyond the range is clamped, a new
+    // CAM ID retitles window and tree item, and all of it comes back from the file.
+    void keyPointsAndPropertySavedAndReopened()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        PointTable *points = c->tabs()->pointTable();
+        QTableWidget *t = points->table();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("360.0000"));
+
+        tvtest::ScriptedInteraction ui;
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(points->nodeList().size(), 2);
+        QCOMPARE(points->nodeList().at(0).masterPos, 180.0);
+        QCOMPARE(nodePositions(c->diagram()),
+                 (QList<QPointF>{{0, 0}, {180, 0}, {360, 0}}));
+
+        typeCell(t, 1, 1, QStringLiteral("400"));
+        QCOMPARE(t->item(1, 1)->text().toDouble(), 360.0);
+        QCOMPARE(c->diagram()->model().nodes().at(1).slavePos, 360.0);
+
+        // A master position beyond its neighbour is put back.
+        typeCell(t, 1, 0, QStringLiteral("500"));
+        QCOMPARE(c->diagram()->model().nodes().at(1).masterPos, 180.0);
+
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([](QDialog *d) {
+            auto *combo = d->findChild<QComboBox *>();
+            combo->setFocus();
+            while (combo->currentText() != QLatin1String("5"))
+                QTest::keyClick(combo, Qt::Key_Down);
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Confirm"))
+                    b->click();
+            return d->result();
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(c->windowTitle(), QStringLiteral("ECAM_1(5)"));
+        QCOMPARE(c->getWndName(), QStringLiteral("ECAM_1(5)"));
+        QVERIFY(treeIndex(w, QStringLiteral("ECAM_1(5)")).isValid());
+        QVERIFY(!treeIndex(w, QStringLiteral("ECAM_1(1)")).isValid());
+        QCOMPARE(c->diagram()->camTableId(), 5);
+
+        w.actionFile()->saveAction()->trigger();
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(5)"));
+        QVERIFY(back);
+        QCOMPARE(back->diagram()->camTableId(), 5);
+        QCOMPARE(nodePositions(back->diagram()),
+                 (QList<QPointF>{{0, 0}, {180, 360}, {360, 0}}));
+        QCOMPARE(back->tabs()->pointTable()->table()->item(1, 1)->text(),
+                 QStringLiteral("360.0000"));
+    }
+
+    // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
+    // the end node; "Negate" in the tappet table's Reverse column.
+    void canvasEditsAndTappets()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QWidget *canvas = d->canvas();
+        tvtest::ScriptedInteraction ui;
+
+        contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Point"), ui);
+        QCOMPARE(d->addMode(), 0);
+        press(d, d->canvasPoint(120, 90));
+        QCOMPARE(d->addMode(), -1);
+        QCOMPARE(d->model().nodes().size(), 3);
+        const QPointF added(d->model().nodes().at(1).masterPos, d->model().nodes().at(1).slavePos);
+        QVERIFY2(qAbs(added.x() - 120) < 3 && qAbs(added.y() - 90) < 3,
+                 qPrintable(QStringLiteral("%1,%2").arg(added.x()).arg(added.y())));
+
+        contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Line"), ui);
+        press(d, d->canvasPoint(240, 180));
+        QCOMPARE(d->model().nodes().size(), 5);
+        QCOMPARE(d->model().nodes().at(3).masterPos - d->model().nodes().at(2).masterPos, 10.0);
+        QCOMPARE(d->model().nodes().at(3).slavePos, d->model().nodes().at(2).slavePos);
+
+        // The middle node follows the mouse; the end node only upward.
+        drag(d, d->canvasPoint(added.x(), added.y()), d->canvasPoint(150, 200));
+        const _sMC_CamNode moved = d->model().nodes().at(1);
+        QVERIFY2(qAbs(moved.masterPos - 150) < 3 && qAbs(moved.slavePos - 200) < 3,
+                 qPrintable(QStringLiteral("%1,%2").arg(moved.masterPos).arg(moved.slavePos)));
+        drag(d, d->canvasPoint(360, 0), d->canvasPoint(300, 100));
+        QCOMPARE(d->model().nodes().last().masterPos, 360.0);
+        QVERIFY(qAbs(d->model().nodes().last().slavePos - 100) < 3);
+        // Not within 1.0 of a neighbour: the node stays.
+        const QList<QPointF> before = nodePositions(d);
+        drag(d, d->canvasPoint(moved.masterPos, moved.slavePos), d->canvasPoint(239.5, 200), 1);
+        QCOMPARE(nodePositions(d), before);
+
+        for (double master : {60.0, 330.0}) {
+            contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+            press(d, d->canvasPoint(master, 0));
+        }
+        QCOMPARE(d->markerCount(), 2);
+        TappetTable *tappets = c->tabs()->tappetTable();
+        QCOMPARE(tappets->table()->rowCount(), 2);
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QCOMPARE(bar->tabText(3), QStringLiteral("TappetTable"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QTRY_VERIFY(tappets->isVisible());
+        chooseInCell(tappets->table(), 0, 3, QStringLiteral("Negate"));
+        QCOMPARE(d->model().tappets.at(0).reverseAction, 3);
+        QCOMPARE(d->marker(0)->reverseAction, 3);
+        chooseInCell(tappets->table(), 0, 2, QStringLiteral("Set"));
+        QCOMPARE(d->model().tappets.at(0).forwardAction, 1);
+
+        // Four segments (a dwell among them) and two tappets, kept as an artefact.
+        QCOMPARE(d->model().nodes().size(), 5);
+        const QString shot = QDir(qEnvironmentVariable("TV_ARTEFACTS", QDir::tempPath()))
+                                 .filePath(QStringLiteral("cam-window.png"));
+        QVERIFY(c->grab().save(shot));
+    }
+
+    // A file the window cannot read is reported, shows the default table and stays on
+    // the disk after a save.
+    void refusedFileKept()
+    {
+        const QString work = project::instance()->workDir() + "/ECAM_1(1).cam";
+        {
+            QFile f(work);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::fromHex("aca12385000000"));
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Ok);
+        auto *c = new camTableWnd(QStringLiteral("ECAM_1(1)"), nullptr);
+        QCOMPARE(ui.messageTexts().size(), 1);
+        QVERIFY(ui.messageTexts().first().contains(QStringLiteral("kept as it is")));
+        QVERIFY(!c->refusedError().isEmpty());
+        QCOMPARE(c->diagram()->model().nodes().size(), 2);
+        QVERIFY(c->saveWnd(project::instance()->workDir()));
+        QFile f(work);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray::fromHex("aca12385000000"));
+        delete c;
+    }
+};
+
+TV_TEST_CLASS(TestCamWindow)
+#include "tst_camwindow.moc"
