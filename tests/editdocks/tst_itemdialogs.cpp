@@ -1,5 +1,6 @@
 // The naming, block, interrupt, property and project type dialogs: their presets, the
 // checks on OK in their order, and what they hand back.
+#include "gotodlg.h"
 #include "insdialogs.h"
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
@@ -40,20 +41,48 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("item");    // number list, empty when hidden
-        QTest::addColumn<QString>("detail");  // edge text or period
+        QTest::addColumn<QString>("item");   // number list, empty when hidden
+        QTest::addColumn<QString>("detail"); // edge text or period
         QTest::addColumn<QString>("preview");
-        QTest::newRow("I001") << "I001" << "Input" << "X00" << "Rising edge"
+        QTest::newRow("I001") << "I001"
+                              << "Input"
+                              << "X00"
+                              << "Rising edge"
                               << "Rising edge interrupt I001";
-        QTest::newRow("I715") << "I715" << "Timer" << "I7" << "15" << "Timer Interrupt I715";
-        QTest::newRow("I700") << "I700" << "Not set" << "" << "" << "Not set interrupt";
-        QTest::newRow("I030") << "I030" << "Counter" << "I030" << ""
+        QTest::newRow("I715") << "I715"
+                              << "Timer"
+                              << "I7"
+                              << "15"
+                              << "Timer Interrupt I715";
+        QTest::newRow("I700") << "I700"
+                              << "Not set"
+                              << ""
+                              << ""
+                              << "Not set interrupt";
+        QTest::newRow("I030") << "I030"
+                              << "Counter"
+                              << "I030"
+                              << ""
                               << "High-speed counter interrupt I030";
-        QTest::newRow("I920") << "I920" << "Analog" << "I920" << ""
+        QTest::newRow("I920") << "I920"
+                              << "Analog"
+                              << "I920"
+                              << ""
                               << "Analog quantity interrupt I920";
-        QTest::newRow("I999") << "I999" << "Not set" << "" << "" << "Not set interrupt";
-        QTest::newRow("I002") << "I002" << "Not set" << "" << "" << "Not set interrupt";
-        QTest::newRow("empty") << "" << "Not set" << "X00" << "Falling edge"
+        QTest::newRow("I999") << "I999"
+                              << "Not set"
+                              << ""
+                              << ""
+                              << "Not set interrupt";
+        QTest::newRow("I002") << "I002"
+                              << "Not set"
+                              << ""
+                              << ""
+                              << "Not set interrupt";
+        QTest::newRow("empty") << ""
+                               << "Not set"
+                               << "X00"
+                               << "Falling edge"
                                << "Falling edge interrupt I000";
     }
     void interruptPresets()
@@ -117,22 +146,19 @@ private slots:
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("result"); // -1 stays open
-        QTest::newRow("unchanged") << "INT_1" << -1 << QStringList() << QStringList() << ""
-                                   << int(QDialog::Rejected);
+        QTest::newRow("unchanged")
+            << "INT_1" << -1 << QStringList() << QStringList() << "" << int(QDialog::Rejected);
         QTest::newRow("21 characters") << "INT_12345678901234567" << -1 << QStringList()
                                        << QStringList() << "Name is too long(>20)" << -1;
-        QTest::newRow("20 characters") << "INT_1234567890123456" << -1 << QStringList()
-                                       << QStringList{"INT_1234567890123456"} << ""
-                                       << int(QDialog::Accepted);
-        QTest::newRow("name taken") << "INT_2" << -1 << QStringList{"INT_2"}
-                                    << QStringList{"INT_2"} << "Unable to enter a duplicate name"
-                                    << -1;
-        QTest::newRow("code taken") << "INT_1" << 2 << QStringList{"I030"}
-                                    << QStringList{"I030"} << "Repeated interrupt num: I030"
-                                    << -1;
-        QTest::newRow("both free") << "INT_7" << 0 << QStringList()
-                                   << QStringList{"INT_7", "I010"} << ""
-                                   << int(QDialog::Accepted);
+        QTest::newRow("20 characters")
+            << "INT_1234567890123456" << -1 << QStringList() << QStringList{"INT_1234567890123456"}
+            << "" << int(QDialog::Accepted);
+        QTest::newRow("name taken") << "INT_2" << -1 << QStringList{"INT_2"} << QStringList{"INT_2"}
+                                    << "Unable to enter a duplicate name" << -1;
+        QTest::newRow("code taken") << "INT_1" << 2 << QStringList{"I030"} << QStringList{"I030"}
+                                    << "Repeated interrupt num: I030" << -1;
+        QTest::newRow("both free") << "INT_7" << 0 << QStringList() << QStringList{"INT_7", "I010"}
+                                   << "" << int(QDialog::Accepted);
     }
     void interruptConfirm()
     {
@@ -189,34 +215,40 @@ private slots:
         QTest::addColumn<QStringList>("symbols"); // names the legal check refuses
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("result"); // -1 stays open
-        QTest::newRow("unchanged") << 3 << "TABLE1" << "TABLE1" << QStringList{"TABLE1"}
-                                   << QStringList() << "" << int(QDialog::Rejected);
-        QTest::newRow("other case goes on") << 3 << "TABLE1" << "Table1" << QStringList()
-                                            << QStringList() << "" << int(QDialog::Accepted);
-        QTest::newRow("empty") << 5 << "Sym" << "" << QStringList() << QStringList() << ""
-                               << -1;
-        QTest::newRow("20 characters") << 5 << "Sym" << "S2345678901234567890" << QStringList()
-                                       << QStringList() << "" << int(QDialog::Accepted);
-        QTest::newRow("21 characters") << 5 << "Sym" << "S23456789012345678901"
-                                       << QStringList() << QStringList()
+        QTest::newRow("unchanged")
+            << 3 << "TABLE1"
+            << "TABLE1" << QStringList{"TABLE1"} << QStringList() << "" << int(QDialog::Rejected);
+        QTest::newRow("other case goes on")
+            << 3 << "TABLE1"
+            << "Table1" << QStringList() << QStringList() << "" << int(QDialog::Accepted);
+        QTest::newRow("empty") << 5 << "Sym"
+                               << "" << QStringList() << QStringList() << "" << -1;
+        QTest::newRow("20 characters") << 5 << "Sym"
+                                       << "S2345678901234567890" << QStringList() << QStringList()
+                                       << "" << int(QDialog::Accepted);
+        QTest::newRow("21 characters") << 5 << "Sym"
+                                       << "S23456789012345678901" << QStringList() << QStringList()
                                        << "Name is too long(>20)" << -1;
-        QTest::newRow("taken") << 8 << "Cam1" << "Cam2" << QStringList{"Cam2"} << QStringList()
+        QTest::newRow("taken") << 8 << "Cam1"
+                               << "Cam2" << QStringList{"Cam2"} << QStringList()
                                << "Unable to enter a duplicate name" << -1;
-        QTest::newRow("subroutine INT_") << 1 << "SBR_1" << "int_5" << QStringList()
-                                         << QStringList()
+        QTest::newRow("subroutine INT_") << 1 << "SBR_1"
+                                         << "int_5" << QStringList() << QStringList()
                                          << "This is a duplicate or illegal name!" << -1;
-        QTest::newRow("function block INT_") << 9 << "Fb1" << "INT_5" << QStringList()
-                                             << QStringList()
+        QTest::newRow("function block INT_") << 9 << "Fb1"
+                                             << "INT_5" << QStringList() << QStringList()
                                              << "This is a duplicate or illegal name!" << -1;
-        QTest::newRow("table INT_") << 3 << "TABLE1" << "INT_5" << QStringList()
-                                    << QStringList() << "" << int(QDialog::Accepted);
-        QTest::newRow("symbol name") << 1 << "SBR_1" << "Pump" << QStringList()
-                                     << QStringList{"Pump"}
+        QTest::newRow("table INT_")
+            << 3 << "TABLE1"
+            << "INT_5" << QStringList() << QStringList() << "" << int(QDialog::Accepted);
+        QTest::newRow("symbol name") << 1 << "SBR_1"
+                                     << "Pump" << QStringList() << QStringList{"Pump"}
                                      << "This is a duplicate or illegal name!" << -1;
-        QTest::newRow("subroutine free") << 1 << "SBR_1" << "SBR_2" << QStringList()
-                                         << QStringList{"Pump"} << "" << int(QDialog::Accepted);
-        QTest::newRow("unused kind") << 4 << "" << "" << QStringList() << QStringList() << ""
-                                     << -1;
+        QTest::newRow("subroutine free")
+            << 1 << "SBR_1"
+            << "SBR_2" << QStringList() << QStringList{"Pump"} << "" << int(QDialog::Accepted);
+        QTest::newRow("unused kind") << 4 << ""
+                                     << "" << QStringList() << QStringList() << "" << -1;
     }
     void itemNames()
     {
@@ -235,9 +267,8 @@ private slots:
                     QCOMPARE(type, kind);
                     *repeat = taken.contains(name);
                 });
-        connect(&dlg, &newFileNameDlg::checkLegal, this, [&](QString name, bool *illegal) {
-            *illegal = symbols.contains(name);
-        });
+        connect(&dlg, &newFileNameDlg::checkLegal, this,
+                [&](QString name, bool *illegal) { *illegal = symbols.contains(name); });
         QCOMPARE(dlg.nameEdit()->isHidden(), kind == 4);
         dlg.nameEdit()->setText(typed);
         dlg.setResult(-1);
@@ -311,21 +342,27 @@ private slots:
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("result");
-        QTest::newRow("7") << "Step_A" << "7" << false << QStringList{"007:Step_A"} << ""
+        QTest::newRow("7") << "Step_A"
+                           << "7" << false << QStringList{"007:Step_A"} << ""
                            << int(QDialog::Accepted);
-        QTest::newRow("12") << "Step_A" << "12" << false << QStringList{"012:Step_A"} << ""
+        QTest::newRow("12") << "Step_A"
+                            << "12" << false << QStringList{"012:Step_A"} << ""
                             << int(QDialog::Accepted);
-        QTest::newRow("taken") << "Step_A" << "12" << true << QStringList{"012:Step_A"}
+        QTest::newRow("taken") << "Step_A"
+                               << "12" << true << QStringList{"012:Step_A"}
                                << "Unable to enter a duplicate name or number" << -1;
-        QTest::newRow("empty name") << "" << "3" << false << QStringList()
-                                    << "Block name cannot be blank" << -1;
-        QTest::newRow("empty number") << "Step_A" << "" << false << QStringList()
-                                      << "Block number cannot be blank" << -1;
-        QTest::newRow("unchanged rename") << "Old" << "5" << true << QStringList() << ""
-                                          << int(QDialog::Accepted);
-        QTest::newRow("only the number changes") << "Old" << "6" << false
-                                                 << QStringList{"006:Old"} << ""
-                                                 << int(QDialog::Accepted);
+        QTest::newRow("empty name")
+            << ""
+            << "3" << false << QStringList() << "Block name cannot be blank" << -1;
+        QTest::newRow("empty number")
+            << "Step_A"
+            << "" << false << QStringList() << "Block number cannot be blank" << -1;
+        QTest::newRow("unchanged rename")
+            << "Old"
+            << "5" << true << QStringList() << "" << int(QDialog::Accepted);
+        QTest::newRow("only the number changes")
+            << "Old"
+            << "6" << false << QStringList{"006:Old"} << "" << int(QDialog::Accepted);
     }
     void blockKeys()
     {
@@ -412,6 +449,74 @@ private slots:
         dlg.commentEdit()->paste();
         QCOMPARE(dlg.comment().size(), 256);
         QApplication::clipboard()->clear();
+    }
+
+    // Out-of-range entries are corrected in their field and nothing moves; the rest go.
+    void gotoCorrections_data()
+    {
+        QTest::addColumn<bool>("networkMode");
+        QTest::addColumn<int>("limit"); // networks of the active window; -1 no query
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("networkAfter");
+        QTest::addColumn<QString>("columnAfter");
+        QTest::addColumn<QVariantList>("emitted"); // empty: nothing emitted
+        QTest::newRow("column 40") << false << -1 << ""
+                                   << "40"
+                                   << ""
+                                   << "32" << QVariantList();
+        QTest::newRow("column 32") << false << -1 << ""
+                                   << "32"
+                                   << ""
+                                   << "32" << QVariantList{0, 5, 32};
+        QTest::newRow("empty column") << false << -1 << ""
+                                      << ""
+                                      << ""
+                                      << "" << QVariantList{0, 5, 0};
+        QTest::newRow("network 0") << true << 4 << "0"
+                                   << "1"
+                                   << "1"
+                                   << "1" << QVariantList();
+        QTest::newRow("past the count") << true << 4 << "9"
+                                        << "1"
+                                        << "4"
+                                        << "1" << QVariantList();
+        QTest::newRow("no function block") << true << 0 << "1"
+                                           << "1"
+                                           << "0"
+                                           << "1" << QVariantList();
+        QTest::newRow("in range") << true << 4 << "4"
+                                  << "2"
+                                  << "4"
+                                  << "2" << QVariantList{4, 5, 2};
+    }
+    void gotoCorrections()
+    {
+        QFETCH(bool, networkMode);
+        QFETCH(int, limit);
+        QFETCH(QString, network);
+        QFETCH(QString, column);
+        QFETCH(QString, networkAfter);
+        QFETCH(QString, columnAfter);
+        QFETCH(QVariantList, emitted);
+        gotoDlg dlg(nullptr);
+        dlg.setNetworkMode(networkMode);
+        QCOMPARE(dlg.networkField()->isHidden(), !networkMode);
+        if (limit >= 0)
+            dlg.setNetworkLimitQuery([limit] { return limit; });
+        QSignalSpy spy(&dlg, &gotoDlg::gotoIndex);
+        dlg.networkField()->setText(network);
+        dlg.rowField()->setText(QStringLiteral("5"));
+        dlg.columnField()->setText(column);
+        dlg.show();
+        QTest::mouseClick(dlg.gotoButton(), Qt::LeftButton);
+        if (networkMode)
+            QCOMPARE(dlg.networkField()->text(), networkAfter);
+        QCOMPARE(dlg.columnField()->text(), columnAfter);
+        QCOMPARE(spy.size(), emitted.isEmpty() ? 0 : 1);
+        if (!emitted.isEmpty())
+            QCOMPARE(spy.first(), emitted);
+        QCOMPARE(dlg.isVisible(), emitted.isEmpty());
     }
 };
 

@@ -126,19 +126,19 @@ private slots:
 
     void exportTargets_data()
     {
-        QTest::addColumn<QString>("target"); // under the temporary home; "@" the entry itself
+        QTest::addColumn<QString>("target");    // under the temporary home; "@" the entry itself
         QTest::addColumn<QByteArray>("before"); // what the target held; empty: nothing
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<QString>("message");
         QTest::newRow("new file") << "out/a2.plb" << QByteArray() << QByteArray("a.plb") << "";
-        QTest::newRow("over an entry file") << "out/old.plb" << QByteArray("old")
-                                            << QByteArray("a.plb") << "";
-        QTest::newRow("without .plb") << "out/a2.txt" << QByteArray("keep")
-                                      << QByteArray("keep") << "";
+        QTest::newRow("over an entry file")
+            << "out/old.plb" << QByteArray("old") << QByteArray("a.plb") << "";
+        QTest::newRow("without .plb")
+            << "out/a2.txt" << QByteArray("keep") << QByteArray("keep") << "";
         QTest::newRow("onto itself") << "@" << QByteArray() << QByteArray("a.plb")
                                      << "A library file cannot be exported onto itself.";
-        QTest::newRow("into a missing folder") << "none/a2.plb" << QByteArray() << QByteArray()
-                                               << "The file could not be exported to";
+        QTest::newRow("into a missing folder")
+            << "none/a2.plb" << QByteArray() << QByteArray() << "The file could not be exported to";
     }
     void exportTargets()
     {
@@ -184,7 +184,8 @@ private slots:
         TV_TRY_COMPARE(area->getCurrentWndName(), QStringLiteral("Pump"));
 
         tvtest::ScriptedInteraction ui;
-        const QRect bad = view()->visualRect(view()->model()->index(listed(view()).indexOf("a"), 0));
+        const QRect bad =
+            view()->visualRect(view()->model()->index(listed(view()).indexOf("a"), 0));
         QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, bad.center());
         QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, bad.center());
         QCOMPARE(ui.messageTexts(), QStringList{"Library file a is damaged !"});

@@ -87,12 +87,11 @@ void ButtonsTableDock::buildButtons()
     retranslate();
 
     using Slot = void (ButtonsTableDock::*)();
-    const Slot handlers[] = {
-        &ButtonsTableDock::onBtn0Clicked, &ButtonsTableDock::onBtn1Clicked,
-        &ButtonsTableDock::onBtn2Clicked, &ButtonsTableDock::onBtn3Clicked,
-        &ButtonsTableDock::onBtn4Clicked, &ButtonsTableDock::onBtn5Clicked,
-        &ButtonsTableDock::onBtn6Clicked, &ButtonsTableDock::onBtn7Clicked,
-        &ButtonsTableDock::onBtn8Clicked, &ButtonsTableDock::onBtn9Clicked};
+    const Slot handlers[] = {&ButtonsTableDock::onBtn0Clicked, &ButtonsTableDock::onBtn1Clicked,
+                             &ButtonsTableDock::onBtn2Clicked, &ButtonsTableDock::onBtn3Clicked,
+                             &ButtonsTableDock::onBtn4Clicked, &ButtonsTableDock::onBtn5Clicked,
+                             &ButtonsTableDock::onBtn6Clicked, &ButtonsTableDock::onBtn7Clicked,
+                             &ButtonsTableDock::onBtn8Clicked, &ButtonsTableDock::onBtn9Clicked};
     for (int i = 0; i < m_buttons.size(); ++i) {
         QToolButton *b = m_buttons.at(i);
         const QPixmap pixmap(QLatin1String(kButtons[i].icon));

@@ -210,9 +210,7 @@ void WQCompleteLineEdit::keyPressEvent(QKeyEvent *event)
         m_list->setCurrentIndex(m_listModel->index(prev));
         break;
     }
-    case Qt::Key_Escape:
-        hideList();
-        break;
+    case Qt::Key_Escape: hideList(); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (current.isValid())
@@ -261,10 +259,10 @@ InstructionTreeDock::InstructionTreeDock(QMainWindow *window)
     // Only Latin-1 can be typed: mnemonics and operands, no Chinese text.
     m_search->setValidator(new QRegExpValidator(
         QRegExp(QStringLiteral("[\\x00-\\xff]+$"), Qt::CaseSensitive), m_search));
-    m_search->setStyleSheet(QStringLiteral(
-        "border-style:outset; border-top-width:1px; border-left-width:1px; "
-        "border-bottom-width:1px;border-top-color:gray; border-left-color:gray; "
-        "border-bottom-color:gray; background:white;"));
+    m_search->setStyleSheet(
+        QStringLiteral("border-style:outset; border-top-width:1px; border-left-width:1px; "
+                       "border-bottom-width:1px;border-top-color:gray; border-left-color:gray; "
+                       "border-bottom-color:gray; background:white;"));
     m_searchButton = new QPushButton(splitter);
     m_searchButton->setIcon(QIcon(QStringLiteral(":/images/edit_Find.png")));
     m_searchButton->setIconSize(QSize(20, 20));

@@ -87,8 +87,9 @@ void ProLibRButtonMenu::removeFile()
                         tv::ui::UI::Yes | tv::ui::UI::No, tv::ui::UI::No) != tv::ui::UI::Yes)
         return;
     if (QFileInfo::exists(m_path) && !QFile::remove(m_path)) {
-        tv::ui::warning(mainWindowOf(), tr("Warning"),
-                        tr("The file %1 could not be removed.").arg(QDir::toNativeSeparators(m_path)));
+        tv::ui::warning(
+            mainWindowOf(), tr("Warning"),
+            tr("The file %1 could not be removed.").arg(QDir::toNativeSeparators(m_path)));
         reloadProgramLibrary();
         return;
     }

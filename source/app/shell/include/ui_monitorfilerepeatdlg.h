@@ -77,12 +77,13 @@ public:
         // The group boxes lie below the buttons and labels drawn over them.
         groupBox->raise();
         groupBox_2->raise();
-        for (QWidget *w : {static_cast<QWidget *>(radioButton), static_cast<QWidget *>(radioButton_2),
-                           static_cast<QWidget *>(radioButton_3), static_cast<QWidget *>(label_9),
-                           static_cast<QWidget *>(label_10), static_cast<QWidget *>(label),
-                           static_cast<QWidget *>(label_2), static_cast<QWidget *>(label_3),
-                           static_cast<QWidget *>(label_4), static_cast<QWidget *>(checkBox),
-                           static_cast<QWidget *>(buttonBox)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(radioButton), static_cast<QWidget *>(radioButton_2),
+              static_cast<QWidget *>(radioButton_3), static_cast<QWidget *>(label_9),
+              static_cast<QWidget *>(label_10), static_cast<QWidget *>(label),
+              static_cast<QWidget *>(label_2), static_cast<QWidget *>(label_3),
+              static_cast<QWidget *>(label_4), static_cast<QWidget *>(checkBox),
+              static_cast<QWidget *>(buttonBox)})
             w->raise();
         QWidget::setTabOrder(radioButton_2, radioButton);
         retranslateUi(dlg);
