@@ -2,6 +2,8 @@
 // checks on OK in their order, and what they hand back.
 #include "gotodlg.h"
 #include "insdialogs.h"
+#include "monitorfilerepeatdlg.h"
+#include "ui_monitorfilerepeatdlg.h"
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
@@ -517,6 +519,51 @@ private slots:
         if (!emitted.isEmpty())
             QCOMPARE(spy.first(), emitted);
         QCOMPARE(dlg.isVisible(), emitted.isEmpty());
+    }
+
+    // The clash answer: Ok without touching the radios is replace; Skip and Add as
+    // clicked; the check box only with further clashes; Cancel and closing cancel.
+    void clashChoices()
+    {
+        MonitorFileRepeatDlg dlg(nullptr);
+        Ui_MonitorFileRepeatDlg *ui = dlg.form();
+        dlg.setRemainingCount(0);
+        dlg.setFileInfo("/in/T1", "/p/T1", "T1");
+        QVERIFY(ui->checkBox->isHidden());
+        QCOMPARE(ui->label_10->text(), QStringLiteral("T1"));
+        tvtest::ScriptedInteraction seam;
+        const auto press = [&](QDialogButtonBox::StandardButton b) {
+            seam.answerDialog([&dlg, ui, b](QDialog *) {
+                QTest::mouseClick(ui->buttonBox->button(b), Qt::LeftButton);
+                return dlg.result();
+            });
+            dlg.ask();
+        };
+        press(QDialogButtonBox::Ok);
+        QCOMPARE(dlg.choice(), int(MonitorClashChooser::CopyAndInstead));
+        QVERIFY(dlg.isAccepted() && !dlg.isCancelled());
+
+        dlg.setRemainingCount(3);
+        dlg.setFileInfo("/in/T2", "/p/T2", "T2");
+        QVERIFY(!ui->checkBox->isHidden());
+        QCOMPARE(ui->checkBox->text(), QStringLiteral("The following 3 files do the same"));
+        dlg.show();                                                              // as exec shows it
+        QTest::mouseClick(ui->radioButton_3, Qt::LeftButton, {}, QPoint(8, 15)); // on the indicator
+        QTest::mouseClick(ui->checkBox, Qt::LeftButton, {}, QPoint(8, 10));
+        press(QDialogButtonBox::Ok);
+        QCOMPARE(dlg.choice(), int(MonitorClashChooser::Skip));
+        QVERIFY(dlg.applyToAll());
+        dlg.show();
+        QTest::mouseClick(ui->radioButton_2, Qt::LeftButton, {}, QPoint(8, 15));
+        press(QDialogButtonBox::Cancel);
+        QCOMPARE(dlg.choice(), int(MonitorClashChooser::CopyAndAdd));
+        QVERIFY(!dlg.isAccepted() && dlg.isCancelled());
+        dlg.show();
+        press(QDialogButtonBox::Ok);
+        QVERIFY(dlg.isAccepted());
+        dlg.show();
+        dlg.close();
+        QVERIFY(!dlg.isAccepted() && dlg.isCancelled());
     }
 };
 
