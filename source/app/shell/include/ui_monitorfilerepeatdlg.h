@@ -92,18 +92,16 @@ public:
 
     void retranslateUi(QDialog *)
     {
-        radioButton->setText(tr("Copy And Instead:"));
-        radioButton_2->setText(tr("Copy And Add:"));
-        radioButton_3->setText(tr("Skip:"));
-        label_9->setText(tr("Repeat File Name:"));
-        label->setText(tr("Import File Path:"));
-        label_3->setText(tr("Existing File Path:"));
-        checkBox->setText(tr("The following %1 files do the same"));
-    }
-
-private:
-    static QString tr(const char *text)
-    {
-        return QCoreApplication::translate("MonitorFileRepeatDlg", text);
+        radioButton->setText(
+            QCoreApplication::translate("MonitorFileRepeatDlg", "Copy And Instead:"));
+        radioButton_2->setText(
+            QCoreApplication::translate("MonitorFileRepeatDlg", "Copy And Add:"));
+        radioButton_3->setText(QCoreApplication::translate("MonitorFileRepeatDlg", "Skip:"));
+        label_9->setText(QCoreApplication::translate("MonitorFileRepeatDlg", "Repeat File Name:"));
+        label->setText(QCoreApplication::translate("MonitorFileRepeatDlg", "Import File Path:"));
+        label_3->setText(
+            QCoreApplication::translate("MonitorFileRepeatDlg", "Existing File Path:"));
+        checkBox->setText(QCoreApplication::translate("MonitorFileRepeatDlg",
+                                                      "The following %1 files do the same"));
     }
 };
