@@ -265,6 +265,102 @@ Do you replace the original file ?</source>
         <source>Unable to enter a duplicate name</source>
         <translation>不能输入重复的名称</translation>
     </message>
+    <message>
+        <source>Interrupt Name</source>
+        <translation>中断名称</translation>
+    </message>
+    <message>
+        <source>Interrupt Type</source>
+        <translation>中断类型</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>定时器</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>计数器</translation>
+    </message>
+    <message>
+        <source>Analog</source>
+        <translation>模拟量</translation>
+    </message>
+    <message>
+        <source>Input Interrupt</source>
+        <translation>输入中断</translation>
+    </message>
+    <message>
+        <source>Timer Interrupt</source>
+        <translation>定时器中断</translation>
+    </message>
+    <message>
+        <source>Counter Interrupt</source>
+        <translation>计数器中断</translation>
+    </message>
+    <message>
+        <source>Analog Interrupt</source>
+        <translation>模拟量中断</translation>
+    </message>
+    <message>
+        <source>Falling edge</source>
+        <translation>下降沿</translation>
+    </message>
+    <message>
+        <source>Rising edge</source>
+        <translation>上升沿</translation>
+    </message>
+    <message>
+        <source>interrupt</source>
+        <translation>中断</translation>
+    </message>
+    <message>
+        <source> interrupt</source>
+        <translation> 中断</translation>
+    </message>
+    <message>
+        <source>Not set interrupt</source>
+        <translation>未设置中断</translation>
+    </message>
+    <message>
+        <source>High-speed counter interrupt</source>
+        <translation>高速计数器中断</translation>
+    </message>
+    <message>
+        <source>Analog quantity interrupt</source>
+        <translation>模拟量中断</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Name is too long(&gt;20)</source>
+        <translation>名称过长(&gt;20)</translation>
+    </message>
+    <message>
+        <source>Repeat Num</source>
+        <translation>编号重复</translation>
+    </message>
+    <message>
+        <source>Repeated interrupt num: %1</source>
+        <translation>中断号重复:%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -3629,6 +3725,14 @@ effect until the PLC is restarted .</source>
         <source>The maximum number of cam tappet is 128 !</source>
         <translation>凸轮挺杆最多 128 个！</translation>
     </message>
+    <message>
+        <source>Detail</source>
+        <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -3674,6 +3778,10 @@ effect until the PLC is restarted .</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -4771,6 +4879,26 @@ Please keep the start value &lt;= end value.</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Goto</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>NetNo</source>
+        <translation>网络号</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Col</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>modificationRun</name>
@@ -4812,6 +4940,42 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>Unable to enter a duplicate name</source>
         <translation>不能输入重复的名称</translation>
+    </message>
+    <message>
+        <source>Block Type</source>
+        <translation>块类型</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Block name cannot be blank</source>
+        <translation>块名称不能为空</translation>
+    </message>
+    <message>
+        <source>Block name is too long(&gt;32)</source>
+        <translation>块名称过长(&gt;32)</translation>
+    </message>
+    <message>
+        <source>Block number cannot be blank</source>
+        <translation>块编号不能为空</translation>
+    </message>
+    <message>
+        <source>Repeat Name or Number</source>
+        <translation>名称或编号重复</translation>
+    </message>
+    <message>
+        <source>Unable to enter a duplicate name or number</source>
+        <translation>不能输入重复的名称或编号</translation>
     </message>
 </context>
 <context>
@@ -4855,6 +5019,14 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>This is a duplicate or illegal name!</source>
         <translation>这是重复或非法的名称！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -6960,6 +7132,176 @@ SFC步中不可使用的指令。</translation>
 %1</source>
         <translation>无法读取凸轮表文件，文件保持不变；窗口显示新的凸轮表。
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>InstructionTreeDock</name>
+    <message>
+        <source>Instructions</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonsTableDock</name>
+    <message>
+        <source>Quick Button</source>
+        <translation>快捷按钮</translation>
+    </message>
+    <message>
+        <source>Program
+Block</source>
+        <translation>程序
+块</translation>
+    </message>
+    <message>
+        <source>Comm Config</source>
+        <translation>通讯配置</translation>
+    </message>
+    <message>
+        <source>Symbol
+Table</source>
+        <translation>符号
+表</translation>
+    </message>
+    <message>
+        <source>Component
+Monitoring
+Table</source>
+        <translation>元件
+监控
+表</translation>
+    </message>
+    <message>
+        <source>Cross
+Reference
+Table</source>
+        <translation>交叉
+引用
+表</translation>
+    </message>
+    <message>
+        <source>System
+Parameter</source>
+        <translation>系统
+参数</translation>
+    </message>
+    <message>
+        <source>Module
+Config</source>
+        <translation>模块
+配置</translation>
+    </message>
+    <message>
+        <source>State Table</source>
+        <translation>状态表</translation>
+    </message>
+    <message>
+        <source>PID Config</source>
+        <translation>PID配置</translation>
+    </message>
+    <message>
+        <source>PID Control</source>
+        <translation>PID控制</translation>
+    </message>
+    <message>
+        <source>Cross Reference Table</source>
+        <translation>交叉引用表</translation>
+    </message>
+</context>
+<context>
+    <name>ProLibDock</name>
+    <message>
+        <source>Programe library</source>
+        <translation>程序库</translation>
+    </message>
+</context>
+<context>
+    <name>ProLibView</name>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+</context>
+<context>
+    <name>ProLibRButtonMenu</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Remove file (%1) ?</source>
+        <translation>删除文件(%1)?</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be removed.</source>
+        <translation>无法删除文件%1。</translation>
+    </message>
+    <message>
+        <source>Export File (%1)</source>
+        <translation>导出文件(%1)</translation>
+    </message>
+    <message>
+        <source>Program library (*.plb)</source>
+        <translation>程序库(*.plb)</translation>
+    </message>
+    <message>
+        <source>A library file cannot be exported onto itself.</source>
+        <translation>程序库文件不能导出到其自身。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>文件过大。</translation>
+    </message>
+    <message>
+        <source>The file could not be exported to %1: %2</source>
+        <translation>无法导出文件到%1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorFileRepeatDlg</name>
+    <message>
+        <source>Monitor File Repeat</source>
+        <translation>监控文件重复</translation>
+    </message>
+    <message>
+        <source>Monitor File Already Exist:</source>
+        <translation>监控文件已存在:</translation>
+    </message>
+    <message>
+        <source>Copy And Instead:</source>
+        <translation>复制并替换:</translation>
+    </message>
+    <message>
+        <source>Copy And Add:</source>
+        <translation>复制并添加:</translation>
+    </message>
+    <message>
+        <source>Skip:</source>
+        <translation>跳过:</translation>
+    </message>
+    <message>
+        <source>Repeat File Name:</source>
+        <translation>重复文件名:</translation>
+    </message>
+    <message>
+        <source>Import File Path:</source>
+        <translation>导入文件路径:</translation>
+    </message>
+    <message>
+        <source>Existing File Path:</source>
+        <translation>现有文件路径:</translation>
+    </message>
+    <message>
+        <source>The following %1 files do the same</source>
+        <translation>以下%1个文件执行相同操作</translation>
     </message>
 </context>
 </TS>

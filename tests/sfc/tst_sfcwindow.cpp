@@ -547,7 +547,7 @@ private slots:
         go->setPosition(0, 7, 1);
         QPushButton *goButton = nullptr;
         for (QPushButton *b : go->findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("Go"))
+            if (b->text() == QStringLiteral("Goto"))
                 goButton = b;
         QVERIFY(goButton);
         QTest::mouseClick(goButton, Qt::LeftButton);

@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -974,7 +976,7 @@ private slots:
         typeBlock("Start");
         emit tree().customContextMenuRequested(tree().visualRect(mainIndex).center());
         QCOMPARE(added.count(), 1);
-        QCOMPARE(m_ui->messageTexts(), QStringList{"Unable to enter a duplicate name"});
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Unable to enter a duplicate name or number"});
 
         // While simulating the MDI area refuses.
         m_ui->clear();
@@ -1048,12 +1050,12 @@ private slots:
             if (!dlg)
                 return int(QDialog::Rejected);
             auto *edit = dlg->findChild<QLineEdit *>();
-            auto *combo = dlg->findChild<QComboBox *>();
             presetName = edit->text();
-            presetSource = combo->currentText();
+            presetSource = dlg->previewText().right(4);
             edit->setText("INT_3");
-            combo->setCurrentText("I005");
-            dlg->accept();
+            QTest::mouseClick(dlg->kindButton("Counter"), Qt::LeftButton);
+            dlg->numberList()->setCurrentIndex(2);
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
             return dlg->result();
         });
         const QModelIndex index = indexAt({"Program Block", "INT_1(I001)"});
@@ -1063,8 +1065,8 @@ private slots:
         QCOMPARE(presetName, QString("INT_1"));
         QCOMPARE(presetSource, QString("I001"));
         QCOMPARE(renamed.count(), 1);
-        QCOMPARE(renamed.first().at(0).toString(), QString("INT_3(I005)"));
-        QVERIFY(indexAt({"Program Block", "INT_3(I005)"}).isValid());
+        QCOMPARE(renamed.first().at(0).toString(), QString("INT_3(I030)"));
+        QVERIFY(indexAt({"Program Block", "INT_3(I030)"}).isValid());
         QCOMPARE(property.count(), 0);
 
         // Any other program: the active window edits its property.

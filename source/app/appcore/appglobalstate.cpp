@@ -203,9 +203,18 @@ int AppGlobalState::getCurrentWndType() const
 
 void AppGlobalState::getProgramLibraryNames(QStringList &names) const
 {
+    // The dock's list when it shows one, so that the editors offer what the user sees.
+    if (const AppShell *shell = theApp::shell(); shell && shell->programLibraryNames(names))
+        return;
     const QDir dir(programLibraryPath());
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.plb")}, QDir::Files, QDir::Name);
     for (const QFileInfo &f : files)
         names << f.completeBaseName();
+}
+
+void AppGlobalState::reloadProgramLibrary()
+{
+    if (AppShell *shell = theApp::shell())
+        shell->reloadProgramLibrary();
 }

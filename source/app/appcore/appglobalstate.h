@@ -47,4 +47,5 @@ public:
     QString addressToSymbol(const QString &address, const QString &scope) const override;
     // The ".plb" files of the library folder, by name; the library dock comes later.
     void getProgramLibraryNames(QStringList &names) const override;
+    void reloadProgramLibrary() override;
 };

@@ -1,40 +1,57 @@
 #include "gotodlg.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// A ladder row has 32 columns.
+constexpr int kMaxColumn = 32;
+
+} // namespace
 
 gotoDlg::gotoDlg(QWidget *parent)
-    : QDialog(parent)
+    : baseDlg(QString(), parent)
     , m_networkLabel(new QLabel(this))
-    , m_network(new QSpinBox(this))
+    , m_network(new QLineEdit(this))
     , m_rowLabel(new QLabel(this))
-    , m_row(new QSpinBox(this))
+    , m_row(new QLineEdit(this))
     , m_columnLabel(new QLabel(this))
-    , m_column(new QSpinBox(this))
+    , m_column(new QLineEdit(this))
     , m_goButton(new QPushButton(this))
     , m_closeButton(new QPushButton(this))
 {
-    m_network->setRange(1, 9999);
-    m_row->setRange(0, 999999);
-    m_column->setRange(0, 31);
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(m_networkLabel, 0, 0);
-    grid->addWidget(m_network, 0, 1);
-    grid->addWidget(m_rowLabel, 1, 0);
-    grid->addWidget(m_row, 1, 1);
-    grid->addWidget(m_columnLabel, 2, 0);
-    grid->addWidget(m_column, 2, 1);
+    setFixedSize(350, 120);
+    auto *digits =
+        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$"), Qt::CaseSensitive), this);
+    for (QLineEdit *field : {m_network, m_row, m_column})
+        field->setValidator(digits);
+    auto *fields = new QHBoxLayout;
+    fields->addWidget(m_networkLabel);
+    fields->addWidget(m_network);
+    fields->addSpacing(10);
+    fields->addWidget(m_rowLabel);
+    fields->addWidget(m_row);
+    fields->addSpacing(10);
+    fields->addWidget(m_columnLabel);
+    fields->addWidget(m_column);
+    fields->addStretch();
     auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(m_goButton);
     buttons->addWidget(m_closeButton);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    connect(m_goButton, &QPushButton::clicked, this, &gotoDlg::go);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::hide);
-    setNetworkMode(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
     retranslate();
+    connect(m_goButton, &QPushButton::clicked, this, &gotoDlg::gotoSlot);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    setNetworkMode(false);
 }
 
 void gotoDlg::setNetworkMode(bool on)
@@ -42,35 +59,48 @@ void gotoDlg::setNetworkMode(bool on)
     m_networkMode = on;
     m_networkLabel->setVisible(on);
     m_network->setVisible(on);
-    // A network has 32 columns, counted from 1.
-    m_column->setMaximum(on ? 32 : 31);
 }
 
 void gotoDlg::setPosition(int network, int row, int column)
 {
-    m_network->setValue(network);
-    m_row->setValue(row);
-    m_column->setValue(column);
+    m_network->setText(QString::number(network));
+    m_row->setText(QString::number(row));
+    m_column->setText(QString::number(column));
 }
 
 void gotoDlg::retranslate()
 {
-    setWindowTitle(tr("Go To"));
-    m_networkLabel->setText(tr("Network:"));
-    m_rowLabel->setText(tr("Row:"));
-    m_columnLabel->setText(tr("Column:"));
-    m_goButton->setText(tr("Go"));
-    m_closeButton->setText(tr("Close"));
+    setWindowTitle(tr("Goto"));
+    m_networkLabel->setText(tr("NetNo"));
+    m_rowLabel->setText(tr("Row"));
+    m_columnLabel->setText(tr("Col"));
+    m_goButton->setText(tr("Goto"));
+    m_closeButton->setText(tr("Cancel"));
 }
 
-void gotoDlg::go()
+void gotoDlg::gotoSlot()
 {
-    if (m_networkMode && m_networkLimit) {
-        const int limit = m_networkLimit();
-        if (limit > 0 && m_network->value() > limit) {
-            m_network->setValue(limit);
+    int n = 0;
+    if (m_networkMode) {
+        n = m_network->text().toInt();
+        if (n < 1) {
+            m_network->setText(QStringLiteral("1"));
             return;
         }
+        if (m_networkLimit) {
+            const int limit = m_networkLimit();
+            if (n > limit) {
+                m_network->setText(QString::number(limit));
+                return;
+            }
+        }
     }
-    emit gotoIndex(m_networkMode ? m_network->value() : 0, m_row->value(), m_column->value());
+    const int row = m_row->text().toInt();
+    const int col = m_column->text().toInt();
+    if (col > kMaxColumn) {
+        m_column->setText(QString::number(kMaxColumn));
+        return;
+    }
+    emit gotoIndex(n, row, col);
+    accept();
 }

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -332,15 +333,42 @@ editPropertyDlg::editPropertyDlg(const QString &title, QWidget *parent)
     , m_language(new QLineEdit(this))
     , m_comment(new QPlainTextEdit(this))
 {
-    m_name->setReadOnly(true);
+    // The three fields only show what the caller fills in.
+    m_name->setEnabled(false);
     m_block->setEnabled(false);
     m_language->setEnabled(false);
-    auto *layout = new QFormLayout(this);
-    layout->addRow(QObject::tr("Data name"), m_name);
-    layout->addRow(QObject::tr("Block type"), m_block);
-    layout->addRow(QObject::tr("Language type"), m_language);
-    layout->addRow(QObject::tr("Comment"), m_comment);
-    layout->addRow(okCancel(this, [this] { accept(); }));
+    auto *tabs = new QTabWidget(this);
+    auto *detail = new QWidget(tabs);
+    detail->setBackgroundRole(QPalette::Window);
+    auto *grid = new QGridLayout(detail);
+    grid->addWidget(new QLabel(QObject::tr("Data name"), detail), 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(new QLabel(QObject::tr("Block type"), detail), 1, 0);
+    grid->addWidget(m_block, 1, 1);
+    grid->addWidget(new QLabel(QObject::tr("Language type"), detail), 2, 0);
+    grid->addWidget(m_language, 2, 1);
+    auto *commentPage = new QWidget(tabs);
+    auto *commentLayout = new QVBoxLayout(commentPage);
+    commentLayout->addWidget(m_comment);
+    tabs->addTab(detail, QObject::tr("Detail"));
+    tabs->addTab(commentPage, QObject::tr("Comment"));
+    auto *ok = new QPushButton(QObject::tr("OK"), this);
+    auto *cancel = new QPushButton(QObject::tr("Cancel"), this);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(tabs, 0, 0, 4, 4);
+    layout->addWidget(ok, 5, 2);
+    layout->addWidget(cancel, 5, 3);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_comment, &QPlainTextEdit::textChanged, this, &editPropertyDlg::limitCount);
+}
+
+void editPropertyDlg::limitCount()
+{
+    // A note holds at most 256 characters: what goes beyond is taken back before the
+    // cursor (each deletion comes back here until the text fits).
+    if (m_comment->toPlainText().size() > kMaxComment)
+        m_comment->textCursor().deletePreviousChar();
 }
 
 void editPropertyDlg::setComment(const QString &comment)

@@ -35,6 +35,10 @@ public:
     // Rows "name#class#type" of a function block's variable table.
     virtual void getFbParamTable(const QString &, QStringList &) const {}
     virtual int getCurrentWndType() const { return 0; }
+    // The entries the program library dock lists; false while it lists none (no project).
+    virtual bool programLibraryNames(QStringList &) const { return false; }
+    // The library folder changed: the dock reads it again.
+    virtual void reloadProgramLibrary() {}
     // The symbol tables' answers for the program editors: the address of a symbol, the
     // symbol of an address; empty when there is none.
     virtual QString symbolToAddress(const QString &) const { return QString(); }

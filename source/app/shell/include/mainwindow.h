@@ -42,11 +42,15 @@ class MiddleWin;
 class OutputDock;
 class MonitorDock;
 class ProjectTreeDock;
+class InstructionTreeDock;
+class ButtonsTableDock;
+class ProLibDock;
 class QAction;
 class QLabel;
 class QTimer;
 class QUrl;
 class MonitorClashChooser;
+class MonitorFileRepeatDlg;
 class commConfigDlg;
 class project;
 class programWndManage;
@@ -107,6 +111,9 @@ public:
     programWndManage *editRouter() const { return m_programWndManage; }
     ProjectTreeDock *projectTreeDock() const { return m_projectTreeDock; }
     MonitorDock *monitorDock() const { return m_monitorDock; }
+    InstructionTreeDock *instructionTreeDock() const { return m_insTreeDock; }
+    ButtonsTableDock *quickButtonDock() const { return m_quickButtonDock; }
+    ProLibDock *programLibraryDock() const { return m_proLibDock; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
 
     // Edit > Find, Replace and Go to: shows the dialog (Replace: the find dialog on its
@@ -181,6 +188,8 @@ public:
     bool saveSectionFiles(const QString &folder) override;
     bool compileCurrentWindow(const QString &path) override;
     int getCurrentWndType() const override;
+    bool programLibraryNames(QStringList &names) const override;
+    void reloadProgramLibrary() override;
     QString symbolToAddress(const QString &text) const override;
     QString addressToSymbol(const QString &address, const QString &scope) const override;
 
@@ -244,6 +253,8 @@ public slots:
     void showModuleConfigDlgSlot();
     // Debug > Fast Monitor Table: the monitor list, tabbed with the output dock, raised.
     void slotAddToMonitorTable();
+    // A double click in the program library dock: the entry as a program window.
+    void slotAddWndFromProgLibFile(const QModelIndex &index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -262,6 +273,12 @@ private:
     // The find and go-to dialogs the MDI area makes for a shown project.
     void registerEditDialogs();
     void connectProjectTree();
+    // The instruction tree, quick button and program library docks: made at start-up,
+    // filled with each shown project, emptied at its close.
+    void createEditingDocks();
+    void showEditingDocks();
+    void clearEditingDocks();
+    void retranslateEditingDocks();
     void connectMonitorDock();
     // The menu bar, the toolbars and the online modes around the action groups.
     void buildMenusAndToolbars();
@@ -323,6 +340,11 @@ private:
     ProjectTreeDock *m_projectTreeDock = nullptr;
     OutputDock *m_outputDock = nullptr;
     MonitorDock *m_monitorDock = nullptr;
+    InstructionTreeDock *m_insTreeDock = nullptr;
+    ButtonsTableDock *m_quickButtonDock = nullptr;
+    ProLibDock *m_proLibDock = nullptr;
+    // The shown project's monitor file clash dialog, installed as the clash chooser.
+    MonitorFileRepeatDlg *m_monitorClashDlg = nullptr;
     std::unique_ptr<MonitorDockCursor> m_monitorDockCursor;
     MiddleWin *m_middleWin = nullptr;
     programWndManage *m_programWndManage = nullptr;

@@ -251,6 +251,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_middleWin, &MiddleWin::sigOnlineStatusBar, this, &MainWindow::setOnlineStatusBar);
     connect(m_middleWin, &MiddleWin::sigFaultCode, this, &MainWindow::showFaultCode);
     connectProjectTree();
+    createEditingDocks();
 
     buildMenusAndToolbars();
     connectPlcRequests();
@@ -393,6 +394,7 @@ void MainWindow::retranslateAll()
     m_toolSFC->retranslate();
     m_toolLadder->retranslate();
     m_projectTreeDock->retranslate();
+    retranslateEditingDocks();
     m_middleWin->retranslate();
     if (auto *dlg = qobject_cast<writeRegDlg *>(m_middleWin->getWriteRegDlg()))
         dlg->retranslateUi();
@@ -633,6 +635,7 @@ void MainWindow::showProjectContent(const project &p)
     }
 
     m_projectTreeDock->loadProject(p.name());
+    showEditingDocks();
     m_middleWin->createProjectWnds();
     m_middleWin->openDefaultWnd(p.codeMode());
 
@@ -733,6 +736,7 @@ void MainWindow::projectClose()
 
     m_middleWin->clearWndList();
     m_projectTreeDock->closeProject();
+    clearEditingDocks();
     // Closing stops its monitoring; its rows stay.
     m_monitorDock->close();
 

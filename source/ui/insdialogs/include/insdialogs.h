@@ -231,6 +231,11 @@ public:
     void setBlockType(const QString &type);
     void setLanguageType(const QString &type);
     QString comment() const;
+    QPlainTextEdit *commentEdit() const { return m_comment; }
+    static constexpr int kMaxComment = 256;
+
+public slots:
+    void limitCount();
 
 private:
     QLineEdit *m_name;

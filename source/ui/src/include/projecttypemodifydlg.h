@@ -2,6 +2,7 @@
 
 #include "basedlg.h"
 
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
@@ -13,11 +14,16 @@ class projectTypeModifyDlg : public baseDlg
 public:
     explicit projectTypeModifyDlg(QWidget *parent);
     void retranslate();
+    // OK, which confirms the one possible change.
     QPushButton *modifyButton() const { return m_modify; }
     QRadioButton *toSfcChoice() const { return m_toSfc; }
     QRadioButton *toLadderChoice() const { return m_toLadder; }
 
+public slots:
+    void onConfirm();
+
 private:
+    QGroupBox *m_box;
     QRadioButton *m_toSfc;
     QRadioButton *m_toLadder;
     QPushButton *m_modify;
