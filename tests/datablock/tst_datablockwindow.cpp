@@ -10,6 +10,7 @@
 #include "datablockeditdlg.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
+#include "findinsdlg.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "project.h"
@@ -23,9 +24,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -138,6 +141,17 @@ bool isGray(dataBlockTableWnd *d, int row, int column)
     return d->table()->item(row, column)->background().color() == QColor(Qt::lightGray);
 }
 
+// A button of the find dialog, pressed with the mouse.
+void pressButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
+}
+
 } // namespace dbwin
 
 using namespace dbwin;
@@ -225,6 +239,125 @@ private slots:
         QCOMPARE(d->rows().at(0)->type, 4);
         QVERIFY(isGray(d, 3, 0)); // the refused X0 keeps its marking
         QCOMPARE(d->cellText(4, 2), QStringLiteral("Hexadecimal"));
+    }
+
+    // Edit > Find and Edit > Replace on the open data block: a Component search finds a
+    // whole register name, a String search part of a note; Replace and Replace All
+    // rewrite names (refusing one that is no register) and notes.
+    void findAndReplaceFromTheFindDialog()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        typeCell(t, 0, 0, QStringLiteral("D100"));
+        typeCell(t, 0, 4, QStringLiteral("speed"));
+        typeCell(t, 1, 0, QStringLiteral("D200"));
+        typeCell(t, 1, 4, QStringLiteral("Speed limit"));
+        typeCell(t, 2, 0, QStringLiteral("D20"));
+        typeCell(t, 2, 4, QStringLiteral("temp"));
+        t->setCurrentCell(2, 0);
+
+        tvtest::ScriptedInteraction ui;
+        w.actionEdit()->findAction->trigger();
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setLoopLookup(true);
+        find->setCaseSensitive(false);
+        find->setWholeMatching(false);
+        // A Component search takes whole names only: D20 is not found inside D200.
+        find->setFindType(1);
+        find->setFindText(QStringLiteral("d20"));
+        pressButton(find, QStringLiteral("Find Next"));
+        QCOMPARE(t->currentRow(), 2);
+        QCOMPARE(t->currentColumn(), 0);
+        find->setFindText(QStringLiteral("D200"));
+        pressButton(find, QStringLiteral("Find Next"));
+        QCOMPARE(t->currentRow(), 1);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        // A String search finds part of a note, the case ignored, round past the end.
+        find->setFindType(3);
+        find->setFindText(QStringLiteral("speed"));
+        pressButton(find, QStringLiteral("Find Next"));
+        QCOMPARE(t->currentRow(), 0);
+        QCOMPARE(t->currentColumn(), 4);
+        pressButton(find, QStringLiteral("Find Next"));
+        QCOMPARE(t->currentRow(), 1);
+        pressButton(find, QStringLiteral("Find All"));
+        QCOMPARE(find->resultList()->count(), 2);
+        // Nothing matches: the dialog says so.
+        find->setFindText(QStringLiteral("pressure"));
+        pressButton(find, QStringLiteral("Find Next"));
+        QCOMPARE(ui.messageTexts().size(), 1);
+        QCOMPARE(t->currentRow(), 1);
+        find->hide();
+
+        w.actionEdit()->replaceAction->trigger();
+        QVERIFY(find->isVisible());
+        find->setFindType(3);
+        find->setFindText(QStringLiteral("speed"));
+        find->setReplaceText(QStringLiteral("rate"));
+        pressButton(find, QStringLiteral("Replace All"));
+        QCOMPARE(d->cellText(0, 4), QStringLiteral("rate"));
+        QCOMPARE(d->cellText(1, 4), QStringLiteral("rate limit"));
+        QCOMPARE(d->cellText(2, 4), QStringLiteral("temp"));
+        // Replace at the current row, then on to the next match.
+        find->setFindType(1);
+        find->setFindText(QStringLiteral("D20"));
+        find->setReplaceText(QStringLiteral("D30"));
+        t->setCurrentCell(2, 0);
+        pressButton(find, QStringLiteral("Replace"));
+        QCOMPARE(rowText(d, 2), QStringLiteral("D30|WORD|Decimal|0|temp"));
+        QVERIFY(d->rows().at(2)->valid);
+        // A name that is no register is refused and nothing changes.
+        const int before = ui.messageTexts().size();
+        find->setFindText(QStringLiteral("D100"));
+        find->setReplaceText(QStringLiteral("Q9"));
+        pressButton(find, QStringLiteral("Replace All"));
+        QCOMPARE(d->cellText(0, 0), QStringLiteral("D100"));
+        QCOMPARE(ui.messageTexts().size(), before + 1);
+        find->setReplaceText(QStringLiteral("D150"));
+        pressButton(find, QStringLiteral("Replace All"));
+        QCOMPARE(d->cellText(0, 0), QStringLiteral("D150"));
+        QVERIFY(d->rows().at(0)->valid);
+        QCOMPARE(d->rows().at(0)->number, 150);
+        find->hide();
+    }
+
+    // A language switch re-texts the window: headers, the Scale cells and combo box, the
+    // context menu; and back.
+    void textsFollowTheLanguage()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        typeCell(d->table(), 0, 0, QStringLiteral("D100"));
+        const auto header = [d](int c) { return d->table()->horizontalHeaderItem(c)->text(); };
+        const auto menu = [d] {
+            QStringList texts;
+            for (QAction *a : d->contextMenu()->actions())
+                texts << a->text();
+            return texts;
+        };
+        const QStringList english = menu();
+        QCOMPARE(english.first(), QStringLiteral("Soft Component Input"));
+        w.switchLanguage(1);
+        QTRY_COMPARE(header(0), QStringLiteral("寄存器名"));
+        QCOMPARE(header(3), QStringLiteral("值"));
+        QCOMPARE(d->cellText(0, 2), QStringLiteral("十进制"));
+        QCOMPARE(d->scaleCombo()->itemText(0), QStringLiteral("十进制"));
+        QVERIFY(menu() != english);
+        QCOMPARE(menu().size(), english.size());
+        w.switchLanguage(0);
+        QTRY_COMPARE(header(0), QStringLiteral("Reg Name"));
+        QCOMPARE(d->cellText(0, 2), QStringLiteral("Decimal"));
+        QCOMPARE(menu(), english);
     }
 
     // A damaged file is reported, shown as default rows and kept through a save.

@@ -32,12 +32,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -116,10 +118,11 @@ class TestFbNetworkList : public QObject
 
     // Forty networks, network i a row with LD Mi and the title "Tn"; network 2 has a
     // three-line note, network 5 two rows.
-    QByteArray mainFile() const
+    QByteArray mainFile(const QString &title = QStringLiteral("MAIN")) const
     {
         using fbtest::Cell;
         fbtest::File file;
+        file.title = title;
         for (int i = 0; i < kNetworks; ++i) {
             fbtest::Net n;
             n.number = i + 1;
@@ -135,25 +138,66 @@ class TestFbNetworkList : public QObject
         }
         return fbtest::scrambled(fbtest::plainStream(file));
     }
-    bool openProject()
+    // MAIN, and with withSubroutine SBR_0 holding the same networks.
+    bool openProject(bool withSubroutine = false)
     {
-        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"},
+        QStringList programs{"MAIN"};
+        if (withSubroutine)
+            programs << QStringLiteral("SBR_0");
+        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), programs,
                                     QStringLiteral("RZ50/60TD")))
+            return false;
+        if (withSubroutine && !fbtest::addMember(m_path, QStringLiteral("SBR_0.pgm"),
+                                                 mainFile(QStringLiteral("SBR_0"))))
             return false;
         return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile()) &&
                m_shell->openThroughFileMenu(m_path);
     }
-    fbProgramWnd *openMain()
+    fbProgramWnd *openMain(const QString &name = QStringLiteral("MAIN"))
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), QStringLiteral("MAIN"));
+        const QModelIndex at = findItem(t.model(), name);
         if (!at.isValid())
             return nullptr;
         t.expandAll();
         t.scrollTo(at);
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
         return qobject_cast<fbProgramWnd *>(
-            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
+    }
+    // A context-menu entry of the project tree on the program named name.
+    void treeMenu(const QString &name, const QString &entry)
+    {
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = findItem(t.model(), name);
+        QVERIFY(at.isValid());
+        t.expandAll();
+        t.scrollTo(at);
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(entry);
+        emit t.customContextMenuRequested(t.visualRect(at).center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+    }
+    // Each network's record as the body file holds it.
+    static QList<QByteArray> records(const fbbody::Body &body)
+    {
+        QList<QByteArray> out;
+        for (const auto &n : body.networks) {
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << n->number;
+            fbbody::writeNetworkRecord(stream, *n);
+            out << bytes;
+        }
+        return out;
+    }
+    // The record the item writes, after the number the list writes.
+    static QByteArray itemRecord(const fbListItem &item)
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << item;
+        return bytes;
     }
     fbContentFrame *openedFrame()
     {
@@ -409,6 +453,204 @@ private slots:
         QVERIFY(!w->contentFrame()->isNetworkFolded(1));
         QVERIFY(!w->contentFrame()->item(1)->isFolded());
         QVERIFY(w->contentFrame()->item(1)->codeArea()->isVisible());
+    }
+
+    // The note editor: Enter grows it a line at a time and the network's header follows,
+    // a Backspace that joins two lines shrinks it; its context menu offers the seven text
+    // edits, and Del empties the note into the network. Ctrl+A selects every network and
+    // a left press in the title takes the selection off again.
+    void noteEditorKeysAndMenu()
+    {
+        fbContentFrame *f = openedFrame();
+        QVERIFY(f);
+        fbListItem *item = f->item(0);
+        WTextEdit *note = item->noteEdit();
+        const int belowTop = f->networkTop(1);
+        QTest::mouseClick(note->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(note, QStringLiteral("one"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QTest::keyClicks(note, QStringLiteral("two"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QTest::keyClicks(note, QStringLiteral("three"));
+        QCOMPARE(note->height(), 47);
+        QCOMPARE(item->headerHeight(), 79);
+        QVERIFY(item->noteTriangle()->isVisible());
+        QCOMPARE(f->networkTop(1), belowTop + 30);
+        QCOMPARE(f->body().networks[0]->note, QStringLiteral("one\ntwo\nthree"));
+        QTest::keyClick(note, Qt::Key_Home);
+        QTest::keyClick(note, Qt::Key_Backspace);
+        QCOMPARE(note->height(), 32);
+        QCOMPARE(f->networkTop(1), belowTop + 15);
+        // Within a line a Backspace changes no height.
+        QTest::keyClick(note, Qt::Key_End);
+        QTest::keyClick(note, Qt::Key_Backspace);
+        QCOMPARE(note->height(), 32);
+
+        // The context menu, answered by the key of its Del entry.
+        QStringList entries;
+        QTimer::singleShot(0, [&entries] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            QTest::keyClick(menu, Qt::Key_D);
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, note->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(note->viewport(), &event);
+        QCOMPARE(entries, (QStringList{"Undo(&U)", "Redo(&R)", "-", "Cut(&T)", "Copy(&C)",
+                                       "Paste(&P)", "Del(&D)", "-", "SelectAll(&A)"}));
+        QCOMPARE(note->toPlainText(), QString());
+        QCOMPARE(note->height(), 17);
+        QVERIFY(!item->noteTriangle()->isVisible());
+        QCOMPARE(f->body().networks[0]->note, QString());
+        QCOMPARE(f->networkTop(1), belowTop);
+
+        QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f->hasNetworkSelection());
+        QTest::mouseClick(item->titleEdit(), Qt::LeftButton);
+        QVERIFY(!f->hasNetworkSelection());
+        QTest::keyClick(item->titleEdit(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f->hasNetworkSelection());
+        QTest::mouseClick(note->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!f->hasNetworkSelection());
+    }
+
+    // The tree's Copy and Paste of a subroutine make a window holding every network of
+    // the source (titles, notes, grids), shown or not yet shown there; it saves to its own
+    // file. An item's record is the one the body file holds; a damaged record read over an
+    // item leaves it as it was; clearing empties title, note and grid.
+    void copyingAWindowAndItemRecords()
+    {
+        QVERIFY(openProject(true));
+        fbProgramWnd *source = openMain(QStringLiteral("SBR_0"));
+        QVERIFY(source);
+        source->showMaximized();
+        QTest::qWait(0);
+        fbContentFrame *s = source->contentFrame();
+        // Some of the source's networks have items, the last ones not yet.
+        QVERIFY(s->existingItem(0));
+        QVERIFY(!s->existingItem(kNetworks - 1));
+        s->item(1)->setNote(QStringLiteral("kept\nnote"));
+
+        treeMenu(QStringLiteral("SBR_0"), QStringLiteral("Copy"));
+        treeMenu(QStringLiteral("MAIN"), QStringLiteral("Paste"));
+        auto *copy = qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("SBR_1")));
+        QVERIFY(copy);
+        QVERIFY(copy != source);
+        QCOMPARE(copy->kind(), int(fbbody::Subroutine));
+        QVERIFY(!copy->paramTable());
+        fbContentFrame *c = copy->contentFrame();
+        QCOMPARE(c->networkCount(), kNetworks);
+        QCOMPARE(records(c->body()), records(s->body()));
+        QCOMPARE(c->item(1)->noteText(), QStringLiteral("kept\nnote"));
+        QCOMPARE(c->item(kNetworks - 1)->titleText(), QStringLiteral("T%1").arg(kNetworks - 1));
+        QCOMPARE(c->item(5)->codeArea()->rowCount(), 2);
+
+        {
+            tvtest::ScriptedInteraction ui;
+            window().setProjectModified();
+            window().actionFile()->saveAction()->trigger();
+        }
+        fbbody::Body saved;
+        QVERIFY(fbbody::readBytes(shelltest::memberData(m_path, QStringLiteral("SBR_1.pgm")),
+                                  QStringLiteral("SBR_1"), QString(), kVersion, saved)
+                    .ok());
+        QCOMPARE(records(saved), records(s->body()));
+
+        // The item's record is the network's record in the file.
+        for (int i : {0, 1, 5}) {
+            QByteArray fromBody;
+            QDataStream out(&fromBody, QIODevice::WriteOnly);
+            fbbody::writeNetworkRecord(out, *s->body().networks[size_t(i)]);
+            QCOMPARE(itemRecord(*s->item(i)), fromBody);
+        }
+        // Read over another item: the same network; cut short: nothing changes.
+        const QByteArray five = itemRecord(*s->item(5));
+        const QByteArray zero = itemRecord(*s->item(0));
+        for (const QByteArray &bad : {five.left(five.size() - 3), five.left(6), QByteArray()}) {
+            QDataStream in(bad);
+            in >> *s->item(0);
+            QVERIFY(in.status() != QDataStream::Ok);
+            QCOMPARE(itemRecord(*s->item(0)), zero);
+        }
+        {
+            QDataStream in(five);
+            in >> *s->item(0);
+            QCOMPARE(in.status(), QDataStream::Ok);
+        }
+        QCOMPARE(itemRecord(*s->item(0)), five);
+        QCOMPARE(s->item(0)->titleText(), QStringLiteral("T5"));
+        QCOMPARE(s->item(0)->height(), s->item(5)->height());
+        QString why;
+        QVERIFY2(placedInOrder(*s, &why), qPrintable(why));
+
+        fbListItem *two = s->item(2);
+        two->clearContent();
+        QCOMPARE(two->titleText(), QString());
+        QCOMPARE(two->noteText(), QString());
+        QCOMPARE(two->noteEdit()->height(), 17);
+        QCOMPARE(two->codeArea()->rowCount(), 1);
+        QVERIFY(!two->codeArea()->cellAt(0, 0)->element());
+        QCOMPARE(s->body().networks[2]->title, QString());
+        QVERIFY2(placedInOrder(*s, &why), qPrintable(why));
+        two->copyFrom(s->item(3));
+        QCOMPARE(two->titleText(), QStringLiteral("T3"));
+        QCOMPARE(itemRecord(*two), itemRecord(*s->item(3)));
+    }
+
+    // Items far out of view are let go once scrolling pauses, and made again as their
+    // networks were left; the network with the cursor keeps its item.
+    void farItemsAreLetGo()
+    {
+        fbContentFrame *f = openedFrame();
+        QVERIFY(f);
+        QScrollBar *v = f->scrollArea()->verticalScrollBar();
+        // An edit far down: a click into network 38, a row inserted through the Edit menu.
+        // The cursor and the keyboard focus go there.
+        f->setCurrentFocusPos(kNetworks - 1, 0, 0);
+        QTest::mouseClick(f->item(kNetworks - 2)->codeArea()->viewport(), Qt::LeftButton, {},
+                          QPoint(10, 20));
+        window().actionEdit()->insertRowAction->trigger();
+        v->setValue(v->maximum());
+        QVERIFY(f->existingItem(kNetworks - 1));
+        QTRY_VERIFY(!f->existingItem(0));
+        QVERIFY(f->existingItem(kNetworks - 2));
+        QCOMPARE(f->item(kNetworks - 2)->codeArea()->rowCount(), 2);
+        clickFoldBox(f->item(kNetworks - 3)->foldCheck());
+        QVERIFY(f->isNetworkFolded(kNetworks - 3));
+        // The cursor and the focus go up to network 1.
+        v->setValue(0);
+        QTest::mouseClick(f->item(1)->codeArea()->viewport(), Qt::LeftButton, {}, QPoint(10, 20));
+        QCOMPARE(f->currentNetwork(), 1);
+        v->setValue(1);
+        v->setValue(0);
+        QVERIFY(f->existingItem(0));
+        QTRY_VERIFY(!f->existingItem(kNetworks - 2));
+        QVERIFY(f->existingItem(1));
+        QVERIFY(f->createdItemCount() < kNetworks / 2);
+        QString why;
+        QVERIFY2(placedInOrder(*f, &why), qPrintable(why));
+        // Back down: as they were left.
+        v->setValue(v->maximum());
+        QVERIFY(f->existingItem(kNetworks - 2));
+        QCOMPARE(f->item(kNetworks - 2)->codeArea()->rowCount(), 2);
+        QVERIFY(f->item(kNetworks - 3)->isFolded());
+        QCOMPARE(f->item(kNetworks - 1)->titleText(), QStringLiteral("T%1").arg(kNetworks - 1));
+        QVERIFY2(placedInOrder(*f, &why), qPrintable(why));
+        // Undo reaches the network whose item was made again.
+        window().actionEdit()->undoAction->trigger();
+        QCOMPARE(f->item(kNetworks - 2)->codeArea()->rowCount(), 1);
+        // The current network's item stays however far the view goes.
+        v->setValue(0);
+        QTest::mouseClick(f->item(0)->codeArea()->viewport(), Qt::LeftButton, {}, QPoint(10, 20));
+        QCOMPARE(f->currentNetwork(), 0);
+        f->setFocus();
+        v->setValue(v->maximum());
+        QTRY_VERIFY(!f->existingItem(1));
+        QVERIFY(f->existingItem(0));
     }
 
     // A code area's part of a network record read over another network gives that network

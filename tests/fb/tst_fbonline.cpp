@@ -18,6 +18,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "modelfixture.h"
+#include "monitordock.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "temphome.h"
@@ -29,8 +30,11 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +80,31 @@ QList<int> registersAsked(fbContentFrame &f)
         if (v.name == QLatin1String("D") && !numbers.contains(v.number))
             numbers << v.number;
     return numbers;
+}
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// Types into a cell as a user does: a click, the first key opens the editor, Return.
+void typeInto(QTableWidget *table, int row, int column, const QString &text)
+{
+    const QModelIndex at = table->model()->index(row, column);
+    table->scrollTo(at);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+    table->setFocus();
+    QTest::keyClick(table, text.at(0).toLatin1());
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY2(editor, "no cell editor");
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QPointer<QLineEdit> open(editor);
+    QTRY_VERIFY(!open || !open->isVisible());
 }
 
 } // namespace
@@ -176,6 +205,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, 0, 4321), tvtest::scaledMs(15000));
         f.scrollArea()->viewport()->grab().save(QStringLiteral("fb-online.png"));
 
+        // An element of the monitor dock, monitored beside the window.
+        online.controller().setDevice(QStringLiteral("D"), 500, 321);
+        w.actionDebug()->addToMonitorTableAction->trigger();
+        MonitorDock *dock = w.monitorDock();
+        typeInto(dock->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D500"));
+        dock->monitorAction()->trigger();
+        QVERIFY(dock->isMonitoring());
+        QTRY_COMPARE_WITH_TIMEOUT(cellText(dock->table(), 0, MonitorDock::ValueColumn),
+                                  QStringLiteral("321"), tvtest::scaledMs(15000));
+
         // A scroll pauses the polling; 100 ms after it the rows now in view are polled.
         QScrollBar *v = f.scrollArea()->verticalScrollBar();
         v->setValue(v->maximum());
@@ -193,6 +232,10 @@ private slots:
         online.controller().setDevice(QStringLiteral("D"), kNetworks - 1, 88);
         QTRY_VERIFY_WITH_TIMEOUT(showsValue(f, kNetworks - 1, 88), tvtest::scaledMs(15000));
         QVERIFY(!showsValue(f, 0, 77));
+        // The dock's element is still polled with the rows now in view.
+        online.controller().setDevice(QStringLiteral("D"), 500, 654);
+        QTRY_COMPARE_WITH_TIMEOUT(cellText(dock->table(), 0, MonitorDock::ValueColumn),
+                                  QStringLiteral("654"), tvtest::scaledMs(15000));
 
         w.actionDebug()->monitoringAction->setChecked(false);
         TV_TRY_VERIFY(!f.isMonitoring());

@@ -889,6 +889,14 @@ void dataBlockTableWnd::retranslate()
         actions.at(i)->setText(texts.at(i));
 }
 
+void dataBlockTableWnd::changeEvent(QEvent *event)
+{
+    MdiWindowBase::changeEvent(event);
+    // A language switch installs another translator: the texts follow it.
+    if (event->type() == QEvent::LanguageChange && m_table)
+        retranslate();
+}
+
 // ---- the file
 
 bool dataBlockTableWnd::loadFile()

@@ -43,12 +43,20 @@ fbProgramWnd::fbProgramWnd(QString &name, QWidget *parent, int kind)
         setWndName(name);
 }
 
+fbProgramWnd::fbProgramWnd(const fbProgramWnd *source, const QString &name, QWidget *parent)
+    : MdiWindowBase(name, parent)
+    , m_kind(fbbody::kindOfCopy(name))
+    , m_lockState(source->m_lockState)
+{
+    buildWidgets(source->m_frame);
+}
+
 QString fbProgramWnd::bodyPath(const QString &dir) const
 {
     return dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm");
 }
 
-void fbProgramWnd::buildWidgets()
+void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
 {
     const project *p = project::instance();
     const int mode = p && p->codeMode() == 1 ? 1 : 0;
@@ -63,8 +71,13 @@ void fbProgramWnd::buildWidgets()
                        "padding: 4px;}"));
     m_refusalLabel->hide();
     layout->addWidget(m_refusalLabel);
-    m_frame = new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
+    m_frame = copyOf ? new fbContentFrame(copyOf, pane)
+                     : new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
     m_frame->setWindowName(getWndName());
+    m_frame->setMonitorSources([this](QList<VARIABLE> &list) {
+        if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
+            area->collectMonitorSources(list);
+    });
     if (m_kind == fbbody::FunctionBlock) {
         auto *splitter = new QSplitter(Qt::Vertical, pane);
         m_paramTable = new fbParamaterTable(splitter);
@@ -339,6 +352,9 @@ void fbProgramWnd::focusInEvent(QFocusEvent *event)
 void registerFbProgramWindow()
 {
     MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, [](const WndRequest &r) -> MdiWindowBase * {
+        if (auto *source = qobject_cast<fbProgramWnd *>(r.source))
+            if (source->contentFrame())
+                return new fbProgramWnd(source, r.name, nullptr);
         QString name = r.name;
         return new fbProgramWnd(name, nullptr, r.programType);
     });

@@ -63,6 +63,10 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
     m_scrollTimer->setSingleShot(true);
     m_scrollTimer->setInterval(100);
     connect(m_scrollTimer, &QTimer::timeout, this, &fbContentFrame::onScrTimeOut);
+    m_releaseTimer = new QTimer(this);
+    m_releaseTimer->setSingleShot(true);
+    m_releaseTimer->setInterval(500);
+    connect(m_releaseTimer, &QTimer::timeout, this, &fbContentFrame::releaseFarItems);
     resetToDefault();
 }
 
@@ -103,7 +107,14 @@ bool fbContentFrame::writeBodyFile(const QString &path, const QString &title,
                                    const QString &password, bool withTable, QString *error)
 {
     m_body.tableCells = tableCells();
-    return fbbody::writeFile(path, title, password, m_body, withTable, error);
+    // A network shown in an item is written by the item; the others from the body.
+    return fbbody::writeFile(path, title, password, m_body, withTable, error,
+                             [this](QDataStream &out, size_t i) {
+                                 if (const fbListItem *made = m_items.value(int(i)))
+                                     out << *made;
+                                 else
+                                     fbbody::writeNetworkRecord(out, *m_body.networks[i]);
+                             });
 }
 
 void fbContentFrame::focusCurrentNote()
@@ -357,6 +368,7 @@ void fbContentFrame::onMonitorTimtOut()
 void fbContentFrame::onScroll(int)
 {
     ensureVisibleItems();
+    m_releaseTimer->start();
     if (m_monitoring && isMonitoring()) {
         // Polling pauses while the user scrolls.
         if (communication *c = communication::instance())
@@ -371,6 +383,8 @@ void fbContentFrame::onScrTimeOut()
     // The rows now in view are the ones the controller is asked for.
     QList<VARIABLE> list;
     getMonitorList(list);
+    if (m_monitorSources)
+        m_monitorSources(list);
     if (specificPLC *plc = specificPLC::instance())
         plc->addrUpdate(list);
     if (communication *c = communication::instance())

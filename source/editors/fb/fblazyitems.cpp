@@ -8,7 +8,9 @@
 #include "fbcodearea.h"
 #include "fblistitem.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +22,8 @@ namespace {
 // Rows above and below the viewport made in advance, so that a scroll step shows made
 // items.
 constexpr int kMakeAhead = 200;
+// Items within this many viewport heights of the view are kept when others are let go.
+constexpr int kKeepScreens = 3;
 
 int noteLineCount(const QString &note)
 {
@@ -216,4 +220,34 @@ bool fbContentFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
         ensureVisibleItems();
     return QFrame::eventFilter(watched, event);
+}
+
+void fbContentFrame::releaseFarItems()
+{
+    // Not in the middle of something that may hold an item: a layout, a dialog or menu
+    // over the window (its own event loop), a drag.
+    if (m_makingItems || m_deferLayout > 0 || m_stripDragging ||
+        m_tops.size() != m_items.size() + 1 || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    const int v = m_scrollArea->verticalScrollBar()->value();
+    const int H = std::max(1, m_scrollArea->viewport()->height());
+    const int keep = std::max(kKeepScreens * H, 2000);
+    const QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < m_items.size(); ++i) {
+        fbListItem *made = m_items.at(i);
+        if (!made || i == m_currentNetwork)
+            continue;
+        if (m_tops.at(i + 1) > v - keep && m_tops.at(i) < v + H + keep)
+            continue;
+        if (focus && made->isAncestorOf(focus))
+            continue;
+        fbCodeArea *area = made->codeArea();
+        // What only the widgets hold: a cell block, and the typing undo of the texts.
+        if (area->selectionCells().size() > 1 || area->document()->isUndoAvailable() ||
+            made->noteEdit()->document()->isUndoAvailable() || made->titleEdit()->isUndoAvailable())
+            continue;
+        m_items[i] = nullptr;
+        delete made;
+    }
 }

@@ -4,9 +4,14 @@
 #include "fbcodearea.h"
 #include "globalstate.h"
 
+#include "fbcontentframe.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
 
@@ -34,6 +39,77 @@ WTextEdit::WTextEdit(QWidget *parent)
 {
     setStyleSheet(QString::fromLatin1(kNoteSheet));
     setFocusPolicy(Qt::ClickFocus);
+
+    m_menu = new QMenu(this);
+    // The keys are shown beside the entries; the editor's own key handling does the work.
+    const auto add = [this](QKeySequence::StandardKey key, void (QTextEdit::*edit)()) {
+        QAction *a = m_menu->addAction(QString());
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, edit] { runEdit(edit); });
+    };
+    add(QKeySequence::Undo, &QTextEdit::undo);
+    add(QKeySequence::Redo, &QTextEdit::redo);
+    m_menu->addSeparator();
+    add(QKeySequence::Cut, &QTextEdit::cut);
+    add(QKeySequence::Copy, &QTextEdit::copy);
+    add(QKeySequence::Paste, &QTextEdit::paste);
+    add(QKeySequence::Delete, &QTextEdit::clear);
+    m_menu->addSeparator();
+    add(QKeySequence::SelectAll, &QTextEdit::selectAll);
+    retranslate();
+}
+
+void WTextEdit::retranslate()
+{
+    const QStringList texts{
+        tr("Undo") + QStringLiteral("(&U)"),     tr("Redo") + QStringLiteral("(&R)"),
+        tr("Cut") + QStringLiteral("(&T)"),      tr("Copy") + QStringLiteral("(&C)"),
+        tr("Paste") + QStringLiteral("(&P)"),    tr("Del") + QStringLiteral("(&D)"),
+        tr("SelectAll") + QStringLiteral("(&A)")};
+    int i = 0;
+    for (QAction *a : m_menu->actions())
+        if (!a->isSeparator() && i < texts.size())
+            a->setText(texts.at(i++));
+}
+
+void WTextEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void WTextEdit::runEdit(void (QTextEdit::*edit)())
+{
+    const QString before = toPlainText();
+    (this->*edit)();
+    if (toPlainText() == before)
+        return;
+    emit heightChange();
+    setProjectModified();
+}
+
+void WTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->exec(event->globalPos());
+}
+
+void WTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    const int before = textCursor().blockNumber();
+    QTextEdit::mousePressEvent(event);
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    emit leftPressed();
+    QTextCursor at = textCursor();
+    if (at.blockNumber() == before)
+        return;
+    // The line clicked into loses any character formatting a paste brought along.
+    QTextCursor line = at;
+    line.select(QTextCursor::BlockUnderCursor);
+    line.setCharFormat(QTextCharFormat());
+    setTextCursor(at);
 }
 
 void WTextEdit::keyPressEvent(QKeyEvent *event)
@@ -42,6 +118,8 @@ void WTextEdit::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
     if (document()->blockCount() != before)
         emit heightChange();
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier)
+        emit selectAllAsked();
     setProjectModified();
 }
 
@@ -136,6 +214,52 @@ fbListItem::fbListItem(int number, int codeMode, fbbody::Network *network, QWidg
     });
     connect(m_triangle, &Presslabel::pressLabClick, this, &fbListItem::labClickSlot);
     connect(m_titleEdit, &QLineEdit::textChanged, this, &fbListItem::titleChangeSlot);
+    connect(m_noteEdit, &WTextEdit::leftPressed, this, &fbListItem::clearFrameSelections);
+    connect(m_noteEdit, &WTextEdit::selectAllAsked, this, [this] {
+        if (m_contentFrame)
+            m_contentFrame->selectAllNetworks();
+    });
+    m_titleEdit->installEventFilter(this);
+}
+
+void fbListItem::clearFrameSelections()
+{
+    if (!m_contentFrame)
+        return;
+    if (m_contentFrame->hasNetworkSelection())
+        m_contentFrame->clearNetworkSelection();
+    if (m_contentFrame->hasPartSelection())
+        m_contentFrame->clearPartSelection();
+}
+
+bool fbListItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleEdit) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->buttons() == Qt::LeftButton) {
+            clearFrameSelections();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier &&
+                m_contentFrame)
+                m_contentFrame->selectAllNetworks();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void fbListItem::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_titleLabel->setText(tr("Network%1").arg(m_number));
+}
+
+void fbListItem::mousePressEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::LeftButton)
+        clearFrameSelections();
+    QWidget::mousePressEvent(event);
 }
 
 fbListItem::~fbListItem()
@@ -206,6 +330,7 @@ void fbListItem::setNumber(int number)
 void fbListItem::retranslate()
 {
     m_titleLabel->setText(tr("Network%1").arg(m_number));
+    m_noteEdit->retranslate();
 }
 
 void fbListItem::setTitle(const QString &text)

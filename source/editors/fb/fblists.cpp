@@ -123,7 +123,7 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
     // The ladder grids were laid out again from their lines.
     if (m_body.codeMode == 0) {
         for (int i = 0; i < networkCount(); ++i)
-            if (fbListItem *it = item(i)) {
+            if (fbListItem *it = existingItem(i)) {
                 it->codeArea()->fitSize();
                 it->fitHeight();
             }

@@ -159,21 +159,8 @@ ReadOutcome readAfterHeader(elementfile::Reader &reader, elementfile::Reader::Re
     read.networks.reserve(size_t(count));
     for (qint32 i = 0; i < count; ++i) {
         auto n = std::make_unique<Network>();
-        QString texts;
-        qint32 rows = 0;
-        in >> n->number >> n->folded >> texts >> n->height >> n->text >> rows;
-        if (!countFits(in, rows, kMaxRows, 4))
-            return refused(damaged());
-        n->setStoredTexts(texts);
-        QList<codeAreaCells *> grid;
-        bool ok = true;
-        for (qint32 r = 0; r < rows && ok; ++r) {
-            codeAreaCells *row = codeAreaGridKind::newRow();
-            ok = codeAreaRow::read(*row, in, fileVersion) && in.status() == QDataStream::Ok;
-            grid << row;
-        }
-        n->grid->adoptRows(grid);
-        if (!ok)
+        in >> n->number;
+        if (in.status() != QDataStream::Ok || !readNetworkRecord(in, *n, fileVersion))
             return refused(damaged());
         read.networks.push_back(std::move(n));
     }
@@ -207,6 +194,47 @@ ReadOutcome readAfterHeader(elementfile::Reader &reader, elementfile::Reader::Re
 
 } // namespace
 
+void writeNetworkRecord(QDataStream &out, const Network &n)
+{
+    out << n.folded << n.storedTexts() << n.height << n.text << qint32(n.grid->rowCount());
+    for (const codeAreaCells *row : n.grid->rows())
+        codeAreaRow::write(*row, out);
+}
+
+bool readNetworkRecord(QDataStream &in, Network &network, const QString &fileVersion)
+{
+    bool folded = false;
+    QString texts, text;
+    qint32 height = 0, rows = 0;
+    in >> folded >> texts >> height >> text >> rows;
+    if (!countFits(in, rows, kMaxRows, 4)) {
+        if (in.status() == QDataStream::Ok)
+            in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    // Rows are read aside and taken only when the whole record was read.
+    QList<codeAreaCells *> grid;
+    bool ok = true;
+    for (qint32 r = 0; r < rows && ok; ++r) {
+        codeAreaCells *row = codeAreaGridKind::newRow();
+        grid << row;
+        ok = codeAreaRow::read(*row, in, fileVersion) && in.status() == QDataStream::Ok;
+    }
+    if (!ok) {
+        CodeAreaModel discarded;
+        discarded.adoptRows(grid);
+        if (in.status() == QDataStream::Ok)
+            in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    network.folded = folded;
+    network.setStoredTexts(texts);
+    network.height = height;
+    network.text = text;
+    network.grid->adoptRows(grid);
+    return true;
+}
+
 ReadOutcome readFile(const QString &path, const QString &title, const QString &password,
                      const QString &fileVersion, Body &body)
 {
@@ -229,14 +257,16 @@ ReadOutcome readBytes(const QByteArray &stored, const QString &title, const QStr
     return readAfterHeader(reader, header, title, fileVersion, body);
 }
 
-void writeContent(QDataStream &out, const QString &title, const Body &body, bool withTable)
+void writeContent(QDataStream &out, const QString &title, const Body &body, bool withTable,
+                  const RecordWriter &record)
 {
     out << title << body.codeMode << body.comment << qint32(body.networks.size());
-    for (const auto &n : body.networks) {
-        out << n->number << n->folded << n->storedTexts() << n->height << n->text
-            << qint32(n->grid->rowCount());
-        for (const codeAreaCells *row : n->grid->rows())
-            codeAreaRow::write(*row, out);
+    for (size_t i = 0; i < body.networks.size(); ++i) {
+        out << body.networks[i]->number;
+        if (record)
+            record(out, i);
+        else
+            writeNetworkRecord(out, *body.networks[i]);
     }
     if (withTable) {
         out << QString::fromLatin1(kTableMarker) << qint32(body.tableCells.size());
@@ -246,11 +276,11 @@ void writeContent(QDataStream &out, const QString &title, const Body &body, bool
 }
 
 bool writeFile(const QString &path, const QString &title, const QString &password, const Body &body,
-               bool withTable, QString *error)
+               bool withTable, QString *error, const RecordWriter &record)
 {
     return elementfile::writeFile(
         path, elementfile::Kind::FunctionBlockProgram, password,
-        [&](QDataStream &out) { writeContent(out, title, body, withTable); }, error);
+        [&](QDataStream &out) { writeContent(out, title, body, withTable, record); }, error);
 }
 
 } // namespace fbbody

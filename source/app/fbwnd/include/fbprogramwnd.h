@@ -25,6 +25,9 @@ public:
     // name loses the function-block suffix; kind is the program type asked for (0, or
     // 10001..10003 after an upload, 10003 from the tree for a function block).
     fbProgramWnd(QString &name, QWidget *parent, int kind);
+    // A copy of source's networks under name (a program copied in the project tree): its
+    // kind follows the name, it never has a variable table and reads no file.
+    fbProgramWnd(const fbProgramWnd *source, const QString &name, QWidget *parent);
 
     int kind() const { return m_kind; }
     fbContentFrame *contentFrame() const { return m_frame; }
@@ -117,7 +120,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void buildWidgets();
+    void buildWidgets(const fbContentFrame *copyOf = nullptr);
     QString bodyPath(const QString &dir) const;
 
     int m_kind;

@@ -66,6 +66,10 @@ public:
     void fitSize();
     // Shows its network again after the network was replaced (text, rows, height).
     void reload();
+    // Empties the text and the grid (one empty row) and takes the mode's empty height.
+    void clearCodeArea();
+    // Takes the other area's text, rows and height.
+    void copyFrom(const fbCodeArea *other);
     // "Element Symbol" for the element at the cursor (ladder mode); false when there is
     // none.
     bool editElementSymbol();

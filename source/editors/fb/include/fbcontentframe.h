@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QVector>
 
+#include <functional>
+
 class fbCodeArea;
 struct FIND_RESULT;
 class fbListItem;
@@ -29,6 +31,8 @@ public:
     static constexpr int kRowHeight = 72;
 
     fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent);
+    // A copy of source's networks (a copied program window), in source's mode.
+    fbContentFrame(const fbContentFrame *source, QWidget *parent);
     ~fbContentFrame() override;
 
     // Shows body in place of the current one (read from the body file).
@@ -62,6 +66,11 @@ public:
     int networkAtY(int y) const;
     // Makes the items that reach into the viewport.
     void ensureVisibleItems();
+    // Lets go of the items far out of view once scrolling has paused: their networks keep
+    // everything they show. Items holding the cursor, the focus, a cell block or an undo
+    // history of their own text are kept.
+    void releaseFarItems();
+    QTimer *releaseTimer() const { return m_releaseTimer; }
     QWidget *selectionStrip() const { return m_selectionStrip; }
     // Folds (hides note and grid) or unfolds a network, made or not.
     void setNetworkFolded(int index, bool folded);
@@ -186,6 +195,12 @@ public:
     void getMonitorList(QList<VARIABLE> &list);
     // (network index, row) of each row in view, the first one first.
     QList<QPair<int, int>> visibleRows() const;
+    // Who else is polled with the rows in view (the monitor dock and the trace while
+    // they monitor): asked for their variables when the list is rebuilt after a scroll.
+    void setMonitorSources(std::function<void(QList<VARIABLE> &)> collect)
+    {
+        m_monitorSources = std::move(collect);
+    }
     QTimer *monitorTimer() const { return m_monitorTimer; }
     QTimer *scrollTimer() const { return m_scrollTimer; }
 
@@ -263,6 +278,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
     QTimer *m_monitorTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;
+    QTimer *m_releaseTimer = nullptr;
     fbParamaterTable *m_paramTable = nullptr;
     QString m_windowName;
     int m_defaultNetworkCount = 10;
@@ -282,4 +298,5 @@ private:
     QList<int> m_selectedNetworks;
     int m_deferLayout = 0;
     bool m_layoutPending = false;
+    std::function<void(QList<VARIABLE> &)> m_monitorSources;
 };

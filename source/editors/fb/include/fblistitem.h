@@ -10,20 +10,38 @@ struct Network;
 class fbCodeArea;
 class fbContentFrame;
 class QCheckBox;
+class QDataStream;
 class QLineEdit;
+class QMenu;
 
-// The note editor of a network: reports when its height changed.
+// The note editor of a network: reports when its height changed, and has its own
+// context menu (Undo, Redo, Cut, Copy, Paste, Del, SelectAll).
 class WTextEdit : public QTextEdit
 {
     Q_OBJECT
 public:
     explicit WTextEdit(QWidget *parent = nullptr);
 
+    QMenu *contextMenu() const { return m_menu; }
+    void retranslate();
+
 signals:
     void heightChange();
+    // A left press in the note, and Ctrl+A: the network selections follow.
+    void leftPressed();
+    void selectAllAsked();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Runs an edit of the menu; the height follows the lines it leaves.
+    void runEdit(void (QTextEdit::*edit)());
+
+    QMenu *m_menu = nullptr;
 };
 
 // A label that reports presses (the note's fold triangle).
@@ -79,6 +97,10 @@ public:
     void setNormalLook();
     void focusTitle();
     void focusNote();
+    // Empties title, note and grid (or text).
+    void clearContent();
+    // Takes another item's note, title and grid (or text); the fold states stay.
+    void copyFrom(const fbListItem *other);
 
 signals:
     void resizeCodeArea();
@@ -92,7 +114,13 @@ public slots:
     void titleChangeSlot();
     void labClickSlot();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void clearFrameSelections();
     void applyNoteLines(const QStringList &lines);
     void showNoteExpanded();
     void placeCodeArea();
@@ -113,3 +141,10 @@ private:
     fbContentFrame *m_contentFrame = nullptr;
     QWidget *m_scrollArea = nullptr;
 };
+
+// The item's part of a network record in the body file: the fold state, the texts (note,
+// "(#title#)", title), then the code area's part. The reader leaves the fold state as it
+// is, and a record cut short or damaged (the stream's status other than Ok) leaves the
+// item as it was.
+QDataStream &operator<<(QDataStream &out, const fbListItem &item);
+QDataStream &operator>>(QDataStream &in, fbListItem &item);

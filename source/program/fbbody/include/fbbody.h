@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,10 +102,21 @@ ReadOutcome readFile(const QString &path, const QString &title, const QString &p
 ReadOutcome readBytes(const QByteArray &stored, const QString &title, const QString &password,
                       const QString &fileVersion, Body &body);
 
+// One network record after its number: folded flag, texts, height, instruction text and
+// the grid rows.
+void writeNetworkRecord(QDataStream &out, const Network &network);
+// Reads such a record into network; false (the stream's status set) when it is cut short,
+// damaged or holds more rows than the limit, and network is then left as it was.
+bool readNetworkRecord(QDataStream &in, Network &network, const QString &fileVersion = {});
+
+// Writes the record of network index after its number; empty: writeNetworkRecord.
+using RecordWriter = std::function<void(QDataStream &out, size_t index)>;
+
 // What follows the header: title, code mode, comment, networks, the table section.
-void writeContent(QDataStream &out, const QString &title, const Body &body, bool withTable);
+void writeContent(QDataStream &out, const QString &title, const Body &body, bool withTable,
+                  const RecordWriter &record = {});
 // Writes the file (always scrambled); the old file is replaced only when all was written.
 bool writeFile(const QString &path, const QString &title, const QString &password, const Body &body,
-               bool withTable, QString *error = nullptr);
+               bool withTable, QString *error = nullptr, const RecordWriter &record = {});
 
 } // namespace fbbody
