@@ -197,8 +197,7 @@ private slots:
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(points->nodeList().size(), 2);
         QCOMPARE(points->nodeList().at(0).masterPos, 180.0);
-        QCOMPARE(nodePositions(c->diagram()),
-                 (QList<QPointF>{{0, 0}, {180, 0}, {360, 0}}));
+        QCOMPARE(nodePositions(c->diagram()), (QList<QPointF>{{0, 0}, {180, 0}, {360, 0}}));
 
         typeCell(t, 1, 1, QStringLiteral("400"));
         QCOMPARE(t->item(1, 1)->text().toDouble(), 360.0);
@@ -236,8 +235,7 @@ private slots:
         camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(5)"));
         QVERIFY(back);
         QCOMPARE(back->diagram()->camTableId(), 5);
-        QCOMPARE(nodePositions(back->diagram()),
-                 (QList<QPointF>{{0, 0}, {180, 360}, {360, 0}}));
+        QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 360}, {360, 0}}));
         QCOMPARE(back->tabs()->pointTable()->table()->item(1, 1)->text(),
                  QStringLiteral("360.0000"));
     }

@@ -81,8 +81,7 @@ bool camTableWnd::loadCamFile()
         return false;
     const QString title = windowTitle();
     CamModel &model = m_diagram->model();
-    const cam::FileResult r =
-        cam::readCamFile(cam::camFilePath(p->workDir(), title), title, model);
+    const cam::FileResult r = cam::readCamFile(cam::camFilePath(p->workDir(), title), title, model);
     if (r.status == cam::FileStatus::Refused) {
         // Kept as it is: the next save leaves it alone until the table is edited.
         m_refusedError = r.error;

@@ -71,9 +71,9 @@ void Acceleration::setLeftTitle()
     const QString unit = m_unit >= 0 && m_unit < 4 ? tr0(kUnitNames[m_unit]) : QString();
     QwtText title;
     if (m_kind == 1) {
-        title.setText(tr0(QT_TRANSLATE_NOOP("QObject", "Speed")) +
-                      QStringLiteral("(%1/%2)").arg(unit, tr0(QT_TRANSLATE_NOOP("QObject",
-                                                                                "second"))));
+        title.setText(
+            tr0(QT_TRANSLATE_NOOP("QObject", "Speed")) +
+            QStringLiteral("(%1/%2)").arg(unit, tr0(QT_TRANSLATE_NOOP("QObject", "second"))));
         title.setColor(Qt::blue);
     } else {
         title.setText(tr0(QT_TRANSLATE_NOOP("QObject", "Acceleration")) +

@@ -133,12 +133,12 @@ void electronicCamDiagram::initCurves(bool withDefaultNodes)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_plot);
     auto *grid = new QwtPlotGrid;
-    grid->setMajorPen(QPen(QBrush(Qt::gray, Qt::SolidPattern), 0, Qt::DotLine, Qt::SquareCap,
-                           Qt::BevelJoin));
-    m_symbol = new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::yellow, Qt::SolidPattern),
-                             QPen(QBrush(Qt::red, Qt::SolidPattern), 1.0, Qt::SolidLine,
-                                  Qt::SquareCap, Qt::BevelJoin),
-                             QSize(6, 6));
+    grid->setMajorPen(
+        QPen(QBrush(Qt::gray, Qt::SolidPattern), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    m_symbol = new QwtSymbol(
+        QwtSymbol::Ellipse, QBrush(Qt::yellow, Qt::SolidPattern),
+        QPen(QBrush(Qt::red, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+        QSize(6, 6));
     m_keyCurve = new QwtPlotCurve;
     m_keyCurve->setStyle(QwtPlotCurve::Dots);
     m_keyCurve->setCurveAttribute(QwtPlotCurve::Fitted, true);
@@ -322,8 +322,8 @@ void electronicCamDiagram::moveMarkerSlot(QPoint pos)
             s = m_profile->sample(size_t(i));
     }
     m_cross->setValue(s);
-    const QString text = QStringLiteral("%1,%2").arg(cam::numberText(s.x()),
-                                                    cam::numberText(s.y()));
+    const QString text =
+        QStringLiteral("%1,%2").arg(cam::numberText(s.x()), cam::numberText(s.y()));
     m_label->setLabel(QwtText(text));
     const QFontMetrics fm{QFont()};
     const double w = fm.horizontalAdvance(text);
@@ -350,9 +350,8 @@ QString electronicCamDiagram::holderTitle() const
 void electronicCamDiagram::showPropertyDlg()
 {
     camConfigDlg dlg(m_model.camTableId, m_model.masterMax, m_model.slaveMin, m_model.slaveMax,
-                     m_model.masterUnit, m_model.slaveUnit, m_model.pitch,
-                     m_model.initialVelocity, m_model.initialAcceleration, m_model.cycleTime,
-                     this);
+                     m_model.masterUnit, m_model.slaveUnit, m_model.pitch, m_model.initialVelocity,
+                     m_model.initialAcceleration, m_model.cycleTime, this);
     dlg.setWindowTitle(tr0(QT_TRANSLATE_NOOP("QObject", "%1 Property")).arg(holderTitle()));
     connect(&dlg, &camConfigDlg::axisValueChangedSignal, this,
             &electronicCamDiagram::modificationAxisSlot);
@@ -437,10 +436,10 @@ void electronicCamDiagram::modificationAxisSlot(QStringList list)
 void electronicCamDiagram::addPointSlot()
 {
     if (m_model.nodes().size() > 127) {
-        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
-                        tr0(QT_TRANSLATE_NOOP("QObject",
-                                              "The maximum number of cam key nodes is 128 !")),
-                        QMessageBox::Yes);
+        tv::ui::warning(
+            this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "The maximum number of cam key nodes is 128 !")),
+            QMessageBox::Yes);
         return;
     }
     m_addMode = 0;
@@ -449,10 +448,10 @@ void electronicCamDiagram::addPointSlot()
 void electronicCamDiagram::addLineSlot()
 {
     if (m_model.nodes().size() > 127) {
-        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
-                        tr0(QT_TRANSLATE_NOOP("QObject",
-                                              "The maximum number of cam key nodes is 128 !")),
-                        QMessageBox::Yes);
+        tv::ui::warning(
+            this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "The maximum number of cam key nodes is 128 !")),
+            QMessageBox::Yes);
         return;
     }
     m_addMode = 2;
@@ -461,10 +460,10 @@ void electronicCamDiagram::addLineSlot()
 void electronicCamDiagram::addTappetSlot()
 {
     if (m_markers.size() > 127) {
-        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
-                        tr0(QT_TRANSLATE_NOOP("QObject",
-                                              "The maximum number of cam tappet is 128 !")),
-                        QMessageBox::Yes);
+        tv::ui::warning(
+            this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "The maximum number of cam tappet is 128 !")),
+            QMessageBox::Yes);
         return;
     }
     m_addMode = 1;
@@ -585,7 +584,7 @@ void electronicCamDiagram::pressAt(const QPoint &pos, Qt::MouseButton button)
     m_addMode = -1;
     recalculate();
     setProjectModified();
-        emit edited();
+    emit edited();
 }
 
 void electronicCamDiagram::dragTo(const QPoint &pos)
@@ -628,5 +627,5 @@ void electronicCamDiagram::dragTo(const QPoint &pos)
     }
     recalculate();
     setProjectModified();
-        emit edited();
+    emit edited();
 }

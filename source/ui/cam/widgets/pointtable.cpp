@@ -71,8 +71,7 @@ WTableItem::WTableItem(const QString &text, QWidget *parent)
     l->addWidget(m_check);
     l->addWidget(m_edit);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit{border: none}"));
-    m_edit->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("[0-9\\+-.Ee]+$")), m_edit));
+    m_edit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9\\+-.Ee]+$")), m_edit));
     connect(m_check, &QCheckBox::toggled, this, &WTableItem::onChecked);
     connect(m_edit, &QLineEdit::editingFinished, this, &WTableItem::onEditDone);
 }
@@ -171,8 +170,7 @@ PointTable::PointTable(QWidget *parent)
 
     auto *delegate = new pointTableDelegate(this);
     m_table->setItemDelegate(delegate);
-    connect(delegate, &QAbstractItemDelegate::commitData, this,
-            &PointTable::tabContentChangedSlot);
+    connect(delegate, &QAbstractItemDelegate::commitData, this, &PointTable::tabContentChangedSlot);
     connect(m_table, &QWidget::customContextMenuRequested, this, &PointTable::showContexMenu);
     m_insert = m_menu->addAction(QString());
     m_delete = m_menu->addAction(QString());
@@ -309,10 +307,10 @@ void PointTable::curvePointsSlot(_sMC_CamProperty &, QList<_sMC_CamNode> &camNod
 void PointTable::insertPoint()
 {
     if (m_table->rowCount() >= 128) {
-        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
-                        tr0(QT_TRANSLATE_NOOP("QObject",
-                                              "The maximum number of cam key nodes is 128 !")),
-                        QMessageBox::Yes);
+        tv::ui::warning(
+            this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "The maximum number of cam key nodes is 128 !")),
+            QMessageBox::Yes);
         return;
     }
     int r = m_table->currentRow();
@@ -340,10 +338,10 @@ void PointTable::deletePoint()
 {
     const int r = m_table->currentRow();
     if (r == 0 || r == m_table->rowCount() - 1) {
-        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warnning")),
-                        tr0(QT_TRANSLATE_NOOP("QObject",
-                                              "Starting and ending points cannot be deleted !")),
-                        QMessageBox::Ok);
+        tv::ui::warning(
+            this, tr0(QT_TRANSLATE_NOOP("QObject", "Warnning")),
+            tr0(QT_TRANSLATE_NOOP("QObject", "Starting and ending points cannot be deleted !")),
+            QMessageBox::Ok);
         return;
     }
     if (r > 0) {
@@ -445,8 +443,7 @@ void PointTable::onCellWidgetDataChanged(QWidget *widget)
     }
 }
 
-void PointTable::onMaxRangeChanged(double masterMax, double slaveMax, double slaveMin,
-                                   double pitch)
+void PointTable::onMaxRangeChanged(double masterMax, double slaveMax, double slaveMin, double pitch)
 {
     m_masterMax = masterMax;
     m_slaveMax = slaveMax;

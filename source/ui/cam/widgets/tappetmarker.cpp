@@ -31,13 +31,19 @@ void TappetMarker::drawTappet(QPainter *painter, const QPointF &pos) const
     switch (forwardAction) {
     case 1: a(); break;
     case 2: b(); break;
-    case 3: a(); b(); break;
+    case 3:
+        a();
+        b();
+        break;
     default: break;
     }
     switch (reverseAction) {
     case 1: c(); break;
     case 2: d(); break;
-    case 3: c(); d(); break;
+    case 3:
+        c();
+        d();
+        break;
     default: break;
     }
 }

@@ -17,15 +17,13 @@ QString tr0(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
-const char *const kActions[] = {QT_TRANSLATE_NOOP("TappetTable", "Close"),
-                                QT_TRANSLATE_NOOP("TappetTable", "Set"),
-                                QT_TRANSLATE_NOOP("TappetTable", "Reset"),
-                                QT_TRANSLATE_NOOP("TappetTable", "Negate")};
+const char *const kActions[] = {
+    QT_TRANSLATE_NOOP("TappetTable", "Close"), QT_TRANSLATE_NOOP("TappetTable", "Set"),
+    QT_TRANSLATE_NOOP("TappetTable", "Reset"), QT_TRANSLATE_NOOP("TappetTable", "Negate")};
 
 QString actionText(int code, const char *context)
 {
-    return code >= 0 && code < 4 ? QCoreApplication::translate(context, kActions[code])
-                                 : QString();
+    return code >= 0 && code < 4 ? QCoreApplication::translate(context, kActions[code]) : QString();
 }
 
 int actionCode(const QString &text)
