@@ -568,28 +568,7 @@ int usageCode(int t, int k, int count)
 
 QList<CrossRefEntry> ladderReferences(const CodeAreaModel &grid)
 {
-    QList<CrossRefEntry> uses;
-    for (int r = 0; r < grid.rowCount(); ++r)
-        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
-            const codeAreaCell *cell = grid.cellAt(r, c);
-            const instructionBaseClass *e = cell ? cell->element() : nullptr;
-            const instructionDefinition *d = e ? e->definition() : nullptr;
-            if (!d || d->operandCount() <= 0)
-                continue;
-            const QStringList operands = e->operands();
-            for (int k = 0; k < operands.size(); ++k) {
-                CrossRefEntry use;
-                use.operand = operands.at(k);
-                use.instruction = d->symbolText();
-                use.typeCode = d->typeCode();
-                use.row = r;
-                use.column = c;
-                use.operandKind = d->operandKind(k);
-                use.deviceCount = usageCode(d->typeCode(), k, int(operands.size()));
-                uses << use;
-            }
-        }
-    return uses;
+    return grid.crossReferences(usageCode);
 }
 
 bool textReferences(const QString &text, QList<CrossRefEntry> &uses)

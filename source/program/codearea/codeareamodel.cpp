@@ -199,7 +199,8 @@ bool CodeAreaModel::convertToLines(QStringList &errors, const QStringList &funct
     return true;
 }
 
-QList<CrossRefEntry> CodeAreaModel::crossReferences() const
+QList<CrossRefEntry>
+CodeAreaModel::crossReferences(const std::function<int(int, int, int)> &usage) const
 {
     QList<CrossRefEntry> uses;
     for (int r = 0; r < m_rows.size(); ++r)
@@ -218,7 +219,7 @@ QList<CrossRefEntry> CodeAreaModel::crossReferences() const
                 use.row = r;
                 use.column = c;
                 use.operandKind = d->operandKind(k);
-                use.deviceCount = 1;
+                use.deviceCount = usage ? usage(d->typeCode(), k, int(operands.size())) : 1;
                 uses << use;
             }
         }

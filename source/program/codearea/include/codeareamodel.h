@@ -5,6 +5,7 @@
 #include "networkconversion.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -69,8 +70,10 @@ public:
     // instructions); false after an empty grid or lines kept because they failed to load.
     bool linesWritten() const { return m_linesWritten; }
     // One use per operand of every element with operands, rows top down and columns
-    // left to right: what the cross-reference window lists for the grid.
-    QList<CrossRefEntry> crossReferences() const;
+    // left to right: what the cross-reference window lists for the grid. usage(typeCode,
+    // operand, operand count) gives each use's device count; without it every use is 1.
+    QList<CrossRefEntry>
+    crossReferences(const std::function<int(int, int, int)> &usage = nullptr) const;
 
     // Takes rows as the whole grid, kept as they are (a function-block network as its
     // body file holds it).
