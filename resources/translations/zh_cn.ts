@@ -1691,6 +1691,10 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
         <source>BD Board Info</source>
         <translation>BD板信息</translation>
     </message>

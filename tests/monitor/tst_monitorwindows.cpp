@@ -610,21 +610,21 @@ private slots:
         auto *go = w.middleWin()->gotoDialog();
         QVERIFY(go);
         TV_TRY_VERIFY(go->isVisible());
-        const QList<QSpinBox *> boxes = go->findChildren<QSpinBox *>();
-        QCOMPARE(boxes.size(), 3); // network, row, column
-        boxes[1]->setValue(4);
-        boxes[2]->setValue(MonitorTableView::ValueColumn);
-        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        const QList<QLineEdit *> fields = go->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 3); // network, row, column
+        fields[1]->setText(QString::number(4));
+        fields[2]->setText(QString::number(MonitorTableView::ValueColumn));
+        QTest::mouseClick(button(go, QStringLiteral("Goto")), Qt::LeftButton);
         QCOMPARE(t->currentRow(), 4);
         QCOMPARE(t->currentColumn(), int(MonitorTableView::ValueColumn));
-        boxes[1]->setValue(t->rowCount());
-        boxes[2]->setValue(MonitorTableView::RegColumn);
-        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        fields[1]->setText(QString::number(t->rowCount()));
+        fields[2]->setText(QString::number(MonitorTableView::RegColumn));
+        QTest::mouseClick(button(go, QStringLiteral("Goto")), Qt::LeftButton);
         QCOMPARE(t->currentRow(), 4);
         QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
-        boxes[1]->setValue(1);
-        boxes[2]->setValue(t->columnCount());
-        QTest::mouseClick(button(go, QStringLiteral("Go")), Qt::LeftButton);
+        fields[1]->setText(QString::number(1));
+        fields[2]->setText(QString::number(t->columnCount()));
+        QTest::mouseClick(button(go, QStringLiteral("Goto")), Qt::LeftButton);
         QCOMPARE(t->currentRow(), 1);
         QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
         go->hide();

@@ -69,6 +69,9 @@ void reportCopyFailures(QWidget *parent, const QStringList &failures)
 
 bool ActionFile::canAddToProgramLibrary(int count)
 {
+    // The limit is about the folder: files put there behind the dock's back count too,
+    // so the dock reads it again before it is asked.
+    reloadProgramLibrary();
     QStringList names;
     getProgramLibraryNames(names);
     return names.size() + count <= kProgramLibraryLimit;
