@@ -72,6 +72,10 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
 
 fbContentFrame::~fbContentFrame()
 {
+    // The stack signals while it clears itself: no slot may run on a frame being torn down.
+    disconnect(m_undoStack, nullptr, this, nullptr);
+    delete m_undoStack;
+    m_undoStack = nullptr;
     qDeleteAll(m_items);
     m_items.clear();
 }
