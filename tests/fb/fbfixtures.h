@@ -2,6 +2,7 @@
 // field by field and its scrambled form by an RC4 and Base64 of the tests' own.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -13,6 +14,21 @@
 namespace fbtest {
 
 constexpr qint32 kBodyMagic = 0x0ACA1785;
+
+// The first item of a tree model, depth first, whose text is text.
+inline QModelIndex findTreeItem(const QAbstractItemModel *m, const QString &text,
+                                const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (i.data().toString() == text)
+            return i;
+        const QModelIndex inner = findTreeItem(m, text, i);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
 
 // The files' cipher: RC4 whose swap is three exclusive-or steps (a swap of an entry with
 // itself leaves 0), under the six-character program-file key.

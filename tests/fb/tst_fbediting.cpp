@@ -811,23 +811,10 @@ class TestFbWindowEditing : public QObject
 
     MainWindow &window() { return m_shell->window(); }
 
-    static QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
-                                const QModelIndex &parent = QModelIndex())
-    {
-        for (int r = 0; r < m->rowCount(parent); ++r) {
-            const QModelIndex i = m->index(r, 0, parent);
-            if (i.data().toString() == text)
-                return i;
-            const QModelIndex inner = findItem(m, text, i);
-            if (inner.isValid())
-                return inner;
-        }
-        return {};
-    }
     fbProgramWnd *openMain()
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), QStringLiteral("MAIN"));
+        const QModelIndex at = fbtest::findTreeItem(t.model(), QStringLiteral("MAIN"));
         if (!at.isValid())
             return nullptr;
         t.expandAll();

@@ -44,20 +44,6 @@
 
 namespace {
 
-QModelIndex findEntry(const QAbstractItemModel *m, const QString &text,
-                      const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findEntry(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 const instructionBaseClass *elementAt(fbCodeArea *area, int row, int column)
 {
     const codeAreaCell *cell = area->cellAt(row, column);
@@ -139,7 +125,7 @@ class TestFbInPlace : public QObject
     fbProgramWnd *openMain()
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findEntry(t.model(), QStringLiteral("MAIN"));
+        const QModelIndex at = fbtest::findTreeItem(t.model(), QStringLiteral("MAIN"));
         if (!at.isValid())
             return nullptr;
         t.expandAll();

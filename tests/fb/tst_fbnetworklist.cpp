@@ -46,20 +46,6 @@ namespace {
 constexpr int kNetworks = 40;
 const QString kVersion = QStringLiteral("1.0.5000");
 
-QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
-                     const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findItem(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 // A point on the selection strip beside code-frame y, in the strip's coordinates.
 QPoint stripPoint(fbContentFrame &f, int contentY)
 {
@@ -156,7 +142,7 @@ class TestFbNetworkList : public QObject
     fbProgramWnd *openMain(const QString &name = QStringLiteral("MAIN"))
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), name);
+        const QModelIndex at = fbtest::findTreeItem(t.model(), name);
         if (!at.isValid())
             return nullptr;
         t.expandAll();
@@ -169,7 +155,7 @@ class TestFbNetworkList : public QObject
     void treeMenu(const QString &name, const QString &entry)
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), name);
+        const QModelIndex at = fbtest::findTreeItem(t.model(), name);
         QVERIFY(at.isValid());
         t.expandAll();
         t.scrollTo(at);

@@ -42,20 +42,6 @@ namespace {
 
 constexpr int kNetworks = 40;
 
-QModelIndex findEntry(const QAbstractItemModel *m, const QString &text,
-                      const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findEntry(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 // The value texts the MOV box of a network shows.
 QStringList movValues(fbContentFrame &f, int network)
 {
@@ -174,7 +160,7 @@ private slots:
         QCoreApplication::processEvents();
 
         ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
-        const QModelIndex main = findEntry(tree.model(), QStringLiteral("MAIN"));
+        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
         QVERIFY(main.isValid());
         tree.expandAll();
         tree.scrollTo(main);

@@ -46,20 +46,6 @@ using fbtest::Net;
 
 namespace {
 
-QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
-                     const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findItem(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 // The RZ50 type codes of the instructions the fixtures use, taken from the shipped
 // catalogue before any shell exists (a shell loads its catalogue with the project).
 QHash<QString, qint32> &typeCodes()
@@ -114,7 +100,7 @@ class TestFbWindow : public QObject
     bool clickTreeEntry(const QString &text)
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), text);
+        const QModelIndex at = fbtest::findTreeItem(t.model(), text);
         if (!at.isValid())
             return false;
         t.expandAll();
