@@ -2,6 +2,7 @@
 // project tree, edited through its key point table, property dialog, canvas and tappet
 // table, and back the same after File > Save and reopening.
 #include "../shell/shellfixture.h"
+#include "camtree.h"
 
 #include "accelerationview.h"
 #include "actionfile.h"
@@ -21,6 +22,9 @@
 #include "testtiming.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QSplitter>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -36,44 +40,6 @@
 #include <QTest>
 
 namespace camwin {
-
-QModelIndex treeIndex(MainWindow &w, const QString &text)
-{
-    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-    const QList<QStandardItem *> items =
-        reinterpret_cast<QStandardItemModel *>(view->getModel())
-            ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return items.isEmpty() ? QModelIndex() : items.first()->index();
-}
-
-// "Insert CAM Table" from the context menu of the tree's "E-CAM Chart".
-bool insertTable(MainWindow &w)
-{
-    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-    const QModelIndex at = treeIndex(w, QStringLiteral("E-CAM Chart"));
-    if (!at.isValid())
-        return false;
-    tvtest::ScriptedInteraction ui;
-    ui.answerMenu(QStringLiteral("Insert CAM Table"));
-    view->setCurrentIndex(at);
-    emit view->customContextMenuRequested(view->visualRect(at).center());
-    return ui.pendingAnswers() == 0;
-}
-
-// A left click on the table's tree item: its window, once it is the current one.
-camTableWnd *openFromTree(MainWindow &w, const QString &name)
-{
-    ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-    const QModelIndex at = treeIndex(w, name);
-    if (!at.isValid())
-        return nullptr;
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    auto *c = qobject_cast<camTableWnd *>(w.middleWin()->findWnd(WND_CAM, name));
-    if (!c || !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == c; }))
-        return nullptr;
-    return c;
-}
 
 // A right click in a widget, answered with the menu entry.
 void contextEntry(QWidget *target, const QPoint &pos, const QString &entry,
@@ -195,12 +161,15 @@ private slots:
         contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
                      QStringLiteral("Insert Row"), ui);
         QCOMPARE(t->rowCount(), 3);
+        // The new point keeps its short form through the diagram's refill.
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("180"));
+        QCOMPARE(t->item(2, 0)->text(), QStringLiteral("360.0000"));
         QCOMPARE(points->nodeList().size(), 2);
         QCOMPARE(points->nodeList().at(0).masterPos, 180.0);
         QCOMPARE(nodePositions(c->diagram()), (QList<QPointF>{{0, 0}, {180, 0}, {360, 0}}));
 
         typeCell(t, 1, 1, QStringLiteral("400"));
-        QCOMPARE(t->item(1, 1)->text().toDouble(), 360.0);
+        QCOMPARE(t->item(1, 1)->text(), QStringLiteral("360"));
         QCOMPARE(c->diagram()->model().nodes().at(1).slavePos, 360.0);
 
         // A master position beyond its neighbour is put back.
@@ -294,12 +263,54 @@ private slots:
         QCOMPARE(d->marker(0)->reverseAction, 3);
         chooseInCell(tappets->table(), 0, 2, QStringLiteral("Set"));
         QCOMPARE(d->model().tappets.at(0).forwardAction, 1);
+    }
 
-        // Four segments (a dwell among them) and two tappets, kept as an artefact.
-        QCOMPARE(d->model().nodes().size(), 5);
-        const QString shot = QDir(qEnvironmentVariable("TV_ARTEFACTS", QDir::tempPath()))
-                                 .filePath(QStringLiteral("cam-window.png"));
-        QVERIFY(c->grab().save(shot));
+    // Three segments and two tappets drawn by canvas clicks, kept as cam-window.png beside
+    // the test program.
+    void screenshotThreeSegmentsTwoTappets()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QWidget *canvas = d->canvas();
+        tvtest::ScriptedInteraction ui;
+        for (const QPointF &p : {QPointF(120, 200), QPointF(240, 300)}) {
+            contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Point"), ui);
+            press(d, d->canvasPoint(p.x(), p.y()));
+        }
+        for (double master : {60.0, 300.0}) {
+            contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+            press(d, d->canvasPoint(master, 0));
+        }
+        QCOMPARE(d->model().nodes().size(), 4);
+        QCOMPARE(d->markerCount(), 2);
+        QCOMPARE(c->tabs()->pointTable()->table()->rowCount(), 4);
+        const QImage shot = c->grab().toImage();
+        // Both tappet squares are on the picture: 7 x 7 green inside each.
+        int green = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                green += shot.pixelColor(x, y) == QColor(Qt::green);
+        QVERIFY2(green >= 2 * 49, qPrintable(QString::number(green)));
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cam-window.png"));
+        QVERIFY(shot.save(file));
+        QCOMPARE(QImage(file).size(), shot.size());
+    }
+
+    // The splitter keeps the size of the area the maximized window fills.
+    void splitterFillsTheArea()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        QWidget *area = c->parentWidget();
+        QVERIFY(area);
+        QTRY_COMPARE(c->splitter()->size(), area->size());
+        const QSize before = area->size();
+        m_shell->window().resize(1000, 700);
+        QTRY_VERIFY(area->size() != before);
+        QTRY_COMPARE(c->splitter()->size(), area->size());
+        QCOMPARE(c->splitter()->minimumSize(), c->splitter()->maximumSize());
     }
 
     // A file the window cannot read is reported, shows the default table and stays on

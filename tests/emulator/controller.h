@@ -270,6 +270,10 @@ private:
     // -- end upload
     // -- cam table upload and online modification
     void installCamCommands();
+    // What the download's cam frames wrote, kept for the upload: all property records
+    // ("D01"), and node or tappet records at a table's address ("D02", "D05").
+    void keepCamProperties(const QByteArray &records);
+    void keepCamRecords(bool tappets, quint32 address, const QByteArray &records);
     void installModificationCommands();
     QHash<int, QByteArray> m_camNodes;
     QHash<int, QByteArray> m_camTappets;

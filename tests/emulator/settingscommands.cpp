@@ -107,6 +107,7 @@ void Controller::installSettingsCommands()
         if (!upperHex(o) || o.size() % 48 != 0)
             return nak;
         writeMemory(Rz60, CamPropertyAddress, QByteArray::fromHex(o));
+        keepCamProperties(QByteArray::fromHex(o));
         return ack;
     });
     const auto camWrite = [this, ack, nak](quint32 base) {
@@ -116,6 +117,7 @@ void Controller::installSettingsCommands()
             if (!splitWrite(o, 8, 4, offset, data))
                 return nak;
             writeMemory(Rz60, base + offset, data);
+            keepCamRecords(base == CamTappets, offset, data);
             return ack;
         };
     };

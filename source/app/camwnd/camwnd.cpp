@@ -10,6 +10,7 @@
 #include "userinteraction.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <spdlog/spdlog.h>
 
@@ -123,6 +124,14 @@ void camTableWnd::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         updateTexts();
     MdiWindowBase::changeEvent(event);
+}
+
+// The window is shown maximized: its splitter is held at the size of the area it fills.
+void camTableWnd::resizeEvent(QResizeEvent *event)
+{
+    MdiWindowBase::resizeEvent(event);
+    if (QWidget *area = parentWidget())
+        m_splitter->setFixedSize(area->size());
 }
 
 void camTableWnd::importCsv()

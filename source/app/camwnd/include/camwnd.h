@@ -50,11 +50,13 @@ public:
     bool loadCamFile();
     electronicCamDiagram *diagram() const { return m_diagram; }
     accelerationManagement *tabs() const { return m_tabs; }
+    QSplitter *splitter() const { return m_splitter; }
     // Why the file was refused when the window was made; empty when it was read or missing.
     QString refusedError() const { return m_refusedError; }
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     electronicCamDiagram *m_diagram;

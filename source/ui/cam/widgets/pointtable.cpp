@@ -33,6 +33,15 @@ QString f4(double v)
     return QString::number(v, 'f', 4);
 }
 
+// A position cell as a fill shows it: four decimals, unless the cell already reads the
+// same value in the short form (a point just inserted, a clamped or typed value): the
+// fill that answers the table's own change leaves that text alone.
+QString positionText(const QTableWidgetItem *item, double v)
+{
+    const QString shortForm = g6(v);
+    return item && item->text() == shortForm ? shortForm : f4(v);
+}
+
 const char *const kHeaderStyle =
     "QHeaderView{background-color: white;}QHeaderView::section{background-color: white; "
     "margin-left: 2px; margin-top: 0px; margin-right: 0px; margin-bottom: 0px;}";
@@ -288,8 +297,8 @@ void PointTable::curvePointsSlot(_sMC_CamProperty &, QList<_sMC_CamNode> &camNod
     const int last = m_table->rowCount() - 1;
     for (int r = 1; r <= m_nodes.size(); ++r) {
         const _sMC_CamNode &n = m_nodes.at(r - 1);
-        setText(r, 0, f4(n.masterPos), r != last);
-        setText(r, 1, f4(n.slavePos), true);
+        setText(r, 0, positionText(m_table->item(r, 0), n.masterPos), r != last);
+        setText(r, 1, positionText(m_table->item(r, 1), n.slavePos), true);
         WTableItem *s = speedItem(r);
         WTableItem *a = accelerationItem(r);
         s->valueEdit()->setText(f4(n.speed));

@@ -1,0 +1,237 @@
+// Two CAM tables through the controller emulator: PLC Write sends their properties, key
+// nodes and tappets, PLC Read rebuilds both windows from what the controller holds. The
+// controller reports no tappet count, so the rebuilt tables have no tappets.
+#include "../shell/shellfixture.h"
+#include "camtree.h"
+
+#include "accelerationview.h"
+#include "actionplc.h"
+#include "camdiagram.h"
+#include "camwnd.h"
+#include "communication.h"
+#include "controller.h"
+#include "fbprogramwnd.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "menuplcwritedialog.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "pointtable.h"
+#include "project.h"
+#include "readprojectdlg.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using namespace camwin;
+using shelltest::waitClosed;
+
+// A transfer dialog of the PLC menu with only its cam box checked, run as a user would;
+// the messages the interaction seam showed on the way.
+template <class Dialog>
+QStringList transferCams(QAction *action)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *dialog = qobject_cast<Dialog *>(d);
+        if (!dialog || !dialog->checkBox(Dialog::CamBox))
+            return int(QDialog::Rejected);
+        QCheckBox *box = dialog->checkBox(Dialog::CamBox);
+        if (!box->isChecked())
+            box->click();
+        linktest::answerProgress(ui);
+        dialog->executeButton()->click();
+        const int result = waitClosed(d, 30000);
+        if (result < 0)
+            d->reject(); // a refused transfer leaves the dialog open
+        return result;
+    });
+    action->trigger();
+    return ui.messageTexts();
+}
+
+// A node as the key point table sends it: the table's pitch in every node.
+_sMC_CamNode node(double master, double slave, int curve, double speed = -1, double pitch = 1)
+{
+    _sMC_CamNode n;
+    n.pitch = pitch;
+    n.masterPos = master;
+    n.slavePos = slave;
+    n.curveType = curve;
+    n.speedGiven = speed >= 0;
+    n.speed = qMax(0.0, speed);
+    return n;
+}
+
+// What a transfer keeps of a node: positions, curve, flags, the given speed, pitch.
+QStringList nodeTexts(const electronicCamDiagram *d)
+{
+    QStringList out;
+    for (const _sMC_CamNode &n : d->model().nodes())
+        out << QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+                   .arg(n.masterPos)
+                   .arg(n.slavePos)
+                   .arg(n.curveType)
+                   .arg(n.speedGiven)
+                   .arg(n.speedGiven ? n.speed : 0)
+                   .arg(n.accelerationGiven)
+                   .arg(n.pitch);
+    return out;
+}
+
+QString settings(const CamModel &m)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(m.camTableId)
+        .arg(m.masterMax)
+        .arg(m.pitch)
+        .arg(m.initialVelocity)
+        .arg(m.initialAcceleration)
+        .arg(m.cycleTime);
+}
+
+} // namespace
+
+class TestCamTransfer : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<tvemu::Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    void start(const QString &model)
+    {
+        m_fast = std::make_unique<linktest::FastTimings>();
+        m_controller = std::make_unique<tvemu::Controller>();
+        tvemu::ControllerConfig config;
+        config.model = model;
+        m_controller->reset(config);
+        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
+        QVERIFY(m_server->start());
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_shell->window().resize(1280, 800);
+        m_shell->window().show();
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        const QString path = m_shell->home().path("projects/Cams.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       QStringList{QStringLiteral("MAIN")}, model));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        communication *link = communication::instance();
+        QVERIFY(link);
+        link->setLinkType(4);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // PLC Write compiles the project's programs first: function blocks on these models.
+        registerFbProgramWindow();
+        registerCamWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_CAM, {});
+    }
+    void cleanup()
+    {
+        m_shell.reset();
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        m_server.reset();
+        m_controller.reset();
+        m_fast.reset();
+    }
+
+    void twoCamsDownAndBack_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50, cam frames") << "RZ50";
+        QTest::newRow("RZ60, memory frames") << "RZ60";
+    }
+    void twoCamsDownAndBack()
+    {
+        QFETCH(QString, model);
+        start(model);
+        MainWindow &w = m_shell->window();
+        QVERIFY(insertTable(w));
+        QVERIFY(insertTable(w));
+
+        // The first table: a third-order rise with a given speed, a dwell, a line back;
+        // master range 720, pitch 2, its own start speed, acceleration and cycle time.
+        camTableWnd *first = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(first);
+        electronicCamDiagram *d1 = first->diagram();
+        d1->modificationAxisSlot({"720", "0", "0", "2", "360", "0", "0", "1.5", "0.25", "12"});
+        QList<_sMC_CamNode> nodes1{node(180, 90, cam::Polynomic3, 2.5, 2),
+                                   node(300, 90, cam::StraightLine, -1, 2),
+                                   node(720, 0, cam::StraightLine, -1, 2)};
+        d1->updateCurvePointSlot(nodes1);
+        d1->updateTappetsPointSlot({{100, 0, 1, 2}, {500, 0, 3, 1}});
+        QCOMPARE(d1->markerCount(), 2);
+
+        // The second: CAM ID 7, a fifth-order segment.
+        camTableWnd *second = openFromTree(w, QStringLiteral("ECAM_2(2)"));
+        QVERIFY(second);
+        electronicCamDiagram *d2 = second->diagram();
+        d2->setCamTableIdSlot(7);
+        QCOMPARE(second->windowTitle(), QStringLiteral("ECAM_2(7)"));
+        QList<_sMC_CamNode> nodes2{node(90, 45.5, cam::Polynomic5), node(360, 10, cam::Polynomic5)};
+        d2->updateCurvePointSlot(nodes2);
+
+        const QStringList wroteNodes1 = nodeTexts(d1), wroteNodes2 = nodeTexts(d2);
+        const QString wroteSettings1 = settings(d1->model()), wroteSettings2 = settings(d2->model());
+        QCOMPARE(wroteSettings1, QStringLiteral("1 720 2 1.5 0.25 12"));
+        QCOMPARE(wroteNodes1.size(), 4);
+
+        const QStringList written = transferCams<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
+        // The tappets of the first table reached the controller: index, actions.
+        const QByteArray tappets = m_controller->readMemory(tvemu::Controller::Rz60, 0x60700000, 24);
+        QCOMPARE(tappets.at(0), char(0));
+        QCOMPARE(tappets.mid(2, 2), QByteArray::fromHex("0102"));
+        QCOMPARE(tappets.at(12), char(1));
+        QCOMPARE(tappets.mid(14, 2), QByteArray::fromHex("0301"));
+
+        // The windows forget their tables before reading, so the read has to bring them.
+        nodes1 = {node(360, 0, cam::StraightLine)};
+        d1->updateCurvePointSlot(nodes1);
+        d1->modificationAxisSlot({"360", "0", "0", "1", "360", "0", "0", "0", "0", "20"});
+
+        const QStringList read = transferCams<readProjectDlg>(w.actionPlc()->readAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + read.join('|')));
+        QVERIFY(!treeIndex(w, QStringLiteral("ECAM_2(2)")).isValid());
+        camTableWnd *back1 = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back1);
+        QCOMPARE(settings(back1->diagram()->model()), wroteSettings1);
+        QCOMPARE(nodeTexts(back1->diagram()), wroteNodes1);
+        QCOMPARE(back1->diagram()->markerCount(), 0);
+        QCOMPARE(back1->tabs()->pointTable()->table()->rowCount(), 4);
+        camTableWnd *back2 = openFromTree(w, QStringLiteral("ECAM_2(7)"));
+        QVERIFY(back2);
+        QCOMPARE(settings(back2->diagram()->model()), wroteSettings2);
+        QCOMPARE(nodeTexts(back2->diagram()), wroteNodes2);
+    }
+};
+
+TV_TEST_CLASS(TestCamTransfer)
+#include "tst_camtransfer.moc"
