@@ -44,8 +44,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("prefix");
         QTest::newRow("missing file") << QByteArray() << "open failed: ";
-        QTest::newRow("not well-formed") << QByteArray("<profile><slot></profile>")
-                                         << "parse failed: ";
+        QTest::newRow("not well-formed")
+            << QByteArray("<profile><slot></profile>") << "parse failed: ";
     }
     void loadErrors()
     {
@@ -55,8 +55,7 @@ private slots:
         const QString path = dir.filePath("slots.xml");
         if (!content.isEmpty())
             QVERIFY(writeFile(path, content));
-        QCOMPARE(errorOf([&] { commons::XmlUtils::loadXML(path.toStdString()); }),
-                 prefix + path);
+        QCOMPARE(errorOf([&] { commons::XmlUtils::loadXML(path.toStdString()); }), prefix + path);
     }
 
     void queries()
@@ -86,7 +85,8 @@ private slots:
     {
         const QString folder =
             tvtest::testDataPath(QStringLiteral("../../resources/extension/QV35/"));
-        pugi::xml_document slotDoc = commons::XmlUtils::loadXML((folder + "slots.xml").toStdString());
+        pugi::xml_document slotDoc =
+            commons::XmlUtils::loadXML((folder + "slots.xml").toStdString());
         QList<int> indexes;
         for (const pugi::xml_node &s : commons::XmlUtils::nodes(slotDoc, "/profile/slot")) {
             indexes << s.attribute("index").as_int();
@@ -114,9 +114,9 @@ private slots:
                     QVERIFY(ok);
                 }
         }
-        QCOMPARE(types, QStringList({"QV90-16DI", "QV90-16DO", "QV90-8DI8DO", "QV90-8DI8RO",
-                                     "QV90-8AD", "QV90-8DA", "QV90-4AD4DA", "QV90-4TM4TC",
-                                     "QV90-4TM4PT"}));
+        QCOMPARE(types,
+                 QStringList({"QV90-16DI", "QV90-16DO", "QV90-8DI8DO", "QV90-8DI8RO", "QV90-8AD",
+                              "QV90-8DA", "QV90-4AD4DA", "QV90-4TM4TC", "QV90-4TM4PT"}));
         QCOMPARE(ids.size(), 9);
     }
 };
@@ -138,8 +138,9 @@ private slots:
         frame->dataLen = n + 2;
         qv::CommTaskUtils::feedsum(*frame);
         QCOMPARE(frame->frameLen, 13);
-        QCOMPARE(QByteArray(frame->buf, frame->frameLen),
-                 QByteArray("\x02" "5020001FB\x03" "E3"));
+        QCOMPARE(QByteArray(frame->buf, frame->frameLen), QByteArray("\x02"
+                                                                     "5020001FB\x03"
+                                                                     "E3"));
         QVERIFY(qv::CommTaskUtils::returnValueCheckSumming(frame->buf, frame->frameLen));
         char decoded[8] = {};
         QCOMPARE(qv::CommTaskUtils::decode_a2d(decoded, 0, frame->buf, 2, 8), 4);
@@ -150,13 +151,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("data") << QByteArray("\x02" "01\x03" "64") << true;
-        QTest::newRow("lower-case sum") << QByteArray("\x02" "FF\x03" "8f") << true;
-        QTest::newRow("wrong sum") << QByteArray("\x02" "01\x03" "65") << false;
+        QTest::newRow("data") << QByteArray("\x02"
+                                            "01\x03"
+                                            "64")
+                              << true;
+        QTest::newRow("lower-case sum") << QByteArray("\x02"
+                                                      "FF\x03"
+                                                      "8f")
+                                        << true;
+        QTest::newRow("wrong sum") << QByteArray("\x02"
+                                                 "01\x03"
+                                                 "65")
+                                   << false;
         QTest::newRow("ack") << QByteArray("\x06") << true;
         QTest::newRow("nak") << QByteArray("\x15") << false;
-        QTest::newRow("sum cut off") << QByteArray("\x02" "01\x03" "6") << false;
-        QTest::newRow("no etx") << QByteArray("\x02" "0101") << false;
+        QTest::newRow("sum cut off") << QByteArray("\x02"
+                                                   "01\x03"
+                                                   "6")
+                                     << false;
+        QTest::newRow("no etx") << QByteArray("\x02"
+                                              "0101")
+                                << false;
         QTest::newRow("empty") << QByteArray() << false;
     }
     void replyCheck()
