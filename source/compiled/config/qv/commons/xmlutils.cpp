@@ -11,8 +11,7 @@ pugi::xml_document XmlUtils::loadXML(std::string path)
     if (!in.is_open())
         throw std::runtime_error("open failed: " + path);
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load(in, pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result result = doc.load(in, pugi::parse_default, pugi::encoding_auto);
     if (!result)
         throw std::runtime_error("parse failed: " + path);
     in.close();
