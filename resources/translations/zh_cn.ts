@@ -7339,4 +7339,205 @@ Config</source>
         <translation>全选</translation>
     </message>
 </context>
+<context>
+    <name>qv::ExtensionConfig</name>
+    <message>
+        <source>read from PLC</source>
+        <translation>从PLC读取</translation>
+    </message>
+    <message>
+        <source>write to PLC</source>
+        <translation>写入PLC</translation>
+    </message>
+    <message>
+        <source>set start address</source>
+        <translation>设置起始地址</translation>
+    </message>
+    <message>
+        <source>start address: </source>
+        <translation>起始地址: </translation>
+    </message>
+    <message>
+        <source>no module</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>add module</source>
+        <translation>添加模块</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>read from PLC finished!</source>
+        <translation>从PLC读取完成!</translation>
+    </message>
+    <message>
+        <source>read from PLC error!</source>
+        <translation>从PLC读取错误!</translation>
+    </message>
+    <message>
+        <source>write to PLC finished!</source>
+        <translation>写入PLC完成!</translation>
+    </message>
+    <message>
+        <source>write to PLC error!</source>
+        <translation>写入PLC错误!</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::AddExtensionModuleDlg</name>
+    <message>
+        <source>Add Module</source>
+        <translation>添加模块</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::SetStartAddressDlg</name>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::TC_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>sensor type</source>
+        <translation>传感器类型</translation>
+    </message>
+    <message>
+        <source>enable channel</source>
+        <translation>启用通道</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::PT_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>sensor type</source>
+        <translation>传感器类型</translation>
+    </message>
+    <message>
+        <source>filter time</source>
+        <translation>滤波时间</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>adjust</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>use calibrate</source>
+        <translation>使用校准值</translation>
+    </message>
+    <message>
+        <source>enable channel</source>
+        <translation>启用通道</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::IO_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>filter parameter</source>
+        <translation>滤波参数</translation>
+    </message>
+    <message>
+        <source>disconnected/stop output mode</source>
+        <translation>断线/停止输出模式</translation>
+    </message>
+    <message>
+        <source>no filter</source>
+        <translation>不滤波</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>keep</source>
+        <translation>保持</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>设定</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>qv::extension::AD_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Channel </source>
+        <translation>通道 </translation>
+    </message>
+    <message>
+        <source>Input Mode </source>
+        <translation>输入模式 </translation>
+    </message>
+    <message>
+        <source>Filter Parameters </source>
+        <translation>滤波参数 </translation>
+    </message>
+    <message>
+        <source>offset </source>
+        <translation>偏移量 </translation>
+    </message>
+    <message>
+        <source>Output Mode </source>
+        <translation>输出模式 </translation>
+    </message>
+    <message>
+        <source>Output Status After Stop </source>
+        <translation>停止后输出状态 </translation>
+    </message>
+    <message>
+        <source>Output Clear</source>
+        <translation>输出清零</translation>
+    </message>
+    <message>
+        <source>Output Hold</source>
+        <translation>输出保持</translation>
+    </message>
+    <message>
+        <source>Output Preset Value </source>
+        <translation>输出预设值 </translation>
+    </message>
+</context>
 </TS>

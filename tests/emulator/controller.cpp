@@ -151,6 +151,8 @@ void Controller::reset(const ControllerConfig &config)
     m_loggedIn = false;      // -- passwords
     m_moduleRecords.clear(); // -- single exchanges
     m_warmStarts = 0;
+    m_expansionModules.clear(); // -- expansion modules and board
+    m_boardRecord = QByteArray(12, '\0');
     for (int n = 0; n < 3; ++n) { // -- download settings
         m_comProtocol[n].clear();
         m_rtuRows[n].clear();
@@ -394,6 +396,7 @@ void Controller::installCommands()
     installRecoverCommands();      // -- forced clearance, firmware update, EtherCAT
     installFirmwareCommands();
     installEtherCatCommands();
+    installModuleCommands(); // -- expansion modules and board
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

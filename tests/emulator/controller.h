@@ -193,6 +193,13 @@ public:
     void setModuleRecords(const QStringList &records);
     int warmStartCount() const;
     // -- end single exchanges
+    // -- expansion modules and board, modulecommands.cpp: "5" writes the expansion
+    // modules (count, start address, records), "8" reads them back once written; "H"
+    // writes the 12-byte board record, "I" reads it. Payloads as decoded bytes.
+    void setExpansionModules(const QByteArray &payload);
+    QByteArray expansionModules() const; // empty until written or set
+    QByteArray boardRecord() const;
+    // -- end expansion modules and board
     // -- forced clearance, firmware update, EtherCAT (recovercommands.cpp,
     // firmwarecommands.cpp, ethercatcommands.cpp)
     // Queues the unsolicited clearance announcement; the transports send queued bytes.
@@ -290,6 +297,11 @@ private:
     QStringList m_moduleRecords;
     int m_warmStarts = 0;
     // -- end single exchanges
+    // -- expansion modules and board, modulecommands.cpp
+    void installModuleCommands();
+    QByteArray m_expansionModules;
+    QByteArray m_boardRecord = QByteArray(12, '\0');
+    // -- end expansion modules and board
     // -- forced clearance, firmware update, EtherCAT
     void installRecoverCommands();
     void installFirmwareCommands();
