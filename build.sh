@@ -17,6 +17,8 @@ case "$mode" in
   test)
     # The sources keep the house style (.clang-format); --fix rewrites them.
     scripts/check-format
+    # Every wait in a test follows the time factor (tests/support/testtiming.h).
+    scripts/check-test-waits
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
           -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON >/dev/null
     cmake --build build/test -j "$jobs"

@@ -63,7 +63,7 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editor || !editor->isVisible());
+    TV_TRY_VERIFY(!editor || !editor->isVisible());
 }
 
 // Picks a combo-box entry of a delegate cell with the keyboard.
@@ -82,7 +82,7 @@ void chooseInCell(QTableWidget *t, int row, int column, const QString &text)
     while (combo->currentIndex() != target)
         QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(combo, Qt::Key_Return);
-    QTRY_COMPARE(t->item(row, column)->text(), text);
+    TV_TRY_COMPARE(t->item(row, column)->text(), text);
 }
 
 void press(electronicCamDiagram *d, const QPoint &at)
@@ -257,7 +257,7 @@ private slots:
         QTabBar *bar = c->tabs()->tabs()->tabBar();
         QCOMPARE(bar->tabText(3), QStringLiteral("TappetTable"));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QTRY_VERIFY(tappets->isVisible());
+        TV_TRY_VERIFY(tappets->isVisible());
         chooseInCell(tappets->table(), 0, 3, QStringLiteral("Negate"));
         QCOMPARE(d->model().tappets.at(0).reverseAction, 3);
         QCOMPARE(d->marker(0)->reverseAction, 3);

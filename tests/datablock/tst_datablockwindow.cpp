@@ -348,14 +348,14 @@ private slots:
         const QStringList english = menu();
         QCOMPARE(english.first(), QStringLiteral("Soft Component Input"));
         w.switchLanguage(1);
-        QTRY_COMPARE(header(0), QStringLiteral("寄存器名"));
+        TV_TRY_COMPARE(header(0), QStringLiteral("寄存器名"));
         QCOMPARE(header(3), QStringLiteral("值"));
         QCOMPARE(d->cellText(0, 2), QStringLiteral("十进制"));
         QCOMPARE(d->scaleCombo()->itemText(0), QStringLiteral("十进制"));
         QVERIFY(menu() != english);
         QCOMPARE(menu().size(), english.size());
         w.switchLanguage(0);
-        QTRY_COMPARE(header(0), QStringLiteral("Reg Name"));
+        TV_TRY_COMPARE(header(0), QStringLiteral("Reg Name"));
         QCOMPARE(d->cellText(0, 2), QStringLiteral("Decimal"));
         QCOMPARE(menu(), english);
     }

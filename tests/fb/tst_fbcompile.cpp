@@ -797,7 +797,7 @@ private slots:
         if (!list)
             for (const char *name : {"MAIN", "SBR_1", "FB_1"}) {
                 showAs(QString::fromLatin1(name), false);
-                QTRY_COMPARE(fbWindow(QString::fromLatin1(name))->codeMode(), 0);
+                TV_TRY_COMPARE(fbWindow(QString::fromLatin1(name))->codeMode(), 0);
             }
         QStringList listing, words;
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
@@ -859,7 +859,7 @@ private slots:
         QVERIFY(cross->view()->usage().list(CrossRefUsage::Y).size() > 0);
 
         showAs(QStringLiteral("SBR_1"), false);
-        QTRY_COMPARE(fbWindow(QStringLiteral("SBR_1"))->codeMode(), 0);
+        TV_TRY_COMPARE(fbWindow(QStringLiteral("SBR_1"))->codeMode(), 0);
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
         QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
                  QStringLiteral("Network:1  Row:0  Column:0"));

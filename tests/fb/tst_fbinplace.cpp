@@ -31,6 +31,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "writeregdlg.h"
 
 #include <QAction>
@@ -215,7 +216,7 @@ private slots:
         press(area, 0, 0, 2);
         QVERIFY(!area->operandEditor()->isVisible());
         press(area, 0, 0, 1);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         QCOMPARE(area->operandEditor()->pos(), QPoint(0, 18));
         QCOMPARE(area->operandEditor()->currentText(), QStringLiteral("X0"));
         QCOMPARE(area->operandEditor()->lineEdit()->selectedText(), QStringLiteral("X0"));
@@ -235,13 +236,13 @@ private slots:
 
         // Unchanged: nothing pushed.
         press(area, 0, 0, 1);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         QTest::keyClick(area->operandEditor(), Qt::Key_Return);
         QCOMPARE(f->undoStack()->count(), 1);
 
         // Blank: "????", invalid.
         press(area, 0, 0, 1);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         type(area, QStringLiteral("  "));
         QTest::keyClick(area->operandEditor(), Qt::Key_Return);
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("????"));
@@ -253,10 +254,10 @@ private slots:
 
         // A press elsewhere stores what was typed (the editor loses the focus).
         press(area, 0, 0, 1);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         type(area, QStringLiteral("M7"));
         press(area, 1, 5, 2);
-        QTRY_VERIFY(!area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(!area->operandEditor()->isVisible());
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("M7"));
         QCOMPARE(ui.messageTexts(), QStringList());
 
@@ -313,7 +314,7 @@ private slots:
         fbCodeArea *area = f->item(network)->codeArea();
         tvtest::ScriptedInteraction ui;
         press(area, cell.y(), cell.x(), line);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         QTest::keyClick(area->operandEditor(), Qt::Key(key));
         if (operand < 0) {
             QVERIFY(!area->operandEditor()->isVisible());
@@ -340,9 +341,9 @@ private slots:
         fbCodeArea *area = f->item(0)->codeArea();
         tvtest::ScriptedInteraction ui;
         press(area, 0, 1, 2);
-        QTRY_COMPARE(area->cursorColumn(), 1);
+        TV_TRY_COMPARE(area->cursorColumn(), 1);
         QTest::keyClick(area, Qt::Key_Return);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         QCOMPARE(area->editedOperand(), 0);
         QCOMPARE(area->operandEditor()->pos(), QPoint(0, 72));
         type(area, QStringLiteral("K7"));
@@ -360,13 +361,13 @@ private slots:
 
         // A letter beside the input: nothing; beside the output: the output's operand.
         press(area, 1, 0, 2);
-        QTRY_COMPARE(area->cursorRow(), 1);
+        TV_TRY_COMPARE(area->cursorRow(), 1);
         QTest::keyClick(area, Qt::Key_D);
         QVERIFY(!area->operandEditor()->isVisible());
         press(area, 1, 2, 2);
-        QTRY_COMPARE(area->cursorColumn(), 2);
+        TV_TRY_COMPARE(area->cursorColumn(), 2);
         QTest::keyClick(area, Qt::Key_D);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         QCOMPARE(area->editedOperand(), 1);
         QCOMPARE(ui.messageTexts(), QStringList());
         int dialogs = 0;
@@ -384,7 +385,7 @@ private slots:
         fbCodeArea *area = f->item(0)->codeArea();
         tvtest::ScriptedInteraction ui;
         press(area, 0, 1, 0);
-        QTRY_VERIFY(area->noteEditor()->isVisible());
+        TV_TRY_VERIFY(area->noteEditor()->isVisible());
         QCOMPARE(area->noteEditor()->pos(), QPoint(area->cellWidth(), 0));
         QCOMPARE(area->noteEditor()->maxLength(), 20);
         QTest::keyClicks(area->noteEditor(), QStringLiteral("fills the tank to the brim"));
@@ -420,28 +421,28 @@ private slots:
         for (const QString &l : movLines)
             expected += "<br />&nbsp;&nbsp;&nbsp;" + l;
         expected += "</p></html>";
-        QTRY_COMPARE(toolTipAt(area, 0, 1, 2), expected);
-        QTRY_COMPARE(toolTipAt(area, 0, 0, 1),
-                     QStringLiteral("<html><p><b>Symbol</b><br />&nbsp;&nbsp;&nbsp;Address:X0"
-                                    "</p></html>"));
+        TV_TRY_COMPARE(toolTipAt(area, 0, 1, 2), expected);
+        TV_TRY_COMPARE(toolTipAt(area, 0, 0, 1),
+                       QStringLiteral("<html><p><b>Symbol</b><br />&nbsp;&nbsp;&nbsp;Address:X0"
+                                      "</p></html>"));
         // The box's output pin: its operand.
-        QTRY_COMPARE(toolTipAt(area, 1, 2, 0),
-                     QStringLiteral("<html><p><b>Symbol</b><br />&nbsp;&nbsp;&nbsp;Address:D0"
-                                    "</p></html>"));
+        TV_TRY_COMPARE(toolTipAt(area, 1, 2, 0),
+                       QStringLiteral("<html><p><b>Symbol</b><br />&nbsp;&nbsp;&nbsp;Address:D0"
+                                      "</p></html>"));
         // An invalid operand: its type line under the instruction's name.
         tvtest::ScriptedInteraction ui;
         press(area, 0, 0, 1);
-        QTRY_VERIFY(area->operandEditor()->isVisible());
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
         type(area, QStringLiteral("Q"));
         QTest::keyClick(area->operandEditor(), Qt::Key_Return);
         QVERIFY(!ld->isOperandValid(0));
         QStringList ldLines;
         ld->definition()->operandTooltips(ldLines);
-        QTRY_COMPARE(toolTipAt(area, 0, 0, 1), "<html><p><b>" + ld->definition()->displayName() +
-                                                   "</b><br />&nbsp;&nbsp;&nbsp;" +
-                                                   ldLines.value(0) + "</p></html>");
+        TV_TRY_COMPARE(toolTipAt(area, 0, 0, 1), "<html><p><b>" + ld->definition()->displayName() +
+                                                     "</b><br />&nbsp;&nbsp;&nbsp;" +
+                                                     ldLines.value(0) + "</p></html>");
         toolTipAt(area, 2, 0, 0);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        TV_TRY_VERIFY(!QToolTip::isVisible());
     }
 
     // Completions: a PDO instruction's slave operand offers the project's slaves, its
@@ -525,7 +526,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::Ok);
         window().actionDebug()->simulatingAction->setChecked(true);
-        QTRY_VERIFY(isSimulating());
+        TV_TRY_VERIFY(isSimulating());
         auto *dialog = qobject_cast<writeRegDlg *>(window().middleWin()->getWriteRegDlg());
         QVERIFY(dialog);
         QVERIFY(!dialog->isVisible());
@@ -544,7 +545,7 @@ private slots:
         QTest::keyClick(first, Qt::Key_L);
 
         QTest::mouseDClick(first->viewport(), Qt::LeftButton, {}, at(first, 0, 0, 2));
-        QTRY_VERIFY(dialog->isVisible());
+        TV_TRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->registers().value(0), QStringLiteral("X0"));
         // While it is shown a press hands it the element pressed. (The check before the
         // simulation laid the networks out again: the coil is found where it now stands.)
@@ -562,7 +563,7 @@ private slots:
         press(first, 0, 0, 2);
         QVERIFY(!dialog->isVisible());
         QTest::mouseDClick(second->viewport(), Qt::LeftButton, {}, at(second, 0, coil, 2));
-        QTRY_VERIFY(dialog->isVisible());
+        TV_TRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->registers().value(0), QStringLiteral("T0"));
         dialog->hide();
 
@@ -572,7 +573,7 @@ private slots:
         QCOMPARE(dialogs, 0);
         QCOMPARE(f->undoStack()->count(), 0);
         window().actionDebug()->simulatingAction->setChecked(false);
-        QTRY_VERIFY(!isSimulating());
+        TV_TRY_VERIFY(!isSimulating());
     }
 };
 

@@ -25,6 +25,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -602,7 +603,7 @@ private slots:
         window().actionEdit()->insertRowAction->trigger();
         v->setValue(v->maximum());
         QVERIFY(f->existingItem(kNetworks - 1));
-        QTRY_VERIFY(!f->existingItem(0));
+        TV_TRY_VERIFY(!f->existingItem(0));
         QVERIFY(f->existingItem(kNetworks - 2));
         QCOMPARE(f->item(kNetworks - 2)->codeArea()->rowCount(), 2);
         clickFoldBox(f->item(kNetworks - 3)->foldCheck());
@@ -614,7 +615,7 @@ private slots:
         v->setValue(1);
         v->setValue(0);
         QVERIFY(f->existingItem(0));
-        QTRY_VERIFY(!f->existingItem(kNetworks - 2));
+        TV_TRY_VERIFY(!f->existingItem(kNetworks - 2));
         QVERIFY(f->existingItem(1));
         QVERIFY(f->createdItemCount() < kNetworks / 2);
         QString why;
@@ -635,7 +636,7 @@ private slots:
         QCOMPARE(f->currentNetwork(), 0);
         f->setFocus();
         v->setValue(v->maximum());
-        QTRY_VERIFY(!f->existingItem(1));
+        TV_TRY_VERIFY(!f->existingItem(1));
         QVERIFY(f->existingItem(0));
     }
 

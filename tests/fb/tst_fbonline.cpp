@@ -90,7 +90,7 @@ void typeInto(QTableWidget *table, int row, int column, const QString &text)
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QPointer<QLineEdit> open(editor);
-    QTRY_VERIFY(!open || !open->isVisible());
+    TV_TRY_VERIFY(!open || !open->isVisible());
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // which run that much slower. A loaded machine raises the variable; nothing else changes.
 //
 // Waits are for a condition (QTRY_* with tvtest::waitMs(), signal spies, QElapsedTimer
-// loops); no test sleeps and then checks.
+// loops); no test sleeps and then checks. scripts/check-test-waits refuses a wait whose
+// limit does not follow the factor.
 
 #include <QtGlobal>
 
@@ -24,6 +25,7 @@ int waitMs();
 
 } // namespace tvtest
 
-// QTRY_VERIFY / QTRY_COMPARE with the scaled limit of tvtest::waitMs().
+// QTRY_VERIFY / QTRY_VERIFY2 / QTRY_COMPARE with the scaled limit of tvtest::waitMs().
 #define TV_TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::tvtest::waitMs())
+#define TV_TRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, ::tvtest::waitMs())
 #define TV_TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::tvtest::waitMs())
