@@ -305,11 +305,11 @@ private slots:
         QVERIFY(c);
         QWidget *area = c->parentWidget();
         QVERIFY(area);
-        QTRY_COMPARE(c->splitter()->size(), area->size());
+        TV_TRY_COMPARE(c->splitter()->size(), area->size());
         const QSize before = area->size();
         m_shell->window().resize(1000, 700);
-        QTRY_VERIFY(area->size() != before);
-        QTRY_COMPARE(c->splitter()->size(), area->size());
+        TV_TRY_VERIFY(area->size() != before);
+        TV_TRY_COMPARE(c->splitter()->size(), area->size());
         QCOMPARE(c->splitter()->minimumSize(), c->splitter()->maximumSize());
     }
 

@@ -9,6 +9,7 @@
 
 #include "scriptedinteraction.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(m_store->rowCount("module_set"), 0);
         QCOMPARE(m_store->rowCount("module_config"), 0);
         // The removed page is gone, not kept without a parent.
-        QTRY_VERIFY(page.isNull());
+        TV_TRY_VERIFY(page.isNull());
     }
 
     // A closed tab comes back with the same page when its slot is shown again.
