@@ -1,7 +1,7 @@
 // The batch monitor: its device arithmetic per controller model without widgets, and the
 // window inside the running program, opened from the project tree, given a device by
 // keys, polling the simulator and handing a clicked device to the register-write dialog.
-#include "../shell/shellfixture.h"
+#include "emulatedshell.h"
 
 #include "actiondebug.h"
 #include "communication.h"
@@ -600,6 +600,75 @@ private slots:
         QCOMPARE(dialog->registers().value(0), QString("Y27"));
     }
 
+    // A click hands the device under the cell as the view has it: counters by their
+    // width, a point row's value as a bit group, row labels by their kind.
+    void handOverByCell_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<int>("points"); // point button, -1: as entered
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        const int v16 = BatchMonitorTabWnd::View16Int;
+        QTest::newRow("C210 current value") << "C210" << -1 << v16 << 3 << "C210"
+                                            << "DWORD";
+        QTest::newRow("C199 current value") << "C199" << -1 << v16 << 3 << "C199"
+                                            << "WORD";
+        QTest::newRow("M16 value as a float")
+            << "M16" << 2 << int(BatchMonitorTabWnd::View32Float) << 17 << "K8M16"
+            << "FLOAT";
+        QTest::newRow("W100 label") << "W100" << -1 << v16 << 0 << "W100"
+                                    << "WORD";
+        QTest::newRow("SM8000 label") << "SM8000" << -1 << v16 << 0 << "SM8000"
+                                      << "BIT";
+    }
+    void handOverByCell()
+    {
+        QFETCH(QString, component);
+        QFETCH(int, points);
+        QFETCH(int, view);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QVERIFY(openProject());
+        QVERIFY(startSimulation());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        auto *dialog = qobject_cast<writeRegDlg *>(window().middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        QComboBox *types = nullptr;
+        for (QComboBox *box : dialog->findChildren<QComboBox *>())
+            if (box->count() == 4 && box->itemText(3) == QLatin1String("FLOAT"))
+                types = box;
+        QVERIFY(types);
+        const auto at = [w](int row, int c) {
+            return w->grid()->visualItemRect(w->grid()->item(row, c)).center();
+        };
+        if (points >= 0)
+            QTest::mouseClick(w->pointButton(points), Qt::LeftButton);
+        enter(w, component);
+        QTest::mouseClick(w->viewButton(BatchMonitorTabWnd::ViewButton(view)), Qt::LeftButton);
+        int row = 0;
+        while (row < 23 && cell(w, row, 0) != component)
+            ++row;
+        QCOMPARE(cell(w, row, 0), component);
+        // The dialog opened by a double click on the row's label; for a counter on the
+        // next row's contact once the simulator's value shows (the dialog keeps the type
+        // of a name already on top of its list, so the clicked one must be new there).
+        const bool counter = component.startsWith(QLatin1Char('C'));
+        const int openRow = counter ? row + 1 : row;
+        const int opener = counter ? 1 : 0;
+        TV_TRY_VERIFY(!cell(w, openRow, opener).isEmpty());
+        doubleClick(w->grid()->viewport(), at(openRow, opener));
+        TV_TRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->registers().value(0), cell(w, openRow, 0));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at(row, column));
+        QCOMPARE(dialog->registers().value(0), name);
+        QCOMPARE(types->currentText(), type);
+        dialog->hide();
+    }
+
     // The SM and SD blocks of an RZ50 with point count 60TD.
     void rz50Blocks()
     {
@@ -625,12 +694,9 @@ TV_TEST_CLASS(TestBatchMonitorWindow)
 class TestBatchMonitorOnline : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
 
-    MainWindow &window() { return m_shell->window(); }
+    MainWindow &window() { return m_env->window(); }
 
 private slots:
     void initTestCase()
@@ -645,42 +711,82 @@ private slots:
     }
     void init()
     {
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<Controller>();
-        ControllerConfig cfg;
-        cfg.model = QStringLiteral("RZ30");
-        cfg.points = 32;
-        cfg.running = true;
-        m_controller->reset(cfg);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
         BatchMonitorTabWnd::setIntervals(50, 1, 50);
-        m_shell = std::make_unique<shelltest::Shell>();
-        window().resize(1280, 900);
-        window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString folder = m_shell->home().path("projects");
-        QDir().mkpath(folder);
-        QVERIFY(m_shell->newThroughFileMenu(folder, QStringLiteral("Bat")));
-        communication::instance()->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Bat")));
     }
     void cleanup()
     {
         if (window().actionDebug()->monitoringAction->isChecked())
             window().actionDebug()->monitoringAction->setChecked(false);
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
+        m_env.reset();
         BatchMonitorTabWnd::setIntervals(400, 1, 100);
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
+    }
+
+    // On an RZ60 online: an SM number inside the model's gap (4096 to 7999) is handed as
+    // the last before it, SM4095; the high block keeps its numbers.
+    void rz60HandOver_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SM4099 in the gap") << "SM4090" << 1 << "SM4095";
+        QTest::newRow("SM4096 in the gap") << "SM4090" << 4 << "SM4095";
+        QTest::newRow("SM4095") << "SM4090" << 5 << "SM4095";
+        QTest::newRow("SM4090") << "SM4090" << 10 << "SM4090";
+        QTest::newRow("SM8003") << "SM8000" << 7 << "SM8003";
+    }
+    void rz60HandOver()
+    {
+        QFETCH(QString, component);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Bat60"), 900, QStringLiteral("RZ60")));
+        MainWindow &w = window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items =
+            reinterpret_cast<QStandardItemModel *>(view->getModel())
+                ->findItems(QStringLiteral("Batch Monitoring Tables"),
+                            Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!items.isEmpty());
+        view->scrollTo(items.first()->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(items.first()->index()).center());
+        auto *b = qobject_cast<BatchMonitorTabWnd *>(
+            w.middleWin()->findWnd(WND_BATCH_MONITOR, QStringLiteral("Batch Monitoring_1")));
+        QVERIFY(b);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(b));
+        QLineEdit *line = b->componentBox()->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, component);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(b->grid()->item(0, 0)->text(), component);
+        w.actionDebug()->monitoringAction->setChecked(true);
+        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
+        TV_TRY_VERIFY(!b->grid()->item(0, 10)->text().isEmpty());
+        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        const auto at = [b](int c) {
+            return b->grid()->visualItemRect(b->grid()->item(0, c)).center();
+        };
+        QTest::mouseClick(b->grid()->viewport(), Qt::LeftButton, {}, at(0));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at(0),
+                        b->grid()->viewport()->mapToGlobal(at(0)), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(b->grid()->viewport(), &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, at(0),
+                            b->grid()->viewport()->mapToGlobal(at(0)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b->grid()->viewport(), &release);
+        TV_TRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->registers().value(0), component);
+        QTest::mouseClick(b->grid()->viewport(), Qt::LeftButton, {}, at(column));
+        QCOMPARE(dialog->registers().value(0), name);
+        dialog->hide();
     }
 
     void controllerValues()
@@ -709,8 +815,8 @@ private slots:
         };
         const auto cell = [b](int row, int column) { return b->grid()->item(row, column)->text(); };
         enter(QStringLiteral("D100"));
-        m_controller->setDevice("D", 100, 1234);
-        m_controller->setDevice("D", 101, -2);
+        m_env->controller().setDevice("D", 100, 1234);
+        m_env->controller().setDevice("D", 101, -2);
         w.actionDebug()->monitoringAction->setChecked(true);
         QVERIFY(w.actionDebug()->monitoringAction->isChecked());
         TV_TRY_VERIFY(communication::instance()->isRunning());
@@ -720,12 +826,12 @@ private slots:
         QCOMPARE(cell(1, 15), QString("1"));
 
         // Another device: its rows go to the link at once.
-        m_controller->setDevice("M", 5, 1);
+        m_env->controller().setDevice("M", 5, 1);
         enter(QStringLiteral("M0"));
         TV_TRY_COMPARE(cell(0, 5), QString("1"));
         QCOMPARE(cell(0, 6), QString("0"));
         // A scroll registers the rows now shown.
-        m_controller->setDevice("M", 245, 1);
+        m_env->controller().setDevice("M", 245, 1);
         b->scrollBar()->setValue(1);
         QCOMPARE(cell(23, 0), QString("M240"));
         TV_TRY_COMPARE(cell(23, 5), QString("1"));

@@ -4,7 +4,7 @@
 // in both, a value typed into the dock reaching the controller, the link's list
 // re-registered once for a burst of scrolls, a malformed reply and a lost link that say
 // so and keep the rows, the simulator's values, and both lists after save and reopen.
-#include "../shell/shellfixture.h"
+#include "emulatedshell.h"
 
 #include "actiondebug.h"
 #include "actiongroups.h"
@@ -201,13 +201,10 @@ class TestMonitorWindows : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
-    QString m_folder;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
 
-    MainWindow &window() { return m_shell->window(); }
+    MainWindow &window() { return m_env->window(); }
+    Controller &controller() { return m_env->controller(); }
 
     monitorTableWnd *table(const QString &name)
     {
@@ -288,42 +285,16 @@ private slots:
     }
     void init()
     {
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<Controller>();
-        ControllerConfig cfg;
-        cfg.model = QStringLiteral("RZ30");
-        cfg.points = 32;
-        cfg.running = true;
-        m_controller->reset(cfg);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
         MonitorDock::setPollIntervals(50, 10);
         MonitorTableView::setIntervals(50, 1, 100);
-        m_shell = std::make_unique<shelltest::Shell>();
-        m_shell->window().resize(1280, 800);
-        m_shell->window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&m_shell->window()));
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        m_folder = m_shell->home().path("projects");
-        QDir().mkpath(m_folder);
-        QVERIFY(m_shell->newThroughFileMenu(m_folder, QStringLiteral("Mon")));
-        communication::instance()->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Mon"), 800));
     }
     void cleanup()
     {
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
+        m_env.reset();
         MonitorDock::setPollIntervals(1000, 10);
         MonitorTableView::setIntervals(100, 1, 100);
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
     }
 
     // Rows typed into a table opened from the tree resolve as entered; the values follow
@@ -344,7 +315,7 @@ private slots:
             QVERIFY2(wnd->view()->rows().at(r).valid, qPrintable(QString::number(r)));
         QCOMPARE(cell(t, 6, MonitorTableView::ValueColumn), QString());
 
-        Controller &c = *m_controller;
+        Controller &c = controller();
         c.setDevice("D", 100, 1234);
         for (int i = 0; i < 16; ++i)
             c.setDevice("M", i, (0x8025 >> i) & 1);
@@ -447,7 +418,7 @@ private slots:
             QVERIFY(!dock->isMonitoring());
             QVERIFY(!dock->monitorAction()->isEnabled());
         }
-        Controller &c = *m_controller;
+        Controller &c = controller();
         c.setDevice("D", 100, 321);
         c.setDevice("Y", 15, 1);
         c.setDevice("32CV", 200, 100000);
@@ -536,7 +507,7 @@ private slots:
         doubleClick(0);
         QVERIFY(!dialog->isVisible());
 
-        m_controller->setDevice("D", 100, 5);
+        controller().setDevice("D", 100, 5);
         QVERIFY(startMonitoring());
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("5"));
         doubleClick(0);
@@ -550,7 +521,7 @@ private slots:
         QVERIFY(value);
         value->setText(QStringLiteral("4321"));
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
-        TV_TRY_COMPARE(m_controller->device("D", 100), qint64(4321));
+        TV_TRY_COMPARE(controller().device("D", 100), qint64(4321));
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("4321"));
         // The bit row hands its own register to the open dialog.
         doubleClick(1);
@@ -656,7 +627,7 @@ private slots:
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
         w.actionDebug()->addToMonitorTableAction->trigger();
         typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
-        m_controller->setDevice("D", 100, 9);
+        controller().setDevice("D", 100, 9);
         QVERIFY(startMonitoring());
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("9"));
 
@@ -664,14 +635,14 @@ private slots:
         ui.answerDialog([](QDialog *) { return int(QDialog::Accepted); });
         QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
         // Every monitoring request from now on.
-        m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
+        controller().addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
         TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toInt(), reason);
         TV_TRY_COMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().first().call, QStringLiteral("dialog"));
         TV_TRY_VERIFY(!communication::instance()->isRunning());
-        m_controller->clearFaults();
+        controller().clearFaults();
         QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D100"));
         QVERIFY(wnd->view()->rows().at(0).valid);
         QCOMPARE(cell(w.monitorDock()->table(), 0, MonitorDock::ElementColumn),
@@ -695,7 +666,7 @@ private slots:
         QVERIFY(wnd);
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
-        m_controller->setDevice("D", 100, 9);
+        controller().setDevice("D", 100, 9);
         QVERIFY(startMonitoring());
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("9"));
 
@@ -713,13 +684,13 @@ private slots:
         QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
         // The controller's value changes as its replies go wrong: only a reply that was
         // taken could show it.
-        m_controller->setDevice("D", 100, 4321);
-        m_controller->addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
+        controller().setDevice("D", 100, 4321);
+        controller().addFault(Fault(Fault::Kind(fault), QByteArray(), -1));
         TV_TRY_VERIFY(!w.actionDebug()->monitoringAction->isChecked());
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toInt(), 4); // incorrect data received
         TV_TRY_VERIFY(!communication::instance()->isRunning());
-        m_controller->clearFaults();
+        controller().clearFaults();
         QVERIFY2(!shown.contains(QStringLiteral("4321")), qPrintable(shown.join('|')));
         QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
     }
@@ -951,7 +922,7 @@ private slots:
     void passwordProtectedTable()
     {
         MainWindow &w = window();
-        const QString path = m_shell->home().path("projects/Locked.tvp");
+        const QString path = m_env->shell().home().path("projects/Locked.tvp");
         QVERIFY(shelltest::makeProject(path, QStringLiteral("k3y")));
         const auto open = [&] {
             tvtest::ScriptedInteraction ui;
@@ -1036,7 +1007,7 @@ private slots:
         QVERIFY(!project::instance());
         // The dock's rows stay over a close.
         QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D1"));
-        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
         QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("K4M0"));
         QCOMPARE(cell(d, 0, MonitorDock::TypeColumn), QStringLiteral("WORD"));
         QCOMPARE(cell(d, 1, MonitorDock::TypeColumn), QStringLiteral("WORD"));

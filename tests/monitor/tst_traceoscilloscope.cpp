@@ -1,12 +1,15 @@
 // The register trace oscilloscope inside the running program: opened from the Debug menu,
-// channels added through the address editor, sampled over its own connection to the
-// controller emulator, a failure shown through the connection-failure dialog.
-#include "../shell/shellfixture.h"
+// channels added through the address editor and edited in the table by mouse and keys,
+// sampled over its own connection to the controller emulator or through the online
+// monitor over a pty pair, a failure shown through the connection-failure dialog; the
+// sample store's cap and the points a curve is drawn with.
+#include "emulatedshell.h"
 
 #include "actiondebug.h"
 #include "communication.h"
 #include "connectfaildlg.h"
 #include "controller.h"
+#include "emulatorlink.h"
 #include "linksettings.h"
 #include "linktest.h"
 #include "mainwindow.h"
@@ -25,7 +28,9 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QToolBar>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +44,7 @@
 #include <QSet>
 
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 #include <cmath>
 #include <memory>
@@ -61,13 +67,11 @@ QStringList labelTexts(QWidget *w)
 class TestTraceWindow : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
     monitorThread::Timings m_saved;
 
-    MainWindow &window() { return m_shell->window(); }
+    MainWindow &window() { return m_env->window(); }
+    Controller &controller() { return m_env->controller(); }
 
     // Debug > Transport Control Trajectory, as the menu offers it.
     transportControlTrajectoryDlg *openFromDebugMenu()
@@ -105,43 +109,77 @@ class TestTraceWindow : public QObject
         return c->values.isEmpty() ? -1e9 : c->values.last();
     }
 
+    // Press, release, double click, release: what a double click delivers.
+    static void doubleClick(QWidget *viewport, const QPoint &pos)
+    {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, viewport->mapToGlobal(pos),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, viewport->mapToGlobal(pos),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+    static QPoint cellAt(QTableWidget *t, int row, int column)
+    {
+        return t->visualItemRect(t->item(row, column)).center();
+    }
+    // A click on the tool bar button of the window's action of that text.
+    static bool clickTool(transportControlTrajectoryDlg *w, const QString &text)
+    {
+        QAction *a = w->action(text);
+        for (QToolBar *bar : w->findChildren<QToolBar *>())
+            if (QWidget *button = bar->widgetForAction(a)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    }
+    static void enter(QLineEdit *f, const QString &text)
+    {
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    // A colour dialog answered with that colour, accepted or cancelled.
+    static void answerColour(tvtest::ScriptedInteraction &ui, const QColor &colour, bool accept)
+    {
+        ui.answerDialog([colour, accept](QDialog *d) {
+            auto *c = qobject_cast<QColorDialog *>(d);
+            if (!c)
+                return int(QDialog::Rejected);
+            c->setCurrentColor(colour);
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+    // The curves that hold samples, and whether each valid channel's curve has its colour.
+    static int drawnCurves(transportControlTrajectoryDlg *w)
+    {
+        int n = 0;
+        for (const QwtPlotCurve *c : w->curves())
+            n += c->plot() && c->dataSize() > 0 ? 1 : 0;
+        return n;
+    }
+    static bool curvesInChannelColours(transportControlTrajectoryDlg *w)
+    {
+        for (const TraceChannel *c : w->channels())
+            if (c->valid && (!c->curve || c->curve->pen().color() != c->colour))
+                return false;
+        return true;
+    }
+
 private slots:
     void init()
     {
         m_saved = monitorThread::timings();
         monitorThread::timings().replyWaitMs = tvtest::scaledMs(300);
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<Controller>();
-        ControllerConfig cfg;
-        cfg.model = QStringLiteral("RZ30");
-        cfg.points = 32;
-        cfg.running = true;
-        m_controller->reset(cfg);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
-        window().resize(1280, 900);
-        window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString folder = m_shell->home().path("projects");
-        QDir().mkpath(folder);
-        QVERIFY(m_shell->newThroughFileMenu(folder, QStringLiteral("Trace")));
-        communication::instance()->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Trace")));
     }
     void cleanup()
     {
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
+        m_env.reset();
         monitorThread::timings() = m_saved;
     }
 
@@ -164,9 +202,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(w->channels().at(i)->valid);
 
-        m_controller->setDevice("D", 5, 0xFFFF); // -1 as a WORD
-        m_controller->setDevice("M", 3, 1);
-        m_controller->setDevice("32CV", 200, 70000);
+        controller().setDevice("D", 5, 0xFFFF); // -1 as a WORD
+        controller().setDevice("M", 3, 1);
+        controller().setDevice("32CV", 200, 70000);
         QLineEdit *interval = w->field(QStringLiteral("interval"));
         interval->setFocus();
         interval->selectAll();
@@ -180,9 +218,9 @@ private slots:
         TV_TRY_COMPARE(lastValue(w->channels().at(0)), -1.0);
         TV_TRY_COMPARE(lastValue(w->channels().at(1)), 1.0);
         TV_TRY_COMPARE(lastValue(w->channels().at(2)), 70000.0);
-        m_controller->setDevice("32CV", 200, 400);
+        controller().setDevice("32CV", 200, 400);
         TV_TRY_COMPARE(lastValue(w->channels().at(2)), 400.0);
-        m_controller->setDevice("D", 5, 77);
+        controller().setDevice("D", 5, 77);
         TV_TRY_COMPARE(lastValue(w->channels().at(0)), 77.0);
         // Samples are stamped by the interval, curves drawn for each valid channel.
         const TraceChannel *d5 = w->channels().at(0);
@@ -318,8 +356,8 @@ private slots:
         tvtest::ScriptedInteraction ui;
         add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
         add(ui, w, QStringLiteral("Y20"), QStringLiteral("BIT"));
-        m_controller->setDevice("D", 5, 300);
-        m_controller->setDevice("Y", 16, 1);
+        controller().setDevice("D", 5, 300);
+        controller().setDevice("Y", 16, 1);
         w->field("interval")->setText("20");
         w->onTimeIntervalEditDown();
         w->action("Start")->trigger();
@@ -331,7 +369,7 @@ private slots:
         for (int i = 0; i < samples; ++i)
             d5 << w->channels().at(0)->values.at(i);
 
-        const QString path = m_shell->home().path("trace.csv");
+        const QString path = m_env->shell().home().path("trace.csv");
         ui.answerText(path);
         w->action("Export")->trigger();
         QFile file(path);
@@ -391,7 +429,7 @@ private slots:
         QFETCH(QList<int>, counts);
         transportControlTrajectoryDlg *w = openFromDebugMenu();
         QVERIFY(w);
-        const QString path = m_shell->home().path("in.csv");
+        const QString path = m_env->shell().home().path("in.csv");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text.toLatin1());
@@ -412,6 +450,367 @@ private slots:
             QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("0.0"));
     }
 
+    // The channel table by mouse and keys: the colour cell's dialog, the type selector
+    // over a Type cell, Edit through the address editor (with its own colour dialog) and
+    // Delete, each from the tool bar; the curves follow colours and deletes.
+    void channelTableByMouse()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("d5"), QStringLiteral("WORD"));
+        add(ui, w, QStringLiteral("m3"), QStringLiteral("BIT"));
+        add(ui, w, QStringLiteral("t5"), QStringLiteral("WORD"));
+        QTableWidget *t = w->channelTable();
+        QWidget *vp = t->viewport();
+        const QList<TraceChannel *> &ch = w->channels();
+
+        // A cancelled colour dialog changes neither the cell nor the curve's colour.
+        answerColour(ui, Qt::darkRed, false);
+        doubleClick(vp, cellAt(t, 1, 2));
+        QCOMPARE(t->item(1, 2)->background().color(), QColor(Qt::cyan));
+        QCOMPARE(ch.at(1)->colour, QColor(Qt::cyan));
+        answerColour(ui, Qt::darkRed, true);
+        doubleClick(vp, cellAt(t, 1, 2));
+        QCOMPARE(t->item(1, 2)->background().color(), QColor(Qt::darkRed));
+        QCOMPARE(ch.at(1)->colour, QColor(Qt::darkRed));
+
+        // The type selector opens over the pressed Type cell with its type; keys choose.
+        QComboBox *types = w->typeSelector();
+        QVERIFY(!types->isVisible());
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellAt(t, 0, 1));
+        QVERIFY(types->isVisible());
+        QVERIFY(types->geometry().contains(vp->mapTo(w, cellAt(t, 0, 1))));
+        QCOMPARE(types->currentText(), QString("WORD"));
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(t->item(0, 1)->text(), QString("DWORD"));
+        QCOMPARE(ch.at(0)->type, int(TraceChannel::DWord));
+        QVERIFY(ch.at(0)->valid);
+        // A timer as FLOAT is refused (white, not sampled); back to WORD it gets its
+        // row's colour again.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellAt(t, 2, 1));
+        QCOMPARE(types->currentText(), QString("WORD"));
+        QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(t->item(2, 1)->text(), QString("FLOAT"));
+        QVERIFY(!ch.at(2)->valid);
+        QCOMPARE(t->item(2, 2)->background().color(), QColor(Qt::white));
+        QTest::keyClick(types, Qt::Key_Up);
+        QTest::keyClick(types, Qt::Key_Up);
+        QVERIFY(ch.at(2)->valid);
+        QCOMPARE(t->item(2, 2)->background().color(), QColor(Qt::magenta));
+        // A press on any other column puts the selector away.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellAt(t, 2, 0));
+        QVERIFY(!types->isVisible());
+
+        // Edit: the editor comes filled in with the row; a colour picked in it and a new
+        // name land in the row.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellAt(t, 1, 3));
+        QCOMPARE(t->currentRow(), 1);
+        QStringList prefilled;
+        ui.answerDialog([&prefilled](QDialog *d) {
+            auto *editor = qobject_cast<EditAddrDlg *>(d);
+            if (!editor)
+                return int(QDialog::Rejected);
+            editor->show();
+            prefilled << editor->nameField()->text() << editor->typeBox()->currentText()
+                      << editor->colorButton()->styleSheet();
+            editor->nameField()->selectAll();
+            QTest::keyClicks(editor->nameField(), QStringLiteral("y20"));
+            QTest::mouseClick(editor->colorButton(), Qt::LeftButton);
+            QTest::mouseClick(editor->confirmButton(), Qt::LeftButton);
+            return editor->result();
+        });
+        answerColour(ui, Qt::darkBlue, true);
+        QVERIFY(clickTool(w, QStringLiteral("Edit")));
+        QCOMPARE(prefilled,
+                 QStringList({"M3", "BIT", "border:1px solid grey; background: rgb(128, 0, 0);"}));
+        QCOMPARE(t->item(1, 0)->text(), QString("Y20"));
+        QCOMPARE(ch.at(1)->number, 16);
+        QCOMPARE(t->item(1, 2)->background().color(), QColor(Qt::darkBlue));
+        QCOMPARE(ch.at(1)->colour, QColor(Qt::darkBlue));
+        // Cancel in the editor leaves the row.
+        ui.answerDialog([](QDialog *d) {
+            auto *editor = qobject_cast<EditAddrDlg *>(d);
+            if (!editor)
+                return int(QDialog::Rejected);
+            editor->show();
+            QTest::keyClicks(editor->nameField(), QStringLiteral("7"));
+            QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+            return editor->result();
+        });
+        QVERIFY(clickTool(w, QStringLiteral("Edit")));
+        QCOMPARE(t->item(1, 0)->text(), QString("Y20"));
+        QCOMPARE(ch.at(1)->colour, QColor(Qt::darkBlue));
+
+        // Sampling draws three curves, each in its channel's colour.
+        controller().setDevice("D", 5, 40);
+        controller().setDevice("Y", 16, 1);
+        w->field("interval")->setText("20");
+        w->onTimeIntervalEditDown();
+        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRY_COMPARE(lastValue(ch.at(1)), 1.0);
+        TV_TRY_COMPARE(drawnCurves(w), 3);
+        QVERIFY(curvesInChannelColours(w));
+
+        // Delete the current row: the others keep their order; its curve goes.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellAt(t, 0, 3));
+        QVERIFY(clickTool(w, QStringLiteral("Delete")));
+        QCOMPARE(t->rowCount(), 11);
+        QCOMPARE(ch.size(), 11);
+        QCOMPARE(t->item(0, 0)->text(), QString("Y20"));
+        QCOMPARE(t->item(1, 0)->text(), QString("T5"));
+        QCOMPARE(ch.at(0)->number, 16);
+        TV_TRY_COMPARE(drawnCurves(w), 2);
+        QVERIFY(curvesInChannelColours(w));
+        TV_TRY_COMPARE(lastValue(ch.at(0)), 1.0);
+        w->action(QStringLiteral("Stop"))->trigger();
+    }
+
+    // The panner follows the pointer only while it stays on the row of pixels where the
+    // button went down; the release pans the view by where it ends.
+    void pannerKeepsToThePressRow()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        QwtPlot *plot = w->plot();
+        QWidget *canvas = plot->canvas();
+        const auto move = [canvas](const QPoint &p) {
+            QMouseEvent e(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &e);
+        };
+        const auto xMin = [plot] { return plot->axisInterval(QwtPlot::xBottom).minValue(); };
+        const QPoint from(canvas->width() / 2, canvas->height() / 2);
+        const double perPixel = plot->invTransform(QwtPlot::xBottom, from.x() + 100) -
+                                plot->invTransform(QwtPlot::xBottom, from.x());
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        auto *panner = canvas->findChild<CustomQwtPlotPanner *>();
+        QVERIFY(panner);
+        QVERIFY(panner->isVisible());
+        // Its picture of the canvas, drawn where the drag has taken it.
+        const auto pannerPicture = [panner] {
+            return static_cast<QWidget *>(panner)->grab().toImage();
+        };
+        const QImage still = pannerPicture();
+        move(from + QPoint(-80, 30));
+        move(from + QPoint(-90, 1));
+        QCOMPARE(pannerPicture(), still);
+        move(from + QPoint(-100, 0));
+        QVERIFY(pannerPicture() != still);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(-100, 0));
+        QVERIFY2(std::abs(xMin() - perPixel) < perPixel / 50, qPrintable(QString::number(xMin())));
+        QCOMPARE(plot->axisInterval(QwtPlot::yLeft).maxValue(), 500.0);
+        QCOMPARE(w->field("xMin")->text(), QString::number(int(xMin())));
+        QVERIFY(w->action("Restore view")->isEnabled());
+    }
+
+    // A new interval: the tick already waiting keeps the old one, the ticks after it
+    // come and are stamped at the new one; 0 and negative entries are refused.
+    void intervalChangeWhileSampling()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        QLineEdit *interval = w->field(QStringLiteral("interval"));
+        enter(interval, QStringLiteral("0"));
+        QCOMPARE(interval->text(), QString("100"));
+        enter(interval, QStringLiteral("-5"));
+        QCOMPARE(interval->text(), QString("100"));
+        QCOMPARE(w->sampleInterval(), 100);
+        QCOMPARE(w->intervalsUsed(), QSet<int>{100});
+
+        const TraceChannel *d5 = w->channels().at(0);
+        w->action(QStringLiteral("Start"))->trigger();
+        QCOMPARE(w->sampleTimer()->interval(), transportControlTrajectoryDlg::FirstTickMs);
+        TV_TRY_VERIFY(d5->values.size() >= 2);
+        enter(interval, QStringLiteral("50"));
+        QCOMPARE(w->sampleInterval(), 50);
+        QCOMPARE(w->intervalsUsed(), QSet<int>({100, 50}));
+        QCOMPARE(w->sampleTimer()->interval(), 100);
+        const int before = d5->times.size();
+        TV_TRY_VERIFY(d5->times.size() >= before + 3);
+        QCOMPARE(w->sampleTimer()->interval(), 50);
+        QCOMPARE(d5->times.at(before - 1) - d5->times.at(before - 2), 100.0);
+        QCOMPARE(d5->times.at(before) - d5->times.at(before - 1), 100.0);
+        QCOMPARE(d5->times.at(before + 1) - d5->times.at(before), 50.0);
+        QCOMPARE(d5->times.at(before + 2) - d5->times.at(before + 1), 50.0);
+        w->action(QStringLiteral("Stop"))->trigger();
+    }
+
+    // Each channel keeps its latest 102,400 samples: the tick after the store is full
+    // drops the oldest, and the time axis has scrolled along.
+    void storeKeepsTheLatestSamples()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        add(ui, w, QStringLiteral("M3"), QStringLiteral("BIT"));
+        // A narrow time window keeps each redraw short. The ticks are the window's own,
+        // called one after another instead of timed.
+        enter(w->field(QStringLiteral("xMax")), QStringLiteral("1000"));
+        w->hide();
+        for (int i = 0; i < TraceChannel::MaxSamples; ++i)
+            w->onTimtOut();
+        w->sampleTimer()->stop();
+        for (const TraceChannel *c : {w->channels().at(0), w->channels().at(1)}) {
+            QCOMPARE(c->values.size(), TraceChannel::MaxSamples);
+            QCOMPARE(c->times.first(), 0.0);
+        }
+        w->onTimtOut();
+        w->sampleTimer()->stop();
+        for (const TraceChannel *c : {w->channels().at(0), w->channels().at(1)}) {
+            QCOMPARE(c->values.size(), TraceChannel::MaxSamples);
+            QCOMPARE(c->times.size(), TraceChannel::MaxSamples);
+            QCOMPARE(c->times.first(), 100.0);
+            QCOMPARE(c->times.last(), 102400.0 * 100);
+            QVERIFY(c->ascending);
+        }
+        QCOMPARE(w->elapsedTime(), 102401 * 100);
+        const QwtInterval x = w->plot()->axisInterval(QwtPlot::xBottom);
+        // Scrolling began at the tick that made the time 1000, one interval ahead.
+        QCOMPARE(x.maxValue(), 102402.0 * 100);
+        QCOMPARE(x.minValue(), 102402.0 * 100 - 1000);
+        // The curve shows the samples of the visible window, not the whole store.
+        QVERIFY(w->curves().at(0)->dataSize() > 0);
+        QVERIFY(w->curves().at(0)->dataSize() <= 4 * size_t(w->plot()->canvas()->width() + 3));
+    }
+
+    // On a serial link the window rides on the online monitor: registers sampled from
+    // the controller emulator over a pty pair, and the link let go at Stop.
+    void samplesOverTheSerialLink()
+    {
+        linktest::SerialLine serial;
+        QVERIFY(serial.open(communication::instance(), &controller(), QStringLiteral("trace")));
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        add(ui, w, QStringLiteral("M3"), QStringLiteral("BIT"));
+        controller().setDevice("D", 5, 321);
+        controller().setDevice("M", 3, 1);
+        w->action(QStringLiteral("Start"))->trigger();
+        QVERIFY(!w->samplingThread()->isRunning());
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        TV_TRY_COMPARE(lastValue(w->channels().at(0)), 321.0);
+        TV_TRY_COMPARE(lastValue(w->channels().at(1)), 1.0);
+        controller().setDevice("D", 5, -7);
+        controller().setDevice("M", 3, 0);
+        TV_TRY_COMPARE(lastValue(w->channels().at(0)), -7.0);
+        TV_TRY_COMPARE(lastValue(w->channels().at(1)), 0.0);
+        QVERIFY(ui.messageTexts().isEmpty());
+        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        QVERIFY(!w->sampleTimer()->isActive());
+    }
+
+    // Addresses as the channel table parses them, sampled from the controller over the
+    // window's own connection.
+    void channelAddresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("prefix"); // "-": not valid
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("requested");
+        QTest::addColumn<QStringList>("devices"); // name:number=value in the controller
+        QTest::addColumn<double>("sample");
+        const auto run = [](const QString &name, int from, int n) {
+            QStringList out;
+            for (int i = 0; i < n; ++i)
+                out << name + QString::number(from + i);
+            return out;
+        };
+        QTest::newRow("K4M0 WORD")
+            << "k4m0"
+            << "WORD"
+            << "K4" << 0 << run("M", 0, 16) << QStringList{"M:0=1", "M:2=1", "M:15=1"} << -32763.0;
+        QTest::newRow("K4M0 BIT") << "K4M0"
+                                  << "BIT"
+                                  << "-" << 0 << QStringList() << QStringList() << 0.0;
+        QTest::newRow("K6M0 WORD") << "K6M0"
+                                   << "WORD"
+                                   << "-" << 0 << QStringList() << QStringList() << 0.0;
+        QTest::newRow("K8Y0 DWORD")
+            << "K8Y0"
+            << "DWORD"
+            << "K8" << 0 << run("Y", 0, 32) << QStringList{"Y:1=1", "Y:16=1"} << 65538.0;
+        QTest::newRow("T5 WORD") << "t5"
+                                 << "WORD"
+                                 << "" << 5 << QStringList{"TV5"} << QStringList{"TV:5=123"}
+                                 << 123.0;
+        QTest::newRow("T5 BIT") << "T5"
+                                << "BIT"
+                                << "" << 5 << QStringList{"T5"} << QStringList{"T:5=1"} << 1.0;
+        QTest::newRow("T5 FLOAT") << "T5"
+                                  << "FLOAT"
+                                  << "-" << 0 << QStringList() << QStringList() << 0.0;
+        QTest::newRow("C200 DWORD")
+            << "c200"
+            << "DWORD"
+            << "" << 200 << QStringList{"32CV200"} << QStringList{"32CV:200=70000"} << 70000.0;
+        QTest::newRow("C100 DWORD") << "C100"
+                                    << "DWORD"
+                                    << "" << 100 << QStringList{"CV100", "CV101"}
+                                    << QStringList{"CV:100=5", "CV:101=1"} << 65541.0;
+        QTest::newRow("C199 DWORD") << "C199"
+                                    << "DWORD"
+                                    << "-" << 0 << QStringList() << QStringList() << 0.0;
+        QTest::newRow("Z2 DWORD") << "Z2"
+                                  << "DWORD"
+                                  << "" << 2 << QStringList{"Z2", "V2"}
+                                  << QStringList{"Z:2=3", "V:2=1"} << 65539.0;
+        QTest::newRow("Y20 BIT") << "y20"
+                                 << "BIT"
+                                 << "" << 16 << QStringList{"Y16"} << QStringList{"Y:16=1"} << 1.0;
+    }
+    void channelAddresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, type);
+        QFETCH(QString, prefix);
+        QFETCH(int, number);
+        QFETCH(QStringList, requested);
+        QFETCH(QStringList, devices);
+        QFETCH(double, sample);
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, typed, type);
+        QTableWidget *t = w->channelTable();
+        const TraceChannel *c = w->channels().at(0);
+        QCOMPARE(t->item(0, 0)->text(), typed.toUpper());
+        QCOMPARE(t->item(0, 1)->text(), type);
+        QList<TraceAddress> list;
+        w->buildSamplingAddressList(list);
+        QStringList names;
+        for (const TraceAddress &a : list)
+            names << a.name + QString::number(a.number);
+        QCOMPARE(names, requested);
+        if (prefix == QLatin1String("-")) {
+            QVERIFY(!c->valid);
+            QCOMPARE(t->item(0, 2)->background().color(), QColor(Qt::white));
+            return;
+        }
+        QVERIFY(c->valid);
+        QCOMPARE(c->prefix, prefix);
+        QCOMPARE(c->number, number);
+        QCOMPARE(t->item(0, 2)->background().color(), QColor(Qt::green));
+        for (const QString &d : devices) {
+            const QString name = d.section(':', 0, 0);
+            const QString rest = d.section(':', 1);
+            controller().setDevice(name, rest.section('=', 0, 0).toInt(),
+                                   rest.section('=', 1).toLongLong());
+        }
+        w->field("interval")->setText("20");
+        w->onTimeIntervalEditDown();
+        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRY_COMPARE(lastValue(c), sample);
+        w->action(QStringLiteral("Stop"))->trigger();
+    }
+
     void failureShowsTheDialog_data()
     {
         QTest::addColumn<QString>("fault");
@@ -429,11 +828,11 @@ private slots:
         tvtest::ScriptedInteraction ui;
         add(ui, w, QStringLiteral("D8"), QStringLiteral("WORD"));
         if (fault.isEmpty()) {
-            m_controller->refuseDevice("D", 8);
+            controller().refuseDevice("D", 8);
         } else {
             tvemu::Fault f;
             QVERIFY(tvemu::parseFault(fault, f));
-            m_controller->addFault(f);
+            controller().addFault(f);
         }
         QStringList shown;
         ui.answerDialog([&shown](QDialog *d) {
@@ -453,5 +852,51 @@ private slots:
     }
 };
 TV_TEST_CLASS(TestTraceWindow)
+
+// The points a curve is drawn with, without a window.
+class TestTracePoints : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The points drawn for a channel: per pixel column its first, lowest, highest and
+    // last sample in time order, each once, and one sample beyond each edge.
+    void visiblePoints_data()
+    {
+        QTest::addColumn<QList<QPointF>>("samples");
+        QTest::addColumn<double>("x0");
+        QTest::addColumn<double>("x1");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<QPointF>>("drawn");
+        const QList<QPointF> sparse{{0, 1}, {10, 2}, {20, 3}, {30, 2}};
+        QTest::newRow("a sample a column") << sparse << 0.0 << 100.0 << 100 << sparse;
+        QTest::newRow("first high low last")
+            << QList<QPointF>{{0, 5}, {1, 1}, {2, 9}, {3, 4}} << 0.0 << 10.0 << 1
+            << QList<QPointF>{{0, 5}, {1, 1}, {2, 9}, {3, 4}};
+        QTest::newRow("low before high, between first and last")
+            << QList<QPointF>{{0, 5}, {1, 6}, {2, 1}, {3, 7}, {4, 9}, {5, 2}, {6, 5}} << 0.0 << 10.0
+            << 1 << QList<QPointF>{{0, 5}, {2, 1}, {4, 9}, {6, 5}};
+        QTest::newRow("flat column") << QList<QPointF>{{0, 5}, {1, 5}, {2, 5}} << 0.0 << 10.0 << 1
+                                     << QList<QPointF>{{0, 5}, {2, 5}};
+        QTest::newRow("one beyond each edge")
+            << QList<QPointF>{{0, 1}, {5, 2}, {12, 3}, {15, 4}, {25, 5}, {30, 6}} << 10.0 << 20.0
+            << 10 << QList<QPointF>{{5, 2}, {12, 3}, {15, 4}, {25, 5}};
+        QTest::newRow("nothing") << QList<QPointF>{} << 0.0 << 10.0 << 10 << QList<QPointF>{};
+    }
+    void visiblePoints()
+    {
+        QFETCH(QList<QPointF>, samples);
+        QFETCH(double, x0);
+        QFETCH(double, x1);
+        QFETCH(int, columns);
+        QFETCH(QList<QPointF>, drawn);
+        TraceChannel c;
+        for (const QPointF &p : samples)
+            c.appendSample(p.x(), p.y());
+        const QVector<QPointF> out =
+            transportControlTrajectoryDlg::visiblePoints(c, x0, x1, columns);
+        QCOMPARE(QList<QPointF>(out.begin(), out.end()), drawn);
+    }
+};
+TV_TEST_CLASS(TestTracePoints)
 
 #include "tst_traceoscilloscope.moc"

@@ -52,6 +52,10 @@
 #include <cmath>
 #include <limits>
 
+namespace tvtrace {
+void alignCanvasToScales(QwtPlot *plot); // traceplotlayout.cpp
+} // namespace tvtrace
+
 namespace {
 
 constexpr int RowCount = 12;
@@ -138,6 +142,7 @@ void transportControlTrajectoryDlg::buildPlot()
     m_plot->axisScaleDraw(QwtPlot::xBottom)->setMinimumExtent(0);
     if (auto *canvas = qobject_cast<QwtPlotCanvas *>(m_plot->canvas()))
         canvas->setContentsMargins(0, 0, 0, 0);
+    tvtrace::alignCanvasToScales(m_plot);
 
     auto *grid = new QwtPlotGrid;
     grid->setMajorPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
@@ -455,44 +460,43 @@ QVector<QPointF> transportControlTrajectoryDlg::visiblePoints(const TraceChannel
         }
         last = qMin(n - 1, lo);
     }
-    // Per pixel column the first, lowest, highest and last sample, in time order.
+    // Per pixel column the first, lowest, highest and last sample, in time order and
+    // each once: a column of one sample gives one point, so sparse data costs no more
+    // than its samples.
+    out.reserve(qMin(last - first + 1, 4 * (columns + 3)));
     qint64 column = std::numeric_limits<qint64>::min();
-    QPointF firstPoint, lastPoint, low, high;
+    int firstIndex = 0;
+    int lastIndex = 0;
     int lowIndex = 0;
     int highIndex = 0;
     const auto flush = [&] {
         if (column == std::numeric_limits<qint64>::min())
             return;
-        out.append(firstPoint);
-        if (lowIndex < highIndex) {
-            out.append(low);
-            out.append(high);
-        } else {
-            out.append(high);
-            out.append(low);
+        const int order[4] = {firstIndex, qMin(lowIndex, highIndex), qMax(lowIndex, highIndex),
+                              lastIndex};
+        int previous = -1;
+        for (int i : order) {
+            if (i != previous)
+                out.append(QPointF(channel.times.at(i), channel.values.at(i)));
+            previous = i;
         }
-        out.append(lastPoint);
     };
     for (int i = first; i <= last; ++i) {
-        const QPointF p(channel.times.at(i), channel.values.at(i));
-        const double pos = (p.x() - x0) / width * columns;
+        const double t = channel.times.at(i);
+        const double v = channel.values.at(i);
+        const double pos = (t - x0) / width * columns;
         const qint64 c = pos < -1 ? -1 : pos > columns + 1 ? columns + 1 : qint64(std::floor(pos));
         if (c != column) {
             flush();
             column = c;
-            firstPoint = lastPoint = low = high = p;
-            lowIndex = highIndex = i;
+            firstIndex = lastIndex = lowIndex = highIndex = i;
             continue;
         }
-        lastPoint = p;
-        if (p.y() < low.y()) {
-            low = p;
+        lastIndex = i;
+        if (v < channel.values.at(lowIndex))
             lowIndex = i;
-        }
-        if (p.y() > high.y()) {
-            high = p;
+        if (v > channel.values.at(highIndex))
             highIndex = i;
-        }
     }
     flush();
     return out;
@@ -815,9 +819,7 @@ void transportControlTrajectoryDlg::onAddAction()
     if (tv::ui::execDialog(&editor) != QDialog::Accepted)
         return;
     if (empty >= 0) {
-        m_table->item(empty, 0)->setText(editor.regName());
-        m_table->item(empty, 1)->setText(editor.regType());
-        m_table->item(empty, 2)->setBackground(editor.color());
+        setRowFromEditor(empty, editor.regName(), editor.regType(), editor.color());
         return;
     }
     if (m_table->rowCount() >= MaxAddRows) {
@@ -854,9 +856,18 @@ void transportControlTrajectoryDlg::onEditAction()
                          m_table->item(row, 2)->background().color());
     if (tv::ui::execDialog(&editor) != QDialog::Accepted)
         return;
-    m_table->item(row, 0)->setText(editor.regName());
-    m_table->item(row, 1)->setText(editor.regType());
-    m_table->item(row, 2)->setBackground(editor.color());
+    setRowFromEditor(row, editor.regName(), editor.regType(), editor.color());
+}
+
+void transportControlTrajectoryDlg::setRowFromEditor(int row, const QString &name,
+                                                     const QString &type, const QColor &colour)
+{
+    m_table->item(row, 0)->setText(name);
+    m_table->item(row, 1)->setText(type);
+    // A name the editor let through may still not fit its type (T5 as FLOAT): the cell
+    // stays white, as for any channel that is not sampled, instead of showing a colour.
+    if (row < m_channels.size() && m_channels.at(row)->valid)
+        m_table->item(row, 2)->setBackground(colour);
 }
 
 void transportControlTrajectoryDlg::onDelAction()
@@ -973,8 +984,10 @@ void transportControlTrajectoryDlg::onTableItemDoubleClicked(int row, int col)
     if (col != 2)
         return;
     QColorDialog dialog(m_table->item(row, 2)->background().color(), this);
-    if (tv::ui::execDialog(&dialog) == QDialog::Accepted)
-        m_table->item(row, 2)->setBackground(dialog.currentColor());
+    // A cancelled dialog changes nothing: the curve keeps the colour its cell shows.
+    if (tv::ui::execDialog(&dialog) != QDialog::Accepted)
+        return;
+    m_table->item(row, 2)->setBackground(dialog.currentColor());
     m_channels.at(row)->colour = dialog.currentColor();
 }
 

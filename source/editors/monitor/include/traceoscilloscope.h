@@ -105,6 +105,7 @@ private:
     void buildRightColumn(class QVBoxLayout *right);
     void buildPlot();
     void appendRow(int row);
+    void setRowFromEditor(int row, const QString &name, const QString &type, const QColor &colour);
     QColor defaultColour(int row, const QColor &beyond) const;
     void setXRange(int lo, int hi);
     void setYRange(int lo, int hi);
