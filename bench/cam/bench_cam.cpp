@@ -10,11 +10,13 @@
 #include "pointtable.h"
 
 #include <QApplication>
+#include <qwt_plot.h>
 #include <qwt_plot_marker.h>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,25 @@ std::unique_ptr<camTableWnd> largestCamWindow()
     return w;
 }
 
+// Counts the paint events of the widgets it watches: the steps have to be painted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(std::initializer_list<QWidget *> watched)
+    {
+        for (QWidget *w : watched)
+            w->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 bool fullTable(const camTableWnd &w)
 {
     const CamModel &m = w.diagram()->model();
@@ -103,12 +124,15 @@ void BM_DragStepLargestCam(benchmark::State &state)
     const QPoint to[] = {d->canvasPoint(start.masterPos, 100),
                          d->canvasPoint(start.masterPos, 300)};
     int step = 0;
+    PaintCounter painted{canvas, w->tabs()->speedView()->plot()->canvas()};
     for (auto _ : state) {
         sendMouse(canvas, QEvent::MouseMove, to[step++ % 2], Qt::LeftButton);
         QApplication::processEvents(); // the replot, painted
     }
     sendMouse(canvas, QEvent::MouseButtonRelease, to[(step + 1) % 2], Qt::NoButton);
-    if (!fullTable(*w))
+    if (painted.paints < step)
+        state.SkipWithError("the steps were not painted");
+    else if (!fullTable(*w))
         state.SkipWithError("the sample table is not full");
     else if (std::fabs(d->model().nodes().at(middle).slavePos - start.slavePos) < 50)
         state.SkipWithError("the drag did not move the node");
@@ -121,11 +145,14 @@ void BM_CrosshairMoveLargestCam(benchmark::State &state)
     electronicCamDiagram *d = w->diagram();
     const QPoint at[] = {d->canvasPoint(1000, 100), d->canvasPoint(90000, 250)};
     int step = 0;
+    PaintCounter painted{d->canvas()};
     for (auto _ : state) {
         d->moveMarkerSlot(at[step++ % 2]);
         QApplication::processEvents();
     }
-    if (d->crossMarker()->xValue() <= 0 || !fullTable(*w))
+    if (painted.paints < step)
+        state.SkipWithError("the moves were not painted");
+    else if (d->crossMarker()->xValue() <= 0 || !fullTable(*w))
         state.SkipWithError("the crosshair did not follow the profile");
 }
 BENCHMARK(BM_CrosshairMoveLargestCam)->Unit(benchmark::kMillisecond);

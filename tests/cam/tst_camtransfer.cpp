@@ -197,7 +197,8 @@ private slots:
         d2->updateCurvePointSlot(nodes2);
 
         const QStringList wroteNodes1 = nodeTexts(d1), wroteNodes2 = nodeTexts(d2);
-        const QString wroteSettings1 = settings(d1->model()), wroteSettings2 = settings(d2->model());
+        const QString wroteSettings1 = settings(d1->model()),
+                      wroteSettings2 = settings(d2->model());
         QCOMPARE(wroteSettings1, QStringLiteral("1 720 2 1.5 0.25 12"));
         QCOMPARE(wroteNodes1.size(), 4);
 
@@ -205,7 +206,8 @@ private slots:
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
                  qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
         // The tappets of the first table reached the controller: index, actions.
-        const QByteArray tappets = m_controller->readMemory(tvemu::Controller::Rz60, 0x60700000, 24);
+        const QByteArray tappets =
+            m_controller->readMemory(tvemu::Controller::Rz60, 0x60700000, 24);
         QCOMPARE(tappets.at(0), char(0));
         QCOMPARE(tappets.mid(2, 2), QByteArray::fromHex("0102"));
         QCOMPARE(tappets.at(12), char(1));

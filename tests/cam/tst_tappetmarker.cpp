@@ -58,8 +58,9 @@ private slots:
         for (const auto &t : inside) {
             const QColor want = triangles.contains(QLatin1Char(t.name)) ? Qt::black : Qt::white;
             QVERIFY2(image.pixelColor(t.at) == want,
-                     qPrintable(QStringLiteral("triangle %1: %2").arg(t.name).arg(
-                         image.pixelColor(t.at).name())));
+                     qPrintable(QStringLiteral("triangle %1: %2")
+                                    .arg(t.name)
+                                    .arg(image.pixelColor(t.at).name())));
         }
         // Nothing between the triangles of one side and the square.
         QCOMPARE(image.pixelColor(20, 17), QColor(Qt::white));
