@@ -107,6 +107,7 @@ bool parseFault(const QString &text, Fault &fault)
         {"split", Fault::Split},
         {"foreign", Fault::Foreign},
         {"huge", Fault::Huge},
+        {"misdirected", Fault::Misdirected},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -461,6 +462,13 @@ Controller::Reply Controller::respond(const QByteArray &frame, int session)
         reply.drop = kind == Fault::Drop;
         return reply;
     }
+    if (kind == Fault::Misdirected && (text.startsWith('u') || text.startsWith('d')) &&
+        text.size() >= 13 && anyCaseHexField(text.mid(1, 8))) {
+        QByteArray other = text;
+        other.replace(1, 8, hexDigits(hexOf(text.mid(1, 8)) + 0x100, 8));
+        reply.bytes = answer(textFrame(other));
+        return reply;
+    }
     reply.bytes = answer(frame);
     if (kind == Fault::Split) {
         const int half = (reply.bytes.size() + 1) / 2;
@@ -513,7 +521,8 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
         return isText ? textFrame(data + QByteArray(64 * 1024, '0'))
                       : reply + textFrame(QByteArray(64 * 1024, '0'));
     case Fault::Garbage: return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
-    case Fault::Foreign: return isText ? QByteArray(1, ACK) : textFrame(QByteArray(200, '1'));
+    case Fault::Foreign:
+    case Fault::Misdirected: return isText ? QByteArray(1, ACK) : textFrame(QByteArray(200, '1'));
     }
     return reply;
 }

@@ -54,6 +54,9 @@ struct Fault
         Foreign,     // the answer of another request: an ACK for data, data (a frame of
                      // 100 bytes of 11h) for an ACK
         Huge,        // a well-formed reply with 64 KiB of extra data characters
+        Misdirected, // an RZ60 read or write carried out 100h further on: the reply, of
+                     // the length asked for, echoes that other request's end address;
+                     // any other frame answered as Foreign
     };
     Fault() = default;
     Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0)

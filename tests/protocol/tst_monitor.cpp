@@ -826,6 +826,8 @@ private slots:
             QTest::newRow("garbage" + round) << int(Fault::Garbage) << diagnosis;
             QTest::newRow("wrong checksum" + round) << int(Fault::BadChecksum) << diagnosis;
             QTest::newRow("half the data" + round) << int(Fault::Short) << diagnosis;
+            // An ACK to each data read, a data frame to each registration or request.
+            QTest::newRow("another request's answer" + round) << int(Fault::Foreign) << diagnosis;
         }
     }
     void badRepliesStayErrors()

@@ -787,7 +787,9 @@ int onlineMonitor::getDiagnosisSendFrame(char *buffer, int &length)
 int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
                                                  QStringList *messages)
 {
-    if (length == 1 && reply[0] == vl408::ACK) {
+    // The request is acknowledged; an ACK to the result read answers another request, and
+    // taken as good it would keep a controller that answers nothing right monitored.
+    if (length == 1 && reply[0] == vl408::ACK && diagnosisToggle) {
         errorCount = 0;
         return READ_OK;
     }

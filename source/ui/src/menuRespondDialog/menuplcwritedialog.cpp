@@ -880,7 +880,9 @@ void MenuPLCWriteDialog::ValidationSlot(int result)
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
-    tv::ui::execDialog(m_progress);
+    // A run that failed as it started has nothing to show progress of.
+    if (!m_runEnded)
+        tv::ui::execDialog(m_progress);
     // A window closed before the end stops the download; the user knows.
     m_runEnded = m_runEnded || m_job->isRunning();
     m_job->release();
@@ -1019,9 +1021,10 @@ void MenuPLCWriteDialog::closeWidgetSlot()
 
 void MenuPLCWriteDialog::exchangeFailedSlot()
 {
-    if (!m_progress->isVisible())
-        return;
-    // Whatever the library still says belongs to the failed run.
+    // Whatever the library still says belongs to the failed run. The link tells the user
+    // why; the dialog closes with its progress window rather than stay over a run that
+    // has ended.
     m_runEnded = true;
     m_progress->close();
+    reject();
 }
