@@ -482,6 +482,10 @@ Please check if the file has been used</source>
         <source>The monitor list was not read and its file is kept: %1</source>
         <translation>未读取监视列表，其文件保持不变：%1</translation>
     </message>
+    <message>
+        <source>PID config</source>
+        <translation>PID配置</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -3736,6 +3740,374 @@ effect until the PLC is restarted .</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Sampling time (D%1)</source>
+        <translation>采样时间 (D%1)</translation>
+    </message>
+    <message>
+        <source>Action direction (D%1)</source>
+        <translation>动作方向 (D%1)</translation>
+    </message>
+    <message>
+        <source>Input filter constant (D%1)</source>
+        <translation>输入滤波常数 (D%1)</translation>
+    </message>
+    <message>
+        <source>Proportional gain (D%1)</source>
+        <translation>比例增益 (D%1)</translation>
+    </message>
+    <message>
+        <source>Integral gain (D%1)</source>
+        <translation>积分增益 (D%1)</translation>
+    </message>
+    <message>
+        <source>Integral time (D%1)</source>
+        <translation>积分时间 (D%1)</translation>
+    </message>
+    <message>
+        <source>Differential gain (D%1)</source>
+        <translation>微分增益 (D%1)</translation>
+    </message>
+    <message>
+        <source>Differential time (D%1)</source>
+        <translation>微分时间 (D%1)</translation>
+    </message>
+    <message>
+        <source>Bias dead zone (D%1)</source>
+        <translation>偏差死区 (D%1)</translation>
+    </message>
+    <message>
+        <source>Input change (side) alarm (D%1)</source>
+        <translation>输入变化量(增侧)报警 (D%1)</translation>
+    </message>
+    <message>
+        <source>Input change (side reduction) alarm (D%1)</source>
+        <translation>输入变化量(减侧)报警 (D%1)</translation>
+    </message>
+    <message>
+        <source>Output change (side) alarm (D%1)</source>
+        <translation>输出变化量(增侧)报警 (D%1)</translation>
+    </message>
+    <message>
+        <source>Output change (side reduction) alarm (D%1)</source>
+        <translation>输出变化量(减侧)报警 (D%1)</translation>
+    </message>
+    <message>
+        <source>Output upper limit setting value (D%1)</source>
+        <translation>输出上限设定值 (D%1)</translation>
+    </message>
+    <message>
+        <source>Output lower limit setting value (D%1)</source>
+        <translation>输出下限设定值 (D%1)</translation>
+    </message>
+    <message>
+        <source>Integral upper limit (D%1)</source>
+        <translation>积分上限 (D%1)</translation>
+    </message>
+    <message>
+        <source>Integral lower limit (D%1)</source>
+        <translation>积分下限 (D%1)</translation>
+    </message>
+    <message>
+        <source>Set range 1~32767[ms], but it needs to be greater than the PLC scan cycle</source>
+        <translation>设定范围 1~32767[ms]，但需大于PLC扫描周期</translation>
+    </message>
+    <message>
+        <source>0~99[%], 0 = No input filter</source>
+        <translation>0~99[%]，0 = 无输入滤波</translation>
+    </message>
+    <message>
+        <source>0~32767, 0 = No effect</source>
+        <translation>0~32767，0 = 无效</translation>
+    </message>
+    <message>
+        <source>Positive action</source>
+        <translation>正动作</translation>
+    </message>
+    <message>
+        <source>Counter action</source>
+        <translation>逆动作</translation>
+    </message>
+    <message>
+        <source>Ineffectiveness of input change alarm</source>
+        <translation>输入变化量报警无效</translation>
+    </message>
+    <message>
+        <source>Input change quantity alarm effective</source>
+        <translation>输入变化量报警有效</translation>
+    </message>
+    <message>
+        <source>Ineffectiveness of output change alarm</source>
+        <translation>输出变化量报警无效</translation>
+    </message>
+    <message>
+        <source>Output change quantity alarm effective</source>
+        <translation>输出变化量报警有效</translation>
+    </message>
+    <message>
+        <source>Self setting no action</source>
+        <translation>自整定不动作</translation>
+    </message>
+    <message>
+        <source>Execution self-tuning</source>
+        <translation>执行自整定</translation>
+    </message>
+    <message>
+        <source>The upper and lower set of the output value is invalid</source>
+        <translation>输出值上下限设定无效</translation>
+    </message>
+    <message>
+        <source>The upper and lower limits of the output value are set to be valid</source>
+        <translation>输出值上下限设定有效</translation>
+    </message>
+    <message>
+        <source>Incremental mode</source>
+        <translation>增量模式</translation>
+    </message>
+    <message>
+        <source>Location mode</source>
+        <translation>位置模式</translation>
+    </message>
+    <message>
+        <source>Temperature mode </source>
+        <translation>温度模式 </translation>
+    </message>
+    <message>
+        <source>PID instructions setting</source>
+        <translation>PID指令设置</translation>
+    </message>
+    <message>
+        <source>PID Trigger condition</source>
+        <translation>PID触发条件</translation>
+    </message>
+    <message>
+        <source>Target Value D</source>
+        <translation>目标值 D</translation>
+    </message>
+    <message>
+        <source>Current Value D</source>
+        <translation>测定值 D</translation>
+    </message>
+    <message>
+        <source>Configure D</source>
+        <translation>参数 D</translation>
+    </message>
+    <message>
+        <source>Out Value D</source>
+        <translation>输出值 D</translation>
+    </message>
+    <message>
+        <source>PID configure setting</source>
+        <translation>PID参数设置</translation>
+    </message>
+    <message>
+        <source>Configure Setting Condition</source>
+        <translation>参数设置条件</translation>
+    </message>
+    <message>
+        <source>No integral</source>
+        <translation>无积分</translation>
+    </message>
+    <message>
+        <source>Undifferentiated</source>
+        <translation>无微分</translation>
+    </message>
+    <message>
+        <source>Direction of movement</source>
+        <translation>运动方向</translation>
+    </message>
+    <message>
+        <source>Positive direction</source>
+        <translation>正方向</translation>
+    </message>
+    <message>
+        <source>Minimum displacement direction</source>
+        <translation>最短距离方向</translation>
+    </message>
+    <message>
+        <source>Negative direction</source>
+        <translation>负方向</translation>
+    </message>
+    <message>
+        <source>Current direction</source>
+        <translation>当前方向</translation>
+    </message>
+    <message>
+        <source>Origin regression direction</source>
+        <translation>原点回归方向</translation>
+    </message>
+    <message>
+        <source>Specifies that the origin regression is positive (for rotation axis only)</source>
+        <translation>指定原点回归为正方向（仅用于旋转轴）</translation>
+    </message>
+    <message>
+        <source>Specifies that the origin regression is reversed (used only as an axis of rotation)</source>
+        <translation>指定原点回归为反方向（仅用于旋转轴）</translation>
+    </message>
+    <message>
+        <source>When the instruction is in effect, if the origin signal is false, the motion direction is mcpositivedirection, otherwise it is mcnegativedirection</source>
+        <translation>指令生效时，若原点信号为假，运动方向为mcpositivedirection，否则为mcnegativedirection</translation>
+    </message>
+    <message>
+        <source>Contrary to mchomeswitchpositive</source>
+        <translation>与mchomeswitchpositive相反</translation>
+    </message>
+    <message>
+        <source>Instruction buffering mode</source>
+        <translation>指令缓冲模式</translation>
+    </message>
+    <message>
+        <source>Interrupt mode</source>
+        <translation>中断模式</translation>
+    </message>
+    <message>
+        <source>Buffer mode</source>
+        <translation>缓冲模式</translation>
+    </message>
+    <message>
+        <source>The minimum speed of continuous interpolation mode is too high</source>
+        <translation>连续插补模式：以较低速度过渡</translation>
+    </message>
+    <message>
+        <source>Excessive speed in the last segment of continuous interpolation mode</source>
+        <translation>连续插补模式：以前一段速度过渡</translation>
+    </message>
+    <message>
+        <source>A period of over speed in continuous interpolation mode</source>
+        <translation>连续插补模式：以后一段速度过渡</translation>
+    </message>
+    <message>
+        <source>The maximum speed of continuous interpolation mode is too high</source>
+        <translation>连续插补模式：以较高速度过渡</translation>
+    </message>
+    <message>
+        <source>Switch mode</source>
+        <translation>开关模式</translation>
+    </message>
+    <message>
+        <source>Rising edge effective</source>
+        <translation>上升沿有效</translation>
+    </message>
+    <message>
+        <source>Falling edge effective</source>
+        <translation>下降沿有效</translation>
+    </message>
+    <message>
+        <source>Data source</source>
+        <translation>数据来源</translation>
+    </message>
+    <message>
+        <source>Setting value</source>
+        <translation>设定值</translation>
+    </message>
+    <message>
+        <source>Actual value</source>
+        <translation>实际值</translation>
+    </message>
+    <message>
+        <source>Arc mode</source>
+        <translation>圆弧模式</translation>
+    </message>
+    <message>
+        <source>Any point on the circle</source>
+        <translation>圆上任意点</translation>
+    </message>
+    <message>
+        <source>Center mode</source>
+        <translation>圆心模式</translation>
+    </message>
+    <message>
+        <source>Radius mode</source>
+        <translation>半径模式</translation>
+    </message>
+    <message>
+        <source>Clockwise or anticlockwise</source>
+        <translation>顺时针或逆时针</translation>
+    </message>
+    <message>
+        <source>Forward circle</source>
+        <translation>顺时针圆弧</translation>
+    </message>
+    <message>
+        <source>Inverse circle</source>
+        <translation>逆时针圆弧</translation>
+    </message>
+    <message>
+        <source>Over interpolation transition mode</source>
+        <translation>插补过渡模式</translation>
+    </message>
+    <message>
+        <source>Do not use circular arcs transition</source>
+        <translation>不使用圆弧过渡</translation>
+    </message>
+    <message>
+        <source>Use circular arcs transition</source>
+        <translation>使用圆弧过渡</translation>
+    </message>
+    <message>
+        <source>Trigger pattern</source>
+        <translation>触发方式</translation>
+    </message>
+    <message>
+        <source>Rising edge trigger</source>
+        <translation>上升沿触发</translation>
+    </message>
+    <message>
+        <source>Falling edge trigger</source>
+        <translation>下降沿触发</translation>
+    </message>
+    <message>
+        <source>Move type</source>
+        <translation>运动类型</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Circular arc</source>
+        <translation>圆弧</translation>
+    </message>
+    <message>
+        <source>Move mode</source>
+        <translation>运动模式</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation>绝对</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>相对</translation>
+    </message>
+    <message>
+        <source>Coord system</source>
+        <translation>坐标系</translation>
+    </message>
+    <message>
+        <source>Remote axis</source>
+        <translation>远程轴</translation>
+    </message>
+    <message>
+        <source>The RZ60 has at most 32 axes, axis1-axis8 is the loacal axis, and axis9-axis32 is the remote axis</source>
+        <translation>RZ60最多32个轴，axis1-axis8为本地轴，axis9-axis32为远程轴</translation>
+    </message>
+    <message>
+        <source>The rz52 / RZ50 has at most 8 axes, axis1-axis4 is the real axis, and axis5-axis8 is the virtual axis</source>
+        <translation>RZ52/RZ50最多8个轴，axis1-axis4为实轴，axis5-axis8为虚轴</translation>
+    </message>
+    <message>
+        <source>The RZ60 has up to 16 shaft groups</source>
+        <translation>RZ60最多16个轴组</translation>
+    </message>
+    <message>
+        <source>The rz52 / RZ50 has up to 4 shaft groups</source>
+        <translation>RZ52/RZ50最多4个轴组</translation>
+    </message>
+    <message>
+        <source>Motion Control Instruction</source>
+        <translation>运动控制指令</translation>
     </message>
 </context>
 <context>
@@ -7538,6 +7910,25 @@ Config</source>
     <message>
         <source>Output Preset Value </source>
         <translation>输出预设值 </translation>
+    </message>
+</context>
+<context>
+    <name>addMotionControlInsDlg</name>
+    <message>
+        <source>instruction type:</source>
+        <translation>指令类型:</translation>
+    </message>
+    <message>
+        <source>instruction name:</source>
+        <translation>指令名称:</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>

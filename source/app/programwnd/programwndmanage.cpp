@@ -112,7 +112,8 @@ void programWndManage::insertInstruction(int id)
         if (knownAndAvailable(id))
             view->insertInstruction(id);
     } else if (EditTargetOps *sfc = ofKind(w, WndChart)) {
-        if (knownAndAvailable(id))
+        // -100 asks the RZ50 step code area for its motion-control instruction dialog.
+        if (knownAndAvailable(id) || (id == -100 && isRZ50FamilyProject()))
             sfc->insertInstruction(id);
     } else if (EditTargetOps *fb = ladderLanguageBlock(w)) {
         if (id == -100 || knownAndAvailable(id))

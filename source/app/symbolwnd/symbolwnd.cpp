@@ -7,10 +7,9 @@
 #include "middlewin.h"
 #include "programwnd.h"
 #include "project.h"
+#include "symboltableenum.h"
 #include "symboltablemodel.h"
 #include "symboltablerow.h"
-
-#include <QLabel>
 
 symbolWnd::symbolWnd(const QString &title, QWidget *parent)
     : MdiWindowBase(title, parent)
@@ -27,7 +26,8 @@ void symbolWnd::initWnd()
 {
     const QString title = getWndName();
     if (title == MiddleWin::tr("MotContSymbol")) {
-        setWidget(new QLabel(this));
+        m_enumTable = new symbolTableEnum(title, this);
+        setWidget(m_enumTable);
         return;
     }
     m_tableView = new symbolTableView(title, this);
@@ -303,4 +303,29 @@ void registerSymbolWindow()
     MiddleWin::setWndFactory(WND_SYMBOL, [](const WndRequest &r) -> MdiWindowBase * {
         return new symbolWnd(r.name, nullptr);
     });
+}
+
+// ---- motion-control constants (the "MotContSymbol" window only)
+
+QString symbolWnd::enumValue(const QString &text) const
+{
+    return m_enumTable ? m_enumTable->enumValueOfSymbol(text) : QString();
+}
+
+QString symbolWnd::enumSymbol(const QString &parameter, const QString &address) const
+{
+    return m_enumTable ? m_enumTable->enumSymbolOfValue(parameter, address) : QString();
+}
+
+bool symbolWnd::enumSymbolInfo(const QString &parameter, const QString &address, QString &symbol,
+                               QString &note) const
+{
+    return m_enumTable && m_enumTable->enumSymbolAndNote(parameter, address, symbol, note);
+}
+
+void symbolWnd::motionOptions(const QString &parameter, QStringList &symbols,
+                              QStringList &values) const
+{
+    if (m_enumTable)
+        m_enumTable->enumOptionsOfParameter(parameter, symbols, values);
 }

@@ -1,5 +1,6 @@
 #include "sfcrighttablewidgetrz50.h"
 
+#include "addmotioncontrolinsdlg.h"
 #include "codeareacommands.h"
 #include "codeareapainter.h"
 #include "editmenuhooks.h"
@@ -409,15 +410,23 @@ bool SFCRightTableWidgetRZ50::insertInstruction(int typeCode, bool sfcRules)
 {
     m_model.clearSelection();
     insModule *ins = insModule::instance();
-    // The motion-control instruction dialog (-100) and function-block calls (120) are
-    // not inserted from the tools here.
-    if (!ins || typeCode == -100 || typeCode == 120)
+    // Function-block calls (120) are not inserted from the tools here.
+    if (!ins || typeCode == 120)
         return false;
+    QStringList operands;
+    bool fromDialog = false;
+    if (typeCode == -100) {
+        // The motion-control instruction is picked, with its operands, in its dialog.
+        addMotionControlInsDlg dlg(300, this);
+        if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+            return false;
+        dlg.getInstruction(typeCode, operands);
+        fromDialog = true;
+    }
     const instructionDefinition *def = ins->definitionByType(typeCode);
     if (!def)
         return false;
-    QStringList operands;
-    if (def->mnemonic() == QLatin1String("MC_AxisConfig"))
+    if (!fromDialog && def->mnemonic() == QLatin1String("MC_AxisConfig"))
         operands = CodeAreaModel::axisConfigDefaults();
     if (sfcRules) {
         const QString refusal =

@@ -3,6 +3,7 @@
 // becomes an undo command on the frame's stack.
 #include "fbcontentframe.h"
 
+#include "addmotioncontrolinsdlg.h"
 #include "codearea.h"
 #include "codeareamodel.h"
 #include "fbcodearea.h"
@@ -34,10 +35,17 @@ void fbContentFrame::insertInstruction(int id)
     cursorCellSnapshot(position);
     fbCellSnapshot &record = position.first();
     if (id == -100) {
-        // The motion-control dialog is not part of this window yet.
-        return;
-    }
-    if (id == 120) {
+        addMotionControlInsDlg dlg(300, this);
+        if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+            return;
+        int type = 0;
+        QStringList operands;
+        dlg.getInstruction(type, operands);
+        if (!ins->definitionByType(type))
+            return;
+        record.typeCode = type;
+        record.operands = operands;
+    } else if (id == 120) {
         if (!ins->definitionByType(120))
             return;
         QStringList names;
@@ -162,26 +170,35 @@ void fbContentFrame::pasteGeneratedBlock(const QList<QStringList> &entries)
         records << r;
     };
     const int kEmpty = -1, kLine = -2;
+    // The PID wizard's block ends with its trigger contact and the instruction it enables,
+    // after 2 to 10 moves: those two go below the moves, however many there are. Other
+    // blocks keep the fixed form of seven moves and, with ten entries, a last pair.
+    const int n = entries.size();
+    static const QList<int> kContacts{1, 4, 7, 10};
+    const bool tail = n >= 4 && kContacts.contains(entries.at(n - 2).value(0).toInt());
+    const int moves = tail ? n - 3 : qMin(7, n - 1);
+    const int last = tail ? moves : 7;
     add(R, C, 0, 1, 0, false);
     add(R, C + 1, kLine, 1, 2, false);
-    for (int k = 1; k <= 7 && k < entries.size(); ++k) {
+    for (int k = 1; k <= moves; ++k) {
         const int row = R + 2 * k - 2;
         if (k >= 2) {
             add(row, C, kEmpty, 1, 0, false);
-            add(row, C + 1, kLine, 1, k == 7 ? 1 : 3, false);
+            add(row, C + 1, kLine, 1, k == last ? 1 : 3, false);
         }
         add(row, C + 2, k, 2, 0, false);
         add(row + 1, C, kEmpty, 1, 0, false);
-        add(row + 1, C + 1, kEmpty, 1, k == 7 ? 0 : 3, false);
+        add(row + 1, C + 1, kEmpty, 1, k == last ? 0 : 3, false);
         add(row + 1, C + 2, kEmpty, 1, 0, true);
     }
-    if (entries.size() == 10) {
-        add(R + 14, C, 8, 1, 0, false);
-        add(R + 14, C + 1, kLine, 1, 1, false);
-        add(R + 14, C + 2, 9, 2, 0, false);
-        add(R + 15, C, kEmpty, 1, 0, false);
-        add(R + 15, C + 1, kEmpty, 1, 0, false);
-        add(R + 15, C + 2, kEmpty, 1, 0, true);
+    if (tail || n == 10) {
+        const int row = R + 2 * moves;
+        add(row, C, n - 2, 1, 0, false);
+        add(row, C + 1, kLine, 1, 1, false);
+        add(row, C + 2, n - 1, 2, 0, false);
+        add(row + 1, C, kEmpty, 1, 0, false);
+        add(row + 1, C + 1, kEmpty, 1, 0, false);
+        add(row + 1, C + 2, kEmpty, 1, 0, true);
     }
     fbCellSnapshots snapshot;
     currentNetworkSnapshot(snapshot);

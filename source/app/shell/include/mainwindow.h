@@ -251,6 +251,9 @@ public slots:
     // The project tree's "Module Config": the module table, modal, while the link is idle;
     // a confirmed table marks the project modified.
     void showModuleConfigDlgSlot();
+    // The quick button "PID Config": the PID wizard, modal; its instruction list goes into
+    // the active program editor at the cursor as one undo step. Nothing while simulating.
+    void showPIDConfigSlot();
     // Debug > Fast Monitor Table: the monitor list, tabbed with the output dock, raised.
     void slotAddToMonitorTable();
     // A double click in the program library dock: the entry as a program window.

@@ -5,10 +5,13 @@
 #include "buttonstabledock.h"
 #include "instructiontreedock.h"
 #include "middlewin.h"
+#include "globalstate.h"
 #include "monitorfilerepeatdlg.h"
+#include "pidconfiguredlg.h"
 #include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "prolibdock.h"
+#include "userinteraction.h"
 
 #include <QStandardItem>
 
@@ -38,6 +41,7 @@ void MainWindow::createEditingDocks()
     connect(quick, &ButtonsTableDock::showSystemParameterDlg, this,
             &MainWindow::showSystemParameterSlot);
     connect(quick, &ButtonsTableDock::moduleConfig, this, &MainWindow::showModuleConfigDlgSlot);
+    connect(quick, &ButtonsTableDock::PIDConfig, this, &MainWindow::showPIDConfigSlot);
 }
 
 void MainWindow::showEditingDocks()
@@ -92,4 +96,16 @@ void MainWindow::reloadProgramLibrary()
 {
     if (m_proLibDock)
         m_proLibDock->libraryView()->reloadLibrary();
+}
+
+void MainWindow::showPIDConfigSlot()
+{
+    if (isSimulating())
+        return;
+    PIDConfigureDlg dlg(tr("PID config"), this);
+    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+        return;
+    QList<QStringList> list;
+    dlg.getInstructionList(list);
+    m_programWndManage->pasteInstructionList(list);
 }

@@ -4,11 +4,12 @@
 #include "programwndmanage.h"
 #include "tablewndops.h"
 
+class symbolTableEnum;
 class symbolTableView;
 
 // The MDI window of one symbol table, and the object through which the rest of the
-// program reaches the symbols. The motion-control window ("MotContSymbol") holds no
-// table view and answers the lookups empty.
+// program reaches the symbols. The motion-control window ("MotContSymbol") holds the
+// read-only enumeration table instead of a table view and answers the motion lookups.
 class symbolWnd : public MdiWindowBase,
                   public SymbolWndOps,
                   public EditTargetOps,
@@ -20,6 +21,7 @@ public:
     ~symbolWnd() override;
 
     symbolTableView *tableView() const { return m_tableView; }
+    symbolTableEnum *enumTable() const { return m_enumTable; }
 
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_SYMBOL; }
@@ -52,6 +54,12 @@ public:
     void collectNotes(QStringList &notes, QStringList &addresses) const override;
     QString noteOf(const QString &text) const override;
     void setAddressNote(const QString &address, const QString &note) override;
+    QString enumValue(const QString &text) const override;
+    QString enumSymbol(const QString &parameter, const QString &address) const override;
+    bool enumSymbolInfo(const QString &parameter, const QString &address, QString &symbol,
+                        QString &note) const override;
+    void motionOptions(const QString &parameter, QStringList &symbols,
+                       QStringList &values) const override;
 
     // EditTargetOps
     void deleteSelection() override;
@@ -75,6 +83,7 @@ public:
 
 private:
     symbolTableView *m_tableView = nullptr;
+    symbolTableEnum *m_enumTable = nullptr;
 };
 
 // Makes symbolWnd the window of the symbol table kind.

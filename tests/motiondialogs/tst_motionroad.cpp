@@ -1,0 +1,353 @@
+// The motion tools in the running program: the quick button "PID Config" puts the PID
+// wizard's instruction list into MAIN as one undo step (RZ30 ladder, RZ50 function-block
+// network).
+#include "../fb/fbfixtures.h"
+#include "../shell/shellfixture.h"
+
+#include "actionladdertool.h"
+#include "addmotioncontrolinsdlg.h"
+#include "buttonstabledock.h"
+#include "codeareamodel.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbprogramwnd.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "ladderdata.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "pidconfiguredlg.h"
+#include "programtableview.h"
+#include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "symboltableenum.h"
+#include "symbolwnd.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QDataStream>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+
+using Lines = QList<QStringList>;
+
+namespace {
+
+const Lines kPidExample{{"LD", "X0"},          {"MOV", "K100", "D202"}, {"MOV", "K0", "D203"},
+                        {"MOV", "K0", "D204"}, {"MOV", "K1", "D205"},   {"MOV", "K0", "D206"},
+                        {"MOV", "K0", "D208"}, {"LD", "X0"},
+                        {"PID", "D200", "D201", "D202", "D227"}};
+
+QStringList line(const instructionBaseClass *e)
+{
+    return QStringList{e->definition() ? e->definition()->mnemonic() : QStringLiteral("?")} +
+           e->operands();
+}
+
+// Answers the PID wizard with "Confirm", keeping a picture of it when asked.
+std::function<int(QDialog *)> confirmWizard(int &seen, const QString &picture = QString())
+{
+    return [&seen, picture](QDialog *d) {
+        auto *dlg = qobject_cast<PIDConfigureDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++seen;
+        dlg->show();
+        if (!QTest::qWaitForWindowExposed(dlg))
+            return int(QDialog::Rejected);
+        if (!picture.isEmpty())
+            dlg->grab().save(QCoreApplication::applicationDirPath() + '/' + picture);
+        QPushButton *confirm = shelltest::buttonOf(dlg, QStringLiteral("Confirm"));
+        if (!confirm)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        dlg->hide();
+        return dlg->result();
+    };
+}
+
+} // namespace
+
+class TestMotionRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+    QToolButton *pidButton()
+    {
+        const QList<QToolButton *> b = window().quickButtonDock()->buttons();
+        return b.size() > 8 ? b.at(8) : nullptr;
+    }
+    bool doubleClickTreeEntry(const QString &text) { return treeClick(text, true); }
+    bool clickTreeEntry(const QString &text) { return treeClick(text, false); }
+    bool treeClick(const QString &text, bool twice);
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerFbProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // RZ30: the block goes into the ladder at the cursor; Cancel inserts nothing; one Undo
+    // takes all nine instructions away, Redo brings them back.
+    void pidIntoTheLadder()
+    {
+        const QString path = m_shell->home().path("projects/Pid.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        auto *p = qobject_cast<programWnd *>(
+            window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+        QVERIFY(p);
+        window().middleWin()->setActiveSubWindow(p);
+        programTableView *view = p->getTableView();
+        view->setCurrentCell(1, 1);
+        const int steps = view->undoStack()->count();
+        QToolButton *button = pidButton();
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("PID Config"));
+
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                return qobject_cast<PIDConfigureDlg *>(d) ? int(QDialog::Rejected) : -1;
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(view->undoStack()->count(), steps);
+
+        int seen = 0;
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(confirmWizard(seen, QStringLiteral("pid-wizard.png")));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(seen, 1);
+        QCOMPARE(view->undoStack()->count(), steps + 1);
+        auto placed = [view] {
+            Lines lines;
+            // The contact, the six moves one under another, the trigger and PID below.
+            const QList<QPoint> at{{1, 1},  {2, 1},  {2, 3}, {2, 5},  {2, 7},
+                                   {2, 9},  {2, 11}, {1, 13}, {2, 13}};
+            for (const QPoint &pt : at) {
+                const ladderCell *c = view->getNetworkData()->cellAt(pt.y(), pt.x());
+                if (c && c->element())
+                    lines << line(c->element());
+            }
+            return lines;
+        };
+        QCOMPARE(placed(), kPidExample);
+        view->undoStack()->undo();
+        QVERIFY(placed().isEmpty());
+        view->undoStack()->redo();
+        QCOMPARE(placed(), kPidExample);
+    }
+
+    // RZ50: the same nine instructions in the current network of the function-block
+    // window, one undo step.
+    void pidIntoAnFbNetwork()
+    {
+        const QString path = m_shell->home().path("projects/Pid50.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50/60TD")));
+        {
+            fbtest::File f;
+            fbtest::Net net;
+            net.rows = {QList<fbtest::Cell>(), QList<fbtest::Cell>()};
+            net.height = 2 * 72 + 37;
+            f.networks << net;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QDataStream out(&file);
+            out << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(f));
+        }
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(doubleClickTreeEntry(QStringLiteral("MAIN")));
+        auto *w = qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        TV_TRY_VERIFY(area->isVisible());
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+        QUndoStack *undo = w->contentFrame()->undoStack();
+        const int steps = undo->count();
+        auto all = [w] {
+            Lines lines;
+            fbCodeArea *a = w->contentFrame()->item(0)->codeArea();
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                for (int r = 0; r < 64; ++r)
+                    if (const codeAreaCell *cell = a->cellAt(r, c);
+                        cell && cell->element() && cell->element()->typeCode() > 0)
+                        lines << line(cell->element());
+            return lines;
+        };
+        int seen = 0;
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(confirmWizard(seen));
+            QTest::mouseClick(pidButton(), Qt::LeftButton);
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(seen, 1);
+        QCOMPARE(undo->count(), steps + 1);
+        // Column by column: both contacts first, then the moves and the PID box.
+        Lines expected{kPidExample.at(0), kPidExample.at(7)};
+        expected << kPidExample.mid(1, 6) << kPidExample.at(8);
+        QCOMPARE(all(), expected);
+        undo->undo();
+        QVERIFY(all().isEmpty());
+    }
+
+    // The ladder tool's recombination element on an RZ50 function-block network opens the
+    // motion-control dialog; its instruction and operands land at the cursor, one undo step.
+    void motionDialogFromAnFbNetwork()
+    {
+        const QString path = m_shell->home().path("projects/Motion.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50")));
+        {
+            fbtest::File f;
+            fbtest::Net net;
+            net.rows = {QList<fbtest::Cell>(), QList<fbtest::Cell>()};
+            net.height = 2 * 72 + 37;
+            f.networks << net;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QDataStream out(&file);
+            out << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(f));
+        }
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(doubleClickTreeEntry(QStringLiteral("MAIN")));
+        auto *w = qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        TV_TRY_VERIFY(area->isVisible());
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+        actionLadderTool *tools = window().actionLadder();
+        QVERIFY(tools);
+        QUndoStack *undo = w->contentFrame()->undoStack();
+        const int steps = undo->count();
+
+        int chosen = 0;
+        QStringList typed;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&chosen, &typed](QDialog *d) {
+            auto *dlg = qobject_cast<addMotionControlInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg) || dlg->inputCount() == 0)
+                return int(QDialog::Rejected);
+            dlg->grab().save(QCoreApplication::applicationDirPath() + "/motion-dialog.png");
+            for (int i = 0; i < dlg->inputCount(); ++i) {
+                QLineEdit *e = dlg->inputEdit(i);
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QStringLiteral("d%1").arg(10 + i));
+                typed << QStringLiteral("D%1").arg(10 + i);
+            }
+            for (int i = 0; i < dlg->outputCount(); ++i) {
+                dlg->outputEdit(i)->setText(QStringLiteral("m%1").arg(i));
+                typed << QStringLiteral("M%1").arg(i);
+            }
+            chosen = dlg->instructionBox()->currentData().toInt();
+            QTest::mouseClick(dlg->confirmButton(), Qt::LeftButton);
+            dlg->hide();
+            return dlg->result();
+        });
+        tools->action(actionLadderTool::Recombination)->trigger();
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(chosen, 300);
+        QCOMPARE(undo->count(), steps + 1);
+        // The box goes in on the cursor's row, where the code area places boxes.
+        auto placed = [w] {
+            fbCodeArea *a = w->contentFrame()->item(0)->codeArea();
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                if (const codeAreaCell *cell = a->cellAt(0, c);
+                    cell && cell->element() && cell->element()->typeCode() == 300)
+                    return cell->element()->operands();
+            return QStringList();
+        };
+        QCOMPARE(placed(), typed);
+        undo->undo();
+        QVERIFY(placed().isEmpty());
+    }
+
+    // The tree's "MotContSymbol" shows the enumeration table, and the area's symbol
+    // services answer its constants before the global symbols.
+    void motionSymbolWindow()
+    {
+        const QString path = m_shell->home().path("projects/Axes.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50")));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(clickTreeEntry(QStringLiteral("MotContSymbol")));
+        auto *w = qobject_cast<symbolWnd *>(
+            window().middleWin()->findWnd(WND_SYMBOL, QStringLiteral("MotContSymbol")));
+        QVERIFY(w);
+        symbolTableEnum *table = w->enumTable();
+        QVERIFY(table);
+        TV_TRY_VERIFY(table->isVisible());
+        QCOMPARE(table->rowCount(), 73);
+        QCOMPARE(table->item(69, 0)->text(), QStringLiteral("COORD_SYSTEM"));
+        QCOMPARE(table->item(10, 0)->text(), QStringLiteral("AXIS_REF_AXISGROUPID"));
+        QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        MiddleWin *area = window().middleWin();
+        QCOMPARE(area->symbolToAddress(QStringLiteral("Axis8")), QStringLiteral("K8"));
+        QCOMPARE(area->symbolToAddress(QStringLiteral("mcBM_Buffered")), QStringLiteral("K1"));
+        QStringList symbols, values;
+        area->updateMotContSymbols(QStringLiteral("BufferMode"), symbols, values);
+        QCOMPARE(symbols.size(), 6);
+        QCOMPARE(values.last(), QStringLiteral("K5"));
+        QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() +
+                                   "/motion-symbols.png"));
+    }
+};
+
+bool TestMotionRoad::treeClick(const QString &text, bool twice)
+{
+    ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+    const QModelIndex at = fbtest::findTreeItem(t.model(), text);
+    if (!at.isValid())
+        return false;
+    t.expandAll();
+    t.scrollTo(at);
+    if (twice)
+        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
+    else
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
+    return true;
+}
+
+TV_TEST_CLASS(TestMotionRoad)
+#include "tst_motionroad.moc"
