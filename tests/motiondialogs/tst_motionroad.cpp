@@ -4,6 +4,7 @@
 #include "../fb/fbfixtures.h"
 #include "../shell/shellfixture.h"
 
+#include "actiongroups.h"
 #include "actionladdertool.h"
 #include "addmotioncontrolinsdlg.h"
 #include "buttonstabledock.h"
@@ -23,6 +24,8 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "shearwizarddlgs.h"
+#include "ui_shearwizards.h"
 #include "symboltableenum.h"
 #include "symbolwnd.h"
 #include "temphome.h"
@@ -35,6 +38,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -43,9 +47,14 @@ using Lines = QList<QStringList>;
 
 namespace {
 
-const Lines kPidExample{{"LD", "X0"},          {"MOV", "K100", "D202"}, {"MOV", "K0", "D203"},
-                        {"MOV", "K0", "D204"}, {"MOV", "K1", "D205"},   {"MOV", "K0", "D206"},
-                        {"MOV", "K0", "D208"}, {"LD", "X0"},
+const Lines kPidExample{{"LD", "X0"},
+                        {"MOV", "K100", "D202"},
+                        {"MOV", "K0", "D203"},
+                        {"MOV", "K0", "D204"},
+                        {"MOV", "K1", "D205"},
+                        {"MOV", "K0", "D206"},
+                        {"MOV", "K0", "D208"},
+                        {"LD", "X0"},
                         {"PID", "D200", "D201", "D202", "D227"}};
 
 QStringList line(const instructionBaseClass *e)
@@ -154,8 +163,8 @@ private slots:
         auto placed = [view] {
             Lines lines;
             // The contact, the six moves one under another, the trigger and PID below.
-            const QList<QPoint> at{{1, 1},  {2, 1},  {2, 3}, {2, 5},  {2, 7},
-                                   {2, 9},  {2, 11}, {1, 13}, {2, 13}};
+            const QList<QPoint> at{{1, 1}, {2, 1},  {2, 3},  {2, 5}, {2, 7},
+                                   {2, 9}, {2, 11}, {1, 13}, {2, 13}};
             for (const QPoint &pt : at) {
                 const ladderCell *c = view->getNetworkData()->cellAt(pt.y(), pt.x());
                 if (c && c->element())
@@ -303,6 +312,36 @@ private slots:
         QVERIFY(placed().isEmpty());
     }
 
+    // The wizards belong to the window's wizard actions (no menu shows them): the chase
+    // wizard opens with its curves, and Auto Generate FB reaches the action group.
+    void shearWizardsOfTheWindow()
+    {
+        ActionWizard *wizards = window().actionWizard();
+        QSignalSpy generate(wizards, &ActionWizard::changeCodeModel);
+        QStringList opened;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            if (auto *chase = qobject_cast<chaseShearWizardDlg *>(d)) {
+                chase->show();
+                if (QTest::qWaitForWindowExposed(chase))
+                    chase->grab().save(QCoreApplication::applicationDirPath() + "/chase-shear.png");
+                QTest::mouseClick(chase->form()->pb_Fb, Qt::LeftButton);
+                chase->hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        ui.answerDialog([&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        wizards->chaseShearAction()->trigger();
+        wizards->flyingShearAction()->trigger();
+        QCOMPARE(opened, (QStringList{"chaseShearWizardDlg", "flyingShearWizardDlg"}));
+        QCOMPARE(generate.count(), 1);
+        QVERIFY(ui.messageTexts().isEmpty());
+    }
+
     // The tree's "MotContSymbol" shows the enumeration table, and the area's symbol
     // services answer its constants before the global symbols.
     void motionSymbolWindow()
@@ -329,8 +368,7 @@ private slots:
         area->updateMotContSymbols(QStringLiteral("BufferMode"), symbols, values);
         QCOMPARE(symbols.size(), 6);
         QCOMPARE(values.last(), QStringLiteral("K5"));
-        QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() +
-                                   "/motion-symbols.png"));
+        QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() + "/motion-symbols.png"));
     }
 };
 
