@@ -24,11 +24,10 @@ bool allFinite(const QVector<double> &v)
     return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
 }
 
-const QString kChaseTexts[] = {
-    QStringLiteral("剪切长度大于主轴长度，请修改剪切长度!!!"),
-    QStringLiteral("从轴位移存在越界，请修改从轴配置!!!"),
-    QStringLiteral("从轴速度存在越界，请修改从轴配置!!!"),
-    QStringLiteral("从轴加速度存在越界，请修改从轴配置!!!")};
+const QString kChaseTexts[] = {QStringLiteral("剪切长度大于主轴长度，请修改剪切长度!!!"),
+                               QStringLiteral("从轴位移存在越界，请修改从轴配置!!!"),
+                               QStringLiteral("从轴速度存在越界，请修改从轴配置!!!"),
+                               QStringLiteral("从轴加速度存在越界，请修改从轴配置!!!")};
 
 } // namespace
 
@@ -151,10 +150,10 @@ private slots:
         const QVector<double> before = d.positions();
         QTest::mouseClick(f.pb_Reset, Qt::LeftButton);
         const QList<QPair<QSpinBox *, int>> defaults{
-            {f.sp_CutLength, 300}, {f.sp_MasterVel, 30}, {f.sp_MasterStartPos, 0},
-            {f.sp_MasterSyncPos, 24}, {f.sp_StartPos, 0}, {f.sp_SyncPos, 12},
-            {f.sp_EndPos, 108}, {f.sp_DecStopPos, 120}, {f.sp_IdlePos, 3},
-            {f.sp_Vmax, 60}, {f.sp_Amax, 500}, {f.sp_Jmax, 6000}};
+            {f.sp_CutLength, 300},    {f.sp_MasterVel, 30},   {f.sp_MasterStartPos, 0},
+            {f.sp_MasterSyncPos, 24}, {f.sp_StartPos, 0},     {f.sp_SyncPos, 12},
+            {f.sp_EndPos, 108},       {f.sp_DecStopPos, 120}, {f.sp_IdlePos, 3},
+            {f.sp_Vmax, 60},          {f.sp_Amax, 500},       {f.sp_Jmax, 6000}};
         for (const auto &dv : defaults)
             QCOMPARE(dv.first->value(), dv.second);
         for (QSpinBox *b : {f.sp_MasterLength, f.sp_Z_9, f.sp_Z_10, f.sp_Z_5, f.sp_Z_3})
@@ -198,8 +197,8 @@ private slots:
         // A shorter cut turns the cutter faster: the limits may break, the grid is shorter.
         QTest::newRow("length 30") << "sp_length" << 30 << "?" << 500;
         QTest::newRow("length 0") << "sp_length" << 0 << "Cutting length must not be 0." << 501;
-        QTest::newRow("diameter 0") << "sp_R" << 0
-                                    << "Effective diameter of cutter shaft must not be 0." << 501;
+        QTest::newRow("diameter 0")
+            << "sp_R" << 0 << "Effective diameter of cutter shaft must not be 0." << 501;
         QTest::newRow("speed 0") << "sp_Vel" << 0 << "Spindle speed must not be 0." << 501;
     }
     void flyingWarningsAndZeros()
@@ -213,8 +212,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         QTest::mouseClick(d.form()->pb_OK, Qt::LeftButton);
         if (message != QLatin1String("?"))
-            QCOMPARE(ui.messageTexts(),
-                     message.isEmpty() ? QStringList() : QStringList{message});
+            QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(d.masterPositions().size(), points);
         QVERIFY(allFinite(d.speeds()) && allFinite(d.jerks()));
     }
@@ -227,9 +225,8 @@ private slots:
             b->setValue(9);
         QTest::mouseClick(f.pb_Reset, Qt::LeftButton);
         const QList<QPair<QSpinBox *, int>> defaults{
-            {f.sp_length, 50}, {f.sp_Vel, 50},   {f.sp_Start, 17}, {f.sp_End, 32},
-            {f.sp_R, 80},      {f.sp_Z, 40},     {f.sp_Vmax, 700}, {f.sp_Amax, 150},
-            {f.sp_Jmax, 50}};
+            {f.sp_length, 50}, {f.sp_Vel, 50},   {f.sp_Start, 17}, {f.sp_End, 32}, {f.sp_R, 80},
+            {f.sp_Z, 40},      {f.sp_Vmax, 700}, {f.sp_Amax, 150}, {f.sp_Jmax, 50}};
         for (const auto &dv : defaults)
             QCOMPARE(dv.first->value(), dv.second);
         for (QSpinBox *b : {f.sp_Z_5, f.sp_Z_3, f.sp_Z_9, f.sp_Z_10})
