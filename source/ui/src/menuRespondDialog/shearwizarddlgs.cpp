@@ -61,8 +61,7 @@ QPainterPath smoothPath(const QVector<double> &xs, const QVector<double> &ys, QP
 
 QPen curvePen(Qt::GlobalColor colour)
 {
-    return QPen(QBrush(colour, Qt::SolidPattern), 2.0, Qt::SolidLine, Qt::SquareCap,
-                Qt::BevelJoin);
+    return QPen(QBrush(colour, Qt::SolidPattern), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
 void drawFrame(QPainter &p, const QStringList &titles, const QString &bottom)
@@ -204,10 +203,9 @@ void chaseShearWizardDlg::calcProfile()
         if (std::abs(a) > aMax)
             c = 3;
     }
-    static const char *const texts[] = {"剪切长度大于主轴长度，请修改剪切长度!!!",
-                                        "从轴位移存在越界，请修改从轴配置!!!",
-                                        "从轴速度存在越界，请修改从轴配置!!!",
-                                        "从轴加速度存在越界，请修改从轴配置!!!"};
+    static const char *const texts[] = {
+        "剪切长度大于主轴长度，请修改剪切长度!!!", "从轴位移存在越界，请修改从轴配置!!!",
+        "从轴速度存在越界，请修改从轴配置!!!", "从轴加速度存在越界，请修改从轴配置!!!"};
     if (c >= 0)
         tv::ui::warning(nullptr, kWarningTitle, QString::fromUtf8(texts[c]));
 }
