@@ -4109,6 +4109,18 @@ effect until the PLC is restarted .</source>
         <source>Motion Control Instruction</source>
         <translation>运动控制指令</translation>
     </message>
+    <message>
+        <source>%1 must not be 0.</source>
+        <translation>%1 不能为 0。</translation>
+    </message>
+    <message>
+        <source>Chase Shear Wizard</source>
+        <translation>追剪向导</translation>
+    </message>
+    <message>
+        <source>Flying Shear Wizard</source>
+        <translation>飞剪向导</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -7929,6 +7941,176 @@ Config</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>chaseShearWizardDlg</name>
+    <message>
+        <source>Spindle param config</source>
+        <translation>主轴参数配置</translation>
+    </message>
+    <message>
+        <source>Slave param config</source>
+        <translation>从轴参数配置</translation>
+    </message>
+    <message>
+        <source>Key param config</source>
+        <translation>关键参数配置</translation>
+    </message>
+    <message>
+        <source>Spindle speed：</source>
+        <translation>主轴速度：</translation>
+    </message>
+    <message>
+        <source>Spindle diameter：</source>
+        <translation>主轴直径：</translation>
+    </message>
+    <message>
+        <source>Spindle start pos：</source>
+        <translation>主轴起始位置：</translation>
+    </message>
+    <message>
+        <source>Spindle sync pos：</source>
+        <translation>主轴同步位置：</translation>
+    </message>
+    <message>
+        <source>Spindle PLS per rev：</source>
+        <translation>主轴每转脉冲数：</translation>
+    </message>
+    <message>
+        <source>Effective travel of tool holder axis：</source>
+        <translation>刀架轴有效行程：</translation>
+    </message>
+    <message>
+        <source>Cutting length：</source>
+        <translation>剪切长度：</translation>
+    </message>
+    <message>
+        <source>Compensation coefficient：</source>
+        <translation>补偿系数：</translation>
+    </message>
+    <message>
+        <source>Slave PLS per rev：</source>
+        <translation>从轴每转脉冲数：</translation>
+    </message>
+    <message>
+        <source>Max speed：</source>
+        <translation>最大速度：</translation>
+    </message>
+    <message>
+        <source>Max acc：</source>
+        <translation>最大加速度：</translation>
+    </message>
+    <message>
+        <source>Max jerk：</source>
+        <translation>最大加加速度：</translation>
+    </message>
+    <message>
+        <source>Slave wait pos：</source>
+        <translation>从轴等待位置：</translation>
+    </message>
+    <message>
+        <source>sync start pos：</source>
+        <translation>同步起始位置：</translation>
+    </message>
+    <message>
+        <source>sync end pos：</source>
+        <translation>同步结束位置：</translation>
+    </message>
+    <message>
+        <source>Slow stop pos：</source>
+        <translation>减速停止位置：</translation>
+    </message>
+    <message>
+        <source>Stable len：</source>
+        <translation>稳定长度：</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认值</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Auto Generate FB</source>
+        <translation>自动生成FB</translation>
+    </message>
+</context>
+<context>
+    <name>flyingShearWizardDlg</name>
+    <message>
+        <source>Spindle param config</source>
+        <translation>主轴参数配置</translation>
+    </message>
+    <message>
+        <source>Slave param config</source>
+        <translation>从轴参数配置</translation>
+    </message>
+    <message>
+        <source>Key param config</source>
+        <translation>关键参数配置</translation>
+    </message>
+    <message>
+        <source>Spindle speed：</source>
+        <translation>主轴速度：</translation>
+    </message>
+    <message>
+        <source>Spindle diameter：</source>
+        <translation>主轴直径：</translation>
+    </message>
+    <message>
+        <source>Spindle PLS per rev：</source>
+        <translation>主轴每转脉冲数：</translation>
+    </message>
+    <message>
+        <source>Effective diameter of cutter shaft：</source>
+        <translation>刀轴有效直径：</translation>
+    </message>
+    <message>
+        <source>Cutting length：</source>
+        <translation>剪切长度：</translation>
+    </message>
+    <message>
+        <source>Steepness coefficient：</source>
+        <translation>陡度系数：</translation>
+    </message>
+    <message>
+        <source>Compensation coefficient：</source>
+        <translation>补偿系数：</translation>
+    </message>
+    <message>
+        <source>Slave PLS per rev：</source>
+        <translation>从轴每转脉冲数：</translation>
+    </message>
+    <message>
+        <source>Max speed：</source>
+        <translation>最大速度：</translation>
+    </message>
+    <message>
+        <source>Max acc：</source>
+        <translation>最大加速度：</translation>
+    </message>
+    <message>
+        <source>Max jerk：</source>
+        <translation>最大加加速度：</translation>
+    </message>
+    <message>
+        <source>sync start pos：</source>
+        <translation>同步起始位置：</translation>
+    </message>
+    <message>
+        <source>sync end pos：</source>
+        <translation>同步结束位置：</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>恢复默认值</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

@@ -22,8 +22,8 @@ bool chooseByCounts(addMotionControlInsDlg &d, int inputs, int outputs)
     for (int g = 0; g < d.groupBox()->count(); ++g) {
         d.groupBox()->setCurrentIndex(g);
         for (int i = 0; i < d.instructionBox()->count(); ++i) {
-            const instructionDefinition *def = insModule::instance()->definitionByType(
-                d.instructionBox()->itemData(i).toInt());
+            const instructionDefinition *def =
+                insModule::instance()->definitionByType(d.instructionBox()->itemData(i).toInt());
             if (def && def->inputLineCount() == inputs && def->outputLineCount() == outputs) {
                 d.instructionBox()->setCurrentIndex(i);
                 return true;

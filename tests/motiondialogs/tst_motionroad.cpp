@@ -2,8 +2,11 @@
 // wizard's instruction list into MAIN as one undo step (RZ30 ladder, RZ50 function-block
 // network).
 #include "../fb/fbfixtures.h"
+#include "../sfc/rz50sfcproject.h"
+#include "../sfc/sfcfixtures.h"
 #include "../shell/shellfixture.h"
 
+#include "actiongroups.h"
 #include "actionladdertool.h"
 #include "addmotioncontrolinsdlg.h"
 #include "buttonstabledock.h"
@@ -23,6 +26,11 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "sfclefttableview.h"
+#include "sfcrighttablewidgetrz50.h"
+#include "sfcwnd.h"
+#include "shearwizarddlgs.h"
+#include "ui_shearwizards.h"
 #include "symboltableenum.h"
 #include "symbolwnd.h"
 #include "temphome.h"
@@ -35,6 +43,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -43,9 +52,14 @@ using Lines = QList<QStringList>;
 
 namespace {
 
-const Lines kPidExample{{"LD", "X0"},          {"MOV", "K100", "D202"}, {"MOV", "K0", "D203"},
-                        {"MOV", "K0", "D204"}, {"MOV", "K1", "D205"},   {"MOV", "K0", "D206"},
-                        {"MOV", "K0", "D208"}, {"LD", "X0"},
+const Lines kPidExample{{"LD", "X0"},
+                        {"MOV", "K100", "D202"},
+                        {"MOV", "K0", "D203"},
+                        {"MOV", "K0", "D204"},
+                        {"MOV", "K1", "D205"},
+                        {"MOV", "K0", "D206"},
+                        {"MOV", "K0", "D208"},
+                        {"LD", "X0"},
                         {"PID", "D200", "D201", "D202", "D227"}};
 
 QStringList line(const instructionBaseClass *e)
@@ -99,12 +113,14 @@ private slots:
         registerProgramWindow();
         registerFbProgramWindow();
         registerSymbolWindow();
+        registerSfcWindow();
     }
     void cleanupTestCase()
     {
         MiddleWin::setWndFactory(WND_PROGRAM, {});
         MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
         MiddleWin::setWndFactory(WND_SYMBOL, {});
+        MiddleWin::setWndFactory(WND_SFC, {});
     }
     void init()
     {
@@ -154,8 +170,8 @@ private slots:
         auto placed = [view] {
             Lines lines;
             // The contact, the six moves one under another, the trigger and PID below.
-            const QList<QPoint> at{{1, 1},  {2, 1},  {2, 3}, {2, 5},  {2, 7},
-                                   {2, 9},  {2, 11}, {1, 13}, {2, 13}};
+            const QList<QPoint> at{{1, 1}, {2, 1},  {2, 3},  {2, 5}, {2, 7},
+                                   {2, 9}, {2, 11}, {1, 13}, {2, 13}};
             for (const QPoint &pt : at) {
                 const ladderCell *c = view->getNetworkData()->cellAt(pt.y(), pt.x());
                 if (c && c->element())
@@ -303,6 +319,103 @@ private slots:
         QVERIFY(placed().isEmpty());
     }
 
+    // The same element in the step code of an RZ50 SFC block: the dialog opens, Cancel
+    // inserts nothing, Confirm puts the chosen instruction at the cursor.
+    void motionDialogFromAStepCodeArea()
+    {
+        sfctest::FileSpec chart;
+        chart.cells = {
+            {0, 0, 1, 0, false, QString(), {QStringLiteral("LD\tM0"), QStringLiteral("OUT\tY0")}},
+            {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX0"), QStringLiteral("TRAN")}},
+            {3, 0, 1, 20, false, QString(), {}},
+        };
+        const QString path = m_shell->home().path("projects/Steps.tvp");
+        QVERIFY(sfctest::makeRz50SfcProject(path, sfctest::fileBytes(chart)));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        auto *sfc =
+            qobject_cast<SFCWnd *>(window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        TV_TRY_VERIFY(area->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 0)).center());
+        QCOMPARE(area->model().cellKind(), 1);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 2 * 72 + 36));
+        auto placed = [area] {
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                if (const codeAreaCell *cell = area->cellAt(2, c);
+                    cell && cell->element() && cell->element()->typeCode() == 300)
+                    return cell->element()->operands();
+            return QStringList();
+        };
+        QAction *element = window().actionLadder()->action(actionLadderTool::Recombination);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                return qobject_cast<addMotionControlInsDlg *>(d) ? int(QDialog::Rejected) : -1;
+            });
+            element->trigger();
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(placed().isEmpty());
+        QStringList typed;
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([&typed](QDialog *d) {
+                auto *dlg = qobject_cast<addMotionControlInsDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                for (int i = 0; i < dlg->inputCount(); ++i)
+                    dlg->inputEdit(i)->setText(QStringLiteral("k%1").arg(i + 1));
+                for (int i = 0; i < dlg->outputCount(); ++i)
+                    dlg->outputEdit(i)->setText(QStringLiteral("m%1").arg(20 + i));
+                int type = 0;
+                dlg->getInstruction(type, typed);
+                return type == 300 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            element->trigger();
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(!typed.isEmpty());
+        QCOMPARE(typed.first(), QStringLiteral("K1"));
+        QCOMPARE(placed(), typed);
+    }
+
+    // The wizards belong to the window's wizard actions (no menu shows them): the chase
+    // wizard opens with its curves, and Auto Generate FB reaches the action group.
+    void shearWizardsOfTheWindow()
+    {
+        ActionWizard *wizards = window().actionWizard();
+        QSignalSpy generate(wizards, &ActionWizard::changeCodeModel);
+        QStringList opened;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            if (auto *chase = qobject_cast<chaseShearWizardDlg *>(d)) {
+                chase->show();
+                if (QTest::qWaitForWindowExposed(chase))
+                    chase->grab().save(QCoreApplication::applicationDirPath() + "/chase-shear.png");
+                QTest::mouseClick(chase->form()->pb_Fb, Qt::LeftButton);
+                chase->hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        ui.answerDialog([&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        wizards->chaseShearAction()->trigger();
+        wizards->flyingShearAction()->trigger();
+        QCOMPARE(opened, (QStringList{"chaseShearWizardDlg", "flyingShearWizardDlg"}));
+        QCOMPARE(generate.count(), 1);
+        QVERIFY(ui.messageTexts().isEmpty());
+    }
+
     // The tree's "MotContSymbol" shows the enumeration table, and the area's symbol
     // services answer its constants before the global symbols.
     void motionSymbolWindow()
@@ -329,8 +442,7 @@ private slots:
         area->updateMotContSymbols(QStringLiteral("BufferMode"), symbols, values);
         QCOMPARE(symbols.size(), 6);
         QCOMPARE(values.last(), QStringLiteral("K5"));
-        QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() +
-                                   "/motion-symbols.png"));
+        QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() + "/motion-symbols.png"));
     }
 };
 

@@ -80,19 +80,21 @@ private slots:
     {
         PIDConfigureDlg d("PID config", nullptr);
         QCOMPARE(d.windowTitle(), QStringLiteral("PID config"));
-        QCOMPARE(shownRows(d), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17,
-                                           18, 19}));
+        QCOMPARE(shownRows(d),
+                 (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19}));
         QCOMPARE(greyRows(d), (QList<int>{14, 15, 16, 17, 18, 19}));
-        const QList<QPair<int, QString>> labels{
-            {0, "Sampling time (D202)"},  {1, "Action direction (D203)"},
-            {7, "Input filter constant (D204)"}, {8, "Proportional gain (D205)"},
-            {10, "Integral time (D206)"}, {12, "Differential time (D208)"},
-            {14, "Input change (side) alarm (D222)"},
-            {15, "Input change (side reduction) alarm (D223)"},
-            {16, "Output change (side) alarm (D224)"},
-            {17, "Output change (side reduction) alarm (D225)"},
-            {18, "Output upper limit setting value (D224)"},
-            {19, "Output lower limit setting value (D225)"}};
+        const QList<QPair<int, QString>> labels{{0, "Sampling time (D202)"},
+                                                {1, "Action direction (D203)"},
+                                                {7, "Input filter constant (D204)"},
+                                                {8, "Proportional gain (D205)"},
+                                                {10, "Integral time (D206)"},
+                                                {12, "Differential time (D208)"},
+                                                {14, "Input change (side) alarm (D222)"},
+                                                {15, "Input change (side reduction) alarm (D223)"},
+                                                {16, "Output change (side) alarm (D224)"},
+                                                {17, "Output change (side reduction) alarm (D225)"},
+                                                {18, "Output upper limit setting value (D224)"},
+                                                {19, "Output lower limit setting value (D225)"}};
         for (const auto &l : labels)
             QCOMPARE(label(d, l.first), l.second);
         QCOMPARE(d.parameterTable()->item(10, 2)->text(),
@@ -173,29 +175,34 @@ private slots:
                                         {"1", "X0"},
                                         {"1300", "D200", "D201", "D202", "D227"}};
         // Counter action, self-tuning, location mode, limits valid: 1+16+32+256.
-        QTest::newRow("location with limits")
-            << 1
-            << Lines{{"1", "X0"},          {"600", "K100", "D202"}, {"600", "K305", "D203"},
-                     {"600", "K1", "D204"}, {"600", "K0", "D205"},  {"600", "K0", "D206"},
-                     {"600", "K0", "D207"}, {"600", "K32767", "D208"},
-                     {"600", "K-32768", "D209"}, {"600", "K32767", "D210"},
-                     {"600", "K-32768", "D211"}, {"1", "X0"},
-                     {"1300", "D200", "D201", "D202", "D227"}};
+        QTest::newRow("location with limits") << 1
+                                              << Lines{{"1", "X0"},
+                                                       {"600", "K100", "D202"},
+                                                       {"600", "K305", "D203"},
+                                                       {"600", "K1", "D204"},
+                                                       {"600", "K0", "D205"},
+                                                       {"600", "K0", "D206"},
+                                                       {"600", "K0", "D207"},
+                                                       {"600", "K32767", "D208"},
+                                                       {"600", "K-32768", "D209"},
+                                                       {"600", "K32767", "D210"},
+                                                       {"600", "K-32768", "D211"},
+                                                       {"1", "X0"},
+                                                       {"1300", "D200", "D201", "D202", "D227"}};
         // Incremental, output change alarm valid: rows 16 and 17 write +22 and +23; the
         // trigger is LDF M100, the block contact LDI X17 (octal).
-        QTest::newRow("output alarm, contacts")
-            << 2
-            << Lines{{"4", "X17"},
-                     {"600", "K100", "D202"},
-                     {"600", "K4", "D203"},
-                     {"600", "K0", "D204"},
-                     {"600", "K1", "D205"},
-                     {"600", "K0", "D206"},
-                     {"600", "K0", "D208"},
-                     {"600", "K32767", "D224"},
-                     {"600", "K32767", "D225"},
-                     {"10", "M100"},
-                     {"1300", "D200", "D201", "D202", "D227"}};
+        QTest::newRow("output alarm, contacts") << 2
+                                                << Lines{{"4", "X17"},
+                                                         {"600", "K100", "D202"},
+                                                         {"600", "K4", "D203"},
+                                                         {"600", "K0", "D204"},
+                                                         {"600", "K1", "D205"},
+                                                         {"600", "K0", "D206"},
+                                                         {"600", "K0", "D208"},
+                                                         {"600", "K32767", "D224"},
+                                                         {"600", "K32767", "D225"},
+                                                         {"10", "M100"},
+                                                         {"1300", "D200", "D201", "D202", "D227"}};
     }
     void instructionLists()
     {
@@ -231,8 +238,8 @@ private slots:
         QCOMPARE(d.configureBox()->maximum(), dMax - 23);
         QCOMPARE(d.outBox()->maximum(), dMax);
         d.configureBox()->setValue(dMax);
-        QCOMPARE(label(d, 17), QStringLiteral("Output change (side reduction) alarm (D%1)")
-                                   .arg(dMax));
+        QCOMPARE(label(d, 17),
+                 QStringLiteral("Output change (side reduction) alarm (D%1)").arg(dMax));
 
         QSpinBox *n = d.triggerNumberBox();
         QCOMPARE(n->displayIntegerBase(), 8);

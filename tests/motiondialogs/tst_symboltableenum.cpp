@@ -51,12 +51,21 @@ private slots:
         QTest::addColumn<QString>("lastAxisNote");
         QTest::addColumn<QString>("lastGroup");
         QTest::addColumn<QString>("firstMissing");
-        QTest::newRow("standard") << "RZ50" << "32" << 73 << "Axis8"
-                                  << "Imaginary axis" << "AxisGroup4" << "Axis9";
-        QTest::newRow("60TD") << "RZ50" << "60TD" << 79 << "Axis12"
-                              << "Imaginary axis" << "AxisGroup6" << "Axis13";
-        QTest::newRow("RZ60") << "RZ60" << "" << 109 << "Axis32"
-                              << "Remote axis" << "AxisGroup16" << "Axis33";
+        QTest::newRow("standard") << "RZ50"
+                                  << "32" << 73 << "Axis8"
+                                  << "Imaginary axis"
+                                  << "AxisGroup4"
+                                  << "Axis9";
+        QTest::newRow("60TD") << "RZ50"
+                              << "60TD" << 79 << "Axis12"
+                              << "Imaginary axis"
+                              << "AxisGroup6"
+                              << "Axis13";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "" << 109 << "Axis32"
+                              << "Remote axis"
+                              << "AxisGroup16"
+                              << "Axis33";
     }
     void configurations()
     {
@@ -109,10 +118,10 @@ private slots:
         const symbolTableEnum t(QStringLiteral("MotContSymbol"), nullptr);
         // Symbols: exact, the part before the last colon.
         const QList<QPair<QString, QString>> values{
-            {"Axis1", "K1"},         {"AXIS1", ""},          {" Axis1", ""},
-            {"Axis1:feed", "K1"},    {"Axis1:a:b", ""},      {"   ", ""},
-            {"mcPolar ", "K1"},      {"mcPolar", ""},        {"mcRisingEdge", "K3"},
-            {"mcBM_Blending", ""},   {"AxisGroup4", "K4"},   {"mcCurrentDirection", "K3"}};
+            {"Axis1", "K1"},       {"AXIS1", ""},        {" Axis1", ""},
+            {"Axis1:feed", "K1"},  {"Axis1:a:b", ""},    {"   ", ""},
+            {"mcPolar ", "K1"},    {"mcPolar", ""},      {"mcRisingEdge", "K3"},
+            {"mcBM_Blending", ""}, {"AxisGroup4", "K4"}, {"mcCurrentDirection", "K3"}};
         for (const auto &v : values)
             QVERIFY2(t.enumValueOfSymbol(v.first) == v.second, qPrintable(v.first));
         QCOMPARE(t.enumValueOfSymbol("mcAcs:x:y"), QString());

@@ -223,8 +223,8 @@ void addMotionControlInsDlg::checkEdit(QLineEdit *edit, int operand)
 void addMotionControlInsDlg::onEditDown()
 {
     auto *edit = qobject_cast<QLineEdit *>(sender());
-    if (!edit || qstrcmp(edit->metaObject()->className(), "QLineEdit") != 0 ||
-        !edit->isVisible() || !definitionOf(m_typeCode))
+    if (!edit || qstrcmp(edit->metaObject()->className(), "QLineEdit") != 0 || !edit->isVisible() ||
+        !definitionOf(m_typeCode))
         return;
     int operand = m_inputEdits.indexOf(edit);
     if (operand < 0) {

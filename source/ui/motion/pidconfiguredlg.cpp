@@ -285,8 +285,7 @@ void PIDConfigureDlg::buildLayout()
     auto *cfgLayout = new QVBoxLayout(cfgGroup);
     auto *cfgRow = new QHBoxLayout;
     cfgRow->addSpacing(150);
-    cfgRow->addWidget(
-        new QLabel(trq(QT_TRANSLATE_NOOP("QObject", "Configure Setting Condition"))));
+    cfgRow->addWidget(new QLabel(trq(QT_TRANSLATE_NOOP("QObject", "Configure Setting Condition"))));
     m_cfgCond = new QComboBox(cfgGroup);
     m_cfgCond->addItems(conditions);
     m_cfgDevice = new QComboBox(cfgGroup);
@@ -360,8 +359,7 @@ void PIDConfigureDlg::buildLayout()
     connect(m_radios[3][0], &QRadioButton::toggled, this, &PIDConfigureDlg::outAlarmSlot);
     connect(m_radios[4][0], &QRadioButton::toggled, this, &PIDConfigureDlg::actionValueSlot);
     connect(m_radios[5][0], &QRadioButton::toggled, this, &PIDConfigureDlg::ULSetSlot);
-    connect(m_modeGroup, &QButtonGroup::idClicked, this,
-            &PIDConfigureDlg::onModeChanged);
+    connect(m_modeGroup, &QButtonGroup::idClicked, this, &PIDConfigureDlg::onModeChanged);
 
     for (int r = 1; r <= 6; ++r)
         m_radios[r][0]->setChecked(true);
@@ -516,8 +514,7 @@ void PIDConfigureDlg::setTriggerDeviceList(const QStringList &devices)
 
 void PIDConfigureDlg::setConfigDeviceList(const QStringList &devices)
 {
-    disconnect(m_cfgDevice, &QComboBox::currentTextChanged, this,
-               &PIDConfigureDlg::regConfigSlot);
+    disconnect(m_cfgDevice, &QComboBox::currentTextChanged, this, &PIDConfigureDlg::regConfigSlot);
     m_cfgDevice->clear();
     m_cfgDevice->addItems(devices);
     connect(m_cfgDevice, &QComboBox::currentTextChanged, this, &PIDConfigureDlg::regConfigSlot);
@@ -574,8 +571,8 @@ void PIDConfigureDlg::confirmSlot()
         if (m_table->isRowHidden(r) || !isRowEnabled(r))
             continue;
         const QString label = m_table->item(r, 0)->text();
-        QString destination =
-            label.mid(label.lastIndexOf('(') + 1, label.lastIndexOf(')') - label.lastIndexOf('(') - 1);
+        QString destination = label.mid(label.lastIndexOf('(') + 1,
+                                        label.lastIndexOf(')') - label.lastIndexOf('(') - 1);
         if (destination.mid(1).toInt() > 7999)
             destination.prepend(QLatin1Char('S'));
         list << QStringList{move, constantText(valueBox(r)->value()), destination};

@@ -139,12 +139,13 @@ QString axisNote(int n, bool rz60)
 
 QString axisDescription(bool rz60)
 {
-    return rz60 ? enumTr(QT_TRANSLATE_NOOP("QObject",
-                                        "The RZ60 has at most 32 axes, axis1-axis8 is the loacal "
-                                        "axis, and axis9-axis32 is the remote axis"))
-                : enumTr(QT_TRANSLATE_NOOP("QObject",
-                                        "The rz52 / RZ50 has at most 8 axes, axis1-axis4 is the "
-                                        "real axis, and axis5-axis8 is the virtual axis"));
+    return rz60
+               ? enumTr(QT_TRANSLATE_NOOP("QObject",
+                                          "The RZ60 has at most 32 axes, axis1-axis8 is the loacal "
+                                          "axis, and axis9-axis32 is the remote axis"))
+               : enumTr(QT_TRANSLATE_NOOP("QObject",
+                                          "The rz52 / RZ50 has at most 8 axes, axis1-axis4 is the "
+                                          "real axis, and axis5-axis8 is the virtual axis"));
 }
 
 QString groupDescription(bool rz60)

@@ -2,6 +2,7 @@
 // library, and what they reach in the MDI area and the main window.
 #include "mainwindow.h"
 
+#include "actiongroups.h"
 #include "buttonstabledock.h"
 #include "instructiontreedock.h"
 #include "middlewin.h"
@@ -11,6 +12,7 @@
 #include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "prolibdock.h"
+#include "shearwizarddlgs.h"
 #include "userinteraction.h"
 
 #include <QStandardItem>
@@ -42,6 +44,13 @@ void MainWindow::createEditingDocks()
             &MainWindow::showSystemParameterSlot);
     connect(quick, &ButtonsTableDock::moduleConfig, this, &MainWindow::showModuleConfigDlgSlot);
     connect(quick, &ButtonsTableDock::PIDConfig, this, &MainWindow::showPIDConfigSlot);
+
+    // The shear wizards live as long as the window and keep their values between uses;
+    // no menu shows them.
+    auto *chase = new chaseShearWizardDlg(this);
+    connect(chase, &chaseShearWizardDlg::insterIns, &m_actionWizard,
+            &ActionWizard::insertInstruction);
+    m_actionWizard.setWizards(chase, new flyingShearWizardDlg(this));
 }
 
 void MainWindow::showEditingDocks()
