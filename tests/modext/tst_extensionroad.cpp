@@ -112,8 +112,7 @@ class TestExtensionRoad : public QObject
             QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
-        }
-        else
+        } else
             QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -127,7 +126,8 @@ class TestExtensionRoad : public QObject
     {
         clickTreeItem(extensionNode());
         qv::ExtensionConfig *w = nullptr;
-        if (!QTest::qWaitFor([&] { return (w = openedWindow()) != nullptr; }, tvtest::scaledMs(5000)))
+        if (!QTest::qWaitFor([&] { return (w = openedWindow()) != nullptr; },
+                             tvtest::scaledMs(5000)))
             return nullptr;
         return w;
     }
@@ -140,8 +140,8 @@ class TestExtensionRoad : public QObject
         if (!type.isEmpty())
             m_ui->answerDialog([type](QDialog *d) {
                 auto *types = d->findChild<QListWidget *>();
-                const auto found = types ? types->findItems(type, Qt::MatchExactly)
-                                         : QList<QListWidgetItem *>();
+                const auto found =
+                    types ? types->findItems(type, Qt::MatchExactly) : QList<QListWidgetItem *>();
                 if (found.isEmpty())
                     return int(QDialog::Rejected);
                 types->setCurrentItem(found.first());
@@ -155,9 +155,14 @@ class TestExtensionRoad : public QObject
 
     void clickTool(qv::ExtensionConfig *w, const QString &text)
     {
+        // Clicking runs the exchange, during which pages of the window may go: the
+        // button is found first.
+        QToolButton *button = nullptr;
         for (QToolButton *b : w->findChildren<QToolButton *>())
             if (b->text() == text)
-                QTest::mouseClick(b, Qt::LeftButton);
+                button = b;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void start()
@@ -321,7 +326,8 @@ private slots:
             QVERIFY(linkIdle());
             TV_TRY_COMPARE(m_ui->messageTexts(), QStringList({"read from PLC error!"}));
             QCOMPARE(installed(), before);
-            QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-8DI8DO", "#2 QV90-4AD4DA"}));
+            QCOMPARE(childTexts(extensionNode()),
+                     QStringList({"#1 QV90-8DI8DO", "#2 QV90-4AD4DA"}));
             QCOMPARE(list->count(), 8);
         }
     }
