@@ -8,7 +8,10 @@
 
 #include "testregistry.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using qv::extension::md_cfg_t;
@@ -41,9 +44,9 @@ public:
 
 QList<qv::extension::ModuleInfo> definitions()
 {
-    return {{"QV90-16DI", {{"id", "0A10"}}}, {"QV90-16DO", {{"id", "0A11"}}},
+    return {{"QV90-16DI", {{"id", "0A10"}}},   {"QV90-16DO", {{"id", "0A11"}}},
             {"QV90-8DI8DO", {{"id", "0A12"}}}, {"QV90-8AD", {{"id", "0A20"}}},
-            {"QV90-8DA", {{"id", "0A21"}}},  {"QV90-4AD4DA", {{"id", "0A22"}}},
+            {"QV90-8DA", {{"id", "0A21"}}},    {"QV90-4AD4DA", {{"id", "0A22"}}},
             {"QV90-4TM4TC", {{"id", "0A30"}}}, {"QV90-4TM4PT", {{"id", "zz"}}}};
 }
 
@@ -81,16 +84,15 @@ private slots:
         Settings filters;
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17})
             filters.insert(QStringLiteral("basicSettings.input.X%1.filter_time").arg(n), "10");
-        QTest::newRow("16DI filters 10") << "QV90-16DI" << filters << 0x0A10
-                                         << QByteArray(16, '\x0A');
+        QTest::newRow("16DI filters 10")
+            << "QV90-16DI" << filters << 0x0A10 << QByteArray(16, '\x0A');
         QTest::newRow("8DI8DO outputs 0 and 7")
-            << "QV90-8DI8DO"
-            << Settings{{"basicSettings.output.Y0.mode", "set"},
-                        {"basicSettings.output.Y0.value", "on"},
-                        {"basicSettings.output.Y7.mode", "set"},
-                        {"basicSettings.output.Y7.value", "off"},
-                        {"basicSettings.output.Y1.value", "ON"},
-                        {"basicSettings.input.X3.filter_time", "300"}}
+            << "QV90-8DI8DO" << Settings{{"basicSettings.output.Y0.mode", "set"},
+                                         {"basicSettings.output.Y0.value", "on"},
+                                         {"basicSettings.output.Y7.mode", "set"},
+                                         {"basicSettings.output.Y7.value", "off"},
+                                         {"basicSettings.output.Y1.value", "ON"},
+                                         {"basicSettings.input.X3.filter_time", "300"}}
             << 0x0A12 << QByteArray("\0\0\0\x2C\0\0\0\0\x01\x81", 10);
         Settings analog{{"basicSettings.input.channel.0.offset", "-5"},
                         {"basicSettings.input.channel.0.input_mode", "7"},
@@ -133,17 +135,18 @@ private slots:
         thermo[2] = 6;
         thermo[3] = 0;
         QTest::newRow("4TM4TC missing channels FF")
-            << "QV90-4TM4TC" << Settings{{tc(0, "enable_channel"), "1"}, {tc(0, "sensor_type"), "N"}}
-            << 0x0A30 << thermo;
+            << "QV90-4TM4TC"
+            << Settings{{tc(0, "enable_channel"), "1"}, {tc(0, "sensor_type"), "N"}} << 0x0A30
+            << thermo;
         QByteArray rtd(72, '\0');
         rtd[3] = char(0x0F);
         rtd[4] = 20;
         rtd[5] = 127;
         QTest::newRow("4TM4PT bits; bad id gives 0")
             << "QV90-4TM4PT"
-            << Settings{{tc(1, "adjust"), "1"},          {tc(1, "sensor_type"), "PT1000"},
-                        {tc(1, "enable_channel"), "1"},  {tc(1, "usecalibrate"), "3"},
-                        {tc(1, "filter_time"), "20"},    {tc(1, "sampling_period"), "255"}}
+            << Settings{{tc(1, "adjust"), "1"},         {tc(1, "sensor_type"), "PT1000"},
+                        {tc(1, "enable_channel"), "1"}, {tc(1, "usecalibrate"), "3"},
+                        {tc(1, "filter_time"), "20"},   {tc(1, "sampling_period"), "255"}}
             << 0 << rtd;
         QTest::newRow("unknown type all zero") << "QV90-X" << Settings{} << 0 << QByteArray();
     }
@@ -175,13 +178,12 @@ private slots:
             filters.insert(QStringLiteral("basicSettings.input.X%1.filter_time").arg(n), "10");
         QTest::newRow("16DI") << "QV90-16DI" << QByteArray(16, '\x0A') << -1 << filters << 16
                               << QString();
-        QTest::newRow("16DO 00 FF 00 00")
-            << "QV90-16DO" << QByteArray("\x00\xFF\x00\x00", 4) << -1
-            << Settings{{"basicSettings.output.Y0.mode", "set"},
-                        {"basicSettings.output.Y7.value", "off"},
-                        {"basicSettings.output.Y10.mode", "keep"},
-                        {"basicSettings.output.Y17.value", "off"}}
-            << 32 << QString();
+        QTest::newRow("16DO 00 FF 00 00") << "QV90-16DO" << QByteArray("\x00\xFF\x00\x00", 4) << -1
+                                          << Settings{{"basicSettings.output.Y0.mode", "set"},
+                                                      {"basicSettings.output.Y7.value", "off"},
+                                                      {"basicSettings.output.Y10.mode", "keep"},
+                                                      {"basicSettings.output.Y17.value", "off"}}
+                                          << 32 << QString();
         QByteArray ad(32, '\0');
         ad[2] = char(0xFB);
         ad[3] = char(0xFF);
@@ -201,16 +203,16 @@ private slots:
             << 24 << QString();
         QTest::newRow("8AD length 31") << "QV90-8AD" << QByteArray(31, '\0') << -1 << Settings{}
                                        << 0 << "expected cfg_len greater than 32";
-        QTest::newRow("8DI8DO length 9") << "QV90-8DI8DO" << QByteArray(9, '\0') << -1
-                                         << Settings{} << 0 << "expected cfg_len greater than 10";
+        QTest::newRow("8DI8DO length 9") << "QV90-8DI8DO" << QByteArray(9, '\0') << -1 << Settings{}
+                                         << 0 << "expected cfg_len greater than 10";
         QByteArray thermo("\x01\x00\x06\x00", 4);
         thermo += QByteArray("\x00\x00\x01\x00", 4);
         QTest::newRow("TC length 6 one channel")
             << "QV90-4TM4TC" << thermo << 6
             << Settings{{tc(0, "enable_channel"), "1"}, {tc(0, "sensor_type"), "N"}} << 2
             << QString();
-        QTest::newRow("TC length 3 none") << "QV90-4TM4TC" << thermo << 3 << Settings{} << 0
-                                          << QString();
+        QTest::newRow("TC length 3 none")
+            << "QV90-4TM4TC" << thermo << 3 << Settings{} << 0 << QString();
         QTest::newRow("TC sensor code 7")
             << "QV90-4TM4TC" << QByteArray("\x01\x00\x00\x00\x01\x00\x07\x00", 8) << -1
             << Settings{{tc(0, "sensor_type"), "J"}} << 3 << "get sensor_type for '7' failed.";
@@ -225,12 +227,12 @@ private slots:
                         {tc(3, "adjust"), "1"},         {tc(3, "usecalibrate"), "1"},
                         {tc(0, "sensor_type"), "PT100"}}
             << 24 << QString();
-        QTest::newRow("PT length 17 none") << "QV90-4TM4PT" << rtd << 17 << Settings{} << 0
-                                           << QString();
+        QTest::newRow("PT length 17 none")
+            << "QV90-4TM4PT" << rtd << 17 << Settings{} << 0 << QString();
         // A record of the full 256 bytes still gives the module's four channels only.
         QTest::newRow("PT length 256 four channels")
-            << "QV90-4TM4PT" << QByteArray(256, '\x04') << -1 << Settings{{tc(3, "enable_channel"), "1"}}
-            << 24 << QString();
+            << "QV90-4TM4PT" << QByteArray(256, '\x04') << -1
+            << Settings{{tc(3, "enable_channel"), "1"}} << 24 << QString();
     }
     void unpack()
     {
@@ -317,10 +319,10 @@ private slots:
         QWidget parent;
         qv::extension::CheckBox unset("basicSettings.fresh", "f", "1", &kv, &parent);
         qv::extension::CheckBox odd("basicSettings.box", "b", "1", &kv, &parent);
-        qv::extension::FixedItemComboBox combo({{"A", "a"}, {"B", "b"}}, "basicSettings.combo",
-                                               "b", &kv, &parent);
-        qv::extension::FixedItemComboBox first({{"A", "a"}, {"B", "b"}}, "basicSettings.first",
+        qv::extension::FixedItemComboBox combo({{"A", "a"}, {"B", "b"}}, "basicSettings.combo", "b",
                                                &kv, &parent);
+        qv::extension::FixedItemComboBox first({{"A", "a"}, {"B", "b"}}, "basicSettings.first", &kv,
+                                               &parent);
         const auto checker = [](QString text, QString &corrected) {
             bool ok = false;
             text.toInt(&ok);
@@ -332,12 +334,11 @@ private slots:
         QVERIFY(!odd.isChecked());
         QCOMPARE(combo.currentIndex(), 0);
         QCOMPARE(edit.text(), QString("7"));
-        QCOMPARE(store.settings(5),
-                 Settings({{"basicSettings.box", " 1"},
-                           {"basicSettings.combo", "9"},
-                           {"basicSettings.fresh", "1"},
-                           {"basicSettings.first", "a"},
-                           {"basicSettings.edit", "7"}}));
+        QCOMPARE(store.settings(5), Settings({{"basicSettings.box", " 1"},
+                                              {"basicSettings.combo", "9"},
+                                              {"basicSettings.fresh", "1"},
+                                              {"basicSettings.first", "a"},
+                                              {"basicSettings.edit", "7"}}));
         odd.click();
         combo.setCurrentIndex(1);
         edit.setText("abc");
@@ -347,6 +348,39 @@ private slots:
         QCOMPARE(after.value("basicSettings.box"), QString("1"));
         QCOMPARE(after.value("basicSettings.combo"), QString("b"));
         QCOMPARE(after.value("basicSettings.edit"), QString("0"));
+    }
+
+    // The modules travel with the project in its folder; a damaged file is refused, leaves
+    // the tables as they were and is written back unchanged by the next save.
+    void projectFile()
+    {
+        modexttest::ExtensionStore store;
+        QTemporaryDir folder;
+        QSqlQuery q(store.db());
+        QVERIFY(
+            q.exec("INSERT INTO module_set (type, name, slot) VALUES ('QV90-8AD', 'QV90-8AD', 2)"));
+        qv::extension::ModuleKVVisitor kv(1);
+        kv.set("basicSettings.k'\"", "v'\"");
+        compiled::ExtensionConfigDomain *domain = compiled::DataCenterInterface::extensionConfig();
+        QVERIFY(domain->saveToFolder(folder.path()));
+        QVERIFY(q.exec("DELETE FROM module_config") && q.exec("DELETE FROM module_set"));
+        domain->loadFromFolder(folder.path());
+        QCOMPARE(store.modules(), QStringList({"2:QV90-8AD"}));
+        QCOMPARE(store.settings(1), Settings({{"basicSettings.k'\"", "v'\""}}));
+
+        const QString path = folder.filePath(compiled::ExtensionConfigDomain::ProjectFileName);
+        const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV90-8AD\", "
+                                 "\"name\": \"QV90-8AD\", \"slot\": 12}], \"settings\": []}");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
+        f.close();
+        domain->loadFromFolder(folder.path());
+        QCOMPARE(store.modules(), QStringList({"2:QV90-8AD"}));
+        QTemporaryDir next;
+        QVERIFY(domain->saveToFolder(next.path()));
+        QFile saved(next.filePath(compiled::ExtensionConfigDomain::ProjectFileName));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), damaged);
     }
 
     // Without a database every widget shows its default and nothing throws.

@@ -63,8 +63,8 @@ md_cfg_t record(quint16 type, const QByteArray &bytes)
 }
 
 // Clicks the slot's context menu entry; the add dialog, when it comes, picks type.
-void contextMenu(tvtest::ScriptedInteraction &ui, QListWidget *list, int slot,
-                 const QString &entry, const QString &type = QString())
+void contextMenu(tvtest::ScriptedInteraction &ui, QListWidget *list, int slot, const QString &entry,
+                 const QString &type = QString())
 {
     ui.answerMenu(entry);
     if (!type.isEmpty())
@@ -97,7 +97,9 @@ class TestExtensionWindow : public QObject
     std::unique_ptr<qv::ExtensionConfig> window()
     {
         auto w = std::make_unique<qv::ExtensionConfig>();
-        w->setNotifier([this](int kind, int slot, QString text) { m_events.append({kind, slot, text}); });
+        w->setNotifier([this](int kind, int slot, QString text) {
+            m_events.append({kind, slot, text});
+        });
         w->resize(1000, 600);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
@@ -200,9 +202,10 @@ private slots:
                                          {"basicSettings.input.channel.7.filter_parameters", "1"},
                                          {"basicSettings.input.channel.0.offset", "0"}};
         QTest::newRow("4AD4DA") << "QV90-4AD4DA" << 24
-                                << Settings{{"basicSettings.input.channel.3.offset", "0"},
-                                            {"basicSettings.output.channel.4.output_status", "clear"},
-                                            {"basicSettings.output.channel.7.preset_value", "0"}};
+                                << Settings{
+                                       {"basicSettings.input.channel.3.offset", "0"},
+                                       {"basicSettings.output.channel.4.output_status", "clear"},
+                                       {"basicSettings.output.channel.7.preset_value", "0"}};
         QTest::newRow("4TM4TC") << "QV90-4TM4TC" << 8
                                 << Settings{{"basicSettings.channel_3_sensor_type", "J"},
                                             {"basicSettings.channel_3_enable_channel", "1"}};
@@ -273,14 +276,16 @@ private slots:
         QList<md_cfg_t> read{record(0x0A10, QByteArray(16, '\x05')),
                              record(0x0A20, QByteArray(10, '\0'))}; // too short: no rows
         w->reloadSlotList(read);
-        QCOMPARE(m_events, QList<Event>({{1, 6, ""}, {0, 1, "#1 QV90-16DI"}, {0, 2, "#2 QV90-8AD"}}));
+        QCOMPARE(m_events,
+                 QList<Event>({{1, 6, ""}, {0, 1, "#1 QV90-16DI"}, {0, 2, "#2 QV90-8AD"}}));
         QCOMPARE(m_store->modules(), QStringList({"1:QV90-16DI", "2:QV90-8AD"}));
         QStringList texts = emptySlots();
         texts[0] = "#1 QV90-16DI";
         texts[1] = "#2 QV90-8AD";
         QCOMPARE(itemTexts(list), texts);
         const int first = list->item(0)->data(Qt::UserRole).toInt();
-        QCOMPARE(m_store->settings(first).value("basicSettings.input.X13.filter_time"), QString("5"));
+        QCOMPARE(m_store->settings(first).value("basicSettings.input.X13.filter_time"),
+                 QString("5"));
     }
 
     // A read that cannot be taken over whole changes nothing.
@@ -289,10 +294,10 @@ private slots:
         QTest::addColumn<quint16>("type");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown type") << quint16(0x7777) << QByteArray(4, '\0')
-                                      << "get module type with id '30583' failed.";
-        QTest::newRow("sensor code 9") << quint16(0x0A30) << QByteArray("\1\0\x09\0", 4)
-                                       << "get sensor_type for '9' failed.";
+        QTest::newRow("unknown type")
+            << quint16(0x7777) << QByteArray(4, '\0') << "get module type with id '30583' failed.";
+        QTest::newRow("sensor code 9")
+            << quint16(0x0A30) << QByteArray("\1\0\x09\0", 4) << "get sensor_type for '9' failed.";
     }
     void failedReloadChangesNothing()
     {

@@ -1,11 +1,17 @@
 #include "domain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <spdlog/spdlog.h>
+
+#include "safefile.h"
 #include <functional>
 #include <stdexcept>
 
@@ -19,6 +25,7 @@ const char *const AxisConfigDomain::TB_axesGroup_set = "axesGroup_set";
 const char *const AxisConfigDomain::TB_axesGroup_config = "axesGroup_config";
 const char *const ExtensionConfigDomain::TB_module_set = "module_set";
 const char *const ExtensionConfigDomain::TB_module_config = "module_config";
+const char *const ExtensionConfigDomain::ProjectFileName = "ExtensionModules.syc";
 const char *const ConfigBDDomain::TB_module_set = "module_set";
 const char *const ConfigBDDomain::TB_module_config = "module_config";
 
@@ -212,6 +219,120 @@ ConfigBDDomain::ConfigBDDomain(QString directory)
 void ConfigBDDomain::initTables()
 {
     initModuleTables([this](const char *t, const QString &s) { return ensureTable(t, s); });
+}
+
+} // namespace compiled
+
+namespace compiled {
+
+bool ExtensionConfigDomain::saveToFolder(const QString &folder)
+{
+    QByteArray bytes = m_refusedFile;
+    if (bytes.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+        QJsonArray modules;
+        QJsonArray settings;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT id, type, name, slot FROM \"%1\" ORDER BY id;")
+                        .arg(QLatin1String(TB_module_set)))) {
+            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+            return false;
+        }
+        while (q.next())
+            modules.append(QJsonObject{{"id", q.value(0).toInt()},
+                                       {"type", q.value(1).toString()},
+                                       {"name", q.value(2).toString()},
+                                       {"slot", q.value(3).toInt()}});
+        if (!q.exec(QStringLiteral("SELECT moduleId, key, value FROM \"%1\" ORDER BY id;")
+                        .arg(QLatin1String(TB_module_config)))) {
+            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+            return false;
+        }
+        while (q.next())
+            settings.append(QJsonObject{{"moduleId", q.value(0).toInt()},
+                                        {"key", q.value(1).toString()},
+                                        {"value", q.value(2).toString()}});
+        // A project without modules keeps no file: its container stays as before.
+        if (modules.isEmpty() && settings.isEmpty())
+            return true;
+        bytes = QJsonDocument(QJsonObject{{"modules", modules}, {"settings", settings}})
+                    .toJson(QJsonDocument::Indented);
+    }
+    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    return file.open() && file.writeAll(bytes) && file.commit();
+}
+
+void ExtensionConfigDomain::loadFromFolder(const QString &folder)
+{
+    m_refusedFile.clear();
+    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    if (!file.exists())
+        return;
+    // A project keeps at most eight modules of a few dozen settings each.
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
+        SPDLOG_WARN("exception: {0}", "the expansion modules of the project cannot be read");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    const auto refuse = [&](const char *why) {
+        SPDLOG_WARN("exception: the expansion modules of the project are refused: {0}", why);
+        m_refusedFile = bytes;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (doc.isNull() || !doc.isObject() || !doc.object().value("modules").isArray() ||
+        !doc.object().value("settings").isArray())
+        return refuse("not a module file");
+    const QJsonArray modules = doc.object().value("modules").toArray();
+    const QJsonArray settings = doc.object().value("settings").toArray();
+    if (modules.size() > 8)
+        return refuse("more than eight modules");
+    for (const QJsonValue &m : modules) {
+        const QJsonObject o = m.toObject();
+        const int slot = o.value("slot").toInt(-1);
+        if (!m.isObject() || !o.value("id").isDouble() || !o.value("type").isString() ||
+            !o.value("name").isString() || slot < 1 || slot > 8)
+            return refuse("a damaged module row");
+    }
+    for (const QJsonValue &v : settings) {
+        const QJsonObject o = v.toObject();
+        if (!v.isObject() || !o.value("moduleId").isDouble() || !o.value("key").isString() ||
+            !o.value("value").isString())
+            return refuse("a damaged settings row");
+    }
+    db.transaction();
+    bool ok = true;
+    QSqlQuery q(db);
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_config)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_set)));
+    for (int i = 0; ok && i < modules.size(); ++i) {
+        const QJsonObject o = modules.at(i).toObject();
+        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"name\", \"slot\") "
+                                      "VALUES (?, ?, ?, ?);")
+                           .arg(QLatin1String(TB_module_set)));
+        q.addBindValue(o.value("id").toInt());
+        q.addBindValue(o.value("type").toString());
+        q.addBindValue(o.value("name").toString());
+        q.addBindValue(o.value("slot").toInt());
+        ok = ok && q.exec();
+    }
+    for (int i = 0; ok && i < settings.size(); ++i) {
+        const QJsonObject o = settings.at(i).toObject();
+        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"moduleId\", \"key\", \"value\") "
+                                      "VALUES (?, ?, ?);")
+                           .arg(QLatin1String(TB_module_config)));
+        q.addBindValue(o.value("moduleId").toInt());
+        q.addBindValue(o.value("key").toString());
+        q.addBindValue(o.value("value").toString());
+        ok = ok && q.exec();
+    }
+    if (!ok || !db.commit()) {
+        SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+        db.rollback();
+        m_refusedFile = bytes;
+    }
 }
 
 } // namespace compiled

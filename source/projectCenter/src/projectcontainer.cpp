@@ -8,6 +8,7 @@
 
 #include "appdataroot.h"
 #include "datacenterinterface.h"
+#include "domain.h"
 #include "safefile.h"
 #include "sevenzip.h"
 
@@ -169,6 +170,9 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
         return abandon(withCause(QStringLiteral("The project settings could not be saved")));
+    if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
+        if (!modules->saveToFolder(staging))
+            return abandon(withCause(QStringLiteral("The expansion modules could not be saved")));
 
     const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
     if (toIndex)

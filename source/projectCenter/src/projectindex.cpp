@@ -5,6 +5,8 @@
 #include "projecthost.h"
 
 #include "appdataroot.h"
+#include "datacenterinterface.h"
+#include "domain.h"
 #include "elementfile.h"
 #include "safefile.h"
 #include "scramble.h"
@@ -168,6 +170,8 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
     file.close();
     importSideFiles();
+    if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
+        modules->loadFromFolder(m_workDir);
     return true;
 }
 

@@ -62,8 +62,20 @@ public:
     // One entry per installed module in slot order: "name" = "#<slot> <name>", "slot".
     QList<QMap<QString, QVariant>> getInstalledModuleList();
 
+    // The installed modules and their settings travel with the project in this file of
+    // its folder. Saving writes it whole, or nothing without modules (false when it
+    // cannot be written); loading replaces the tables by it in one transaction, and
+    // refuses a damaged file with a warning, leaving the tables as they were and keeping
+    // the file's bytes, which the next save writes back unchanged.
+    static const char *const ProjectFileName;
+    bool saveToFolder(const QString &folder);
+    void loadFromFolder(const QString &folder);
+
     static const char *const TB_module_set;
     static const char *const TB_module_config;
+
+private:
+    QByteArray m_refusedFile;
 };
 
 class DATAHUB_EXPORT ConfigBDDomain : public Domain

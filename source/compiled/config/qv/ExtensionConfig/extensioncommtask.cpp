@@ -74,7 +74,8 @@ bool ReadFromPLC::dealRcvData(char *data, int len)
         spdlog::info("ReadFromPLC.dealRcvData: {}", hexText(data, len));
         if (!qv::CommTaskUtils::returnValueCheckSumming(data, len))
             throw std::runtime_error("return Value Check Sum failed.");
-        const char *etx = static_cast<const char *>(std::memchr(data, qv::CommTaskUtils::ETX, size_t(len)));
+        const char *etx =
+            static_cast<const char *>(std::memchr(data, qv::CommTaskUtils::ETX, size_t(len)));
         if (!etx)
             throw std::runtime_error("response data invalid.");
         const int textLen = int(etx - data) - 1;
@@ -100,7 +101,8 @@ bool ReadFromPLC::decodeModuleList(char *data, int len)
     if (len / 2 > kDecodeCapacity)
         throw std::runtime_error("response data invalid, too long.");
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[kDecodeCapacity]());
-    const int n = qv::CommTaskUtils::decode_a2d(reinterpret_cast<char *>(bytes.get()), 0, data, 0, len);
+    const int n =
+        qv::CommTaskUtils::decode_a2d(reinterpret_cast<char *>(bytes.get()), 0, data, 0, len);
     if (n < 0)
         throw std::runtime_error("response data invalid, not hexadecimal.");
     const auto u16 = [&bytes](int at) { return quint16(bytes[at] | (bytes[at + 1] << 8)); };
@@ -173,8 +175,8 @@ bool WriteToPLC::getSendData(char *buf, int &len)
     auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
     frame->buf[0] = qv::CommTaskUtils::STX;
     frame->buf[1] = '5';
-    frame->dataLen = 2 + qv::CommTaskUtils::encode_d2a(frame->buf, 2,
-                                                       reinterpret_cast<char *>(payload.get()), 0, size);
+    frame->dataLen = 2 + qv::CommTaskUtils::encode_d2a(
+                             frame->buf, 2, reinterpret_cast<char *>(payload.get()), 0, size);
     copyFrame(*frame, buf, len);
     spdlog::info("WriteToPLC.getSendData: {}", hexText(buf, len));
     return true;

@@ -98,9 +98,10 @@ void packOutputs(md_cfg_t &r, const QMap<QString, QString> &m, int group, int at
 
 void packAnalogIn(md_cfg_t &r, const QMap<QString, QString> &m, int channel, int at)
 {
-    r.cfg[at] = static_cast<unsigned char>(unsigned16(m, channelKey("input", channel, "input_mode")));
-    r.cfg[at + 1] =
-        static_cast<unsigned char>(unsigned16(m, channelKey("input", channel, "filter_parameters")));
+    r.cfg[at] =
+        static_cast<unsigned char>(unsigned16(m, channelKey("input", channel, "input_mode")));
+    r.cfg[at + 1] = static_cast<unsigned char>(
+        unsigned16(m, channelKey("input", channel, "filter_parameters")));
     put16(r, at + 2, quint16(signed16(m, channelKey("input", channel, "offset"))));
 }
 
@@ -153,9 +154,11 @@ void unpackAnalogOut(const md_cfg_t &r, INKVVisitor &kv, int channel, int at)
 {
     kv.set(channelKey("output", channel, "output_mode"), text(r.cfg[at]));
     const unsigned char s = r.cfg[at + 1];
-    kv.set(channelKey("output", channel, "output_status"),
-           s == 1 ? QStringLiteral("hold") : s == 2 ? QStringLiteral("preset") : QStringLiteral("clear"));
-    kv.set(channelKey("output", channel, "preset_value"), QString::number(qint16(get16(r, at + 2))));
+    kv.set(channelKey("output", channel, "output_status"), s == 1   ? QStringLiteral("hold")
+                                                           : s == 2 ? QStringLiteral("preset")
+                                                                    : QStringLiteral("clear"));
+    kv.set(channelKey("output", channel, "preset_value"),
+           QString::number(qint16(get16(r, at + 2))));
 }
 
 // The temperature modules have four channels; a longer record does not make more.
@@ -225,7 +228,8 @@ md_cfg_t packModule(const QString &type, const QMap<QString, QString> &m,
             if (sensor != m.constEnd())
                 b0 |= (PT_Module::sensor_type_to_quint16(*sensor) & 1) << 1;
             r.cfg[3 * c] = static_cast<unsigned char>(b0);
-            r.cfg[3 * c + 1] = static_cast<unsigned char>(decimal(m, tempKey(c, "filter_time")) & 0x1F);
+            r.cfg[3 * c + 1] =
+                static_cast<unsigned char>(decimal(m, tempKey(c, "filter_time")) & 0x1F);
             r.cfg[3 * c + 2] =
                 static_cast<unsigned char>(decimal(m, tempKey(c, "sampling_period")) & 0x7F);
         }

@@ -25,9 +25,9 @@ const QStringList kPtSensors = {"PT100", "PT1000"};
 
 QString tempKey(int channel, const char *setting)
 {
-    return QStringLiteral("%1.%2")
-        .arg(QStringLiteral("basicSettings"),
-             QStringLiteral("channel_%1_").arg(channel) + QLatin1String(setting));
+    return QStringLiteral("%1.%2").arg(QStringLiteral("basicSettings"),
+                                       QStringLiteral("channel_%1_").arg(channel) +
+                                           QLatin1String(setting));
 }
 
 QLabel *fixedLabel(const QString &text)
@@ -145,8 +145,9 @@ QWidget *TC_Module::newTabBasicSettings()
         auto *enable = new CheckBox(tempKey(n, "enable_channel"), tr("enable channel"),
                                     QStringLiteral("1"), visitor(), this);
         grid->addWidget(enable, 0, 0);
-        connect(enable, &QCheckBox::stateChanged, this,
-                [group, enable](int state) { enableChannel(group, enable, state != Qt::Unchecked); });
+        connect(enable, &QCheckBox::stateChanged, this, [group, enable](int state) {
+            enableChannel(group, enable, state != Qt::Unchecked);
+        });
         enableChannel(group, enable, enable->checkState() != Qt::Unchecked);
         addChannelRow(layout, channel, group);
     }
@@ -227,8 +228,9 @@ QWidget *PT_Module::newTabBasicSettings()
         auto *enable = new CheckBox(tempKey(n, "enable_channel"), tr("enable channel"),
                                     QStringLiteral("1"), visitor(), this);
         grid->addWidget(enable, 0, 0);
-        connect(enable, &QCheckBox::stateChanged, this,
-                [group, enable](int state) { enableChannel(group, enable, state != Qt::Unchecked); });
+        connect(enable, &QCheckBox::stateChanged, this, [group, enable](int state) {
+            enableChannel(group, enable, state != Qt::Unchecked);
+        });
         enableChannel(group, enable, enable->checkState() != Qt::Unchecked);
         addChannelRow(layout, channel, group);
     }
@@ -258,8 +260,8 @@ QWidget *IO_Module::newTabBasicSettings()
     auto *layout = new QVBoxLayout(tab);
     const bool in16 = m_moduleName == QLatin1String("QV90-16DI");
     const bool out16 = m_moduleName == QLatin1String("QV90-16DO");
-    const bool mixed =
-        m_moduleName == QLatin1String("QV90-8DI8DO") || m_moduleName == QLatin1String("QV90-8DI8RO");
+    const bool mixed = m_moduleName == QLatin1String("QV90-8DI8DO") ||
+                       m_moduleName == QLatin1String("QV90-8DI8RO");
     if (in16 || mixed) {
         auto *group = new QGroupBox(tr("filter parameter"));
         group->setMaximumWidth(945);
@@ -339,12 +341,11 @@ void IO_Module::outputBlock(QGridLayout *grid, int block, int row)
             set->setChecked(true);
         on->setEnabled(mode != QLatin1String("keep"));
         off->setEnabled(mode != QLatin1String("keep"));
-        connect(modes, &QButtonGroup::idClicked, this,
-                [this, modeKey, on, off](int id) {
-                    visitor()->set(modeKey, id == 0 ? QStringLiteral("keep") : QStringLiteral("set"));
-                    on->setEnabled(id != 0);
-                    off->setEnabled(id != 0);
-                });
+        connect(modes, &QButtonGroup::idClicked, this, [this, modeKey, on, off](int id) {
+            visitor()->set(modeKey, id == 0 ? QStringLiteral("keep") : QStringLiteral("set"));
+            on->setEnabled(id != 0);
+            off->setEnabled(id != 0);
+        });
         // Exclusive groups cannot show "no choice"; a stored unknown text shows none.
         auto *values = new QButtonGroup(this);
         values->addButton(on, 0);
@@ -358,10 +359,9 @@ void IO_Module::outputBlock(QGridLayout *grid, int block, int row)
             on->setChecked(true);
         else if (value == QLatin1String("off"))
             off->setChecked(true);
-        connect(values, &QButtonGroup::idClicked, this,
-                [this, valueKey](int id) {
-                    visitor()->set(valueKey, id == 0 ? QStringLiteral("on") : QStringLiteral("off"));
-                });
+        connect(values, &QButtonGroup::idClicked, this, [this, valueKey](int id) {
+            visitor()->set(valueKey, id == 0 ? QStringLiteral("on") : QStringLiteral("off"));
+        });
     }
     grid->addWidget(line(QFrame::HLine), row + 3, 0, 1, 16);
 }
@@ -393,11 +393,11 @@ QWidget *AD_Module::newTabBasicSettings()
     const auto numberEdit = [this](const QString &key) {
         auto *edit = new LineEdit(key, QStringLiteral("0"), visitor(), this, rangeCheck);
         edit->setPlaceholderText(QStringLiteral("-32768~32767"));
-        edit->setValidator(
-            new QRegExpValidator(QRegExp(QStringLiteral("[-+]?\\d{1,5}")), edit));
+        edit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[-+]?\\d{1,5}")), edit));
         return edit;
     };
-    const int inputs = flag(m_info, QStringLiteral("isInput")) ? count(m_info, QStringLiteral("input")) : 0;
+    const int inputs =
+        flag(m_info, QStringLiteral("isInput")) ? count(m_info, QStringLiteral("input")) : 0;
     const int outputs =
         flag(m_info, QStringLiteral("isOutput")) ? count(m_info, QStringLiteral("output")) : 0;
     for (int i = 0; i < inputs; ++i) {
@@ -460,12 +460,11 @@ QWidget *AD_Module::newTabBasicSettings()
         else if (stored == QLatin1String("preset"))
             preset->setChecked(true);
         value->setEnabled(stored != QLatin1String("clear") && stored != QLatin1String("hold"));
-        connect(buttons, &QButtonGroup::idClicked, this,
-                [this, statusKey, value](int id) {
-                    static const char *const texts[] = {"clear", "hold", "preset"};
-                    visitor()->set(statusKey, QLatin1String(texts[id]));
-                    value->setEnabled(id == 2);
-                });
+        connect(buttons, &QButtonGroup::idClicked, this, [this, statusKey, value](int id) {
+            static const char *const texts[] = {"clear", "hold", "preset"};
+            visitor()->set(statusKey, QLatin1String(texts[id]));
+            value->setEnabled(id == 2);
+        });
         layout->addWidget(group);
     }
     layout->addItem(new QSpacerItem(1, 2, QSizePolicy::Minimum, QSizePolicy::Expanding));

@@ -72,8 +72,8 @@ bool ModuleKVVisitor::get(QString key, QString &value)
 {
     try {
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT * FROM \"%1\" WHERE key=? AND moduleId=? ;")
-                      .arg(configTable()));
+        q.prepare(
+            QStringLiteral("SELECT * FROM \"%1\" WHERE key=? AND moduleId=? ;").arg(configTable()));
         q.addBindValue(key);
         q.addBindValue(m_moduleId);
         if (!q.exec())

@@ -40,8 +40,7 @@ MODEXT_EXPORT md_cfg_t packModule(const QString &type, const QMap<QString, QStri
 // Writes the settings of a record read from the controller through the visitor. Throws
 // std::runtime_error for a record too short for its type and for a thermocouple sensor
 // code outside the table.
-MODEXT_EXPORT void unpackModule(const md_cfg_t &record, const QString &type,
-                                INKVVisitor &visitor);
+MODEXT_EXPORT void unpackModule(const md_cfg_t &record, const QString &type, INKVVisitor &visitor);
 
 } // namespace extension
 } // namespace qv

@@ -84,8 +84,8 @@ class MODEXT_EXPORT FixedItemComboBox : public QComboBox
     Q_OBJECT
 public:
     using Items = QList<QPair<QString, QString>>;
-    FixedItemComboBox(const Items &items, QString key, QString defaultValue,
-                      INKVVisitor *visitor, QWidget *parent);
+    FixedItemComboBox(const Items &items, QString key, QString defaultValue, INKVVisitor *visitor,
+                      QWidget *parent);
     FixedItemComboBox(const Items &items, QString key, INKVVisitor *visitor, QWidget *parent);
 
 private:

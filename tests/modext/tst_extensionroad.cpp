@@ -1,0 +1,337 @@
+// The expansion-module window from the running program: opened from the project tree of
+// a QV project, modules installed and removed through its slot list, kept over save and
+// reopen, written to and read from the controller emulator over TCP, with damaged
+// replies that leave the project as it was.
+#include "../shell/shellfixture.h"
+
+#include "actionfile.h"
+#include "communication.h"
+#include "controller.h"
+#include "extensionconfig.h"
+#include "extensiondialogs.h"
+#include "linksettings.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "mdiwindowbase.h"
+#include "middlewin.h"
+#include "modulewindows.h"
+#include "plc.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include "datacenterinterface.h"
+#include "domain.h"
+
+#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QContextMenuEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+using tvemu::Fault;
+
+namespace {
+
+const char *const kVisible = "ui.projectTree.moduleConfig.visible";
+
+QStringList childTexts(const QStandardItem *item)
+{
+    QStringList out;
+    for (int r = 0; item && r < item->rowCount(); ++r)
+        out << item->child(r)->text();
+    return out;
+}
+
+// "slot:type" of the project's installed modules.
+QStringList installed()
+{
+    QStringList out;
+    compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+    if (!d)
+        return {"<no database>"};
+    QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+    q.exec("SELECT slot, type FROM module_set ORDER BY slot");
+    while (q.next())
+        out << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toString());
+    return out;
+}
+
+bool linkIdle()
+{
+    communication *link = communication::instance();
+    const bool idle = QTest::qWaitFor([link] { return !link->isRunning() && !link->isWaiting(); },
+                                      tvtest::scaledMs(20000));
+    QCoreApplication::processEvents();
+    return idle;
+}
+
+} // namespace
+
+class TestExtensionRoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<tvemu::TcpEmulator> m_server;
+    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+    QString m_path;
+
+    MainWindow &window() { return m_shell->window(); }
+    ProjectTreeView *tree() { return window().projectTreeDock()->getTreeView(); }
+    QStandardItem *extensionNode() { return tree()->getModel()->extensionModuleItem(); }
+
+    void clickTreeItem(QStandardItem *item, bool twice = false)
+    {
+        for (QStandardItem *p = item->parent(); p; p = p->parent())
+            tree()->expand(p->index());
+        tree()->scrollTo(item->index());
+        // The expanded rows are laid out on the next pass of the event loop.
+        QTest::qWaitFor([&] { return tree()->visualRect(item->index()).isValid(); },
+                        tvtest::scaledMs(2000));
+        const QPoint at = tree()->visualRect(item->index()).center();
+        if (twice) {
+            // Press, release and the second press as a mouse delivers them.
+            QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        } else
+            QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    qv::ExtensionConfig *openedWindow()
+    {
+        MdiWindowBase *w = window().middleWin()->findWnd(WND_EXTENSION, extensionNode()->text());
+        return w ? qobject_cast<qv::ExtensionConfig *>(w->widget()) : nullptr;
+    }
+
+    qv::ExtensionConfig *openFromTree()
+    {
+        clickTreeItem(extensionNode());
+        qv::ExtensionConfig *w = nullptr;
+        if (!QTest::qWaitFor([&] { return (w = openedWindow()) != nullptr; },
+                             tvtest::scaledMs(5000)))
+            return nullptr;
+        return w;
+    }
+
+    void contextMenu(qv::ExtensionConfig *w, int slot, const QString &entry,
+                     const QString &type = QString())
+    {
+        auto *list = w->findChild<QListWidget *>();
+        m_ui->answerMenu(entry);
+        if (!type.isEmpty())
+            m_ui->answerDialog([type](QDialog *d) {
+                auto *types = d->findChild<QListWidget *>();
+                const auto found =
+                    types ? types->findItems(type, Qt::MatchExactly) : QList<QListWidgetItem *>();
+                if (found.isEmpty())
+                    return int(QDialog::Rejected);
+                types->setCurrentItem(found.first());
+                return int(QDialog::Accepted);
+            });
+        const QRect r = list->visualItemRect(list->item(slot - 1));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(),
+                                list->viewport()->mapToGlobal(r.center()));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    }
+
+    void clickTool(qv::ExtensionConfig *w, const QString &text)
+    {
+        // Clicking runs the exchange, during which pages of the window may go: the
+        // button is found first.
+        QToolButton *button = nullptr;
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->text() == text)
+                button = b;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void start()
+    {
+        qputenv(kVisible, "1");
+        ControllerConfig config;
+        config.model = QStringLiteral("QV20");
+        m_controller = std::make_unique<Controller>(config);
+        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
+        QVERIFY(m_server->start());
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        m_shell = std::make_unique<shelltest::Shell>();
+        registerModuleWindows();
+        const quint16 port = m_server->port();
+        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
+            ip = QStringLiteral("127.0.0.1");
+            p = port;
+        });
+        const QString folder = m_shell->home().path("projects");
+        QDir().mkpath(folder);
+        QVERIFY(m_shell->newThroughFileMenu(folder, "Plant", "QV series", "QV20-32"));
+        m_path = folder + "/Plant.tvp";
+        communication::instance()->setLinkType(4);
+        window().resize(1280, 800);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QVERIFY(extensionNode());
+    }
+
+private slots:
+    void init() { m_fast = std::make_unique<linktest::FastTimings>(); }
+    void cleanup()
+    {
+        m_ui.reset();
+        if (m_shell)
+            window().middleWin()->clearWndList();
+        m_shell.reset();
+        MiddleWin::setWndFactory(WND_EXTENSION, {});
+        MiddleWin::setWndFactory(WND_BOARD, {});
+        tvlink::setEthernetTargetProvider({});
+        PLC::setLibraryFolder(QString());
+        m_server.reset();
+        m_controller.reset();
+        m_fast.reset();
+        qunsetenv(kVisible);
+    }
+
+    // Installed from the slot list: a row, the tree item, the tab; removed again; kept
+    // over save and reopen.
+    void installRemoveSaveReopen()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        auto *list = w->findChild<QListWidget *>();
+        auto *tabs = w->findChild<QTabWidget *>();
+        QCOMPARE(list->count(), 8);
+        QCOMPARE(childTexts(extensionNode()), QStringList());
+
+        contextMenu(w, 3, "add module", "QV90-16DO");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(installed(), QStringList({"3:QV90-16DO"}));
+        QCOMPARE(list->item(2)->text(), QString("#3 QV90-16DO"));
+        QCOMPARE(childTexts(extensionNode()), QStringList({"#3 QV90-16DO"}));
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QString("#3 QV90-16DO"));
+        // Only for the picture: let layout and paint settle.
+        QTest::qWait(tvtest::scaledMs(50));
+        const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath("modext.png");
+        QVERIFY(window().grab().save(shot));
+
+        contextMenu(w, 3, "delete");
+        QCOMPARE(installed(), QStringList());
+        QCOMPARE(list->item(2)->text(), QString("#3 no module"));
+        QCOMPARE(childTexts(extensionNode()), QStringList());
+        QCOMPARE(tabs->count(), 0);
+
+        contextMenu(w, 1, "add module", "QV90-4TM4TC");
+        contextMenu(w, 3, "add module", "QV90-16DO");
+        QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-4TM4TC", "#3 QV90-16DO"}));
+        // A setting changed on the page.
+        auto *sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        sensor->setCurrentIndex(sensor->findData("K"));
+
+        window().actionFile()->saveAction()->trigger();
+        window().actionFile()->closeAction()->trigger();
+        m_ui.reset();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QVERIFY(extensionNode());
+        QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-4TM4TC", "#3 QV90-16DO"}));
+        QCOMPARE(installed(), QStringList({"1:QV90-4TM4TC", "3:QV90-16DO"}));
+        // The module item opens the window on its slot.
+        clickTreeItem(extensionNode()->child(0), true);
+        QTRY_VERIFY(openedWindow());
+        w = openedWindow();
+        list = w->findChild<QListWidget *>();
+        QTRY_COMPARE(list->currentRow(), 0);
+        tabs = w->findChild<QTabWidget *>();
+        QTRY_COMPARE(tabs->count(), 1);
+        sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        QCOMPARE(sensor->currentText(), QString("K"));
+    }
+
+    // Written in slots 1 and 3, read back in slots 1 and 2 with the start address;
+    // damaged replies change nothing.
+    void writeAndRead()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-8DI8DO");
+        contextMenu(w, 3, "add module", "QV90-4AD4DA");
+        m_ui->answerDialog([](QDialog *d) {
+            auto *spin = d->findChild<QSpinBox *>();
+            if (!spin)
+                return int(QDialog::Rejected);
+            spin->setValue(17);
+            return int(QDialog::Accepted);
+        });
+        clickTool(w, "set start address");
+
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        const QByteArray written = m_controller->expansionModules();
+        // count 2, start address 17, then the two records (type, length, bytes).
+        QCOMPARE(written.left(8).toHex(), QByteArray("02001100120a0a00"));
+        QCOMPARE(written.size(), 4 + (4 + 10) + (4 + 32));
+
+        m_ui->clear();
+        clickTool(w, "read from PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
+        QCOMPARE(installed(), QStringList({"1:QV90-8DI8DO", "2:QV90-4AD4DA"}));
+        QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-8DI8DO", "#2 QV90-4AD4DA"}));
+        auto *list = w->findChild<QListWidget *>();
+        QCOMPARE(list->item(1)->text(), QString("#2 QV90-4AD4DA"));
+        QCOMPARE(list->item(2)->text(), QString("#3 no module"));
+        QCOMPARE(w->findChild<QLabel *>()->text(), QString("  start address: 17"));
+
+        // A damaged reply, a refusal and a record cut short: the project stays.
+        QByteArray cut = written;
+        cut.chop(5);
+        const QStringList before = installed();
+        for (int round = 0; round < 3; ++round) {
+            m_controller->clearFaults();
+            if (round == 0)
+                m_controller->addFault(Fault(Fault::BadChecksum, "8"));
+            else if (round == 1)
+                m_controller->addFault(Fault(Fault::Nak, "8"));
+            else
+                m_controller->setExpansionModules(cut);
+            m_ui->clear();
+            clickTool(w, "read from PLC");
+            QVERIFY(linkIdle());
+            TV_TRY_COMPARE(m_ui->messageTexts(), QStringList({"read from PLC error!"}));
+            QCOMPARE(installed(), before);
+            QCOMPARE(childTexts(extensionNode()),
+                     QStringList({"#1 QV90-8DI8DO", "#2 QV90-4AD4DA"}));
+            QCOMPARE(list->count(), 8);
+        }
+    }
+};
+TV_TEST_CLASS(TestExtensionRoad)
+
+#include "tst_extensionroad.moc"
