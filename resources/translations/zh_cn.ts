@@ -5240,6 +5240,70 @@ Please keep the start value &lt;= end value.</source>
         <source>At the end !</source>
         <translation>已到末尾 !</translation>
     </message>
+    <message>
+        <source>Find/Replace</source>
+        <translation>查找/替换</translation>
+    </message>
+    <message>
+        <source>Find Type</source>
+        <translation>查找类型</translation>
+    </message>
+    <message>
+        <source>Find Place</source>
+        <translation>查找位置</translation>
+    </message>
+    <message>
+        <source>Current File</source>
+        <translation>当前文件</translation>
+    </message>
+    <message>
+        <source>All Same File</source>
+        <translation>所有同类文件</translation>
+    </message>
+    <message>
+        <source>Find Content</source>
+        <translation>查找内容</translation>
+    </message>
+    <message>
+        <source>Replace Content</source>
+        <translation>替换内容</translation>
+    </message>
+    <message>
+        <source>Find Method</source>
+        <translation>查找方式</translation>
+    </message>
+    <message>
+        <source>Find Direction</source>
+        <translation>查找方向</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The input ins is Invalid !</source>
+        <translation>输入的指令无效 !</translation>
+    </message>
+    <message>
+        <source>The contents of the lookup are empty !</source>
+        <translation>查找内容为空 !</translation>
+    </message>
+    <message>
+        <source>Find Result</source>
+        <translation>查找结果</translation>
+    </message>
+    <message>
+        <source>Finding and replacing content is consistent !</source>
+        <translation>查找内容与替换内容相同 !</translation>
+    </message>
+    <message>
+        <source>Replace Result</source>
+        <translation>替换结果</translation>
+    </message>
+    <message>
+        <source>Replace Failed !</source>
+        <translation>替换失败 !</translation>
+    </message>
 </context>
 <context>
     <name>gotoDlg</name>
@@ -8111,6 +8175,53 @@ Config</source>
     <message>
         <source>Ok</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>findResultDlg</name>
+    <message>
+        <source>Find Result</source>
+        <translation>查找结果</translation>
+    </message>
+    <message>
+        <source>Program Block</source>
+        <translation>程序块</translation>
+    </message>
+    <message>
+        <source>Symbol Table</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>Component Monitoring Table</source>
+        <translation>元件监控表</translation>
+    </message>
+    <message>
+        <source>Cross Reference Table</source>
+        <translation>交叉引用表</translation>
+    </message>
+    <message>
+        <source> NetNo: %1  Row: %2  Column: %3 </source>
+        <translation> 网络号: %1  行: %2  列: %3 </translation>
+    </message>
+    <message>
+        <source> Row: %1  Column: %2 </source>
+        <translation> 行: %1  列: %2 </translation>
+    </message>
+    <message>
+        <source>Find content</source>
+        <translation>查找内容</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Positin</source>
+        <translation>位置</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "datablockfile.h"
 #include "datablockwnd.h"
 #include "findinsdlg.h"
+#include "findresultdlg.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "project.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
@@ -272,26 +274,27 @@ private slots:
         // A Component search takes whole names only: D20 is not found inside D200.
         find->setFindType(1);
         find->setFindText(QStringLiteral("d20"));
-        pressButton(find, QStringLiteral("Find Next"));
+        pressButton(find, QStringLiteral("Find"));
         QCOMPARE(t->currentRow(), 2);
         QCOMPARE(t->currentColumn(), 0);
         find->setFindText(QStringLiteral("D200"));
-        pressButton(find, QStringLiteral("Find Next"));
+        pressButton(find, QStringLiteral("Find"));
         QCOMPARE(t->currentRow(), 1);
         QCOMPARE(ui.messageTexts(), QStringList());
         // A String search finds part of a note, the case ignored, round past the end.
         find->setFindType(3);
         find->setFindText(QStringLiteral("speed"));
-        pressButton(find, QStringLiteral("Find Next"));
+        pressButton(find, QStringLiteral("Find"));
         QCOMPARE(t->currentRow(), 0);
         QCOMPARE(t->currentColumn(), 4);
-        pressButton(find, QStringLiteral("Find Next"));
+        pressButton(find, QStringLiteral("Find"));
         QCOMPARE(t->currentRow(), 1);
         pressButton(find, QStringLiteral("Find All"));
-        QCOMPARE(find->resultList()->count(), 2);
+        QCOMPARE(find->results().size(), 2);
+        QCOMPARE(find->resultDialog()->table()->rowCount(), 2);
         // Nothing matches: the dialog says so.
         find->setFindText(QStringLiteral("pressure"));
-        pressButton(find, QStringLiteral("Find Next"));
+        pressButton(find, QStringLiteral("Find"));
         QCOMPARE(ui.messageTexts().size(), 1);
         QCOMPARE(t->currentRow(), 1);
         find->hide();

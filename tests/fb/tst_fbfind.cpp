@@ -14,6 +14,7 @@
 #include "fblistitem.h"
 #include "fbprogramwnd.h"
 #include "findinsdlg.h"
+#include "findresultdlg.h"
 #include "findoptions.h"
 #include "gotodlg.h"
 #include "insmodule.h"
@@ -33,6 +34,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
 
@@ -544,23 +547,27 @@ private slots:
         find->setFindPlace(2);
         find->setFindText(QStringLiteral("X0"));
         tvtest::ScriptedInteraction ui;
-        find->findAll();
-        // MAIN's two contacts and Valve's one, window by window.
-        QListWidget *list = find->resultList();
-        QCOMPARE(list->count(), 3);
+        QTest::mouseClick(find->findAllButton(), Qt::LeftButton);
+        // MAIN's two contacts and Valve's one, window by window, in the result dialog.
+        QTableWidget *table = find->resultDialog()->table();
+        QVERIFY(find->resultDialog()->isVisible());
+        QCOMPARE(table->rowCount(), 3);
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
+        for (const FIND_RESULT &hit : find->results())
+            names << QStringLiteral("%1 [%2, %3]").arg(hit.wndName).arg(hit.row).arg(hit.column);
         const int valveHit = names.indexOf(QStringLiteral("Valve [1, 0]"));
+        QVERIFY(valveHit >= 0);
+        QCOMPARE(table->item(valveHit, 2)->text(), QStringLiteral("Valve"));
+        QCOMPARE(table->item(valveHit, 3)->text(), QStringLiteral(" NetNo: %1  Row: 1  Column: 0 ")
+                                                       .arg(find->results().at(valveHit).network));
         names.sort();
         QCOMPARE(names, (QStringList{"MAIN [0, 0]", "MAIN [1, 0]", "Valve [1, 0]"}));
         QCOMPARE(ui.messageTexts(), QStringList());
 
         // A double click on Valve's hit shows Valve with the cursor on it.
-        const QRect at = list->visualItemRect(list->item(valveHit));
-        // The view takes a double click on the item it was pressed on.
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        const QRect at = table->visualItemRect(table->item(valveHit, 2));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at.center());
         auto *valve = qobject_cast<fbProgramWnd *>(
             window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("Valve")));
         QVERIFY(valve);
@@ -587,7 +594,7 @@ private slots:
         find->setFindPlace(1);
         find->setFindText(QStringLiteral("X0"));
         find->setReplaceText(QStringLiteral("X7"));
-        find->replaceAll();
+        QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
         const fbContentFrame &f = *valve->contentFrame();
         QCOMPARE(f.undoStack()->count(), 1);
         QCOMPARE(f.item(1)->codeArea()->cellAt(1, 0)->element()->operands(), QStringList{"X7"});

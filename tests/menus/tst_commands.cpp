@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QShortcutEvent>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
 
 #include "findinsdlg.h"
@@ -219,24 +220,23 @@ private slots:
         e->findAction->trigger();
         auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
         QVERIFY(find && find->isVisible());
-        QVERIFY(!find->isReplaceEnabled());
-        // A program is searched in upper case, a symbol table as typed: the main window
-        // tells the dialog which kinds are.
+        QVERIFY(find->isReplaceEnabled());
+        // A program is searched in upper case, a symbol table as typed.
         QStringList requested;
         connect(find, &findInsDlg::findStart, this,
                 [&requested](QString text, bool &) { requested << text; });
-        find->setFindType(1);
-        find->setFindText(QStringLiteral("ld  x0"));
-        find->findNext();
+        QTest::keyClicks(find->findField(), QStringLiteral("ld  x0"));
+        QTest::mouseClick(find->findButton(), Qt::LeftButton);
         m_shell->activate(WND_SYMBOL, 0);
-        find->findNext();
+        QTest::mouseClick(find->findButton(), Qt::LeftButton);
         m_shell->activate(WND_PROGRAM, 0);
-        find->findNext();
+        QTest::mouseClick(find->findButton(), Qt::LeftButton);
         QCOMPARE(requested, QStringList({"LD X0", "ld x0", "LD X0"}));
         disconnect(find, &findInsDlg::findStart, this, nullptr);
+        find->hide();
         e->replaceAction->trigger();
         QCOMPARE(qobject_cast<findInsDlg *>(w.middleWin()->findDialog()), find);
-        QVERIFY(find->isReplaceEnabled());
+        QVERIFY(find->isVisible() && find->isReplaceEnabled());
         e->gotoAction->trigger();
         QVERIFY(w.middleWin()->gotoDialog() && w.middleWin()->gotoDialog()->isVisible());
         QVERIFY(m_shell->enter(Online::Monitoring));

@@ -557,12 +557,12 @@ private slots:
         QVERIFY(edits.size() >= 2);
         edits[0]->clear();
         QTest::keyClicks(edits[0], QStringLiteral("d100"));
-        QTest::mouseClick(button(find, QStringLiteral("Find Next")), Qt::LeftButton);
+        QTest::mouseClick(button(find, QStringLiteral("Find")), Qt::LeftButton);
         QCOMPARE(t->currentRow(), 2);
         QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
 
         w.actionEdit()->replaceAction->trigger();
-        QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
+        QCOMPARE(find->windowTitle(), QStringLiteral("Find/Replace"));
         edits[1]->clear();
         QTest::keyClicks(edits[1], QStringLiteral("d200"));
         QTest::mouseClick(button(find, QStringLiteral("Replace")), Qt::LeftButton);

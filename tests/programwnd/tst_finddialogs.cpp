@@ -1,7 +1,7 @@
-// The find and go-to dialogs: the options they give the editors, the texts they
-// request, their failure messages, and a find-all through the edit router into program
-// windows.
+// The find and go-to dialogs: the options they give the editors, and a find-all
+// through the edit router into program windows.
 #include "findinsdlg.h"
+#include "findresultdlg.h"
 #include "gotodlg.h"
 #include "middlewin.h"
 #include "modelfixture.h"
@@ -12,9 +12,11 @@
 #include "testregistry.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class TestFindDialogs : public QObject
@@ -50,72 +52,6 @@ private slots:
         QCOMPARE(tv::findOptionsSource(), nullptr);
     }
 
-    // The caller tells the dialog which window kinds are searched in upper case.
-    void requestTexts_data()
-    {
-        QTest::addColumn<int>("upperCaseKind");
-        QTest::addColumn<int>("wndType");
-        QTest::addColumn<int>("findType");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("requested");
-        QTest::newRow("program, component") << 0 << 0 << 1 << " ld   x0 \"ab  c\" "
-                                            << "LD X0 \"ab c\"";
-        QTest::newRow("program, string keeps case") << 0 << 0 << 3 << " Pump  on "
-                                                    << "Pump on";
-        QTest::newRow("symbol table, component") << 0 << 1 << 1 << " x0 "
-                                                 << "x0";
-        QTest::newRow("another kind upper-cased") << 9 << 9 << 2 << "out y0"
-                                                  << "OUT Y0";
-        QTest::newRow("program, no kind upper-cased") << -1 << 0 << 1 << "ld x0"
-                                                      << "ld x0";
-        QTest::newRow("no window change yet") << -1 << -2 << 1 << "ld x0"
-                                              << "LD X0";
-    }
-    void requestTexts()
-    {
-        QFETCH(int, upperCaseKind);
-        QFETCH(int, wndType);
-        QFETCH(int, findType);
-        QFETCH(QString, typed);
-        QFETCH(QString, requested);
-        findInsDlg dlg(nullptr);
-        if (upperCaseKind >= 0)
-            dlg.setUpperCaseQuery([upperCaseKind](int kind) { return kind == upperCaseKind; });
-        if (wndType != -2)
-            dlg.onMiddleWndChanged(WND_TYPE(wndType), 0, QString());
-        dlg.setFindType(findType);
-        QCOMPARE(dlg.requestText(typed), requested);
-    }
-
-    void failureMessages_data()
-    {
-        QTest::addColumn<int>("direction");
-        QTest::addColumn<bool>("loop");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("down") << 2 << false << "At the end !";
-        QTest::newRow("up") << 1 << false << "At the top !";
-        QTest::newRow("loop lookup") << 2 << true << "Find Failed !";
-    }
-    void failureMessages()
-    {
-        QFETCH(int, direction);
-        QFETCH(bool, loop);
-        QFETCH(QString, message);
-        tvtest::ScriptedInteraction seam;
-        findInsDlg dlg(nullptr);
-        dlg.setFindDirection(direction);
-        dlg.setLoopLookup(loop);
-        bool presetSeen = false;
-        connect(&dlg, &findInsDlg::findStart, this, [&](QString text, bool &res) {
-            presetSeen = res && text == QLatin1String("X0");
-            res = false;
-        });
-        dlg.setFindText(QStringLiteral("x0"));
-        dlg.findNext();
-        QVERIFY(presetSeen);
-        QCOMPARE(seam.messageTexts(), QStringList{message});
-    }
-
     void findAllThroughTheRouter()
     {
         registerProgramWindow();
@@ -138,22 +74,25 @@ private slots:
 
         findInsDlg dlg(nullptr);
         router.connectFindDialog(&dlg);
-        dlg.setUpperCaseQuery([](int kind) { return kind == WND_PROGRAM; });
         dlg.onMiddleWndChanged(WND_PROGRAM, 1, QStringLiteral("SBR_1"));
         QSignalSpy selected(&dlg, &findInsDlg::sigFindReslutSelected);
+        tvtest::ScriptedInteraction seam;
         dlg.setFindText(QStringLiteral("x0"));
-        dlg.findAll();
-        QCOMPARE(dlg.resultList()->count(), 1);
+        QTest::mouseClick(dlg.findAllButton(), Qt::LeftButton);
+        QCOMPARE(dlg.results().size(), 1);
         dlg.setFindPlace(2);
-        dlg.findAll();
-        QCOMPARE(dlg.resultList()->count(), 2);
+        QTest::mouseClick(dlg.findAllButton(), Qt::LeftButton);
+        QCOMPARE(dlg.results().size(), 2);
         locked->setLockState(1);
-        dlg.findAll();
-        QCOMPARE(dlg.resultList()->count(), 1);
-        QVERIFY(dlg.resultList()->item(0)->text().startsWith(QLatin1String("SBR_1")));
-        emit dlg.resultList()->itemDoubleClicked(dlg.resultList()->item(0));
+        QTest::mouseClick(dlg.findAllButton(), Qt::LeftButton);
+        QCOMPARE(dlg.results().size(), 1);
+        QTableWidget *table = dlg.resultDialog()->table();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("SBR_1"));
+        emit table->cellDoubleClicked(0, 0);
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().value<FIND_RESULT>().wndName, QStringLiteral("SBR_1"));
+        QCOMPARE(seam.messageTexts(), QStringList());
         area->clearWndList();
         MiddleWin::setWndFactory(WND_PROGRAM, {});
     }

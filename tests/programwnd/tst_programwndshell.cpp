@@ -5,6 +5,7 @@
 
 #include "actionfile.h"
 #include "findinsdlg.h"
+#include "findresultdlg.h"
 #include "gotodlg.h"
 #include "mainwindow.h"
 #include "outputdock.h"
@@ -22,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 
@@ -84,8 +87,9 @@ private slots:
         QVERIFY(find->isVisible());
         QVERIFY(find->isReplaceEnabled());
         find->setFindText(QStringLiteral("x3"));
-        find->findAll();
-        QCOMPARE(find->resultList()->count(), 1);
+        QTest::mouseClick(find->findAllButton(), Qt::LeftButton);
+        QCOMPARE(find->results().size(), 1);
+        QVERIFY(find->resultDialog()->isVisible());
         find->hide();
         w.showEditDialog(MainWindow::EditDialog::GoTo);
         auto *go = qobject_cast<gotoDlg *>(w.middleWin()->gotoDialog());

@@ -606,6 +606,9 @@ void MiddleWin::retranslate()
     const auto list = subWindowList();
     for (QMdiSubWindow *s : list)
         setupTabMenu(s);
+    for (QDialog *d : {m_findDlg, m_gotoDialog})
+        if (d && d->metaObject()->indexOfMethod("retranslate()") >= 0)
+            QMetaObject::invokeMethod(d, "retranslate");
 }
 
 void MiddleWin::clearWndList()

@@ -380,10 +380,15 @@ void MiddleWin::jumpToFaultPos(int step)
 
 void MiddleWin::findDlgShow()
 {
-    if (m_findDlg) {
-        m_findDlg->show();
-        m_findDlg->raise();
+    if (!m_findDlg)
+        return;
+    // The find dialog decides itself whether it serves the active window's kind.
+    if (m_findDlg->metaObject()->indexOfMethod("showFor()") >= 0) {
+        QMetaObject::invokeMethod(m_findDlg, "showFor");
+        return;
     }
+    m_findDlg->show();
+    m_findDlg->raise();
 }
 
 void MiddleWin::gotoDlgShow()

@@ -1,115 +1,131 @@
 #include "findinsdlg.h"
 
+#include "commonfunctions.h"
+#include "findresultdlg.h"
+#include "globalstate.h"
+#include "insmodule.h"
 #include "userinteraction.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 
-QGroupBox *radioBox(QWidget *parent, QButtonGroup *group, const QList<QRadioButton *> &buttons,
-                    int firstId)
-{
-    auto *box = new QGroupBox(parent);
-    auto *layout = new QHBoxLayout(box);
-    int id = firstId;
-    for (QRadioButton *b : buttons) {
-        group->addButton(b, id++);
-        layout->addWidget(b);
-    }
-    return box;
-}
+enum FindType { Component = 1, Instruction = 2, String = 3 };
 
-// Upper case outside double-quoted parts.
-QString upperOutsideQuotes(const QString &text)
+// Symbol, monitor and data block tables hold their texts as typed.
+bool keepsCase(int kind)
 {
-    QString out;
-    out.reserve(text.size());
-    bool quoted = false;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('"'))
-            quoted = !quoted;
-        out += quoted || ch == QLatin1Char('"') ? ch : ch.toUpper();
-    }
-    return out;
+    return kind == WND_SYMBOL || kind == WND_MONITOR || kind == WND_DATA_BLOCK;
 }
 
 } // namespace
 
 findInsDlg::findInsDlg(QWidget *parent)
-    : QDialog(parent)
+    : baseDlg(QString(), parent)
+    , m_typeBox(new QGroupBox(this))
+    , m_component(new QRadioButton(m_typeBox))
+    , m_instruction(new QRadioButton(m_typeBox))
+    , m_string(new QRadioButton(m_typeBox))
+    , m_typeGroup(new QButtonGroup(this))
+    , m_placeLabel(new QLabel(this))
+    , m_place(new QComboBox(this))
     , m_findLabel(new QLabel(this))
     , m_findEdit(new QLineEdit(this))
     , m_replaceLabel(new QLabel(this))
     , m_replaceEdit(new QLineEdit(this))
-    , m_component(new QRadioButton(this))
-    , m_instruction(new QRadioButton(this))
-    , m_string(new QRadioButton(this))
-    , m_typeGroup(new QButtonGroup(this))
-    , m_up(new QRadioButton(this))
-    , m_down(new QRadioButton(this))
-    , m_directionGroup(new QButtonGroup(this))
-    , m_currentFile(new QRadioButton(this))
-    , m_allFiles(new QRadioButton(this))
-    , m_placeGroup(new QButtonGroup(this))
-    , m_caseSensitive(new QCheckBox(this))
-    , m_wholeMatching(new QCheckBox(this))
-    , m_loopLookup(new QCheckBox(this))
     , m_findButton(new QPushButton(this))
     , m_findAllButton(new QPushButton(this))
     , m_replaceButton(new QPushButton(this))
     , m_replaceAllButton(new QPushButton(this))
-    , m_closeButton(new QPushButton(this))
-    , m_results(new QListWidget(this))
+    , m_methodBox(new QGroupBox(this))
+    , m_caseSensitive(new QCheckBox(m_methodBox))
+    , m_wholeMatching(new QCheckBox(m_methodBox))
+    , m_directionBox(new QGroupBox(m_methodBox))
+    , m_up(new QRadioButton(m_directionBox))
+    , m_down(new QRadioButton(m_directionBox))
+    , m_directionGroup(new QButtonGroup(this))
+    , m_loopLookup(new QCheckBox(m_directionBox))
+    , m_resultDlg(nullptr)
 {
-    m_typeBox = radioBox(this, m_typeGroup, {m_component, m_instruction, m_string}, 1);
-    m_directionBox = radioBox(this, m_directionGroup, {m_up, m_down}, 1);
-    m_placeBox = radioBox(this, m_placeGroup, {m_currentFile, m_allFiles}, 1);
-    m_component->setChecked(true);
-    m_down->setChecked(true);
-    m_currentFile->setChecked(true);
+    setFixedSize(400, 320);
+    m_typeGroup->addButton(m_component, Component);
+    m_typeGroup->addButton(m_instruction, Instruction);
+    m_typeGroup->addButton(m_string, String);
+    auto *types = new QHBoxLayout(m_typeBox);
+    for (QRadioButton *b : {m_component, m_instruction, m_string})
+        types->addWidget(b);
+    m_place->addItems({QString(), QString()});
 
-    auto *fields = new QGridLayout;
-    fields->addWidget(m_findLabel, 0, 0);
-    fields->addWidget(m_findEdit, 0, 1);
-    fields->addWidget(m_replaceLabel, 1, 0);
-    fields->addWidget(m_replaceEdit, 1, 1);
-    auto *checks = new QHBoxLayout;
+    auto *grid = new QGridLayout;
+    grid->addWidget(m_placeLabel, 0, 0);
+    grid->addWidget(m_findLabel, 1, 0);
+    grid->addWidget(m_replaceLabel, 2, 0);
+    grid->addWidget(m_place, 0, 1);
+    grid->addWidget(m_findEdit, 1, 1);
+    grid->addWidget(m_replaceEdit, 2, 1);
+    grid->addWidget(m_findButton, 0, 2);
+    grid->addWidget(m_findAllButton, 1, 2);
+    grid->addWidget(m_replaceButton, 2, 2);
+    grid->addWidget(m_replaceAllButton, 3, 2);
+
+    m_directionGroup->addButton(m_up, 1);
+    m_directionGroup->addButton(m_down, 2);
+    m_directionBox->setFixedWidth(240);
+    auto *direction = new QHBoxLayout(m_directionBox);
+    direction->addWidget(m_up);
+    direction->addWidget(m_down);
+    direction->addWidget(m_loopLookup);
+    auto *checks = new QVBoxLayout;
     checks->addWidget(m_caseSensitive);
     checks->addWidget(m_wholeMatching);
-    checks->addWidget(m_loopLookup);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b :
-         {m_findButton, m_findAllButton, m_replaceButton, m_replaceAllButton, m_closeButton})
-        buttons->addWidget(b);
+    auto *method = new QHBoxLayout(m_methodBox);
+    method->addLayout(checks);
+    method->addWidget(m_directionBox);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
     layout->addWidget(m_typeBox);
-    layout->addWidget(m_directionBox);
-    layout->addWidget(m_placeBox);
-    layout->addLayout(checks);
-    layout->addLayout(buttons);
-    layout->addWidget(m_results);
+    layout->addSpacing(8);
+    layout->addLayout(grid);
+    layout->addWidget(m_methodBox);
 
-    connect(m_typeGroup, &QButtonGroup::idClicked, this, [this](int) { updateStringOptions(); });
-    connect(m_findButton, &QPushButton::clicked, this, &findInsDlg::findNext);
-    connect(m_findAllButton, &QPushButton::clicked, this, &findInsDlg::findAll);
-    connect(m_replaceButton, &QPushButton::clicked, this, &findInsDlg::replaceNext);
-    connect(m_replaceAllButton, &QPushButton::clicked, this, &findInsDlg::replaceAll);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::hide);
-    connect(m_results, &QListWidget::itemDoubleClicked, this, &findInsDlg::onResultActivated);
+    m_component->setChecked(true);
+    m_down->setChecked(true);
+    m_loopLookup->setChecked(true);
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_findButton), static_cast<QWidget *>(m_findAllButton),
+          static_cast<QWidget *>(m_replaceButton), static_cast<QWidget *>(m_replaceAllButton),
+          static_cast<QWidget *>(m_caseSensitive), static_cast<QWidget *>(m_wholeMatching)})
+        w->setEnabled(false);
 
-    updateStringOptions();
-    setReplaceEnabled(false);
+    connect(m_findButton, &QPushButton::clicked, this, &findInsDlg::findSlot);
+    connect(m_findAllButton, &QPushButton::clicked, this, &findInsDlg::findAllSlot);
+    connect(m_replaceButton, &QPushButton::clicked, this, &findInsDlg::replaceSlot);
+    connect(m_replaceAllButton, &QPushButton::clicked, this, &findInsDlg::replaceAllSlot);
+    connect(m_findEdit, &QLineEdit::textChanged, this, &findInsDlg::findTextChangedSlot);
+    connect(m_replaceEdit, &QLineEdit::textChanged, this, &findInsDlg::replaceTextChangedSlot);
+    connect(m_string, &QRadioButton::toggled, this, &findInsDlg::findTypeStrChange);
+    m_wndKind = WND_NONE;
+
+    m_resultDlg = new findResultDlg(this);
+    m_resultDlg->setResultList(&m_results);
+    connect(m_resultDlg, &findResultDlg::sigItemSelected, this, &findInsDlg::sigFindReslutSelected);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->geometry();
+        move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+    }
     retranslate();
     tv::installFindOptionsSource(this);
 }
@@ -122,17 +138,19 @@ findInsDlg::~findInsDlg()
 
 int findInsDlg::findType() const
 {
-    return m_typeGroup->checkedId();
+    if (m_component->isChecked())
+        return Component;
+    return m_instruction->isChecked() ? Instruction : String;
 }
 
 int findInsDlg::findDirection() const
 {
-    return m_directionGroup->checkedId();
+    return m_up->isChecked() ? 1 : 2;
 }
 
 int findInsDlg::findPlace() const
 {
-    return m_placeGroup->checkedId();
+    return m_place->currentIndex() == 1 ? 2 : 1;
 }
 
 bool findInsDlg::isCaseSensitive() const
@@ -166,19 +184,16 @@ void findInsDlg::setFindType(int type)
 {
     if (QAbstractButton *b = m_typeGroup->button(type))
         b->setChecked(true);
-    updateStringOptions();
 }
 
 void findInsDlg::setFindDirection(int direction)
 {
-    if (QAbstractButton *b = m_directionGroup->button(direction))
-        b->setChecked(true);
+    (direction == 1 ? m_up : m_down)->setChecked(true);
 }
 
 void findInsDlg::setFindPlace(int place)
 {
-    if (QAbstractButton *b = m_placeGroup->button(place))
-        b->setChecked(true);
+    m_place->setCurrentIndex(place == 2 ? 1 : 0);
 }
 
 void findInsDlg::setLoopLookup(bool on)
@@ -208,138 +223,282 @@ void findInsDlg::setReplaceText(const QString &text)
     m_replaceEdit->setText(text);
 }
 
-void findInsDlg::updateStringOptions()
+QRadioButton *findInsDlg::typeButton(int type) const
 {
-    // Case and whole-word options only mean something for strings.
-    const bool string = findType() == 3;
-    for (QCheckBox *box : {m_caseSensitive, m_wholeMatching}) {
-        if (!string)
-            box->setChecked(false);
-        box->setEnabled(string);
+    return qobject_cast<QRadioButton *>(m_typeGroup->button(type));
+}
+
+bool findInsDlg::isReplaceEnabled() const
+{
+    return m_replaceEdit->isEnabled();
+}
+
+void findInsDlg::enableReplacing()
+{
+    m_replaceEdit->setEnabled(true);
+    if (!m_findEdit->text().isEmpty() && !m_replaceEdit->text().isEmpty()) {
+        m_replaceButton->setEnabled(true);
+        m_replaceAllButton->setEnabled(true);
     }
 }
 
-void findInsDlg::setReplaceEnabled(bool enabled)
+bool findInsDlg::applyRule(RuleCall call)
 {
-    m_replaceEnabled = enabled;
-    m_replaceLabel->setVisible(enabled);
-    m_replaceEdit->setVisible(enabled);
-    m_replaceButton->setVisible(enabled);
-    m_replaceAllButton->setVisible(enabled);
-    setWindowTitle(enabled ? tr("Replace") : tr("Find"));
+    const bool online = isMonitoringOrSimulating();
+    switch (m_wndKind) {
+    case WND_PROGRAM:
+    case WND_SFC:
+    case WND_FUNCTION_BLOCK:
+        for (QRadioButton *b : {m_component, m_instruction, m_string})
+            b->setEnabled(true);
+        if (!online)
+            enableReplacing();
+        break;
+    case WND_SYMBOL:
+        m_component->setEnabled(true);
+        m_string->setEnabled(true);
+        if (m_instruction->isChecked())
+            m_component->setChecked(true);
+        m_instruction->setEnabled(false);
+        if (!online)
+            enableReplacing();
+        break;
+    case WND_MONITOR:
+        m_component->setEnabled(true);
+        m_component->setChecked(true);
+        m_instruction->setEnabled(false);
+        m_string->setEnabled(false);
+        // Monitor tables take replacements while they are monitored.
+        if (call == RuleCall::Show || !online)
+            enableReplacing();
+        break;
+    case WND_CROSS:
+        for (QRadioButton *b : {m_component, m_instruction, m_string})
+            b->setEnabled(true);
+        m_caseSensitive->setEnabled(false);
+        m_wholeMatching->setEnabled(false);
+        if (call == RuleCall::Show || !online) {
+            m_replaceEdit->setEnabled(false);
+            m_replaceButton->setEnabled(false);
+            m_replaceAllButton->setEnabled(false);
+        }
+        return true;
+    case WND_DATA_BLOCK:
+        m_component->setEnabled(true);
+        m_instruction->setEnabled(false);
+        m_string->setEnabled(true);
+        if (!online)
+            enableReplacing();
+        break;
+    default: return false;
+    }
+    // Back from a cross reference the string options follow the find type again.
+    findTypeStrChange(m_string->isChecked());
+    return true;
 }
 
 void findInsDlg::showFor()
 {
+    if (!applyRule(RuleCall::Show))
+        return;
     show();
     raise();
     activateWindow();
-    m_findEdit->setFocus();
-    m_findEdit->selectAll();
+}
+
+void findInsDlg::onMiddleWndChanged(WND_TYPE type, int mode, QString title)
+{
+    Q_UNUSED(mode)
+    Q_UNUSED(title)
+    if (type == m_wndKind)
+        return;
+    m_wndKind = type;
+    if (isHidden())
+        return;
+    if (type == WND_PROGRAM || type == WND_SYMBOL || type == WND_MONITOR || type == WND_CROSS)
+        applyRule(RuleCall::WndChange);
+}
+
+void findInsDlg::setReplaceEnabled(bool on)
+{
+    if (on && m_wndKind > WND_MONITOR)
+        return;
+    m_replaceEdit->setEnabled(on);
+    m_replaceButton->setEnabled(on);
+    m_replaceAllButton->setEnabled(on);
 }
 
 void findInsDlg::retranslate()
 {
-    setWindowTitle(m_replaceEnabled ? tr("Replace") : tr("Find"));
-    m_findLabel->setText(tr("Find what:"));
-    m_replaceLabel->setText(tr("Replace with:"));
-    m_typeBox->setTitle(tr("Find type"));
+    setWindowTitle(tr("Find/Replace"));
+    m_typeBox->setTitle(tr("Find Type"));
     m_component->setText(tr("Component"));
     m_instruction->setText(tr("Instruction"));
     m_string->setText(tr("String"));
-    m_directionBox->setTitle(tr("Direction"));
-    m_up->setText(tr("Up"));
-    m_down->setText(tr("Down"));
-    m_placeBox->setTitle(tr("Find in"));
-    m_currentFile->setText(tr("Current file"));
-    m_allFiles->setText(tr("All files of the same kind"));
-    m_caseSensitive->setText(tr("Case Sensitive"));
-    m_wholeMatching->setText(tr("Whole Matching"));
-    m_loopLookup->setText(tr("Loop Lookup"));
-    m_findButton->setText(tr("Find Next"));
+    m_placeLabel->setText(tr("Find Place"));
+    m_place->setItemText(0, tr("Current File"));
+    m_place->setItemText(1, tr("All Same File"));
+    m_findLabel->setText(tr("Find Content"));
+    m_replaceLabel->setText(tr("Replace Content"));
+    m_findButton->setText(tr("Find"));
     m_findAllButton->setText(tr("Find All"));
     m_replaceButton->setText(tr("Replace"));
     m_replaceAllButton->setText(tr("Replace All"));
-    m_closeButton->setText(tr("Close"));
+    m_methodBox->setTitle(tr("Find Method"));
+    m_caseSensitive->setText(tr("Case Sensitive"));
+    m_wholeMatching->setText(tr("Whole Matching"));
+    m_directionBox->setTitle(tr("Find Direction"));
+    m_up->setText(tr("Up"));
+    m_down->setText(tr("Down"));
+    m_loopLookup->setText(tr("Loop Lookup"));
+    m_resultDlg->retranslate();
 }
 
-void findInsDlg::onMiddleWndChanged(WND_TYPE type, int mode, QString name)
+void findInsDlg::showEvent(QShowEvent *event)
 {
-    Q_UNUSED(mode)
-    Q_UNUSED(name)
-    m_upperCase = m_upperCaseQuery && m_upperCaseQuery(type);
+    baseDlg::showEvent(event);
+    m_findEdit->setFocus(Qt::OtherFocusReason);
 }
 
-QString findInsDlg::requestText(const QString &text) const
+QString findInsDlg::normalisedText(const QString &typed) const
 {
-    const QString s = text.simplified();
-    if (m_upperCase && findType() != 3)
-        return upperOutsideQuotes(s);
-    return s;
+    if (keepsCase(m_wndKind))
+        return typed.simplified();
+    if (!typed.contains(QLatin1Char('"')))
+        return typed.simplified().toUpper();
+    // Quoted texts (annotations, strings) keep their case and spacing.
+    QStringList tokens;
+    splitInstructionLine(typed, tokens);
+    for (QString &t : tokens)
+        if (!t.startsWith(QLatin1Char('"')))
+            t = t.toUpper();
+    return tokens.join(QLatin1Char(' '));
 }
 
-QString findInsDlg::failureText() const
+bool findInsDlg::checkInstruction(const QString &text)
 {
-    if (isLoopLookup())
-        return tr("Find Failed !");
-    return findDirection() == 1 ? tr("At the top !") : tr("At the end !");
+    const QString mnemonic = text.section(QLatin1Char(' '), 0, 0);
+    const insModule *catalogue = insModule::instance();
+    if (catalogue && !mnemonic.isEmpty() && catalogue->definitionByName(mnemonic))
+        return true;
+    tv::ui::information(this, tr("Warning"), tr("The input ins is Invalid !"));
+    return false;
 }
 
-void findInsDlg::reportFailure()
+bool findInsDlg::requestTexts(QString &findText, QString *replaceText)
 {
-    tv::ui::information(this, tr("Find"), failureText());
+    findText = normalisedText(m_findEdit->text());
+    if (replaceText)
+        *replaceText = normalisedText(m_replaceEdit->text());
+    if (findText.isEmpty() || (replaceText && replaceText->isEmpty())) {
+        tv::ui::information(this, tr("Warning"), tr("The contents of the lookup are empty !"));
+        return false;
+    }
+    switch (findType()) {
+    case Instruction:
+        if (!checkInstruction(findText) || (replaceText && !checkInstruction(*replaceText)))
+            return false;
+        break;
+    case String:
+        findText = m_findEdit->text().simplified();
+        if (replaceText)
+            *replaceText = m_replaceEdit->text().simplified();
+        break;
+    default: break;
+    }
+    return true;
 }
 
-void findInsDlg::findNext()
+void findInsDlg::findSlot()
 {
-    const QString text = requestText(m_findEdit->text());
-    if (text.isEmpty())
+    QString text;
+    if (!requestTexts(text, nullptr))
         return;
     bool res = true;
     emit findStart(text, res);
-    if (!res)
-        reportFailure();
+    if (res)
+        return;
+    QString message;
+    if (isLoopLookup())
+        message = tr("Find Failed !");
+    else
+        message = findDirection() == 1 ? tr("At the top !") : tr("At the end !");
+    tv::ui::information(this, tr("Find Result"), message);
 }
 
-void findInsDlg::findAll()
+void findInsDlg::findAllSlot()
 {
-    const QString text = requestText(m_findEdit->text());
-    m_hits.clear();
-    m_results->clear();
-    if (text.isEmpty())
+    QString text;
+    if (!requestTexts(text, nullptr))
         return;
-    emit findAllStart(text, m_hits);
-    for (const FIND_RESULT &r : qAsConst(m_hits))
-        m_results->addItem(QStringLiteral("%1 [%2, %3]").arg(r.wndName).arg(r.row).arg(r.column));
-    if (m_hits.isEmpty())
-        reportFailure();
+    m_results.clear();
+    emit findAllStart(text, m_results);
+    if (!m_results.isEmpty())
+        m_resultDlg->showResults(text);
+    else
+        tv::ui::information(this, tr("Find Result"), tr("Find Failed !"));
 }
 
-void findInsDlg::replaceNext()
+void findInsDlg::replaceWith(bool all)
 {
-    const QString text = requestText(m_findEdit->text());
-    if (text.isEmpty())
+    QString findText;
+    QString replaceText;
+    if (!requestTexts(findText, &replaceText))
         return;
-    bool res = true;
-    emit replaceStart(text, requestText(m_replaceEdit->text()), res);
-    if (!res)
-        reportFailure();
-}
-
-void findInsDlg::replaceAll()
-{
-    const QString text = requestText(m_findEdit->text());
-    if (text.isEmpty())
+    if (findText == replaceText) {
+        tv::ui::information(this, tr("Warning"),
+                            tr("Finding and replacing content is consistent !"));
         return;
+    }
     bool res = false;
-    emit replaceAllStart(text, requestText(m_replaceEdit->text()), res);
+    if (all)
+        emit replaceAllStart(findText, replaceText, res);
+    else
+        emit replaceStart(findText, replaceText, res);
     if (!res)
-        reportFailure();
+        tv::ui::information(this, tr("Replace Result"), tr("Replace Failed !"));
 }
 
-void findInsDlg::onResultActivated(QListWidgetItem *item)
+void findInsDlg::replaceSlot()
 {
-    const int i = m_results->row(item);
-    if (i >= 0 && i < m_hits.size())
-        emit sigFindReslutSelected(m_hits.at(i));
+    replaceWith(false);
+}
+
+void findInsDlg::replaceAllSlot()
+{
+    replaceWith(true);
+}
+
+void findInsDlg::findTextChangedSlot(QString text)
+{
+    const bool any = !text.isEmpty();
+    m_findButton->setEnabled(any);
+    m_findAllButton->setEnabled(any);
+    // Replacing stays off while its field is (online, cross reference).
+    if (!any || (!m_replaceEdit->text().isEmpty() && m_replaceEdit->isEnabled())) {
+        m_replaceButton->setEnabled(any);
+        m_replaceAllButton->setEnabled(any);
+    }
+}
+
+void findInsDlg::replaceTextChangedSlot(QString text)
+{
+    if (text.isEmpty()) {
+        m_replaceButton->setEnabled(false);
+        m_replaceAllButton->setEnabled(false);
+    } else if (!m_findEdit->text().isEmpty() && m_wndKind != WND_CROSS &&
+               m_replaceEdit->isEnabled()) {
+        m_replaceButton->setEnabled(true);
+        m_replaceAllButton->setEnabled(true);
+    }
+}
+
+void findInsDlg::findTypeStrChange(bool check)
+{
+    const bool on = check && m_wndKind != WND_CROSS;
+    for (QCheckBox *box : {m_caseSensitive, m_wholeMatching}) {
+        if (!on)
+            box->setChecked(false);
+        box->setEnabled(on);
+    }
 }

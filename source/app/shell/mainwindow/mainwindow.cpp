@@ -339,8 +339,6 @@ void MainWindow::registerEditDialogs()
     // to the edit router of the main window the area sits in.
     MiddleWin::setDialogFactory(MiddleWin::FindDialog, [](MiddleWin *area) -> QDialog * {
         auto *dialog = new findInsDlg(area);
-        dialog->setUpperCaseQuery(
-            [](int kind) { return tv::wndkinds::has(kind, WndStandaloneProgram); });
         if (auto *main = qobject_cast<MainWindow *>(area->window()))
             main->editRouter()->connectFindDialog(dialog);
         connect(dialog, &findInsDlg::sigFindReslutSelected, area, &MiddleWin::gotoSearchedPos);
@@ -364,11 +362,7 @@ void MainWindow::showEditDialog(EditDialog which)
         m_middleWin->gotoDlgShow();
         return;
     }
-    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog())) {
-        dialog->setReplaceEnabled(which == EditDialog::Replace);
-        dialog->showFor();
-        return;
-    }
+    // Find and Replace show the one dialog.
     m_middleWin->findDlgShow();
 }
 

@@ -11,7 +11,6 @@
 
 #include "communication.h"
 #include "editmenuhooks.h"
-#include "findinsdlg.h"
 #include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -321,13 +320,11 @@ bool MainWindow::testConnection()
     return link && link->testConnection();
 }
 
-// Online, an open find dialog offers no replacing; offline, Edit > Replace offers it again.
+// Online, the find dialog offers no replacing; offline it offers it again.
 void MainWindow::setReplaceEnabled(bool enabled)
 {
-    if (enabled)
-        return;
-    if (auto *dialog = qobject_cast<findInsDlg *>(m_middleWin->findDialog()))
-        dialog->setReplaceEnabled(false);
+    if (m_middleWin)
+        m_middleWin->setReplaceEnabled(enabled);
 }
 
 bool MainWindow::shownSystemParameters(QString &capacity, QList<int> &latch)

@@ -24,13 +24,13 @@ public:
     // The number of networks of the active function-block window (0 when none is
     // active), asked at each Go in network mode; without it networks have no limit.
     void setNetworkLimitQuery(std::function<int()> query) { m_networkLimit = std::move(query); }
-    void retranslate();
     QLineEdit *networkField() const { return m_network; }
     QLineEdit *rowField() const { return m_row; }
     QLineEdit *columnField() const { return m_column; }
     QPushButton *gotoButton() const { return m_goButton; }
 
 public slots:
+    void retranslate();
     void gotoSlot();
     void go() { gotoSlot(); }
 
