@@ -70,6 +70,23 @@
 // 133 and 133 MB, reopen 78 and 65 MB, Compile All 193 and 176 MB, program file read
 // alone 47 and 35 MB.
 //
+// The import then held each line twice, read and normalized (the normalized copy with
+// room to grow: 21 MB of the 90 MB heap peak at 10,000 rungs, under heaptrack), and
+// the file's 100,000 rungs, one network without note lines, converted whole with every
+// row in full until the network's end (20.8 MB of unpacked rows at the peak). Lines are
+// now normalized in place and let go before the ladder is laid out, and the converter
+// packs the rows of finished rungs as it goes. Debug build, load about 20, before
+// (lines normalized in place only, 100,000 rungs; the first column at 10,000 rungs is
+// the figure above) and after:
+//
+//   stage                        100,000 rungs           10,000 rungs
+//   import peak                    818 ->   679 MB       108 ->  69 MB
+//   held after the import          468 ->   343 MB        73 ->  36 MB
+//   File > Save peak             1,063 ->   937 MB       133 ->  95 MB
+//   reopen and read MAIN           513 ->   513 MB (46 s)       59 MB
+//   PLC > Compile All            1,748 -> 1,574 MB (122 s)     162 MB
+//   import time                    132 ->    79 s
+//
 // Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held (32
 // cells of 16 bytes a line, a 64-byte element a contact), and Compile All adds the
 // compiled list of 36 lines a rung to it.

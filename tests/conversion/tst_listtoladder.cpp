@@ -103,6 +103,54 @@ private slots:
         QCOMPARE(c.blocks, blocks);
     }
 
+    // A network of many rungs converts as its rungs do one by one; the finished rungs'
+    // rows are settled (packed or shared) before the network ends, the last ones not yet.
+    void longNetworkSettlesFinishedRungs()
+    {
+        QStringList lines;
+        QList<QStringList> expected;
+        for (int k = 0; k < 60; ++k) {
+            const QStringList rung =
+                k % 3 == 0 ? QStringList{"LD X0",  "AND X1", "LD X2",
+                                         "AND X3", "ORB",    QStringLiteral("OUT Y%1").arg(k % 8)}
+                : k % 3 == 1
+                    ? QStringList{"LD X4",
+                                  "MPS",
+                                  "AND M1",
+                                  "OUT Y1",
+                                  "MPP",
+                                  "AND M2",
+                                  QStringLiteral("OUT M%1").arg(k)}
+                    : QStringList{"LD X5", "OR M7", "ANI X6", QStringLiteral("OUT M%1").arg(k)};
+            lines << rung;
+            const Converted one = convert(rung);
+            QVERIFY2(one.errors.isEmpty(), qPrintable(one.errors.join('\n')));
+            expected << one.blocks;
+        }
+        listToLadder conv(lines, 0, false);
+        QStringList errors;
+        QVERIFY(conv.takeErrors(errors));
+        std::vector<ladderBlock *> *blocks = conv.result();
+        QVERIFY(blocks && conv.takeErrors(errors));
+        QList<QStringList> got;
+        bool firstSettled = true, lastFull = false;
+        for (size_t i = 0; i < blocks->size(); ++i) {
+            ladderBlock *b = blocks->at(i);
+            // Looked at before the text is read: reading a cell unpacks its row.
+            for (ladderRow *row : qAsConst(b->rows)) {
+                if (i == 0)
+                    firstSettled = firstSettled && (row->isPacked() || row->isShared());
+                if (i + 1 == blocks->size())
+                    lastFull = lastFull || !(row->isPacked() || row->isShared());
+            }
+            got << blockText(b);
+        }
+        conv.freeBlocks();
+        QCOMPARE(got, expected);
+        QVERIFY(firstSettled);
+        QVERIFY(lastFull);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("lines");

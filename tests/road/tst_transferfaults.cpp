@@ -120,11 +120,14 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("RZ30, an ACK to each read") << "RZ30" << "foreign:E001790::-1";
-        QTest::newRow("RZ30, another request's answer to every frame") << "RZ30" << "foreign:::-1";
-        QTest::newRow("RZ60, each read answered for another address")
-            << "RZ60" << "misdirected:u::-1";
-        QTest::newRow("RZ60, another request's answer to every frame") << "RZ60" << "foreign:::-1";
+        QTest::newRow("RZ30, an ACK to each read") << "RZ30"
+                                                   << "foreign:E001790::-1";
+        QTest::newRow("RZ30, another request's answer to every frame") << "RZ30"
+                                                                       << "foreign:::-1";
+        QTest::newRow("RZ60, each read answered for another address") << "RZ60"
+                                                                      << "misdirected:u::-1";
+        QTest::newRow("RZ60, another request's answer to every frame") << "RZ60"
+                                                                       << "foreign:::-1";
     }
     void repliesToAnotherRequestEndMonitoring()
     {
@@ -208,8 +211,7 @@ private slots:
         QStringList shown;
         MenuPLCWriteDialog *dialog = nullptr;
         const int result = transferThroughMenu<MenuPLCWriteDialog>(
-            w.actionPlc()->writeAction, [&dialog](MenuPLCWriteDialog *d) { dialog = d; },
-            &shown);
+            w.actionPlc()->writeAction, [&dialog](MenuPLCWriteDialog *d) { dialog = d; }, &shown);
         controller.clearFaults();
         QVERIFY(dialog);
         QCOMPARE(result, int(QDialog::Rejected));
@@ -284,8 +286,8 @@ private slots:
 
         // Both files reopen with the interrupt program as it was read: the one saved
         // before Save As, and the copy, closed with its edit saved.
-        const QList<QPair<QString, QStringList>> files{
-            {target, {"LD X0", "OUT Y0"}}, {copy, edited}};
+        const QList<QPair<QString, QStringList>> files{{target, {"LD X0", "OUT Y0"}},
+                                                       {copy, edited}};
         for (const auto &file : files) {
             QVERIFY(m_road->shell().openThroughFileMenu(file.first));
             QVERIFY2(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("INT_5(I005)")),

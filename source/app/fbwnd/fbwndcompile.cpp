@@ -101,7 +101,7 @@ bool fbProgramWnd::exportProgram(QStringList &lines)
     return true;
 }
 
-QString fbProgramWnd::importProgram(int mode, const QString &comment, const QStringList &body)
+QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringList body)
 {
     if (!m_frame || (mode != 0 && mode != 1))
         return QString();

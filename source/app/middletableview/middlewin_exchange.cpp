@@ -301,7 +301,8 @@ void MiddleWin::onImportProgram()
             }
         }
         if (auto *ops = dynamic_cast<ProgramExchangeOps *>(target)) {
-            const QString kept = ops->importProgram(block.mode, block.comment, block.body);
+            const QString kept =
+                ops->importProgram(block.mode, block.comment, std::move(block.body));
             if (!kept.isEmpty())
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);

@@ -742,7 +742,7 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
     return switchCodeMode(CODE_LD);
 }
 
-QString programWnd::importProgram(int modeType, const QString &comment, const QStringList &lines)
+QString programWnd::importProgram(int modeType, const QString &comment, QStringList lines)
 {
     load();
     if (modeType != 0 && modeType != 1)
@@ -757,6 +757,9 @@ QString programWnd::importProgram(int modeType, const QString &comment, const QS
             converted = m_textEdit->buildStlListFrom(lines, collected);
         }
         if (converted) {
+            // The converted networks hold the program now: its text goes before the
+            // ladder is laid out from them.
+            lines = QStringList();
             m_textEdit->clear();
             ladderFromConverted();
             showLadder();

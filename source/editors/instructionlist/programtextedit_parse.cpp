@@ -41,16 +41,18 @@ QString programTextEdit::collectStlLines(QStringList &out) const
 
 // The lines as the document holds them after setStlText: leading empty lines left out,
 // so that an error names the line the editor would show.
-QString programTextEdit::collectStlLines(const QStringList &lines, QStringList &out)
+QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
 {
     int row = 0;
-    for (const QString &line : lines) {
+    for (QString &line : lines) {
         if (row == 0 && line.isEmpty())
             continue;
         ++row;
         QString s = line;
         if (!normalizeIlLine(s, false))
             return tr("Invalid ins: Line [%1] %2").arg(row).arg(s);
+        // The normalized form replaces the line read: each line's text is held once.
+        line = s;
         if (!s.isEmpty() && s != QLatin1String("FEND"))
             out.append(s);
         tv::GuiWorkProgress::keepResponsive();
@@ -73,14 +75,13 @@ bool programTextEdit::buildStlList(bool skipCrossReference, QStringList &out)
     return convertStl(nullptr, skipCrossReference, out);
 }
 
-bool programTextEdit::buildStlListFrom(const QStringList &lines, QStringList &out)
+bool programTextEdit::buildStlListFrom(QStringList &lines, QStringList &out)
 {
     // An import is not a compile: the cross-reference learns of the program when it is.
     return convertStl(&lines, true, out);
 }
 
-bool programTextEdit::convertStl(const QStringList *lines, bool skipCrossReference,
-                                 QStringList &out)
+bool programTextEdit::convertStl(QStringList *lines, bool skipCrossReference, QStringList &out)
 {
     m_networks.clear();
     QString name = windowTitle();

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool isLoad(const QString &m)
@@ -149,8 +151,26 @@ void listConverter<Grid>::convertLines()
         const QString o = blank >= 1 ? text.mid(blank + 1) : QString();
         if (!convertInstruction(m, o))
             return;
+        settleFinishedBlocks();
     }
     convertInstruction(QStringLiteral("END"), QString());
+}
+
+// A network of many rungs is converted whole: the blocks far below the top of the stack
+// are finished rungs, whose rows settle now instead of all being held in full until the
+// network ends. A later merge that reaches one unpacks the rows it touches.
+template <class Grid>
+void listConverter<Grid>::settleFinishedBlocks()
+{
+    constexpr size_t kOpen = 16; // blocks at the top a merge may still reach
+    m_settled = std::min(m_settled, m_blocks.size());
+    if (m_blocks.size() < m_settled + 2 * kOpen)
+        return;
+    const size_t end = m_blocks.size() - kOpen;
+    for (size_t i = m_settled; i < end; ++i)
+        for (Row *row : qAsConst(m_blocks[i]->rows))
+            Grid::settle(row);
+    m_settled = end;
 }
 
 template <class Grid>
@@ -838,10 +858,16 @@ listToLadder::listToLadder(const QStringList &lines, int startStep, bool sfcMode
 
 void listToLadder::clearFirstColumnVerLine()
 {
+    // Only a row with links at the rail is unpacked to clear them, and a settled one
+    // settles again.
     for (ladderBlock *b : m_blocks)
         for (ladderRow *row : qAsConst(b->rows))
-            if (ladderCell *cell = row->cellAt(1))
-                cell->setLinks(0);
+            if (const ladderCell *rail = row->cell(1); rail && rail->links() != 0) {
+                const bool settled = row->isPacked() || row->isShared();
+                row->cellAt(1)->setLinks(0);
+                if (settled)
+                    row->share();
+            }
     if (m_blocks.empty() && !m_sfcMode)
         logicalError("clearFirstColumnVerLine Error 1");
 }

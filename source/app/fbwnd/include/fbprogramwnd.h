@@ -109,7 +109,7 @@ public:
 
     // ProgramExchangeOps (fbwndcompile.cpp)
     bool exportProgram(QStringList &lines) override;
-    QString importProgram(int mode, const QString &comment, const QStringList &body) override;
+    QString importProgram(int mode, const QString &comment, QStringList body) override;
     void loadUploadedStl(const QStringList &lines) override;
 
     // The lines and size the last good check gave.

@@ -197,8 +197,9 @@ public:
     // Takes body as instruction-list text and comment as the program comment, shown in
     // the window's code mode; a mode other than 0 or 1 changes nothing. Returns why the
     // program was kept as an instruction list instead of the ladder asked for (a line
-    // that does not convert), empty otherwise.
-    virtual QString importProgram(int mode, const QString &comment, const QStringList &body) = 0;
+    // that does not convert), empty otherwise. The body is taken: a large program lets its
+    // lines go as they convert instead of holding them twice.
+    virtual QString importProgram(int mode, const QString &comment, QStringList body) = 0;
     // Instruction-list lines read back from the controller replace the program.
     virtual void loadUploadedStl(const QStringList &lines) = 0;
 };

@@ -117,7 +117,7 @@ public:
     // New editors (the project type changed) filled from lines and shown as ladder.
     bool rebuildWidgets(const QStringList &lines);
     // A program from the import file: modeType 0 or 1, its comment and lines.
-    QString importProgram(int modeType, const QString &comment, const QStringList &lines) override;
+    QString importProgram(int modeType, const QString &comment, QStringList lines) override;
 
     // The program type a name stands for.
     static int programTypeOf(const QString &name, bool extensionSuffix, QString *shortName);

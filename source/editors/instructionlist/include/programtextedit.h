@@ -80,9 +80,10 @@ public:
     bool buildStlList(bool skipCrossReference, QStringList &out);
     // The same over lines given as setStlText takes them, the document left alone: a
     // large program converts without being held as a document of its text as well.
-    // Each line must be one the document keeps as one (isOneDocumentLine).
-    static QString collectStlLines(const QStringList &lines, QStringList &out);
-    bool buildStlListFrom(const QStringList &lines, QStringList &out);
+    // Each line must be one the document keeps as one (isOneDocumentLine). The lines are
+    // normalized in place and out shares them, so the text is held once.
+    static QString collectStlLines(QStringList &lines, QStringList &out);
+    bool buildStlListFrom(QStringList &lines, QStringList &out);
     static bool isOneDocumentLine(const QString &line);
     void setStlText(const QStringList &lines);
     bool loadStl(const QStringList &lines);
@@ -153,7 +154,7 @@ private:
     QString lineText(int block) const;
     void emitOutput(const QString &text, bool isError) const;
     // Converts the document's lines, or the given ones, to m_networks.
-    bool convertStl(const QStringList *lines, bool skipCrossReference, QStringList &out);
+    bool convertStl(QStringList *lines, bool skipCrossReference, QStringList &out);
 
     LabelArea *m_labelArea;
     QList<ladderBlock *> m_networks;

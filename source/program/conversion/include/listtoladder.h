@@ -39,6 +39,8 @@ struct ladderGridKind
     static Row *newRow() { return new ladderRow(ladderRow::Grid); }
     static void deleteRow(Row *row) { delete row; }
     static Cell *cell(Row *row, int column) { return row ? row->cellAt(column) : nullptr; }
+    // A finished row keeps only what differs from a fresh one.
+    static void settle(Row *row) { row->share(); }
 };
 
 struct codeAreaGridKind
@@ -59,6 +61,7 @@ struct codeAreaGridKind
             codeAreaRow::clear(*row);
         delete row;
     }
+    static void settle(Row *) {}
     static Cell *cell(Row *row, int column)
     {
         return row ? codeAreaRow::cellAt(*row, column) : nullptr;
@@ -98,6 +101,7 @@ protected:
     void MergeTowBlockMRD();
     void MergeTowCell(Cell *dest, Cell *source);
     void closePendingBranches();
+    void settleFinishedBlocks();
 
     // helpers
     Block *pop();
@@ -119,6 +123,7 @@ protected:
     QStringList m_lines;
     QStringList m_errors;
     std::vector<Block *> m_blocks;
+    size_t m_settled = 0; // blocks below this index have settled rows
     int m_mpsCount = 0;
     int m_popCount = 0;
     int m_pendingBranches = 0;
