@@ -48,7 +48,8 @@ inline camTableWnd *openFromTree(MainWindow &w, const QString &name)
     view->scrollTo(at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
     auto *c = qobject_cast<camTableWnd *>(w.middleWin()->findWnd(WND_CAM, name));
-    if (!c || !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == c; }, tvtest::waitMs()))
+    if (!c ||
+        !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == c; }, tvtest::waitMs()))
         return nullptr;
     return c;
 }

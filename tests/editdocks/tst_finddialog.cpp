@@ -62,7 +62,6 @@ FIND_RESULT hit(int kind, const QString &name, int row, int column, int network 
 
 } // namespace
 
-
 class TestFindDialog : public QObject
 {
     Q_OBJECT
@@ -166,8 +165,8 @@ private slots:
         QTest::newRow("monitor table") << 2 << false << 3 << true << "100" << 1 << true;
         QTest::newRow("monitor table monitored") << 2 << true << 1 << true << "100" << 1 << true;
         QTest::newRow("cross reference") << 4 << false << 3 << true << "111" << 3 << false;
-        QTest::newRow("data block keeps instruction") << 5 << false << 2 << true << "101" << 2
-                                                      << true;
+        QTest::newRow("data block keeps instruction")
+            << 5 << false << 2 << true << "101" << 2 << true;
         QTest::newRow("SFC") << 6 << false << 3 << true << "111" << 3 << true;
         QTest::newRow("function block") << 8 << false << 1 << true << "111" << 1 << true;
         QTest::newRow("batch monitor") << 3 << false << 1 << false << "" << 1 << false;
@@ -242,16 +241,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("requested");
         QTest::newRow("program, quoted text keeps its case and spacing")
-            << 0 << 1 << "  ld  x0 \"Pump  On\" " << "LD X0 \"Pump  On\"";
-        QTest::newRow("program, device") << 0 << 1 << " m10 " << "M10";
-        QTest::newRow("program, instruction") << 0 << 2 << "out   y0" << "OUT Y0";
-        QTest::newRow("program, string as typed") << 0 << 3 << " Pump   on " << "Pump on";
-        QTest::newRow("function block") << 8 << 1 << "x0" << "X0";
-        QTest::newRow("SFC") << 6 << 1 << "s20" << "S20";
-        QTest::newRow("cross reference") << 4 << 1 << "d100" << "D100";
-        QTest::newRow("symbol table") << 1 << 1 << " Motor   x0 " << "Motor x0";
-        QTest::newRow("monitor table") << 2 << 1 << "d100" << "d100";
-        QTest::newRow("data block") << 5 << 1 << "d20 \"a\"" << "d20 \"a\"";
+            << 0 << 1 << "  ld  x0 \"Pump  On\" "
+            << "LD X0 \"Pump  On\"";
+        QTest::newRow("program, device") << 0 << 1 << " m10 "
+                                         << "M10";
+        QTest::newRow("program, instruction") << 0 << 2 << "out   y0"
+                                              << "OUT Y0";
+        QTest::newRow("program, string as typed") << 0 << 3 << " Pump   on "
+                                                  << "Pump on";
+        QTest::newRow("function block") << 8 << 1 << "x0"
+                                        << "X0";
+        QTest::newRow("SFC") << 6 << 1 << "s20"
+                             << "S20";
+        QTest::newRow("cross reference") << 4 << 1 << "d100"
+                                         << "D100";
+        QTest::newRow("symbol table") << 1 << 1 << " Motor   x0 "
+                                      << "Motor x0";
+        QTest::newRow("monitor table") << 2 << 1 << "d100"
+                                       << "d100";
+        QTest::newRow("data block") << 5 << 1 << "d20 \"a\""
+                                    << "d20 \"a\"";
     }
     void requestedTexts()
     {
@@ -274,11 +283,10 @@ private slots:
         });
         connect(dlg, &findInsDlg::findAllStart, this,
                 [&](QString text, QList<FIND_RESULT> &) { all << text; });
-        connect(dlg, &findInsDlg::replaceStart, this,
-                [&](QString f, QString r, bool &res) {
-                    replaces << f + QLatin1Char('>') + r;
-                    res = true;
-                });
+        connect(dlg, &findInsDlg::replaceStart, this, [&](QString f, QString r, bool &res) {
+            replaces << f + QLatin1Char('>') + r;
+            res = true;
+        });
         typeInto(dlg->findField(), typed);
         typeInto(dlg->replaceField(), QStringLiteral("ld  Zz"));
         QTest::mouseClick(dlg->findButton(), Qt::LeftButton);
@@ -290,8 +298,8 @@ private slots:
         QCOMPARE(all, QStringList{requested});
         if (kind != WND_CROSS) {
             const bool upper = type != 3 && kind != 1 && kind != 2 && kind != 5;
-            QCOMPARE(replaces,
-                     QStringList{requested + (upper ? QStringLiteral(">LD ZZ") : QStringLiteral(">ld Zz"))});
+            QCOMPARE(replaces, QStringList{requested + (upper ? QStringLiteral(">LD ZZ")
+                                                              : QStringLiteral(">ld Zz"))});
         }
         // Find All came back empty: only that is reported.
         QCOMPARE(messages(ui), QStringList{"Find Result|Find Failed !"});
@@ -313,38 +321,75 @@ private slots:
         const QString empty = "Warning|The contents of the lookup are empty !";
         const QString invalid = "Warning|The input ins is Invalid !";
         const QString same = "Warning|Finding and replacing content is consistent !";
-        QTest::newRow("blank find") << 1 << "   " << "" << "Find" << "" << true << 0 << empty;
-        QTest::newRow("blank find all") << 1 << " " << "" << "Find All" << "" << true << 0 << empty;
-        QTest::newRow("blank replace text") << 1 << "x0" << "  " << "Replace" << "" << true << 0
-                                            << empty;
-        QTest::newRow("no mnemonic") << 2 << "foo x0" << "" << "Find" << "" << true << 0
-                                     << invalid;
-        QTest::newRow("no mnemonic, find all") << 2 << "xx" << "" << "Find All" << "" << true << 0
-                                               << invalid;
-        QTest::newRow("replace text no mnemonic") << 2 << "ld x0" << "bar x1" << "Replace" << ""
-                                                  << true << 0 << invalid;
-        QTest::newRow("mnemonic in lower case") << 2 << "ld x0" << "" << "Find" << "" << true << 1
-                                                << "";
-        QTest::newRow("same after upper-casing") << 1 << "x0" << "X0" << "Replace" << "" << true
-                                                 << 0 << same;
-        QTest::newRow("same, replace all") << 1 << "ld  x0" << "LD X0" << "Replace All" << ""
-                                           << true << 0 << same;
-        QTest::newRow("string: case differs") << 3 << "x0" << "X0" << "Replace" << "" << true
-                                              << 1 << "";
-        QTest::newRow("string: same") << 3 << "Pump on" << "Pump  on" << "Replace" << "" << true
-                                      << 0 << same;
-        QTest::newRow("find fails, loop") << 1 << "x0" << "" << "Find" << "" << false << 1
-                                          << "Find Result|Find Failed !";
-        QTest::newRow("find fails, down") << 1 << "x0" << "" << "Find" << "noloop" << false << 1
-                                          << "Find Result|At the end !";
-        QTest::newRow("find fails, up") << 1 << "x0" << "" << "Find" << "noloop up" << false << 1
-                                        << "Find Result|At the top !";
-        QTest::newRow("find all fails, up") << 1 << "x0" << "" << "Find All" << "noloop up"
-                                            << false << 1 << "Find Result|Find Failed !";
-        QTest::newRow("replace fails") << 1 << "x0" << "x1" << "Replace" << "" << false << 1
-                                       << "Replace Result|Replace Failed !";
-        QTest::newRow("replace all fails") << 1 << "x0" << "x1" << "Replace All" << "" << false
-                                           << 1 << "Replace Result|Replace Failed !";
+        QTest::newRow("blank find") << 1 << "   "
+                                    << ""
+                                    << "Find"
+                                    << "" << true << 0 << empty;
+        QTest::newRow("blank find all") << 1 << " "
+                                        << ""
+                                        << "Find All"
+                                        << "" << true << 0 << empty;
+        QTest::newRow("blank replace text") << 1 << "x0"
+                                            << "  "
+                                            << "Replace"
+                                            << "" << true << 0 << empty;
+        QTest::newRow("no mnemonic") << 2 << "foo x0"
+                                     << ""
+                                     << "Find"
+                                     << "" << true << 0 << invalid;
+        QTest::newRow("no mnemonic, find all") << 2 << "xx"
+                                               << ""
+                                               << "Find All"
+                                               << "" << true << 0 << invalid;
+        QTest::newRow("replace text no mnemonic") << 2 << "ld x0"
+                                                  << "bar x1"
+                                                  << "Replace"
+                                                  << "" << true << 0 << invalid;
+        QTest::newRow("mnemonic in lower case") << 2 << "ld x0"
+                                                << ""
+                                                << "Find"
+                                                << "" << true << 1 << "";
+        QTest::newRow("same after upper-casing") << 1 << "x0"
+                                                 << "X0"
+                                                 << "Replace"
+                                                 << "" << true << 0 << same;
+        QTest::newRow("same, replace all") << 1 << "ld  x0"
+                                           << "LD X0"
+                                           << "Replace All"
+                                           << "" << true << 0 << same;
+        QTest::newRow("string: case differs") << 3 << "x0"
+                                              << "X0"
+                                              << "Replace"
+                                              << "" << true << 1 << "";
+        QTest::newRow("string: same") << 3 << "Pump on"
+                                      << "Pump  on"
+                                      << "Replace"
+                                      << "" << true << 0 << same;
+        QTest::newRow("find fails, loop") << 1 << "x0"
+                                          << ""
+                                          << "Find"
+                                          << "" << false << 1 << "Find Result|Find Failed !";
+        QTest::newRow("find fails, down") << 1 << "x0"
+                                          << ""
+                                          << "Find"
+                                          << "noloop" << false << 1 << "Find Result|At the end !";
+        QTest::newRow("find fails, up") << 1 << "x0"
+                                        << ""
+                                        << "Find"
+                                        << "noloop up" << false << 1 << "Find Result|At the top !";
+        QTest::newRow("find all fails, up")
+            << 1 << "x0"
+            << ""
+            << "Find All"
+            << "noloop up" << false << 1 << "Find Result|Find Failed !";
+        QTest::newRow("replace fails") << 1 << "x0"
+                                       << "x1"
+                                       << "Replace"
+                                       << "" << false << 1 << "Replace Result|Replace Failed !";
+        QTest::newRow("replace all fails") << 1 << "x0"
+                                           << "x1"
+                                           << "Replace All"
+                                           << "" << false << 1 << "Replace Result|Replace Failed !";
     }
     void messagesAndRefusals()
     {
@@ -377,12 +422,10 @@ private slots:
             if (success)
                 list << hit(WND_PROGRAM, QStringLiteral("MAIN"), 0, 0);
         });
-        connect(dlg, &findInsDlg::replaceStart, this, [&](QString, QString, bool &res) {
-            answer(res);
-        });
-        connect(dlg, &findInsDlg::replaceAllStart, this, [&](QString, QString, bool &res) {
-            answer(res);
-        });
+        connect(dlg, &findInsDlg::replaceStart, this,
+                [&](QString, QString, bool &res) { answer(res); });
+        connect(dlg, &findInsDlg::replaceAllStart, this,
+                [&](QString, QString, bool &res) { answer(res); });
         tvtest::ScriptedInteraction ui;
         QPushButton *b = button == QLatin1String("Find")       ? dlg->findButton()
                          : button == QLatin1String("Find All") ? dlg->findAllButton()
@@ -426,9 +469,9 @@ private slots:
             QCOMPARE(table->item(r, 0)->text(), QStringLiteral("X0"));
             QCOMPARE(table->item(r, 1)->text(), QStringLiteral("Program Block"));
             QCOMPARE(table->item(r, 2)->text(), QStringLiteral("MAIN"));
-            QCOMPARE(table->item(r, 3)->text(), QStringLiteral(" Row: %1  Column: %2 ")
-                                                    .arg(hits.at(r).row)
-                                                    .arg(hits.at(r).column));
+            QCOMPARE(
+                table->item(r, 3)->text(),
+                QStringLiteral(" Row: %1  Column: %2 ").arg(hits.at(r).row).arg(hits.at(r).column));
         }
         QVERIFY(hits.at(1).row > hits.at(0).row);
         QCOMPARE(p->getTextEdit()->textCursor().blockNumber(), 0);
@@ -451,14 +494,14 @@ private slots:
         findInsDlg *dlg = pressFind();
         QVERIFY(dlg);
         window().switchLanguage(1);
-        QTRY_COMPARE(dlg->windowTitle(), QStringLiteral("查找/替换"));
+        TV_TRY_COMPARE(dlg->windowTitle(), QStringLiteral("查找/替换"));
         QCOMPARE(dlg->findButton()->text(), QStringLiteral("查找"));
         QCOMPARE(dlg->placeBox()->itemText(1), QStringLiteral("所有同类文件"));
         QCOMPARE(dlg->resultDialog()->table()->horizontalHeaderItem(3)->text(),
                  QStringLiteral("位置"));
         QCOMPARE(window().middleWin()->gotoDialog()->windowTitle(), QStringLiteral("转到"));
         window().switchLanguage(0);
-        QTRY_COMPARE(dlg->windowTitle(), QStringLiteral("Find/Replace"));
+        TV_TRY_COMPARE(dlg->windowTitle(), QStringLiteral("Find/Replace"));
         QCOMPARE(dlg->placeBox()->itemText(0), QStringLiteral("Current File"));
         dlg->hide();
     }
@@ -472,18 +515,23 @@ private slots:
         QTest::addColumn<QString>("position");
         QTest::addColumn<QString>("retextedPosition");
         QTest::newRow("program") << hit(0, "MAIN", 3, 4) << "Program Block"
-                                 << " Row: 3  Column: 4 " << " Row: 3  Column: 4 ";
+                                 << " Row: 3  Column: 4 "
+                                 << " Row: 3  Column: 4 ";
         QTest::newRow("symbol") << hit(1, "Symbols", 1, 0) << "Symbol Table"
-                                << " Row: 1  Column: 0 " << " Row: 1  Column: 0 ";
+                                << " Row: 1  Column: 0 "
+                                << " Row: 1  Column: 0 ";
         QTest::newRow("monitor") << hit(2, "T1", 0, 1) << "Component Monitoring Table"
-                                 << " Row: 0  Column: 1 " << " Row: 0  Column: 1 ";
+                                 << " Row: 0  Column: 1 "
+                                 << " Row: 0  Column: 1 ";
         QTest::newRow("cross") << hit(4, "Cross", 2, 2) << "Cross Reference Table"
-                               << " Row: 2  Column: 2 " << " Row: 2  Column: 2 ";
-        QTest::newRow("SFC") << hit(6, "SFC_1", 5, 1) << "" << " Row: 5  Column: 1 "
+                               << " Row: 2  Column: 2 "
+                               << " Row: 2  Column: 2 ";
+        QTest::newRow("SFC") << hit(6, "SFC_1", 5, 1) << ""
+                             << " Row: 5  Column: 1 "
                              << " Row: 5  Column: 1 ";
-        QTest::newRow("function block")
-            << hit(8, "Valve", 1, 2, 3) << "" << " NetNo: 3  Row: 1  Column: 2 "
-            << " Row: 1  Column: 2 ";
+        QTest::newRow("function block") << hit(8, "Valve", 1, 2, 3) << ""
+                                        << " NetNo: 3  Row: 1  Column: 2 "
+                                        << " Row: 1  Column: 2 ";
     }
     void resultRows()
     {

@@ -57,8 +57,7 @@ class TestMonitorClash : public QObject
         const QString path = m_files + QLatin1Char('/') + relative + QStringLiteral(".csv");
         const QList<QStringList> rows = {{"Reg Name", "Type", "Scale", "Symbol"},
                                          {"D0", "WORD", "Decimal", ""}};
-        return writeCsvTable(QLatin1String(tablecsv::kMonitorType), path, rows) ? path
-                                                                                : QString();
+        return writeCsvTable(QLatin1String(tablecsv::kMonitorType), path, rows) ? path : QString();
     }
     // "Multiple Import" with these files: the answers come first in the queue.
     static void queueImport(tvtest::ScriptedInteraction &ui, const QStringList &files)
@@ -100,21 +99,20 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("replaced"); // tables that now read the new file
         QTest::addColumn<bool>("finished");
-        QTest::newRow("replace, as offered") << QStringList{"ok", "ok"}
-                                             << QStringList{"T1", "T2"}
+        QTest::newRow("replace, as offered") << QStringList{"ok", "ok"} << QStringList{"T1", "T2"}
                                              << QStringList{"T1", "T2"} << true;
-        QTest::newRow("skip for all") << QStringList{"skip all ok"} << QStringList{"T1", "T2"}
-                                      << QStringList() << true;
+        QTest::newRow("skip for all")
+            << QStringList{"skip all ok"} << QStringList{"T1", "T2"} << QStringList() << true;
         QTest::newRow("add, then skip")
             << QStringList{"add ok", "skip ok"} << QStringList{"T1", "T2", "T1(2)"}
             << QStringList{"T1(2)"} << true;
-        QTest::newRow("add for all") << QStringList{"add all ok"}
-                                     << QStringList{"T1", "T2", "T1(2)", "T2(2)"}
-                                     << QStringList{"T1(2)", "T2(2)"} << true;
+        QTest::newRow("add for all")
+            << QStringList{"add all ok"} << QStringList{"T1", "T2", "T1(2)", "T2(2)"}
+            << QStringList{"T1(2)", "T2(2)"} << true;
         QTest::newRow("cancel") << QStringList{"add cancel"} << QStringList{"T1", "T2"}
                                 << QStringList() << false;
-        QTest::newRow("closed") << QStringList{"close"} << QStringList{"T1", "T2"}
-                                << QStringList() << false;
+        QTest::newRow("closed") << QStringList{"close"} << QStringList{"T1", "T2"} << QStringList()
+                                << false;
     }
     void clashChoices()
     {
@@ -171,8 +169,9 @@ private slots:
         rightClickMonitorNode();
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(asked.size(), answers.size());
-        QCOMPARE(asked.first(), QStringLiteral("T1|%1/again/T1|%1/T1|The following 1 files do the same")
-                                    .arg(m_files));
+        QCOMPARE(
+            asked.first(),
+            QStringLiteral("T1|%1/again/T1|%1/T1|The following 1 files do the same").arg(m_files));
         if (asked.size() > 1)
             QCOMPARE(asked.at(1), QStringLiteral("T2|%1/again/T2|%1/T2|").arg(m_files));
         QCOMPARE(ui.messageTexts(), finished ? QStringList{"Import Finished!"} : QStringList());
@@ -184,8 +183,8 @@ private slots:
         for (const QString &n : names) {
             const QString folder = replaced.contains(n) ? m_files + QStringLiteral("/again/")
                                                         : m_files + QLatin1Char('/');
-            QVERIFY2(paths.contains(folder + n), qPrintable(n + QLatin1String(": ") +
-                                                            paths.join(QLatin1Char(','))));
+            QVERIFY2(paths.contains(folder + n),
+                     qPrintable(n + QLatin1String(": ") + paths.join(QLatin1Char(','))));
         }
     }
 };

@@ -260,12 +260,12 @@ private slots:
         QCOMPARE(installed(), QStringList({"1:QV90-4TM4TC", "3:QV90-16DO"}));
         // The module item opens the window on its slot.
         clickTreeItem(extensionNode()->child(0), true);
-        QTRY_VERIFY(openedWindow());
+        TV_TRY_VERIFY(openedWindow());
         w = openedWindow();
         list = w->findChild<QListWidget *>();
-        QTRY_COMPARE(list->currentRow(), 0);
+        TV_TRY_COMPARE(list->currentRow(), 0);
         tabs = w->findChild<QTabWidget *>();
-        QTRY_COMPARE(tabs->count(), 1);
+        TV_TRY_COMPARE(tabs->count(), 1);
         sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
         QCOMPARE(sensor->currentText(), QString("K"));
     }

@@ -15,7 +15,8 @@ QByteArray frameOf(const QByteArray &text)
     quint32 sum = 0;
     for (char c : text + '\x03')
         sum += quint8(c);
-    return '\x02' + text + '\x03' + QByteArray::number(sum & 0xFF, 16).rightJustified(2, '0').toUpper();
+    return '\x02' + text + '\x03' +
+           QByteArray::number(sum & 0xFF, 16).rightJustified(2, '0').toUpper();
 }
 
 // count, start address, then records of type, length and bytes, as hexadecimal text.
@@ -54,17 +55,19 @@ private slots:
             << frameOf(payload(2, 17, {rec(0x0A10, 16), rec(0x0A11, 4)})) << true << 2 << 17;
         QTest::newRow("count 0 keeps the address") << frameOf(payload(0, 5, {})) << true << 0 << 5;
         QTest::newRow("negative count") << frameOf(payload(0x8001, 6, {})) << true << 0 << 6;
-        QTest::newRow("bad checksum") << QByteArray(frameOf(payload(0, 5, {})).chopped(1) + "Z")
-                                      << false << 0 << 1;
+        QTest::newRow("bad checksum")
+            << QByteArray(frameOf(payload(0, 5, {})).chopped(1) + "Z") << false << 0 << 1;
         QTest::newRow("nak") << QByteArray(1, '\x15') << false << 0 << 1;
         QTest::newRow("record cut off")
             << frameOf(payload(2, 9, {rec(0x0A10, 16), rec(0x0A11, 4, 2)})) << false << 1 << 9;
-        QTest::newRow("cfg_len 300") << frameOf(payload(1, 9, {rec(0x0A31, 300)})) << false << 0 << 9;
+        QTest::newRow("cfg_len 300")
+            << frameOf(payload(1, 9, {rec(0x0A31, 300)})) << false << 0 << 9;
         QTest::newRow("odd text") << frameOf("0000010") << false << 0 << 1;
         QTest::newRow("short text") << frameOf("000001") << false << 0 << 1;
         QTest::newRow("not hexadecimal") << frameOf("0000010G") << false << 0 << 1;
         QTest::newRow("past the decoding buffer")
-            << frameOf(payload(1, 3, {rec(0x0A10, 16)}) + QByteArray(16400, '0')) << false << 0 << 1;
+            << frameOf(payload(1, 3, {rec(0x0A10, 16)}) + QByteArray(16400, '0')) << false << 0
+            << 1;
     }
     void read()
     {
@@ -101,7 +104,9 @@ private slots:
         char request[2048] = {};
         int len = 0;
         QVERIFY(task.getSendData(request, len));
-        QCOMPARE(QByteArray(request, len), frameOf("5010003001" "10A0400" "00FF0000"));
+        QCOMPARE(QByteArray(request, len), frameOf("5010003001"
+                                                   "10A0400"
+                                                   "00FF0000"));
         char ack = '\x06';
         QVERIFY(!task.dealRcvData(&ack, 1));
         QCOMPARE(good.count(), 1);

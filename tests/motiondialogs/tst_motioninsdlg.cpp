@@ -6,6 +6,7 @@
 #include "instructiondefinition.h"
 #include "modelfixture.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -94,8 +95,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QLineEdit *in0 = d.inputEdit(0);
         in0->setFocus();
-        QTRY_VERIFY(in0->hasFocus());
-        QTRY_COMPARE(in0->selectedText(), QStringLiteral("???"));
+        TV_TRY_VERIFY(in0->hasFocus());
+        TV_TRY_COMPARE(in0->selectedText(), QStringLiteral("???"));
         QTest::keyClicks(in0, "axis1");
         QCOMPARE(in0->text(), QStringLiteral("AXIS1"));
         QTest::keyClick(in0, Qt::Key_Return);

@@ -88,7 +88,7 @@ bool TestProgramWnd::exportProgram(QStringList &lines)
     return true;
 }
 
-QString TestProgramWnd::importProgram(int mode, const QString &text, const QStringList &body)
+QString TestProgramWnd::importProgram(int mode, const QString &text, QStringList body)
 {
     if (mode != 0 && mode != 1)
         return QString();

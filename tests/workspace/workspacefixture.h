@@ -86,7 +86,7 @@ public:
     void writeRegister() override { log(QStringLiteral("writeRegister")); }
     // The script's lines are the body; a failed check fails the export.
     bool exportProgram(QStringList &lines) override;
-    QString importProgram(int mode, const QString &comment, const QStringList &body) override;
+    QString importProgram(int mode, const QString &comment, QStringList body) override;
     // The script's lines become the upload's.
     void loadUploadedStl(const QStringList &lines) override;
 

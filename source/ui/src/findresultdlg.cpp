@@ -59,10 +59,12 @@ void findResultDlg::showResults(const QString &text)
     m_table->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const FIND_RESULT &hit = m_results->at(r);
-        const QString position =
-            hit.wndType == WND_FUNCTION_BLOCK
-                ? tr(" NetNo: %1  Row: %2  Column: %3 ").arg(hit.network).arg(hit.row).arg(hit.column)
-                : rowColumnText(hit);
+        const QString position = hit.wndType == WND_FUNCTION_BLOCK
+                                     ? tr(" NetNo: %1  Row: %2  Column: %3 ")
+                                           .arg(hit.network)
+                                           .arg(hit.row)
+                                           .arg(hit.column)
+                                     : rowColumnText(hit);
         m_table->setItem(r, 0, new QTableWidgetItem(text));
         m_table->setItem(r, 1, new QTableWidgetItem(kindText(hit.wndType)));
         m_table->setItem(r, 2, new QTableWidgetItem(hit.wndName));
