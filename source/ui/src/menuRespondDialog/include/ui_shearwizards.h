@@ -145,9 +145,11 @@ public:
         auto tr = [](const char *text) {
             return QCoreApplication::translate("chaseShearWizardDlg", text);
         };
-        groupBox_2->setTitle(tr("Spindle param config"));
-        groupBox_3->setTitle(tr("Slave param config"));
-        groupBox->setTitle(tr("Key param config"));
+        groupBox_2->setTitle(
+            QCoreApplication::translate("chaseShearWizardDlg", "Spindle param config"));
+        groupBox_3->setTitle(
+            QCoreApplication::translate("chaseShearWizardDlg", "Slave param config"));
+        groupBox->setTitle(QCoreApplication::translate("chaseShearWizardDlg", "Key param config"));
         const struct
         {
             shearform::Row *row;
@@ -180,9 +182,9 @@ public:
             if (t.row->unit)
                 t.row->unit->setText(tr(t.unit));
         }
-        pb_Reset->setText(tr("Restore Defaults"));
-        pb_OK->setText(tr("Ok"));
-        pb_Fb->setText(tr("Auto Generate FB"));
+        pb_Reset->setText(QCoreApplication::translate("chaseShearWizardDlg", "Restore Defaults"));
+        pb_OK->setText(QCoreApplication::translate("chaseShearWizardDlg", "Ok"));
+        pb_Fb->setText(QCoreApplication::translate("chaseShearWizardDlg", "Auto Generate FB"));
     }
 };
 
@@ -262,9 +264,11 @@ public:
         auto tr = [](const char *text) {
             return QCoreApplication::translate("flyingShearWizardDlg", text);
         };
-        groupBox_2->setTitle(tr("Spindle param config"));
-        groupBox_3->setTitle(tr("Slave param config"));
-        groupBox->setTitle(tr("Key param config"));
+        groupBox_2->setTitle(
+            QCoreApplication::translate("flyingShearWizardDlg", "Spindle param config"));
+        groupBox_3->setTitle(
+            QCoreApplication::translate("flyingShearWizardDlg", "Slave param config"));
+        groupBox->setTitle(QCoreApplication::translate("flyingShearWizardDlg", "Key param config"));
         const struct
         {
             shearform::Row *row;
@@ -291,7 +295,7 @@ public:
             if (t.row->unit)
                 t.row->unit->setText(tr(t.unit));
         }
-        pb_Reset->setText(tr("Restore Defaults"));
-        pb_OK->setText(tr("Ok"));
+        pb_Reset->setText(QCoreApplication::translate("flyingShearWizardDlg", "Restore Defaults"));
+        pb_OK->setText(QCoreApplication::translate("flyingShearWizardDlg", "Ok"));
     }
 };
