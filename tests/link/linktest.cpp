@@ -146,4 +146,13 @@ void answerProgress(tvtest::ScriptedInteraction &ui)
     ui.answerDialog(&letProgressRun);
 }
 
+bool linkIdle()
+{
+    communication *link = communication::instance();
+    const bool idle = QTest::qWaitFor([link] { return !link->isRunning() && !link->isWaiting(); },
+                                      tvtest::scaledMs(20000));
+    QCoreApplication::processEvents();
+    return idle;
+}
+
 } // namespace linktest

@@ -65,5 +65,7 @@ QString fakeLibraryFolder();
 int letProgressRun(QDialog *d);
 // The next dialog the program runs is such a progress window.
 void answerProgress(tvtest::ScriptedInteraction &ui);
+// Until the link has ended its exchange and its reply has been handed on.
+bool linkIdle();
 
 } // namespace linktest

@@ -72,16 +72,9 @@ QStringList installed()
     return out;
 }
 
-bool linkIdle()
-{
-    communication *link = communication::instance();
-    const bool idle = QTest::qWaitFor([link] { return !link->isRunning() && !link->isWaiting(); },
-                                      tvtest::scaledMs(20000));
-    QCoreApplication::processEvents();
-    return idle;
-}
-
 } // namespace
+
+using linktest::linkIdle;
 
 class TestExtensionRoad : public QObject
 {

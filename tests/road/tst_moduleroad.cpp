@@ -59,17 +59,9 @@ void clickButton(QDialog &dlg, const QString &text)
             QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Until the link has ended its exchange and its reply has been handed on.
-bool linkIdle()
-{
-    communication *link = communication::instance();
-    const bool idle = QTest::qWaitFor([link] { return !link->isRunning() && !link->isWaiting(); },
-                                      tvtest::scaledMs(20000));
-    QCoreApplication::processEvents();
-    return idle;
-}
-
 } // namespace
+
+using linktest::linkIdle;
 
 class TestModuleReads : public QObject
 {
