@@ -107,6 +107,34 @@ class TestMotionRoad : public QObject
     bool clickTreeEntry(const QString &text) { return treeClick(text, false); }
     bool treeClick(const QString &text, bool twice);
 
+    // A project of the model whose MAIN holds one empty two-row network, opened from the
+    // File menu, MAIN's window opened from the tree and its first cell clicked.
+    void openFbMain(const QString &name, const QString &model, fbProgramWnd *&w)
+    {
+        const QString path = m_shell->home().path(QStringLiteral("projects/%1.tvp").arg(name));
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"}, model));
+        {
+            fbtest::File f;
+            fbtest::Net net;
+            net.rows = {QList<fbtest::Cell>(), QList<fbtest::Cell>()};
+            net.height = 2 * 72 + 37;
+            f.networks << net;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QDataStream out(&file);
+            out << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(f));
+        }
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(doubleClickTreeEntry(QStringLiteral("MAIN")));
+        w = qobject_cast<fbProgramWnd *>(
+            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        TV_TRY_VERIFY(area->isVisible());
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -190,29 +218,10 @@ private slots:
     // window, one undo step.
     void pidIntoAnFbNetwork()
     {
-        const QString path = m_shell->home().path("projects/Pid50.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
-                                       QStringLiteral("RZ50/60TD")));
-        {
-            fbtest::File f;
-            fbtest::Net net;
-            net.rows = {QList<fbtest::Cell>(), QList<fbtest::Cell>()};
-            net.height = 2 * 72 + 37;
-            f.networks << net;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            QDataStream out(&file);
-            out << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(f));
-        }
-        QVERIFY(m_shell->openThroughFileMenu(path));
-        QVERIFY(doubleClickTreeEntry(QStringLiteral("MAIN")));
-        auto *w = qobject_cast<fbProgramWnd *>(
-            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
-        QVERIFY(w);
-        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
-        TV_TRY_VERIFY(area->isVisible());
-        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                          QPoint(area->cellWidth() / 2, 18 + 36));
+        fbProgramWnd *w = nullptr;
+        openFbMain(QStringLiteral("Pid50"), QStringLiteral("RZ50/60TD"), w);
+        if (QTest::currentTestFailed())
+            return;
         QUndoStack *undo = w->contentFrame()->undoStack();
         const int steps = undo->count();
         auto all = [w] {
@@ -246,29 +255,10 @@ private slots:
     // motion-control dialog; its instruction and operands land at the cursor, one undo step.
     void motionDialogFromAnFbNetwork()
     {
-        const QString path = m_shell->home().path("projects/Motion.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
-                                       QStringLiteral("RZ50")));
-        {
-            fbtest::File f;
-            fbtest::Net net;
-            net.rows = {QList<fbtest::Cell>(), QList<fbtest::Cell>()};
-            net.height = 2 * 72 + 37;
-            f.networks << net;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            QDataStream out(&file);
-            out << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(f));
-        }
-        QVERIFY(m_shell->openThroughFileMenu(path));
-        QVERIFY(doubleClickTreeEntry(QStringLiteral("MAIN")));
-        auto *w = qobject_cast<fbProgramWnd *>(
-            window().middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
-        QVERIFY(w);
-        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
-        TV_TRY_VERIFY(area->isVisible());
-        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                          QPoint(area->cellWidth() / 2, 18 + 36));
+        fbProgramWnd *w = nullptr;
+        openFbMain(QStringLiteral("Motion"), QStringLiteral("RZ50"), w);
+        if (QTest::currentTestFailed())
+            return;
         actionLadderTool *tools = window().actionLadder();
         QVERIFY(tools);
         QUndoStack *undo = w->contentFrame()->undoStack();
