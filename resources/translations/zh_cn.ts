@@ -5631,6 +5631,54 @@ Please keep the start value &lt;= end value.</source>
         <source>The project has existed,Whether or not covered?</source>
         <translation>工程已存在，是否覆盖？</translation>
     </message>
+    <message>
+        <source>Family:</source>
+        <translation>系列：</translation>
+    </message>
+    <message>
+        <source>Project name:</source>
+        <translation>工程名称：</translation>
+    </message>
+    <message>
+        <source>Save path:</source>
+        <translation>保存路径：</translation>
+    </message>
+    <message>
+        <source>PLC type:</source>
+        <translation>PLC类型：</translation>
+    </message>
+    <message>
+        <source>Program language:</source>
+        <translation>编程语言：</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>导航</translation>
+    </message>
+    <message>
+        <source>Simple Project</source>
+        <translation>简单工程</translation>
+    </message>
+    <message>
+        <source>Ladder</source>
+        <translation>梯形图</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>Please Input Project Name!</source>
+        <translation>请输入工程名称！</translation>
+    </message>
+    <message>
+        <source>The name character entered can not exceed 50!</source>
+        <translation>输入的名称不能超过50个字符！</translation>
+    </message>
+    <message>
+        <source>Please don't input the special characters, eg: \ / : * ? &quot; &lt; &gt; | . </source>
+        <translation>请不要输入特殊字符，例如：\ / : * ? " &lt; &gt; | . </translation>
+    </message>
 </context>
 <context>
     <name>programRead</name>

@@ -182,9 +182,10 @@ bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const
         // from the main window and hands it back when it closes.
         QTimer::singleShot(0, dlg, [&, dlg] {
             (void)QTest::qWaitForWindowActive(dlg);
+            // The QV family names the project by the time: the name comes after it.
+            filled = dlg->selectPlcType(family, type);
             dlg->setProjectName(name);
             dlg->setSaveFolder(folder);
-            filled = dlg->selectPlcType(family, type);
             if (filled)
                 dlg->accept();
             else

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -218,6 +219,18 @@ private slots:
         QFETCH(QString, uid);
         MainWindow &w = m_shell->window();
         const QString folder = m_shell->home().path("new");
+        // The QV30 models are offered only when their variable says so.
+        const QByteArray qvVariable =
+            "ui.PLCType.QV.PLC_" + type.toLatin1().replace('-', '_') + ".visible";
+        const bool hadVariable = qEnvironmentVariableIsSet(qvVariable.constData());
+        const QByteArray oldVariable = qgetenv(qvVariable.constData());
+        qputenv(qvVariable.constData(), "1");
+        const auto restore = qScopeGuard([&] {
+            if (hadVariable)
+                qputenv(qvVariable.constData(), oldVariable);
+            else
+                qunsetenv(qvVariable.constData());
+        });
         // Settings of an earlier project do not pass into the new one.
         specificPLC::instance()->setIPAddress1({"10.0.0.5", "255.0.0.0", "10.0.0.1"});
         tvtest::ScriptedInteraction ui;
@@ -225,10 +238,11 @@ private slots:
             auto *dlg = qobject_cast<newProjectDlg *>(d);
             if (!dlg)
                 return int(QDialog::Rejected);
-            dlg->setProjectName("  Line4 ");
-            dlg->setSaveFolder(folder);
+            // The QV family names the project by the time: the name comes after it.
             if (!dlg->selectPlcType(family, type))
                 return int(QDialog::Rejected);
+            dlg->setProjectName("  Line4 ");
+            dlg->setSaveFolder(folder);
             dlg->accept();
             return dlg->result();
         });
@@ -273,11 +287,11 @@ private slots:
         ui.answerButton(QMessageBox::No);
         ui.answerButton(QMessageBox::Yes);
         w.actionFile()->newAction()->trigger();
-        QCOMPARE(ui.messageTexts(),
-                 QStringList({"The project name must have 1 to 50 characters and none of "
-                              "\\ / : * ? \" < > |.",
-                              "The project has existed,Whether or not covered?",
-                              "The project has existed,Whether or not covered?"}));
+        QCOMPARE(
+            ui.messageTexts(),
+            QStringList({"Please don't input the special characters, eg: \\ / : * ? \" < > | . ",
+                         "The project has existed,Whether or not covered?",
+                         "The project has existed,Whether or not covered?"}));
         QVERIFY(project::instance());
         QCOMPARE(shelltest::memberData(m_path, shelltest::kCarriedName), old);
     }

@@ -3,6 +3,9 @@
 #include "shellfixture.h"
 
 #include "aboutdialog.h"
+#include "actionfile.h"
+#include "newprojectdlg.h"
+#include "project.h"
 #include "actiongroups.h"
 #include "actionhelp.h"
 #include "mainwindow.h"
@@ -33,6 +36,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QRegularExpression>
+#include <QMessageBox>
 
 #include <functional>
 
@@ -57,7 +62,8 @@ QVariant languageIni(const QString &key)
 
 QString tabText(const optionSetDlg &d)
 {
-    return d.tabs()->count() == 1 ? d.tabs()->tabText(0) : QStringLiteral("<%1 tabs>").arg(d.tabs()->count());
+    return d.tabs()->count() == 1 ? d.tabs()->tabText(0)
+                                  : QStringLiteral("<%1 tabs>").arg(d.tabs()->count());
 }
 
 // Checks the dialog the seam is handed and answers with the dialog's own result.
@@ -76,6 +82,42 @@ void saveShot(QWidget *w, const QString &name)
 }
 
 } // namespace
+
+// Sets an environment variable for one test and restores it afterwards.
+class EnvGuard
+{
+public:
+    EnvGuard(const char *name, const QByteArray *value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
 
 class TestStartDialogs : public QObject
 {
@@ -279,6 +321,185 @@ private slots:
             m.horizontalAdvance("BBBBC") > four && m.horizontalAdvance("CCCCD") > four)
             QCOMPARE(WFrame::wrapNote("AAAABBBBCCCCDDDD", m, four),
                      QStringList({"AAAA", "BBBB", "CCCC", "DDDD"}));
+    }
+
+    // File > New: the name is trimmed and checked before anything else; a refused name
+    // keeps the dialog open with a warning.
+    void newProjectName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning"); // empty: accepted
+        const QString special =
+            "Please don't input the special characters, eg: \\ / : * ? \" < > | . ";
+        QTest::newRow("empty") << "   "
+                               << "Please Input Project Name!";
+        QTest::newRow("50 after trimming") << "  " + QString(50, 'n') + " "
+                                           << "";
+        QTest::newRow("51") << QString(51, 'n') << "The name character entered can not exceed 50!";
+        QTest::newRow("inner blank") << "my plant" << special;
+        QTest::newRow("time stamp") << "261216.061500"
+                                    << "";
+        for (const char *c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"})
+            QTest::newRow(qPrintable(QStringLiteral("char %1").arg(c)))
+                << QStringLiteral("a%1b").arg(c) << special;
+    }
+    void newProjectName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        const QString folder = m_shell->home().path("new");
+        tvtest::ScriptedInteraction ui;
+        bool accepted = false;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            QVERIFY(dlg);
+            dlg->setSaveFolder(folder);
+            dlg->show();
+            QTest::keyClicks(dlg->nameEdit(), name);
+            QTest::mouseClick(shelltest::buttonOf(dlg, "Confirm"), Qt::LeftButton);
+            accepted = dlg->result() == QDialog::Accepted;
+            QCOMPARE(dlg->nameEdit()->text(), name); // a refusal changes no field
+            if (!accepted)
+                dlg->reject();
+        });
+        if (!warning.isEmpty())
+            ui.answerButton(QMessageBox::Ok);
+        m_shell->window().actionFile()->newAction()->trigger();
+        QCOMPARE(accepted, warning.isEmpty());
+        if (warning.isEmpty()) {
+            QVERIFY(ui.messageTexts().isEmpty());
+            QVERIFY(project::instance());
+            QCOMPARE(project::instance()->path(), folder + "/" + name.trimmed() + ".tvp");
+        } else {
+            QCOMPARE(ui.messageTexts(), QStringList{warning});
+            QCOMPARE(ui.shown().size(), 2); // the dialog, then the warning
+            QCOMPARE(ui.shown().at(1).title, QString("Warning"));
+            QCOMPARE(ui.shown().at(1).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QVERIFY(!project::instance());
+        }
+    }
+
+    // The QV list and the navigation flag follow the environment, read again on every
+    // change to the QV family.
+    void qvModelsFromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value"); // "<unset>" leaves it unset
+        QTest::addColumn<QStringList>("models");
+        QTest::addColumn<bool>("navigation");
+        const QStringList standard{"QV35-16", "QV35-32", "QV35-60", "QV20-32", "QV20-60"};
+        QTest::newRow("nothing set") << QByteArray("ui.PLCType.QV.PLC_QV30_16.visible")
+                                     << QByteArray("<unset>") << standard << false;
+        QTest::newRow("QV30-16 = 1")
+            << QByteArray("ui.PLCType.QV.PLC_QV30_16.visible") << QByteArray("1")
+            << QStringList{"QV35-16", "QV35-32", "QV35-60", "QV30-16", "QV20-32", "QV20-60"}
+            << false;
+        QTest::newRow("QV20-32 = FALSE")
+            << QByteArray("ui.PLCType.QV.PLC_QV20_32.visible") << QByteArray("FALSE")
+            << QStringList{"QV35-16", "QV35-32", "QV35-60", "QV20-60"} << false;
+        QTest::newRow("QV30-60 = yes")
+            << QByteArray("ui.PLCType.QV.PLC_QV30_60.visible") << QByteArray("yes")
+            << QStringList{"QV35-16", "QV35-32", "QV35-60", "QV30-60", "QV20-32", "QV20-60"}
+            << false;
+        QTest::newRow("QV35-32 = 0")
+            << QByteArray("ui.PLCType.QV.PLC_QV35_32.visible") << QByteArray("0")
+            << QStringList{"QV35-16", "QV35-60", "QV20-32", "QV20-60"} << false;
+        QTest::newRow("QV20-60 empty") << QByteArray("ui.PLCType.QV.PLC_QV20_60.visible")
+                                       << QByteArray("") << standard << false;
+        QTest::newRow("navigation yes")
+            << QByteArray("ui.NewProjectDlg.NavigationFlag.default.checked") << QByteArray("yes")
+            << standard << true;
+        QTest::newRow("navigation false")
+            << QByteArray("ui.NewProjectDlg.NavigationFlag.default.checked") << QByteArray("false")
+            << standard << false;
+    }
+    void qvModelsFromEnvironment()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, models);
+        QFETCH(bool, navigation);
+        EnvGuard env(variable.constData(), value == "<unset>" ? nullptr : &value);
+        tvtest::ScriptedInteraction ui;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->familyCombo()->currentData().toString(), QString("RZ series"));
+            QVERIFY(dlg->nameEdit()->text().isEmpty());
+            QVERIFY(!dlg->isNavigationChecked());
+            dlg->familyCombo()->setCurrentIndex(1);
+            QCOMPARE(itemTexts(dlg->plcTypeCombo()), models);
+            QCOMPARE(dlg->isNavigationChecked(), navigation);
+            // The QV family names the project by the time.
+            QVERIFY2(
+                QRegularExpression("^\\d{6}\\.\\d{6}$").match(dlg->nameEdit()->text()).hasMatch(),
+                qPrintable(dlg->nameEdit()->text()));
+            QCOMPARE(dlg->familyAndType(), "QV series/" + models.first());
+            // Back to RZ: the name stays.
+            const QString stamp = dlg->nameEdit()->text();
+            dlg->familyCombo()->setCurrentIndex(0);
+            QCOMPARE(dlg->nameEdit()->text(), stamp);
+            QCOMPARE(dlg->plcTypeCombo()->count(), 8);
+        });
+        m_shell->window().actionFile()->newAction()->trigger();
+        QCOMPARE(ui.pendingAnswers(), 0);
+    }
+
+    // The model decides the point row, the languages and the dialog's height.
+    void pointsAndLanguages()
+    {
+        newProjectDlg dlg(QStringLiteral("New project"), nullptr);
+        QCOMPARE(dlg.plcType(), QString("RZ10"));
+        QCOMPARE(dlg.height(), 300);
+        QCOMPARE(itemTexts(dlg.languageCombo()),
+                 QStringList({"Ladder", "Instruction List", "SFC"}));
+        QCOMPARE(dlg.programLanguage(), 0);
+        QCOMPARE(dlg.pointsText(), QString());
+        QCOMPARE(dlg.familyAndType(), QString("RZ series/RZ10"));
+        dlg.show();
+        QVERIFY(dlg.selectPlcType("RZ series", "RZ50"));
+        QVERIFY(dlg.pointsCombo()->isVisible());
+        QCOMPARE(dlg.height(), 320);
+        QCOMPARE(itemTexts(dlg.pointsCombo()), QStringList({"32TD", "60TD"}));
+        dlg.selectPoints("60TD");
+        QCOMPARE(dlg.pointsText(), QString("60TD"));
+        // RZ60 hides the row but reads what it shows.
+        dlg.languageCombo()->setCurrentIndex(2);
+        QVERIFY(dlg.selectPlcType("RZ series", "RZ60"));
+        QVERIFY(!dlg.pointsCombo()->isVisible());
+        QCOMPARE(dlg.height(), 300);
+        QCOMPARE(dlg.pointsText(), QString("60TD"));
+        QCOMPARE(dlg.programLanguage(), 0); // a type change starts at Ladder again
+        QVERIFY(dlg.selectPlcType("RZ series", "RZ52"));
+        QCOMPARE(dlg.pointsText(), QString());
+        QCOMPARE(dlg.familyAndType(), QString("RZ series/RZ52"));
+        // A type the list lacks leaves the type but still takes the language.
+        dlg.preselect("QV20-32", 1);
+        QCOMPARE(dlg.plcType(), QString("RZ52"));
+        QCOMPARE(dlg.programLanguage(), 1);
+        dlg.preselect("RZ30", 2);
+        QCOMPARE(dlg.plcType(), QString("RZ30"));
+        QCOMPARE(dlg.programLanguage(), 2);
+    }
+
+    // The folder chooser: a trailing separator goes, a cancelled chooser changes nothing.
+    void saveFolderChooser()
+    {
+        newProjectDlg dlg(QStringLiteral("New project"), nullptr);
+        const QString before = projectFolderPath();
+        tvtest::ScriptedInteraction ui;
+        ui.answerText("/data/plants/");
+        ui.answerCancel();
+        dlg.show();
+        QPushButton *browse = shelltest::buttonOf(&dlg, "...");
+        QVERIFY(browse);
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(ui.shown().at(0).folder, QString("/home"));
+        dlg.setProjectName(" p ");
+        QCOMPARE(dlg.projectFilePath(), QString("/data/plants/p.tvp"));
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QCOMPARE(dlg.projectFilePath(), QString("/data/plants/p.tvp"));
+        QVERIFY(before.endsWith("/project"));
     }
 
     // Help > About: the fixed 520 x 323 box; its close button closes on release.

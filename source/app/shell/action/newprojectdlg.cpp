@@ -3,195 +3,296 @@
 #include "globalstate.h"
 #include "userinteraction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 
 namespace {
 
 const char *const kRzTypes[] = {"RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ50", "RZ52", "RZ60"};
-const char *const kQvTypes[] = {"QV20-32", "QV20-60", "QV30-16", "QV30-32",
-                                "QV30-60", "QV35-16", "QV35-32", "QV35-60"};
+
+// The QV models in list order, with the variable that offers each and whether it is
+// offered while the variable is unset (null: always offered).
+const struct
+{
+    const char *model;
+    const char *variable;
+    bool byDefault;
+} kQvTypes[] = {
+    {"QV35-16", nullptr, true},
+    {"QV35-32", "ui.PLCType.QV.PLC_QV35_32.visible", true},
+    {"QV35-60", "ui.PLCType.QV.PLC_QV35_60.visible", true},
+    {"QV30-16", "ui.PLCType.QV.PLC_QV30_16.visible", false},
+    {"QV30-32", "ui.PLCType.QV.PLC_QV30_32.visible", false},
+    {"QV30-60", "ui.PLCType.QV.PLC_QV30_60.visible", false},
+    {"QV20-32", "ui.PLCType.QV.PLC_QV20_32.visible", true},
+    {"QV20-60", "ui.PLCType.QV.PLC_QV20_60.visible", true},
+};
+
+const char kNavigationFlag[] = "ui.NewProjectDlg.NavigationFlag.default.checked";
+
+bool hasPoints(const QString &type)
+{
+    return type == QLatin1String("RZ50") || type == QLatin1String("RZ60");
+}
 
 } // namespace
 
+bool newProjectDlg::environmentFlag(const char *name, bool defaultValue)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        return defaultValue;
+    return value != QLatin1String("0") &&
+           value.compare(QLatin1String("false"), Qt::CaseInsensitive);
+}
+
 newProjectDlg::newProjectDlg(const QString &title, QWidget *parent)
-    : QDialog(parent)
-    , m_name(new QLineEdit(this))
-    , m_folder(new QLineEdit(this))
-    , m_family(new QComboBox(this))
-    , m_type(new QComboBox(this))
-    , m_points(new QComboBox(this))
-    , m_language(new QComboBox(this))
+    : baseDlg(title, parent)
 {
-    setWindowTitle(title);
-    m_name->setMaxLength(50);
-    m_folder->setText(projectFolderPath());
-    m_family->addItem(tr("RZ series"), QStringLiteral("RZ series"));
-    m_family->addItem(tr("QV series"), QStringLiteral("QV series"));
-    m_language->addItem(tr("Ladder Diagram"), 0);
-    m_language->addItem(tr("Instruction List"), 1);
-    m_language->addItem(tr("SFC"), 2);
+    setFixedHeight(300);
+    setStyleSheet(QStringLiteral("QComboBox{border:1px solid grey;}"));
 
-    auto *browseButton = new QPushButton(tr("Browse..."), this);
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_folder);
-    folderRow->addWidget(browseButton);
-    auto *form = new QFormLayout(this);
-    form->addRow(tr("Project Name:"), m_name);
-    form->addRow(tr("Save Path:"), folderRow);
-    form->addRow(tr("Series:"), m_family);
-    form->addRow(tr("PLC Type:"), m_type);
-    form->addRow(tr("Points:"), m_points);
-    form->addRow(tr("Program Language:"), m_language);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("Confirm"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    form->addRow(buttons);
+    auto *content = new QWidget(this);
+    auto *grid = new QGridLayout(content);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    projectNameEdit = new QLineEdit(content);
+    projectNameEdit->setMinimumWidth(200);
+    savePathEdit = new QLineEdit(content);
+    // Filled through the folder chooser only.
+    savePathEdit->setFocusPolicy(Qt::NoFocus);
+    auto *browse = new QPushButton(QStringLiteral("..."), content);
+    browse->setMaximumWidth(20);
+    QFont small = browse->font();
+    small.setPixelSize(6);
+    browse->setFont(small);
+    familyLabel = new QLabel(tr("Family:"), content);
+    familyBox = new QComboBox(content);
+    plcTypeBox = new QComboBox(content);
+    plcTypeBox->setView(new QListView);
+    languageBox = new QComboBox(content);
+    languageBox->setView(new QListView);
+    pointsLabel = new QLabel(tr("Points:"), content);
+    pointsBox = new QComboBox(content);
+    pointsBox->setView(new QListView);
+    grid->addWidget(new QLabel(tr("Project name:"), content), 0, 0);
+    grid->addWidget(projectNameEdit, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(tr("Save path:"), content), 1, 0);
+    grid->addWidget(savePathEdit, 1, 1, 1, 2);
+    grid->addWidget(browse, 1, 3);
+    grid->addWidget(familyLabel, 2, 0);
+    grid->addWidget(familyBox, 2, 1, 1, 3);
+    grid->addWidget(new QLabel(tr("PLC type:"), content), 3, 0);
+    grid->addWidget(plcTypeBox, 3, 1, 1, 3);
+    grid->addWidget(new QLabel(tr("Program language:"), content), 6, 0);
+    grid->addWidget(languageBox, 6, 1, 1, 3);
+    grid->addWidget(pointsLabel, 7, 0);
+    grid->addWidget(pointsBox, 7, 1, 1, 3);
+    pointsLabel->hide();
+    pointsBox->hide();
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &newProjectDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &newProjectDlg::reject);
-    connect(browseButton, &QPushButton::clicked, this, &newProjectDlg::browse);
-    connect(m_family, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &newProjectDlg::familyChanged);
-    connect(m_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &newProjectDlg::typeChanged);
-    familyChanged();
+    auto *buttons = new QWidget(this);
+    auto *row = new QHBoxLayout(buttons);
+    navigationCheck = new QCheckBox(tr("Navigation"), buttons);
+    navigationCheck->hide();
+    auto *confirm = new QPushButton(tr("Confirm"), buttons);
+    auto *cancel = new QPushButton(tr("Cancel"), buttons);
+    row->addWidget(navigationCheck);
+    row->addItem(new QSpacerItem(2, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(confirm);
+    row->addWidget(cancel);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(content, 4);
+    outer->addWidget(buttons, 1);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(confirm, &QPushButton::clicked, this, &newProjectDlg::confirmClicked_slot);
+    connect(browse, &QPushButton::clicked, this, &newProjectDlg::changeProjectPath);
+
+    for (const char *t : kRzTypes)
+        plcTypeBox->addItem(QLatin1String(t));
+    savePathEdit->setText(projectFolderPath());
+    programLibraryPath(); // creates the library folder beside it
+    familyBox->addItem(tr("RZ series"), QStringLiteral("RZ series"));
+    familyBox->addItem(tr("QV series"), QStringLiteral("QV series"));
+    pointsBox->addItem(QStringLiteral("32TD"));
+    pointsBox->addItem(QStringLiteral("60TD"));
+    connect(familyBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &newProjectDlg::onPLCFamilyChanged);
+    connect(plcTypeBox, &QComboBox::currentTextChanged, this, &newProjectDlg::onPLCtypeChanged);
+    familyBox->setCurrentIndex(0);
+    onPLCFamilyChanged(0);
 }
 
-void newProjectDlg::familyChanged()
+void newProjectDlg::onPLCFamilyChanged(int index)
 {
-    m_type->clear();
-    if (m_family->currentData().toString() == QLatin1String("QV series"))
-        for (const char *t : kQvTypes)
-            m_type->addItem(QLatin1String(t));
-    else
+    const QString family = familyBox->itemData(index).toString();
+    if (family == QLatin1String("RZ series")) {
+        plcTypeBox->clear();
         for (const char *t : kRzTypes)
-            m_type->addItem(QLatin1String(t));
-    typeChanged();
+            plcTypeBox->addItem(QLatin1String(t));
+    } else if (family == QLatin1String("QV series")) {
+        projectNameEdit->setText(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd.HHmmss")));
+        plcTypeBox->clear();
+        for (const auto &qv : kQvTypes)
+            if (!qv.variable || environmentFlag(qv.variable, qv.byDefault))
+                plcTypeBox->addItem(QLatin1String(qv.model));
+        navigationCheck->setChecked(environmentFlag(kNavigationFlag, false));
+    }
 }
 
-void newProjectDlg::typeChanged()
+void newProjectDlg::onPLCtypeChanged(QString plcType)
 {
-    m_points->clear();
-    const QString type = plcType();
-    if (type == QLatin1String("RZ50") || type == QLatin1String("RZ60"))
-        m_points->addItems({QStringLiteral("16"), QStringLiteral("32"), QStringLiteral("60")});
-    m_points->setEnabled(m_points->count() > 0);
+    const int i = plcTypeBox->findText(plcType);
+    if (i >= 0)
+        plcTypeBox->setCurrentIndex(i);
+    onPrjTypeChanged(tr("Simple Project"));
+    const bool rz50 = plcType == QLatin1String("RZ50");
+    pointsLabel->setVisible(rz50);
+    pointsBox->setVisible(rz50);
+    setFixedHeight(rz50 ? 320 : 300);
 }
 
-void newProjectDlg::browse()
+void newProjectDlg::onPrjTypeChanged(QString prjType)
 {
-    const QString dir = tv::ui::getExistingDirectory(this, tr("Save Path"), m_folder->text());
-    if (!dir.isEmpty())
-        m_folder->setText(dir);
+    languageBox->clear();
+    if (prjType == tr("Simple Project")) {
+        languageBox->addItem(tr("Ladder"), 0);
+        languageBox->addItem(tr("Instruction List"), 1);
+        languageBox->addItem(QStringLiteral("SFC"), 2);
+    }
+}
+
+void newProjectDlg::changeProjectPath()
+{
+    QString dir = tv::ui::getExistingDirectory(this, tr("Open Directory"), QStringLiteral("/home"));
+    if (dir.isEmpty())
+        return;
+    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))
+        dir.chop(1);
+    savePathEdit->setText(dir);
 }
 
 void newProjectDlg::preselect(const QString &plcType, int language)
 {
-    for (int f = 0; f < m_family->count(); ++f) {
-        if (selectPlcType(m_family->itemData(f).toString(), plcType))
-            break;
-    }
-    const int l = m_language->findData(language);
+    const int t = plcTypeBox->findText(plcType);
+    if (t >= 0)
+        plcTypeBox->setCurrentIndex(t);
+    const int l = languageBox->findData(language);
     if (l >= 0)
-        m_language->setCurrentIndex(l);
+        languageBox->setCurrentIndex(l);
 }
 
 bool newProjectDlg::selectPlcType(const QString &family, const QString &type)
 {
-    const int f = m_family->findData(family);
+    const int f = familyBox->findData(family);
     if (f < 0)
         return false;
-    m_family->setCurrentIndex(f);
-    const int t = m_type->findText(type);
+    familyBox->setCurrentIndex(f);
+    const int t = plcTypeBox->findText(type);
     if (t < 0)
         return false;
-    m_type->setCurrentIndex(t);
+    plcTypeBox->setCurrentIndex(t);
     return true;
 }
 
 void newProjectDlg::selectPoints(const QString &points)
 {
-    const int i = m_points->findText(points);
+    const int i = pointsBox->findText(points);
     if (i >= 0)
-        m_points->setCurrentIndex(i);
+        pointsBox->setCurrentIndex(i);
 }
 
 void newProjectDlg::setProjectName(const QString &name)
 {
-    m_name->setText(name);
+    projectNameEdit->setText(name);
 }
 
 void newProjectDlg::setSaveFolder(const QString &folder)
 {
-    m_folder->setText(folder);
+    savePathEdit->setText(folder);
 }
 
 QString newProjectDlg::projectFilePath() const
 {
-    return m_folder->text() + QLatin1Char('/') + m_name->text().trimmed() + QStringLiteral(".tvp");
+    return savePathEdit->text() + QLatin1Char('/') + projectNameEdit->text().trimmed() +
+           QStringLiteral(".tvp");
 }
 
 QString newProjectDlg::familyAndType() const
 {
-    return m_family->currentData().toString() + QLatin1Char('/') + plcType();
+    return familyBox->currentData().toString() + QLatin1Char('/') + plcType();
 }
 
 QString newProjectDlg::plcType() const
 {
-    return m_type->currentText();
+    return plcTypeBox->currentText();
 }
 
 QString newProjectDlg::pointsText() const
 {
-    const QString type = plcType();
-    return type == QLatin1String("RZ50") || type == QLatin1String("RZ60") ? m_points->currentText()
-                                                                          : QString();
+    return hasPoints(plcType()) ? pointsBox->currentText() : QString();
 }
 
 int newProjectDlg::programLanguage() const
 {
-    return m_language->currentData().toInt();
+    return languageBox->currentData().toInt();
 }
 
-bool newProjectDlg::isValidName(const QString &name)
+bool newProjectDlg::isNavigationChecked() const
 {
-    if (name.isEmpty() || name.size() > 50)
-        return false;
-    for (const QChar c : name)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
-    return true;
+    return navigationCheck && navigationCheck->isChecked();
 }
 
 void newProjectDlg::accept()
 {
-    const QString name = m_name->text().trimmed();
-    if (!isValidName(name)) {
-        tv::ui::warning(this, tr("Warning"),
-                        tr("The project name must have 1 to 50 characters and none of "
-                           "\\ / : * ? \" < > |."));
+    confirmClicked_slot();
+}
+
+void newProjectDlg::confirmClicked_slot()
+{
+    const QString name = projectNameEdit->text().trimmed();
+    const auto refuse = [this](const QString &text) {
+        tv::ui::warning(this, tr("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+    };
+    if (name.isEmpty()) {
+        refuse(tr("Please Input Project Name!"));
         return;
     }
-    if (m_folder->text().isEmpty() || !QDir().mkpath(m_folder->text())) {
-        tv::ui::warning(this, tr("Warning"), tr("The save path cannot be used."));
+    if (name.size() > 50) {
+        refuse(tr("The name character entered can not exceed 50!"));
         return;
     }
-    // The old file stays until the new project is saved over it, so declining to
-    // save later loses nothing.
-    const QString path = projectFilePath();
+    for (const QChar c : name) {
+        if (QStringLiteral("\\/:*?\"<>| ").contains(c)) {
+            refuse(tr("Please don't input the special characters, eg: \\ / : * ? \" < > | . "));
+            return;
+        }
+    }
+    // A folder that cannot be made would only fail at the first save.
+    if (savePathEdit->text().isEmpty() || !QDir().mkpath(savePathEdit->text())) {
+        refuse(tr("The save path cannot be used."));
+        return;
+    }
+    // The old file stays until the new project is saved over it, so declining to save
+    // later loses nothing.
     m_replaceConfirmed = false;
-    if (QFileInfo::exists(path)) {
-        if (tv::ui::question(this, tr("Tip"), tr("The project has existed,Whether or not covered?"),
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No) != QMessageBox::Yes)
+    if (QFileInfo(projectFilePath()).isFile()) {
+        if (tv::ui::warning(
+                this, tr("Warning"), tr("The project has existed,Whether or not covered?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
         m_replaceConfirmed = true;
     }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "basedlg.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
-// The new-project dialog: name, save folder, family, PLC type, points and program
-// language of a new project.
-class newProjectDlg : public QDialog
+// The new-project dialog: name, save folder, family, PLC type, program language and,
+// for RZ50, the point variant of a new project. It creates nothing; File > New reads
+// the choices through the getters once the dialog was accepted.
+class newProjectDlg : public baseDlg
 {
     Q_OBJECT
 public:
@@ -20,7 +22,8 @@ public:
     QString plcType() const;
     QString pointsText() const;
     int programLanguage() const;
-    bool isNavigationChecked() const { return false; }
+    // QV20 projects: File > New follows with the navigation wizard.
+    bool isNavigationChecked() const;
     // The user agreed to replace an existing project file of that name.
     bool replaceConfirmed() const { return m_replaceConfirmed; }
 
@@ -29,24 +32,35 @@ public:
     void setSaveFolder(const QString &folder);
     bool selectPlcType(const QString &family, const QString &type);
     void selectPoints(const QString &points);
+    QLineEdit *nameEdit() const { return projectNameEdit; }
+    QComboBox *familyCombo() const { return familyBox; }
+    QComboBox *plcTypeCombo() const { return plcTypeBox; }
+    QComboBox *languageCombo() const { return languageBox; }
+    QComboBox *pointsCombo() const { return pointsBox; }
 
-    // A name the project file may take: 1 to 50 characters, none of \ / : * ? " < > |.
-    static bool isValidName(const QString &name);
+    // An environment flag: unset or empty gives the default; "0" and "false" in any
+    // letter case are false, every other value true.
+    static bool environmentFlag(const char *name, bool defaultValue);
 
 public slots:
     void accept() override;
 
 private slots:
-    void familyChanged();
-    void typeChanged();
-    void browse();
+    void confirmClicked_slot();
+    void changeProjectPath();
+    void onPLCFamilyChanged(int index);
+    void onPLCtypeChanged(QString plcType);
+    void onPrjTypeChanged(QString prjType);
 
 private:
-    QLineEdit *m_name;
-    QLineEdit *m_folder;
-    QComboBox *m_family;
-    QComboBox *m_type;
-    QComboBox *m_points;
-    QComboBox *m_language;
+    QLineEdit *projectNameEdit;
+    QLineEdit *savePathEdit;
+    QLabel *familyLabel;
+    QComboBox *familyBox;
+    QComboBox *plcTypeBox;
+    QComboBox *languageBox;
+    QLabel *pointsLabel;
+    QComboBox *pointsBox;
+    QCheckBox *navigationCheck;
     bool m_replaceConfirmed = false;
 };
