@@ -5,6 +5,8 @@
 #include "testregistry.h"
 #include "ui_shearwizards.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -129,6 +131,31 @@ private slots:
         QVERIFY(allFinite(d.positions()) && allFinite(d.accelerations()));
         // The chart still draws with the zero limit boxes.
         QVERIFY(!d.grab().isNull());
+    }
+
+    // The key parameter row of the chase wizard shows every caption and value whole.
+    void chaseKeyRowShowsTexts()
+    {
+        chaseShearWizardDlg d(nullptr);
+        d.resize(1150, 910);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        Ui_chaseShearWizardDlg &f = *d.form();
+        QVERIFY(f.groupBox->grab().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath("chase-key-params.png")));
+        for (const shearform::Row *r :
+             {&f.startPos, &f.syncPos, &f.endPos, &f.decStopPos, &f.idlePos}) {
+            const QString what = r->label->text();
+            const QRect room = r->label->contentsRect();
+            const QFontMetrics fm = r->label->fontMetrics();
+            QVERIFY2(room.width() >= fm.horizontalAdvance(what), qPrintable(what));
+            QVERIFY2(room.height() >= fm.height(), qPrintable(what));
+            QVERIFY2(r->box->width() >= r->box->minimumSizeHint().width(), qPrintable(what));
+            if (r->unit)
+                QVERIFY2(r->unit->width() >= r->unit->sizeHint().width(), qPrintable(what));
+            QVERIFY2(r->widget->geometry().right() <= f.groupBox->contentsRect().right(),
+                     qPrintable(what));
+        }
     }
 
     void chaseRestoreAndGenerate()

@@ -100,17 +100,20 @@ public:
         for (const auto *r : {&masterLength, &cutLength, &z9, &z10, &vmax, &amax, &jmax})
             v3->addWidget(r->widget);
         groupBox = new QGroupBox(dlg);
-        groupBox->setGeometry(320, 10, 821, 104);
+        // Two rows of key values over the buttons; the curves start below y 140.
+        groupBox->setGeometry(320, 10, 821, 128);
         auto *grid = new QGridLayout(groupBox);
         startPos = makeRow(groupBox, "sp_StartPos", 0, true, s411, false, false);
         syncPos = makeRow(groupBox, "sp_SyncPos", 12, true, s411, false, false);
         endPos = makeRow(groupBox, "sp_EndPos", 108, true, s211, false, false);
         decStopPos = makeRow(groupBox, "sp_DecStopPos", 120, true, s211, false, false);
         idlePos = makeRow(groupBox, "sp_IdlePos", 3, true, s211, false, false);
-        int column = 0;
+        // Three a row: five captions with their boxes do not fit the width side by side.
+        grid->setVerticalSpacing(4);
+        int index = 0;
         for (const auto *r : {&startPos, &syncPos, &endPos, &decStopPos, &idlePos}) {
-            r->box->setMaximumWidth(45);
-            grid->addWidget(r->widget, 0, column++);
+            grid->addWidget(r->widget, index / 3, index % 3);
+            ++index;
         }
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(200);
@@ -122,7 +125,7 @@ public:
         buttons->addWidget(pb_Reset);
         buttons->addWidget(pb_OK);
         buttons->addWidget(pb_Fb);
-        grid->addLayout(buttons, 1, 0, 1, 5);
+        grid->addLayout(buttons, 2, 0, 1, 3);
         line = new QFrame(dlg);
         line->setGeometry(300, 0, 3, 910);
         line->setFrameShape(QFrame::VLine);
@@ -179,6 +182,11 @@ public:
         };
         for (const auto &t : texts) {
             t.row->label->setText(tr(t.label));
+            // A one-line caption keeps the width its text takes in this language (the
+            // label's own hint comes out short for the full-width colon).
+            if (!t.row->label->wordWrap())
+                t.row->label->setMinimumWidth(
+                    t.row->label->fontMetrics().horizontalAdvance(t.row->label->text()));
             if (t.row->unit)
                 t.row->unit->setText(tr(t.unit));
         }
