@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QContextMenuEvent>
 #include <QTest>
 
@@ -302,6 +303,57 @@ private slots:
         QSqlQuery q(store.db());
         if (q.exec("SELECT id FROM module_set") && q.next())
             QCOMPARE(store.settings(q.value(0).toInt()), settings);
+    }
+
+    // The board file of the project: written with the board, read back in place of the
+    // tables; a file with more boards than the one slot, or a board outside it, is
+    // refused, leaves the tables as they were and is written back unchanged.
+    void projectFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("modules");
+        const QByteArray board("{\"id\": 4, \"type\": \"QV05-2DA\", \"name\": \"QV05-2DA\", "
+                               "\"slot\": %1}");
+        QTest::newRow("one board") << QByteArray("{\"modules\": [" + board +
+                                                 "], \"settings\": [{\"moduleId\": 4, "
+                                                 "\"key\": \"k\", \"value\": \"v\"}]}")
+                                          .replace("%1", "1")
+                                   << QStringList({"1:QV05-2DA"});
+        QTest::newRow("slot 2")
+            << QByteArray("{\"modules\": [" + board + "], \"settings\": []}").replace("%1", "2")
+            << QStringList({"1:QV05-6DO"});
+        QTest::newRow("two boards")
+            << QByteArray("{\"modules\": [" + board + ", " + board + "], \"settings\": []}")
+                   .replace("%1", "1")
+            << QStringList({"1:QV05-6DO"});
+    }
+    void projectFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, modules);
+        modexttest::BoardStore store;
+        QTemporaryDir folder;
+        QSqlQuery q(store.db());
+        QVERIFY(
+            q.exec("INSERT INTO module_set (type, name, slot) VALUES ('QV05-6DO', 'QV05-6DO', 1)"));
+        QVERIFY(store.domain()->saveToFolder(folder.path()));
+        const QString path = folder.filePath(compiled::ConfigBDDomain::ProjectFileName);
+        QVERIFY(QFile::exists(path));
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        f.close();
+        store.domain()->loadFromFolder(folder.path());
+        QCOMPARE(store.modules(), modules);
+        if (modules.first() == "1:QV05-2DA") {
+            QCOMPARE(store.settings(4), Settings({{"k", "v"}}));
+            return;
+        }
+        QTemporaryDir next;
+        QVERIFY(store.domain()->saveToFolder(next.path()));
+        QFile saved(next.filePath(compiled::ConfigBDDomain::ProjectFileName));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), file);
     }
 
     // The write sends the stored board; its success clears the adjust flags, its
