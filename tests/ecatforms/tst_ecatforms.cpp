@@ -167,8 +167,7 @@ private slots:
         auto *busShift = page.findChild<QRadioButton *>(QStringLiteral("radioButton_dcBusShift"));
         auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
         QVERIFY(combo && offset && busShift && tabs);
-        QCOMPARE(comboTexts(combo),
-                 (QStringList{"125", "250", "500", "1000", "2000", "4000"}));
+        QCOMPARE(comboTexts(combo), (QStringList{"125", "250", "500", "1000", "2000", "4000"}));
         QCOMPARE(combo->currentText(), QStringLiteral("1000"));
         QCOMPARE(offset->text(), QStringLiteral("50"));
         QVERIFY(busShift->isChecked());
@@ -176,8 +175,8 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Basic"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("DC Clock"));
-        for (const char *name : {"lineEdit_masterName", "lineEdit_macAddress",
-                                 "lineEdit_referDcSlave"}) {
+        for (const char *name :
+             {"lineEdit_masterName", "lineEdit_macAddress", "lineEdit_referDcSlave"}) {
             auto *edit = page.findChild<QLineEdit *>(QString::fromLatin1(name));
             QVERIFY2(edit && edit->text().isEmpty() && edit->inputMask().isEmpty(), name);
         }
@@ -296,8 +295,8 @@ private slots:
         QVERIFY(tabs);
         QVERIFY(tabs->isTabEnabled(1) && tabs->isTabEnabled(2) && tabs->isTabEnabled(3));
         QVERIFY(!tabs->isTabEnabled(4));
-        QVERIFY(page.findChild<QRadioButton *>(QStringLiteral("radioButton_expertMode"))
-                    ->isChecked());
+        QVERIFY(
+            page.findChild<QRadioButton *>(QStringLiteral("radioButton_expertMode"))->isChecked());
         QVERIFY(page.findChild<QRadioButton *>(QStringLiteral("radio_posMode"))->isChecked());
     }
 };
