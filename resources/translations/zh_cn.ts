@@ -1695,6 +1695,146 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Basic settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Unit conversion</source>
+        <translation>单位换算</translation>
+    </message>
+    <message>
+        <source>param settings</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>axis number</source>
+        <translation>轴号</translation>
+    </message>
+    <message>
+        <source>axis type</source>
+        <translation>轴类型</translation>
+    </message>
+    <message>
+        <source>bus servo axis</source>
+        <translation>总线伺服轴</translation>
+    </message>
+    <message>
+        <source>bus encoder axis</source>
+        <translation>总线编码器轴</translation>
+    </message>
+    <message>
+        <source>local pulse axis</source>
+        <translation>本地脉冲轴</translation>
+    </message>
+    <message>
+        <source>local encoder axis</source>
+        <translation>本地编码器轴</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>pulse popularity</source>
+        <translation>脉冲极性</translation>
+    </message>
+    <message>
+        <source>pulse direction</source>
+        <translation>脉冲方向</translation>
+    </message>
+    <message>
+        <source>pulse dir popularity</source>
+        <translation>方向极性</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>virtual mode</source>
+        <translation>虚拟模式</translation>
+    </message>
+    <message>
+        <source>auto mapping</source>
+        <translation>自动映射</translation>
+    </message>
+    <message>
+        <source>no reversal</source>
+        <translation>不反转</translation>
+    </message>
+    <message>
+        <source>reversal</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <source>reverse direction</source>
+        <translation>方向反转</translation>
+    </message>
+    <message>
+        <source>pulse per circle</source>
+        <translation>每圈脉冲数</translation>
+    </message>
+    <message>
+        <source>distance per circle</source>
+        <translation>每圈移动量</translation>
+    </message>
+    <message>
+        <source>speed reducer</source>
+        <translation>减速机</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>motor factor</source>
+        <translation>电机侧齿数</translation>
+    </message>
+    <message>
+        <source>workpiece factor</source>
+        <translation>工件侧齿数</translation>
+    </message>
+    <message>
+        <source>unassigned</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>group number</source>
+        <translation>轴组号</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Z axis</source>
+        <translation>Z轴</translation>
+    </message>
+    <message>
+        <source>auxil axis</source>
+        <translation>辅助轴</translation>
+    </message>
+    <message>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
