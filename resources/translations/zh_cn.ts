@@ -8918,4 +8918,181 @@ Config</source>
         <translation>进制</translation>
     </message>
 </context>
+<context>
+    <name>esimanager</name>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>ESI Manager</source>
+        <translation>ESI管理器</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files (*.xml)</source>
+        <translation>ESI文件 (*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>open file failure</source>
+        <translation>打开文件失败</translation>
+    </message>
+    <message>
+        <source>Add duplicate ESI files</source>
+        <translation>添加了重复的ESI文件</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ESI file format error</source>
+        <translation>ESI文件格式错误</translation>
+    </message>
+    <message>
+        <source>Load ESI file....</source>
+        <translation>加载ESI文件....</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>There are slave stations in the currently imported file that are the same as the existing slave stations!</source>
+        <translation>当前导入的文件中存在与已有从站相同的从站！</translation>
+    </message>
+    <message>
+        <source>Failed to import ESI file</source>
+        <translation>导入ESI文件失败</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Successfully imported ESI file!</source>
+        <translation>成功导入ESI文件！</translation>
+    </message>
+    <message>
+        <source>This deletion will also delete the files in the corresponding path. Do you want to delete it?</source>
+        <translation>此删除操作也将删除对应路径下的文件，是否删除？</translation>
+    </message>
+    <message>
+        <source>export esi file</source>
+        <translation>导出ESI文件</translation>
+    </message>
+    <message>
+        <source>Failed to export ESI file</source>
+        <translation>导出ESI文件失败</translation>
+    </message>
+</context>
+<context>
+    <name>EtherCatChildDlg</name>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Downloading configuration data</source>
+        <translation>正在下载配置数据</translation>
+    </message>
+    <message>
+        <source>Uploading configuration data</source>
+        <translation>正在上传配置数据</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data is not completed yet. Does it close the write process?</source>
+        <translation>数据尚未完成，是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>downEtherCatConfigDlg</name>
+    <message>
+        <source>EtherCat Config DownLoad</source>
+        <translation>EtherCat配置下载</translation>
+    </message>
+    <message>
+        <source>Downloaded ESI configuration file</source>
+        <translation>下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>ESI configuration</source>
+        <translation>ESI配置</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files(*.xml)</source>
+        <translation>ESI文件(*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The ESI configuration file to be downloaded is not selected</source>
+        <translation>未选择要下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>Parsing the XML file data</source>
+        <translation>正在解析XML文件数据</translation>
+    </message>
+    <message>
+        <source>xml file parsing exception</source>
+        <translation>XML文件解析异常</translation>
+    </message>
+    <message>
+        <source>Slave device information does not exist</source>
+        <translation>从站设备信息不存在</translation>
+    </message>
+    <message>
+        <source>Start downloading configuration</source>
+        <translation>开始下载配置</translation>
+    </message>
+    <message>
+        <source>The current PLC status is RUN. Make sure that when the PLC status is STOP, the download configuration can take effect. Do you want to switch the PLC status to STOP?</source>
+        <translation>当前PLC状态为RUN。PLC状态为STOP时下载的配置才能生效，是否将PLC切换为STOP？</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation>下载完成 .</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
 </TS>
