@@ -8365,6 +8365,737 @@ Config</source>
     </message>
 </context>
 <context>
+    <name>addpdoentry</name>
+    <message>
+        <source>Add PDO entry</source>
+        <translation>添加PDO条目</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Coe Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Main index</source>
+        <translation>主索引</translation>
+    </message>
+    <message>
+        <source>Subindex</source>
+        <translation>子索引</translation>
+    </message>
+    <message>
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>etherCatCongfig</name>
+    <message>
+        <source>etherCatCongfig</source>
+        <translation>EtherCAT配置</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>UpLoad</source>
+        <translation>上载</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监控</translation>
+    </message>
+    <message>
+        <source>Classic view</source>
+        <translation>经典视图</translation>
+    </message>
+    <message>
+        <source>Ethercat Device</source>
+        <translation>EtherCAT设备</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+</context>
+<context>
+    <name>masterparam</name>
+    <message>
+        <source>masterparam</source>
+        <translation>主站参数</translation>
+    </message>
+    <message>
+        <source>Main Equipmentedit</source>
+        <translation>主设备编辑</translation>
+    </message>
+    <message>
+        <source>Universal</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Cycle Period [us]</source>
+        <translation>周期 [us]</translation>
+    </message>
+    <message>
+        <source>125</source>
+        <translation>125</translation>
+    </message>
+    <message>
+        <source>250</source>
+        <translation>250</translation>
+    </message>
+    <message>
+        <source>500</source>
+        <translation>500</translation>
+    </message>
+    <message>
+        <source>1000</source>
+        <translation>1000</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>4000</source>
+        <translation>4000</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Cycle offset </source>
+        <translation>周期偏移 </translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Reference Clock</source>
+        <translation>参考时钟</translation>
+    </message>
+    <message>
+        <source>Clock Adjustment</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <source>Master shift(EtherCAT Master Time controlled by Reference Clock)</source>
+        <translation>主站偏移(EtherCAT主站时间由参考时钟控制)</translation>
+    </message>
+    <message>
+        <source>Bus shift(Reference Clock controlled by EtherCAT Master Time)</source>
+        <translation>总线偏移(参考时钟由EtherCAT主站时间控制)</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+</context>
+<context>
+    <name>moduleDlg</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>pdoeditor</name>
+    <message>
+        <source>Pdo Edit</source>
+        <translation>PDO编辑</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>slaveparam</name>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>slaveparam</source>
+        <translation>从站参数</translation>
+    </message>
+    <message>
+        <source>Edit From Device</source>
+        <translation>从站编辑</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Site Address</source>
+        <translation>站地址</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Revision Number</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>Product Code</source>
+        <translation>产品代码</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>User Mode</source>
+        <translation>用户模式</translation>
+    </message>
+    <message>
+        <source>PDO Mapping</source>
+        <translation>PDO映射</translation>
+    </message>
+    <message>
+        <source>Torque Mode</source>
+        <translation>转矩模式</translation>
+    </message>
+    <message>
+        <source>Speed Mode</source>
+        <translation>速度模式</translation>
+    </message>
+    <message>
+        <source>Location Mode</source>
+        <translation>位置模式</translation>
+    </message>
+    <message>
+        <source>Easy Mode</source>
+        <translation>简易模式</translation>
+    </message>
+    <message>
+        <source>Advanced Mode</source>
+        <translation>高级模式</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>RxPdo</source>
+        <translation>RxPdo</translation>
+    </message>
+    <message>
+        <source>TxPdo</source>
+        <translation>TxPdo</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Load Pdo Information</source>
+        <translation>加载PDO信息</translation>
+    </message>
+    <message>
+        <source>Distributed Clock</source>
+        <translation>分布式时钟</translation>
+    </message>
+    <message>
+        <source>Synchronization Unit</source>
+        <translation>同步单元</translation>
+    </message>
+    <message>
+        <source>Unit 0</source>
+        <translation>单元 0</translation>
+    </message>
+    <message>
+        <source>Cycle Time</source>
+        <translation>周期时间</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Sync Unit Cycle</source>
+        <translation>同步单元周期</translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation>us</translation>
+    </message>
+    <message>
+        <source>/100</source>
+        <translation>/100</translation>
+    </message>
+    <message>
+        <source>/50</source>
+        <translation>/50</translation>
+    </message>
+    <message>
+        <source>/40</source>
+        <translation>/40</translation>
+    </message>
+    <message>
+        <source>/30</source>
+        <translation>/30</translation>
+    </message>
+    <message>
+        <source>/25</source>
+        <translation>/25</translation>
+    </message>
+    <message>
+        <source>/20</source>
+        <translation>/20</translation>
+    </message>
+    <message>
+        <source>/16</source>
+        <translation>/16</translation>
+    </message>
+    <message>
+        <source>/10</source>
+        <translation>/10</translation>
+    </message>
+    <message>
+        <source>/8</source>
+        <translation>/8</translation>
+    </message>
+    <message>
+        <source>/5</source>
+        <translation>/5</translation>
+    </message>
+    <message>
+        <source>/4</source>
+        <translation>/4</translation>
+    </message>
+    <message>
+        <source>/3</source>
+        <translation>/3</translation>
+    </message>
+    <message>
+        <source>/2</source>
+        <translation>/2</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>x2</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <source>x3</source>
+        <translation>x3</translation>
+    </message>
+    <message>
+        <source>x4</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <source>x5</source>
+        <translation>x5</translation>
+    </message>
+    <message>
+        <source>x8</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <source>x10</source>
+        <translation>x10</translation>
+    </message>
+    <message>
+        <source>x16</source>
+        <translation>x16</translation>
+    </message>
+    <message>
+        <source>x20</source>
+        <translation>x20</translation>
+    </message>
+    <message>
+        <source>x25</source>
+        <translation>x25</translation>
+    </message>
+    <message>
+        <source>x30</source>
+        <translation>x30</translation>
+    </message>
+    <message>
+        <source>x40</source>
+        <translation>x40</translation>
+    </message>
+    <message>
+        <source>x50</source>
+        <translation>x50</translation>
+    </message>
+    <message>
+        <source>x100</source>
+        <translation>x100</translation>
+    </message>
+    <message>
+        <source>Shift Time</source>
+        <translation>偏移时间</translation>
+    </message>
+    <message>
+        <source>Unit 1</source>
+        <translation>单元 1</translation>
+    </message>
+    <message>
+        <source>0 us</source>
+        <translation>0 us</translation>
+    </message>
+    <message>
+        <source>Sync 0 Cycle</source>
+        <translation>Sync 0 周期</translation>
+    </message>
+    <message>
+        <source>Reset Lock</source>
+        <translation>解除锁定</translation>
+    </message>
+    <message>
+        <source>Synchronization Cycle</source>
+        <translation>同步周期</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+    <message>
+        <source>Object Dictionary</source>
+        <translation>对象字典</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Read And Write</source>
+        <translation>读写</translation>
+    </message>
+    <message>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>值:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>CoE Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>PDO Data</source>
+        <translation>PDO数据</translation>
+    </message>
+    <message>
+        <source>Word Length</source>
+        <translation>字长</translation>
+    </message>
+    <message>
+        <source>Associated Address</source>
+        <translation>关联地址</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>进制</translation>
+    </message>
+</context>
+<context>
+    <name>esimanager</name>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>ESI Manager</source>
+        <translation>ESI管理器</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files (*.xml)</source>
+        <translation>ESI文件 (*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>open file failure</source>
+        <translation>打开文件失败</translation>
+    </message>
+    <message>
+        <source>Add duplicate ESI files</source>
+        <translation>添加了重复的ESI文件</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ESI file format error</source>
+        <translation>ESI文件格式错误</translation>
+    </message>
+    <message>
+        <source>Load ESI file....</source>
+        <translation>加载ESI文件....</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>There are slave stations in the currently imported file that are the same as the existing slave stations!</source>
+        <translation>当前导入的文件中存在与已有从站相同的从站！</translation>
+    </message>
+    <message>
+        <source>Failed to import ESI file</source>
+        <translation>导入ESI文件失败</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Successfully imported ESI file!</source>
+        <translation>成功导入ESI文件！</translation>
+    </message>
+    <message>
+        <source>This deletion will also delete the files in the corresponding path. Do you want to delete it?</source>
+        <translation>此删除操作也将删除对应路径下的文件，是否删除？</translation>
+    </message>
+    <message>
+        <source>export esi file</source>
+        <translation>导出ESI文件</translation>
+    </message>
+    <message>
+        <source>Failed to export ESI file</source>
+        <translation>导出ESI文件失败</translation>
+    </message>
+</context>
+<context>
+    <name>EtherCatChildDlg</name>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Downloading configuration data</source>
+        <translation>正在下载配置数据</translation>
+    </message>
+    <message>
+        <source>Uploading configuration data</source>
+        <translation>正在上传配置数据</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data is not completed yet. Does it close the write process?</source>
+        <translation>数据尚未完成，是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>downEtherCatConfigDlg</name>
+    <message>
+        <source>EtherCat Config DownLoad</source>
+        <translation>EtherCat配置下载</translation>
+    </message>
+    <message>
+        <source>Downloaded ESI configuration file</source>
+        <translation>下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>ESI configuration</source>
+        <translation>ESI配置</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files(*.xml)</source>
+        <translation>ESI文件(*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The ESI configuration file to be downloaded is not selected</source>
+        <translation>未选择要下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>Parsing the XML file data</source>
+        <translation>正在解析XML文件数据</translation>
+    </message>
+    <message>
+        <source>xml file parsing exception</source>
+        <translation>XML文件解析异常</translation>
+    </message>
+    <message>
+        <source>Slave device information does not exist</source>
+        <translation>从站设备信息不存在</translation>
+    </message>
+    <message>
+        <source>Start downloading configuration</source>
+        <translation>开始下载配置</translation>
+    </message>
+    <message>
+        <source>The current PLC status is RUN. Make sure that when the PLC status is STOP, the download configuration can take effect. Do you want to switch the PLC status to STOP?</source>
+        <translation>当前PLC状态为RUN。PLC状态为STOP时下载的配置才能生效，是否将PLC切换为STOP？</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation>下载完成 .</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>motionaxisparam</name>
     <message>
         <source>Clear</source>
