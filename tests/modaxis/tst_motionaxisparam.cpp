@@ -26,7 +26,7 @@ namespace {
 struct Fixture
 {
     tvtest::TempHome home;
-    tvtest::ScriptedInteraction ui;
+    mutable tvtest::ScriptedInteraction ui;
     std::unique_ptr<motionaxisparam> dialog = std::make_unique<motionaxisparam>();
     QTreeWidget *tree = dialog->findChild<QTreeWidget *>();
 
@@ -60,7 +60,7 @@ struct Fixture
     void headerMenu(int column, const QString &entry) const
     {
         if (!entry.isEmpty())
-            const_cast<tvtest::ScriptedInteraction &>(ui).answerMenu(entry);
+            ui.answerMenu(entry);
         const QPoint pos = sectionPoint(column);
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos,
                                 header()->viewport()->mapToGlobal(pos));

@@ -57,8 +57,8 @@ void masterparam::showMaster(const QString &masterName, const QString &referDcSl
 
 void masterparam::loadMasterSettings(const EtherCATInfo_RENI &saved)
 {
-    ui->comboBox_cyclicTime->setCurrentIndex(
-        ui->comboBox_cyclicTime->findText(saved.cycleTime, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->comboBox_cyclicTime->setCurrentIndex(ui->comboBox_cyclicTime->findText(
+        saved.cycleTime, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui->lineEdit->setText(saved.cycleOffset);
 }
 
