@@ -546,6 +546,22 @@ private slots:
         QVERIFY(f.dialog->isVisible());
     }
 
+    // The single-value writer and the eraser work on the same file as "Sure".
+    void iniSlots()
+    {
+        Fixture f;
+        f.clickAddAxis();
+        f.clickButton("Sure");
+        f.dialog->WriteINI("MC_AXIS000", "axisName", "Spindle");
+        QSettings written(f.iniPath(), QSettings::IniFormat);
+        written.setIniCodec("UTF-8");
+        QCOMPARE(written.value("MC_AXIS000/axisName").toString(), QString("Spindle"));
+        QCOMPARE(written.value("MC_AXIS000/comPulseNumber").toString(), QString("10000 脉冲/rev"));
+        f.dialog->ClearINI();
+        QSettings cleared(f.iniPath(), QSettings::IniFormat);
+        QVERIFY(cleared.allKeys().isEmpty());
+    }
+
     void loadRefusesDamagedFiles()
     {
         tvtest::TempHome home;
