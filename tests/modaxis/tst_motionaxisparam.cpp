@@ -418,6 +418,15 @@ private slots:
         QVERIFY(!qobject_cast<axisparam::ComboBox *>(plain));
         f.press(f.row("轴号"), 0);
 
+        // Clear with an editor open forgets its cell: the next press must not reach the
+        // removed row.
+        QVERIFY(f.openEditor("最大速度", 1));
+        f.clickButton("Clear");
+        f.clickAddAxis();
+        f.press(f.row("最大速度"), 1);
+        f.enter("最大速度", 1, "7");
+        QCOMPARE(f.cell("最大速度", 1), QString("7.0 毫米/s"));
+
         // Closing the dialog takes an open editor away.
         QVERIFY(f.openEditor("最大速度", 1));
         f.dialog->close();
