@@ -182,8 +182,7 @@ private slots:
         QCOMPARE(d.txPdos.at(2).sm, QStringLiteral("3"));
         QCOMPARE(d.rxPdos.at(2).sm, QStringLiteral("2"));
         QVERIFY(d.rxPdos.at(1).sm.isEmpty());
-        QCOMPARE(entryNames(d.txPdos.at(2)),
-                 (QStringList{"Torque actual value", "Gain I"}));
+        QCOMPARE(entryNames(d.txPdos.at(2)), (QStringList{"Torque actual value", "Gain I"}));
         QCOMPARE(d.txPdos.at(2).entries.at(2).dataType, QStringLiteral("UINT"));
         QCOMPARE(d.txPdos.at(2).entries.at(2).index, QStringLiteral("#x2000"));
         QCOMPARE(d.txPdos.at(2).entries.at(2).subIndex, QStringLiteral("2"));

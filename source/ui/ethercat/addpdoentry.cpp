@@ -48,8 +48,8 @@ addpdoentry::addpdoentry(QWidget *parent)
     dictionaryTree->setColumnWidth(1, 250);
     dictionaryLayout->addWidget(dictionaryTree, 0, 0);
 
-    const QString captions[6] = {tr("Name"),      tr("Comment"),   tr("Main index"),
-                                 tr("Subindex"),  tr("Data type"), tr("Word length")};
+    const QString captions[6] = {tr("Name"),     tr("Comment"),   tr("Main index"),
+                                 tr("Subindex"), tr("Data type"), tr("Word length")};
     for (int i = 0; i < 6; ++i)
         labels[i] = new QLabel(captions[i], customizeBox);
     nameEdit = field(customizeBox, "nameEdit");

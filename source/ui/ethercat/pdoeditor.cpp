@@ -94,9 +94,8 @@ void pdoeditor::fillEntryTable()
             const int row = entryTable->rowCount();
             entryTable->insertRow(row);
             entryTable->setItem(row, 0, new QTableWidgetItem(entry.name));
-            entryTable->setItem(row, 1,
-                                new QTableWidgetItem(entry.index + QStringLiteral(" : ") +
-                                                     entry.subIndex));
+            entryTable->setItem(
+                row, 1, new QTableWidgetItem(entry.index + QStringLiteral(" : ") + entry.subIndex));
             entryTable->setItem(row, 2, new QTableWidgetItem(entry.bitLen));
         }
     }

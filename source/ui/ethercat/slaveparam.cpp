@@ -15,7 +15,6 @@ namespace {
 const QString listedRx = ecatrec::customRxName();
 const QString listedTx = ecatrec::customTxName();
 
-
 template <typename Pdo>
 QTreeWidgetItem *pdoItem(QTreeWidget *tree, const Pdo &pdo, int position, bool expert)
 {
@@ -32,11 +31,11 @@ void entryItems(QTreeWidgetItem *parent, const EsiPdoMembers &pdo, bool withAddr
 {
     for (int e = 1; e < pdo.entries.size(); ++e) {
         const EsiEntry &entry = pdo.entries.at(e);
-        QStringList texts{entry.name,
-                          entry.index + QStringLiteral(" : ") +
-                              QStringLiteral("%1").arg(entry.subIndex.toInt(), 2, 10,
-                                                       QLatin1Char('0')),
-                          entry.bitLen};
+        QStringList texts{
+            entry.name,
+            entry.index + QStringLiteral(" : ") +
+                QStringLiteral("%1").arg(entry.subIndex.toInt(), 2, 10, QLatin1Char('0')),
+            entry.bitLen};
         if (withAddress)
             texts << entry.plcAddress;
         auto *child = new QTreeWidgetItem(parent, texts);

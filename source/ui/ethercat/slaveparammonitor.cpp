@@ -138,8 +138,7 @@ void slaveparam::buildMonitorTable(bool tx, const QList<slaveparamRow> &rows)
     table->setColumnWidth(1, 170);
     for (int r = 0; r < rows.size(); ++r) {
         const slaveparamRow &row = rows.at(r);
-        const QString texts[6] = {row.index, row.name,  row.type,
-                                  row.length, row.scale, row.value};
+        const QString texts[6] = {row.index, row.name, row.type, row.length, row.scale, row.value};
         for (int c = 0; c < 6; ++c)
             table->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
@@ -275,8 +274,8 @@ void slaveparam::scaleChanged(bool tx, const QString &str)
     item->setText(str);
     if (monitorSlave < 0 || monitorSlave >= monitorRows.size())
         return;
-    QList<slaveparamRow> &rows = tx ? monitorRows[monitorSlave].first
-                                    : monitorRows[monitorSlave].second;
+    QList<slaveparamRow> &rows =
+        tx ? monitorRows[monitorSlave].first : monitorRows[monitorSlave].second;
     const int row = table->currentRow();
     if (row >= 0 && row < rows.size())
         rows[row].scale = str;

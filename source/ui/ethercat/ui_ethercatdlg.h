@@ -154,7 +154,8 @@ public:
         upButton->setText(QCoreApplication::translate("etherCatCongfig", "UpLoad"));
         downButton->setText(QCoreApplication::translate("etherCatCongfig", "DownLoad"));
         monitorButton->setText(QCoreApplication::translate("etherCatCongfig", "Monitor"));
-        dockWidget_2->setWindowTitle(QCoreApplication::translate("etherCatCongfig", "Classic view"));
+        dockWidget_2->setWindowTitle(
+            QCoreApplication::translate("etherCatCongfig", "Classic view"));
         tree_widget_classic->headerItem()->setText(
             0, QCoreApplication::translate("etherCatCongfig", "Ethercat Device"));
         dockWidget_3->setWindowTitle(QCoreApplication::translate("etherCatCongfig", "Device List"));

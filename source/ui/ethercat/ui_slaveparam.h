@@ -528,7 +528,8 @@ public:
         groupBox_14->setTitle(QString());
         radioButton_normalMode->setText(QCoreApplication::translate("slaveparam", "Easy Mode"));
         radioButton_expertMode->setText(QCoreApplication::translate("slaveparam", "Advanced Mode"));
-        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_generic), QCoreApplication::translate("slaveparam", "Basic"));
+        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_generic),
+                                        QCoreApplication::translate("slaveparam", "Basic"));
 
         groupBox_12->setTitle(QCoreApplication::translate("slaveparam", "RxPdo"));
         pdoTreeHeader(treeWidget_Rxpdo);
@@ -540,12 +541,14 @@ public:
                                         QCoreApplication::translate("slaveparam", "PDO Mapping"));
 
         groupBox_6->setTitle(QCoreApplication::translate("slaveparam", "Distributed Clock"));
-        groupBox_SyncUnit->setTitle(QCoreApplication::translate("slaveparam", "Synchronization Unit"));
+        groupBox_SyncUnit->setTitle(
+            QCoreApplication::translate("slaveparam", "Synchronization Unit"));
         groupBox_8->setTitle(QCoreApplication::translate("slaveparam", "Unit 0"));
         groupBox_9->setTitle(QCoreApplication::translate("slaveparam", "Cycle Time"));
         label_syncUnitCycle->setText(QString());
         radioButton_userDefine->setText(QCoreApplication::translate("slaveparam", "Custom"));
-        radioButton_cycleSelect->setText(QCoreApplication::translate("slaveparam", "Sync Unit Cycle"));
+        radioButton_cycleSelect->setText(
+            QCoreApplication::translate("slaveparam", "Sync Unit Cycle"));
         label_18->setText(QCoreApplication::translate("slaveparam", "us"));
         static const char *const cycles[27] = {
             QT_TRANSLATE_NOOP("slaveparam", "/100"), QT_TRANSLATE_NOOP("slaveparam", "/50"),
@@ -577,28 +580,30 @@ public:
         label_16->setText(QCoreApplication::translate("slaveparam", "Reset Lock"));
         label_15->setText(QCoreApplication::translate("slaveparam", "Synchronization Cycle"));
         label_14->setText(QCoreApplication::translate("slaveparam", "Mode"));
-        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_dcclock), QCoreApplication::translate("slaveparam", "DC Clock"));
+        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_dcclock),
+                                        QCoreApplication::translate("slaveparam", "DC Clock"));
 
         groupBox_4->setTitle(QCoreApplication::translate("slaveparam", "Object Dictionary"));
-        static const char *const coeHeader[6] = {
-            QT_TRANSLATE_NOOP("slaveparam", "Index"),
-            QT_TRANSLATE_NOOP("slaveparam", "Name"),
-            QT_TRANSLATE_NOOP("slaveparam", "Value"),
-            QT_TRANSLATE_NOOP("slaveparam", "Type"),
-            QT_TRANSLATE_NOOP("slaveparam", "Read And Write"),
-            QT_TRANSLATE_NOOP("slaveparam", "PDO Mapping")};
+        static const char *const coeHeader[6] = {QT_TRANSLATE_NOOP("slaveparam", "Index"),
+                                                 QT_TRANSLATE_NOOP("slaveparam", "Name"),
+                                                 QT_TRANSLATE_NOOP("slaveparam", "Value"),
+                                                 QT_TRANSLATE_NOOP("slaveparam", "Type"),
+                                                 QT_TRANSLATE_NOOP("slaveparam", "Read And Write"),
+                                                 QT_TRANSLATE_NOOP("slaveparam", "PDO Mapping")};
         for (int c = 5; c >= 0; --c)
             treeWidget_CoeObject->headerItem()->setText(c, xl(coeHeader[c]));
         groupBox_5->setTitle(QCoreApplication::translate("slaveparam", "Edit Value"));
         label_13->setText(QCoreApplication::translate("slaveparam", "Value:"));
         pushButton_2->setText(QCoreApplication::translate("slaveparam", "Reset"));
         pushButton->setText(QCoreApplication::translate("slaveparam", "Write"));
-        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab),
-                                        QCoreApplication::translate("slaveparam", "CoE Object Dictionary"));
+        tabWidget_slaveEdit->setTabText(
+            tabWidget_slaveEdit->indexOf(tab),
+            QCoreApplication::translate("slaveparam", "CoE Object Dictionary"));
 
         pdoTableHeader(tableWidget_txpdo);
         pdoTableHeader(tableWidget_rxpdo);
-        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_pdodata), QCoreApplication::translate("slaveparam", "PDO Data"));
+        tabWidget_slaveEdit->setTabText(tabWidget_slaveEdit->indexOf(tab_pdodata),
+                                        QCoreApplication::translate("slaveparam", "PDO Data"));
     }
 
 private:
@@ -699,9 +704,9 @@ private:
     static void pdoTableHeader(QTableWidget *t)
     {
         static const char *const header[6] = {
-            QT_TRANSLATE_NOOP("slaveparam", "Index"),  QT_TRANSLATE_NOOP("slaveparam", "Name"),
-            QT_TRANSLATE_NOOP("slaveparam", "Type"),   QT_TRANSLATE_NOOP("slaveparam", "Length"),
-            QT_TRANSLATE_NOOP("slaveparam", "Scale"),  QT_TRANSLATE_NOOP("slaveparam", "Value")};
+            QT_TRANSLATE_NOOP("slaveparam", "Index"), QT_TRANSLATE_NOOP("slaveparam", "Name"),
+            QT_TRANSLATE_NOOP("slaveparam", "Type"),  QT_TRANSLATE_NOOP("slaveparam", "Length"),
+            QT_TRANSLATE_NOOP("slaveparam", "Scale"), QT_TRANSLATE_NOOP("slaveparam", "Value")};
         for (int c = 0; c < 6; ++c)
             t->horizontalHeaderItem(c)->setText(xl(header[c]));
     }
