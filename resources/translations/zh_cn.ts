@@ -1695,6 +1695,146 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Basic settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Unit conversion</source>
+        <translation>单位换算</translation>
+    </message>
+    <message>
+        <source>param settings</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>axis number</source>
+        <translation>轴号</translation>
+    </message>
+    <message>
+        <source>axis type</source>
+        <translation>轴类型</translation>
+    </message>
+    <message>
+        <source>bus servo axis</source>
+        <translation>总线伺服轴</translation>
+    </message>
+    <message>
+        <source>bus encoder axis</source>
+        <translation>总线编码器轴</translation>
+    </message>
+    <message>
+        <source>local pulse axis</source>
+        <translation>本地脉冲轴</translation>
+    </message>
+    <message>
+        <source>local encoder axis</source>
+        <translation>本地编码器轴</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>pulse popularity</source>
+        <translation>脉冲极性</translation>
+    </message>
+    <message>
+        <source>pulse direction</source>
+        <translation>脉冲方向</translation>
+    </message>
+    <message>
+        <source>pulse dir popularity</source>
+        <translation>方向极性</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>virtual mode</source>
+        <translation>虚拟模式</translation>
+    </message>
+    <message>
+        <source>auto mapping</source>
+        <translation>自动映射</translation>
+    </message>
+    <message>
+        <source>no reversal</source>
+        <translation>不反转</translation>
+    </message>
+    <message>
+        <source>reversal</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <source>reverse direction</source>
+        <translation>方向反转</translation>
+    </message>
+    <message>
+        <source>pulse per circle</source>
+        <translation>每圈脉冲数</translation>
+    </message>
+    <message>
+        <source>distance per circle</source>
+        <translation>每圈移动量</translation>
+    </message>
+    <message>
+        <source>speed reducer</source>
+        <translation>减速机</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>motor factor</source>
+        <translation>电机侧齿数</translation>
+    </message>
+    <message>
+        <source>workpiece factor</source>
+        <translation>工件侧齿数</translation>
+    </message>
+    <message>
+        <source>unassigned</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>group number</source>
+        <translation>轴组号</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Z axis</source>
+        <translation>Z轴</translation>
+    </message>
+    <message>
+        <source>auxil axis</source>
+        <translation>辅助轴</translation>
+    </message>
+    <message>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -8776,6 +8916,183 @@ Config</source>
     <message>
         <source>Scale</source>
         <translation>进制</translation>
+    </message>
+</context>
+<context>
+    <name>esimanager</name>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>ESI Manager</source>
+        <translation>ESI管理器</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files (*.xml)</source>
+        <translation>ESI文件 (*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>open file failure</source>
+        <translation>打开文件失败</translation>
+    </message>
+    <message>
+        <source>Add duplicate ESI files</source>
+        <translation>添加了重复的ESI文件</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ESI file format error</source>
+        <translation>ESI文件格式错误</translation>
+    </message>
+    <message>
+        <source>Load ESI file....</source>
+        <translation>加载ESI文件....</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>There are slave stations in the currently imported file that are the same as the existing slave stations!</source>
+        <translation>当前导入的文件中存在与已有从站相同的从站！</translation>
+    </message>
+    <message>
+        <source>Failed to import ESI file</source>
+        <translation>导入ESI文件失败</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Successfully imported ESI file!</source>
+        <translation>成功导入ESI文件！</translation>
+    </message>
+    <message>
+        <source>This deletion will also delete the files in the corresponding path. Do you want to delete it?</source>
+        <translation>此删除操作也将删除对应路径下的文件，是否删除？</translation>
+    </message>
+    <message>
+        <source>export esi file</source>
+        <translation>导出ESI文件</translation>
+    </message>
+    <message>
+        <source>Failed to export ESI file</source>
+        <translation>导出ESI文件失败</translation>
+    </message>
+</context>
+<context>
+    <name>EtherCatChildDlg</name>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Downloading configuration data</source>
+        <translation>正在下载配置数据</translation>
+    </message>
+    <message>
+        <source>Uploading configuration data</source>
+        <translation>正在上传配置数据</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data is not completed yet. Does it close the write process?</source>
+        <translation>数据尚未完成，是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>downEtherCatConfigDlg</name>
+    <message>
+        <source>EtherCat Config DownLoad</source>
+        <translation>EtherCat配置下载</translation>
+    </message>
+    <message>
+        <source>Downloaded ESI configuration file</source>
+        <translation>下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>ESI configuration</source>
+        <translation>ESI配置</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files(*.xml)</source>
+        <translation>ESI文件(*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The ESI configuration file to be downloaded is not selected</source>
+        <translation>未选择要下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>Parsing the XML file data</source>
+        <translation>正在解析XML文件数据</translation>
+    </message>
+    <message>
+        <source>xml file parsing exception</source>
+        <translation>XML文件解析异常</translation>
+    </message>
+    <message>
+        <source>Slave device information does not exist</source>
+        <translation>从站设备信息不存在</translation>
+    </message>
+    <message>
+        <source>Start downloading configuration</source>
+        <translation>开始下载配置</translation>
+    </message>
+    <message>
+        <source>The current PLC status is RUN. Make sure that when the PLC status is STOP, the download configuration can take effect. Do you want to switch the PLC status to STOP?</source>
+        <translation>当前PLC状态为RUN。PLC状态为STOP时下载的配置才能生效，是否将PLC切换为STOP？</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation>下载完成 .</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
     </message>
 </context>
 </TS>
