@@ -92,9 +92,12 @@ private slots:
         QTest::addColumn<QString>("cycleOffset");
         QTest::addColumn<int>("wantedCycle");
         QTest::addColumn<QString>("shownCycle");
-        QTest::newRow("an item") << "500" << "20" << 500 << "500";
-        QTest::newRow("no such item") << "300" << "35" << 0 << "";
-        QTest::newRow("letter case counts") << "1000 " << "35" << 0 << "";
+        QTest::newRow("an item") << "500"
+                                 << "20" << 500 << "500";
+        QTest::newRow("no such item") << "300"
+                                      << "35" << 0 << "";
+        QTest::newRow("letter case counts") << "1000 "
+                                            << "35" << 0 << "";
     }
 
     void loadedSettings()
@@ -135,8 +138,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         child<QTabWidget>(&page, "tabWidget")->setCurrentIndex(1);
-        QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcMasterShift"),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcMasterShift"), Qt::LeftButton);
         QCOMPARE(ecatDcMode, 1);
         QVERIFY(!ecatModified);
         QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcBusShift"), Qt::LeftButton);
