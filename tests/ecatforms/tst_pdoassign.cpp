@@ -16,7 +16,7 @@ namespace {
 const QStringList easyRx{"Control Word", "Target Position", "ModeOfOperation"};
 const QStringList easyTx{"Status Word", "Actual Position", "ModeOfOperationDisplay"};
 
-EtherCATInfo drive(int operationMode)
+EtherCATInfo freshDrive(int operationMode)
 {
     return ecatforms::slave(QStringLiteral("cia402_drive.xml"), 1, operationMode);
 }
@@ -50,7 +50,7 @@ private slots:
     // Mode" then shows the ready-made pair with the velocity entries at position 4.
     void easyModeWithVelocity()
     {
-        auto page = shownPage({drive(9)}, 0);
+        auto page = shownPage({freshDrive(9)}, 0);
         const int ownRx = device().rxPdos.size();
         const int ownTx = device().txPdos.size();
         QCOMPARE(ecatSlaveList.at(0).expertMode, 1);
@@ -112,7 +112,7 @@ private slots:
     // another moves the assignment, unchecking changes nothing.
     void expertFormAssignsOnePdo()
     {
-        auto page = shownPage({drive(8)}, 0);
+        auto page = shownPage({freshDrive(8)}, 0);
         auto *txTree = child<QTreeWidget>(page.get(), "treeWidget_Txpdo");
         QCOMPARE(txTree->topLevelItemCount(), 2);
         QCOMPARE(txTree->topLevelItem(0)->checkState(0), Qt::Checked);
@@ -141,7 +141,7 @@ private slots:
     // "Torque Mode" checked, whatever mode the fresh slave had.
     void restoresSavedEasyForm()
     {
-        auto page = shownPage({drive(8)}, 0);
+        auto page = shownPage({freshDrive(8)}, 0);
         EtherCATInfo_RENI saved;
         slave_eni_t s;
         s.txPdo.name = QStringLiteral("customize TXPDO");
@@ -165,7 +165,7 @@ private slots:
     // the controller and the dictionary.
     void restoresUploadedAssignment()
     {
-        auto page = shownPage({drive(8)}, 0);
+        auto page = shownPage({freshDrive(8)}, 0);
         EtherCATInfo_RENI saved;
         slave_eni_t s;
         s.txPdo.index = QStringLiteral("0X1A01");
@@ -196,7 +196,7 @@ private slots:
 
     void restoreSwapsOpModesToFreeRun()
     {
-        EtherCATInfo slave = drive(8);
+        EtherCATInfo slave = freshDrive(8);
         slave.devices[1].opModes.removeLast(); // DC, DC external
         auto page = shownPage({slave}, 0);
         EtherCATInfo_RENI saved;

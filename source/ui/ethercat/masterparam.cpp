@@ -6,6 +6,25 @@
 #include <QIntValidator>
 
 namespace {
+// 0 to 100: QIntValidator lets "150" through as intermediate input, and every keystroke
+// of the offset is applied at once, so a value above the range is refused outright.
+class PercentValidator : public QIntValidator
+{
+public:
+    explicit PercentValidator(QObject *parent)
+        : QIntValidator(0, 100, parent)
+    {}
+    State validate(QString &input, int &pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        bool ok = false;
+        const int value = input.toInt(&ok);
+        if (state == Intermediate && ok && value > top())
+            return Invalid;
+        return state;
+    }
+};
+
 // AssignActivate #x300 and #x330 are the DC-synchronous modes; the text after "#x"
 // is read as a decimal number, so "#x0300" counts as well.
 bool isDcSynchronous(const EsiOpMode &mode)
@@ -34,7 +53,7 @@ masterparam::masterparam(QWidget *parent)
     , ui(new Ui_masterparam)
 {
     ui->setupUi(this);
-    ui->lineEdit->setValidator(new QIntValidator(0, 100, ui->lineEdit));
+    ui->lineEdit->setValidator(new PercentValidator(ui->lineEdit));
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     hide();
 }
