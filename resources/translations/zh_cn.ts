@@ -9095,4 +9095,27 @@ Config</source>
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>motionaxisparam</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>export axis cfig</source>
+        <translation>导出轴配置</translation>
+    </message>
+</context>
 </TS>

@@ -100,16 +100,21 @@ private slots:
         qv::AxisConfig page("X");
         QCOMPARE(page.axisId(), 7);
         QCOMPARE(page.axisNumber(), 0);
-        const QMap<QString, QString> expected{
-            {"0.basicSettings.axisNumber", "0"},       {"0.basicSettings.axisType", "busServoAxis"},
-            {"0.basicSettings.encoder", ""},           {"0.basicSettings.pulse", ""},
-            {"0.basicSettings.pulsePopularity", "false"}, {"0.basicSettings.pulseDirection", ""},
-            {"0.basicSettings.pulseDirPopularity", "false"}, {"0.basicSettings.virtualMode", "0"},
-            {"0.basicSettings.autoMapping", "0"},      {"0.unitConversion.reverseDirection", "0"},
-            {"0.unitConversion.pulsePerCircle", "10000"},
-            {"0.unitConversion.distancePerCircle", "10"},
-            {"0.unitConversion.speedReducer", "0"},    {"0.unitConversion.motorFactor", "1"},
-            {"0.unitConversion.workpieceFactor", "1"}};
+        const QMap<QString, QString> expected{{"0.basicSettings.axisNumber", "0"},
+                                              {"0.basicSettings.axisType", "busServoAxis"},
+                                              {"0.basicSettings.encoder", ""},
+                                              {"0.basicSettings.pulse", ""},
+                                              {"0.basicSettings.pulsePopularity", "false"},
+                                              {"0.basicSettings.pulseDirection", ""},
+                                              {"0.basicSettings.pulseDirPopularity", "false"},
+                                              {"0.basicSettings.virtualMode", "0"},
+                                              {"0.basicSettings.autoMapping", "0"},
+                                              {"0.unitConversion.reverseDirection", "0"},
+                                              {"0.unitConversion.pulsePerCircle", "10000"},
+                                              {"0.unitConversion.distancePerCircle", "10"},
+                                              {"0.unitConversion.speedReducer", "0"},
+                                              {"0.unitConversion.motorFactor", "1"},
+                                              {"0.unitConversion.workpieceFactor", "1"}};
         QCOMPARE(store.axisSettings(7), expected);
         QCOMPARE(store.count("SELECT COUNT(*) FROM axis_config"), expected.size());
     }
@@ -124,7 +129,8 @@ private slots:
             id = first.axisId();
             first.set("0.unitConversion.pulsePerCircle", "2500");
         }
-        QVERIFY(store.exec(QString("DELETE FROM axis_config WHERE key='0.basicSettings.autoMapping'")));
+        QVERIFY(
+            store.exec(QString("DELETE FROM axis_config WHERE key='0.basicSettings.autoMapping'")));
         qv::AxisConfig again("X");
         QCOMPARE(again.axisId(), id);
         QCOMPARE(again.axisNumber(), 0);
@@ -180,8 +186,7 @@ private slots:
         qv::AxisConfig a("a");
         auto boxesA = dynamicBoxes(&a);
         QCOMPARE(boxesA.size(), 3);
-        QCOMPARE(offered(boxesA[0]),
-                 (QStringList{"unassigned", "HSC0", "HSC1", "HSC2", "HSC3"}));
+        QCOMPARE(offered(boxesA[0]), (QStringList{"unassigned", "HSC0", "HSC1", "HSC2", "HSC3"}));
         QCOMPARE(offered(boxesA[1]), (QStringList{"unassigned", "Y0", "Y1", "Y2", "Y3"}));
         QCOMPARE(offered(boxesA[2]),
                  (QStringList{"unassigned", "Y0", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"}));
@@ -338,7 +343,8 @@ private slots:
                            "VALUES (99, '', 'A2')"));
         QVERIFY(store.exec("INSERT INTO axesGroup_config (groupId, key, value) "
                            "VALUES (98, '', 'A2')"));
-        QCOMPARE(offered(dynamicBoxes(&g1)[3]), (QStringList{"unassigned", "A0", "A1", "A2", "A2"}));
+        QCOMPARE(offered(dynamicBoxes(&g1)[3]),
+                 (QStringList{"unassigned", "A0", "A1", "A2", "A2"}));
     }
 
     // Removing an axis leaves the groups that name it alone.
@@ -354,9 +360,9 @@ private slots:
         }
         a0->remove();
         QVERIFY(qv::AxisConfig::aixsNameList().isEmpty());
-        QCOMPARE(store.settings("axesGroup_config", "groupId", groupId)
-                     .value("0.basicSettings.YAxis"),
-                 QString("A0"));
+        QCOMPARE(
+            store.settings("axesGroup_config", "groupId", groupId).value("0.basicSettings.YAxis"),
+            QString("A0"));
         qv::AxesGroupConfig again("g0");
         QCOMPARE(dynamicBoxes(&again)[1]->currentText(), QString("A0"));
         QCOMPARE(again.findChildren<QTabWidget *>().size(), 1);

@@ -80,8 +80,8 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QStringList>("sets");
         QTest::newRow("missing stores 0") << Stored{} << false << QStringList{K + "=0"};
-        QTest::newRow("1 checks and is stored again") << Stored{{K, "1"}} << true
-                                                       << QStringList{K + "=1"};
+        QTest::newRow("1 checks and is stored again")
+            << Stored{{K, "1"}} << true << QStringList{K + "=1"};
         QTest::newRow("0") << Stored{{K, "0"}} << false << QStringList{};
         QTest::newRow("true shows unchecked") << Stored{{K, "true"}} << false << QStringList{};
         QTest::newRow("2 shows unchecked") << Stored{{K, "2"}} << false << QStringList{};

@@ -24,8 +24,7 @@ AC_LineEdit::AC_LineEdit(QString key, AxisConfigDBHanlder *handler, QString defa
     }
 }
 
-AC_CheckBox::AC_CheckBox(QString key, AxisConfigDBHanlder *handler, QString text,
-                         QWidget *parent)
+AC_CheckBox::AC_CheckBox(QString key, AxisConfigDBHanlder *handler, QString text, QWidget *parent)
     : QCheckBox(text, parent)
     , m_handler(handler)
     , m_key(std::move(key))
@@ -41,9 +40,8 @@ AC_CheckBox::AC_CheckBox(QString key, AxisConfigDBHanlder *handler, QString text
     setChecked(value == QLatin1String("1"));
 }
 
-AC_FixedItemComboBox::AC_FixedItemComboBox(QList<std::tuple<QString, QString>> items,
-                                           QString key, AxisConfigDBHanlder *handler,
-                                           QWidget *parent)
+AC_FixedItemComboBox::AC_FixedItemComboBox(QList<std::tuple<QString, QString>> items, QString key,
+                                           AxisConfigDBHanlder *handler, QWidget *parent)
     : QComboBox(parent)
     , m_handler(handler)
     , m_key(std::move(key))
@@ -65,9 +63,8 @@ AC_FixedItemComboBox::AC_FixedItemComboBox(QList<std::tuple<QString, QString>> i
     });
 }
 
-AC_DynamicItemComboBox::AC_DynamicItemComboBox(std::function<QList<QString>()> items,
-                                               QString key, AxisConfigDBHanlder *handler,
-                                               QWidget *parent)
+AC_DynamicItemComboBox::AC_DynamicItemComboBox(std::function<QList<QString>()> items, QString key,
+                                               AxisConfigDBHanlder *handler, QWidget *parent)
     : QComboBox(parent)
     , m_handler(handler)
     , m_key(std::move(key))

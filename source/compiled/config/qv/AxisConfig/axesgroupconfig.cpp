@@ -104,8 +104,8 @@ QWidget *AxesGroupConfig::newTabBasicSettings()
                  {QT_TRANSLATE_NOOP("QObject", "Z axis"), "ZAxis"},
                  {QT_TRANSLATE_NOOP("QObject", "auxil axis"), "auxilAxis"}};
     for (const auto &role : roles) {
-        auto *box =
-            new AC_DynamicItemComboBox([this] { return freeAxes(); }, key(role.setting), this, this);
+        auto *box = new AC_DynamicItemComboBox([this] { return freeAxes(); }, key(role.setting),
+                                               this, this);
         layout->addLayout(axisstore::labelledRow(QObject::tr(role.label), box));
     }
 

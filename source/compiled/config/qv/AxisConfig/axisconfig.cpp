@@ -101,7 +101,8 @@ QList<QString> AxisConfig::freeRegisters(const QString &type)
 
 QWidget *AxisConfig::newTabBasicSettings()
 {
-    const QString prefix = QStringLiteral("%1.%2").arg(m_axisNum).arg(QLatin1String("basicSettings"));
+    const QString prefix =
+        QStringLiteral("%1.%2").arg(m_axisNum).arg(QLatin1String("basicSettings"));
     auto key = [&prefix](const char *name) {
         return QStringLiteral("%1.%2").arg(prefix, QLatin1String(name));
     };
@@ -145,7 +146,8 @@ QWidget *AxisConfig::newTabBasicSettings()
     auto *input = new QGroupBox;
     auto *inputGrid = new QGridLayout(input);
     inputGrid->addWidget(fixedLabel(QObject::tr("encoder")), 0, 0);
-    inputGrid->addWidget(new AC_DynamicItemComboBox(counterInputs, key("encoder"), this, this), 0, 1);
+    inputGrid->addWidget(new AC_DynamicItemComboBox(counterInputs, key("encoder"), this, this), 0,
+                         1);
     layout->addLayout(axisstore::labelledRow(QObject::tr("input"), input));
 
     auto *output = new QGroupBox;

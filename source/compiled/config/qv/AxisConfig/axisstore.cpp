@@ -16,8 +16,8 @@ using compiled::AxisConfigDomain;
 
 const Tables &axisTables()
 {
-    static const Tables t{AxisConfigDomain::TB_axis_set, "axisNum", AxisConfigDomain::TB_axis_config,
-                          "axisId", "Axis '{}' not exist"};
+    static const Tables t{AxisConfigDomain::TB_axis_set, "axisNum",
+                          AxisConfigDomain::TB_axis_config, "axisId", "Axis '{}' not exist"};
     return t;
 }
 
@@ -99,8 +99,9 @@ Row findOrCreate(QSqlDatabase db, const Tables &t, const QString &name)
 int nextNumber(const Tables &t)
 {
     try {
-        QSqlQuery q = run(database(), QStringLiteral("SELECT \"%1\" FROM \"%2\" ;")
-                                          .arg(QLatin1String(t.numberColumn), tableText(t.rowTable)));
+        QSqlQuery q =
+            run(database(), QStringLiteral("SELECT \"%1\" FROM \"%2\" ;")
+                                .arg(QLatin1String(t.numberColumn), tableText(t.rowTable)));
         QSet<int> used;
         while (q.next())
             used.insert(q.value(0).toInt()); // NULL reads as 0

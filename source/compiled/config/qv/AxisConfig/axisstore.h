@@ -14,11 +14,11 @@ namespace axisstore {
 // The row and settings tables of one kind of page: axes or axes groups.
 struct Tables
 {
-    const char *rowTable;    // axis_set / axesGroup_set
+    const char *rowTable;     // axis_set / axesGroup_set
     const char *numberColumn; // axisNum / groupNum
-    const char *configTable; // axis_config / axesGroup_config
-    const char *ownerColumn; // axisId / groupId
-    const char *missingRow;  // "Axis '{}' not exist" / "Group '{}' not exist"
+    const char *configTable;  // axis_config / axesGroup_config
+    const char *ownerColumn;  // axisId / groupId
+    const char *missingRow;   // "Axis '{}' not exist" / "Group '{}' not exist"
 };
 
 const Tables &axisTables();
@@ -30,7 +30,8 @@ QSqlDatabase database();
 
 // Prepares and runs a statement with the values bound in order; throws std::runtime_error
 // with the database's error text when it fails.
-QSqlQuery run(QSqlDatabase db, const QString &statement, std::initializer_list<QVariant> values = {});
+QSqlQuery run(QSqlDatabase db, const QString &statement,
+              std::initializer_list<QVariant> values = {});
 
 // The row id and number a page works on. A page whose row could not be found or created
 // has id -1, which no row has, and stores nothing.

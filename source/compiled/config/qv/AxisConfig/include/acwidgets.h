@@ -36,8 +36,7 @@ class MODAXIS_EXPORT AC_CheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
-    AC_CheckBox(QString key, AxisConfigDBHanlder *handler, QString text,
-                QWidget *parent = nullptr);
+    AC_CheckBox(QString key, AxisConfigDBHanlder *handler, QString text, QWidget *parent = nullptr);
 
 private:
     AxisConfigDBHanlder *m_handler;
