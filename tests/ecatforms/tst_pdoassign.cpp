@@ -137,27 +137,50 @@ private slots:
         QVERIFY(!ecatModified);
     }
 
-    // A saved easy-form slave with the torque pair comes back in the easy form with
-    // "Torque Mode" checked, whatever mode the fresh slave had.
+    // A saved easy-form slave comes back in the easy form with its mode's pair mapped
+    // once, whatever mode the fresh slave had.
+    void restoresSavedEasyForm_data()
+    {
+        QTest::addColumn<int>("freshMode");
+        QTest::addColumn<QString>("savedTx");
+        QTest::addColumn<QString>("savedRx");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("torque onto position") << 8 << "Actual Torque"
+                                              << "Target Torque" << 10 << "radio_torMode";
+        QTest::newRow("torque onto velocity") << 9 << "Actual Torque"
+                                              << "Target Torque" << 10 << "radio_torMode";
+        QTest::newRow("velocity onto velocity") << 9 << "Actual Velocity"
+                                                << "Target Velocity" << 9 << "radio_velMode";
+    }
+
     void restoresSavedEasyForm()
     {
-        auto page = shownPage({freshDrive(8)}, 0);
+        QFETCH(int, freshMode);
+        QFETCH(QString, savedTx);
+        QFETCH(QString, savedRx);
+        QFETCH(int, mode);
+        QFETCH(QString, button);
+        auto page = shownPage({freshDrive(freshMode)}, 0);
         EtherCATInfo_RENI saved;
         slave_eni_t s;
         s.txPdo.name = QStringLiteral("customize TXPDO");
         s.rxPdo.name = QStringLiteral("customize RXPDO");
         s.txPdo.entries = {savedEntry("Status Word"), savedEntry("Actual Position"),
-                           savedEntry("ModeOfOperationDisplay"), savedEntry("Actual Torque")};
+                           savedEntry("ModeOfOperationDisplay"), savedEntry("")};
         s.rxPdo.entries = {savedEntry("Control Word"), savedEntry("Target Position"),
-                           savedEntry("ModeOfOperation"), savedEntry("Target Torque")};
-        s.info.operationMode = QStringLiteral("10");
+                           savedEntry("ModeOfOperation"), savedEntry("")};
+        s.txPdo.entries[3].name = savedTx;
+        s.rxPdo.entries[3].name = savedRx;
+        s.info.operationMode = QString::number(mode);
         saved.slaves = {s};
         page->restoreFromSaved(saved, 0, 1);
         QCOMPARE(ecatSlaveList.at(0).expertMode, 0);
-        QCOMPARE(ecatSlaveList.at(0).operationMode, 10);
+        QCOMPARE(ecatSlaveList.at(0).operationMode, mode);
         QVERIFY(child<QRadioButton>(page.get(), "radioButton_normalMode")->isChecked());
-        QVERIFY(child<QRadioButton>(page.get(), "radio_torMode")->isChecked());
-        QCOMPARE(entryNames(device().txPdos.last()), easyTx + QStringList{"Actual Torque"});
+        QVERIFY(child<QRadioButton>(page.get(), qPrintable(button))->isChecked());
+        QCOMPARE(entryNames(device().txPdos.last()), easyTx + QStringList{savedTx});
+        QCOMPARE(entryNames(device().rxPdos.last()), easyRx + QStringList{savedRx});
         QCOMPARE(device().txPdos.size(), 4); // the device's two and one ready-made
     }
 

@@ -61,7 +61,7 @@ private slots:
         page->addModuleMonitorRows(QStringLiteral("none"), QStringLiteral("none"), 0);
         QCOMPARE(page->monitoredRows().size(), 2);
         const auto &rows = page->monitoredRows().at(0);
-        QCOMPARE(rows.first.size(), 2); // "Inputs 1A00": the assigned TxPDO
+        QCOMPARE(rows.first.size(), 2);  // "Inputs 1A00": the assigned TxPDO
         QCOMPARE(rows.second.size(), 2); // "Outputs 1600"
         QCOMPARE(rows.first.at(1).name, QStringLiteral("Position actual value"));
         QCOMPARE(rows.first.at(1).scale, QStringLiteral("Decimal"));
@@ -119,8 +119,10 @@ private slots:
         QVERIFY(page->monitoredRows().at(1).second.isEmpty());
         QVERIFY(page->showMonitorTables(0));
         // Without TxPDO rows the RxPDO table shows its own header.
-        QVERIFY(child<QTableWidget>(page.get(), "tableWidget_txpdo")->horizontalHeader()->isHidden());
-        QVERIFY(!child<QTableWidget>(page.get(), "tableWidget_rxpdo")->horizontalHeader()->isHidden());
+        QVERIFY(
+            child<QTableWidget>(page.get(), "tableWidget_txpdo")->horizontalHeader()->isHidden());
+        QVERIFY(
+            !child<QTableWidget>(page.get(), "tableWidget_rxpdo")->horizontalHeader()->isHidden());
     }
 
     void valueFormats_data()
@@ -129,21 +131,34 @@ private slots:
         QTest::addColumn<bool>("hexadecimal");
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("INT -1") << "INT" << false << "65535" << "-1";
-        QTest::newRow("INT in hex") << "INT" << true << "65535" << "ffff";
-        QTest::newRow("SINT") << "SINT" << false << "200" << "-56";
-        QTest::newRow("USINT") << "USINT" << false << "200" << "200";
-        QTest::newRow("USINT low byte") << "USINT" << false << "513" << "1";
-        QTest::newRow("UINT low word") << "UINT" << false << "131071" << "65535";
-        QTest::newRow("DINT") << "DINT" << false << "4294967294" << "-2";
-        QTest::newRow("UDINT") << "UDINT" << false << "4294967294" << "4294967294";
+        QTest::newRow("INT -1") << "INT" << false << "65535"
+                                << "-1";
+        QTest::newRow("INT in hex") << "INT" << true << "65535"
+                                    << "ffff";
+        QTest::newRow("SINT") << "SINT" << false << "200"
+                              << "-56";
+        QTest::newRow("USINT") << "USINT" << false << "200"
+                               << "200";
+        QTest::newRow("USINT low byte") << "USINT" << false << "513"
+                                        << "1";
+        QTest::newRow("UINT low word") << "UINT" << false << "131071"
+                                       << "65535";
+        QTest::newRow("DINT") << "DINT" << false << "4294967294"
+                              << "-2";
+        QTest::newRow("UDINT") << "UDINT" << false << "4294967294"
+                               << "4294967294";
         QTest::newRow("ULINT") << "ULINT" << false << "18446744073709551615"
                                << "18446744073709551615";
-        QTest::newRow("DLINT") << "DLINT" << false << "18446744073709551615" << "-1";
-        QTest::newRow("LINT") << "LINT" << false << "18446744073709551615" << "-1";
-        QTest::newRow("BOOL as received") << "BOOL" << false << "1" << "1";
-        QTest::newRow("not a number") << "INT" << false << "abc" << "0";
-        QTest::newRow("DINT in hex") << "DINT" << true << "4294967295" << "ffffffff";
+        QTest::newRow("DLINT") << "DLINT" << false << "18446744073709551615"
+                               << "-1";
+        QTest::newRow("LINT") << "LINT" << false << "18446744073709551615"
+                              << "-1";
+        QTest::newRow("BOOL as received") << "BOOL" << false << "1"
+                                          << "1";
+        QTest::newRow("not a number") << "INT" << false << "abc"
+                                      << "0";
+        QTest::newRow("DINT in hex") << "DINT" << true << "4294967295"
+                                     << "ffffffff";
     }
 
     void valueFormats()

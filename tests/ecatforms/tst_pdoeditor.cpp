@@ -89,7 +89,10 @@ struct AddEntryRun
         if (!QTest::qWaitForWindowExposed(&dialog))
             qFatal("the add-entry dialog is not shown");
     }
-    QTreeWidget *tree() { return dialog.findChild<QTreeWidget *>(QStringLiteral("dictionaryTree")); }
+    QTreeWidget *tree()
+    {
+        return dialog.findChild<QTreeWidget *>(QStringLiteral("dictionaryTree"));
+    }
     QPushButton *ok() { return dialog.findChild<QPushButton *>(QStringLiteral("okButton")); }
 };
 } // namespace
@@ -280,8 +283,7 @@ private slots:
         tvtest::ScriptedInteraction seam;
         seam.answerDialog(chooseNode(QStringLiteral("#x2000"), QStringLiteral("1")));
         tv::ui::execDialog(&run.dialog);
-        QCOMPARE(entryNames(ecatSlaveList.at(0).modules.at(1).rxPdos.at(1)),
-                 QStringList{"Gain P"});
+        QCOMPARE(entryNames(ecatSlaveList.at(0).modules.at(1).rxPdos.at(1)), QStringList{"Gain P"});
         QCOMPARE(entryNames(ecatSlaveList.at(0).devices.at(1).rxPdos.at(1)),
                  (QStringList{"Controlword", "Target position"}));
     }

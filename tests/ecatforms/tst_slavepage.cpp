@@ -5,6 +5,7 @@
 #include "ecatstate.h"
 #include "pagetest.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,9 +174,12 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("cycle");
-        QTest::newRow("divisor 3") << "/3" << "333";
-        QTest::newRow("factor 4") << "x4" << "4000";
-        QTest::newRow("neither") << "3" << "0";
+        QTest::newRow("divisor 3") << "/3"
+                                   << "333";
+        QTest::newRow("factor 4") << "x4"
+                                  << "4000";
+        QTest::newRow("neither") << "3"
+                                 << "0";
     }
 
     void syncUnitCycle()
@@ -258,6 +262,9 @@ private slots:
         child<QTabWidget>(page.get(), "tabWidget_slaveEdit")->setCurrentIndex(0);
         const QString file =
             QDir(QCoreApplication::applicationDirPath()).filePath("ecatforms-basic.png");
+        // The refilled texts change the size hints: the layouts settle before the picture.
+        auto *modes = child<QWidget>(page.get(), "groupBox_PdoMode");
+        TV_TRY_VERIFY(modes->height() >= modes->minimumSizeHint().height());
         QVERIFY(page->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
     }
