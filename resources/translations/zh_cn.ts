@@ -8129,6 +8129,134 @@ Config</source>
     </message>
 </context>
 <context>
+    <name>qv::BDConfig</name>
+    <message>
+        <source>read from PLC</source>
+        <translation>从PLC读取</translation>
+    </message>
+    <message>
+        <source>write to PLC</source>
+        <translation>写入PLC</translation>
+    </message>
+    <message>
+        <source>no module</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>add module</source>
+        <translation>添加模块</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>read from PLC finished!</source>
+        <translation>从PLC读取完成!</translation>
+    </message>
+    <message>
+        <source>read from PLC error!</source>
+        <translation>从PLC读取错误!</translation>
+    </message>
+    <message>
+        <source>write to PLC finished!</source>
+        <translation>写入PLC完成!</translation>
+    </message>
+    <message>
+        <source>write to PLC error!</source>
+        <translation>写入PLC错误!</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::PT_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>sensor type</source>
+        <translation>传感器类型</translation>
+    </message>
+    <message>
+        <source>connect type</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>filter time</source>
+        <translation>滤波时间</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>adjust</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>use calibrate</source>
+        <translation>使用校准值</translation>
+    </message>
+    <message>
+        <source>enable channel</source>
+        <translation>启用通道</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::IO_Module</name>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>input address</source>
+        <translation>输入地址</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>output address</source>
+        <translation>输出地址</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::AD_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>input range</source>
+        <translation>输入范围</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>output range</source>
+        <translation>输出范围</translation>
+    </message>
+</context>
+<context>
     <name>addMotionControlInsDlg</name>
     <message>
         <source>instruction type:</source>
