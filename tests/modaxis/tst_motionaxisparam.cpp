@@ -26,7 +26,7 @@ namespace {
 struct Fixture
 {
     tvtest::TempHome home;
-    tvtest::ScriptedInteraction ui;
+    mutable tvtest::ScriptedInteraction ui;
     std::unique_ptr<motionaxisparam> dialog = std::make_unique<motionaxisparam>();
     QTreeWidget *tree = dialog->findChild<QTreeWidget *>();
 
@@ -60,7 +60,7 @@ struct Fixture
     void headerMenu(int column, const QString &entry) const
     {
         if (!entry.isEmpty())
-            const_cast<tvtest::ScriptedInteraction &>(ui).answerMenu(entry);
+            ui.answerMenu(entry);
         const QPoint pos = sectionPoint(column);
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos,
                                 header()->viewport()->mapToGlobal(pos));
@@ -418,6 +418,15 @@ private slots:
         QVERIFY(!qobject_cast<axisparam::ComboBox *>(plain));
         f.press(f.row("轴号"), 0);
 
+        // Clear with an editor open forgets its cell: the next press must not reach the
+        // removed row.
+        QVERIFY(f.openEditor("最大速度", 1));
+        f.clickButton("Clear");
+        f.clickAddAxis();
+        f.press(f.row("最大速度"), 1);
+        f.enter("最大速度", 1, "7");
+        QCOMPARE(f.cell("最大速度", 1), QString("7.0 毫米/s"));
+
         // Closing the dialog takes an open editor away.
         QVERIFY(f.openEditor("最大速度", 1));
         f.dialog->close();
@@ -544,6 +553,22 @@ private slots:
         QSettings ini(folder + "/axisCfig.ini", QSettings::IniFormat);
         QCOMPARE(ini.value("AXIS_INFO/AxisTotal").toInt(), 1);
         QVERIFY(f.dialog->isVisible());
+    }
+
+    // The single-value writer and the eraser work on the same file as "Sure".
+    void iniSlots()
+    {
+        Fixture f;
+        f.clickAddAxis();
+        f.clickButton("Sure");
+        f.dialog->WriteINI("MC_AXIS000", "axisName", "Spindle");
+        QSettings written(f.iniPath(), QSettings::IniFormat);
+        written.setIniCodec("UTF-8");
+        QCOMPARE(written.value("MC_AXIS000/axisName").toString(), QString("Spindle"));
+        QCOMPARE(written.value("MC_AXIS000/comPulseNumber").toString(), QString("10000 脉冲/rev"));
+        f.dialog->ClearINI();
+        QSettings cleared(f.iniPath(), QSettings::IniFormat);
+        QVERIFY(cleared.allKeys().isEmpty());
     }
 
     void loadRefusesDamagedFiles()
