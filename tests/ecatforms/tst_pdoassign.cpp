@@ -108,6 +108,26 @@ private slots:
         QCOMPARE(topTexts(rxTree), (QStringList{"Outputs 1600", "Outputs 1601"}));
     }
 
+    // After easy form with velocity, the advanced form's mode buttons leave the device's
+    // own PDOs alone, even where an entry sits at the velocity pair's old position.
+    void advancedFormKeepsOwnEntries()
+    {
+        EtherCATInfo slave = freshDrive(9);
+        QList<EsiEntry> &own = slave.devices[1].rxPdos[2].entries;
+        while (own.size() < 6)
+            own.append(own.last());
+        auto page = shownPage({slave}, 0);
+        QTest::mouseClick(child<QRadioButton>(page.get(), "radioButton_normalMode"),
+                          Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(page.get(), "radioButton_expertMode"),
+                          Qt::LeftButton);
+        QCOMPARE(device().rxPdos.size(), 3);
+        QTest::mouseClick(child<QRadioButton>(page.get(), "radio_posMode"), Qt::LeftButton);
+        QCOMPARE(ecatSlaveList.at(0).operationMode, 8);
+        QCOMPARE(device().rxPdos.at(2).entries.size(), 6);
+        QCOMPARE(device().txPdos.at(2).entries.size(), 2);
+    }
+
     // The advanced form keeps one TxPDO assigned: of two with Sm 3 the first; checking
     // another moves the assignment, unchecking changes nothing.
     void expertFormAssignsOnePdo()

@@ -10,6 +10,11 @@ class Ui_masterparam;
 // the DC reference slave, and the network-wide cycle period, cycle offset and clock
 // adjustment mode (ecatCycleTime, ecatCycleOffset, ecatDcMode). A change of the cycle
 // period or offset takes effect at once and goes into every slave's DC op modes.
+//
+// The host creates one page for its page stack, calls showMaster(node text, reference
+// slave name or "No refer slave.") when the master node is selected, loadMasterSettings
+// with a read or uploaded configuration, and updateSlavesCycleTime and
+// updateSlavesCycleOffset right after it adds a slave.
 class masterparam : public QWidget
 {
     Q_OBJECT

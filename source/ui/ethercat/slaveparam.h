@@ -29,6 +29,17 @@ struct slaveparamRow
 // of ecatSlaveList in place (each change raises ecatModified): station address,
 // PDO assignment in easy (ready-made CiA 402 PDOs) or advanced form, DC mode and sync
 // unit 0; it shows the CoE dictionary, and while the dialog monitors, the PDO values.
+//
+// The host creates one page, puts it into its page stack and connects the three
+// signals. For every slave it adds it calls appendPdoNameSlots({" "}, {" "}) (and
+// editPdoNameLists when it deletes or moves one) and clears easyModeChosen. To show a
+// node it sets ecatCurrentSlave (and ecatCurrentModule with slave type 4), sets
+// expertMode to 1 for anything but a drive, then calls showSlaveExpert() when
+// expertMode is 1, else showSlaveNormal(). Reading a saved or uploaded configuration it
+// calls restoreFromSaved per slave with that slave current. Monitoring: setMonitoring,
+// clearMonitor(false), one addSlaveMonitorRows / addModuleMonitorRows per node in tree
+// order, fillMonitorRequest; per shown node clearMonitor(true) and showMonitorTables;
+// each reply's values through showTxMonitorValues / showRxMonitorValues.
 class slaveparam : public QWidget
 {
     Q_OBJECT
