@@ -4121,6 +4121,166 @@ effect until the PLC is restarted .</source>
         <source>Flying Shear Wizard</source>
         <translation>飞剪向导</translation>
     </message>
+    <message>
+        <source>Axis mindset setting</source>
+        <translation>轴类型设置</translation>
+    </message>
+    <message>
+        <source>Axis style settings</source>
+        <translation>轴样式设置</translation>
+    </message>
+    <message>
+        <source>Linear axis</source>
+        <translation>直线轴</translation>
+    </message>
+    <message>
+        <source>Rotation axis</source>
+        <translation>旋转轴</translation>
+    </message>
+    <message>
+        <source>Number of pulses required for one revolution of electric machinery</source>
+        <translation>电机旋转一周所需脉冲数</translation>
+    </message>
+    <message>
+        <source>Moving distance of electric machinery rotating for one circle</source>
+        <translation>电机旋转一周的移动距离</translation>
+    </message>
+    <message>
+        <source>Maximum shaft speed setting</source>
+        <translation>最大轴速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum acceleration setting</source>
+        <translation>最大加速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum deceleration setting</source>
+        <translation>最大减速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum canadian plus speed seting</source>
+        <translation>最大加加速度设定</translation>
+    </message>
+    <message>
+        <source>Acceleration and deceleration mode selection</source>
+        <translation>加减速模式选择</translation>
+    </message>
+    <message>
+        <source>T Mode</source>
+        <translation>T型模式</translation>
+    </message>
+    <message>
+        <source>S Mode</source>
+        <translation>S型模式</translation>
+    </message>
+    <message>
+        <source>Maximum position setting of rotation axis</source>
+        <translation>旋转轴最大位置设定</translation>
+    </message>
+    <message>
+        <source>Minimum position setting of rotation axis</source>
+        <translation>旋转轴最小位置设定</translation>
+    </message>
+    <message>
+        <source>Axis forward limit sign</source>
+        <translation>轴正向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit sign</source>
+        <translation>轴反向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis forward limit reversal</source>
+        <translation>轴正向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit reversal</source>
+        <translation>轴反向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis origin signal / reference signal reversal</source>
+        <translation>轴原点信号/参考信号取反</translation>
+    </message>
+    <message>
+        <source>Axis near point signal / dog signal reversal</source>
+        <translation>轴近点信号/DOG信号取反</translation>
+    </message>
+    <message>
+        <source>Origin regression model</source>
+        <translation>原点回归模式</translation>
+    </message>
+    <message>
+        <source>The first velocity of origin regression</source>
+        <translation>原点回归第一速度</translation>
+    </message>
+    <message>
+        <source>The second velocity of origin regression</source>
+        <translation>原点回归第二速度</translation>
+    </message>
+    <message>
+        <source>Origin return acceleration</source>
+        <translation>原点回归加速度</translation>
+    </message>
+    <message>
+        <source>Origin encoder value</source>
+        <translation>原点编码器值</translation>
+    </message>
+    <message>
+        <source>Target position arrival signal</source>
+        <translation>目标位置到达信号</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>有效</translation>
+    </message>
+    <message>
+        <source>Parameter description</source>
+        <translation>参数描述</translation>
+    </message>
+    <message>
+        <source>Set value</source>
+        <translation>设定值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>Minimum value</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Maximum value</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Row %1 value is invalid</source>
+        <translation>第%1行的值无效</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Device Range</source>
+        <translation>软元件范围</translation>
+    </message>
+    <message>
+        <source>Please select the entire row before deleting</source>
+        <translation>请先选中整行再删除</translation>
+    </message>
+    <message>
+        <source>The resource usage table could not be saved in %1.</source>
+        <translation>资源使用表无法保存到 %1。</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
