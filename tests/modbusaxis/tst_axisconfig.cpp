@@ -65,8 +65,8 @@ private slots:
         specificPLC::instance()->setModel(QStringLiteral("RZ50"), QStringLiteral("RZ series/RZ50"));
         QVERIFY(specificPLC::instance()->configWorkbookLoaded());
         project::createInstance();
-        project::instance()->initProject(QString(), QStringLiteral("RZ50"), 0,
-                                         QStringLiteral("32"), QString());
+        project::instance()->initProject(QString(), QStringLiteral("RZ50"), 0, QStringLiteral("32"),
+                                         QString());
     }
     void cleanup()
     {
@@ -324,13 +324,18 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pulses") << 2 << "x" << "Row 3 value is invalid";
-        QTest::newRow("distance") << 3 << "1,5" << "Row 4 value is invalid";
-        QTest::newRow("reverse limit D5") << 12 << "D5" << "Row 13 value is invalid";
-        QTest::newRow("forward limit") << 11 << "Q1" << "Row 12 value is invalid";
+        QTest::newRow("pulses") << 2 << "x"
+                                << "Row 3 value is invalid";
+        QTest::newRow("distance") << 3 << "1,5"
+                                  << "Row 4 value is invalid";
+        QTest::newRow("reverse limit D5") << 12 << "D5"
+                                          << "Row 13 value is invalid";
+        QTest::newRow("forward limit") << 11 << "Q1"
+                                       << "Row 12 value is invalid";
         QTest::newRow("speed above the pulse limit") << 4 << "201"
                                                      << "Row 5 value is invalid,\n0 < ";
-        QTest::newRow("valid") << 4 << "150" << "";
+        QTest::newRow("valid") << 4 << "150"
+                               << "";
     }
     void confirmChecksRows()
     {

@@ -199,8 +199,8 @@ void axisConfigDlg::buildTable()
 {
     QTableWidget *t = m_paramTable;
     t->setColumnCount(6);
-    t->setHorizontalHeaderLabels({axisTr("Parameter description"), axisTr("Set value"), axisTr("Unit"),
-                                  axisTr("Initial value"), axisTr("Minimum value"),
+    t->setHorizontalHeaderLabels({axisTr("Parameter description"), axisTr("Set value"),
+                                  axisTr("Unit"), axisTr("Initial value"), axisTr("Minimum value"),
                                   axisTr("Maximum value")});
     const int widths[] = {170, 120, 120, 120, 120, 120};
     for (int c = 0; c < 6; ++c)
@@ -226,7 +226,9 @@ void axisConfigDlg::buildTable()
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         t->setItem(row, 1, item);
     };
-    auto value = [t](int row, const QString &text) { t->setItem(row, 1, new QTableWidgetItem(text)); };
+    auto value = [t](int row, const QString &text) {
+        t->setItem(row, 1, new QTableWidgetItem(text));
+    };
     shown(0, axisTr("Real axis"));
     QComboBox *style = addCombo(1, {axisTr("Linear axis"), axisTr("Rotation axis")});
     connect(style, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -448,10 +450,10 @@ bool axisConfigDlg::readTable(AxisRecord &r)
                                 QStringLiteral(" <= ") + QStringLiteral("\n") +
                                 QStringLiteral("200K / (") +
                                 axisTr("Number of pulses required for one revolution of "
-                                    "electric machinery") +
+                                       "electric machinery") +
                                 QStringLiteral(" / ") +
                                 axisTr("Moving distance of electric machinery rotating for one "
-                                    "circle") +
+                                       "circle") +
                                 QStringLiteral(")."),
                             QMessageBox::Ok);
             return false;
@@ -543,8 +545,7 @@ void axisConfigDlg::copyAxis(int index)
 
 void axisConfigDlg::pasteAxis(int index, const QString &name)
 {
-    if (m_copiedIndex < 0 || m_copiedIndex >= m_axes.size() || index < 0 ||
-        index >= m_axes.size())
+    if (m_copiedIndex < 0 || m_copiedIndex >= m_axes.size() || index < 0 || index >= m_axes.size())
         return;
     const int n = axisNumberOf(name);
     AxisRecord copy = m_clipboardRecord;
@@ -646,8 +647,8 @@ void axisConfigDlg::axisRecords(QList<AxisRecord> &list) const
 void axisConfigDlg::retranslateUi()
 {
     QTableWidget *t = m_paramTable;
-    t->setHorizontalHeaderLabels({axisTr("Parameter description"), axisTr("Set value"), axisTr("Unit"),
-                                  axisTr("Initial value"), axisTr("Minimum value"),
+    t->setHorizontalHeaderLabels({axisTr("Parameter description"), axisTr("Set value"),
+                                  axisTr("Unit"), axisTr("Initial value"), axisTr("Minimum value"),
                                   axisTr("Maximum value")});
     for (int row = 0; row < kLocalRows; ++row)
         t->item(row, 0)->setText(axisTr(kRows[row].description));
@@ -660,7 +661,8 @@ void axisConfigDlg::retranslateUi()
     m_confirmButton->setText(axisTr("Confirm"));
     m_cancelButton->setText(axisTr("Cancel"));
     const std::pair<int, QStringList> combos[] = {
-        {1, {axisTr("Linear axis"), axisTr("Rotation axis")}}, {8, {axisTr("T Mode"), axisTr("S Mode")}}};
+        {1, {axisTr("Linear axis"), axisTr("Rotation axis")}},
+        {8, {axisTr("T Mode"), axisTr("S Mode")}}};
     for (const auto &[row, items] : combos) {
         QComboBox *combo = comboAt(row);
         const int index = combo->currentIndex();

@@ -135,11 +135,11 @@ void write(QIODevice &device, const QList<AxisRecord> &axes, const QString &pass
     out << QString::fromLatin1(kTag);
     out << qint32(axes.size());
     for (const AxisRecord &r : axes) {
-        out << r.isRealAxis << r.isRotationAxis << r.pulsesPerRevolution
-            << r.distancePerRevolution << r.maxSpeed << r.maxAcceleration << r.maxDeceleration
-            << r.maxJerk << r.isSCurve << r.maxRotationPosition << r.minRotationPosition
-            << r.forwardLimitDevice << r.reverseLimitDevice << r.forwardLimitInverted
-            << r.reverseLimitInverted << r.originSignalInverted << r.nearPointSignalInverted;
+        out << r.isRealAxis << r.isRotationAxis << r.pulsesPerRevolution << r.distancePerRevolution
+            << r.maxSpeed << r.maxAcceleration << r.maxDeceleration << r.maxJerk << r.isSCurve
+            << r.maxRotationPosition << r.minRotationPosition << r.forwardLimitDevice
+            << r.reverseLimitDevice << r.forwardLimitInverted << r.reverseLimitInverted
+            << r.originSignalInverted << r.nearPointSignalInverted;
         if (rz60)
             out << r.originReturnMode << r.originReturnFirstSpeed << r.originReturnSecondSpeed
                 << r.originReturnAcceleration << r.originEncoderValue << r.axisNumber
@@ -147,8 +147,8 @@ void write(QIODevice &device, const QList<AxisRecord> &axes, const QString &pass
     }
 }
 
-ReadResult read(QIODevice &device, const QString &password, const QString &fileVersion,
-                bool rz60, QList<AxisRecord> &out)
+ReadResult read(QIODevice &device, const QString &password, const QString &fileVersion, bool rz60,
+                QList<AxisRecord> &out)
 {
     QDataStream in(&device);
     setStreamVersion(in);

@@ -54,8 +54,7 @@ ResourceUsageDlg::ResourceUsageDlg(int blockNumber, QWidget *parent)
     connect(m_menu->addAction(usageTr("Delete Row")), &QAction::triggered, this,
             &ResourceUsageDlg::deleteRow);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            &ResourceUsageDlg::showContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &ResourceUsageDlg::showContextMenu);
     // The table's own requests reach the same menu.
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
@@ -97,8 +96,8 @@ bool ResourceUsageDlg::loadTable()
             if (i == m_table->rowCount())
                 m_table->insertRow(i);
             QString text = parts.at(i);
-            m_table->setItem(i, column,
-                             new QTableWidgetItem(text.replace(QLatin1Char('#'), QLatin1Char('/'))));
+            m_table->setItem(
+                i, column, new QTableWidgetItem(text.replace(QLatin1Char('#'), QLatin1Char('/'))));
         }
     }
     return true;

@@ -44,6 +44,7 @@
 #include "connectfaildlg.h"
 #include "axisconfigdlg.h"
 #include "ethernetconfigdlg.h"
+#include "modbustabledlg.h"
 #include "moduleconfigdlg.h"
 #include "plccommprotocolconfigdlg.h"
 #include "resourceusagedlg.h"
@@ -462,8 +463,18 @@ void MainWindow::showCommunicateConfigDlgSlot(QString title)
         tv::ui::execDialog(&dlg);
         return;
     }
+    if (title.startsWith(QCoreApplication::translate("QObject", "Ethernet TCP Config"))) {
+        modbusTcpConfigDlg dlg(title, this);
+        tv::ui::execDialog(&dlg);
+        return;
+    }
     static const QStringList serialPorts{QStringLiteral("COM0"), QStringLiteral("COM1"),
                                          QStringLiteral("COM2")};
+    if (!serialPorts.contains(title) && title.startsWith(QLatin1String("COM"))) {
+        modbusRtuConfigDlg dlg(title, this);
+        tv::ui::execDialog(&dlg);
+        return;
+    }
     if (serialPorts.contains(title)) {
         PLCCommProtocolConfigDlg dlg(title, this);
         // The port's settings travel with the project: a confirmed change asks for a save.

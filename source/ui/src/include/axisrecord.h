@@ -44,7 +44,10 @@ struct AxisRecord
 namespace axisdevice {
 enum Kind { X = 17, M = 19, S = 20, SM = 21 };
 // kind << 16 | number.
-inline qint32 ref(int kind, int number) { return qint32(kind) * 65536 + number; }
+inline qint32 ref(int kind, int number)
+{
+    return qint32(kind) * 65536 + number;
+}
 // "SM" before "S"; X numbers are octal. The device must exist for the controller model
 // (mask 1, bit devices).
 bool parseDeviceRef(const QString &text, int &kind, int &number);
@@ -65,13 +68,12 @@ QString path(const QString &folder);
 
 // The header (magic, password block, "AxisConfig"), the count and the records; the
 // origin-return fields and the axis number only for RZ60.
-void write(QIODevice &device, const QList<AxisRecord> &axes, const QString &password,
-           bool rz60);
+void write(QIODevice &device, const QList<AxisRecord> &axes, const QString &password, bool rz60);
 
 enum class ReadResult { Ok, Foreign, Damaged };
 // fileVersion picks which fields the file holds. A foreign header (other magic, other
 // password, other tag) or a damaged body (count out of range, stream ended early)
 // leaves out untouched.
-ReadResult read(QIODevice &device, const QString &password, const QString &fileVersion,
-                bool rz60, QList<AxisRecord> &out);
+ReadResult read(QIODevice &device, const QString &password, const QString &fileVersion, bool rz60,
+                QList<AxisRecord> &out);
 } // namespace axisfile
