@@ -4261,6 +4261,324 @@ effect until the PLC is restarted .</source>
         <source>Flying Shear Wizard</source>
         <translation>飞剪向导</translation>
     </message>
+    <message>
+        <source>Axis mindset setting</source>
+        <translation>轴类型设置</translation>
+    </message>
+    <message>
+        <source>Axis style settings</source>
+        <translation>轴样式设置</translation>
+    </message>
+    <message>
+        <source>Linear axis</source>
+        <translation>直线轴</translation>
+    </message>
+    <message>
+        <source>Rotation axis</source>
+        <translation>旋转轴</translation>
+    </message>
+    <message>
+        <source>Number of pulses required for one revolution of electric machinery</source>
+        <translation>电机旋转一周所需脉冲数</translation>
+    </message>
+    <message>
+        <source>Moving distance of electric machinery rotating for one circle</source>
+        <translation>电机旋转一周的移动距离</translation>
+    </message>
+    <message>
+        <source>Maximum shaft speed setting</source>
+        <translation>最大轴速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum acceleration setting</source>
+        <translation>最大加速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum deceleration setting</source>
+        <translation>最大减速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum canadian plus speed seting</source>
+        <translation>最大加加速度设定</translation>
+    </message>
+    <message>
+        <source>Acceleration and deceleration mode selection</source>
+        <translation>加减速模式选择</translation>
+    </message>
+    <message>
+        <source>T Mode</source>
+        <translation>T型模式</translation>
+    </message>
+    <message>
+        <source>S Mode</source>
+        <translation>S型模式</translation>
+    </message>
+    <message>
+        <source>Maximum position setting of rotation axis</source>
+        <translation>旋转轴最大位置设定</translation>
+    </message>
+    <message>
+        <source>Minimum position setting of rotation axis</source>
+        <translation>旋转轴最小位置设定</translation>
+    </message>
+    <message>
+        <source>Axis forward limit sign</source>
+        <translation>轴正向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit sign</source>
+        <translation>轴反向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis forward limit reversal</source>
+        <translation>轴正向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit reversal</source>
+        <translation>轴反向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis origin signal / reference signal reversal</source>
+        <translation>轴原点信号/参考信号取反</translation>
+    </message>
+    <message>
+        <source>Axis near point signal / dog signal reversal</source>
+        <translation>轴近点信号/DOG信号取反</translation>
+    </message>
+    <message>
+        <source>Origin regression model</source>
+        <translation>原点回归模式</translation>
+    </message>
+    <message>
+        <source>The first velocity of origin regression</source>
+        <translation>原点回归第一速度</translation>
+    </message>
+    <message>
+        <source>The second velocity of origin regression</source>
+        <translation>原点回归第二速度</translation>
+    </message>
+    <message>
+        <source>Origin return acceleration</source>
+        <translation>原点回归加速度</translation>
+    </message>
+    <message>
+        <source>Origin encoder value</source>
+        <translation>原点编码器值</translation>
+    </message>
+    <message>
+        <source>Target position arrival signal</source>
+        <translation>目标位置到达信号</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>有效</translation>
+    </message>
+    <message>
+        <source>Parameter description</source>
+        <translation>参数描述</translation>
+    </message>
+    <message>
+        <source>Set value</source>
+        <translation>设定值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>Minimum value</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Maximum value</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Row %1 value is invalid</source>
+        <translation>第%1行的值无效</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Device Range</source>
+        <translation>软元件范围</translation>
+    </message>
+    <message>
+        <source>Please select the entire row before deleting</source>
+        <translation>请先选中整行再删除</translation>
+    </message>
+    <message>
+        <source>The resource usage table could not be saved in %1.</source>
+        <translation>资源使用表无法保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Newly added</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Move upward</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Invalid input !</source>
+        <translation>输入无效！</translation>
+    </message>
+    <message>
+        <source>No %1 and No %2, Different slave stations cannot 
+use the same trigger element !</source>
+        <translation>第%1行和第%2行，不同的从站不能
+使用同一个触发元件！</translation>
+    </message>
+    <message>
+        <source>No %1: the %2 "%3" is invalid.</source>
+        <translation>第%1行：%2“%3”无效。</translation>
+    </message>
+    <message>
+        <source>ModbusRTU Config</source>
+        <translation>ModbusRTU配置</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>Agreement</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Slave station No</source>
+        <translation>从站号</translation>
+    </message>
+    <message>
+        <source>Communication mode</source>
+        <translation>通讯方式</translation>
+    </message>
+    <message>
+        <source>function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <source>Trigger condition</source>
+        <translation>触发条件</translation>
+    </message>
+    <message>
+        <source>Slave register address</source>
+        <translation>从站寄存器地址</translation>
+    </message>
+    <message>
+        <source>Data Length</source>
+        <translation>数据长度</translation>
+    </message>
+    <message>
+        <source>Host Buffer Address</source>
+        <translation>主站缓冲地址</translation>
+    </message>
+    <message>
+        <source>The maximum number of config is 100.</source>
+        <translation>配置最多为100条。</translation>
+    </message>
+    <message>
+        <source>The maximum number of different slave station numbers is 32.</source>
+        <translation>不同从站号最多为32个。</translation>
+    </message>
+    <message>
+        <source>COM MobusRTU Data</source>
+        <translation>COM ModbusRTU数据</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <source>The configuration of COM%1 is imported, which does not 
+match the current configuration. Do you want to continue
+importing ?</source>
+        <translation>导入的是COM%1的配置，与当前配置
+不匹配。是否继续
+导入？</translation>
+    </message>
+    <message>
+        <source>ModbusTcp Config</source>
+        <translation>ModbusTcp配置</translation>
+    </message>
+    <message>
+        <source>Slave IP Address</source>
+        <translation>从站IP地址</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Station number</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <source>Number of protocol</source>
+        <translation>协议连接数</translation>
+    </message>
+    <message>
+        <source>Master station number</source>
+        <translation>主站数</translation>
+    </message>
+    <message>
+        <source>Slave station number</source>
+        <translation>从站数</translation>
+    </message>
+    <message>
+        <source>Monitor number</source>
+        <translation>监控数</translation>
+    </message>
+    <message>
+        <source>Freeport number</source>
+        <translation>自由口数</translation>
+    </message>
+    <message>
+        <source>The maximum number of master stations is 8.</source>
+        <translation>主站最多为8个。</translation>
+    </message>
+    <message>
+        <source>The number of %1 connections is greater than 8!</source>
+        <translation>%1 的连接数大于8！</translation>
+    </message>
+    <message>
+        <source>The number of connections of the master station is more than 8</source>
+        <translation>主站连接数超过8</translation>
+    </message>
+    <message>
+        <source>The master station number is error !</source>
+        <translation>主站数错误！</translation>
+    </message>
+    <message>
+        <source>The maximum number of connections is 8 !</source>
+        <translation>连接数最多为8！</translation>
+    </message>
+    <message>
+        <source>If the number of monitoring connections is 0, Ethernet 
+will not be able to upload, download and monitor. Are 
+you sure?</source>
+        <translation>如果监控连接数为0，以太网
+将无法上传、下载和监控。
+确定吗？</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -9244,6 +9562,17 @@ Config</source>
     <message>
         <source>export axis cfig</source>
         <translation>导出轴配置</translation>
+    </message>
+</context>
+<context>
+    <name>modbusRtuConfigDlg</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
     </message>
 </context>
 </TS>
