@@ -4579,6 +4579,74 @@ you sure?</source>
 将无法上传、下载和监控。
 确定吗？</translation>
     </message>
+    <message>
+        <source>About Tolvex</source>
+        <translation>关于 Tolvex</translation>
+    </message>
+    <message>
+        <source>Copyright (C) The Tolvex developers</source>
+        <translation>版权所有 (C) Tolvex 开发者</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law. Copying or passing it on without permission is prohibited.</source>
+        <translation>警告：本程序受版权法保护，未经许可禁止复制或传播。</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Program editor</source>
+        <translation>程序编辑器</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font Type</source>
+        <translation>字体类型</translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation>字形</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>宽度：</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Program Font</source>
+        <translation>程序字体</translation>
+    </message>
+    <message>
+        <source>Notes Font</source>
+        <translation>注释字体</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
