@@ -70,12 +70,16 @@ public:
     static const char *const ProjectFileName;
     bool saveToFolder(const QString &folder);
     void loadFromFolder(const QString &folder);
+    // Why the last load left the tables alone (the file unreadable or damaged); empty when
+    // it took the file or found none.
+    QString loadError() const { return m_loadError; }
 
     static const char *const TB_module_set;
     static const char *const TB_module_config;
 
 private:
     QByteArray m_refusedFile;
+    QString m_loadError;
 };
 
 class DATAHUB_EXPORT ConfigBDDomain : public Domain
