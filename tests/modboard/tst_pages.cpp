@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 using Settings = QMap<QString, QString>;
 
 namespace {
@@ -220,6 +222,24 @@ private slots:
         }
         QCOMPARE(texts, shown);
         QCOMPARE(store.settings(8), stored);
+    }
+
+    // The settings tab, which no page shows, keeps its rows under basicSettings with
+    // fixed counts.
+    void digitalSettingsTab()
+    {
+        modexttest::BoardStore store;
+        qv::BD::IO_Module page(
+            {{"isOutput", "true"}, {"output", "3"}, {"outputAddress", "Y40-Y42"}}, "3DI3DO", 10);
+        std::unique_ptr<QWidget> tab(page.newTabBasicSettings());
+        QStringList texts;
+        for (QLineEdit *e : tab->findChildren<QLineEdit *>())
+            texts << e->text();
+        QCOMPARE(texts, QStringList({"16", "Y40-Y42"}));
+        QCOMPARE(store.settings(10), Settings({{"moduleInformation.output", "3"},
+                                               {"moduleInformation.outputAddress", "Y40-Y42"},
+                                               {"basicSettings.output", "16"},
+                                               {"basicSettings.outputAddress", "Y40-Y42"}}));
     }
 
     // The range stored earlier wins over the one the window computes now.
