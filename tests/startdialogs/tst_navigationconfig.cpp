@@ -63,18 +63,16 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::newRow("nothing chosen") << NavigationChoices() << QByteArray(31, '\0');
         QTest::newRow("32 points, 2 counters, X3 and X10, 2 axes")
-            << thirtyTwoPointExample()
-            << bytes({2, 0, 2, 0, 0, 2, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      2, 0, 2, 1, 3, 0, 0, 0, 0});
+            << thirtyTwoPointExample() << bytes({2, 0, 2, 0, 0, 2, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0, 0, 2, 0, 2, 1, 3, 0, 0, 0, 0});
         NavigationChoices nullName = thirtyTwoPointExample();
         nullName.counterNames = {"C254", "NULL", "C240"};
         nullName.selectedInputs.clear();
         nullName.axisCount = 4;
         nullName.axisOutputs = {"Y17", "Y16", "Y10", "bogus", "Y4", "Y5", "Y6", "Y7"};
         QTest::newRow("NULL and unknown texts give 0")
-            << nullName
-            << bytes({2, 8, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      4, 15, 14, 8, 0, 4, 5, 6, 7});
+            << nullName << bytes({2, 8, 0, 5, 0, 0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 4, 15, 14, 8, 0, 4, 5, 6, 7});
         NavigationChoices all;
         for (int i = 0; i < 8; ++i)
             all.selectedInputs << QStringLiteral("X%1").arg(i) << QStringLiteral("X1%1").arg(i);
@@ -135,8 +133,8 @@ private slots:
         Connections c;
         NavigationChoices first = thirtyTwoPointExample();
         first.board = "QV05-6DI";
-        first.slotModules = {"NULL", "QV90-16DI", "NULL", "NULL",
-                             "QV90-8DI8RO", "NULL", "NULL", "NULL"};
+        first.slotModules = {"NULL",        "QV90-16DI", "NULL", "NULL",
+                             "QV90-8DI8RO", "NULL",      "NULL", "NULL"};
         QString error;
         QVERIFY2(navigation::writeTables(first, c.axis, c.board, c.extension, &error),
                  qPrintable(error));
@@ -147,7 +145,7 @@ private slots:
 
         NavigationChoices second;
         second.axisCount = 3;
-        second.axisOutputs = {"Y4", "NULL", "Y1", "Y5", "Y2", "Y'; DROP TABLE axis_msg;--",
+        second.axisOutputs = {"Y4",   "NULL", "Y1", "Y5", "Y2", "Y'; DROP TABLE axis_msg;--",
                               "NULL", "NULL"};
         second.board = "NULL";
         second.slotModules.fill("NULL");
@@ -173,8 +171,9 @@ private slots:
         choices.slotModules.fill("NULL");
         choices.slotModules[0] = "QV90-16DO";
         QVERIFY(navigation::writeTables(choices, c.axis, c.board, c.extension));
-        QSqlQuery(c.extension).exec("CREATE TRIGGER refuse BEFORE INSERT ON module_set "
-                                    "BEGIN SELECT RAISE(ABORT, 'slot refused'); END;");
+        QSqlQuery(c.extension)
+            .exec("CREATE TRIGGER refuse BEFORE INSERT ON module_set "
+                  "BEGIN SELECT RAISE(ABORT, 'slot refused'); END;");
         choices.axisCount = 1;
         choices.slotModules[0] = "QV90-16DI";
         QString error;

@@ -22,12 +22,16 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "theapp.h"
+#include "helplauncher.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -500,6 +504,48 @@ private slots:
         QTest::mouseClick(browse, Qt::LeftButton);
         QCOMPARE(dlg.projectFilePath(), QString("/data/plants/p.tvp"));
         QVERIFY(before.endsWith("/project"));
+    }
+
+    // An instruction dialog's chapter reaches the configured viewer as its last argument,
+    // byte for byte; the dialog's next request replaces its viewer; without a viewer
+    // the user is told where to set one.
+    void chapterToViewer()
+    {
+        const QString path =
+            QString::fromUtf8("tolvex_Help_RZ30.CHM::/指令篇/数据比较指令/数据比较指令.html");
+        QObject owner;
+        tv::ui::HelpLauncher *launcher = tv::ui::HelpLauncher::current();
+        QVERIFY(launcher);
+        {
+            tvtest::ScriptedInteraction ui;
+            launcher->openHelp(&owner, path);
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY(ui.messageTexts().at(0).startsWith("No help viewer is set."));
+            QVERIFY(owner.findChildren<QProcess *>().isEmpty());
+        }
+        const QString script = m_shell->home().path("viewer.sh");
+        QFile sh(script);
+        QVERIFY(sh.open(QIODevice::WriteOnly));
+        sh.write("printf %s \"$1\" > \"$(dirname \"$0\")/viewer.txt\"\nexec sleep 30\n");
+        sh.close();
+        QSettings(AppSettings::languageIniPath(), QSettings::IniFormat)
+            .setValue("Help/viewer", "/bin/sh " + script);
+        tvtest::ScriptedInteraction ui;
+        launcher->openHelp(&owner, path);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QFile out(m_shell->home().path("viewer.txt"));
+        TV_TRY_VERIFY(out.size() > 0);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(out.readAll()), path);
+        QList<QProcess *> processes = owner.findChildren<QProcess *>();
+        QCOMPARE(processes.size(), 1);
+        QPointer<QProcess> first = processes.first();
+        QCOMPARE(first->state(), QProcess::Running);
+        launcher->openHelp(&owner, path);
+        QVERIFY(!first);
+        processes = owner.findChildren<QProcess *>();
+        QCOMPARE(processes.size(), 1);
+        QCOMPARE(processes.first()->state(), QProcess::Running);
     }
 
     // Help > About: the fixed 520 x 323 box; its close button closes on release.
