@@ -281,7 +281,7 @@ private slots:
         QTest::newRow("confirm button") << "newProjectDlg"
                                         << "Confirm" << QStringLiteral("确定");
         QTest::newRow("ladder") << "newProjectDlg"
-                                << "Ladder Diagram" << QStringLiteral("梯形图");
+                                << "Ladder" << QStringLiteral("梯形图");
         QTest::newRow("instruction list") << "newProjectDlg"
                                           << "Instruction List" << QStringLiteral("指令表");
         QTest::newRow("axis") << "QObject"
@@ -312,7 +312,7 @@ private slots:
     {
         tvtest::TempHome home;
         const char *context = "newProjectDlg";
-        const char *text = "Ladder Diagram";
+        const char *text = "Ladder";
         QCOMPARE(QCoreApplication::translate(context, text), QString::fromLatin1(text));
         {
             AppSettings settings;

@@ -25,8 +25,8 @@ bool isNull(const QString &text)
 }
 
 // Runs the rows of one table in a transaction; a failed row rolls the table back.
-bool writeTable(QSqlDatabase &db, const QString &table,
-                const QList<QVariantList> &rows, const QString &insert, QString *error)
+bool writeTable(QSqlDatabase &db, const QString &table, const QList<QVariantList> &rows,
+                const QString &insert, QString *error)
 {
     const auto fail = [&](const QSqlError &e) {
         if (error)
@@ -59,11 +59,10 @@ bool writeTable(QSqlDatabase &db, const QString &table,
 
 int counterCode(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("C235"), QStringLiteral("C236"),
-                                      QStringLiteral("C237"), QStringLiteral("C238"),
-                                      QStringLiteral("C239"), QStringLiteral("C240"),
-                                      QStringLiteral("C252"), QStringLiteral("C253"),
-                                      QStringLiteral("C254")};
+    static const QStringList names = {
+        QStringLiteral("C235"), QStringLiteral("C236"), QStringLiteral("C237"),
+        QStringLiteral("C238"), QStringLiteral("C239"), QStringLiteral("C240"),
+        QStringLiteral("C252"), QStringLiteral("C253"), QStringLiteral("C254")};
     return codeIn(names, name);
 }
 
@@ -113,8 +112,7 @@ QByteArray configFrame(const QByteArray &record)
     frame->buf[0] = qv::CommTaskUtils::STX;
     frame->buf[1] = 'Q';
     QByteArray body = record;
-    frame->dataLen =
-        qv::CommTaskUtils::encode_d2a(frame->buf, 2, body.data(), 0, body.size()) + 2;
+    frame->dataLen = qv::CommTaskUtils::encode_d2a(frame->buf, 2, body.data(), 0, body.size()) + 2;
     qv::CommTaskUtils::feedsum(*frame);
     return QByteArray(frame->buf, frame->frameLen);
 }

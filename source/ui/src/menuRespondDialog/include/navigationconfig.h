@@ -16,13 +16,13 @@ namespace navigation {
 
 struct NavigationChoices
 {
-    int counterCount = 0;                 // 0 to 3
-    std::array<QString, 3> counterNames;  // C235 .. C254, or NULL
-    QStringList selectedInputs;           // texts of the selected buttons, X0 .. X17 order
-    int axisCount = 0;                    // 0 to 4
-    std::array<QString, 8> axisOutputs;   // pulse, direction of axes 0 .. 3
-    QString board;                        // board model or NULL
-    std::array<QString, 8> slotModules;   // expansion slots 1 .. 8, module or NULL
+    int counterCount = 0;                // 0 to 3
+    std::array<QString, 3> counterNames; // C235 .. C254, or NULL
+    QStringList selectedInputs;          // texts of the selected buttons, X0 .. X17 order
+    int axisCount = 0;                   // 0 to 4
+    std::array<QString, 8> axisOutputs;  // pulse, direction of axes 0 .. 3
+    QString board;                       // board model or NULL
+    std::array<QString, 8> slotModules;  // expansion slots 1 .. 8, module or NULL
 };
 
 constexpr int kRecordSize = 31;
