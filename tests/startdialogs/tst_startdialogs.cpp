@@ -279,6 +279,28 @@ private slots:
         QCOMPARE(noteSize, QString("0"));
     }
 
+    // An RZ50-family project has wider cells of one height.
+    void rz50CellRanges()
+    {
+        const QString path = m_shell->home().path("projects/Wide.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "RZ60"));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        theApp::settings()->saveProgramInfo(120, 70, "a", "9", "b", "9");
+        tvtest::ScriptedInteraction ui;
+        bool seen = false;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            QVERIFY(dlg);
+            seen = true;
+            QCOMPARE(dlg->cellWidthBox()->minimum(), 100);
+            QCOMPARE(dlg->cellWidthBox()->maximum(), 300);
+            QVERIFY(!dlg->cellHeightBox()->isEnabled());
+            QCOMPARE(dlg->preview()->cellHeight, 70);
+        });
+        m_shell->window().actionSetting()->optionAction()->trigger();
+        QVERIFY(seen);
+    }
+
     // Page switching by the tree: Option and Normal share a page.
     void pagesFollowTree()
     {
@@ -300,6 +322,25 @@ private slots:
         QTest::mouseClick(d.cancel(), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // The stored English name of the one font Chinese systems list in Chinese finds its
+    // entry; other names match exactly or not at all.
+    void familyRule()
+    {
+        optionSetDlg d(nullptr);
+        const QString chinese = QString::fromUtf8("微软雅黑");
+        for (QComboBox *box : {d.fontFamilyBox(), d.regFamilyBox(), d.noteFamilyBox()})
+            box->addItem(chinese);
+        d.setNormalFont("13", "Microsoft YaHei");
+        QCOMPARE(d.fontFamilyBox()->currentText(), chinese);
+        QCOMPARE(d.fontSizeBox()->currentText(), QString("13"));
+        d.setEditorSettings(100, 70, "Microsoft YaHei", "8", "microsoft yahei", "10");
+        QCOMPARE(d.regFamilyBox()->currentText(), chinese);
+        QCOMPARE(d.noteFamilyBox()->currentIndex(), 0); // letter case counts
+        QCOMPARE(d.preview()->noteFontStyle, QString("microsoft yahei"));
+        QCOMPARE(d.preview()->regFontSize, QString("8"));
+        QCOMPARE(d.preview()->cellWidth, 100);
     }
 
     void noteWrapping_data()
