@@ -8,14 +8,11 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSet>
 #include <QSqlQuery>
 #include <spdlog/spdlog.h>
 
 #include "safefile.h"
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <stdexcept>
 
 namespace compiled {
@@ -31,6 +28,7 @@ const char *const ExtensionConfigDomain::TB_module_config = "module_config";
 const char *const ExtensionConfigDomain::ProjectFileName = "ExtensionModules.syc";
 const char *const ConfigBDDomain::TB_module_set = "module_set";
 const char *const ConfigBDDomain::TB_module_config = "module_config";
+const char *const ConfigBDDomain::ProjectFileName = "BoardModules.syc";
 
 namespace {
 
@@ -38,6 +36,9 @@ namespace {
 {
     throw std::runtime_error(e.text().toStdString());
 }
+
+const char *const kModuleSet = "module_set";
+const char *const kModuleConfig = "module_config";
 
 // The module tables are the same in the expansion-module and board domains.
 void initModuleTables(const std::function<bool(const char *, const QString &)> &ensure)
@@ -171,8 +172,17 @@ void AxisConfigDomain::initTables()
                        "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
 }
 
+ModuleDomain::ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,
+                           const char *what)
+    : Domain(std::move(directory), std::move(name))
+    , m_fileName(fileName)
+    , m_slotCount(slotCount)
+    , m_what(what)
+{}
+
 ExtensionConfigDomain::ExtensionConfigDomain(QString directory)
-    : Domain(std::move(directory), QStringLiteral("extension_config"))
+    : ModuleDomain(std::move(directory), QStringLiteral("extension_config"), ProjectFileName, 8,
+                   "expansion modules")
 {
     initTables();
 }
@@ -214,7 +224,7 @@ QList<QMap<QString, QVariant>> ExtensionConfigDomain::getInstalledModuleList()
 }
 
 ConfigBDDomain::ConfigBDDomain(QString directory)
-    : Domain(std::move(directory), QStringLiteral("config_BD"))
+    : ModuleDomain(std::move(directory), QStringLiteral("config_BD"), ProjectFileName, 1, "board")
 {
     initTables();
 }
@@ -228,7 +238,7 @@ void ConfigBDDomain::initTables()
 
 namespace compiled {
 
-bool ExtensionConfigDomain::saveToFolder(const QString &folder)
+bool ModuleDomain::saveToFolder(const QString &folder)
 {
     QByteArray bytes = m_refusedFile;
     if (bytes.isEmpty()) {
@@ -237,7 +247,7 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
         QJsonArray settings;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT id, type, name, slot FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(TB_module_set)))) {
+                        .arg(QLatin1String(kModuleSet)))) {
             SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
             return false;
         }
@@ -247,7 +257,7 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
                                        {"name", q.value(2).toString()},
                                        {"slot", q.value(3).toInt()}});
         if (!q.exec(QStringLiteral("SELECT moduleId, key, value FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(TB_module_config)))) {
+                        .arg(QLatin1String(kModuleConfig)))) {
             SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
             return false;
         }
@@ -261,81 +271,60 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
         bytes = QJsonDocument(QJsonObject{{"modules", modules}, {"settings", settings}})
                     .toJson(QJsonDocument::Indented);
     }
-    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
     return file.open() && file.writeAll(bytes) && file.commit();
 }
 
-void ExtensionConfigDomain::loadFromFolder(const QString &folder)
+void ModuleDomain::loadFromFolder(const QString &folder)
 {
     m_refusedFile.clear();
-    m_loadError.clear();
-    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    QFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
     if (!file.exists())
         return;
-    // A project keeps at most eight modules of a few dozen settings each.
+    // A project keeps a few modules of a few dozen settings each.
     constexpr qint64 kLimit = 16 * 1024 * 1024;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
-        m_loadError = QStringLiteral("%1 cannot be read").arg(QLatin1String(ProjectFileName));
-        SPDLOG_WARN("exception: {0}", m_loadError.toStdString());
+        SPDLOG_WARN("exception: the {0} of the project cannot be read", m_what);
         return;
     }
     const QByteArray bytes = file.readAll();
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    const auto refuse = [&](const QString &why) {
-        m_loadError = QStringLiteral("%1 is refused: %2").arg(QLatin1String(ProjectFileName), why);
-        SPDLOG_WARN("exception: {0}", m_loadError.toStdString());
+    const auto refuse = [&](const char *why) {
+        SPDLOG_WARN("exception: the {0} of the project are refused: {1}", m_what, why);
         m_refusedFile = bytes;
-    };
-    // Row ids are whole positive numbers: a fraction would read as another module's id.
-    const auto wholeId = [](const QJsonValue &v) {
-        const double d = v.toDouble(-1);
-        return v.isDouble() && d >= 1 && d <= std::numeric_limits<int>::max() && d == std::floor(d);
     };
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return refuse(QStringLiteral("not JSON (%1 at byte %2)")
-                          .arg(parseError.errorString())
-                          .arg(parseError.offset));
-    if (!doc.isObject() || !doc.object().value("modules").isArray() ||
+    if (doc.isNull() || !doc.isObject() || !doc.object().value("modules").isArray() ||
         !doc.object().value("settings").isArray())
-        return refuse(QStringLiteral("no \"modules\" and \"settings\" lists"));
+        return refuse("not a module file");
     const QJsonArray modules = doc.object().value("modules").toArray();
     const QJsonArray settings = doc.object().value("settings").toArray();
-    if (modules.size() > 8)
-        return refuse(QStringLiteral("more than eight modules"));
-    QSet<int> ids;
-    QSet<int> usedSlots;
-    for (int i = 0; i < modules.size(); ++i) {
-        const QJsonObject o = modules.at(i).toObject();
+    if (modules.size() > m_slotCount)
+        return refuse("more modules than slots");
+    for (const QJsonValue &m : modules) {
+        const QJsonObject o = m.toObject();
         const int slot = o.value("slot").toInt(-1);
-        if (!modules.at(i).isObject() || !wholeId(o.value("id")) || !o.value("type").isString() ||
-            !o.value("name").isString() || slot < 1 || slot > 8)
-            return refuse(QStringLiteral("module row %1 is damaged").arg(i + 1));
-        // Two modules in one slot would leave one unseen yet written to the controller.
-        if (usedSlots.contains(slot))
-            return refuse(QStringLiteral("two modules in slot %1").arg(slot));
-        if (ids.contains(o.value("id").toInt()))
-            return refuse(QStringLiteral("two modules numbered %1").arg(o.value("id").toInt()));
-        usedSlots.insert(slot);
-        ids.insert(o.value("id").toInt());
+        if (!m.isObject() || !o.value("id").isDouble() || !o.value("type").isString() ||
+            !o.value("name").isString() || slot < 1 || slot > m_slotCount)
+            return refuse("a damaged module row");
     }
-    for (int i = 0; i < settings.size(); ++i) {
-        const QJsonObject o = settings.at(i).toObject();
-        if (!settings.at(i).isObject() || !wholeId(o.value("moduleId")) ||
-            !o.value("key").isString() || !o.value("value").isString())
-            return refuse(QStringLiteral("settings row %1 is damaged").arg(i + 1));
+    for (const QJsonValue &v : settings) {
+        const QJsonObject o = v.toObject();
+        if (!v.isObject() || !o.value("moduleId").isDouble() || !o.value("key").isString() ||
+            !o.value("value").isString())
+            return refuse("a damaged settings row");
     }
     db.transaction();
     bool ok = true;
     QSqlQuery q(db);
-    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_config)));
-    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_set)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleConfig)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleSet)));
     for (int i = 0; ok && i < modules.size(); ++i) {
         const QJsonObject o = modules.at(i).toObject();
         ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"name\", \"slot\") "
                                       "VALUES (?, ?, ?, ?);")
-                           .arg(QLatin1String(TB_module_set)));
+                           .arg(QLatin1String(kModuleSet)));
         q.addBindValue(o.value("id").toInt());
         q.addBindValue(o.value("type").toString());
         q.addBindValue(o.value("name").toString());
@@ -346,16 +335,16 @@ void ExtensionConfigDomain::loadFromFolder(const QString &folder)
         const QJsonObject o = settings.at(i).toObject();
         ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"moduleId\", \"key\", \"value\") "
                                       "VALUES (?, ?, ?);")
-                           .arg(QLatin1String(TB_module_config)));
+                           .arg(QLatin1String(kModuleConfig)));
         q.addBindValue(o.value("moduleId").toInt());
         q.addBindValue(o.value("key").toString());
         q.addBindValue(o.value("value").toString());
         ok = ok && q.exec();
     }
     if (!ok || !db.commit()) {
-        const QString why = q.lastError().text();
+        SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
         db.rollback();
-        refuse(QStringLiteral("the database refused it (%1)").arg(why));
+        m_refusedFile = bytes;
     }
 }
 

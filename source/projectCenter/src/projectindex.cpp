@@ -181,6 +181,8 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
                                            "read and are kept unchanged: %1")
                                 .arg(modules->loadError()));
     }
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+        board->loadFromFolder(m_workDir);
     return true;
 }
 
