@@ -8,11 +8,14 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <spdlog/spdlog.h>
 
 #include "safefile.h"
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace compiled {
@@ -278,42 +281,64 @@ bool ModuleDomain::saveToFolder(const QString &folder)
 void ModuleDomain::loadFromFolder(const QString &folder)
 {
     m_refusedFile.clear();
-    QFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
+    m_loadError.clear();
+    const QString fileName = QLatin1String(m_fileName);
+    QFile file(folder + QLatin1Char('/') + fileName);
     if (!file.exists())
         return;
     // A project keeps a few modules of a few dozen settings each.
     constexpr qint64 kLimit = 16 * 1024 * 1024;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
-        SPDLOG_WARN("exception: the {0} of the project cannot be read", m_what);
+        m_loadError = QStringLiteral("%1 cannot be read").arg(fileName);
+        SPDLOG_WARN("exception: the {0} of the project: {1}", m_what, m_loadError.toStdString());
         return;
     }
     const QByteArray bytes = file.readAll();
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    const auto refuse = [&](const char *why) {
-        SPDLOG_WARN("exception: the {0} of the project are refused: {1}", m_what, why);
+    const auto refuse = [&](const QString &why) {
+        m_loadError = QStringLiteral("%1 is refused: %2").arg(fileName, why);
+        SPDLOG_WARN("exception: the {0} of the project: {1}", m_what, m_loadError.toStdString());
         m_refusedFile = bytes;
+    };
+    // Row ids are whole positive numbers: a fraction would read as another module's id.
+    const auto wholeId = [](const QJsonValue &v) {
+        const double d = v.toDouble(-1);
+        return v.isDouble() && d >= 1 && d <= std::numeric_limits<int>::max() && d == std::floor(d);
     };
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (doc.isNull() || !doc.isObject() || !doc.object().value("modules").isArray() ||
+    if (parseError.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("not JSON (%1 at byte %2)")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
+    if (!doc.isObject() || !doc.object().value("modules").isArray() ||
         !doc.object().value("settings").isArray())
-        return refuse("not a module file");
+        return refuse(QStringLiteral("no \"modules\" and \"settings\" lists"));
     const QJsonArray modules = doc.object().value("modules").toArray();
     const QJsonArray settings = doc.object().value("settings").toArray();
     if (modules.size() > m_slotCount)
-        return refuse("more modules than slots");
-    for (const QJsonValue &m : modules) {
-        const QJsonObject o = m.toObject();
+        return refuse(QStringLiteral("more modules than %1 slots").arg(m_slotCount));
+    QSet<int> ids;
+    QSet<int> usedSlots;
+    for (int i = 0; i < modules.size(); ++i) {
+        const QJsonObject o = modules.at(i).toObject();
         const int slot = o.value("slot").toInt(-1);
-        if (!m.isObject() || !o.value("id").isDouble() || !o.value("type").isString() ||
+        if (!modules.at(i).isObject() || !wholeId(o.value("id")) || !o.value("type").isString() ||
             !o.value("name").isString() || slot < 1 || slot > m_slotCount)
-            return refuse("a damaged module row");
+            return refuse(QStringLiteral("module row %1 is damaged").arg(i + 1));
+        // Two modules in one slot would leave one unseen yet written to the controller.
+        if (usedSlots.contains(slot))
+            return refuse(QStringLiteral("two modules in slot %1").arg(slot));
+        if (ids.contains(o.value("id").toInt()))
+            return refuse(QStringLiteral("two modules numbered %1").arg(o.value("id").toInt()));
+        usedSlots.insert(slot);
+        ids.insert(o.value("id").toInt());
     }
-    for (const QJsonValue &v : settings) {
-        const QJsonObject o = v.toObject();
-        if (!v.isObject() || !o.value("moduleId").isDouble() || !o.value("key").isString() ||
-            !o.value("value").isString())
-            return refuse("a damaged settings row");
+    for (int i = 0; i < settings.size(); ++i) {
+        const QJsonObject o = settings.at(i).toObject();
+        if (!settings.at(i).isObject() || !wholeId(o.value("moduleId")) ||
+            !o.value("key").isString() || !o.value("value").isString())
+            return refuse(QStringLiteral("settings row %1 is damaged").arg(i + 1));
     }
     db.transaction();
     bool ok = true;
@@ -342,9 +367,9 @@ void ModuleDomain::loadFromFolder(const QString &folder)
         ok = ok && q.exec();
     }
     if (!ok || !db.commit()) {
-        SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+        const QString why = q.lastError().text();
         db.rollback();
-        m_refusedFile = bytes;
+        refuse(QStringLiteral("the database refused it (%1)").arg(why));
     }
 }
 

@@ -64,6 +64,9 @@ class DATAHUB_EXPORT ModuleDomain : public Domain
 public:
     bool saveToFolder(const QString &folder);
     void loadFromFolder(const QString &folder);
+    // Why the last load left the tables alone (the file unreadable or damaged); empty when
+    // it took the file or found none.
+    QString loadError() const { return m_loadError; }
 
 protected:
     // fileName: the project file; slots 1 to slotCount hold at most one module each;
@@ -76,6 +79,7 @@ private:
     int m_slotCount;
     const char *m_what;
     QByteArray m_refusedFile;
+    QString m_loadError;
 };
 
 class DATAHUB_EXPORT ExtensionConfigDomain : public ModuleDomain
