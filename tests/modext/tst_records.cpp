@@ -396,7 +396,7 @@ private slots:
             << QByteArray("{\"modules\": []}") << "no \"modules\" and \"settings\" lists";
         QTest::newRow("nine modules")
             << QByteArray("{\"modules\": [1,2,3,4,5,6,7,8,9], \"settings\": []}")
-            << "more than eight modules";
+            << "more modules than 8 slots";
         QTest::newRow("slot 0") << QByteArray("{\"modules\": [{\"id\": 1, \"type\": \"A\", "
                                               "\"name\": \"A\", \"slot\": 0}], \"settings\": []}")
                                 << "module row 1 is damaged";

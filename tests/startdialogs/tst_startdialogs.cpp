@@ -57,7 +57,8 @@ QVariant languageIni(const QString &key)
 
 QString tabText(const optionSetDlg &d)
 {
-    return d.tabs()->count() == 1 ? d.tabs()->tabText(0) : QStringLiteral("<%1 tabs>").arg(d.tabs()->count());
+    return d.tabs()->count() == 1 ? d.tabs()->tabText(0)
+                                  : QStringLiteral("<%1 tabs>").arg(d.tabs()->count());
 }
 
 // Checks the dialog the seam is handed and answers with the dialog's own result.

@@ -126,8 +126,7 @@ void WFrame::paintEvent(QPaintEvent *event)
         font.setPixelSize(n);
     painter.setFont(font);
     painter.setPen(QColor(150, 0, 0));
-    const QStringList lines =
-        wrapNote(QStringLiteral("AAAABBBBCCCCDDDD"), QFontMetrics(font), W);
+    const QStringList lines = wrapNote(QStringLiteral("AAAABBBBCCCCDDDD"), QFontMetrics(font), W);
     for (int k = 0; k < lines.size(); ++k)
         painter.drawText(x0, int(y0 + H * 0.5 + (k + 1) * n), lines.at(k));
 }
@@ -375,11 +374,10 @@ void optionSetDlg::onCNCheckBox()
 
 void optionSetDlg::onNormalFontChanged(const QString &)
 {
-    sampleLabel->setStyleSheet(QStringLiteral("border: 1px solid #828790; ") +
-                               QStringLiteral("font-size: %1px; ")
-                                   .arg(fontSizeComboBox->currentText().toInt()) +
-                               QStringLiteral("font-family: %1;")
-                                   .arg(fontFamilyComboBox->currentText()));
+    sampleLabel->setStyleSheet(
+        QStringLiteral("border: 1px solid #828790; ") +
+        QStringLiteral("font-size: %1px; ").arg(fontSizeComboBox->currentText().toInt()) +
+        QStringLiteral("font-family: %1;").arg(fontFamilyComboBox->currentText()));
 }
 
 void optionSetDlg::onCellWidthChanged(int value)
