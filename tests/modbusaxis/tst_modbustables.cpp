@@ -62,32 +62,75 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("out");
-        QTest::newRow("ip normalised") << "ip" << "192.168.01.001" << "" << true << "192.168.1.1";
-        QTest::newRow("ip 256") << "ip" << "192.168.1.256" << "" << false << "";
-        QTest::newRow("ip three parts") << "ip" << "192.168.1" << "" << false << "";
-        QTest::newRow("ip empty part") << "ip" << "192.168..1" << "" << false << "";
-        QTest::newRow("ip letters") << "ip" << "a.b.c.d" << "" << false << "";
-        QTest::newRow("ip negative") << "ip" << "-1.2.3.4" << "" << false << "";
-        QTest::newRow("bit m5") << "bit" << "m5" << "" << true << "M5";
-        QTest::newRow("bit X0") << "bit" << "X0" << "" << false << "";
-        QTest::newRow("bit D100") << "bit" << "D100" << "" << false << "";
-        QTest::newRow("bit lone M") << "bit" << "M" << "" << false << "";
-        QTest::newRow("bit S beyond") << "bit" << "S999999" << "" << false << "";
-        QTest::newRow("word d0200") << "word" << "d0200" << "" << true << "D200";
-        QTest::newRow("word M0") << "word" << "M0" << "" << false << "";
-        QTest::newRow("len coil 2000") << "len" << "2000" << "Coil readout" << true << "2000";
-        QTest::newRow("len coil 2001") << "len" << "2001" << "Coil readout" << false << "1";
-        QTest::newRow("len keep 125") << "len" << "125" << "Keep register readout" << true << "125";
-        QTest::newRow("len keep 126") << "len" << "126" << "Keep register readout" << false << "1";
-        QTest::newRow("len batch coil 1968") << "len" << "1968" << "Batch coil writing" << true
-                                             << "1968";
-        QTest::newRow("len batch reg 124") << "len" << "124" << "Batch Register Writing" << false
-                                           << "1";
-        QTest::newRow("len single 0") << "len" << "0" << "Single coil writing" << true << "0";
-        QTest::newRow("len single 5") << "len" << "5" << "Single coil writing" << false << "0";
-        QTest::newRow("len single text") << "len" << "x" << "Single register write" << false
-                                         << "0";
-        QTest::newRow("len chinese function") << "len" << "126" << "读保持寄存器" << false << "1";
+        QTest::newRow("ip normalised") << "ip"
+                                       << "192.168.01.001"
+                                       << "" << true << "192.168.1.1";
+        QTest::newRow("ip 256") << "ip"
+                                << "192.168.1.256"
+                                << "" << false << "";
+        QTest::newRow("ip three parts") << "ip"
+                                        << "192.168.1"
+                                        << "" << false << "";
+        QTest::newRow("ip empty part") << "ip"
+                                       << "192.168..1"
+                                       << "" << false << "";
+        QTest::newRow("ip letters") << "ip"
+                                    << "a.b.c.d"
+                                    << "" << false << "";
+        QTest::newRow("ip negative") << "ip"
+                                     << "-1.2.3.4"
+                                     << "" << false << "";
+        QTest::newRow("bit m5") << "bit"
+                                << "m5"
+                                << "" << true << "M5";
+        QTest::newRow("bit X0") << "bit"
+                                << "X0"
+                                << "" << false << "";
+        QTest::newRow("bit D100") << "bit"
+                                  << "D100"
+                                  << "" << false << "";
+        QTest::newRow("bit lone M") << "bit"
+                                    << "M"
+                                    << "" << false << "";
+        QTest::newRow("bit S beyond") << "bit"
+                                      << "S999999"
+                                      << "" << false << "";
+        QTest::newRow("word d0200") << "word"
+                                    << "d0200"
+                                    << "" << true << "D200";
+        QTest::newRow("word M0") << "word"
+                                 << "M0"
+                                 << "" << false << "";
+        QTest::newRow("len coil 2000") << "len"
+                                       << "2000"
+                                       << "Coil readout" << true << "2000";
+        QTest::newRow("len coil 2001") << "len"
+                                       << "2001"
+                                       << "Coil readout" << false << "1";
+        QTest::newRow("len keep 125") << "len"
+                                      << "125"
+                                      << "Keep register readout" << true << "125";
+        QTest::newRow("len keep 126") << "len"
+                                      << "126"
+                                      << "Keep register readout" << false << "1";
+        QTest::newRow("len batch coil 1968") << "len"
+                                             << "1968"
+                                             << "Batch coil writing" << true << "1968";
+        QTest::newRow("len batch reg 124") << "len"
+                                           << "124"
+                                           << "Batch Register Writing" << false << "1";
+        QTest::newRow("len single 0") << "len"
+                                      << "0"
+                                      << "Single coil writing" << true << "0";
+        QTest::newRow("len single 5") << "len"
+                                      << "5"
+                                      << "Single coil writing" << false << "0";
+        QTest::newRow("len single text") << "len"
+                                         << "x"
+                                         << "Single register write" << false << "0";
+        QTest::newRow("len chinese function") << "len"
+                                              << "126"
+                                              << "读保持寄存器" << false << "1";
     }
     void checks()
     {
@@ -182,9 +225,9 @@ private slots:
         QCOMPARE(dlg.portNumber(), QStringLiteral("2"));
         QTableWidget *t = dlg.table();
         QTest::mouseClick(dlg.button(QStringLiteral("Newly added")), Qt::LeftButton);
-        QCOMPARE(dlg.rowTexts(0), (QStringList{"slave", "Modbus TCP", "192.168.1.1", "trigger",
-                                               "Coil readout", "M0", "0", "1", "D200", "502",
-                                               "255"}));
+        QCOMPARE(dlg.rowTexts(0),
+                 (QStringList{"slave", "Modbus TCP", "192.168.1.1", "trigger", "Coil readout", "M0",
+                              "0", "1", "D200", "502", "255"}));
         QCOMPARE(dlg.countField(0)->text(), QStringLiteral("1"));
         type(t, 0, 2, QStringLiteral("192.168.1.256"));
         QVERIFY(warned(ui, QStringLiteral("Invalid input !")));
@@ -258,7 +301,8 @@ private slots:
             dlg.onAddButtonClicked();
         int master = -1;
         QVERIFY(!dlg.checkMasterConnections(master));
-        QVERIFY(warned(ui, QStringLiteral("The number of 192.168.1.1 connections is greater than 8!")));
+        QVERIFY(
+            warned(ui, QStringLiteral("The number of 192.168.1.1 connections is greater than 8!")));
     }
 };
 

@@ -44,7 +44,7 @@ const char *const kFunctions[] = {QT_TRANSLATE_NOOP("QObject", "Coil readout"),
                                   QT_TRANSLATE_NOOP("QObject", "Single register write"),
                                   QT_TRANSLATE_NOOP("QObject", "Batch coil writing"),
                                   QT_TRANSLATE_NOOP("QObject", "Batch Register Writing")};
-const char *const kFunctionsZh[] = {"读线圈",     "读输入",     "读保持寄存器", "读输入寄存器",
+const char *const kFunctionsZh[] = {"读线圈",     "读输入",       "读保持寄存器", "读输入寄存器",
                                     "写单个线圈", "写单个寄存器", "写多个线圈",   "写多个寄存器"};
 
 bool sameText(const QString &text, const char *english, const char *chinese)
@@ -596,9 +596,16 @@ QString modbusRtuConfigDlg::maxRowsText() const
 QStringList modbusRtuConfigDlg::defaultRow(int row) const
 {
     const QString station = row == 0 ? QStringLiteral("1") : cell(row - 1, 2);
-    return {QStringLiteral("slave"), QStringLiteral("Modbus RTU"), station, mbTr("trigger"),
-            mbTr("Coil readout"), QStringLiteral("M0"), QStringLiteral("0"), QStringLiteral("1"),
-            QStringLiteral("D200"), m_port};
+    return {QStringLiteral("slave"),
+            QStringLiteral("Modbus RTU"),
+            station,
+            mbTr("trigger"),
+            mbTr("Coil readout"),
+            QStringLiteral("M0"),
+            QStringLiteral("0"),
+            QStringLiteral("1"),
+            QStringLiteral("D200"),
+            m_port};
 }
 
 void modbusRtuConfigDlg::loadRows()
@@ -760,10 +767,14 @@ void modbusRtuConfigDlg::onExportButtonClicked()
         out << mbTr("writeTime:") << ','
             << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd"))
             << eol;
-        const char *const labels[] = {"Device Name",       "Agreement",
-                                      "Slave station No",  "Communication mode",
-                                      "function",          "Trigger condition",
-                                      "Slave register address", "Data Length",
+        const char *const labels[] = {"Device Name",
+                                      "Agreement",
+                                      "Slave station No",
+                                      "Communication mode",
+                                      "function",
+                                      "Trigger condition",
+                                      "Slave register address",
+                                      "Data Length",
                                       "Host Buffer Address"};
         for (const char *l : labels)
             out << mbTr(l) << ',';
@@ -779,20 +790,19 @@ void modbusRtuConfigDlg::onExportButtonClicked()
     }
     // The user asked for the file: say when it was not written.
     if (!ok)
-        tv::ui::warning(this, mbTr("warnning"),
-                        mbTr("The file %1 could not be written.").arg(path), QMessageBox::Ok);
+        tv::ui::warning(this, mbTr("warnning"), mbTr("The file %1 could not be written.").arg(path),
+                        QMessageBox::Ok);
 }
 
 void modbusRtuConfigDlg::onImportButtonClicked()
 {
-    const QString path = tv::ui::getOpenFileName(this, tr("Open File"), QString(),
-                                                 tr("Excel(*.csv)"));
+    const QString path =
+        tv::ui::getOpenFileName(this, tr("Open File"), QString(), tr("Excel(*.csv)"));
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        tv::ui::warning(this, mbTr("warnning"), mbTr("Failed to open the file !"),
-                        QMessageBox::Ok);
+        tv::ui::warning(this, mbTr("warnning"), mbTr("Failed to open the file !"), QMessageBox::Ok);
         return;
     }
     if (file.size() > kMaxImportBytes) {
@@ -907,9 +917,10 @@ QString modbusTcpConfigDlg::maxRowsText() const
 QStringList modbusTcpConfigDlg::defaultRow(int row) const
 {
     const QString ip = row == 0 ? QStringLiteral("192.168.1.1") : cell(row - 1, 2);
-    return {QStringLiteral("slave"), QStringLiteral("Modbus TCP"), ip, mbTr("trigger"),
-            mbTr("Coil readout"), QStringLiteral("M0"), QStringLiteral("0"), QStringLiteral("1"),
-            QStringLiteral("D200"), QStringLiteral("502"), QStringLiteral("255")};
+    return {QStringLiteral("slave"), QStringLiteral("Modbus TCP"), ip,
+            mbTr("trigger"),         mbTr("Coil readout"),         QStringLiteral("M0"),
+            QStringLiteral("0"),     QStringLiteral("1"),          QStringLiteral("D200"),
+            QStringLiteral("502"),   QStringLiteral("255")};
 }
 
 void modbusTcpConfigDlg::loadRows()
@@ -1018,8 +1029,7 @@ bool modbusTcpConfigDlg::checkMasterConnections(int &masterCount)
             same += cell(a, 2) == cell(b, 2) ? 1 : 0;
         if (same > 8) {
             tv::ui::warning(this, mbTr("Warning"),
-                            mbTr("The number of %1 connections is greater than 8!")
-                                .arg(cell(a, 2)),
+                            mbTr("The number of %1 connections is greater than 8!").arg(cell(a, 2)),
                             QMessageBox::Yes);
             return false;
         }
@@ -1115,4 +1125,3 @@ void modbusTcpConfigDlg::onOkButtonClicked()
     setProjectModified();
     accept();
 }
-
