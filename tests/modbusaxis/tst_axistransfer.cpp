@@ -4,6 +4,8 @@
 
 #include "actionplc.h"
 #include "axisconfigdlg.h"
+#include "modbustabledlg.h"
+#include "resourceusagedlg.h"
 #include "communication.h"
 #include "controller.h"
 #include "fbprogramwnd.h"
@@ -130,16 +132,21 @@ private slots:
 
         specificPLC *plc = specificPLC::instance();
         ModbusRtuItem rtu;
-        rtu.fields = {"slave", "Modbus RTU", "3", "trigger", "Keep register readout", "M4",
-                      "100", "10", "D300", "1"};
+        rtu.fields = {"slave", "Modbus RTU", "3",  "trigger", "Keep register readout",
+                      "M4",    "100",        "10", "D300",    "1"};
         plc->setCom1ModbusRtuList({rtu});
         ModbusInfo tcp;
-        for (auto [field, text] :
-             {std::pair<QString *, const char *>{&tcp.deviceName, "slave"},
-              {&tcp.protocol, "Modbus TCP"}, {&tcp.slaveIp, "192.168.1.7"}, {&tcp.mode, "circle"},
-              {&tcp.function, "Batch Register Writing"}, {&tcp.trigger, ""},
-              {&tcp.slaveRegister, "5"}, {&tcp.dataLength, "20"}, {&tcp.hostBuffer, "D400"},
-              {&tcp.port, "502"}, {&tcp.station, "9"}})
+        for (auto [field, text] : {std::pair<QString *, const char *>{&tcp.deviceName, "slave"},
+                                   {&tcp.protocol, "Modbus TCP"},
+                                   {&tcp.slaveIp, "192.168.1.7"},
+                                   {&tcp.mode, "circle"},
+                                   {&tcp.function, "Batch Register Writing"},
+                                   {&tcp.trigger, ""},
+                                   {&tcp.slaveRegister, "5"},
+                                   {&tcp.dataLength, "20"},
+                                   {&tcp.hostBuffer, "D400"},
+                                   {&tcp.port, "502"},
+                                   {&tcp.station, "9"}})
             *field = QLatin1String(text);
         ProtocolConnections counts;
         counts.master = 1;
@@ -149,9 +156,8 @@ private slots:
         QVERIFY(m_controller->readMemory(tvemu::Controller::Rz60, 0x60400000, 64) ==
                 QByteArray(64, '\0'));
         const QStringList written = transfer<MenuPLCWriteDialog>(
-            w.actionPlc()->writeAction,
-            {MenuPLCWriteDialog::AxisBox, MenuPLCWriteDialog::Com1Box,
-             MenuPLCWriteDialog::Ethernet1Box});
+            w.actionPlc()->writeAction, {MenuPLCWriteDialog::AxisBox, MenuPLCWriteDialog::Com1Box,
+                                         MenuPLCWriteDialog::Ethernet1Box});
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
                  qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
 
@@ -227,11 +233,43 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QList<AxisRecord> saved;
-        QCOMPARE(int(axisfile::read(buffer, project::instance()->password(), QString(), false,
-                                    saved)),
-                 int(axisfile::ReadResult::Ok));
+        QCOMPARE(
+            int(axisfile::read(buffer, project::instance()->password(), QString(), false, saved)),
+            int(axisfile::ReadResult::Ok));
         QCOMPARE(saved.size(), 4);
         QVERIFY(saved.at(1) == axes->axes().at(1));
+    }
+
+    // The tree's settings entries below a port open the Modbus tables; an extension
+    // program's "Resource Usage Table" opens its table.
+    void portEntriesOpenTheirTables()
+    {
+        shelltest::Shell shell;
+        MainWindow &w = shell.window();
+        w.show();
+        const QString path = shell.home().path("projects/Ports.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(shell.openThroughFileMenu(path));
+        tvtest::ScriptedInteraction ui;
+        QStringList opened;
+        const auto record = [&](QDialog *d) {
+            if (auto *rtu = qobject_cast<modbusRtuConfigDlg *>(d))
+                opened << QStringLiteral("rtu ") + rtu->portDigit();
+            else if (auto *tcp = qobject_cast<modbusTcpConfigDlg *>(d))
+                opened << QStringLiteral("tcp ") + tcp->portNumber();
+            else if (qobject_cast<ResourceUsageDlg *>(d))
+                opened << QStringLiteral("resource");
+            else
+                opened << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        };
+        for (int i = 0; i < 4; ++i)
+            ui.answerDialog(record);
+        w.showCommunicateConfigDlgSlot(QStringLiteral("COM2 Modbus RTU"));
+        w.showCommunicateConfigDlgSlot(QStringLiteral("Ethernet TCP Config2"));
+        w.showCommunicateConfigDlgSlot(QStringLiteral("COM1"));
+        emit w.projectTreeDock()->getTreeView()->rightMenu()->sigResourceUsage(1);
+        QCOMPARE(opened, (QStringList{"rtu 2", "tcp 2", "PLCCommProtocolConfigDlg", "resource"}));
     }
 };
 
