@@ -390,6 +390,26 @@ private slots:
         dlg.pasteAxis(3, QStringLiteral("Node:Axis_4(Real axis)"));
         QVERIFY(dlg.axes().at(3) == axes.at(3));
     }
+
+    // A language switch refills the style and mode combos and keeps their choice.
+    void retranslateKeepsChoices()
+    {
+        axisConfigDlg dlg(QString(), nullptr);
+        QList<AxisRecord> axes = dlg.axes();
+        axes[0].isSCurve = true;
+        axes[0].isRotationAxis = true;
+        dlg.setAxisRecords(axes);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return int(QDialog::Rejected); });
+        dlg.showAxis(QStringLiteral("Node:Axis_1(Real axis)"), 0);
+        dlg.retranslateUi();
+        auto *style = qobject_cast<QComboBox *>(dlg.paramTable()->cellWidget(1, 1));
+        auto *mode = qobject_cast<QComboBox *>(dlg.paramTable()->cellWidget(8, 1));
+        QCOMPARE(style->count(), 2);
+        QCOMPARE(style->currentIndex(), 1);
+        QCOMPARE(mode->currentIndex(), 1);
+        QCOMPARE(dlg.paramTable()->item(3, 1)->text(), QStringLiteral("360"));
+    }
 };
 
 TV_TEST_CLASS(TestAxisConfig)
