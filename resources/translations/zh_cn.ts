@@ -1695,6 +1695,146 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Basic settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Unit conversion</source>
+        <translation>单位换算</translation>
+    </message>
+    <message>
+        <source>param settings</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>axis number</source>
+        <translation>轴号</translation>
+    </message>
+    <message>
+        <source>axis type</source>
+        <translation>轴类型</translation>
+    </message>
+    <message>
+        <source>bus servo axis</source>
+        <translation>总线伺服轴</translation>
+    </message>
+    <message>
+        <source>bus encoder axis</source>
+        <translation>总线编码器轴</translation>
+    </message>
+    <message>
+        <source>local pulse axis</source>
+        <translation>本地脉冲轴</translation>
+    </message>
+    <message>
+        <source>local encoder axis</source>
+        <translation>本地编码器轴</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>pulse popularity</source>
+        <translation>脉冲极性</translation>
+    </message>
+    <message>
+        <source>pulse direction</source>
+        <translation>脉冲方向</translation>
+    </message>
+    <message>
+        <source>pulse dir popularity</source>
+        <translation>方向极性</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>virtual mode</source>
+        <translation>虚拟模式</translation>
+    </message>
+    <message>
+        <source>auto mapping</source>
+        <translation>自动映射</translation>
+    </message>
+    <message>
+        <source>no reversal</source>
+        <translation>不反转</translation>
+    </message>
+    <message>
+        <source>reversal</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <source>reverse direction</source>
+        <translation>方向反转</translation>
+    </message>
+    <message>
+        <source>pulse per circle</source>
+        <translation>每圈脉冲数</translation>
+    </message>
+    <message>
+        <source>distance per circle</source>
+        <translation>每圈移动量</translation>
+    </message>
+    <message>
+        <source>speed reducer</source>
+        <translation>减速机</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>motor factor</source>
+        <translation>电机侧齿数</translation>
+    </message>
+    <message>
+        <source>workpiece factor</source>
+        <translation>工件侧齿数</translation>
+    </message>
+    <message>
+        <source>unassigned</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>group number</source>
+        <translation>轴组号</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Z axis</source>
+        <translation>Z轴</translation>
+    </message>
+    <message>
+        <source>auxil axis</source>
+        <translation>辅助轴</translation>
+    </message>
+    <message>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -4438,6 +4578,74 @@ you sure?</source>
         <translation>如果监控连接数为0，以太网
 将无法上传、下载和监控。
 确定吗？</translation>
+    </message>
+    <message>
+        <source>About Tolvex</source>
+        <translation>关于 Tolvex</translation>
+    </message>
+    <message>
+        <source>Copyright (C) The Tolvex developers</source>
+        <translation>版权所有 (C) Tolvex 开发者</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law. Copying or passing it on without permission is prohibited.</source>
+        <translation>警告：本程序受版权法保护，未经许可禁止复制或传播。</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Program editor</source>
+        <translation>程序编辑器</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font Type</source>
+        <translation>字体类型</translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation>字形</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>宽度：</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Program Font</source>
+        <translation>程序字体</translation>
+    </message>
+    <message>
+        <source>Notes Font</source>
+        <translation>注释字体</translation>
     </message>
 </context>
 <context>
@@ -8307,6 +8515,134 @@ Config</source>
     </message>
 </context>
 <context>
+    <name>qv::BDConfig</name>
+    <message>
+        <source>read from PLC</source>
+        <translation>从PLC读取</translation>
+    </message>
+    <message>
+        <source>write to PLC</source>
+        <translation>写入PLC</translation>
+    </message>
+    <message>
+        <source>no module</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>add module</source>
+        <translation>添加模块</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>read from PLC finished!</source>
+        <translation>从PLC读取完成!</translation>
+    </message>
+    <message>
+        <source>read from PLC error!</source>
+        <translation>从PLC读取错误!</translation>
+    </message>
+    <message>
+        <source>write to PLC finished!</source>
+        <translation>写入PLC完成!</translation>
+    </message>
+    <message>
+        <source>write to PLC error!</source>
+        <translation>写入PLC错误!</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::PT_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>sensor type</source>
+        <translation>传感器类型</translation>
+    </message>
+    <message>
+        <source>connect type</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>filter time</source>
+        <translation>滤波时间</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>adjust</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>use calibrate</source>
+        <translation>使用校准值</translation>
+    </message>
+    <message>
+        <source>enable channel</source>
+        <translation>启用通道</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::IO_Module</name>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>input address</source>
+        <translation>输入地址</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>output address</source>
+        <translation>输出地址</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::AD_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>input range</source>
+        <translation>输入范围</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>output range</source>
+        <translation>输出范围</translation>
+    </message>
+</context>
+<context>
     <name>addMotionControlInsDlg</name>
     <message>
         <source>instruction type:</source>
@@ -8540,6 +8876,760 @@ Config</source>
     <message>
         <source>Positin</source>
         <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>addpdoentry</name>
+    <message>
+        <source>Add PDO entry</source>
+        <translation>添加PDO条目</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Coe Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Main index</source>
+        <translation>主索引</translation>
+    </message>
+    <message>
+        <source>Subindex</source>
+        <translation>子索引</translation>
+    </message>
+    <message>
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>etherCatCongfig</name>
+    <message>
+        <source>etherCatCongfig</source>
+        <translation>EtherCAT配置</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>UpLoad</source>
+        <translation>上载</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监控</translation>
+    </message>
+    <message>
+        <source>Classic view</source>
+        <translation>经典视图</translation>
+    </message>
+    <message>
+        <source>Ethercat Device</source>
+        <translation>EtherCAT设备</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+</context>
+<context>
+    <name>masterparam</name>
+    <message>
+        <source>masterparam</source>
+        <translation>主站参数</translation>
+    </message>
+    <message>
+        <source>Main Equipmentedit</source>
+        <translation>主设备编辑</translation>
+    </message>
+    <message>
+        <source>Universal</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Cycle Period [us]</source>
+        <translation>周期 [us]</translation>
+    </message>
+    <message>
+        <source>125</source>
+        <translation>125</translation>
+    </message>
+    <message>
+        <source>250</source>
+        <translation>250</translation>
+    </message>
+    <message>
+        <source>500</source>
+        <translation>500</translation>
+    </message>
+    <message>
+        <source>1000</source>
+        <translation>1000</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>4000</source>
+        <translation>4000</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Cycle offset </source>
+        <translation>周期偏移 </translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Reference Clock</source>
+        <translation>参考时钟</translation>
+    </message>
+    <message>
+        <source>Clock Adjustment</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <source>Master shift(EtherCAT Master Time controlled by Reference Clock)</source>
+        <translation>主站偏移(EtherCAT主站时间由参考时钟控制)</translation>
+    </message>
+    <message>
+        <source>Bus shift(Reference Clock controlled by EtherCAT Master Time)</source>
+        <translation>总线偏移(参考时钟由EtherCAT主站时间控制)</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+</context>
+<context>
+    <name>moduleDlg</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>pdoeditor</name>
+    <message>
+        <source>Pdo Edit</source>
+        <translation>PDO编辑</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>slaveparam</name>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>slaveparam</source>
+        <translation>从站参数</translation>
+    </message>
+    <message>
+        <source>Edit From Device</source>
+        <translation>从站编辑</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Site Address</source>
+        <translation>站地址</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Revision Number</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>Product Code</source>
+        <translation>产品代码</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>User Mode</source>
+        <translation>用户模式</translation>
+    </message>
+    <message>
+        <source>PDO Mapping</source>
+        <translation>PDO映射</translation>
+    </message>
+    <message>
+        <source>Torque Mode</source>
+        <translation>转矩模式</translation>
+    </message>
+    <message>
+        <source>Speed Mode</source>
+        <translation>速度模式</translation>
+    </message>
+    <message>
+        <source>Location Mode</source>
+        <translation>位置模式</translation>
+    </message>
+    <message>
+        <source>Easy Mode</source>
+        <translation>简易模式</translation>
+    </message>
+    <message>
+        <source>Advanced Mode</source>
+        <translation>高级模式</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>RxPdo</source>
+        <translation>RxPdo</translation>
+    </message>
+    <message>
+        <source>TxPdo</source>
+        <translation>TxPdo</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Load Pdo Information</source>
+        <translation>加载PDO信息</translation>
+    </message>
+    <message>
+        <source>Distributed Clock</source>
+        <translation>分布式时钟</translation>
+    </message>
+    <message>
+        <source>Synchronization Unit</source>
+        <translation>同步单元</translation>
+    </message>
+    <message>
+        <source>Unit 0</source>
+        <translation>单元 0</translation>
+    </message>
+    <message>
+        <source>Cycle Time</source>
+        <translation>周期时间</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Sync Unit Cycle</source>
+        <translation>同步单元周期</translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation>us</translation>
+    </message>
+    <message>
+        <source>/100</source>
+        <translation>/100</translation>
+    </message>
+    <message>
+        <source>/50</source>
+        <translation>/50</translation>
+    </message>
+    <message>
+        <source>/40</source>
+        <translation>/40</translation>
+    </message>
+    <message>
+        <source>/30</source>
+        <translation>/30</translation>
+    </message>
+    <message>
+        <source>/25</source>
+        <translation>/25</translation>
+    </message>
+    <message>
+        <source>/20</source>
+        <translation>/20</translation>
+    </message>
+    <message>
+        <source>/16</source>
+        <translation>/16</translation>
+    </message>
+    <message>
+        <source>/10</source>
+        <translation>/10</translation>
+    </message>
+    <message>
+        <source>/8</source>
+        <translation>/8</translation>
+    </message>
+    <message>
+        <source>/5</source>
+        <translation>/5</translation>
+    </message>
+    <message>
+        <source>/4</source>
+        <translation>/4</translation>
+    </message>
+    <message>
+        <source>/3</source>
+        <translation>/3</translation>
+    </message>
+    <message>
+        <source>/2</source>
+        <translation>/2</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>x2</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <source>x3</source>
+        <translation>x3</translation>
+    </message>
+    <message>
+        <source>x4</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <source>x5</source>
+        <translation>x5</translation>
+    </message>
+    <message>
+        <source>x8</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <source>x10</source>
+        <translation>x10</translation>
+    </message>
+    <message>
+        <source>x16</source>
+        <translation>x16</translation>
+    </message>
+    <message>
+        <source>x20</source>
+        <translation>x20</translation>
+    </message>
+    <message>
+        <source>x25</source>
+        <translation>x25</translation>
+    </message>
+    <message>
+        <source>x30</source>
+        <translation>x30</translation>
+    </message>
+    <message>
+        <source>x40</source>
+        <translation>x40</translation>
+    </message>
+    <message>
+        <source>x50</source>
+        <translation>x50</translation>
+    </message>
+    <message>
+        <source>x100</source>
+        <translation>x100</translation>
+    </message>
+    <message>
+        <source>Shift Time</source>
+        <translation>偏移时间</translation>
+    </message>
+    <message>
+        <source>Unit 1</source>
+        <translation>单元 1</translation>
+    </message>
+    <message>
+        <source>0 us</source>
+        <translation>0 us</translation>
+    </message>
+    <message>
+        <source>Sync 0 Cycle</source>
+        <translation>Sync 0 周期</translation>
+    </message>
+    <message>
+        <source>Reset Lock</source>
+        <translation>解除锁定</translation>
+    </message>
+    <message>
+        <source>Synchronization Cycle</source>
+        <translation>同步周期</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+    <message>
+        <source>Object Dictionary</source>
+        <translation>对象字典</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Read And Write</source>
+        <translation>读写</translation>
+    </message>
+    <message>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>值:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>CoE Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>PDO Data</source>
+        <translation>PDO数据</translation>
+    </message>
+    <message>
+        <source>Word Length</source>
+        <translation>字长</translation>
+    </message>
+    <message>
+        <source>Associated Address</source>
+        <translation>关联地址</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>进制</translation>
+    </message>
+</context>
+<context>
+    <name>esimanager</name>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>ESI Manager</source>
+        <translation>ESI管理器</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files (*.xml)</source>
+        <translation>ESI文件 (*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>open file failure</source>
+        <translation>打开文件失败</translation>
+    </message>
+    <message>
+        <source>Add duplicate ESI files</source>
+        <translation>添加了重复的ESI文件</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ESI file format error</source>
+        <translation>ESI文件格式错误</translation>
+    </message>
+    <message>
+        <source>Load ESI file....</source>
+        <translation>加载ESI文件....</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>There are slave stations in the currently imported file that are the same as the existing slave stations!</source>
+        <translation>当前导入的文件中存在与已有从站相同的从站！</translation>
+    </message>
+    <message>
+        <source>Failed to import ESI file</source>
+        <translation>导入ESI文件失败</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Successfully imported ESI file!</source>
+        <translation>成功导入ESI文件！</translation>
+    </message>
+    <message>
+        <source>This deletion will also delete the files in the corresponding path. Do you want to delete it?</source>
+        <translation>此删除操作也将删除对应路径下的文件，是否删除？</translation>
+    </message>
+    <message>
+        <source>export esi file</source>
+        <translation>导出ESI文件</translation>
+    </message>
+    <message>
+        <source>Failed to export ESI file</source>
+        <translation>导出ESI文件失败</translation>
+    </message>
+</context>
+<context>
+    <name>EtherCatChildDlg</name>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Downloading configuration data</source>
+        <translation>正在下载配置数据</translation>
+    </message>
+    <message>
+        <source>Uploading configuration data</source>
+        <translation>正在上传配置数据</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The data is not completed yet. Does it close the write process?</source>
+        <translation>数据尚未完成，是否关闭写入过程？</translation>
+    </message>
+</context>
+<context>
+    <name>downEtherCatConfigDlg</name>
+    <message>
+        <source>EtherCat Config DownLoad</source>
+        <translation>EtherCat配置下载</translation>
+    </message>
+    <message>
+        <source>Downloaded ESI configuration file</source>
+        <translation>下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>ESI configuration</source>
+        <translation>ESI配置</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>open esi file</source>
+        <translation>打开ESI文件</translation>
+    </message>
+    <message>
+        <source>esi files(*.xml)</source>
+        <translation>ESI文件(*.xml)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The ESI configuration file to be downloaded is not selected</source>
+        <translation>未选择要下载的ESI配置文件</translation>
+    </message>
+    <message>
+        <source>Parsing the XML file data</source>
+        <translation>正在解析XML文件数据</translation>
+    </message>
+    <message>
+        <source>xml file parsing exception</source>
+        <translation>XML文件解析异常</translation>
+    </message>
+    <message>
+        <source>Slave device information does not exist</source>
+        <translation>从站设备信息不存在</translation>
+    </message>
+    <message>
+        <source>Start downloading configuration</source>
+        <translation>开始下载配置</translation>
+    </message>
+    <message>
+        <source>The current PLC status is RUN. Make sure that when the PLC status is STOP, the download configuration can take effect. Do you want to switch the PLC status to STOP?</source>
+        <translation>当前PLC状态为RUN。PLC状态为STOP时下载的配置才能生效，是否将PLC切换为STOP？</translation>
+    </message>
+    <message>
+        <source>Download complete .</source>
+        <translation>下载完成 .</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>motionaxisparam</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>export axis cfig</source>
+        <translation>导出轴配置</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,8 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     importSideFiles();
     if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
         modules->loadFromFolder(m_workDir);
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+        board->loadFromFolder(m_workDir);
     return true;
 }
 

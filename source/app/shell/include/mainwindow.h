@@ -275,6 +275,8 @@ public:
     // The quick button "PID Config": the PID wizard, modal; its instruction list goes into
     // the active program editor at the cursor as one undo step. Nothing while simulating.
     void showPIDConfigSlot();
+    // The project tree's "New Features": the release notes, modal.
+    void showNewFeaturesSlot();
     // Debug > Fast Monitor Table: the monitor list, tabbed with the output dock, raised.
     void slotAddToMonitorTable();
     // A double click in the program library dock: the entry as a program window.
@@ -311,6 +313,7 @@ private:
     void connectEditCommands();
     // The PLC group's window, its monitoring restart and the menu entries it offers.
     void connectPlcRequests();
+    void registerOptionDialog();
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();
@@ -375,6 +378,7 @@ private:
     // The verify result dialog "Last Verify Result" shows again, and its face for the
     // PLC group.
     QDialog *m_verifyResultDlg = nullptr;
+    QDialog *m_newFeaturesDlg = nullptr;
     std::unique_ptr<PlcVerifyResultDialog> m_verifyResults;
 
     QLabel *m_messageLabel = nullptr;

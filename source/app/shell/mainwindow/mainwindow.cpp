@@ -1,4 +1,6 @@
 #include "mainwindow.h"
+#include "newfeaturesdlg.h"
+#include "optionsetdlg.h"
 
 #include "ladderhost.h"
 #include "simulateplcstatedlg.h"
@@ -58,6 +60,7 @@
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "project.h"
+#include "appsettings.h"
 #include "theapp.h"
 #include "userinteraction.h"
 
@@ -258,6 +261,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     buildMenusAndToolbars();
     connectPlcRequests();
+    registerOptionDialog();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -995,6 +999,7 @@ void MainWindow::connectProjectTree()
     connect(menu, &rightButtonMenu::sigPasteAxis, this, &MainWindow::onPasteAxis);
     connect(menu, &rightButtonMenu::sigRemoveAxis, this, &MainWindow::onRemoveAxis);
     connect(menu, &rightButtonMenu::sigResourceUsage, this, &MainWindow::showResourceUsageSlot);
+    connect(view, &ProjectTreeView::showNewFeaturesDlg, this, &MainWindow::showNewFeaturesSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
@@ -1014,6 +1019,34 @@ void MainWindow::connectProjectTree()
             });
     connect(m_middleWin, &MiddleWin::extensionModuleModified, view,
             &ProjectTreeView::extensionModuleModified);
+}
+
+// Setting > Option, filled with the settings in use; Confirm applies its changes through
+// switchLanguage, applyNormalFont and applyProgramDisplay.
+void MainWindow::registerOptionDialog()
+{
+    m_actionSetting.setOptionDialogFactory([](QWidget *parent) -> QDialog * {
+        auto *dlg = new optionSetDlg(parent);
+        dlg->setLanguage(theApp::language() == 1 ? QStringLiteral("Chinese")
+                                                 : QStringLiteral("English"));
+        if (const AppSettings *s = theApp::settings()) {
+            QString size, style, regStyle, regSize, noteStyle, noteSize;
+            int width = 0, height = 0;
+            s->normalFont(size, style);
+            s->programDisplaySettings(width, height, regStyle, regSize, noteStyle, noteSize);
+            dlg->setNormalFont(size, style);
+            dlg->setEditorSettings(width, height, regStyle, regSize, noteStyle, noteSize);
+        }
+        return dlg;
+    });
+}
+
+// The release notes are built once and keep their expanded builds between openings.
+void MainWindow::showNewFeaturesSlot()
+{
+    if (!m_newFeaturesDlg)
+        m_newFeaturesDlg = new NewFeaturesDlg(this);
+    tv::ui::execDialog(m_newFeaturesDlg);
 }
 
 // ---- the services the project save uses
