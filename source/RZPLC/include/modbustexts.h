@@ -19,8 +19,8 @@ inline const char *const kFunctions[] = {QT_TRANSLATE_NOOP("QObject", "Coil read
                                          QT_TRANSLATE_NOOP("QObject", "Single register write"),
                                          QT_TRANSLATE_NOOP("QObject", "Batch coil writing"),
                                          QT_TRANSLATE_NOOP("QObject", "Batch Register Writing")};
-inline const char *const kFunctionsZh[] = {"读线圈",       "读输入",       "读保持寄存器",
-                                           "读输入寄存器", "写单个线圈",   "写单个寄存器",
+inline const char *const kFunctionsZh[] = {"读线圈",       "读输入",      "读保持寄存器",
+                                           "读输入寄存器", "写单个线圈",  "写单个寄存器",
                                            "写多个线圈",   "写多个寄存器"};
 // The Modbus function code of each function text.
 inline const int kFunctionCodes[] = {1, 2, 3, 4, 5, 6, 15, 16};
