@@ -6430,6 +6430,17 @@ Please keep the start value &lt;= end value.</source>
     </message>
 </context>
 <context>
+    <name>project</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The expansion modules of this project cannot be read and are kept unchanged: %1</source>
+        <translation>无法读取本工程的扩展模块，已原样保留：%1</translation>
+    </message>
+</context>
+<context>
     <name>projectPasswordDlg</name>
     <message>
         <source>Enter Project Password</source>
