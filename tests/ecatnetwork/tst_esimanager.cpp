@@ -72,12 +72,12 @@ private slots:
         index.beginGroup("dio_pair.xml");
         QCOMPARE(index.allKeys(),
                  QStringList({"DEVICE_NAME1", "DEVICE_NAME2", "PRODUCT_CODE1", "PRODUCT_CODE2",
-                              "REVISION_NUMBER1", "REVISION_NUMBER2", "VENDOR_ID",
-                              "VENDOR_NAME"}));
+                              "REVISION_NUMBER1", "REVISION_NUMBER2", "VENDOR_ID", "VENDOR_NAME"}));
         QCOMPARE(index.value("VENDOR_ID").toString(), QString("#x00000C01"));
         QCOMPARE(index.value("DEVICE_NAME2").toString(), QString("AI-2"));
         QCOMPARE(index.value("PRODUCT_CODE2").toString(), QString("#x00000102"));
-        QCOMPARE(treeTexts(dlg.tree()), QStringList({"Pair IO", " dio_pair.xml", "  DIO-8", "  AI-2"}));
+        QCOMPARE(treeTexts(dlg.tree()),
+                 QStringList({"Pair IO", " dio_pair.xml", "  DIO-8", "  AI-2"}));
 
         // A second manager builds the same tree from the index.
         esimanager again;

@@ -130,8 +130,7 @@ private slots:
         QCOMPARE(n.slaves.at(1).devices.at(1).txPdos.at(1).entries.at(1).plcAddress,
                  QString("W77"));
         QCOMPARE(n.slaves.at(1).stationAddress, 1);
-        QCOMPARE(addresses(n.slaves.at(2).devices.at(1).txPdos.at(1).entries),
-                 QStringList({"W8"}));
+        QCOMPARE(addresses(n.slaves.at(2).devices.at(1).txPdos.at(1).entries), QStringList({"W8"}));
     }
 
     void slavesAreNumberedByPosition()
@@ -180,8 +179,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("ops"); // "+def", "-name", "^name" (up)
         QTest::addColumn<QStringList>("assigned");
-        QTest::newRow("added twice") << QStringList{"+DI16", "+DI16"}
-                                     << QStringList{"DI16_0", "DI16_1"};
+        QTest::newRow("added twice")
+            << QStringList{"+DI16", "+DI16"} << QStringList{"DI16_0", "DI16_1"};
         QTest::newRow("middle of three removed")
             << QStringList{"+DI16", "+DI16", "+DI16", "-DI16_1"} << QStringList{"DI16_0", "DI16_1"};
         QTest::newRow("other definition keeps its numbers")

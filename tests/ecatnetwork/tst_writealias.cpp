@@ -18,8 +18,12 @@ void setDrives(const QStringList &aliases)
 {
     driverSlaves.clear();
     for (int i = 0; i < aliases.size(); ++i)
-        driverSlaves << DriverSlaveInfo{QStringLiteral("Drive%1").arg(i), aliases.at(i),
-                                        QString::number(-i), "#x1234", "#x0922", "1"};
+        driverSlaves << DriverSlaveInfo{QStringLiteral("Drive%1").arg(i),
+                                        aliases.at(i),
+                                        QString::number(-i),
+                                        "#x1234",
+                                        "#x0922",
+                                        "1"};
     driverSlaveCount = QString::number(aliases.size());
 }
 } // namespace
@@ -38,10 +42,7 @@ class TestWriteAlias : public QObject
             ++m_sends;
         });
     }
-    void write(writealias &dlg)
-    {
-        QMetaObject::invokeMethod(&dlg, "writeAliasToDriver");
-    }
+    void write(writealias &dlg) { QMetaObject::invokeMethod(&dlg, "writeAliasToDriver"); }
 
 private slots:
     void cleanup()
@@ -78,15 +79,19 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<QByteArray>("packed");
-        QTest::newRow("largest") << "65535" << "" << QByteArray("-----65535");
-        QTest::newRow("leading zeros") << "000001" << "" << QByteArray("-----00001");
-        QTest::newRow("emptied") << "" << "" << QByteArray("-----00000");
+        QTest::newRow("largest") << "65535"
+                                 << "" << QByteArray("-----65535");
+        QTest::newRow("leading zeros") << "000001"
+                                       << "" << QByteArray("-----00001");
+        QTest::newRow("emptied") << ""
+                                 << "" << QByteArray("-----00000");
         QTest::newRow("too large") << "65536" << Invalid << QByteArray();
         QTest::newRow("too long") << "1234567" << Invalid << QByteArray();
         QTest::newRow("letter") << "12a" << Illegal << QByteArray();
         QTest::newRow("sign") << "-1" << Illegal << QByteArray();
         QTest::newRow("blank") << " 5" << Illegal << QByteArray();
-        QTest::newRow("old value again") << "9" << "" << QByteArray();
+        QTest::newRow("old value again") << "9"
+                                         << "" << QByteArray();
     }
     void typedValues()
     {
@@ -157,8 +162,9 @@ private slots:
         QVERIFY(dlg.isVisible());
         dlg.writeAliasResult(true);
         QVERIFY(!dlg.isVisible());
-        QCOMPARE(ui.messageTexts(), QStringList({QString::fromUtf8("修改伺服别名失败，请检查"),
-                                                 QString::fromUtf8("修改伺服别名成功，请重启伺服")}));
+        QCOMPARE(ui.messageTexts(),
+                 QStringList({QString::fromUtf8("修改伺服别名失败，请检查"),
+                              QString::fromUtf8("修改伺服别名成功，请重启伺服")}));
     }
 };
 TV_TEST_CLASS(TestWriteAlias)

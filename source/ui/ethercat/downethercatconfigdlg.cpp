@@ -20,9 +20,8 @@ EtherCatChildDlg::EtherCatChildDlg(const QString &mode, QWidget *parent)
 {
     // The mode arrives translated; the untranslated text counts too.
     const bool download = mode == tr("DownLoad") || mode == QLatin1String("DownLoad");
-    m_messageLabel = new QLabel(download ? tr("Downloading configuration data")
-                                         : tr("Uploading configuration data"),
-                                this);
+    m_messageLabel = new QLabel(
+        download ? tr("Downloading configuration data") : tr("Uploading configuration data"), this);
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
@@ -86,8 +85,8 @@ downEtherCatConfigDlg::downEtherCatConfigDlg(const QString &path, QWidget *paren
     m_pathEdit->setText(path);
     m_childDlg = new EtherCatChildDlg(tr("DownLoad"), this);
     if (specificPLC *plc = specificPLC::instance())
-        m_statusConnection = connect(plc, &PLC::currentStatus, this,
-                                     &downEtherCatConfigDlg::currentStatusSlot);
+        m_statusConnection =
+            connect(plc, &PLC::currentStatus, this, &downEtherCatConfigDlg::currentStatusSlot);
 }
 
 downEtherCatConfigDlg::~downEtherCatConfigDlg()

@@ -86,8 +86,7 @@ bool startsWithDig(const QString &upper)
     return upper.startsWith(QLatin1String("DIG"));
 }
 
-int findModule(const QList<EsiModule> &modules, const QString &name, const QString &type,
-               int from)
+int findModule(const QList<EsiModule> &modules, const QString &name, const QString &type, int from)
 {
     for (int m = from; m < modules.size(); ++m) {
         if (modules.at(m).name == name && modules.at(m).type == type)

@@ -285,21 +285,19 @@ void esimanager::on_esi_push_export_clicked()
         return;
     const QString name = current->text(0);
     if (!isPlainFileName(name) ||
-        !copyEsiFile(esiFolder() + QLatin1Char('/') + name, folder + QLatin1Char('/') + name,
-                     true))
+        !copyEsiFile(esiFolder() + QLatin1Char('/') + name, folder + QLatin1Char('/') + name, true))
         tv::ui::critical(this, tr("Error"), tr("Failed to export ESI file"));
 }
 
-bool esimanager::loadEsiFile(const QString &path, EtherCATInfo *info, int mode,
-                             esiInfo_s identity)
+bool esimanager::loadEsiFile(const QString &path, EtherCATInfo *info, int mode, esiInfo_s identity)
 {
     if (!info)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        SPDLOG_DEBUG("{}", QStringLiteral("Cannot read file %1(%2).")
-                               .arg(path, file.errorString())
-                               .toStdString());
+        SPDLOG_DEBUG(
+            "{}",
+            QStringLiteral("Cannot read file %1(%2).").arg(path, file.errorString()).toStdString());
         return false;
     }
     EsiReader reader;
@@ -352,8 +350,7 @@ void esimanager::expandArrayObjects(EtherCATInfo &info)
                     for (int n = 1; n <= elements; ++n) {
                         EsiObjectItem item;
                         item.subIdx = QString::number(n);
-                        item.name =
-                            QStringLiteral("SubIndex %1").arg(n, 3, 10, QLatin1Char('0'));
+                        item.name = QStringLiteral("SubIndex %1").arg(n, 3, 10, QLatin1Char('0'));
                         item.type = array->baseType;
                         item.bitSize = QString::number(bits);
                         item.access = sub.access;

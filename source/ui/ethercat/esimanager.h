@@ -21,8 +21,7 @@ public:
     // Reads the ESI file and prepares it for the dialogs: array objects expanded and, for
     // the one vendor whose modular devices come as several slots, one device per slot.
     // Mode 1 keeps only the device the identity names; mode 0 keeps all.
-    static bool loadEsiFile(const QString &path, EtherCATInfo *info, int mode,
-                            esiInfo_s identity);
+    static bool loadEsiFile(const QString &path, EtherCATInfo *info, int mode, esiInfo_s identity);
     static void expandArrayObjects(EtherCATInfo &info);
     static void splitSlots(EtherCATInfo &info);
     static void writeEsiSetting(const QString &group, const QString &key, const QString &value);

@@ -32,7 +32,8 @@ writealias::writealias(QWidget *parent)
     resize(800, 500);
 
     m_table = new QTreeWidget(this);
-    m_table->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("物理网络配置"), QStringLiteral("当前值"), QStringLiteral("设置值"), QString()});
+    m_table->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("物理网络配置"),
+                              QStringLiteral("当前值"), QStringLiteral("设置值"), QString()});
     m_table->setColumnWidth(0, 180);
     m_table->setColumnWidth(1, 400);
     auto *hint = new QLabel(QStringLiteral("为从设备设置节点地址"), this);
@@ -73,8 +74,8 @@ void writealias::refreshAliasTable()
         const DriverSlaveInfo &slave = driverSlaves.at(i);
         auto *row = new QTreeWidgetItem(m_root);
         row->setText(0, QString::number(i));
-        row->setText(1, QStringLiteral("%1 ( %2 : %3 )")
-                            .arg(slave.name, slave.productCode, slave.vendorId));
+        row->setText(
+            1, QStringLiteral("%1 ( %2 : %3 )").arg(slave.name, slave.productCode, slave.vendorId));
         row->setText(2, slave.physAddr);
         row->setText(3, slave.physAddr);
         row->setForeground(3, QBrush(SetValueColour));
@@ -97,13 +98,15 @@ void writealias::itemChangeHandler(QTreeWidgetItem *item, int column)
         return;
     const QString text = item->text(3);
     if (!isDigitsOnly(text)) {
-        tv::ui::information(this, QStringLiteral("修改伺服别名"), QStringLiteral("非法的字符，请输入（0-65535）"));
+        tv::ui::information(this, QStringLiteral("修改伺服别名"),
+                            QStringLiteral("非法的字符，请输入（0-65535）"));
         item->setText(3, item->text(2));
         return;
     }
     // Digits only: a long text is refused by its length before it could overflow.
     if (text.size() > 6 || text.toUInt() > 65535) {
-        tv::ui::information(this, QStringLiteral("修改伺服别名"), QStringLiteral("无效的数据，请输入（0-65535）"));
+        tv::ui::information(this, QStringLiteral("修改伺服别名"),
+                            QStringLiteral("无效的数据，请输入（0-65535）"));
         item->setText(3, item->text(2));
     }
 }
@@ -132,7 +135,8 @@ void writealias::writeAliasToDriver()
         }
     }
     if (changes == 0) {
-        tv::ui::information(this, QStringLiteral("修改伺服别名"), QStringLiteral("当前修改的别名与实际别名一致"));
+        tv::ui::information(this, QStringLiteral("修改伺服别名"),
+                            QStringLiteral("当前修改的别名与实际别名一致"));
         return;
     }
     m_packed = packed; // QByteArray keeps a closing NUL
@@ -142,9 +146,11 @@ void writealias::writeAliasToDriver()
 void writealias::writeAliasResult(bool ok)
 {
     if (ok) {
-        tv::ui::information(this, QStringLiteral("修改伺服别名"), QStringLiteral("修改伺服别名成功，请重启伺服"));
+        tv::ui::information(this, QStringLiteral("修改伺服别名"),
+                            QStringLiteral("修改伺服别名成功，请重启伺服"));
         close();
     } else {
-        tv::ui::information(this, QStringLiteral("修改伺服别名"), QStringLiteral("修改伺服别名失败，请检查"));
+        tv::ui::information(this, QStringLiteral("修改伺服别名"),
+                            QStringLiteral("修改伺服别名失败，请检查"));
     }
 }

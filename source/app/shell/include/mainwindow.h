@@ -251,6 +251,8 @@ public slots:
     // The project tree's "Module Config": the module table, modal, while the link is idle;
     // a confirmed table marks the project modified.
     void showModuleConfigDlgSlot();
+    // The project tree's "EtherCat Config": a fresh network dialog, modal.
+    void showEtherCatConfigDlgSlot();
     // The quick button "PID Config": the PID wizard, modal; its instruction list goes into
     // the active program editor at the cursor as one undo step. Nothing while simulating.
     void showPIDConfigSlot();

@@ -48,6 +48,7 @@
 #include "systemparameterdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
+#include "ethercatdlg.h"
 #include "ethercatpdolist.h"
 #include "insmodule.h"
 #include "lastsessionsettings.h"
@@ -492,6 +493,12 @@ void MainWindow::showModuleConfigDlgSlot()
     tv::ui::execDialog(m_moduleConfigDlg);
 }
 
+void MainWindow::showEtherCatConfigDlgSlot()
+{
+    EtherCatDlg dlg(this);
+    tv::ui::execDialog(&dlg);
+}
+
 void MainWindow::showConnectFailDialog(int errorCode)
 {
     // Unchecking the monitoring action runs its handler, which leaves monitoring.
@@ -876,6 +883,8 @@ void MainWindow::connectProjectTree()
             &MainWindow::showSystemParameterSlot);
     connect(view, &ProjectTreeView::showModuleConfigDlg, this,
             &MainWindow::showModuleConfigDlgSlot);
+    connect(view, &ProjectTreeView::showEtherCatConfigDlg, this,
+            &MainWindow::showEtherCatConfigDlgSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
