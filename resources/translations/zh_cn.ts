@@ -1695,6 +1695,146 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Basic settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Unit conversion</source>
+        <translation>单位换算</translation>
+    </message>
+    <message>
+        <source>param settings</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>axis number</source>
+        <translation>轴号</translation>
+    </message>
+    <message>
+        <source>axis type</source>
+        <translation>轴类型</translation>
+    </message>
+    <message>
+        <source>bus servo axis</source>
+        <translation>总线伺服轴</translation>
+    </message>
+    <message>
+        <source>bus encoder axis</source>
+        <translation>总线编码器轴</translation>
+    </message>
+    <message>
+        <source>local pulse axis</source>
+        <translation>本地脉冲轴</translation>
+    </message>
+    <message>
+        <source>local encoder axis</source>
+        <translation>本地编码器轴</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>encoder</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>pulse popularity</source>
+        <translation>脉冲极性</translation>
+    </message>
+    <message>
+        <source>pulse direction</source>
+        <translation>脉冲方向</translation>
+    </message>
+    <message>
+        <source>pulse dir popularity</source>
+        <translation>方向极性</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>virtual mode</source>
+        <translation>虚拟模式</translation>
+    </message>
+    <message>
+        <source>auto mapping</source>
+        <translation>自动映射</translation>
+    </message>
+    <message>
+        <source>no reversal</source>
+        <translation>不反转</translation>
+    </message>
+    <message>
+        <source>reversal</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <source>reverse direction</source>
+        <translation>方向反转</translation>
+    </message>
+    <message>
+        <source>pulse per circle</source>
+        <translation>每圈脉冲数</translation>
+    </message>
+    <message>
+        <source>distance per circle</source>
+        <translation>每圈移动量</translation>
+    </message>
+    <message>
+        <source>speed reducer</source>
+        <translation>减速机</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>motor factor</source>
+        <translation>电机侧齿数</translation>
+    </message>
+    <message>
+        <source>workpiece factor</source>
+        <translation>工件侧齿数</translation>
+    </message>
+    <message>
+        <source>unassigned</source>
+        <translation>未分配</translation>
+    </message>
+    <message>
+        <source>group number</source>
+        <translation>轴组号</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Z axis</source>
+        <translation>Z轴</translation>
+    </message>
+    <message>
+        <source>auxil axis</source>
+        <translation>辅助轴</translation>
+    </message>
+    <message>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
@@ -4121,6 +4261,392 @@ effect until the PLC is restarted .</source>
         <source>Flying Shear Wizard</source>
         <translation>飞剪向导</translation>
     </message>
+    <message>
+        <source>Axis mindset setting</source>
+        <translation>轴类型设置</translation>
+    </message>
+    <message>
+        <source>Axis style settings</source>
+        <translation>轴样式设置</translation>
+    </message>
+    <message>
+        <source>Linear axis</source>
+        <translation>直线轴</translation>
+    </message>
+    <message>
+        <source>Rotation axis</source>
+        <translation>旋转轴</translation>
+    </message>
+    <message>
+        <source>Number of pulses required for one revolution of electric machinery</source>
+        <translation>电机旋转一周所需脉冲数</translation>
+    </message>
+    <message>
+        <source>Moving distance of electric machinery rotating for one circle</source>
+        <translation>电机旋转一周的移动距离</translation>
+    </message>
+    <message>
+        <source>Maximum shaft speed setting</source>
+        <translation>最大轴速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum acceleration setting</source>
+        <translation>最大加速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum deceleration setting</source>
+        <translation>最大减速度设定</translation>
+    </message>
+    <message>
+        <source>Maximum canadian plus speed seting</source>
+        <translation>最大加加速度设定</translation>
+    </message>
+    <message>
+        <source>Acceleration and deceleration mode selection</source>
+        <translation>加减速模式选择</translation>
+    </message>
+    <message>
+        <source>T Mode</source>
+        <translation>T型模式</translation>
+    </message>
+    <message>
+        <source>S Mode</source>
+        <translation>S型模式</translation>
+    </message>
+    <message>
+        <source>Maximum position setting of rotation axis</source>
+        <translation>旋转轴最大位置设定</translation>
+    </message>
+    <message>
+        <source>Minimum position setting of rotation axis</source>
+        <translation>旋转轴最小位置设定</translation>
+    </message>
+    <message>
+        <source>Axis forward limit sign</source>
+        <translation>轴正向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit sign</source>
+        <translation>轴反向限位信号</translation>
+    </message>
+    <message>
+        <source>Axis forward limit reversal</source>
+        <translation>轴正向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis reverse limit reversal</source>
+        <translation>轴反向限位信号取反</translation>
+    </message>
+    <message>
+        <source>Axis origin signal / reference signal reversal</source>
+        <translation>轴原点信号/参考信号取反</translation>
+    </message>
+    <message>
+        <source>Axis near point signal / dog signal reversal</source>
+        <translation>轴近点信号/DOG信号取反</translation>
+    </message>
+    <message>
+        <source>Origin regression model</source>
+        <translation>原点回归模式</translation>
+    </message>
+    <message>
+        <source>The first velocity of origin regression</source>
+        <translation>原点回归第一速度</translation>
+    </message>
+    <message>
+        <source>The second velocity of origin regression</source>
+        <translation>原点回归第二速度</translation>
+    </message>
+    <message>
+        <source>Origin return acceleration</source>
+        <translation>原点回归加速度</translation>
+    </message>
+    <message>
+        <source>Origin encoder value</source>
+        <translation>原点编码器值</translation>
+    </message>
+    <message>
+        <source>Target position arrival signal</source>
+        <translation>目标位置到达信号</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>有效</translation>
+    </message>
+    <message>
+        <source>Parameter description</source>
+        <translation>参数描述</translation>
+    </message>
+    <message>
+        <source>Set value</source>
+        <translation>设定值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Initial value</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>Minimum value</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Maximum value</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Row %1 value is invalid</source>
+        <translation>第%1行的值无效</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Device Range</source>
+        <translation>软元件范围</translation>
+    </message>
+    <message>
+        <source>Please select the entire row before deleting</source>
+        <translation>请先选中整行再删除</translation>
+    </message>
+    <message>
+        <source>The resource usage table could not be saved in %1.</source>
+        <translation>资源使用表无法保存到 %1。</translation>
+    </message>
+    <message>
+        <source>Newly added</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Move upward</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Invalid input !</source>
+        <translation>输入无效！</translation>
+    </message>
+    <message>
+        <source>No %1 and No %2, Different slave stations cannot 
+use the same trigger element !</source>
+        <translation>第%1行和第%2行，不同的从站不能
+使用同一个触发元件！</translation>
+    </message>
+    <message>
+        <source>No %1: the %2 "%3" is invalid.</source>
+        <translation>第%1行：%2“%3”无效。</translation>
+    </message>
+    <message>
+        <source>ModbusRTU Config</source>
+        <translation>ModbusRTU配置</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>Agreement</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Slave station No</source>
+        <translation>从站号</translation>
+    </message>
+    <message>
+        <source>Communication mode</source>
+        <translation>通讯方式</translation>
+    </message>
+    <message>
+        <source>function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <source>Trigger condition</source>
+        <translation>触发条件</translation>
+    </message>
+    <message>
+        <source>Slave register address</source>
+        <translation>从站寄存器地址</translation>
+    </message>
+    <message>
+        <source>Data Length</source>
+        <translation>数据长度</translation>
+    </message>
+    <message>
+        <source>Host Buffer Address</source>
+        <translation>主站缓冲地址</translation>
+    </message>
+    <message>
+        <source>The maximum number of config is 100.</source>
+        <translation>配置最多为100条。</translation>
+    </message>
+    <message>
+        <source>The maximum number of different slave station numbers is 32.</source>
+        <translation>不同从站号最多为32个。</translation>
+    </message>
+    <message>
+        <source>COM MobusRTU Data</source>
+        <translation>COM ModbusRTU数据</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>无法写入文件 %1。</translation>
+    </message>
+    <message>
+        <source>The configuration of COM%1 is imported, which does not 
+match the current configuration. Do you want to continue
+importing ?</source>
+        <translation>导入的是COM%1的配置，与当前配置
+不匹配。是否继续
+导入？</translation>
+    </message>
+    <message>
+        <source>ModbusTcp Config</source>
+        <translation>ModbusTcp配置</translation>
+    </message>
+    <message>
+        <source>Slave IP Address</source>
+        <translation>从站IP地址</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Station number</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <source>Number of protocol</source>
+        <translation>协议连接数</translation>
+    </message>
+    <message>
+        <source>Master station number</source>
+        <translation>主站数</translation>
+    </message>
+    <message>
+        <source>Slave station number</source>
+        <translation>从站数</translation>
+    </message>
+    <message>
+        <source>Monitor number</source>
+        <translation>监控数</translation>
+    </message>
+    <message>
+        <source>Freeport number</source>
+        <translation>自由口数</translation>
+    </message>
+    <message>
+        <source>The maximum number of master stations is 8.</source>
+        <translation>主站最多为8个。</translation>
+    </message>
+    <message>
+        <source>The number of %1 connections is greater than 8!</source>
+        <translation>%1 的连接数大于8！</translation>
+    </message>
+    <message>
+        <source>The number of connections of the master station is more than 8</source>
+        <translation>主站连接数超过8</translation>
+    </message>
+    <message>
+        <source>The master station number is error !</source>
+        <translation>主站数错误！</translation>
+    </message>
+    <message>
+        <source>The maximum number of connections is 8 !</source>
+        <translation>连接数最多为8！</translation>
+    </message>
+    <message>
+        <source>If the number of monitoring connections is 0, Ethernet 
+will not be able to upload, download and monitor. Are 
+you sure?</source>
+        <translation>如果监控连接数为0，以太网
+将无法上传、下载和监控。
+确定吗？</translation>
+    </message>
+    <message>
+        <source>About Tolvex</source>
+        <translation>关于 Tolvex</translation>
+    </message>
+    <message>
+        <source>Copyright (C) The Tolvex developers</source>
+        <translation>版权所有 (C) Tolvex 开发者</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law. Copying or passing it on without permission is prohibited.</source>
+        <translation>警告：本程序受版权法保护，未经许可禁止复制或传播。</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Program editor</source>
+        <translation>程序编辑器</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Font Type</source>
+        <translation>字体类型</translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation>字形</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>宽度：</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Program Font</source>
+        <translation>程序字体</translation>
+    </message>
+    <message>
+        <source>Notes Font</source>
+        <translation>注释字体</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -5853,6 +6379,17 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source> Protocol connections number write successful!</source>
         <translation> 协议连接数写入成功！</translation>
+    </message>
+</context>
+<context>
+    <name>project</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The expansion modules of this project cannot be read and are kept unchanged: %1</source>
+        <translation>无法读取本工程的扩展模块，已原样保留：%1</translation>
     </message>
 </context>
 <context>
@@ -7989,6 +8526,134 @@ Config</source>
     </message>
 </context>
 <context>
+    <name>qv::BDConfig</name>
+    <message>
+        <source>read from PLC</source>
+        <translation>从PLC读取</translation>
+    </message>
+    <message>
+        <source>write to PLC</source>
+        <translation>写入PLC</translation>
+    </message>
+    <message>
+        <source>no module</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>add module</source>
+        <translation>添加模块</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>read from PLC finished!</source>
+        <translation>从PLC读取完成!</translation>
+    </message>
+    <message>
+        <source>read from PLC error!</source>
+        <translation>从PLC读取错误!</translation>
+    </message>
+    <message>
+        <source>write to PLC finished!</source>
+        <translation>写入PLC完成!</translation>
+    </message>
+    <message>
+        <source>write to PLC error!</source>
+        <translation>写入PLC错误!</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::PT_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>sensor type</source>
+        <translation>传感器类型</translation>
+    </message>
+    <message>
+        <source>connect type</source>
+        <translation>接线方式</translation>
+    </message>
+    <message>
+        <source>filter time</source>
+        <translation>滤波时间</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>adjust</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>use calibrate</source>
+        <translation>使用校准值</translation>
+    </message>
+    <message>
+        <source>enable channel</source>
+        <translation>启用通道</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::IO_Module</name>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>input address</source>
+        <translation>输入地址</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>output address</source>
+        <translation>输出地址</translation>
+    </message>
+</context>
+<context>
+    <name>qv::BD::AD_Module</name>
+    <message>
+        <source>Basic Settings</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>input range</source>
+        <translation>输入范围</translation>
+    </message>
+    <message>
+        <source>sampling period</source>
+        <translation>采样周期</translation>
+    </message>
+    <message>
+        <source>output range</source>
+        <translation>输出范围</translation>
+    </message>
+</context>
+<context>
     <name>addMotionControlInsDlg</name>
     <message>
         <source>instruction type:</source>
@@ -8222,6 +8887,560 @@ Config</source>
     <message>
         <source>Positin</source>
         <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>addpdoentry</name>
+    <message>
+        <source>Add PDO entry</source>
+        <translation>添加PDO条目</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Coe Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Main index</source>
+        <translation>主索引</translation>
+    </message>
+    <message>
+        <source>Subindex</source>
+        <translation>子索引</translation>
+    </message>
+    <message>
+        <source>Data type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>etherCatCongfig</name>
+    <message>
+        <source>etherCatCongfig</source>
+        <translation>EtherCAT配置</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>UpLoad</source>
+        <translation>上载</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监控</translation>
+    </message>
+    <message>
+        <source>Classic view</source>
+        <translation>经典视图</translation>
+    </message>
+    <message>
+        <source>Ethercat Device</source>
+        <translation>EtherCAT设备</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+</context>
+<context>
+    <name>masterparam</name>
+    <message>
+        <source>masterparam</source>
+        <translation>主站参数</translation>
+    </message>
+    <message>
+        <source>Main Equipmentedit</source>
+        <translation>主设备编辑</translation>
+    </message>
+    <message>
+        <source>Universal</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Cycle Period [us]</source>
+        <translation>周期 [us]</translation>
+    </message>
+    <message>
+        <source>125</source>
+        <translation>125</translation>
+    </message>
+    <message>
+        <source>250</source>
+        <translation>250</translation>
+    </message>
+    <message>
+        <source>500</source>
+        <translation>500</translation>
+    </message>
+    <message>
+        <source>1000</source>
+        <translation>1000</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>4000</source>
+        <translation>4000</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Cycle offset </source>
+        <translation>周期偏移 </translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Reference Clock</source>
+        <translation>参考时钟</translation>
+    </message>
+    <message>
+        <source>Clock Adjustment</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <source>Master shift(EtherCAT Master Time controlled by Reference Clock)</source>
+        <translation>主站偏移(EtherCAT主站时间由参考时钟控制)</translation>
+    </message>
+    <message>
+        <source>Bus shift(Reference Clock controlled by EtherCAT Master Time)</source>
+        <translation>总线偏移(参考时钟由EtherCAT主站时间控制)</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+</context>
+<context>
+    <name>moduleDlg</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>pdoeditor</name>
+    <message>
+        <source>Pdo Edit</source>
+        <translation>PDO编辑</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Determine</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Word length</source>
+        <translation>字长</translation>
+    </message>
+</context>
+<context>
+    <name>slaveparam</name>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>slaveparam</source>
+        <translation>从站参数</translation>
+    </message>
+    <message>
+        <source>Edit From Device</source>
+        <translation>从站编辑</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Site Address</source>
+        <translation>站地址</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Revision Number</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>Product Code</source>
+        <translation>产品代码</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>ESI File</source>
+        <translation>ESI文件</translation>
+    </message>
+    <message>
+        <source>User Mode</source>
+        <translation>用户模式</translation>
+    </message>
+    <message>
+        <source>PDO Mapping</source>
+        <translation>PDO映射</translation>
+    </message>
+    <message>
+        <source>Torque Mode</source>
+        <translation>转矩模式</translation>
+    </message>
+    <message>
+        <source>Speed Mode</source>
+        <translation>速度模式</translation>
+    </message>
+    <message>
+        <source>Location Mode</source>
+        <translation>位置模式</translation>
+    </message>
+    <message>
+        <source>Easy Mode</source>
+        <translation>简易模式</translation>
+    </message>
+    <message>
+        <source>Advanced Mode</source>
+        <translation>高级模式</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>RxPdo</source>
+        <translation>RxPdo</translation>
+    </message>
+    <message>
+        <source>TxPdo</source>
+        <translation>TxPdo</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Load Pdo Information</source>
+        <translation>加载PDO信息</translation>
+    </message>
+    <message>
+        <source>Distributed Clock</source>
+        <translation>分布式时钟</translation>
+    </message>
+    <message>
+        <source>Synchronization Unit</source>
+        <translation>同步单元</translation>
+    </message>
+    <message>
+        <source>Unit 0</source>
+        <translation>单元 0</translation>
+    </message>
+    <message>
+        <source>Cycle Time</source>
+        <translation>周期时间</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Sync Unit Cycle</source>
+        <translation>同步单元周期</translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation>us</translation>
+    </message>
+    <message>
+        <source>/100</source>
+        <translation>/100</translation>
+    </message>
+    <message>
+        <source>/50</source>
+        <translation>/50</translation>
+    </message>
+    <message>
+        <source>/40</source>
+        <translation>/40</translation>
+    </message>
+    <message>
+        <source>/30</source>
+        <translation>/30</translation>
+    </message>
+    <message>
+        <source>/25</source>
+        <translation>/25</translation>
+    </message>
+    <message>
+        <source>/20</source>
+        <translation>/20</translation>
+    </message>
+    <message>
+        <source>/16</source>
+        <translation>/16</translation>
+    </message>
+    <message>
+        <source>/10</source>
+        <translation>/10</translation>
+    </message>
+    <message>
+        <source>/8</source>
+        <translation>/8</translation>
+    </message>
+    <message>
+        <source>/5</source>
+        <translation>/5</translation>
+    </message>
+    <message>
+        <source>/4</source>
+        <translation>/4</translation>
+    </message>
+    <message>
+        <source>/3</source>
+        <translation>/3</translation>
+    </message>
+    <message>
+        <source>/2</source>
+        <translation>/2</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>x2</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <source>x3</source>
+        <translation>x3</translation>
+    </message>
+    <message>
+        <source>x4</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <source>x5</source>
+        <translation>x5</translation>
+    </message>
+    <message>
+        <source>x8</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <source>x10</source>
+        <translation>x10</translation>
+    </message>
+    <message>
+        <source>x16</source>
+        <translation>x16</translation>
+    </message>
+    <message>
+        <source>x20</source>
+        <translation>x20</translation>
+    </message>
+    <message>
+        <source>x25</source>
+        <translation>x25</translation>
+    </message>
+    <message>
+        <source>x30</source>
+        <translation>x30</translation>
+    </message>
+    <message>
+        <source>x40</source>
+        <translation>x40</translation>
+    </message>
+    <message>
+        <source>x50</source>
+        <translation>x50</translation>
+    </message>
+    <message>
+        <source>x100</source>
+        <translation>x100</translation>
+    </message>
+    <message>
+        <source>Shift Time</source>
+        <translation>偏移时间</translation>
+    </message>
+    <message>
+        <source>Unit 1</source>
+        <translation>单元 1</translation>
+    </message>
+    <message>
+        <source>0 us</source>
+        <translation>0 us</translation>
+    </message>
+    <message>
+        <source>Sync 0 Cycle</source>
+        <translation>Sync 0 周期</translation>
+    </message>
+    <message>
+        <source>Reset Lock</source>
+        <translation>解除锁定</translation>
+    </message>
+    <message>
+        <source>Synchronization Cycle</source>
+        <translation>同步周期</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>DC Clock</source>
+        <translation>DC时钟</translation>
+    </message>
+    <message>
+        <source>Object Dictionary</source>
+        <translation>对象字典</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>索引</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Read And Write</source>
+        <translation>读写</translation>
+    </message>
+    <message>
+        <source>Edit Value</source>
+        <translation>编辑值</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>值:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>CoE Object Dictionary</source>
+        <translation>CoE对象字典</translation>
+    </message>
+    <message>
+        <source>PDO Data</source>
+        <translation>PDO数据</translation>
+    </message>
+    <message>
+        <source>Word Length</source>
+        <translation>字长</translation>
+    </message>
+    <message>
+        <source>Associated Address</source>
+        <translation>关联地址</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>进制</translation>
     </message>
 </context>
 <context>
@@ -8606,6 +9825,44 @@ Config</source>
     <message>
         <source>The current EtherCat configuration does not match the configuration in the PLC, please download it before monitoring.</source>
         <translation>当前EtherCat配置与PLC中的配置不一致，请下载后再监控。</translation>
+    </message>
+    <message>
+        <source>Axis Parameters</source>
+        <translation>轴参数</translation>
+    </message>
+</context>
+<context>
+    <name>motionaxisparam</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>export axis cfig</source>
+        <translation>导出轴配置</translation>
+    </message>
+</context>
+<context>
+    <name>modbusRtuConfigDlg</name>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Excel(*.csv)</source>
+        <translation>Excel(*.csv)</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "ethercatdlg.h"
 #include "linktest.h"
 #include "mainwindow.h"
+#include "motionaxisparam.h"
 #include "plc.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -44,7 +45,9 @@ namespace {
 QString fixture(const QString &name)
 {
     const QString own = tvtest::testDataPath(QStringLiteral("fixtures/") + name);
-    return QFile::exists(own) ? own : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
+    return QFile::exists(own)
+               ? own
+               : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
 }
 
 QStandardItem *findItem(QStandardItem *from, const QString &text)
@@ -243,9 +246,10 @@ private slots:
         QStringList built;
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
             buildNetwork(dlg);
-            QCOMPARE(visibleRows(dlg->deviceList()),
-                     QStringList({"DIO-8(#x00000001)(dio_pair.xml)", "AI-2(#x00000002)(dio_pair.xml)",
-                                  "MC-300(#x00000003)(modular.xml)"}));
+            QCOMPARE(
+                visibleRows(dlg->deviceList()),
+                QStringList({"DIO-8(#x00000001)(dio_pair.xml)", "AI-2(#x00000002)(dio_pair.xml)",
+                             "MC-300(#x00000003)(modular.xml)"}));
             // Imported files lie in the library folder; a second import of one is refused.
             QVERIFY(QFile::exists(m_env->shell().home().path("xml/modular.xml")));
             m_ui->clear();
@@ -265,7 +269,8 @@ private slots:
             QCOMPARE(visibleRows(dlg->deviceList()).size(), 3);
 
             built = nodeTexts(dlg->masterNode());
-            QCOMPARE(built, QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"}));
+            QCOMPARE(built,
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"}));
             QCOMPARE(entryAddresses(0, true), octal('X', 0400, 8));
             QCOMPARE(entryAddresses(0, false), octal('Y', 0400, 8));
             QCOMPARE(entryAddresses(1, true), octal('X', 0440, 8));
@@ -308,11 +313,11 @@ private slots:
         QTest::newRow("node up") << "Node up" << 2
                                  << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2",
                                                 "2|Slave_2  DIO-8"};
-        QTest::newRow("node down") << "Node down" << 1
-                                   << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2",
-                                                  "2|Slave_2  DIO-8"};
-        QTest::newRow("remove slave") << "Remove slave" << 0
-                                      << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"};
+        QTest::newRow("node down")
+            << "Node down" << 1
+            << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2", "2|Slave_2  DIO-8"};
+        QTest::newRow("remove slave")
+            << "Remove slave" << 0 << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"};
         QTest::newRow("copy new") << "Copy new" << 2
                                   << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8",
                                                  "2|Slave_2  AI-2", "3|Slave_3  AI-2"};
@@ -360,6 +365,15 @@ private slots:
             clickNode(dlg, dlg->masterNode());
             QCOMPARE(ecatReferSlave, 2);
             fileMenu(dlg, "Save Config");
+
+            // The motion axes open from the File menu, offering the drive.
+            QDialog *opened = nullptr;
+            m_ui->answerDialog([&opened](QDialog *d) {
+                opened = d;
+                return int(QDialog::Rejected);
+            });
+            fileMenu(dlg, "Axis Parameters");
+            QCOMPARE(opened, static_cast<QDialog *>(dlg->axisParameters()));
         }));
         // Reopened: the modules come back under their slave.
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
@@ -394,8 +408,8 @@ private slots:
             EtherCATInfo_RENI sent;
             QVERIFY(EniReader().read(EtherCatDlg::downloadFilePath(), sent));
             QCOMPARE(sent.uid, ecatConfigUid);
-            const QByteArray uid = m_env->controller().readMemory(tvemu::Controller::Rz60,
-                                                                  0x602FFE00, 32);
+            const QByteArray uid =
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32);
             QCOMPARE(QString::fromLatin1(uid), ecatConfigUid);
 
             // Upload rebuilds the same network from the controller.
@@ -449,8 +463,9 @@ private slots:
             m_env->controller().setPdoImage(true, 0, QByteArray::fromHex("A5"));
 
             QStringList values;
-            connect(dlg, &EtherCatDlg::monitorValues, dlg,
-                    [&values](bool tx, QStringList v) { values << (tx ? "Tx:" : "Rx:") + v.join(','); });
+            connect(dlg, &EtherCatDlg::monitorValues, dlg, [&values](bool tx, QStringList v) {
+                values << (tx ? "Tx:" : "Rx:") + v.join(',');
+            });
             clickNode(dlg, dlg->masterNode()->child(0));
             m_ui->clear();
             m_ui->answerButton(QMessageBox::Yes); // RUN the PLC

@@ -202,6 +202,8 @@ public:
     void setExpansionModules(const QByteArray &payload);
     QByteArray expansionModules() const; // empty until written or set
     QByteArray boardRecord() const;
+    // The bytes "I" answers, as they are (a test may make them short).
+    void setBoardRecord(const QByteArray &record);
     // -- end expansion modules and board
     // -- forced clearance, firmware update, EtherCAT (recovercommands.cpp,
     // firmwarecommands.cpp, ethercatcommands.cpp)

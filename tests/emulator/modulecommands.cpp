@@ -53,6 +53,12 @@ QByteArray Controller::boardRecord() const
     return m_boardRecord;
 }
 
+void Controller::setBoardRecord(const QByteArray &record)
+{
+    QMutexLocker lock(&m_mutex);
+    m_boardRecord = record;
+}
+
 void Controller::installModuleCommands()
 {
     const QByteArray ack(1, ACK);

@@ -1,5 +1,6 @@
-// A temporary data root holding an extension-configuration database that the modext
-// classes find through the data center, and small readers of its rows.
+// A temporary data root holding a module database (the extension configuration's, or
+// the board's) that the module libraries find through the data center, and small
+// readers of its rows.
 #pragma once
 
 #include "datacenterinterface.h"
@@ -16,15 +17,17 @@
 
 namespace modexttest {
 
-class ExtensionStore
+template <class DomainT, DomainT **Current>
+class DomainStore
 {
 public:
-    ExtensionStore()
-        : m_domain(std::make_unique<compiled::ExtensionConfigDomain>(m_home.path("db")))
+    DomainStore()
+        : m_domain(std::make_unique<DomainT>(m_home.path("db")))
     {
-        compiled::DataCenterInterface::extensionConfigDomain = m_domain.get();
+        *Current = m_domain.get();
     }
-    ~ExtensionStore() { compiled::DataCenterInterface::extensionConfigDomain = nullptr; }
+    ~DomainStore() { *Current = nullptr; }
+    DomainT *domain() const { return m_domain.get(); }
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_domain->connectionName()); }
 
@@ -60,7 +63,12 @@ public:
 
 private:
     tvtest::TempHome m_home;
-    std::unique_ptr<compiled::ExtensionConfigDomain> m_domain;
+    std::unique_ptr<DomainT> m_domain;
 };
+
+using ExtensionStore = DomainStore<compiled::ExtensionConfigDomain,
+                                   &compiled::DataCenterInterface::extensionConfigDomain>;
+using BoardStore =
+    DomainStore<compiled::ConfigBDDomain, &compiled::DataCenterInterface::configBDDomain>;
 
 } // namespace modexttest

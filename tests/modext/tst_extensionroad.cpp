@@ -29,7 +29,9 @@
 #include "datacenterinterface.h"
 #include "domain.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -202,6 +204,37 @@ private slots:
         m_controller.reset();
         m_fast.reset();
         qunsetenv(kVisible);
+    }
+
+    // A project whose module file is damaged opens with a warning that says why; the file
+    // is kept and the next save writes it back unchanged.
+    void damagedModuleFileKept()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        const QString path = m_shell->home().path("projects/Damaged.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "QV30-32"));
+        const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV90-16DO\", \"name\": "
+                                 "\"QV90-16DO\", \"slot\": 4}, {\"id\": 2, \"type\": "
+                                 "\"QV90-8AD\", \"name\": \"QV90-8AD\", \"slot\": 4}], "
+                                 "\"settings\": []}");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QDataStream out(&f);
+            out << QStringLiteral("ExtensionModules.syc") << damaged;
+        }
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        window().actionFile()->openAction()->trigger();
+        QVERIFY(project::instance());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The expansion modules of this project cannot be read and are kept "
+                             "unchanged: ExtensionModules.syc is refused: two modules in slot 4"});
+        QCOMPARE(installed(), QStringList());
+        window().actionFile()->saveAction()->trigger();
+        QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
     }
 
     // Installed from the slot list: a row, the tree item, the tab; removed again; kept

@@ -383,6 +383,70 @@ private slots:
         QCOMPARE(saved.readAll(), damaged);
     }
 
+    // A file that would put two modules in one slot, or give a setting a fractional module
+    // number, is refused with its reason like one that is no module file at all; the
+    // tables keep the module they had.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "not JSON";
+        QTest::newRow("cut off") << QByteArray("{\"modules\": [") << "not JSON";
+        QTest::newRow("no settings")
+            << QByteArray("{\"modules\": []}") << "no \"modules\" and \"settings\" lists";
+        QTest::newRow("nine modules")
+            << QByteArray("{\"modules\": [1,2,3,4,5,6,7,8,9], \"settings\": []}")
+            << "more modules than 8 slots";
+        QTest::newRow("slot 0") << QByteArray("{\"modules\": [{\"id\": 1, \"type\": \"A\", "
+                                              "\"name\": \"A\", \"slot\": 0}], \"settings\": []}")
+                                << "module row 1 is damaged";
+        QTest::newRow("two modules in a slot")
+            << QByteArray("{\"modules\": [{\"id\": 1, \"type\": \"A\", \"name\": \"A\", \"slot\": "
+                          "4}, {\"id\": 2, \"type\": \"B\", \"name\": \"B\", \"slot\": 4}], "
+                          "\"settings\": []}")
+            << "two modules in slot 4";
+        QTest::newRow("one number twice")
+            << QByteArray("{\"modules\": [{\"id\": 3, \"type\": \"A\", \"name\": \"A\", \"slot\": "
+                          "1}, {\"id\": 3, \"type\": \"B\", \"name\": \"B\", \"slot\": 2}], "
+                          "\"settings\": []}")
+            << "two modules numbered 3";
+        QTest::newRow("fractional module id")
+            << QByteArray("{\"modules\": [{\"id\": 1.5, \"type\": \"A\", \"name\": \"A\", "
+                          "\"slot\": 1}], \"settings\": []}")
+            << "module row 1 is damaged";
+        QTest::newRow("fractional setting owner")
+            << QByteArray("{\"modules\": [{\"id\": 1, \"type\": \"A\", \"name\": \"A\", \"slot\": "
+                          "1}], \"settings\": [{\"moduleId\": 1, \"key\": \"k\", \"value\": "
+                          "\"v\"}, {\"moduleId\": 0.5, \"key\": \"k\", \"value\": \"v\"}]}")
+            << "settings row 2 is damaged";
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        modexttest::ExtensionStore store;
+        QSqlQuery q(store.db());
+        QVERIFY(q.exec("INSERT INTO module_set (type, name, slot) VALUES ('QV90-8AD', 'QV90-8AD', "
+                       "2)"));
+        compiled::ExtensionConfigDomain *domain = compiled::DataCenterInterface::extensionConfig();
+        QTemporaryDir folder;
+        QFile f(folder.filePath(compiled::ExtensionConfigDomain::ProjectFileName));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        f.close();
+        domain->loadFromFolder(folder.path());
+        QVERIFY2(domain->loadError().startsWith("ExtensionModules.syc is refused: " + reason),
+                 qPrintable(domain->loadError()));
+        QCOMPARE(store.modules(), QStringList({"2:QV90-8AD"}));
+        // A good file afterwards is taken and clears the reason.
+        const QByteArray good("{\"modules\": [{\"id\": 7, \"type\": \"QV90-4TC\", \"name\": "
+                              "\"QV90-4TC\", \"slot\": 5}], \"settings\": []}");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(good) == good.size());
+        f.close();
+        domain->loadFromFolder(folder.path());
+        QCOMPARE(domain->loadError(), QString());
+        QCOMPARE(store.modules(), QStringList({"5:QV90-4TC"}));
+    }
+
     // Without a database every widget shows its default and nothing throws.
     void noDatabase()
     {

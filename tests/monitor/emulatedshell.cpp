@@ -34,9 +34,12 @@ EmulatedShell::~EmulatedShell()
 
 bool EmulatedShell::start(const QString &projectName, int windowHeight, const QString &model)
 {
+    // "RZ50/60TD": the model and the project's point count.
+    const QString named = model.section(QLatin1Char('/'), 0, 0);
+    const QString pointCount = model.section(QLatin1Char('/'), 1);
     tvemu::ControllerConfig cfg;
-    cfg.model = model;
-    cfg.points = 32;
+    cfg.model = named;
+    cfg.points = pointCount == QLatin1String("60TD") ? 60 : 32;
     cfg.running = true;
     m_controller->reset(cfg);
     if (!m_server->start())
@@ -53,8 +56,17 @@ bool EmulatedShell::start(const QString &projectName, int windowHeight, const QS
     });
     m_folder = m_shell->home().path("projects");
     QDir().mkpath(m_folder);
-    if (!m_shell->newThroughFileMenu(m_folder, projectName, QStringLiteral("RZ series"), model))
-        return false;
+    if (pointCount.isEmpty()) {
+        if (!m_shell->newThroughFileMenu(m_folder, projectName, QStringLiteral("RZ series"), named))
+            return false;
+    } else {
+        // The shell's File > New Project path sets no point count: the project is made
+        // with it and opened through the File menu.
+        const QString path = m_folder + QLatin1Char('/') + projectName + QStringLiteral(".tvp");
+        if (!shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"}, model) ||
+            !m_shell->openThroughFileMenu(path))
+            return false;
+    }
     communication::instance()->setLinkType(4);
     return true;
 }

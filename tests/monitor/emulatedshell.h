@@ -31,7 +31,9 @@ public:
     EmulatedShell &operator=(const EmulatedShell &) = delete;
 
     // Starts the emulator as that RZ model, shows the window at that height and makes the
-    // project name of the model through File > New Project; false when any step failed.
+    // project name of the model through File > New Project; a model with a point count
+    // ("RZ50/60TD") is made as a file and opened through File > Open. False when any step
+    // failed.
     bool start(const QString &projectName, int windowHeight = 900,
                const QString &model = QStringLiteral("RZ30"));
 

@@ -690,13 +690,90 @@ private slots:
 TV_TEST_CLASS(TestBatchMonitorWindow)
 
 // Against the controller emulator over TCP: the shown rows registered with the link and
-// their values read back while monitoring; a scroll registers the new rows.
+// their values read back while monitoring; a scroll registers the new rows. RZ50-series
+// projects are tried here, online, as their programs open in function-block windows,
+// which the simulator does not run.
 class TestBatchMonitorOnline : public QObject
 {
     Q_OBJECT
     std::unique_ptr<monitortest::EmulatedShell> m_env;
+    QString m_model = QStringLiteral("RZ30");
 
     MainWindow &window() { return m_env->window(); }
+
+    // The shell again, on a controller and project of that model ("RZ50/60TD" with its
+    // point count).
+    bool restart(const QString &model)
+    {
+        if (model == m_model)
+            return true;
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        m_model = model;
+        return m_env->start(QStringLiteral("BatOn"), 900, model);
+    }
+    // The tree's entry clicked: the first batch window, active.
+    BatchMonitorTabWnd *openBatch()
+    {
+        MainWindow &w = window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items =
+            reinterpret_cast<QStandardItemModel *>(view->getModel())
+                ->findItems(QStringLiteral("Batch Monitoring Tables"),
+                            Qt::MatchExactly | Qt::MatchRecursive);
+        if (items.isEmpty())
+            return nullptr;
+        view->scrollTo(items.first()->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(items.first()->index()).center());
+        auto *b = qobject_cast<BatchMonitorTabWnd *>(
+            w.middleWin()->findWnd(WND_BATCH_MONITOR, QStringLiteral("Batch Monitoring_1")));
+        if (!b || !QTest::qWaitFor(
+                      [&w, b] {
+                          return w.middleWin()->currentSubWindow() ==
+                                 static_cast<QMdiSubWindow *>(b);
+                      },
+                      tvtest::waitMs()))
+            return nullptr;
+        return b;
+    }
+    static void enter(BatchMonitorTabWnd *b, const QString &text)
+    {
+        QLineEdit *line = b->componentBox()->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    static QString cell(const BatchMonitorTabWnd *b, int row, int column)
+    {
+        return b->grid()->item(row, column)->text();
+    }
+    static QPoint at(const BatchMonitorTabWnd *b, int row, int column)
+    {
+        return b->grid()->visualItemRect(b->grid()->item(row, column)).center();
+    }
+    // Press, release, double click, release: what a double click delivers.
+    static void doubleClick(BatchMonitorTabWnd *b, int row, int column)
+    {
+        QWidget *viewport = b->grid()->viewport();
+        const QPoint pos = at(b, row, column);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, viewport->mapToGlobal(pos),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, viewport->mapToGlobal(pos),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+    bool startMonitoring()
+    {
+        window().actionDebug()->monitoringAction->setChecked(true);
+        return window().actionDebug()->monitoringAction->isChecked() &&
+               QTest::qWaitFor([] { return communication::instance()->isRunning(); },
+                               tvtest::waitMs());
+    }
 
 private slots:
     void initTestCase()
@@ -713,6 +790,7 @@ private slots:
     {
         BatchMonitorTabWnd::setIntervals(50, 1, 50);
         m_env = std::make_unique<monitortest::EmulatedShell>();
+        m_model = QStringLiteral("RZ30");
         QVERIFY(m_env->start(QStringLiteral("Bat")));
     }
     void cleanup()
@@ -723,123 +801,217 @@ private slots:
         BatchMonitorTabWnd::setIntervals(400, 1, 100);
     }
 
-    // On an RZ60 online: an SM number inside the model's gap (4096 to 7999) is handed as
-    // the last before it, SM4095; the high block keeps its numbers.
-    void rz60HandOver_data()
+    // A click hands the SM device under the cell; on RZ50-series models a number inside
+    // the model's gap is handed as the last before it (RZ60: 4096 to 7999 gives SM4095;
+    // 60TD: 1360 to 7999 gives SM1359; other RZ50: 1024 to 7999 gives SM1023), while the
+    // block from 8000 keeps its numbers.
+    void smHandOver_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("component");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("name");
-        QTest::newRow("SM4099 in the gap") << "SM4090" << 1 << "SM4095";
-        QTest::newRow("SM4096 in the gap") << "SM4090" << 4 << "SM4095";
-        QTest::newRow("SM4095") << "SM4090" << 5 << "SM4095";
-        QTest::newRow("SM4090") << "SM4090" << 10 << "SM4090";
-        QTest::newRow("SM8003") << "SM8000" << 7 << "SM8003";
+        QTest::newRow("RZ60 SM4099 in the gap") << "RZ60"
+                                                << "SM4090" << 1 << "SM4095";
+        QTest::newRow("RZ60 SM4096 in the gap") << "RZ60"
+                                                << "SM4090" << 4 << "SM4095";
+        QTest::newRow("RZ60 SM4095") << "RZ60"
+                                     << "SM4090" << 5 << "SM4095";
+        QTest::newRow("RZ60 SM4090") << "RZ60"
+                                     << "SM4090" << 10 << "SM4090";
+        QTest::newRow("RZ60 SM8003") << "RZ60"
+                                     << "SM8000" << 7 << "SM8003";
+        QTest::newRow("60TD SM1105") << "RZ50/60TD"
+                                     << "SM1100" << 5 << "SM1105";
+        QTest::newRow("60TD SM1359") << "RZ50/60TD"
+                                     << "SM1350" << 1 << "SM1359";
+        QTest::newRow("60TD SM8003") << "RZ50/60TD"
+                                     << "SM8000" << 7 << "SM8003";
+        QTest::newRow("RZ50 SM1025 in the gap") << "RZ50"
+                                                << "SM1020" << 5 << "SM1023";
+        QTest::newRow("RZ50 SM1029 in the gap") << "RZ50"
+                                                << "SM1020" << 1 << "SM1023";
+        QTest::newRow("RZ50 SM1022") << "RZ50"
+                                     << "SM1020" << 8 << "SM1022";
     }
-    void rz60HandOver()
+    void smHandOver()
     {
+        QFETCH(QString, model);
         QFETCH(QString, component);
         QFETCH(int, column);
         QFETCH(QString, name);
-        m_env.reset();
-        m_env = std::make_unique<monitortest::EmulatedShell>();
-        QVERIFY(m_env->start(QStringLiteral("Bat60"), 900, QStringLiteral("RZ60")));
-        MainWindow &w = window();
-        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-        const QList<QStandardItem *> items =
-            reinterpret_cast<QStandardItemModel *>(view->getModel())
-                ->findItems(QStringLiteral("Batch Monitoring Tables"),
-                            Qt::MatchExactly | Qt::MatchRecursive);
-        QVERIFY(!items.isEmpty());
-        view->scrollTo(items.first()->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(items.first()->index()).center());
-        auto *b = qobject_cast<BatchMonitorTabWnd *>(
-            w.middleWin()->findWnd(WND_BATCH_MONITOR, QStringLiteral("Batch Monitoring_1")));
+        QVERIFY(restart(model));
+        BatchMonitorTabWnd *b = openBatch();
         QVERIFY(b);
-        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(b));
-        QLineEdit *line = b->componentBox()->lineEdit();
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Delete);
-        QTest::keyClicks(line, component);
-        QTest::keyClick(line, Qt::Key_Return);
-        QCOMPARE(b->grid()->item(0, 0)->text(), component);
-        w.actionDebug()->monitoringAction->setChecked(true);
-        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
-        TV_TRY_VERIFY(!b->grid()->item(0, 10)->text().isEmpty());
-        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        enter(b, component);
+        QCOMPARE(cell(b, 0, 0), component);
+        QVERIFY(startMonitoring());
+        TV_TRY_VERIFY(!cell(b, 0, 10).isEmpty());
+        auto *dialog = qobject_cast<writeRegDlg *>(window().middleWin()->getWriteRegDlg());
         QVERIFY(dialog);
-        const auto at = [b](int c) {
-            return b->grid()->visualItemRect(b->grid()->item(0, c)).center();
-        };
-        QTest::mouseClick(b->grid()->viewport(), Qt::LeftButton, {}, at(0));
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, at(0),
-                        b->grid()->viewport()->mapToGlobal(at(0)), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-        QApplication::sendEvent(b->grid()->viewport(), &dbl);
-        QMouseEvent release(QEvent::MouseButtonRelease, at(0),
-                            b->grid()->viewport()->mapToGlobal(at(0)), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(b->grid()->viewport(), &release);
+        doubleClick(b, 0, 0);
         TV_TRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->registers().value(0), component);
-        QTest::mouseClick(b->grid()->viewport(), Qt::LeftButton, {}, at(column));
+        QTest::mouseClick(b->grid()->viewport(), Qt::LeftButton, {}, at(b, 0, column));
         QCOMPARE(dialog->registers().value(0), name);
         dialog->hide();
+    }
+
+    // The controller's X, M, SM, T, C and D values in the grid while monitoring online,
+    // on an RZ30, an RZ60 and an RZ50 with point count 60TD. Devices are given as
+    // "name:number:value" (X numbers as decimal indexes), cells as "row:column:text".
+    void controllerDevices_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QStringList>("buttons"); // clicked after the component
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("RZ30 X, octal rows")
+            << "RZ30"
+            << "X0" << QStringList() << QStringList{"X:3:1", "X:10:1"}
+            << QStringList{"0:0:X0", "0:5:1", "0:6:0", "1:0:X10", "1:6:1", "1:5:0"};
+        QTest::newRow("RZ30 X, 16 points as a word")
+            << "RZ30"
+            << "X0" << QStringList{"16", "HEX"} << QStringList{"X:0:1", "X:15:1"}
+            << QStringList{"0:16:1", "0:1:1", "0:2:0", "0:17:8001"};
+        // A running RZ30 holds SM8000 and SM8003 on.
+        QTest::newRow("RZ30 SM from 8000, running")
+            << "RZ30"
+            << "SM8000" << QStringList() << QStringList{"SM:8002:1", "SM:8013:1"}
+            << QStringList{"0:0:SM8000", "0:10:1", "0:8:1", "0:7:1", "0:6:0", "1:7:1", "1:6:0"};
+        QTest::newRow("RZ30 T contact, coil, value")
+            << "RZ30"
+            << "T5" << QStringList() << QStringList{"T:5:1", "TO:5:1", "TV:5:300"}
+            << QStringList{"0:1:1", "0:2:1", "0:3:300", "1:1:0", "1:3:0"};
+        QTest::newRow("RZ30 C, 16-bit value in hex")
+            << "RZ30"
+            << "C5" << QStringList{"HEX"} << QStringList{"C:5:1", "CV:5:-2"}
+            << QStringList{"0:1:1", "0:2:0", "0:3:FFFE", "1:1:0"};
+        QTest::newRow("RZ30 C200, 32-bit value")
+            << "RZ30"
+            << "C200" << QStringList() << QStringList{"32CV:200:100000", "32CV:201:-7"}
+            << QStringList{"0:3:100000", "1:3:-7"};
+        QTest::newRow("RZ60 X past 256")
+            << "RZ60"
+            << "X400" << QStringList() << QStringList{"X:256:1", "X:1023:1"}
+            << QStringList{"0:0:X400", "0:8:1", "0:7:0"};
+        QTest::newRow("RZ60 M") << "RZ60"
+                                << "M100" << QStringList() << QStringList{"M:105:1"}
+                                << QStringList{"0:5:1", "0:4:0"};
+        QTest::newRow("RZ60 SM low block") << "RZ60"
+                                           << "SM4090" << QStringList() << QStringList{"SM:4093:1"}
+                                           << QStringList{"0:7:1", "0:6:0"};
+        QTest::newRow("RZ60 SM from 8000, running")
+            << "RZ60"
+            << "SM8000" << QStringList() << QStringList{"SM:8004:1"}
+            << QStringList{"0:10:1", "0:6:1", "0:7:0", "0:5:0"};
+        QTest::newRow("RZ60 T") << "RZ60"
+                                << "T7" << QStringList() << QStringList{"T:7:1", "TV:7:-12"}
+                                << QStringList{"0:1:1", "0:3:-12", "1:1:0"};
+        QTest::newRow("RZ60 C210, 32-bit value in hex")
+            << "RZ60"
+            << "C210" << QStringList{"HEX"} << QStringList{"C:210:1", "32CV:210:-2"}
+            << QStringList{"0:1:1", "0:3:FFFFFFFE"};
+        QTest::newRow("RZ60 D as 32Int")
+            << "RZ60"
+            << "D100" << QStringList{"32Int"} << QStringList{"D:100:1", "D:101:1"}
+            << QStringList{"0:17:65537", "1:16:1", "1:17:"};
+        QTest::newRow("60TD SM low block") << "RZ50/60TD"
+                                           << "SM1100" << QStringList() << QStringList{"SM:1105:1"}
+                                           << QStringList{"0:5:1", "0:4:0", "0:6:0"};
+        QTest::newRow("60TD SM from 8000") << "RZ50/60TD"
+                                           << "SM8000" << QStringList() << QStringList{"SM:8003:1"}
+                                           << QStringList{"0:0:SM8000", "0:7:1", "0:6:0"};
+        QTest::newRow("60TD X") << "RZ50/60TD"
+                                << "X20" << QStringList() << QStringList{"X:17:1"}
+                                << QStringList{"0:0:X20", "0:7:1", "0:8:0"};
+        QTest::newRow("60TD T") << "RZ50/60TD"
+                                << "T3" << QStringList()
+                                << QStringList{"T:3:1", "TO:3:1", "TV:3:42"}
+                                << QStringList{"0:1:1", "0:2:1", "0:3:42"};
+        QTest::newRow("60TD C210, 32-bit value")
+            << "RZ50/60TD"
+            << "C210" << QStringList() << QStringList{"C:210:1", "32CV:210:-100000"}
+            << QStringList{"0:1:1", "0:3:-100000"};
+        QTest::newRow("60TD M") << "RZ50/60TD"
+                                << "M1000" << QStringList() << QStringList{"M:1000:1", "M:1011:1"}
+                                << QStringList{"0:10:1", "0:9:0", "1:9:1"};
+        QTest::newRow("RZ30 D as 32Float")
+            << "RZ30"
+            << "D0" << QStringList{"32Float"} << QStringList{"D:0:0", "D:1:16320"}
+            << QStringList{"0:17:1.5", "1:3:1", "1:2:0", "1:17:"};
+        QTest::newRow("60TD D as ASCII") << "RZ50/60TD"
+                                         << "D7" << QStringList{"ASCII"} << QStringList{"D:7:16706"}
+                                         << QStringList{"0:17:BA", "0:2:1"};
+    }
+    void controllerDevices()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, component);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, cells);
+        QVERIFY(restart(model));
+        BatchMonitorTabWnd *b = openBatch();
+        QVERIFY(b);
+        enter(b, component);
+        QCOMPARE(b->componentText(), component);
+        const QMap<QString, QPushButton *> named{
+            {"16", b->pointButton(2)},
+            {"HEX", b->hexButton()},
+            {"32Int", b->viewButton(BatchMonitorTabWnd::View32Int)},
+            {"32Float", b->viewButton(BatchMonitorTabWnd::View32Float)},
+            {"ASCII", b->viewButton(BatchMonitorTabWnd::ViewAscii)}};
+        for (const QString &button : buttons) {
+            QVERIFY2(named.contains(button), qPrintable(button));
+            QTest::mouseClick(named.value(button), Qt::LeftButton);
+        }
+        for (const QString &d : devices)
+            m_env->controller().setDevice(d.section(':', 0, 0), d.section(':', 1, 1).toInt(),
+                                          d.section(':', 2, 2).toLongLong());
+        QVERIFY(startMonitoring());
+        for (const QString &c : cells) {
+            const int row = c.section(':', 0, 0).toInt();
+            const int column = c.section(':', 1, 1).toInt();
+            const QString text = c.section(':', 2);
+            if (text.isEmpty()) {
+                // An empty cell: the values have arrived in the row before it is checked.
+                TV_TRY_VERIFY(!cell(b, row - 1, column).isEmpty());
+            }
+            TV_TRY_COMPARE(cell(b, row, column), text);
+        }
     }
 
     void controllerValues()
     {
         MainWindow &w = window();
-        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-        const QList<QStandardItem *> items =
-            reinterpret_cast<QStandardItemModel *>(view->getModel())
-                ->findItems(QStringLiteral("Batch Monitoring Tables"),
-                            Qt::MatchExactly | Qt::MatchRecursive);
-        QVERIFY(!items.isEmpty());
-        view->scrollTo(items.first()->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(items.first()->index()).center());
-        auto *b = qobject_cast<BatchMonitorTabWnd *>(
-            w.middleWin()->findWnd(WND_BATCH_MONITOR, QStringLiteral("Batch Monitoring_1")));
+        BatchMonitorTabWnd *b = openBatch();
         QVERIFY(b);
-        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(b));
-        const auto enter = [b](const QString &text) {
-            QLineEdit *line = b->componentBox()->lineEdit();
-            line->setFocus();
-            line->selectAll();
-            QTest::keyClick(line, Qt::Key_Delete);
-            QTest::keyClicks(line, text);
-            QTest::keyClick(line, Qt::Key_Return);
-        };
-        const auto cell = [b](int row, int column) { return b->grid()->item(row, column)->text(); };
-        enter(QStringLiteral("D100"));
+        enter(b, QStringLiteral("D100"));
         m_env->controller().setDevice("D", 100, 1234);
         m_env->controller().setDevice("D", 101, -2);
-        w.actionDebug()->monitoringAction->setChecked(true);
-        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
-        TV_TRY_VERIFY(communication::instance()->isRunning());
-        TV_TRY_COMPARE(cell(0, 17), QString("1234"));
-        TV_TRY_COMPARE(cell(1, 17), QString("-2"));
-        QCOMPARE(cell(1, 16), QString("0"));
-        QCOMPARE(cell(1, 15), QString("1"));
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(b, 0, 17), QString("1234"));
+        TV_TRY_COMPARE(cell(b, 1, 17), QString("-2"));
+        QCOMPARE(cell(b, 1, 16), QString("0"));
+        QCOMPARE(cell(b, 1, 15), QString("1"));
 
         // Another device: its rows go to the link at once.
         m_env->controller().setDevice("M", 5, 1);
-        enter(QStringLiteral("M0"));
-        TV_TRY_COMPARE(cell(0, 5), QString("1"));
-        QCOMPARE(cell(0, 6), QString("0"));
+        enter(b, QStringLiteral("M0"));
+        TV_TRY_COMPARE(cell(b, 0, 5), QString("1"));
+        QCOMPARE(cell(b, 0, 6), QString("0"));
         // A scroll registers the rows now shown.
         m_env->controller().setDevice("M", 245, 1);
         b->scrollBar()->setValue(1);
-        QCOMPARE(cell(23, 0), QString("M240"));
-        TV_TRY_COMPARE(cell(23, 5), QString("1"));
+        QCOMPARE(cell(b, 23, 0), QString("M240"));
+        TV_TRY_COMPARE(cell(b, 23, 5), QString("1"));
         TV_TRY_VERIFY(communication::instance()->isRunning());
 
         w.actionDebug()->monitoringAction->setChecked(false);
-        TV_TRY_COMPARE(cell(23, 5), QString());
-        QCOMPARE(cell(23, 0), QString("M240"));
+        TV_TRY_COMPARE(cell(b, 23, 5), QString());
+        QCOMPARE(cell(b, 23, 0), QString("M240"));
     }
 };
 TV_TEST_CLASS(TestBatchMonitorOnline)

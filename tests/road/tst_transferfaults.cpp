@@ -1,7 +1,7 @@
 // Link faults where the user meets them in the running program, against the controller
-// emulator over TCP: replies that answer another request while monitoring, a PLC Write
-// the controller refuses, and a project with an interrupt program read from the
-// controller and then saved through the File menu.
+// emulator over TCP: replies that answer another request while monitoring, a PLC Write,
+// Read or Verify the controller refuses or leaves unanswered, and a project with an interrupt
+// program read from the controller and then saved through the File menu.
 #include "roadshell.h"
 
 #include "actiondebug.h"
@@ -17,6 +17,8 @@
 #include "outputdock.h"
 #include "programwnd.h"
 #include "project.h"
+#include "readprojectdlg.h"
+#include "transferprogressdlg.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -25,6 +27,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "verifyprojectdlg.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,6 +226,79 @@ private slots:
         TV_TRY_VERIFY(!communication::instance()->isRunning());
         // The link is usable again: the same write now goes through.
         QVERIFY(roadtest::writeThroughMenu(w));
+    }
+
+    // A PLC Read or Verify that fails part-way closes its dialog with the progress window,
+    // as a failed PLC Write does, says why, and leaves the link usable for the next try.
+    void failedReadOrVerifyClosesItsDialog_data()
+    {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("reason");
+        for (const bool verify : {false, true}) {
+            const char *t = verify ? "Verify" : "Read";
+            QTest::addRow("%s, program read refused", t) << verify << "nak:E01805C::-1" << 4;
+            QTest::addRow("%s, no answer to the program read", t)
+                << verify << "silence:E01805C::-1" << 3;
+            QTest::addRow("%s, link dropped at the program read", t)
+                << verify << "drop:E01805C::-1" << 3;
+        }
+    }
+    void failedReadOrVerifyClosesItsDialog()
+    {
+        QFETCH(bool, verify);
+        QFETCH(QString, fault);
+        QFETCH(int, reason);
+        startController(QStringLiteral("RZ30"));
+        Controller &controller = m_road->controller();
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Unread"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(roadtest::writeThroughMenu(w));
+        w.outputDock()->clearMessages();
+
+        Fault f;
+        QVERIFY(tvemu::parseFault(fault, f));
+        controller.addFault(f);
+        QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
+        QStringList shown;
+        QDialog *dialog = nullptr;
+        QDialog *progress = nullptr;
+        int result = 0;
+        if (verify) {
+            result = transferThroughMenu<verifyProjectDlg>(
+                w.actionPlc()->verifyAction,
+                [&](verifyProjectDlg *d) {
+                    dialog = d;
+                    progress = d->progressWindow();
+                },
+                &shown);
+        } else {
+            result = transferThroughMenu<readProjectDlg>(
+                w.actionPlc()->readAction,
+                [&](readProjectDlg *d) {
+                    dialog = d;
+                    progress = d->progressWindow();
+                },
+                &shown);
+        }
+        controller.clearFaults();
+        QVERIFY(dialog);
+        QVERIFY(progress);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toInt(), reason);
+        QVERIFY2(shown.contains(QStringLiteral("Connection Fail")), qPrintable(shown.join('\n')));
+        const QStringList messages = w.outputDock()->messages();
+        QVERIFY2(!messages.contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(messages.join('\n')));
+        QVERIFY(!shown.contains(QStringLiteral("Tip: Upload complete .")));
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        // The project keeps what it had, and the same read now goes through.
+        QCOMPARE(programList(w), (QStringList{"LD X0", "OUT Y0"}));
+        QVERIFY(roadtest::readThroughMenu(w));
+        QCOMPARE(programList(w), (QStringList{"LD X0", "OUT Y0"}));
     }
 
     // A program read from the controller with an interrupt program into the open project:

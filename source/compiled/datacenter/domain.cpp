@@ -8,11 +8,14 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <spdlog/spdlog.h>
 
 #include "safefile.h"
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace compiled {
@@ -28,6 +31,7 @@ const char *const ExtensionConfigDomain::TB_module_config = "module_config";
 const char *const ExtensionConfigDomain::ProjectFileName = "ExtensionModules.syc";
 const char *const ConfigBDDomain::TB_module_set = "module_set";
 const char *const ConfigBDDomain::TB_module_config = "module_config";
+const char *const ConfigBDDomain::ProjectFileName = "BoardModules.syc";
 
 namespace {
 
@@ -35,6 +39,9 @@ namespace {
 {
     throw std::runtime_error(e.text().toStdString());
 }
+
+const char *const kModuleSet = "module_set";
+const char *const kModuleConfig = "module_config";
 
 // The module tables are the same in the expansion-module and board domains.
 void initModuleTables(const std::function<bool(const char *, const QString &)> &ensure)
@@ -168,8 +175,17 @@ void AxisConfigDomain::initTables()
                        "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
 }
 
+ModuleDomain::ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,
+                           const char *what)
+    : Domain(std::move(directory), std::move(name))
+    , m_fileName(fileName)
+    , m_slotCount(slotCount)
+    , m_what(what)
+{}
+
 ExtensionConfigDomain::ExtensionConfigDomain(QString directory)
-    : Domain(std::move(directory), QStringLiteral("extension_config"))
+    : ModuleDomain(std::move(directory), QStringLiteral("extension_config"), ProjectFileName, 8,
+                   "expansion modules")
 {
     initTables();
 }
@@ -211,7 +227,7 @@ QList<QMap<QString, QVariant>> ExtensionConfigDomain::getInstalledModuleList()
 }
 
 ConfigBDDomain::ConfigBDDomain(QString directory)
-    : Domain(std::move(directory), QStringLiteral("config_BD"))
+    : ModuleDomain(std::move(directory), QStringLiteral("config_BD"), ProjectFileName, 1, "board")
 {
     initTables();
 }
@@ -225,7 +241,7 @@ void ConfigBDDomain::initTables()
 
 namespace compiled {
 
-bool ExtensionConfigDomain::saveToFolder(const QString &folder)
+bool ModuleDomain::saveToFolder(const QString &folder)
 {
     QByteArray bytes = m_refusedFile;
     if (bytes.isEmpty()) {
@@ -234,7 +250,7 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
         QJsonArray settings;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT id, type, name, slot FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(TB_module_set)))) {
+                        .arg(QLatin1String(kModuleSet)))) {
             SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
             return false;
         }
@@ -244,7 +260,7 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
                                        {"name", q.value(2).toString()},
                                        {"slot", q.value(3).toInt()}});
         if (!q.exec(QStringLiteral("SELECT moduleId, key, value FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(TB_module_config)))) {
+                        .arg(QLatin1String(kModuleConfig)))) {
             SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
             return false;
         }
@@ -258,60 +274,82 @@ bool ExtensionConfigDomain::saveToFolder(const QString &folder)
         bytes = QJsonDocument(QJsonObject{{"modules", modules}, {"settings", settings}})
                     .toJson(QJsonDocument::Indented);
     }
-    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
     return file.open() && file.writeAll(bytes) && file.commit();
 }
 
-void ExtensionConfigDomain::loadFromFolder(const QString &folder)
+void ModuleDomain::loadFromFolder(const QString &folder)
 {
     m_refusedFile.clear();
-    QFile file(folder + QLatin1Char('/') + QLatin1String(ProjectFileName));
+    m_loadError.clear();
+    const QString fileName = QLatin1String(m_fileName);
+    QFile file(folder + QLatin1Char('/') + fileName);
     if (!file.exists())
         return;
-    // A project keeps at most eight modules of a few dozen settings each.
+    // A project keeps a few modules of a few dozen settings each.
     constexpr qint64 kLimit = 16 * 1024 * 1024;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
-        SPDLOG_WARN("exception: {0}", "the expansion modules of the project cannot be read");
+        m_loadError = QStringLiteral("%1 cannot be read").arg(fileName);
+        SPDLOG_WARN("exception: the {0} of the project: {1}", m_what, m_loadError.toStdString());
         return;
     }
     const QByteArray bytes = file.readAll();
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    const auto refuse = [&](const char *why) {
-        SPDLOG_WARN("exception: the expansion modules of the project are refused: {0}", why);
+    const auto refuse = [&](const QString &why) {
+        m_loadError = QStringLiteral("%1 is refused: %2").arg(fileName, why);
+        SPDLOG_WARN("exception: the {0} of the project: {1}", m_what, m_loadError.toStdString());
         m_refusedFile = bytes;
+    };
+    // Row ids are whole positive numbers: a fraction would read as another module's id.
+    const auto wholeId = [](const QJsonValue &v) {
+        const double d = v.toDouble(-1);
+        return v.isDouble() && d >= 1 && d <= std::numeric_limits<int>::max() && d == std::floor(d);
     };
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (doc.isNull() || !doc.isObject() || !doc.object().value("modules").isArray() ||
+    if (parseError.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("not JSON (%1 at byte %2)")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
+    if (!doc.isObject() || !doc.object().value("modules").isArray() ||
         !doc.object().value("settings").isArray())
-        return refuse("not a module file");
+        return refuse(QStringLiteral("no \"modules\" and \"settings\" lists"));
     const QJsonArray modules = doc.object().value("modules").toArray();
     const QJsonArray settings = doc.object().value("settings").toArray();
-    if (modules.size() > 8)
-        return refuse("more than eight modules");
-    for (const QJsonValue &m : modules) {
-        const QJsonObject o = m.toObject();
+    if (modules.size() > m_slotCount)
+        return refuse(QStringLiteral("more modules than %1 slots").arg(m_slotCount));
+    QSet<int> ids;
+    QSet<int> usedSlots;
+    for (int i = 0; i < modules.size(); ++i) {
+        const QJsonObject o = modules.at(i).toObject();
         const int slot = o.value("slot").toInt(-1);
-        if (!m.isObject() || !o.value("id").isDouble() || !o.value("type").isString() ||
-            !o.value("name").isString() || slot < 1 || slot > 8)
-            return refuse("a damaged module row");
+        if (!modules.at(i).isObject() || !wholeId(o.value("id")) || !o.value("type").isString() ||
+            !o.value("name").isString() || slot < 1 || slot > m_slotCount)
+            return refuse(QStringLiteral("module row %1 is damaged").arg(i + 1));
+        // Two modules in one slot would leave one unseen yet written to the controller.
+        if (usedSlots.contains(slot))
+            return refuse(QStringLiteral("two modules in slot %1").arg(slot));
+        if (ids.contains(o.value("id").toInt()))
+            return refuse(QStringLiteral("two modules numbered %1").arg(o.value("id").toInt()));
+        usedSlots.insert(slot);
+        ids.insert(o.value("id").toInt());
     }
-    for (const QJsonValue &v : settings) {
-        const QJsonObject o = v.toObject();
-        if (!v.isObject() || !o.value("moduleId").isDouble() || !o.value("key").isString() ||
-            !o.value("value").isString())
-            return refuse("a damaged settings row");
+    for (int i = 0; i < settings.size(); ++i) {
+        const QJsonObject o = settings.at(i).toObject();
+        if (!settings.at(i).isObject() || !wholeId(o.value("moduleId")) ||
+            !o.value("key").isString() || !o.value("value").isString())
+            return refuse(QStringLiteral("settings row %1 is damaged").arg(i + 1));
     }
     db.transaction();
     bool ok = true;
     QSqlQuery q(db);
-    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_config)));
-    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_module_set)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleConfig)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleSet)));
     for (int i = 0; ok && i < modules.size(); ++i) {
         const QJsonObject o = modules.at(i).toObject();
         ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"name\", \"slot\") "
                                       "VALUES (?, ?, ?, ?);")
-                           .arg(QLatin1String(TB_module_set)));
+                           .arg(QLatin1String(kModuleSet)));
         q.addBindValue(o.value("id").toInt());
         q.addBindValue(o.value("type").toString());
         q.addBindValue(o.value("name").toString());
@@ -322,16 +360,16 @@ void ExtensionConfigDomain::loadFromFolder(const QString &folder)
         const QJsonObject o = settings.at(i).toObject();
         ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"moduleId\", \"key\", \"value\") "
                                       "VALUES (?, ?, ?);")
-                           .arg(QLatin1String(TB_module_config)));
+                           .arg(QLatin1String(kModuleConfig)));
         q.addBindValue(o.value("moduleId").toInt());
         q.addBindValue(o.value("key").toString());
         q.addBindValue(o.value("value").toString());
         ok = ok && q.exec();
     }
     if (!ok || !db.commit()) {
-        SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+        const QString why = q.lastError().text();
         db.rollback();
-        m_refusedFile = bytes;
+        refuse(QStringLiteral("the database refused it (%1)").arg(why));
     }
 }
 

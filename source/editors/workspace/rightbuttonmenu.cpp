@@ -194,7 +194,8 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
                 entries = {
                     {QT_TRANSLATE_NOOP("QObject", "Remove Extension"),
                      &rightButtonMenu::removeExtension},
-                    {QT_TRANSLATE_NOOP("QObject", "Resource Usage Table"), nullptr},
+                    {QT_TRANSLATE_NOOP("QObject", "Resource Usage Table"),
+                     &rightButtonMenu::resourceUsage},
                     {QT_TRANSLATE_NOOP("QObject", "Password Clear"), &rightButtonMenu::pwdClear}};
                 wholeDisabled = online;
             } else if (mode <= 1) {
@@ -826,6 +827,13 @@ void rightButtonMenu::restoreAxis()
         return;
     m_model->restoreAxisItems();
     emit sigRestorAxis();
+}
+
+void rightButtonMenu::resourceUsage()
+{
+    const QString text = itemText();
+    if (!text.isEmpty() && text.back().isDigit())
+        emit sigResourceUsage(text.back().digitValue());
 }
 
 void rightButtonMenu::removeAxis()

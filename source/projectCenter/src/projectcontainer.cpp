@@ -173,6 +173,9 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
         if (!modules->saveToFolder(staging))
             return abandon(withCause(QStringLiteral("The expansion modules could not be saved")));
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+        if (!board->saveToFolder(staging))
+            return abandon(withCause(QStringLiteral("The board could not be saved")));
 
     const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
     if (toIndex)

@@ -170,8 +170,19 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
     file.close();
     importSideFiles();
-    if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
+    if (compiled::ExtensionConfigDomain *modules =
+            compiled::DataCenterInterface::extensionConfig()) {
         modules->loadFromFolder(m_workDir);
+        // The refused file stays in the project for the next save; the user learns why.
+        if (!modules->loadError().isEmpty())
+            tv::ui::warning(nullptr, QCoreApplication::translate("project", "Warning"),
+                            QCoreApplication::translate(
+                                "project", "The expansion modules of this project cannot be "
+                                           "read and are kept unchanged: %1")
+                                .arg(modules->loadError()));
+    }
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+        board->loadFromFolder(m_workDir);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "esimanager.h"
 #include "ethercatpdolist.h"
 #include "globalstate.h"
+#include "motionaxisparam.h"
 #include "plc.h"
 #include "userinteraction.h"
 #include "vl408/vl408pdo.h"
@@ -190,8 +191,7 @@ void EtherCatDlg::setupPages()
     m_slavePage = new QWidget(this);
     m_slavePage->setObjectName(QStringLiteral("slaveparam"));
     m_esiManager = new esimanager(this);
-    m_axisParam = new QWidget(this, Qt::Window);
-    m_axisParam->setObjectName(QStringLiteral("motionaxisparam"));
+    m_axisParam = new motionaxisparam(this);
     m_axisParam->hide();
     m_writeAlias = new writealias(this);
     m_writeAlias->hide();
@@ -200,6 +200,8 @@ void EtherCatDlg::setupPages()
     m_saveAction = menu->addAction(tr("Save Config"));
     QAction *esi = menu->addAction(tr("Esi Manager"));
     QAction *eni = menu->addAction(tr("Output ENI File"));
+    QAction *axes = menu->addAction(tr("Axis Parameters"));
+    connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
     m_fileButton->setMenu(menu);
     m_fileButton->installEventFilter(this);
     connect(m_saveAction, &QAction::triggered, this, &EtherCatDlg::saveConfigSlot);
@@ -286,8 +288,8 @@ void EtherCatDlg::updateDevicesWidget()
                 continue;
             }
             index.beginGroup(group);
-            vendors << index.value(QStringLiteral("VENDOR_NAME")).toString() +
-                           QLatin1Char('(') + group + QLatin1Char(')');
+            vendors << index.value(QStringLiteral("VENDOR_NAME")).toString() + QLatin1Char('(') +
+                           group + QLatin1Char(')');
             const QString vendorId = index.value(QStringLiteral("VENDOR_ID")).toString();
             const QStringList keys = index.allKeys();
             for (const QString &key : keys) {
@@ -358,19 +360,19 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
         tv::ui::critical(this, tr("Error"), tr("Please add the main device first"));
         return false;
     }
-    QTreeWidgetItem *master = current->parent()
-                                  ? (current->parent()->parent() ? current->parent()->parent()
-                                                                 : current->parent())
-                                  : current;
+    QTreeWidgetItem *master =
+        current->parent()
+            ? (current->parent()->parent() ? current->parent()->parent() : current->parent())
+            : current;
     int address = stationAddress;
     if (!method)
         address = ecatSlaveList.isEmpty() ? 0 : ecatSlaveList.last().stationAddress + 1;
 
     EtherCATInfo record;
     const bool plain = isPlainFileName(esiInfoGet.fileName);
-    if (!plain || !esimanager::loadEsiFile(esimanager::esiFolder() + QLatin1Char('/') +
-                                               esiInfoGet.fileName,
-                                           &record, 1, esiInfoGet) ||
+    if (!plain ||
+        !esimanager::loadEsiFile(esimanager::esiFolder() + QLatin1Char('/') + esiInfoGet.fileName,
+                                 &record, 1, esiInfoGet) ||
         record.devices.size() < 2) {
         tv::ui::critical(this, tr("Error"),
                          tr("Please check whether the loaded file is in the xml folder of the "
@@ -378,6 +380,7 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
         return false;
     }
     record.stationAddress = address;
+    m_axisParam->setConfigComplete(false);
     auto *node = new QTreeWidgetItem(
         master, QStringList{QString::number(master->childCount()), slaveNodeText(address, name)});
     m_tree->setCurrentItem(node);
@@ -618,8 +621,8 @@ void EtherCatDlg::closeEvent(QCloseEvent *event)
     if (slaveCount() == 0) {
         if (!saved.isEmpty() && QFileInfo::exists(saved) &&
             tv::ui::warning(this, tr("Close EtherCat"),
-                            tr("Whether to save the current EtherCat Config?"), UI::Yes | UI::No) ==
-                UI::Yes)
+                            tr("Whether to save the current EtherCat Config?"),
+                            UI::Yes | UI::No) == UI::Yes)
             QFile::remove(saved);
     } else if (ecatModified) {
         if (tv::ui::warning(this, tr("Close EtherCat"),
@@ -765,8 +768,7 @@ void EtherCatDlg::removeSlaveOne()
             if (parent->childCount() == 0)
                 slave.slaveType = 3;
             for (int k = 0; k < parent->childCount() && k < slave.moduleAssignments.size(); ++k)
-                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name +
-                                                 QLatin1Char(';') +
+                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name + QLatin1Char(';') +
                                                  slave.moduleAssignments.at(k).type);
         }
     }
@@ -837,8 +839,7 @@ void EtherCatDlg::moveNode(bool up)
         const EtherCATInfo &slave = ecatSlaveList.at(m_master->indexOfChild(parent));
         for (int k : {p, other}) {
             if (k < slave.moduleAssignments.size())
-                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name +
-                                                 QLatin1Char(';') +
+                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name + QLatin1Char(';') +
                                                  slave.moduleAssignments.at(k).type);
         }
     }
@@ -867,8 +868,7 @@ void EtherCatDlg::updateSlaveName()
     if (record.devices.size() < 2)
         return;
     const QString stored = record.devices.at(1).type;
-    const QString name =
-        stored.startsWith(QLatin1String("Slave_")) ? deviceNameOf(stored) : stored;
+    const QString name = stored.startsWith(QLatin1String("Slave_")) ? deviceNameOf(stored) : stored;
     const QString text = slaveNodeText(record.stationAddress, name);
     node->setText(1, text);
     record.devices[1].type = text;
@@ -959,16 +959,16 @@ void EtherCatDlg::checkRepeat(bool &res, EtherCATInfo info)
 
 void EtherCatDlg::exportSlavesOne()
 {
-    const QString path = tv::ui::getSaveFileName(this, tr("export slave file"),
-                                                 QStringLiteral("./"), tr("*.xml"));
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
     if (!path.isEmpty())
         EniWriter().writeSlave(path, ecatCurrentSlave);
 }
 
 void EtherCatDlg::exportSlavesAll()
 {
-    const QString path = tv::ui::getSaveFileName(this, tr("export slave file"),
-                                                 QStringLiteral("./"), tr("*.xml"));
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
     if (!path.isEmpty()) {
         ecatSlaveCount = slaveCount();
         EniWriter().writeAll(path);
@@ -996,12 +996,23 @@ void EtherCatDlg::eniExportSlot()
         tv::ui::critical(this, tr("Error"), tr("No slave added"));
         return;
     }
-    const QString path = tv::ui::getSaveFileName(this, tr("Open"), QStringLiteral("eni"),
-                                                 tr("eni Files (*.xml)"));
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("Open"), QStringLiteral("eni"), tr("eni Files (*.xml)"));
     if (path.isEmpty())
         return;
     ecatSlaveCount = slaveCount();
     EniWriter().writeAll(path);
+}
+
+void EtherCatDlg::axisParamSlot()
+{
+    QStringList drives;
+    for (int s = 0; s < slaveCount() && s < ecatSlaveList.size(); ++s) {
+        if (ecatSlaveList.at(s).slaveType == 1)
+            drives << m_master->child(s)->text(1);
+    }
+    m_axisParam->setBusServoDevices(drives);
+    tv::ui::execDialog(m_axisParam);
 }
 
 // ---- transfers
@@ -1048,8 +1059,7 @@ void EtherCatDlg::on_upButton_clicked()
         return;
     m_uploadDlg = new EtherCatChildDlg(tr("UpLoad"), this);
     m_uploadOver = false;
-    m_uploadConnection =
-        connect(plc, &PLC::currentStatus, this, &EtherCatDlg::currentStatusSlot);
+    m_uploadConnection = connect(plc, &PLC::currentStatus, this, &EtherCatDlg::currentStatusSlot);
     plc->etherCatConfigData(QStringLiteral("UpLoad"), EtherCATInfo_RENI());
     link->etherCatConfigWrite();
     // The end may have been handled while the link was waited for, and a failed exchange
@@ -1213,7 +1223,8 @@ void EtherCatDlg::on_monitorButton_clicked(bool checked)
         return;
     }
     if (slaveCount() == 0) {
-        tv::ui::information(this, tr("Warning"), tr("No slave device, currently unable to monitor."));
+        tv::ui::information(this, tr("Warning"),
+                            tr("No slave device, currently unable to monitor."));
         return;
     }
     communication *link = communication::instance();

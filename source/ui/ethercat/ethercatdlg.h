@@ -17,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class esimanager;
 struct PDOWriteData;
+class motionaxisparam;
 class writealias;
 
 // The EtherCAT network the PLC masters: a tree with the master, its slaves and their
@@ -42,7 +43,7 @@ public:
     QTreeWidgetItem *masterNode() const { return m_master; }
     esimanager *esiManager() const { return m_esiManager; }
     writealias *aliasWriter() const { return m_writeAlias; }
-    QWidget *axisParameters() const { return m_axisParam; }
+    motionaxisparam *axisParameters() const { return m_axisParam; }
     QString savedFingerprint() const { return m_fingerprint; }
     bool isMonitoringPdo() const { return m_monitoring; }
 
@@ -87,6 +88,9 @@ public slots:
     void importSlavesOne();
     void importSlavesAll();
     void eniExportSlot();
+    // File > "Axis Parameters": the motion axes, with the network's drives offered as
+    // bus servo devices.
+    void axisParamSlot();
 
     void downSlot();
     void downStatusSlot(bool res);
@@ -132,7 +136,7 @@ private:
     QWidget *m_masterPage = nullptr;
     QWidget *m_slavePage = nullptr;
     esimanager *m_esiManager = nullptr;
-    QWidget *m_axisParam = nullptr;
+    motionaxisparam *m_axisParam = nullptr;
     writealias *m_writeAlias = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_selectAction = nullptr;

@@ -1,5 +1,6 @@
 // File > PLC Type Modify: the open project changes its controller model, is saved and
 // reopened from its container so that every window is rebuilt for the new model.
+#include "axisconfigdlg.h"
 #include "actionfile.h"
 
 #include "mainwindow.h"
@@ -69,6 +70,8 @@ void ActionFile::PLCTypeModifySlot()
             view->getModel()->rebuildAxisItems(previousType, previousPoints);
     }
 
+    if (axisConfigDlg *axes = w->axisConfigDialog())
+        axes->adaptToPlcType(previousType, previousPoints);
     if (SystemParameterDlg *parameters = w->systemParameterDlg())
         parameters->addLargeCapacityChoice();
 

@@ -2,6 +2,7 @@
 
 #include "commandregistry.h"
 
+#include "aboutdialog.h"
 #include "helpchmprocess.h"
 #include "updatecheck.h"
 
@@ -27,7 +28,6 @@ ActionHelp::ActionHelp(QObject *parent)
     , m_network(new QNetworkAccessManager(this))
 {
     m_help->setShortcut(QKeySequence(QStringLiteral("F1")));
-    m_about->setVisible(false);
     connect(m_help, &QAction::triggered, this, &ActionHelp::openHelpCHMSlot);
     connect(m_about, &QAction::triggered, this, &ActionHelp::helpSlot);
     connect(m_checkUpdate, &QAction::triggered, this, &ActionHelp::checkUpdateSlot);
@@ -69,8 +69,11 @@ QString ActionHelp::helpViewerCommand()
         .trimmed();
 }
 
-// The about box comes with the option dialogs; its action stays hidden until then.
-void ActionHelp::helpSlot() {}
+void ActionHelp::helpSlot()
+{
+    aboutDialog dlg(theApp::mainWindow());
+    tv::ui::execDialog(&dlg);
+}
 
 void ActionHelp::openHelpCHMSlot()
 {

@@ -1,5 +1,7 @@
 #include "actionplc.h"
 
+#include "axisrecord.h"
+
 #include "commandregistry.h"
 
 #include "commonfunctions.h"
@@ -144,6 +146,51 @@ public:
         if (area && !m_camProperties.isEmpty())
             area->loadUploadedCamTables(m_camProperties, m_camNodes, m_camTappets);
     }
+    // The axes replace the axis dialog's once the whole file was read.
+    void setAxisRecords(const QList<UploadedAxisRecord> &records) override
+    {
+        m_axes = records;
+        m_hasAxes = true;
+    }
+    void applyAxisRecords(MainWindow *window) const
+    {
+        if (!window || !m_hasAxes)
+            return;
+        QList<AxisRecord> axes;
+        for (const UploadedAxisRecord &u : m_axes) {
+            AxisRecord a;
+            a.axisNumber = u.axisNo;
+            a.pulsesPerRevolution = u.value1;
+            a.distancePerRevolution = u.value2;
+            qint32 *ints[8] = {&a.maxSpeed,
+                               &a.maxAcceleration,
+                               &a.maxDeceleration,
+                               &a.maxJerk,
+                               &a.maxRotationPosition,
+                               &a.minRotationPosition,
+                               &a.forwardLimitDevice,
+                               &a.reverseLimitDevice};
+            for (int i = 0; i < 8; ++i)
+                *ints[i] = u.values[i];
+            bool *flags[7] = {&a.isRealAxis,
+                              &a.isRotationAxis,
+                              &a.isSCurve,
+                              &a.forwardLimitInverted,
+                              &a.reverseLimitInverted,
+                              &a.originSignalInverted,
+                              &a.nearPointSignalInverted};
+            for (int i = 0; i < 7; ++i)
+                *flags[i] = u.flags[i];
+            qint32 *tail[5] = {&a.originReturnMode, &a.originReturnFirstSpeed,
+                               &a.originReturnSecondSpeed, &a.originReturnAcceleration,
+                               &a.originEncoderValue};
+            for (int i = 0; i < 5; ++i)
+                *tail[i] = u.tail[i];
+            a.targetArrivalSignalValid = u.lastFlag;
+            axes << a;
+        }
+        window->setUploadedAxisRecords(axes);
+    }
     void applyTo(UploadSectionSink &sink) const
     {
         for (const auto &call : m_calls)
@@ -169,6 +216,8 @@ private:
     QList<UploadedCamProperty> m_camProperties;
     QList<QList<UploadedCamNode>> m_camNodes;
     QList<QList<UploadedCamTappet>> m_camTappets;
+    QList<UploadedAxisRecord> m_axes;
+    bool m_hasAxes = false;
 };
 
 bool isProgramWindowKind(int kind)
@@ -556,6 +605,7 @@ bool ActionPLC::readUploadedProgram(QStringList &lines, QStringList &config, QSt
         }
         held.applyDataBlocks(m_window ? m_window->middleWin() : nullptr);
         held.applyCamTables(m_window ? m_window->middleWin() : nullptr);
+        held.applyAxisRecords(m_window);
     }
     return true;
 }

@@ -11,8 +11,7 @@ class QNetworkReply;
 class helpCHMProcess;
 
 // The Help group: the help file of the controller family, the update check and the
-// about box. The about box comes with the option dialogs, so its action starts hidden.
-// It is also the help launcher of the dialogs while it lives.
+// about box. It is also the help launcher of the dialogs while it lives.
 class ActionHelp : public QObject, public tv::ui::HelpLauncher
 {
     Q_OBJECT

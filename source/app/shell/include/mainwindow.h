@@ -63,6 +63,8 @@ class simulatePLCStateDlg;
 class ladderEditorHost;
 class SystemParameterDlg;
 class moduleConfigDlg;
+class axisConfigDlg;
+struct AxisRecord;
 
 class MainWindow : public QMainWindow, public AppShell, public ProjectHost, public DebugHost
 {
@@ -253,9 +255,30 @@ public slots:
     void showModuleConfigDlgSlot();
     // The project tree's "EtherCat Config": a fresh network dialog, modal.
     void showEtherCatConfigDlgSlot();
+    // The project tree's axis items and their context menu, passed to the axis dialog of
+    // the shown project; nothing while none is shown.
+    void showAxisConfigDlgSlot(QString title, int index);
+    void onAddAxis(int axisNumber);
+    void onRestorAxis();
+    void onCopyAxis(int index);
+    void onPasteAxis(int index, QString name);
+    void onRemoveAxis(int index);
+    // An extension program's "Resource Usage Table", modal.
+    void showResourceUsageSlot(int blockNumber);
+    // The axis dialog of the shown project; null while none is shown.
+    axisConfigDlg *axisConfigDialog() const;
+    // The axes of a PLC Read replace the project's.
+    void setUploadedAxisRecords(const QList<AxisRecord> &records);
+
+private:
+    void createAxisConfigDlg();
+
+public:
     // The quick button "PID Config": the PID wizard, modal; its instruction list goes into
     // the active program editor at the cursor as one undo step. Nothing while simulating.
     void showPIDConfigSlot();
+    // The project tree's "New Features": the release notes, modal.
+    void showNewFeaturesSlot();
     // Debug > Fast Monitor Table: the monitor list, tabbed with the output dock, raised.
     void slotAddToMonitorTable();
     // A double click in the program library dock: the entry as a program window.
@@ -292,6 +315,7 @@ private:
     void connectEditCommands();
     // The PLC group's window, its monitoring restart and the menu entries it offers.
     void connectPlcRequests();
+    void registerOptionDialog();
     // Project close: the menus and toolbars of an open project are hidden or closed.
     void closeProjectMenus();
     void buildStatusBar();
@@ -356,6 +380,7 @@ private:
     // The verify result dialog "Last Verify Result" shows again, and its face for the
     // PLC group.
     QDialog *m_verifyResultDlg = nullptr;
+    QDialog *m_newFeaturesDlg = nullptr;
     std::unique_ptr<PlcVerifyResultDialog> m_verifyResults;
 
     QLabel *m_messageLabel = nullptr;
@@ -388,6 +413,7 @@ private:
     // Built for each shown project once its parameter sections are read.
     QPointer<SystemParameterDlg> m_systemParameterDlg;
     QPointer<moduleConfigDlg> m_moduleConfigDlg;
+    QPointer<axisConfigDlg> m_axisConfigDlg;
     std::unique_ptr<ladderEditorHost> m_ladderHost;
 
     commConfigDlg *m_commConfigDlg = nullptr;

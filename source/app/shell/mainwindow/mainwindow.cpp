@@ -1,4 +1,6 @@
 #include "mainwindow.h"
+#include "newfeaturesdlg.h"
+#include "optionsetdlg.h"
 
 #include "ladderhost.h"
 #include "simulateplcstatedlg.h"
@@ -42,9 +44,12 @@
 #include "communication.h"
 #include "commconfigdlg.h"
 #include "connectfaildlg.h"
+#include "axisconfigdlg.h"
 #include "ethernetconfigdlg.h"
+#include "modbustabledlg.h"
 #include "moduleconfigdlg.h"
 #include "plccommprotocolconfigdlg.h"
+#include "resourceusagedlg.h"
 #include "systemparameterdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
@@ -56,6 +61,7 @@
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "project.h"
+#include "appsettings.h"
 #include "theapp.h"
 #include "userinteraction.h"
 
@@ -256,6 +262,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     buildMenusAndToolbars();
     connectPlcRequests();
+    registerOptionDialog();
     menuBar()->setStyleSheet(menuBarStyle());
 
     connect(&m_actionFile, &ActionFile::openProject, this, &MainWindow::showProject);
@@ -461,14 +468,118 @@ void MainWindow::showCommunicateConfigDlgSlot(QString title)
         tv::ui::execDialog(&dlg);
         return;
     }
+    if (title.startsWith(QCoreApplication::translate("QObject", "Ethernet TCP Config"))) {
+        modbusTcpConfigDlg dlg(title, this);
+        tv::ui::execDialog(&dlg);
+        return;
+    }
     static const QStringList serialPorts{QStringLiteral("COM0"), QStringLiteral("COM1"),
                                          QStringLiteral("COM2")};
+    if (!serialPorts.contains(title) && title.startsWith(QLatin1String("COM"))) {
+        modbusRtuConfigDlg dlg(title, this);
+        tv::ui::execDialog(&dlg);
+        return;
+    }
     if (serialPorts.contains(title)) {
         PLCCommProtocolConfigDlg dlg(title, this);
         // The port's settings travel with the project: a confirmed change asks for a save.
         if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
             setProjectModified();
     }
+}
+
+void MainWindow::createAxisConfigDlg()
+{
+    delete m_axisConfigDlg.data();
+    ProjectTreeView *view = m_projectTreeDock->getTreeView();
+    QPointer<ProjectTreeView> tree(view);
+    axisConfigDlg::TreeHooks hooks;
+    hooks.setAxisCount = [tree](int count) {
+        if (tree)
+            tree->setAxisCount(count);
+    };
+    hooks.setAxisNames = [tree](const QStringList &names) {
+        if (tree)
+            tree->setAxisItems(names);
+    };
+    hooks.relabel = [tree](int position, bool isReal) {
+        if (!tree)
+            return;
+        QStringList names;
+        tree->getAxisNames(names);
+        if (position < 0 || position >= names.size())
+            return;
+        const QString real = QCoreApplication::translate("QObject", "Real axis");
+        const QString imaginary = QCoreApplication::translate("QObject", "Imaginary axis");
+        names[position].replace(isReal ? imaginary : real, isReal ? real : imaginary);
+        tree->setAxisItems(names);
+    };
+    m_axisConfigDlg = new axisConfigDlg(QString(), this, hooks);
+    if (m_axisConfigDlg->sectionFileRefused())
+        m_outputDock->appendMessage(
+            tr("The settings in %1 could not be read; the defaults apply and the file is "
+               "kept until they are changed.")
+                .arg(QDir::toNativeSeparators(axisfile::path(
+                    project::instance() ? project::instance()->workDir() : QString()))));
+}
+
+axisConfigDlg *MainWindow::axisConfigDialog() const
+{
+    return m_axisConfigDlg.data();
+}
+
+void MainWindow::showAxisConfigDlgSlot(QString title, int index)
+{
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->showAxis(title, index);
+}
+
+void MainWindow::onAddAxis(int axisNumber)
+{
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->addAxis(axisNumber);
+}
+
+void MainWindow::onRestorAxis()
+{
+    if (m_axisConfigDlg) {
+        m_axisConfigDlg->restoreDefaultAxes();
+        setProjectModified();
+    }
+}
+
+void MainWindow::onCopyAxis(int index)
+{
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->selectAxis(index);
+}
+
+void MainWindow::onPasteAxis(int index, QString name)
+{
+    if (m_axisConfigDlg) {
+        m_axisConfigDlg->pasteAxis(index, name);
+        setProjectModified();
+    }
+}
+
+void MainWindow::onRemoveAxis(int index)
+{
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->removeAxis(index);
+}
+
+void MainWindow::setUploadedAxisRecords(const QList<AxisRecord> &records)
+{
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->setAxisRecords(records);
+}
+
+void MainWindow::showResourceUsageSlot(int blockNumber)
+{
+    if (!project::instance())
+        return;
+    ResourceUsageDlg dlg(blockNumber, this);
+    tv::ui::execDialog(&dlg);
 }
 
 SystemParameterDlg *MainWindow::systemParameterDlg() const
@@ -636,6 +747,7 @@ void MainWindow::showProjectContent(const project &p)
     }
 
     m_projectTreeDock->loadProject(p.name());
+    createAxisConfigDlg();
     showEditingDocks();
     m_middleWin->createProjectWnds();
     m_middleWin->openDefaultWnd(p.codeMode());
@@ -748,6 +860,7 @@ void MainWindow::projectClose()
     delete m_simulatorPanel.data();
     delete m_systemParameterDlg.data();
     delete m_moduleConfigDlg.data();
+    delete m_axisConfigDlg.data();
     simulaterThread::destroyInstance();
 
     if (specificPLC *plc = specificPLC::instance())
@@ -885,6 +998,15 @@ void MainWindow::connectProjectTree()
             &MainWindow::showModuleConfigDlgSlot);
     connect(view, &ProjectTreeView::showEtherCatConfigDlg, this,
             &MainWindow::showEtherCatConfigDlgSlot);
+    connect(view, &ProjectTreeView::showAxisConfigDlg, this, &MainWindow::showAxisConfigDlgSlot);
+    rightButtonMenu *menu = view->rightMenu();
+    connect(menu, &rightButtonMenu::sigAddAxis, this, &MainWindow::onAddAxis);
+    connect(menu, &rightButtonMenu::sigRestorAxis, this, &MainWindow::onRestorAxis);
+    connect(menu, &rightButtonMenu::sigCopyAxis, this, &MainWindow::onCopyAxis);
+    connect(menu, &rightButtonMenu::sigPasteAxis, this, &MainWindow::onPasteAxis);
+    connect(menu, &rightButtonMenu::sigRemoveAxis, this, &MainWindow::onRemoveAxis);
+    connect(menu, &rightButtonMenu::sigResourceUsage, this, &MainWindow::showResourceUsageSlot);
+    connect(view, &ProjectTreeView::showNewFeaturesDlg, this, &MainWindow::showNewFeaturesSlot);
     connectTableCommands();
     m_middleWin->setProjectTreeView(view);
     view->rightMenu()->setNewBlockCheck([this] { return m_middleWin->canAddNewBlock(); });
@@ -904,6 +1026,34 @@ void MainWindow::connectProjectTree()
             });
     connect(m_middleWin, &MiddleWin::extensionModuleModified, view,
             &ProjectTreeView::extensionModuleModified);
+}
+
+// Setting > Option, filled with the settings in use; Confirm applies its changes through
+// switchLanguage, applyNormalFont and applyProgramDisplay.
+void MainWindow::registerOptionDialog()
+{
+    m_actionSetting.setOptionDialogFactory([](QWidget *parent) -> QDialog * {
+        auto *dlg = new optionSetDlg(parent);
+        dlg->setLanguage(theApp::language() == 1 ? QStringLiteral("Chinese")
+                                                 : QStringLiteral("English"));
+        if (const AppSettings *s = theApp::settings()) {
+            QString size, style, regStyle, regSize, noteStyle, noteSize;
+            int width = 0, height = 0;
+            s->normalFont(size, style);
+            s->programDisplaySettings(width, height, regStyle, regSize, noteStyle, noteSize);
+            dlg->setNormalFont(size, style);
+            dlg->setEditorSettings(width, height, regStyle, regSize, noteStyle, noteSize);
+        }
+        return dlg;
+    });
+}
+
+// The release notes are built once and keep their expanded builds between openings.
+void MainWindow::showNewFeaturesSlot()
+{
+    if (!m_newFeaturesDlg)
+        m_newFeaturesDlg = new NewFeaturesDlg(this);
+    tv::ui::execDialog(m_newFeaturesDlg);
 }
 
 // ---- the services the project save uses
@@ -991,6 +1141,8 @@ bool MainWindow::saveSectionFiles(const QString &folder)
             return false;
         }
     }
+    if (m_axisConfigDlg && !m_axisConfigDlg->saveSycFile(folder))
+        return false;
     if (!m_monitorDock->saveToFile(folder))
         return false;
     return m_commConfigRefused || plc->saveSystemParameterFile(folder);
@@ -1134,6 +1286,43 @@ void MainWindow::connectPlcRequests()
     };
     sources.camLengthCheck = [this](QString &failed) {
         return m_middleWin->checkCamTables(failed);
+    };
+    // The axes go down in their declaration order.
+    sources.axisRecords = [this] {
+        QList<MenuPLCWriteImages::AxisRecord> out;
+        QList<AxisRecord> axes;
+        if (m_axisConfigDlg)
+            m_axisConfigDlg->axisRecords(axes);
+        for (const AxisRecord &a : qAsConst(axes)) {
+            MenuPLCWriteImages::AxisRecord r;
+            r.ints1[0] = a.axisNumber;
+            r.ints1[1] = a.pulsesPerRevolution;
+            r.value = a.distancePerRevolution;
+            const qint32 ints[8] = {a.maxSpeed,
+                                    a.maxAcceleration,
+                                    a.maxDeceleration,
+                                    a.maxJerk,
+                                    a.maxRotationPosition,
+                                    a.minRotationPosition,
+                                    a.forwardLimitDevice,
+                                    a.reverseLimitDevice};
+            std::copy(std::begin(ints), std::end(ints), r.ints2);
+            const bool flags[7] = {a.isRealAxis,
+                                   a.isRotationAxis,
+                                   a.isSCurve,
+                                   a.forwardLimitInverted,
+                                   a.reverseLimitInverted,
+                                   a.originSignalInverted,
+                                   a.nearPointSignalInverted};
+            std::copy(std::begin(flags), std::end(flags), r.flags);
+            const qint32 tail[5] = {a.originReturnMode, a.originReturnFirstSpeed,
+                                    a.originReturnSecondSpeed, a.originReturnAcceleration,
+                                    a.originEncoderValue};
+            std::copy(std::begin(tail), std::end(tail), r.ints3);
+            r.lastFlag = a.targetArrivalSignalValid;
+            out << r;
+        }
+        return out;
     };
     setTransferSources(sources);
     connect(&m_actionPLC, &ActionPLC::monitorOnline, m_middleWin, &MiddleWin::enterOrLeaveMonitor);

@@ -52,7 +52,37 @@ public:
     static const char *const TB_axesGroup_config;
 };
 
-class DATAHUB_EXPORT ExtensionConfigDomain : public Domain
+// A domain of installed modules and their settings (tables module_set and
+// module_config), which travel with the project in one file of its folder. Saving
+// writes it whole, or nothing without modules (false when it cannot be written);
+// loading replaces the tables by it in one transaction, and refuses a damaged file with
+// a warning, leaving the tables as they were and keeping the file's bytes, which the
+// next save writes back unchanged.
+class DATAHUB_EXPORT ModuleDomain : public Domain
+{
+    Q_OBJECT
+public:
+    bool saveToFolder(const QString &folder);
+    void loadFromFolder(const QString &folder);
+    // Why the last load left the tables alone (the file unreadable or damaged); empty when
+    // it took the file or found none.
+    QString loadError() const { return m_loadError; }
+
+protected:
+    // fileName: the project file; slots 1 to slotCount hold at most one module each;
+    // what: how the log names the modules.
+    ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,
+                 const char *what);
+
+private:
+    const char *m_fileName;
+    int m_slotCount;
+    const char *m_what;
+    QByteArray m_refusedFile;
+    QString m_loadError;
+};
+
+class DATAHUB_EXPORT ExtensionConfigDomain : public ModuleDomain
 {
     Q_OBJECT
 public:
@@ -62,28 +92,21 @@ public:
     // One entry per installed module in slot order: "name" = "#<slot> <name>", "slot".
     QList<QMap<QString, QVariant>> getInstalledModuleList();
 
-    // The installed modules and their settings travel with the project in this file of
-    // its folder. Saving writes it whole, or nothing without modules (false when it
-    // cannot be written); loading replaces the tables by it in one transaction, and
-    // refuses a damaged file with a warning, leaving the tables as they were and keeping
-    // the file's bytes, which the next save writes back unchanged.
     static const char *const ProjectFileName;
-    bool saveToFolder(const QString &folder);
-    void loadFromFolder(const QString &folder);
 
     static const char *const TB_module_set;
     static const char *const TB_module_config;
-
-private:
-    QByteArray m_refusedFile;
 };
 
-class DATAHUB_EXPORT ConfigBDDomain : public Domain
+// The board of a QV35 controller: one slot.
+class DATAHUB_EXPORT ConfigBDDomain : public ModuleDomain
 {
     Q_OBJECT
 public:
     explicit ConfigBDDomain(QString directory);
     void initTables() override;
+
+    static const char *const ProjectFileName;
 
     static const char *const TB_module_set;
     static const char *const TB_module_config;

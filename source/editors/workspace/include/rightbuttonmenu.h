@@ -96,6 +96,8 @@ signals:
     void sigExportProgram(bool isAllProgram, QString title);
     void sigImportProgram();
     void sigExportProgramMachineCode();
+    // "Resource Usage Table" of an extension program: its number, the last digit of its name.
+    void sigResourceUsage(int blockNumber);
 
 public slots:
     void insertSubroutine();
@@ -135,6 +137,7 @@ public slots:
     void addRemoteAxis();
     void restoreAxis();
     void removeAxis();
+    void resourceUsage();
     void newBlockSlot();
     void deleteBlockSlot();
     void renameBlockSlot();

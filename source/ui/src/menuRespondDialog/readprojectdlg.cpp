@@ -452,13 +452,17 @@ void readProjectDlg::validationSlot(int result)
     if (!PlcJob::linkAvailable())
         return;
     emit startRead();
-    // A failed exchange ends the job failed, which closes the progress window before the
-    // link shows the failure.
+    // A failed exchange ends the job failed, which closes the progress window and this
+    // dialog before the link shows the failure.
+    m_runEnded = false;
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
     m_progress->clearProgress();
-    tv::ui::execDialog(m_progress);
-    // A window closed before the end stops the upload.
+    // A run that failed as it started has nothing to show progress of.
+    if (!m_runEnded)
+        tv::ui::execDialog(m_progress);
+    // A window closed before the end stops the upload; the dialog stays for another try.
+    m_runEnded = m_runEnded || m_job->isRunning();
     m_job->release();
 }
 
@@ -476,6 +480,8 @@ void readProjectDlg::jobProgressed(const PlcJobProgress &progress)
 
 void readProjectDlg::jobFinished(const PlcJobResult &result)
 {
+    if (m_runEnded)
+        return;
     if (!result.isOk()) {
         exchangeFailedSlot();
         return;
@@ -492,6 +498,9 @@ void readProjectDlg::closeWidgetSlot()
 
 void readProjectDlg::exchangeFailedSlot()
 {
-    if (m_progress->isVisible())
-        m_progress->close();
+    // The link tells the user why; the dialog closes with its progress window rather than
+    // stay over a run that has ended.
+    m_runEnded = true;
+    m_progress->close();
+    reject();
 }

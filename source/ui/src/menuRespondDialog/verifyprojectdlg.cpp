@@ -204,12 +204,16 @@ void verifyProjectDlg::startVerify()
     }
     if (!PlcJob::linkAvailable())
         return;
-    // A failed exchange ends the job failed, which closes the progress window before the
-    // link shows the failure.
+    // A failed exchange ends the job failed, which closes the progress window and this
+    // dialog before the link shows the failure.
+    m_runEnded = false;
     m_job->start();
     m_progress->setTotalSteps(m_job->totalSteps());
-    tv::ui::execDialog(m_progress);
-    // A window closed before the end stops the upload.
+    // A run that failed as it started has nothing to show progress of.
+    if (!m_runEnded)
+        tv::ui::execDialog(m_progress);
+    // A window closed before the end stops the upload; the dialog stays for another try.
+    m_runEnded = m_runEnded || m_job->isRunning();
     m_job->release();
 }
 
@@ -227,6 +231,8 @@ void verifyProjectDlg::jobProgressed(const PlcJobProgress &progress)
 
 void verifyProjectDlg::jobFinished(const PlcJobResult &result)
 {
+    if (m_runEnded)
+        return;
     if (result.isOk())
         emit closeWidget();
     else
@@ -241,6 +247,9 @@ void verifyProjectDlg::closeWidgetSlot()
 
 void verifyProjectDlg::exchangeFailedSlot()
 {
-    if (m_progress->isVisible())
-        m_progress->close();
+    // The link tells the user why; the dialog closes with its progress window rather than
+    // stay over a run that has ended.
+    m_runEnded = true;
+    m_progress->close();
+    reject();
 }

@@ -48,6 +48,11 @@ ModuleKVVisitor::ModuleKVVisitor(int moduleId)
     , m_moduleId(moduleId)
 {}
 
+ModuleKVVisitor::ModuleKVVisitor(QSqlDatabase db, int moduleId)
+    : m_db(std::move(db))
+    , m_moduleId(moduleId)
+{}
+
 ModuleKVVisitor::~ModuleKVVisitor() = default;
 
 // Keys and values are bound, so a quote inside either is stored as it is.

@@ -77,8 +77,8 @@ public slots:
     void readProgramSlot();
     void validationSlot(int result);
     void closeWidgetSlot();
-    // A failed exchange ends the run: the progress window does not wait for an end
-    // that will not come.
+    // A failed exchange ends the run: neither the progress window nor the dialog waits for
+    // an end that will not come.
     void exchangeFailedSlot();
     void selectParameAndProgramSlot();
     void selectALLSlot();
@@ -125,6 +125,8 @@ private:
     QTreeWidget *m_tree = nullptr;
     readProjectChildDlg *m_progress = nullptr;
     int m_selectionMode = 0;
+    // The run ended (failed, or its window closed): what the job still reports is past.
+    bool m_runEnded = false;
     QPointer<PLCPassWordCheckLog> m_check;
     bool m_guarded = false;
     bool m_groupSync = false;

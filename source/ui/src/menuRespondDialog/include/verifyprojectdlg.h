@@ -50,8 +50,8 @@ public slots:
     void paramSlot(bool checked);
     void onConfirmSlot();
     void closeWidgetSlot();
-    // A failed exchange ends the run: the progress window does not wait for an end
-    // that will not come.
+    // A failed exchange ends the run: neither the progress window nor the dialog waits for
+    // an end that will not come.
     void exchangeFailedSlot();
     void onPasswordReslutSLot(int result);
 
@@ -65,4 +65,6 @@ private:
     readProjectChildDlg *m_progress = nullptr;
     QPointer<PLCPassWordCheckLog> m_check;
     PlcVerifyJob *m_job = nullptr;
+    // The run ended (failed, or its window closed): what the job still reports is past.
+    bool m_runEnded = false;
 };

@@ -34,6 +34,8 @@ class MODEXT_EXPORT ModuleKVVisitor : public INKVVisitor
 {
 public:
     explicit ModuleKVVisitor(int moduleId);
+    // The same tables in another domain's database (the board's).
+    ModuleKVVisitor(QSqlDatabase db, int moduleId);
     virtual ~ModuleKVVisitor();
 
     bool has(QString key) override;
