@@ -11,6 +11,7 @@
 #include "ethercatdlg.h"
 #include "linktest.h"
 #include "mainwindow.h"
+#include "moduledlg.h"
 #include "motionaxisparam.h"
 #include "plc.h"
 #include "projecttreedock.h"
@@ -352,8 +353,28 @@ private slots:
             addDevice(dlg, "MC-300");
             QCOMPARE(ecatReferSlave, 0);
             QTreeWidgetItem *coupler = dlg->masterNode()->child(0);
-            for (int i = 0; i < 3; ++i)
-                dlg->moduleNode({"16 digital inputs", "DI16"});
+            // A double click on the modular slave offers its module definitions; each
+            // double click on one adds it.
+            m_ui->answerDialog([](QDialog *d) {
+                auto *chooser = qobject_cast<moduleDlg *>(d);
+                if (!chooser || chooser->tree()->topLevelItemCount() != 2)
+                    return int(QDialog::Rejected);
+                d->show();
+                QTreeWidgetItem *row = chooser->tree()->topLevelItem(0);
+                const QPoint at = chooser->tree()->visualItemRect(row).center();
+                QWidget *view = chooser->tree()->viewport();
+                for (int i = 0; i < 3; ++i) {
+                    // Press, release and the second press as a mouse delivers them.
+                    QTest::mousePress(view, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+                }
+                return int(QDialog::Rejected);
+            });
+            clickNode(dlg, coupler);
+            QTest::mouseDClick(dlg->tree()->viewport(), Qt::LeftButton, {},
+                               dlg->tree()->visualItemRect(coupler).center());
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
                                   "  16 digital inputs_1;DI16", "  16 digital inputs_2;DI16"}));

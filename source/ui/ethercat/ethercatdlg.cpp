@@ -11,6 +11,7 @@
 #include "esimanager.h"
 #include "ethercatpdolist.h"
 #include "globalstate.h"
+#include "moduledlg.h"
 #include "motionaxisparam.h"
 #include "plc.h"
 #include "userinteraction.h"
@@ -913,6 +914,15 @@ void EtherCatDlg::classicSlot(QTreeWidgetItem *node, int)
     if (!isSlaveNode(node))
         return;
     ecatCurrentSlave = m_master->indexOfChild(node);
+    if (ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size() ||
+        ecatSlaveList.at(ecatCurrentSlave).slaveType != 3)
+        return;
+    const EtherCATInfo &slave = ecatSlaveList.at(ecatCurrentSlave);
+    moduleDlg dlg(deviceNameOf(node->text(1)), this);
+    for (int m = 1; m < slave.modules.size(); ++m)
+        dlg.addModule(slave.modules.at(m).name, slave.modules.at(m).type);
+    connect(&dlg, &moduleDlg::moduleSig, this, &EtherCatDlg::moduleNode);
+    tv::ui::execDialog(&dlg);
 }
 
 void EtherCatDlg::moduleNode(moduleNameType nameType)
