@@ -27,7 +27,7 @@ case "$mode" in
     # The file and reply readers again under AddressSanitizer, the threaded simulator
     # under ThreadSanitizer (Qt itself is not instrumented: its own leaks and its
     # test watchdog are suppressed).
-    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard"
+    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis"
     tsan_tests="simulator"
     for kind in asan tsan; do
       if [ "$kind" = asan ]; then list=$asan_tests; san=address; else list=$tsan_tests; san=thread; fi

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDataStream>
+#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -389,6 +390,63 @@ private slots:
         // Nothing was copied, so a paste from the tree does nothing.
         dlg.pasteAxis(3, QStringLiteral("Node:Axis_4(Real axis)"));
         QVERIFY(dlg.axes().at(3) == axes.at(3));
+    }
+
+    // A damaged section file gives the default axes and stays as it was at the next
+    // save, until the user changes the axes.
+    void refusedFileIsKeptUntilChanged()
+    {
+        QTemporaryDir work;
+        QTemporaryDir target;
+        QByteArray damaged = written({sample(1), sample(2)}, QString(), false);
+        damaged.chop(5);
+        {
+            QFile f(axisfile::path(work.path()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        tvtest::ScriptedInteraction ui;
+        project::instance()->loadIndexFile(work.path() + QStringLiteral("/x.tvm"),
+                                           work.path() + QStringLiteral("/x.idx"));
+        QCOMPARE(project::instance()->workDir(), work.path());
+        axisConfigDlg dlg(QString(), nullptr);
+        QVERIFY(dlg.sectionFileRefused());
+        QVERIFY(dlg.axes() == defaultAxisSet(QStringLiteral("32")));
+        QVERIFY(dlg.saveSycFile(target.path()));
+        QFile kept(axisfile::path(target.path()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        kept.close();
+        dlg.removeAxis(3);
+        QVERIFY(dlg.saveSycFile(target.path()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QList<AxisRecord> read;
+        QBuffer buffer;
+        buffer.setData(kept.readAll());
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(int(axisfile::read(buffer, QString(), QString(), false, read)),
+                 int(axisfile::ReadResult::Ok));
+        QCOMPARE(read.size(), 3);
+    }
+
+    // A language switch refills the style and mode combos and keeps their choice.
+    void retranslateKeepsChoices()
+    {
+        axisConfigDlg dlg(QString(), nullptr);
+        QList<AxisRecord> axes = dlg.axes();
+        axes[0].isSCurve = true;
+        axes[0].isRotationAxis = true;
+        dlg.setAxisRecords(axes);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *) { return int(QDialog::Rejected); });
+        dlg.showAxis(QStringLiteral("Node:Axis_1(Real axis)"), 0);
+        dlg.retranslateUi();
+        auto *style = qobject_cast<QComboBox *>(dlg.paramTable()->cellWidget(1, 1));
+        auto *mode = qobject_cast<QComboBox *>(dlg.paramTable()->cellWidget(8, 1));
+        QCOMPARE(style->count(), 2);
+        QCOMPARE(style->currentIndex(), 1);
+        QCOMPARE(mode->currentIndex(), 1);
+        QCOMPARE(dlg.paramTable()->item(3, 1)->text(), QStringLiteral("360"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "menuplcwriteimages.h"
 
 #include "machinecode.h"
+#include "modbustexts.h"
 #include "plc.h"
 #include "safefile.h"
 #include "userinteraction.h"
@@ -12,53 +13,17 @@
 
 namespace {
 
-// Mode and function texts of the Modbus tables, in both languages: a table saved in
-// one language is read in the other.
-bool matches(const QString &text, const char *english, const char *chinese)
-{
-    return text == QLatin1String(english) || text == QString::fromUtf8(chinese) ||
-           text == QCoreApplication::translate("QObject", english);
-}
-
+// The download carries codes: mode 0 cyclic, 1 triggered; the Modbus function number.
+// Texts outside the lists keep the codes they always had (triggered, 16).
 QString modeCode(const QString &mode)
 {
-    return matches(mode, "circle", "循环") ? QStringLiteral("0") : QStringLiteral("1");
+    return modbustexts::modeIndex(mode) == 0 ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 QString functionCode(const QString &function)
 {
-    struct Function
-    {
-        const char *english;
-        const char *chinese;
-        const char *code;
-    };
-    static const Function functions[] = {
-        {"Coil readout", "读线圈", "1"},
-        {"Input readout", "读输入", "2"},
-        {"Keep register readout", "读保持寄存器", "3"},
-        {"Input register readout", "读输入寄存器", "4"},
-        {"Single coil writing", "写单个线圈", "5"},
-        {"Single register write", "写单个寄存器", "6"},
-        {"Batch coil writing", "写多个线圈", "15"},
-    };
-    for (const Function &f : functions)
-        if (matches(function, f.english, f.chinese))
-            return QString::fromLatin1(f.code);
-    return QStringLiteral("16");
-}
-
-// The names the translation tool picks up; the texts are compared through matches().
-[[maybe_unused]] void modbusTexts()
-{
-    QCoreApplication::translate("QObject", "circle");
-    QCoreApplication::translate("QObject", "Coil readout");
-    QCoreApplication::translate("QObject", "Input readout");
-    QCoreApplication::translate("QObject", "Keep register readout");
-    QCoreApplication::translate("QObject", "Input register readout");
-    QCoreApplication::translate("QObject", "Single coil writing");
-    QCoreApplication::translate("QObject", "Single register write");
-    QCoreApplication::translate("QObject", "Batch coil writing");
+    const int i = modbustexts::functionIndex(function);
+    return QString::number(i < 0 ? 16 : modbustexts::kFunctionCodes[i]);
 }
 
 } // namespace

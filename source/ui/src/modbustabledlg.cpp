@@ -1,6 +1,7 @@
 #include "modbustabledlg.h"
 
 #include "globalstate.h"
+#include "modbustexts.h"
 #include "plc.h"
 #include "project.h"
 #include "userinteraction.h"
@@ -32,33 +33,12 @@ QString mbTr(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
-const char *const kModes[] = {QT_TRANSLATE_NOOP("QObject", "circle"),
-                              QT_TRANSLATE_NOOP("QObject", "trigger")};
-// With their Chinese forms: a table saved in one language is read in the other.
-const char *const kModesZh[] = {"循环", "触发"};
-const char *const kFunctions[] = {QT_TRANSLATE_NOOP("QObject", "Coil readout"),
-                                  QT_TRANSLATE_NOOP("QObject", "Input readout"),
-                                  QT_TRANSLATE_NOOP("QObject", "Keep register readout"),
-                                  QT_TRANSLATE_NOOP("QObject", "Input register readout"),
-                                  QT_TRANSLATE_NOOP("QObject", "Single coil writing"),
-                                  QT_TRANSLATE_NOOP("QObject", "Single register write"),
-                                  QT_TRANSLATE_NOOP("QObject", "Batch coil writing"),
-                                  QT_TRANSLATE_NOOP("QObject", "Batch Register Writing")};
-const char *const kFunctionsZh[] = {"读线圈",     "读输入",       "读保持寄存器", "读输入寄存器",
-                                    "写单个线圈", "写单个寄存器", "写多个线圈",   "写多个寄存器"};
-
-bool sameText(const QString &text, const char *english, const char *chinese)
-{
-    return text == QLatin1String(english) || text == QString::fromUtf8(chinese) ||
-           text == mbTr(english);
-}
+using modbustexts::kFunctions;
+using modbustexts::kModes;
 
 int functionIndex(const QString &text)
 {
-    for (int i = 0; i < 8; ++i)
-        if (sameText(text, kFunctions[i], kFunctionsZh[i]))
-            return i;
-    return -1;
+    return modbustexts::functionIndex(text);
 }
 
 const char kStyle[] =
@@ -105,14 +85,14 @@ QStringList functionTexts()
 
 bool isCircle(const QString &mode)
 {
-    return sameText(mode, kModes[0], kModesZh[0]);
+    return modbustexts::modeIndex(mode) == 0;
 }
 
 int comboIndexOfText(const QString &text)
 {
     if (isCircle(text))
         return 0;
-    if (sameText(text, kModes[1], kModesZh[1]))
+    if (modbustexts::modeIndex(text) == 1)
         return 1;
     return qMax(0, functionIndex(text));
 }

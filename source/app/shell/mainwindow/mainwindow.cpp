@@ -387,6 +387,8 @@ void MainWindow::retranslateAll()
     m_menuSetting->retranslate();
     m_menuHelp->retranslate();
     m_commConfigDlg->retranslateUi();
+    if (m_axisConfigDlg)
+        m_axisConfigDlg->retranslateUi();
     m_monitorDock->retranslateUi();
     m_toolStand->retranslate();
     m_toolEdit->retranslate();
