@@ -9669,6 +9669,217 @@ Config</source>
     </message>
 </context>
 <context>
+    <name>EtherCatDlg</name>
+    <message>
+        <source>EtherCat</source>
+        <translation>EtherCat</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>UpLoad</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监控</translation>
+    </message>
+    <message>
+        <source>Classic view</source>
+        <translation>经典视图</translation>
+    </message>
+    <message>
+        <source>Ethercat Device</source>
+        <translation>EtherCAT设备</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>Esi Manager</source>
+        <translation>ESI管理器</translation>
+    </message>
+    <message>
+        <source>Output ENI File</source>
+        <translation>输出ENI文件</translation>
+    </message>
+    <message>
+        <source>Master Device</source>
+        <translation>主站设备</translation>
+    </message>
+    <message>
+        <source>Select the slave to delete</source>
+        <translation>选择要删除的从站</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>显示全部</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please add the main device first</source>
+        <translation>请先添加主站设备</translation>
+    </message>
+    <message>
+        <source>Please check whether the loaded file is in the xml folder of the current project path.</source>
+        <translation>请检查加载的文件是否在当前工程路径的xml文件夹中。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The monitored pdo data does not exist</source>
+        <translation>监控的PDO数据不存在</translation>
+    </message>
+    <message>
+        <source>No refer slave.</source>
+        <translation>无参考从站。</translation>
+    </message>
+    <message>
+        <source>Close EtherCat</source>
+        <translation>关闭EtherCat</translation>
+    </message>
+    <message>
+        <source>Whether to save the current EtherCat Config?</source>
+        <translation>是否保存当前EtherCat配置？</translation>
+    </message>
+    <message>
+        <source>Node up</source>
+        <translation>上移节点</translation>
+    </message>
+    <message>
+        <source>Node down</source>
+        <translation>下移节点</translation>
+    </message>
+    <message>
+        <source>Remove Module</source>
+        <translation>移除模块</translation>
+    </message>
+    <message>
+        <source>Export slave</source>
+        <translation>导出从站</translation>
+    </message>
+    <message>
+        <source>Import slave</source>
+        <translation>导入从站</translation>
+    </message>
+    <message>
+        <source>Copy new</source>
+        <translation>复制新建</translation>
+    </message>
+    <message>
+        <source>Remove slave</source>
+        <translation>移除从站</translation>
+    </message>
+    <message>
+        <source>Delete selected slave</source>
+        <translation>删除选中的从站</translation>
+    </message>
+    <message>
+        <source>cancel selection</source>
+        <translation>取消选择</translation>
+    </message>
+    <message>
+        <source>Slaves not selected or deleted.</source>
+        <translation>未选择或未删除从站。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Whether to remove the current item?</source>
+        <translation>是否移除当前项？</translation>
+    </message>
+    <message>
+        <source>export slave file</source>
+        <translation>导出从站文件</translation>
+    </message>
+    <message>
+        <source>*.xml</source>
+        <translation>*.xml</translation>
+    </message>
+    <message>
+        <source>Import Esi File</source>
+        <translation>导入ESI文件</translation>
+    </message>
+    <message>
+        <source>No slave added</source>
+        <translation>未添加从站</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>eni Files (*.xml)</source>
+        <translation>ENI文件 (*.xml)</translation>
+    </message>
+    <message>
+        <source>No slave device added,Whether to continue downloading?</source>
+        <translation>未添加从站设备，是否继续下载？</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Upload complete .</source>
+        <translation>上传完成 .</translation>
+    </message>
+    <message>
+        <source>The current project is in the monitoring state, please end the monitoring of the program before proceeding to the monitoring of the EtherCat configuration.</source>
+        <translation>当前工程处于监控状态，请先结束程序监控再进行EtherCat配置监控。</translation>
+    </message>
+    <message>
+        <source>No slave device, currently unable to monitor.</source>
+        <translation>没有从站设备，当前无法监控。</translation>
+    </message>
+    <message>
+        <source>The current PLC status is STOP. Ensure that the status of the PLC is RUN before monitoring.</source>
+        <translation>当前PLC状态为STOP。监控前请确保PLC状态为RUN。</translation>
+    </message>
+    <message>
+        <source>The current configuration has not been downloaded,please download it before monitoring.</source>
+        <translation>当前配置尚未下载，请下载后再监控。</translation>
+    </message>
+    <message>
+        <source>The current configuration has been changed,please download or restore before monitoring.</source>
+        <translation>当前配置已更改，请下载或恢复后再监控。</translation>
+    </message>
+    <message>
+        <source>The master station is not running and cannot be monitored.</source>
+        <translation>主站未运行，无法监控。</translation>
+    </message>
+    <message>
+        <source>The current EtherCat configuration does not match the configuration in the PLC, please download it before monitoring.</source>
+        <translation>当前EtherCat配置与PLC中的配置不一致，请下载后再监控。</translation>
+    </message>
+    <message>
+        <source>Axis Parameters</source>
+        <translation>轴参数</translation>
+    </message>
+</context>
+<context>
     <name>motionaxisparam</name>
     <message>
         <source>Clear</source>

@@ -253,6 +253,8 @@ public slots:
     // The project tree's "Module Config": the module table, modal, while the link is idle;
     // a confirmed table marks the project modified.
     void showModuleConfigDlgSlot();
+    // The project tree's "EtherCat Config": a fresh network dialog, modal.
+    void showEtherCatConfigDlgSlot();
     // The project tree's axis items and their context menu, passed to the axis dialog of
     // the shown project; nothing while none is shown.
     void showAxisConfigDlgSlot(QString title, int index);

@@ -53,6 +53,7 @@
 #include "systemparameterdlg.h"
 #include "datacenterinterface.h"
 #include "ecathelpers.h"
+#include "ethercatdlg.h"
 #include "ethercatpdolist.h"
 #include "insmodule.h"
 #include "lastsessionsettings.h"
@@ -605,6 +606,12 @@ void MainWindow::showModuleConfigDlgSlot()
     tv::ui::execDialog(m_moduleConfigDlg);
 }
 
+void MainWindow::showEtherCatConfigDlgSlot()
+{
+    EtherCatDlg dlg(this);
+    tv::ui::execDialog(&dlg);
+}
+
 void MainWindow::showConnectFailDialog(int errorCode)
 {
     // Unchecking the monitoring action runs its handler, which leaves monitoring.
@@ -991,6 +998,8 @@ void MainWindow::connectProjectTree()
             &MainWindow::showSystemParameterSlot);
     connect(view, &ProjectTreeView::showModuleConfigDlg, this,
             &MainWindow::showModuleConfigDlgSlot);
+    connect(view, &ProjectTreeView::showEtherCatConfigDlg, this,
+            &MainWindow::showEtherCatConfigDlgSlot);
     connect(view, &ProjectTreeView::showAxisConfigDlg, this, &MainWindow::showAxisConfigDlgSlot);
     rightButtonMenu *menu = view->rightMenu();
     connect(menu, &rightButtonMenu::sigAddAxis, this, &MainWindow::onAddAxis);

@@ -1,0 +1,1314 @@
+#include "ethercatdlg.h"
+
+#include "appdataroot.h"
+#include "communication.h"
+#include "downethercatconfigdlg.h"
+#include "ecathelpers.h"
+#include "ecatnetworkops.h"
+#include "ecatstate.h"
+#include "enireader.h"
+#include "eniwriter.h"
+#include "esimanager.h"
+#include "ethercatpdolist.h"
+#include "globalstate.h"
+#include "moduledlg.h"
+#include "motionaxisparam.h"
+#include "plc.h"
+#include "userinteraction.h"
+#include "vl408/vl408pdo.h"
+#include "vl408/vl408types.h"
+#include "writealias.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QTreeWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <spdlog/spdlog.h>
+
+using UI = tv::UserInteraction;
+using namespace tv::ecat;
+
+namespace {
+
+const QString ModuleIcon = QStringLiteral(":/images/dialog_module.png");
+
+// An identity number of the ESI library: hexadecimal after "#x", else decimal.
+qulonglong esiNumber(const QString &text)
+{
+    if (text.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
+        return text.mid(2).toULongLong(nullptr, 16);
+    return text.toULongLong(nullptr, 10);
+}
+
+bool isSlaveNode(const QTreeWidgetItem *node)
+{
+    return node && node->parent() && !node->parent()->parent();
+}
+
+bool isModuleNode(const QTreeWidgetItem *node)
+{
+    return node && node->parent() && node->parent()->parent();
+}
+
+QByteArray md5Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+}
+
+template <typename Pdo>
+void appendEntries(const Pdo &pdo, QList<SlavePdoEntry> &out)
+{
+    for (int e = 1; e < pdo.entries.size(); ++e) {
+        const EsiEntry &entry = pdo.entries.at(e);
+        out.append({entry.index, entry.subIndex, entry.bitLen.toInt()});
+    }
+}
+
+template <typename Pdo>
+void appendSmEntries(const QList<Pdo> &pdos, const QString &sm, QList<SlavePdoEntry> &out)
+{
+    for (int p = 1; p < pdos.size(); ++p) {
+        if (sm.isEmpty() || pdos.at(p).sm == sm)
+            appendEntries(pdos.at(p), out);
+    }
+}
+
+template <typename Pdo>
+void appendBitLengths(const QList<Pdo> &pdos, QList<eni> &out)
+{
+    for (int p = 1; p < pdos.size(); ++p) {
+        for (int e = 1; e < pdos.at(p).entries.size(); ++e)
+            out.append(eni{pdos.at(p).entries.at(e).bitLen.toUInt() & 0xFFFFu});
+    }
+}
+
+} // namespace
+
+EtherCatDlg::EtherCatDlg(QWidget *parent)
+    : baseDlg(tr("EtherCat"), parent)
+    , m_parent(parent)
+{
+    buildForm();
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setupPages();
+    loadConfig();
+}
+
+EtherCatDlg::~EtherCatDlg()
+{
+    ecatSlaveList.clear();
+    ecatCurrentSlave = 0;
+    ecatSlaveCount = 0;
+    ecatReferSlave = 0;
+    ecatModified = false;
+}
+
+void EtherCatDlg::buildForm()
+{
+    setObjectName(QStringLiteral("etherCatCongfig"));
+    resize(836, 505);
+    auto *outer = new QVBoxLayout(this);
+    auto *buttons = new QHBoxLayout();
+    m_fileButton = new QPushButton(tr("File"), this);
+    m_fileButton->setObjectName(QStringLiteral("fileButton"));
+    m_upButton = new QPushButton(tr("UpLoad"), this);
+    m_upButton->setObjectName(QStringLiteral("upButton"));
+    m_downButton = new QPushButton(tr("DownLoad"), this);
+    m_downButton->setObjectName(QStringLiteral("downButton"));
+    m_monitorButton = new QPushButton(tr("Monitor"), this);
+    m_monitorButton->setObjectName(QStringLiteral("monitorButton"));
+    buttons->addWidget(m_fileButton);
+    for (QPushButton *b : {m_upButton, m_downButton, m_monitorButton}) {
+        b->setMinimumSize(80, 20);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    // The docks sit in an inner main window so that they can be moved and floated.
+    auto *area = new QMainWindow(this);
+    area->setWindowFlags(Qt::Widget);
+    auto *classic = new QDockWidget(tr("Classic view"), area);
+    classic->setObjectName(QStringLiteral("dockWidget_2"));
+    m_tree = new QTreeWidget(classic);
+    m_tree->setObjectName(QStringLiteral("tree_widget_classic"));
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({tr("Ethercat Device"), QString()});
+    m_tree->setFocusPolicy(Qt::StrongFocus);
+    m_tree->setAcceptDrops(false);
+    classic->setWidget(m_tree);
+    area->addDockWidget(Qt::LeftDockWidgetArea, classic);
+    m_stack = new QStackedWidget(area);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    area->setCentralWidget(m_stack);
+    auto *deviceDock = new QDockWidget(tr("Device List"), area);
+    deviceDock->setObjectName(QStringLiteral("dockWidget_3"));
+    auto *deviceBox = new QWidget(deviceDock);
+    auto *grid = new QGridLayout(deviceBox);
+    m_devices = new QListWidget(deviceBox);
+    m_devices->setObjectName(QStringLiteral("list_widget_devices"));
+    m_vendors = new QListWidget(deviceBox);
+    m_vendors->setObjectName(QStringLiteral("list_widget_vendor"));
+    grid->addWidget(m_devices, 0, 0);
+    grid->addWidget(m_vendors, 1, 0);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
+    deviceDock->setWidget(deviceBox);
+    area->addDockWidget(Qt::RightDockWidgetArea, deviceDock);
+    outer->addWidget(area, 1);
+
+    setWindowTitle(QStringLiteral("etherCatCongfig"));
+    QMetaObject::connectSlotsByName(this);
+}
+
+void EtherCatDlg::setupPages()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_masterPage = new QWidget(this);
+    m_masterPage->setObjectName(QStringLiteral("masterparam"));
+    m_slavePage = new QWidget(this);
+    m_slavePage->setObjectName(QStringLiteral("slaveparam"));
+    m_esiManager = new esimanager(this);
+    m_axisParam = new motionaxisparam(this);
+    m_axisParam->hide();
+    m_writeAlias = new writealias(this);
+    m_writeAlias->hide();
+
+    auto *menu = new QMenu(this);
+    m_saveAction = menu->addAction(tr("Save Config"));
+    QAction *esi = menu->addAction(tr("Esi Manager"));
+    QAction *eni = menu->addAction(tr("Output ENI File"));
+    QAction *axes = menu->addAction(tr("Axis Parameters"));
+    connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
+    m_fileButton->setMenu(menu);
+    m_fileButton->installEventFilter(this);
+    connect(m_saveAction, &QAction::triggered, this, &EtherCatDlg::saveConfigSlot);
+    connect(esi, &QAction::triggered, this, &EtherCatDlg::esiManagerSlot);
+    connect(eni, &QAction::triggered, this, &EtherCatDlg::eniExportSlot);
+    m_tree->headerItem()->setText(1, QString());
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("windows"))) {
+        style->setParent(this);
+        setStyle(style);
+    }
+    connect(m_downButton, &QPushButton::clicked, this, &EtherCatDlg::downSlot);
+    m_stack->addWidget(m_masterPage);
+    m_stack->addWidget(m_slavePage);
+    m_stack->setCurrentWidget(m_masterPage);
+    updateDevicesWidget();
+    connect(m_esiManager, &esimanager::updateEsi, this, &EtherCatDlg::updateDevicesWidget);
+    connect(m_esiManager, &esimanager::checkRepeatSig, this, &EtherCatDlg::checkRepeat,
+            Qt::DirectConnection);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &EtherCatDlg::classicSlot);
+    createMasterNode(tr("Master Device"));
+}
+
+void EtherCatDlg::createMasterNode(const QString &title)
+{
+    m_tree->setColumnCount(2);
+    m_tree->setColumnWidth(0, 120);
+    QPalette pal = m_tree->palette();
+    pal.setBrush(QPalette::All, QPalette::Base, QBrush(QColor(QStringLiteral("#ced9e6"))));
+    m_tree->setPalette(pal);
+    m_master = new QTreeWidgetItem(m_tree, QStringList{title, QString()});
+    m_tree->setCurrentItem(m_master);
+    m_master->setData(0, Qt::BackgroundRole, QBrush(QColor(QStringLiteral("#e5ebf4"))));
+    m_tree->expandAll();
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (!m_selectAction) {
+        m_selectAction = new QAction(tr("Select the slave to delete"), this);
+        connect(m_selectAction, &QAction::triggered, this, &EtherCatDlg::selectSlavesSlot);
+    }
+    m_selectAction->setCheckable(false);
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this,
+            &EtherCatDlg::onWidgetContextMeun, Qt::UniqueConnection);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &EtherCatDlg::onTreeWidgetPressed,
+            Qt::UniqueConnection);
+}
+
+int EtherCatDlg::slaveCount() const
+{
+    return m_master ? m_master->childCount() : 0;
+}
+
+void EtherCatDlg::appendSlavePageSlots()
+{
+    // The slave page keeps per-slave PDO name lists parallel to ecatSlaveList; it has
+    // none until the pages are hosted.
+}
+
+QString EtherCatDlg::savedConfigPath(bool temporary)
+{
+    const QString base = ecatproject::appProjectPath();
+    if (base.isEmpty())
+        return QString();
+    return base + (temporary ? QStringLiteral("_tmp.xml") : QStringLiteral(".xml"));
+}
+
+QString EtherCatDlg::downloadFilePath()
+{
+    return tv::appDataPath(QStringLiteral("eni/eni.xml"));
+}
+
+void EtherCatDlg::updateDevicesWidget()
+{
+    m_devices->clear();
+    m_vendors->clear();
+    QStringList vendors{tr("Show all")};
+    const QString iniPath = projectEtherCatIniPath();
+    if (!iniPath.isEmpty()) {
+        QSettings index(iniPath, QSettings::IniFormat);
+        const QStringList groups = index.childGroups();
+        for (const QString &group : groups) {
+            // The group name becomes a path in the library folder.
+            if (!isPlainFileName(group)) {
+                SPDLOG_WARN("ESI library entry '{}' is not a plain file name; skipped",
+                            group.toStdString());
+                continue;
+            }
+            index.beginGroup(group);
+            vendors << index.value(QStringLiteral("VENDOR_NAME")).toString() + QLatin1Char('(') +
+                           group + QLatin1Char(')');
+            const QString vendorId = index.value(QStringLiteral("VENDOR_ID")).toString();
+            const QStringList keys = index.allKeys();
+            for (const QString &key : keys) {
+                if (key.left(11) != QLatin1String("DEVICE_NAME"))
+                    continue;
+                const QString n = key.mid(11, 3);
+                esiInfo_s esi;
+                esi.fileName = group;
+                esi.type = index.value(QStringLiteral("DEVICE_NAME") + n).toString();
+                esi.productCode = index.value(QStringLiteral("PRODUCT_CODE") + n).toString();
+                esi.vendorId = vendorId;
+                esi.revisionNo = index.value(QStringLiteral("REVISION_NUMBER") + n).toString();
+                m_slotScratch = index.value(QStringLiteral("Slot_NUMBER") + n).toString();
+                esi.slotNumber = m_slotScratch;
+                QString text = index.value(key).toString();
+                if (!esi.slotNumber.isEmpty())
+                    text += QLatin1Char('(') + esi.slotNumber + QLatin1Char(')');
+                text += QLatin1Char('(') + esi.revisionNo + QLatin1Char(')');
+                text += QLatin1Char('(') + group + QLatin1Char(')');
+                auto *row = new QListWidgetItem(text, m_devices);
+                row->setData(Qt::UserRole, QVariant::fromValue(esi));
+            }
+            index.endGroup();
+        }
+    }
+    m_vendors->addItems(vendors);
+}
+
+void EtherCatDlg::on_list_widget_vendor_clicked(const QModelIndex &)
+{
+    const QListWidgetItem *vendor = m_vendors->currentItem();
+    if (!vendor)
+        return;
+    const auto lastGroup = [](const QString &text) {
+        const int open = text.lastIndexOf(QLatin1Char('('));
+        if (open < 0)
+            return QString();
+        const int close = text.indexOf(QLatin1Char(')'), open);
+        return text.mid(open + 1, close < 0 ? -1 : close - open - 1);
+    };
+    // The first row is "Show all" in whatever language it is shown.
+    const bool all = m_vendors->row(vendor) == 0;
+    const QString key = lastGroup(vendor->text());
+    for (int r = 0; r < m_devices->count(); ++r) {
+        QListWidgetItem *row = m_devices->item(r);
+        row->setHidden(!all && lastGroup(row->text()) != key);
+    }
+}
+
+void EtherCatDlg::on_list_widget_devices_doubleClicked(const QModelIndex &)
+{
+    if (m_monitoring)
+        return;
+    const QListWidgetItem *row = m_devices->currentItem();
+    if (!row)
+        return;
+    addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0);
+    ecatModified = true;
+}
+
+bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAddress)
+{
+    QString name = esiInfoGet.type;
+    if (!esiInfoGet.slotNumber.isEmpty())
+        name += QLatin1Char('(') + esiInfoGet.slotNumber + QLatin1Char(')');
+    QTreeWidgetItem *current = m_tree->currentItem();
+    if (!current) {
+        tv::ui::critical(this, tr("Error"), tr("Please add the main device first"));
+        return false;
+    }
+    QTreeWidgetItem *master =
+        current->parent()
+            ? (current->parent()->parent() ? current->parent()->parent() : current->parent())
+            : current;
+    int address = stationAddress;
+    if (!method)
+        address = ecatSlaveList.isEmpty() ? 0 : ecatSlaveList.last().stationAddress + 1;
+
+    EtherCATInfo record;
+    const bool plain = isPlainFileName(esiInfoGet.fileName);
+    if (!plain ||
+        !esimanager::loadEsiFile(esimanager::esiFolder() + QLatin1Char('/') + esiInfoGet.fileName,
+                                 &record, 1, esiInfoGet) ||
+        record.devices.size() < 2) {
+        tv::ui::critical(this, tr("Error"),
+                         tr("Please check whether the loaded file is in the xml folder of the "
+                            "current project path."));
+        return false;
+    }
+    record.stationAddress = address;
+    m_axisParam->setConfigComplete(false);
+    auto *node = new QTreeWidgetItem(
+        master, QStringList{QString::number(master->childCount()), slaveNodeText(address, name)});
+    m_tree->setCurrentItem(node);
+    node->setData(0, Qt::CheckStateRole, QVariant());
+    record.slotNumber = esiInfoGet.slotNumber;
+    ecatSlaveList.append(record);
+
+    EtherCATInfo &added = ecatSlaveList.last();
+    added.operationMode = added.slaveType == 1 ? 8 : 10;
+    added.devices[1].type = node->text(1);
+    appendSlavePageSlots();
+    updateReferSlave();
+    assignAddresses();
+    onTreeWidgetPressed(m_tree->currentItem());
+    ecatSlaveCount = slaveCount();
+    if (ecatCurrentSlave >= 0 && ecatCurrentSlave < ecatSlaveList.size()) {
+        ecatSlaveList[ecatCurrentSlave].velEntriesAdded = false;
+        ecatSlaveList[ecatCurrentSlave].torEntriesAdded = false;
+    }
+    return true;
+}
+
+void EtherCatDlg::showSlavePage()
+{
+    m_stack->setCurrentWidget(m_slavePage);
+}
+
+void EtherCatDlg::showMasterPage()
+{
+    m_stack->setCurrentWidget(m_masterPage);
+}
+
+void EtherCatDlg::onTreeWidgetPressed(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (isSlaveNode(node) || isModuleNode(node)) {
+        QTreeWidgetItem *slaveNode = isModuleNode(node) ? node->parent() : node;
+        const int position = m_master->indexOfChild(slaveNode);
+        if (position < 0 || position >= ecatSlaveList.size())
+            return;
+        showSlavePage();
+        ecatCurrentSlave = position;
+        EtherCATInfo &record = ecatSlaveList[position];
+        QString text;
+        if (isModuleNode(node)) {
+            text = node->text(1);
+            record.slaveType = 4;
+        } else {
+            text = deviceNameOf(node->text(1));
+            if (node->childCount() > 0)
+                record.slaveType = 3;
+        }
+        if (record.slaveType == 4) {
+            const moduleNameType nt = splitModuleText(text);
+            for (int m = 1; m < record.modules.size(); ++m) {
+                if (record.modules.at(m).name == nt.name && record.modules.at(m).type == nt.type) {
+                    ecatCurrentModule = m;
+                    break;
+                }
+            }
+            record.expertMode = 1;
+        } else if (record.slaveType != 1) {
+            record.expertMode = 1;
+        }
+        if (m_monitoring) {
+            // Follow the clicked node with the running monitor.
+            PDOWriteData request;
+            if (buildMonitorRequest(monitorPosition(), request)) {
+                if (specificPLC *plc = specificPLC::instance())
+                    plc->PDOMonitorData(true, request);
+            } else {
+                tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
+            }
+        }
+        return;
+    }
+    if (m_monitoring)
+        return;
+    QString refer = updateReferSlave();
+    if (refer.isEmpty())
+        refer = tr("No refer slave.");
+    Q_UNUSED(refer)
+    showMasterPage();
+}
+
+void EtherCatDlg::saveConfigSlot()
+{
+    saveConfig(false);
+    ecatModified = false;
+}
+
+void EtherCatDlg::esiManagerSlot()
+{
+    tv::ui::execDialog(m_esiManager);
+}
+
+void EtherCatDlg::saveConfig(bool temporary)
+{
+    const QString path = savedConfigPath(temporary);
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ecatSlaveCount = slaveCount();
+    // The writer replaces the file only once the new one is complete.
+    if (!EniWriter().writeAll(path))
+        SPDLOG_ERROR("EtherCAT configuration {} not written", path.toStdString());
+
+    QList<SlavePdoNames> names;
+    QList<SlavePdoNames> addresses;
+    for (const EtherCATInfo &slave : qAsConst(ecatSlaveList)) {
+        SlavePdoNames record;
+        record.name = QStringLiteral("Slave_%1").arg(slave.stationAddress);
+        if (slave.devices.size() < 2) {
+            addresses.append(record);
+            continue;
+        }
+        const EsiDevice &device = slave.devices.at(1);
+        if (slave.expertMode == 0) {
+            if (device.txPdos.size() > 1)
+                appendEntries(device.txPdos.last(), record.txEntries);
+            if (device.rxPdos.size() > 1)
+                appendEntries(device.rxPdos.last(), record.rxEntries);
+            names.append(record);
+            addresses.append(record);
+        } else if (slave.expertMode == 1 && (slave.slaveType == 1 || slave.slaveType == 2)) {
+            appendSmEntries(device.txPdos, QStringLiteral("3"), record.txEntries);
+            appendSmEntries(device.rxPdos, QStringLiteral("2"), record.rxEntries);
+            names.append(record);
+            addresses.append(record);
+        } else if (slave.expertMode == 1) {
+            appendSmEntries(device.txPdos, QStringLiteral("3"), record.txEntries);
+            appendSmEntries(device.rxPdos, QStringLiteral("2"), record.rxEntries);
+            for (const moduleNameType &a : slave.moduleAssignments) {
+                for (int m = 0; m < slave.modules.size(); ++m) {
+                    const EsiModule &module = slave.modules.at(m);
+                    if (module.name == a.name && module.type == a.type) {
+                        appendSmEntries(module.txPdos, QString(), record.txEntries);
+                        appendSmEntries(module.rxPdos, QString(), record.rxEntries);
+                        break;
+                    }
+                }
+            }
+            addresses.append(record);
+        } else {
+            addresses.append(record);
+        }
+    }
+    EtherCatPdoList().setLists(names, addresses);
+}
+
+void EtherCatDlg::loadConfig()
+{
+    m_fingerprint.clear();
+    const QString path = savedConfigPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    updateSavedFingerprint();
+    importEni(path);
+    ecatModified = false;
+}
+
+bool EtherCatDlg::matchesDevice(const esiInfo_s &candidate, const info_eni_t &slave,
+                                bool compareName) const
+{
+    if (compareName && !slave.name.section(QLatin1Char(' '), 2).contains(candidate.type))
+        return false;
+    if (esiNumber(candidate.productCode) != slave.productCode.toULongLong() ||
+        esiNumber(candidate.vendorId) != slave.vendorId.toULongLong() ||
+        esiNumber(candidate.revisionNo) != slave.revisionNo.toULongLong())
+        return false;
+    return candidate.slotNumber.isEmpty() || candidate.slotNumber == slave.slotNumber;
+}
+
+void EtherCatDlg::addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        auto *node = new QTreeWidgetItem(slaveNode, QStringList{QStringLiteral(" "), text});
+        node->setData(0, Qt::DecorationRole, QIcon(ModuleIcon));
+    }
+}
+
+void EtherCatDlg::importEni(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    EtherCATInfo_RENI record;
+    EniReader reader;
+    if (reader.read(path, record)) {
+        ecatConfigUid = record.uid;
+    } else {
+        SPDLOG_WARN("EtherCAT configuration {} not read: {}", path.toStdString(),
+                    reader.errorString().toStdString());
+        ecatConfigUid.clear();
+        record = EtherCATInfo_RENI();
+    }
+    for (const slave_eni_t &slave : qAsConst(record.slaves)) {
+        for (int r = 0; r < m_devices->count(); ++r) {
+            const esiInfo_s candidate = m_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
+            if (!matchesDevice(candidate, slave.info, true))
+                continue;
+            if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
+                continue;
+            if (slave.info.slaveType != QLatin1String("3"))
+                continue;
+            EtherCATInfo &added = ecatSlaveList.last();
+            added.moduleAssignments.clear();
+            QStringList texts;
+            for (const module_eni_t &module : slave.modules) {
+                const moduleNameType nt{module.name, module.type};
+                added.moduleAssignments.append(nt);
+                const int cut = module.name.lastIndexOf(QLatin1Char('_'));
+                addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
+                texts << module.name + QLatin1Char(';') + module.type;
+            }
+            addModuleNodes(m_tree->currentItem(), texts);
+        }
+    }
+    ecatSlaveCount = slaveCount();
+}
+
+void EtherCatDlg::assignAddresses()
+{
+    tv::ecat::assignAddresses(m_master, ecatSlaveList);
+}
+
+void EtherCatDlg::pdoeditSlot()
+{
+    assignAddresses();
+}
+
+void EtherCatDlg::closeEvent(QCloseEvent *event)
+{
+    communication *link = communication::instance();
+    if (link && link->isRunning())
+        link->stopThread();
+    const QString saved = savedConfigPath();
+    if (slaveCount() == 0) {
+        if (!saved.isEmpty() && QFileInfo::exists(saved) &&
+            tv::ui::warning(this, tr("Close EtherCat"),
+                            tr("Whether to save the current EtherCat Config?"),
+                            UI::Yes | UI::No) == UI::Yes)
+            QFile::remove(saved);
+    } else if (ecatModified) {
+        if (tv::ui::warning(this, tr("Close EtherCat"),
+                            tr("Whether to save the current EtherCat Config?"),
+                            UI::Yes | UI::No) == UI::Yes)
+            saveConfig(false);
+    }
+    event->accept();
+}
+
+bool EtherCatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fileButton && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_saveAction->setEnabled(ecatModified);
+    return baseDlg::eventFilter(watched, event);
+}
+
+// ---- slave and module operations
+
+void EtherCatDlg::onWidgetContextMeun(const QPoint &pos)
+{
+    if (m_monitoring)
+        return;
+    QTreeWidgetItem *node = m_tree->itemAt(pos);
+    if (!node)
+        return;
+    QMenu menu(this);
+    const auto add = [&menu, this](const QString &text, void (EtherCatDlg::*slot)()) {
+        QAction *a = menu.addAction(text);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QTreeWidgetItem *parent = node->parent();
+    const int position = parent ? parent->indexOfChild(node) : 0;
+    const bool first = parent && position == 0;
+    const bool last = parent && position == parent->childCount() - 1;
+    if (isModuleNode(node)) {
+        add(tr("Node up"), &EtherCatDlg::moveSlaveUpSlot)->setEnabled(!first);
+        add(tr("Node down"), &EtherCatDlg::moveSlaveDownSlot)->setEnabled(!last);
+        add(tr("Remove Module"), &EtherCatDlg::removeSlaveOne);
+    } else if (isSlaveNode(node)) {
+        add(tr("Export slave"), &EtherCatDlg::exportSlavesOne);
+        add(tr("Import slave"), &EtherCatDlg::importSlavesOne);
+        add(tr("Copy new"), &EtherCatDlg::copyAddSlaveOne);
+        menu.addSeparator();
+        add(tr("Node up"), &EtherCatDlg::moveSlaveUpSlot)->setEnabled(!first);
+        add(tr("Node down"), &EtherCatDlg::moveSlaveDownSlot)->setEnabled(!last);
+        menu.addSeparator();
+        add(tr("Remove slave"), &EtherCatDlg::removeSlaveOne);
+    } else {
+        add(tr("Export slave"), &EtherCatDlg::exportSlavesAll)->setEnabled(node->childCount() > 0);
+        add(tr("Import slave"), &EtherCatDlg::importSlavesAll);
+        menu.addAction(m_selectAction);
+        add(tr("Delete selected slave"), &EtherCatDlg::delSlavesSlot);
+    }
+    tv::ui::execMenu(&menu, m_tree->viewport()->mapToGlobal(pos));
+}
+
+void EtherCatDlg::selectSlavesSlot()
+{
+    ecatSlaveCount = slaveCount();
+    if (ecatSlaveCount == 0)
+        return;
+    // Triggering a checkable action has already toggled it: its state before is the
+    // opposite of what it shows now.
+    const bool selecting = m_selectAction->isCheckable() && !m_selectAction->isChecked();
+    if (selecting) {
+        for (int i = 0; i < m_master->childCount(); ++i)
+            m_master->child(i)->setData(0, Qt::CheckStateRole, QVariant());
+        m_selectAction->setText(tr("Select the slave to delete"));
+        m_selectAction->setCheckable(false);
+    } else {
+        for (int i = 0; i < m_master->childCount(); ++i)
+            m_master->child(i)->setCheckState(0, Qt::Unchecked);
+        m_selectAction->setText(tr("cancel selection"));
+        m_selectAction->setCheckable(true);
+        m_selectAction->setChecked(true);
+    }
+}
+
+void EtherCatDlg::renumberSlaves()
+{
+    for (int i = 0; i < m_master->childCount() && i < ecatSlaveList.size(); ++i) {
+        QTreeWidgetItem *node = m_master->child(i);
+        ecatSlaveList[i].stationAddress = i;
+        node->setText(0, QString::number(i));
+        node->setText(1, slaveNodeText(i, deviceNameOf(node->text(1))));
+    }
+}
+
+void EtherCatDlg::delSlavesSlot()
+{
+    bool deleted = false;
+    for (int i = 0; i < m_master->childCount();) {
+        QTreeWidgetItem *node = m_master->child(i);
+        if (node->data(0, Qt::CheckStateRole).toInt() == Qt::Checked &&
+            node->data(0, Qt::CheckStateRole).isValid()) {
+            const bool hadSlaves = !ecatSlaveList.isEmpty();
+            if (i < ecatSlaveList.size())
+                ecatSlaveList.removeAt(i);
+            delete node;
+            if (hadSlaves)
+                renumberSlaves();
+            onTreeWidgetPressed(m_tree->currentItem());
+            ecatSlaveCount = slaveCount();
+            ecatModified = true;
+            deleted = true;
+            continue;
+        }
+        node->setData(0, Qt::CheckStateRole, QVariant());
+        m_selectAction->setText(tr("Select the slave to delete"));
+        m_selectAction->setCheckable(false);
+        ++i;
+    }
+    if (!deleted)
+        tv::ui::information(this, tr("Warning"), tr("Slaves not selected or deleted."));
+}
+
+void EtherCatDlg::removeSlaveOne()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!isSlaveNode(node) && !isModuleNode(node))
+        return;
+    if (tv::ui::warning(this, tr("Remove"), tr("Whether to remove the current item?"),
+                        UI::Yes | UI::No) != UI::Yes)
+        return;
+    QTreeWidgetItem *parent = node->parent();
+    const int p = parent->indexOfChild(node);
+    if (isSlaveNode(node)) {
+        const bool hadSlaves = !ecatSlaveList.isEmpty();
+        if (p < ecatSlaveList.size())
+            ecatSlaveList.removeAt(p);
+        delete node;
+        if (hadSlaves)
+            renumberSlaves();
+    } else {
+        const int s = m_master->indexOfChild(parent);
+        if (s >= 0 && s < ecatSlaveList.size()) {
+            EtherCATInfo &slave = ecatSlaveList[s];
+            removeModuleInstance(slave, splitModuleText(node->text(1)));
+            delete node;
+            if (parent->childCount() == 0)
+                slave.slaveType = 3;
+            for (int k = 0; k < parent->childCount() && k < slave.moduleAssignments.size(); ++k)
+                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name + QLatin1Char(';') +
+                                                 slave.moduleAssignments.at(k).type);
+        }
+    }
+    assignAddresses();
+    onTreeWidgetPressed(m_tree->currentItem());
+    ecatModified = true;
+    ecatSlaveCount = slaveCount();
+}
+
+void EtherCatDlg::removeSlaveALL()
+{
+    disconnect(m_tree, &QTreeWidget::customContextMenuRequested, this,
+               &EtherCatDlg::onWidgetContextMeun);
+    disconnect(m_tree, &QTreeWidget::itemClicked, this, &EtherCatDlg::onTreeWidgetPressed);
+    ecatSlaveList.clear();
+    m_tree->clear();
+    m_master = nullptr;
+    createMasterNode(tr("Master Device"));
+}
+
+void EtherCatDlg::copyAddSlaveOne()
+{
+    QTreeWidgetItem *current = m_tree->currentItem();
+    if (!isSlaveNode(current) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
+        return;
+    EtherCATInfo copy = ecatSlaveList.at(ecatCurrentSlave);
+    copy.stationAddress = ecatSlaveList.last().stationAddress + 1;
+    const QString text = slaveNodeText(copy.stationAddress, deviceNameOf(current->text(1)));
+    if (copy.devices.size() > 1)
+        copy.devices[1].type = text;
+    auto *node = new QTreeWidgetItem(QStringList{QString::number(m_master->childCount()), text});
+    node->setData(0, Qt::CheckStateRole, QVariant());
+    m_master->addChild(node);
+    ecatSlaveList.append(copy);
+    appendSlavePageSlots();
+    ecatSlaveCount = slaveCount();
+    ecatModified = true;
+}
+
+void EtherCatDlg::moveNode(bool up)
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!isSlaveNode(node) && !isModuleNode(node))
+        return;
+    QTreeWidgetItem *parent = node->parent();
+    const int p = parent->indexOfChild(node);
+    const int other = up ? p - 1 : p + 1;
+    if (other < 0 || other >= parent->childCount())
+        return;
+    if (isSlaveNode(node)) {
+        if (p >= ecatSlaveList.size() || other >= ecatSlaveList.size())
+            return;
+        ecatSlaveList.swapItemsAt(p, other);
+        const QString text = node->text(0);
+        node->setText(0, parent->child(other)->text(0));
+        parent->child(other)->setText(0, text);
+    } else {
+        const int s = m_master->indexOfChild(parent);
+        if (s < 0 || s >= ecatSlaveList.size())
+            return;
+        EtherCATInfo &slave = ecatSlaveList[s];
+        moveModuleInstance(slave, splitModuleText(node->text(1)), up);
+    }
+    QList<QTreeWidgetItem *> children = parent->takeChildren();
+    children.swapItemsAt(p, other);
+    parent->addChildren(children);
+    if (isModuleNode(node)) {
+        const EtherCATInfo &slave = ecatSlaveList.at(m_master->indexOfChild(parent));
+        for (int k : {p, other}) {
+            if (k < slave.moduleAssignments.size())
+                parent->child(k)->setText(1, slave.moduleAssignments.at(k).name + QLatin1Char(';') +
+                                                 slave.moduleAssignments.at(k).type);
+        }
+    }
+    parent->setExpanded(true);
+    m_tree->setCurrentItem(node);
+    assignAddresses();
+    ecatModified = true;
+}
+
+void EtherCatDlg::moveSlaveUpSlot()
+{
+    moveNode(true);
+}
+
+void EtherCatDlg::moveSlaveDownSlot()
+{
+    moveNode(false);
+}
+
+void EtherCatDlg::updateSlaveName()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!isSlaveNode(node) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
+        return;
+    EtherCATInfo &record = ecatSlaveList[ecatCurrentSlave];
+    if (record.devices.size() < 2)
+        return;
+    const QString stored = record.devices.at(1).type;
+    const QString name = stored.startsWith(QLatin1String("Slave_")) ? deviceNameOf(stored) : stored;
+    const QString text = slaveNodeText(record.stationAddress, name);
+    node->setText(1, text);
+    record.devices[1].type = text;
+}
+
+QString EtherCatDlg::updateReferSlave()
+{
+    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *set = current ? (current->parent() ? current->parent() : current) : nullptr;
+    if (set) {
+        for (int i = 0; i < set->childCount() && i < ecatSlaveList.size(); ++i) {
+            const QString t = set->child(i)->text(1);
+            const EtherCATInfo &record = ecatSlaveList.at(i);
+            bool reference = false;
+            if (record.slaveType == 4) {
+                for (int m = 1; m < record.modules.size() && !reference; ++m)
+                    reference = record.modules.at(m).type == t;
+            } else {
+                for (int d = 1; d < record.devices.size(); ++d) {
+                    const EsiDevice &device = record.devices.at(d);
+                    if (device.type != t)
+                        continue;
+                    if (device.opModes.size() > 1) {
+                        const int activate = device.opModes.at(1).assignActivate.mid(2).toInt();
+                        reference = activate == 300 || activate == 330;
+                    }
+                    break;
+                }
+            }
+            if (reference) {
+                ecatReferSlave = i + 1;
+                return t;
+            }
+        }
+    }
+    ecatReferSlave = 0;
+    return QString();
+}
+
+void EtherCatDlg::classicSlot(QTreeWidgetItem *node, int)
+{
+    if (!isSlaveNode(node))
+        return;
+    ecatCurrentSlave = m_master->indexOfChild(node);
+    if (ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size() ||
+        ecatSlaveList.at(ecatCurrentSlave).slaveType != 3)
+        return;
+    const EtherCATInfo &slave = ecatSlaveList.at(ecatCurrentSlave);
+    moduleDlg dlg(deviceNameOf(node->text(1)), this);
+    for (int m = 1; m < slave.modules.size(); ++m)
+        dlg.addModule(slave.modules.at(m).name, slave.modules.at(m).type);
+    connect(&dlg, &moduleDlg::moduleSig, this, &EtherCatDlg::moduleNode);
+    tv::ui::execDialog(&dlg);
+}
+
+void EtherCatDlg::moduleNode(moduleNameType nameType)
+{
+    QTreeWidgetItem *current = m_tree->currentItem();
+    if (!isSlaveNode(current) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
+        return;
+    const QString text = uniqueModuleName(ecatSlaveList[ecatCurrentSlave], nameType);
+    addModuleNodes(current, {text});
+    current->setExpanded(true);
+    assignAddresses();
+    ecatModified = true;
+}
+
+void EtherCatDlg::checkRepeat(bool &res, EtherCATInfo info)
+{
+    const QString iniPath = projectEtherCatIniPath();
+    if (iniPath.isEmpty())
+        return;
+    QSettings index(iniPath, QSettings::IniFormat);
+    const QString vendor = info.vendorId.toUpper();
+    for (const QString &group : index.childGroups()) {
+        index.beginGroup(group);
+        const QString groupVendor = index.value(QStringLiteral("VENDOR_ID")).toString().toUpper();
+        for (const QString &key : index.allKeys()) {
+            if (key.left(11) != QLatin1String("DEVICE_NAME") || groupVendor != vendor)
+                continue;
+            const QString n = key.mid(11, 3);
+            const QString revision =
+                index.value(QStringLiteral("REVISION_NUMBER") + n).toString().toUpper();
+            const QString product =
+                index.value(QStringLiteral("PRODUCT_CODE") + n).toString().toUpper();
+            for (int d = 1; d < info.devices.size(); ++d) {
+                if (info.devices.at(d).productCode.toUpper() == product &&
+                    info.devices.at(d).revisionNo.toUpper() == revision) {
+                    res = false;
+                    return;
+                }
+            }
+        }
+        index.endGroup();
+    }
+}
+
+void EtherCatDlg::exportSlavesOne()
+{
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
+    if (!path.isEmpty())
+        EniWriter().writeSlave(path, ecatCurrentSlave);
+}
+
+void EtherCatDlg::exportSlavesAll()
+{
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
+    if (!path.isEmpty()) {
+        ecatSlaveCount = slaveCount();
+        EniWriter().writeAll(path);
+    }
+}
+
+void EtherCatDlg::importSlavesOne()
+{
+    const QString path =
+        tv::ui::getOpenFileName(this, tr("Import Esi File"), QString(), tr("*.xml"));
+    if (path.isEmpty())
+        return;
+    importEni(path);
+    ecatModified = true;
+}
+
+void EtherCatDlg::importSlavesAll()
+{
+    importSlavesOne();
+}
+
+void EtherCatDlg::eniExportSlot()
+{
+    if (slaveCount() == 0) {
+        tv::ui::critical(this, tr("Error"), tr("No slave added"));
+        return;
+    }
+    const QString path =
+        tv::ui::getSaveFileName(this, tr("Open"), QStringLiteral("eni"), tr("eni Files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    ecatSlaveCount = slaveCount();
+    EniWriter().writeAll(path);
+}
+
+void EtherCatDlg::axisParamSlot()
+{
+    QStringList drives;
+    for (int s = 0; s < slaveCount() && s < ecatSlaveList.size(); ++s) {
+        if (ecatSlaveList.at(s).slaveType == 1)
+            drives << m_master->child(s)->text(1);
+    }
+    m_axisParam->setBusServoDevices(drives);
+    tv::ui::execDialog(m_axisParam);
+}
+
+// ---- transfers
+
+void EtherCatDlg::downSlot()
+{
+    ecatSlaveCount = slaveCount();
+    QString path;
+    if (ecatSlaveCount == 0) {
+        if (tv::ui::warning(this, tr("Warning"),
+                            tr("No slave device added,Whether to continue downloading?"),
+                            UI::Yes | UI::No) != UI::Yes)
+            return;
+    } else {
+        ecatConfigUid = QUuid::createUuid().toString(QUuid::Id128);
+        path = downloadFilePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        // An old file must never pass for the new one.
+        QFile::remove(path);
+        if (!EniWriter().writeAll(path) || !QFileInfo::exists(path)) {
+            tv::ui::critical(this, tr("Error"), tr("File does not exist"));
+            return;
+        }
+    }
+    downEtherCatConfigDlg dlg(path, m_parent);
+    connect(&dlg, &downEtherCatConfigDlg::sigDownStatus, this, &EtherCatDlg::downStatusSlot);
+    tv::ui::execDialog(&dlg);
+}
+
+void EtherCatDlg::downStatusSlot(bool res)
+{
+    if (!res)
+        return;
+    saveConfig(false);
+    ecatModified = false;
+    updateSavedFingerprint();
+}
+
+void EtherCatDlg::on_upButton_clicked()
+{
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    if (!link || !plc || !link->testConnection())
+        return;
+    m_uploadDlg = new EtherCatChildDlg(tr("UpLoad"), this);
+    m_uploadOver = false;
+    m_uploadConnection = connect(plc, &PLC::currentStatus, this, &EtherCatDlg::currentStatusSlot);
+    plc->etherCatConfigData(QStringLiteral("UpLoad"), EtherCATInfo_RENI());
+    link->etherCatConfigWrite();
+    // The end may have been handled while the link was waited for, and a failed exchange
+    // was reported by the link: no window is left to wait on then.
+    if (!m_uploadOver && link->lastResult() == COMM_OK)
+        tv::ui::execDialog(m_uploadDlg);
+    link->stopThread();
+    // A late status must not rebuild the network once the window has gone.
+    disconnect(m_uploadConnection);
+    delete m_uploadDlg;
+    m_uploadDlg = nullptr;
+}
+
+void EtherCatDlg::currentStatusSlot(QStringList list)
+{
+    if (list.isEmpty() || !m_uploadDlg)
+        return;
+    if (list.contains(QStringLiteral("OVER"))) {
+        m_uploadOver = true;
+        disconnect(m_uploadConnection);
+        m_uploadDlg->setProgress(100);
+        tv::ui::information(this, tr("Tip"), tr("Upload complete ."));
+        m_uploadDlg->close();
+        EtherCATInfo_RENI record;
+        if (specificPLC *plc = specificPLC::instance())
+            plc->getEtherCatData(&record);
+        rebuildFromUpload(record);
+        return;
+    }
+    bool ok = false;
+    const float value = list.first().toFloat(&ok);
+    m_uploadDlg->setProgress(ok ? value * 30.0f : 0.0f);
+}
+
+void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
+{
+    removeSlaveALL();
+    if (record.slaves.isEmpty())
+        return;
+    for (int s = 0; s < record.slaves.size(); ++s) {
+        const slave_eni_t &slave = record.slaves.at(s);
+        for (int r = 0; r < m_devices->count(); ++r) {
+            const esiInfo_s candidate = m_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
+            if (!matchesDevice(candidate, slave.info, false))
+                continue;
+            if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
+                continue;
+            ecatConfigUid = record.uid;
+            if (slave.info.slaveType != QLatin1String("3"))
+                continue;
+            EtherCATInfo &added = ecatSlaveList.last();
+            added.moduleAssignments.clear();
+            QStringList texts;
+            for (const module_eni_t &module : slave.modules) {
+                for (int m = 1; m < added.modules.size(); ++m) {
+                    if (added.modules.at(m).moduleIdent != module.moduleIdent)
+                        continue;
+                    moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
+                    texts << uniqueModuleName(added, nt);
+                    break;
+                }
+            }
+            addModuleNodes(m_tree->currentItem(), texts);
+            assignAddresses();
+        }
+    }
+    saveConfig(false);
+    ecatModified = false;
+    updateSavedFingerprint();
+}
+
+void EtherCatDlg::updateSavedFingerprint()
+{
+    const QString path = savedConfigPath();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        m_fingerprint = QString::fromLatin1(md5Of(path));
+}
+
+bool EtherCatDlg::configUnchanged()
+{
+    if (m_fingerprint.isEmpty())
+        return true;
+    saveConfig(true);
+    const QString copy = savedConfigPath(true);
+    const bool same = QString::fromLatin1(md5Of(copy)) == m_fingerprint;
+    QFile::remove(copy);
+    return same;
+}
+
+int EtherCatDlg::monitorPosition() const
+{
+    QTreeWidgetItem *current = m_tree->currentItem();
+    if (!current || current == m_master)
+        return -1;
+    int position = 0;
+    for (int s = 0; s < m_master->childCount(); ++s) {
+        QTreeWidgetItem *slave = m_master->child(s);
+        if (slave->text(1) == current->text(1))
+            return position;
+        ++position;
+        for (int m = 0; m < slave->childCount(); ++m) {
+            if (slave->child(m)->text(1) == current->text(1))
+                return position;
+            ++position;
+        }
+    }
+    return -1;
+}
+
+bool EtherCatDlg::buildMonitorRequest(int position, PDOWriteData &request) const
+{
+    // Per slave without modules and per module, in tree order, the bit lengths of its
+    // process data.
+    request = PDOWriteData();
+    for (int s = 0; s < m_master->childCount() && s < ecatSlaveList.size(); ++s) {
+        const EtherCATInfo &slave = ecatSlaveList.at(s);
+        QTreeWidgetItem *node = m_master->child(s);
+        if (node->childCount() == 0) {
+            slave_pdo pdo;
+            if (slave.devices.size() > 1) {
+                appendBitLengths(slave.devices.at(1).txPdos, pdo.txEntries);
+                appendBitLengths(slave.devices.at(1).rxPdos, pdo.rxEntries);
+            }
+            request.pdoTable << pdo;
+            continue;
+        }
+        for (int m = 0; m < node->childCount(); ++m) {
+            slave_pdo pdo;
+            const moduleNameType nt = splitModuleText(node->child(m)->text(1));
+            for (int k = 1; k < slave.modules.size(); ++k) {
+                if (slave.modules.at(k).name == nt.name && slave.modules.at(k).type == nt.type) {
+                    appendBitLengths(slave.modules.at(k).txPdos, pdo.txEntries);
+                    appendBitLengths(slave.modules.at(k).rxPdos, pdo.rxEntries);
+                    break;
+                }
+            }
+            request.pdoTable << pdo;
+        }
+    }
+    if (position < 0 || position >= request.pdoTable.size() ||
+        (request.pdoTable.at(position).txEntries.isEmpty() &&
+         request.pdoTable.at(position).rxEntries.isEmpty()))
+        return false;
+    request.currentSlave = position;
+    request.slaveCount = request.pdoTable.size();
+    request.uid = ecatConfigUid;
+    return true;
+}
+
+void EtherCatDlg::on_monitorButton_clicked(bool checked)
+{
+    if (checked || m_monitoring) {
+        stopMonitor();
+        return;
+    }
+    if (isMonitoring()) {
+        tv::ui::information(this, tr("Warning"),
+                            tr("The current project is in the monitoring state, please end the "
+                               "monitoring of the program before proceeding to the monitoring of "
+                               "the EtherCat configuration."));
+        return;
+    }
+    if (slaveCount() == 0) {
+        tv::ui::information(this, tr("Warning"),
+                            tr("No slave device, currently unable to monitor."));
+        return;
+    }
+    communication *link = communication::instance();
+    specificPLC *plc = specificPLC::instance();
+    if (!link || !plc || !link->testConnection())
+        return;
+    if (!plc->isPLCRun()) {
+        if (tv::ui::question(this, tr("Warning"),
+                             tr("The current PLC status is STOP. Ensure that the status of the PLC "
+                                "is RUN before monitoring."),
+                             UI::Yes | UI::No) != UI::Yes)
+            return;
+        link->runPLC();
+    }
+    if (ecatConfigUid.isEmpty()) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The current configuration has not been downloaded,please download it "
+                           "before monitoring."));
+        return;
+    }
+    if (!configUnchanged()) {
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The current configuration has been changed,please download or restore "
+                           "before monitoring."));
+        return;
+    }
+    PDOWriteData request;
+    if (!buildMonitorRequest(monitorPosition(), request)) {
+        tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
+        return;
+    }
+    m_downButton->setEnabled(false);
+    m_upButton->setEnabled(false);
+    m_fileButton->setEnabled(false);
+    m_monitorButton->setCheckable(true);
+    m_monitorButton->setChecked(false);
+    m_monitoring = true;
+    m_monitorConnection =
+        connect(plc, &PLC::monitorPdoData, this, &EtherCatDlg::dealMonitorDataSlot);
+    plc->PDOMonitorData(false, request);
+    link->monitorPDO();
+}
+
+void EtherCatDlg::dealMonitorDataSlot(QStringList list)
+{
+    if (list.isEmpty())
+        return;
+    const QString first = list.first();
+    if (first == QLatin1String("TxPDO") || first == QLatin1String("RxPDO")) {
+        list.removeFirst();
+        emit monitorValues(first == QLatin1String("TxPDO"), list);
+        return;
+    }
+    if (!first.startsWith(QLatin1String("Flag:")))
+        return;
+    if (first.endsWith(QLatin1String("Master")))
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The master station is not running and cannot be monitored."));
+    else if (first.endsWith(QLatin1String("UID")))
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The current EtherCat configuration does not match the configuration "
+                           "in the PLC, please download it before monitoring."));
+    stopMonitor();
+}
+
+void EtherCatDlg::stopMonitor()
+{
+    if (communication *link = communication::instance())
+        link->stopThread();
+    disconnect(m_monitorConnection);
+    m_downButton->setEnabled(true);
+    m_upButton->setEnabled(true);
+    m_fileButton->setEnabled(true);
+    m_monitorButton->setChecked(false);
+    m_monitorButton->setCheckable(false);
+    m_monitoring = false;
+}

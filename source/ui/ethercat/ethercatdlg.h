@@ -1,0 +1,151 @@
+#pragma once
+
+#include "basedlg.h"
+#include "enirecords.h"
+#include "esirecords.h"
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QStringList>
+
+class EtherCatChildDlg;
+class QAction;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class esimanager;
+struct PDOWriteData;
+class motionaxisparam;
+class writealias;
+
+// The EtherCAT network the PLC masters: a tree with the master, its slaves and their
+// modules, the device list of the project's ESI library, and the transfers of the
+// configuration to and from the controller. The network lives in the EtherCAT editing
+// state (ecatstate.h) and in the project's saved ENI file.
+class EtherCatDlg : public baseDlg
+{
+    Q_OBJECT
+public:
+    explicit EtherCatDlg(QWidget *parent);
+    ~EtherCatDlg() override;
+
+    // For the tests and the pages: the widgets the user works with.
+    QTreeWidget *tree() const { return m_tree; }
+    QListWidget *deviceList() const { return m_devices; }
+    QListWidget *vendorList() const { return m_vendors; }
+    QPushButton *fileButton() const { return m_fileButton; }
+    QPushButton *upButton() const { return m_upButton; }
+    QPushButton *downButton() const { return m_downButton; }
+    QPushButton *monitorButton() const { return m_monitorButton; }
+    QStackedWidget *pages() const { return m_stack; }
+    QTreeWidgetItem *masterNode() const { return m_master; }
+    esimanager *esiManager() const { return m_esiManager; }
+    writealias *aliasWriter() const { return m_writeAlias; }
+    motionaxisparam *axisParameters() const { return m_axisParam; }
+    QString savedFingerprint() const { return m_fingerprint; }
+    bool isMonitoringPdo() const { return m_monitoring; }
+
+    int slaveCount() const;
+    void saveConfig(bool temporary);
+    void loadConfig();
+    void importEni(const QString &path);
+    void assignAddresses();
+    void updateSavedFingerprint();
+    bool configUnchanged();
+    void rebuildFromUpload(const EtherCATInfo_RENI &record);
+    int monitorPosition() const;
+    // The saved configuration: <data root>/project/<project name>.xml.
+    static QString savedConfigPath(bool temporary = false);
+    // Where the download writes the ENI it sends.
+    static QString downloadFilePath();
+
+public slots:
+    void updateDevicesWidget();
+    void on_list_widget_vendor_clicked(const QModelIndex &index);
+    void on_list_widget_devices_doubleClicked(const QModelIndex &index);
+    bool addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAddress = 0);
+    void onTreeWidgetPressed(QTreeWidgetItem *node);
+    void saveConfigSlot();
+    void esiManagerSlot();
+
+    void onWidgetContextMeun(const QPoint &pos);
+    void selectSlavesSlot();
+    void delSlavesSlot();
+    void removeSlaveOne();
+    void removeSlaveALL();
+    void copyAddSlaveOne();
+    void moveSlaveUpSlot();
+    void moveSlaveDownSlot();
+    void updateSlaveName();
+    QString updateReferSlave();
+    void classicSlot(QTreeWidgetItem *node, int column);
+    void moduleNode(moduleNameType nameType);
+    void checkRepeat(bool &res, EtherCATInfo info);
+    void exportSlavesOne();
+    void exportSlavesAll();
+    void importSlavesOne();
+    void importSlavesAll();
+    void eniExportSlot();
+    // File > "Axis Parameters": the motion axes, with the network's drives offered as
+    // bus servo devices.
+    void axisParamSlot();
+
+    void downSlot();
+    void downStatusSlot(bool res);
+    void on_upButton_clicked();
+    void currentStatusSlot(QStringList list);
+    void on_monitorButton_clicked(bool checked);
+    void dealMonitorDataSlot(QStringList list);
+
+    void pdoeditSlot();
+
+signals:
+    // PDO values of the monitored node as they arrive (tx: the inputs), one per entry.
+    void monitorValues(bool tx, QStringList values);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void setupPages();
+    void createMasterNode(const QString &title);
+    void appendSlavePageSlots();
+    void renumberSlaves();
+    void moveNode(bool up);
+    bool matchesDevice(const esiInfo_s &candidate, const info_eni_t &slave, bool compareName) const;
+    void addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &texts);
+    void stopMonitor();
+    bool buildMonitorRequest(int position, PDOWriteData &request) const;
+    void showSlavePage();
+    void showMasterPage();
+
+    QWidget *m_parent = nullptr;
+    QPushButton *m_fileButton = nullptr;
+    QPushButton *m_upButton = nullptr;
+    QPushButton *m_downButton = nullptr;
+    QPushButton *m_monitorButton = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QListWidget *m_devices = nullptr;
+    QListWidget *m_vendors = nullptr;
+
+    QWidget *m_masterPage = nullptr;
+    QWidget *m_slavePage = nullptr;
+    esimanager *m_esiManager = nullptr;
+    motionaxisparam *m_axisParam = nullptr;
+    writealias *m_writeAlias = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_selectAction = nullptr;
+    QString m_fingerprint;
+    QTreeWidgetItem *m_master = nullptr;
+    EtherCatChildDlg *m_uploadDlg = nullptr;
+    QString m_slotScratch;
+    bool m_monitoring = false;
+    bool m_uploadOver = false;
+    QMetaObject::Connection m_uploadConnection;
+    QMetaObject::Connection m_monitorConnection;
+};

@@ -1,0 +1,531 @@
+// The EtherCAT network dialog from the running program: opened from the project tree of an
+// RZ60 project, ESI files imported, slaves added, saved and rebuilt on reopening, the tree
+// operations, and the transfers against the controller emulator over TCP.
+#include "../monitor/emulatedshell.h"
+
+#include "communication.h"
+#include "controller.h"
+#include "ecatstate.h"
+#include "enireader.h"
+#include "esimanager.h"
+#include "ethercatdlg.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "moduledlg.h"
+#include "motionaxisparam.h"
+#include "plc.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using tvemu::Fault;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    const QString own = tvtest::testDataPath(QStringLiteral("fixtures/") + name);
+    return QFile::exists(own)
+               ? own
+               : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
+}
+
+QStandardItem *findItem(QStandardItem *from, const QString &text)
+{
+    for (int r = 0; from && r < from->rowCount(); ++r) {
+        QStandardItem *child = from->child(r);
+        if (child->text() == text)
+            return child;
+        if (QStandardItem *deeper = findItem(child, text))
+            return deeper;
+    }
+    return nullptr;
+}
+
+QStringList nodeTexts(QTreeWidgetItem *master)
+{
+    QStringList out;
+    for (int s = 0; s < master->childCount(); ++s) {
+        out << master->child(s)->text(0) + '|' + master->child(s)->text(1);
+        for (int m = 0; m < master->child(s)->childCount(); ++m)
+            out << "  " + master->child(s)->child(m)->text(1);
+    }
+    return out;
+}
+
+QStringList visibleRows(QListWidget *list)
+{
+    QStringList out;
+    for (int r = 0; r < list->count(); ++r)
+        if (!list->item(r)->isHidden())
+            out << list->item(r)->text();
+    return out;
+}
+
+QStringList entryAddresses(int slave, bool tx)
+{
+    QStringList out;
+    const EsiDevice &d = ecatSlaveList.at(slave).devices.at(1);
+    if (tx) {
+        for (int p = 1; p < d.txPdos.size(); ++p)
+            for (int e = 1; e < d.txPdos.at(p).entries.size(); ++e)
+                out << d.txPdos.at(p).entries.at(e).plcAddress;
+    } else {
+        for (int p = 1; p < d.rxPdos.size(); ++p)
+            for (int e = 1; e < d.rxPdos.at(p).entries.size(); ++e)
+                out << d.rxPdos.at(p).entries.at(e).plcAddress;
+    }
+    return out;
+}
+
+QStringList octal(QChar area, int first, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QString(area) + QString::number(first + i, 8);
+    return out;
+}
+
+} // namespace
+
+class TestEtherCatRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+
+    ProjectTreeView *projectTree() { return m_env->window().projectTreeDock()->getTreeView(); }
+
+    // Opens "EtherCat Config" from the project tree; body drives the modal dialog.
+    bool runDialog(const std::function<void(EtherCatDlg *)> &body)
+    {
+        bool ran = false;
+        m_ui->answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<EtherCatDlg *>(d);
+            if (dlg) {
+                ran = true;
+                body(dlg);
+            }
+            return int(QDialog::Rejected);
+        });
+        QStandardItem *item =
+            findItem(projectTree()->getModel()->invisibleRootItem(), "EtherCat Config");
+        if (!item)
+            return false;
+        for (QStandardItem *p = item->parent(); p; p = p->parent())
+            projectTree()->expand(p->index());
+        projectTree()->scrollTo(item->index());
+        QTest::qWaitFor([&] { return projectTree()->visualRect(item->index()).isValid(); },
+                        tvtest::scaledMs(2000));
+        const QPoint at = projectTree()->visualRect(item->index()).center();
+        QTest::mousePress(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWaitFor([&] { return ran; }, tvtest::scaledMs(5000));
+        return ran && !QTest::currentTestFailed();
+    }
+
+    void fileMenu(EtherCatDlg *dlg, const QString &entry)
+    {
+        // The press pops the menu up (modal); the entry is chosen once it is shown.
+        QMenu *menu = dlg->fileButton()->menu();
+        QTimer::singleShot(0, menu, [menu, entry] {
+            for (QAction *a : menu->actions())
+                if (a->text() == entry && a->isEnabled()) {
+                    menu->close();
+                    a->trigger();
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mousePress(dlg->fileButton(), Qt::LeftButton);
+        QTest::mouseRelease(dlg->fileButton(), Qt::LeftButton);
+    }
+
+    void importEsi(EtherCatDlg *dlg, const QStringList &files)
+    {
+        m_ui->answerDialog([this, files](QDialog *d) {
+            for (const QString &f : files) {
+                m_ui->answerText(fixture(f));
+                QTest::mouseClick(d->findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
+            }
+            return int(QDialog::Rejected);
+        });
+        fileMenu(dlg, "Esi Manager");
+    }
+
+    void addDevice(EtherCatDlg *dlg, const QString &startsWith)
+    {
+        QListWidget *list = dlg->deviceList();
+        for (int r = 0; r < list->count(); ++r) {
+            if (!list->item(r)->text().startsWith(startsWith))
+                continue;
+            list->setCurrentRow(r);
+            list->scrollToItem(list->item(r));
+            const QPoint at = list->visualItemRect(list->item(r)).center();
+            const int before = ecatSlaveList.size();
+            // Press, release and the second press as a mouse delivers them.
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(ecatSlaveList.size(), before + 1);
+            return;
+        }
+        QFAIL(qPrintable("no device " + startsWith));
+    }
+
+    void clickNode(EtherCatDlg *dlg, QTreeWidgetItem *node)
+    {
+        dlg->tree()->scrollToItem(node);
+        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
+                          dlg->tree()->visualItemRect(node).center());
+    }
+
+    // confirm: the question that follows the entry is answered Yes.
+    void contextMenu(EtherCatDlg *dlg, QTreeWidgetItem *node, const QString &entry,
+                     bool confirm = false)
+    {
+        clickNode(dlg, node);
+        m_ui->answerMenu(entry);
+        if (confirm)
+            m_ui->answerButton(QMessageBox::Yes);
+        const QPoint at = dlg->tree()->visualItemRect(node).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                dlg->tree()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
+    }
+
+    // Imports the fixtures and adds DIO-8, DIO-8, AI-2.
+    void buildNetwork(EtherCatDlg *dlg)
+    {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        importEsi(dlg, {"dio_pair.xml", "modular.xml"});
+        addDevice(dlg, "DIO-8");
+        addDevice(dlg, "DIO-8");
+        addDevice(dlg, "AI-2");
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start("ecat", 900, "RZ60"));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+    }
+    void cleanup()
+    {
+        m_ui.reset();
+        m_env.reset();
+        ecatConfigUid.clear();
+    }
+
+    void networkIsBuiltSavedAndRebuilt()
+    {
+        QStringList built;
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            QCOMPARE(
+                visibleRows(dlg->deviceList()),
+                QStringList({"DIO-8(#x00000001)(dio_pair.xml)", "AI-2(#x00000002)(dio_pair.xml)",
+                             "MC-300(#x00000003)(modular.xml)"}));
+            // Imported files lie in the library folder; a second import of one is refused.
+            QVERIFY(QFile::exists(m_env->shell().home().path("xml/modular.xml")));
+            m_ui->clear();
+            importEsi(dlg, {"dio_pair.xml"});
+            QCOMPARE(m_ui->messageTexts(), QStringList{"Add duplicate ESI files"});
+
+            // Vendor filter.
+            QListWidget *vendors = dlg->vendorList();
+            QCOMPARE(vendors->item(0)->text(), QString("Show all"));
+            vendors->setCurrentRow(2);
+            QTest::mouseClick(vendors->viewport(), Qt::LeftButton, {},
+                              vendors->visualItemRect(vendors->item(2)).center());
+            QCOMPARE(visibleRows(dlg->deviceList()),
+                     QStringList({"MC-300(#x00000003)(modular.xml)"}));
+            QTest::mouseClick(vendors->viewport(), Qt::LeftButton, {},
+                              vendors->visualItemRect(vendors->item(0)).center());
+            QCOMPARE(visibleRows(dlg->deviceList()).size(), 3);
+
+            built = nodeTexts(dlg->masterNode());
+            QCOMPARE(built,
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"}));
+            QCOMPARE(entryAddresses(0, true), octal('X', 0400, 8));
+            QCOMPARE(entryAddresses(0, false), octal('Y', 0400, 8));
+            QCOMPARE(entryAddresses(1, true), octal('X', 0440, 8));
+            QCOMPARE(entryAddresses(2, true), QStringList({"W0", "W1"}));
+            QVERIFY(ecatModified);
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+
+            QTest::qWait(tvtest::scaledMs(50)); // only for the picture
+            const QString file =
+                QDir(QCoreApplication::applicationDirPath()).filePath("ecatnetwork.png");
+            QVERIFY(dlg->grab().save(file));
+        }));
+        QVERIFY(QFile::exists(m_env->shell().home().path("project/ecat.xml")));
+        // The dialog leaves nothing of the network behind in the editing state.
+        QVERIFY(ecatSlaveList.isEmpty());
+
+        // A library entry whose name would leave the library folder is not offered.
+        {
+            QSettings index(m_env->shell().home().path("ini/ecat.ini"), QSettings::IniFormat);
+            index.setValue("../escape.xml/VENDOR_NAME", "Evil");
+            index.setValue("../escape.xml/DEVICE_NAME1", "EV");
+        }
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), built);
+            QCOMPARE(entryAddresses(1, true), octal('X', 0440, 8));
+            QCOMPARE(entryAddresses(2, true), QStringList({"W0", "W1"}));
+            QVERIFY(!ecatModified);
+            QCOMPARE(dlg->deviceList()->count(), 3);
+            QVERIFY(!dlg->savedFingerprint().isEmpty());
+            QVERIFY(dlg->axisParameters());
+        }));
+    }
+
+    void treeOperations_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("node up") << "Node up" << 2
+                                 << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2",
+                                                "2|Slave_2  DIO-8"};
+        QTest::newRow("node down")
+            << "Node down" << 1
+            << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2", "2|Slave_2  DIO-8"};
+        QTest::newRow("remove slave")
+            << "Remove slave" << 0 << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"};
+        QTest::newRow("copy new") << "Copy new" << 2
+                                  << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8",
+                                                 "2|Slave_2  AI-2", "3|Slave_3  AI-2"};
+    }
+    void treeOperations()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, node);
+        QFETCH(QStringList, after);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            contextMenu(dlg, dlg->masterNode()->child(node), entry, true);
+            QCOMPARE(nodeTexts(dlg->masterNode()), after);
+            QCOMPARE(ecatSlaveList.size(), after.size());
+            for (int i = 0; i < after.size(); ++i) {
+                QCOMPARE(ecatSlaveList.at(i).stationAddress, i);
+                QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
+            }
+            // The analog slave in between takes no bits: the moved digital one follows on.
+            if (entry == "Node up")
+                QCOMPARE(entryAddresses(2, true), octal('X', 0440, 8));
+        }));
+    }
+
+    void modularSlaveAndReferenceSlave()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            importEsi(dlg, {"modular.xml", "simple_drive.xml"});
+            // Without a DC slave there is no reference.
+            addDevice(dlg, "MC-300");
+            QCOMPARE(ecatReferSlave, 0);
+            QTreeWidgetItem *coupler = dlg->masterNode()->child(0);
+            // A double click on the modular slave offers its module definitions; each
+            // double click on one adds it.
+            m_ui->answerDialog([](QDialog *d) {
+                auto *chooser = qobject_cast<moduleDlg *>(d);
+                if (!chooser || chooser->tree()->topLevelItemCount() != 2)
+                    return int(QDialog::Rejected);
+                d->show();
+                QTreeWidgetItem *row = chooser->tree()->topLevelItem(0);
+                const QPoint at = chooser->tree()->visualItemRect(row).center();
+                QWidget *view = chooser->tree()->viewport();
+                for (int i = 0; i < 3; ++i) {
+                    // Press, release and the second press as a mouse delivers them.
+                    QTest::mousePress(view, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+                }
+                return int(QDialog::Rejected);
+            });
+            clickNode(dlg, coupler);
+            QTest::mouseDClick(dlg->tree()->viewport(), Qt::LeftButton, {},
+                               dlg->tree()->visualItemRect(coupler).center());
+            QCOMPARE(nodeTexts(dlg->masterNode()),
+                     QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
+                                  "  16 digital inputs_1;DI16", "  16 digital inputs_2;DI16"}));
+            contextMenu(dlg, coupler->child(1), "Remove Module", true);
+            QCOMPARE(nodeTexts(dlg->masterNode()).mid(1),
+                     QStringList({"  16 digital inputs_0;DI16", "  16 digital inputs_1;DI16"}));
+            // A drive whose first DC mode activates 300h becomes the reference slave.
+            addDevice(dlg, "SD-100");
+            clickNode(dlg, dlg->masterNode());
+            QCOMPARE(ecatReferSlave, 2);
+            fileMenu(dlg, "Save Config");
+
+            // The motion axes open from the File menu, offering the drive.
+            QDialog *opened = nullptr;
+            m_ui->answerDialog([&opened](QDialog *d) {
+                opened = d;
+                return int(QDialog::Rejected);
+            });
+            fileMenu(dlg, "Axis Parameters");
+            QCOMPARE(opened, static_cast<QDialog *>(dlg->axisParameters()));
+        }));
+        // Reopened: the modules come back under their slave.
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()),
+                     QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
+                                  "  16 digital inputs_1;DI16", "1|Slave_1  SD-100"}));
+        }));
+    }
+
+    void downloadUploadAgainstTheEmulator()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            dlg->moduleNode({}); // no current slave with modules: nothing happens
+            addDevice(dlg, "MC-300");
+            dlg->moduleNode({"16 digital inputs", "DI16"});
+            dlg->moduleNode({"16 digital outputs", "DO16"});
+            const QStringList built = nodeTexts(dlg->masterNode());
+
+            // Download: the dialog sends the written file and waits for the end.
+            m_ui->answerDialog([](QDialog *d) {
+                d->show();
+                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+            m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QVERIFY(m_ui->messageTexts().contains("Download complete ."));
+            QCOMPARE(ecatConfigUid.size(), 32);
+            QVERIFY(!ecatModified);
+            EtherCATInfo_RENI sent;
+            QVERIFY(EniReader().read(EtherCatDlg::downloadFilePath(), sent));
+            QCOMPARE(sent.uid, ecatConfigUid);
+            const QByteArray uid =
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32);
+            QCOMPARE(QString::fromLatin1(uid), ecatConfigUid);
+
+            // Upload rebuilds the same network from the controller.
+            const QString downloaded = ecatConfigUid;
+            m_ui->clear();
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            // The slaves come back; the modular slave's modules do not travel through the
+            // controller yet (see README).
+            const auto slavesOf = [](QStringList texts) {
+                texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                           [](const QString &t) { return t.startsWith(' '); }),
+                            texts.end());
+                return texts;
+            };
+            QCOMPARE(slavesOf(nodeTexts(dlg->masterNode())), slavesOf(built));
+            QCOMPARE(ecatConfigUid, downloaded);
+            QVERIFY(m_ui->messageTexts().contains("Upload complete ."));
+
+            // A controller that drops the link or answers garbage leaves the network.
+            for (Fault::Kind kind : {Fault::Drop, Fault::Garbage}) {
+                m_env->controller().addFault(Fault(kind, "u6020", -1));
+                m_ui->clear();
+                QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+                QCOMPARE(slavesOf(nodeTexts(dlg->masterNode())), slavesOf(built));
+                QVERIFY(!m_ui->messageTexts().contains("Upload complete ."));
+                m_env->controller().clearFaults();
+                QVERIFY(linktest::linkIdle());
+            }
+        }));
+    }
+
+    void monitorAgainstTheEmulator()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            // Not downloaded yet.
+            m_ui->clear();
+            QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"The current configuration has not been downloaded,please "
+                                 "download it before monitoring."});
+            m_ui->answerDialog([](QDialog *d) {
+                d->show();
+                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QVERIFY(!ecatConfigUid.isEmpty());
+            m_env->controller().setEtherCatMaster(true);
+            m_env->controller().setPdoImage(true, 0, QByteArray::fromHex("A5"));
+
+            QStringList values;
+            connect(dlg, &EtherCatDlg::monitorValues, dlg, [&values](bool tx, QStringList v) {
+                values << (tx ? "Tx:" : "Rx:") + v.join(',');
+            });
+            clickNode(dlg, dlg->masterNode()->child(0));
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::Yes); // RUN the PLC
+            QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+            QVERIFY(dlg->isMonitoringPdo());
+            QVERIFY(!dlg->downButton()->isEnabled());
+            TV_TRY_VERIFY(!values.isEmpty() && values.join(';').contains("Tx:"));
+            // One value per input entry of the monitored slave.
+            QVERIFY2(values.join(';').contains(QRegularExpression("Tx:(\\d+,){7}\\d+")),
+                     qPrintable(values.join(';')));
+            QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+            QVERIFY(!dlg->isMonitoringPdo());
+            QVERIFY(dlg->downButton()->isEnabled());
+            QVERIFY(linktest::linkIdle());
+
+            // A changed configuration is refused before anything is sent.
+            const QString downloaded = ecatConfigUid;
+            ecatConfigUid = QString(32, 'f');
+            m_ui->clear();
+            QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"The current configuration has been changed,please download or "
+                                 "restore before monitoring."});
+            ecatConfigUid = downloaded;
+
+            // The controller holds another configuration: the mismatch ends the monitor.
+            m_env->controller().writeMemory(tvemu::Controller::Rz60, 0x602FFE00,
+                                            QByteArray(32, 'e'));
+            m_ui->clear();
+            QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+            TV_TRY_VERIFY(!dlg->isMonitoringPdo());
+            QVERIFY2(m_ui->messageTexts().contains(
+                         "The current EtherCat configuration does not match the configuration in "
+                         "the PLC, please download it before monitoring."),
+                     qPrintable(m_ui->messageTexts().join(';')));
+            QVERIFY(dlg->upButton()->isEnabled());
+        }));
+    }
+};
+TV_TEST_CLASS(TestEtherCatRoad)
+
+#include "tst_ecatroad.moc"
