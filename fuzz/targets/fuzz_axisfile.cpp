@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 // itself (compared as bytes, so a NaN distance compares too).
                 const QByteArray first = written(axes, password, rz60);
                 QList<AxisRecord> again;
-                if (readBytes(first, password, QString(), rz60, again) != axisfile::ReadResult::Ok ||
+                if (readBytes(first, password, QString(), rz60, again) !=
+                        axisfile::ReadResult::Ok ||
                     again.size() != axes.size() || written(again, password, rz60) != first)
                     abort();
             }
