@@ -55,10 +55,23 @@ function(tv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Qt-based targets share one precompiled header; tvcc has its own.
+# Qt-based targets share one precompiled header, compiled once by tvpch and reused by
+# every target: one copy per target cost a compile each and about 100 MB of disk each
+# (over 20 GB in a test build). All targets are compiled with the same language, PIC and
+# sanitizer flags, which the reuse needs; tvcc has its own. tv_pch_owner() runs after
+# Qt is found.
+function(tv_pch_owner)
+  if(TOLVEX_PCH)
+    add_library(tvpch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/tv_pch.cpp)
+    target_link_libraries(tvpch PRIVATE Qt5::Core)
+    tv_warnings(tvpch)
+    target_precompile_headers(tvpch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tv_qt_pch.h)
+  endif()
+endfunction()
+
 function(tv_qt_pch target)
   if(TOLVEX_PCH)
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tv_qt_pch.h)
+    target_precompile_headers(${target} REUSE_FROM tvpch)
   endif()
 endfunction()
 

@@ -35,6 +35,8 @@ set(TV_LAYER_TABLE
   tvcamui:4 tvcamwnd:5
   # The module configuration libraries' helpers: XML descriptions, controller frames
   xmlutils:0 linkrun:0
+  # The shared precompiled header's owner (Qt Core only)
+  tvpch:0
 )
 set(TV_WIDGETS_LAYER 4)
 set(TV_WIDGETS_LIBRARIES Qt5::Widgets Qt5::Gui Qt5::PrintSupport Qt5::OpenGL qwt qwt-qt5 Qwt::Qwt)
