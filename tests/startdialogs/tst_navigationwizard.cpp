@@ -283,12 +283,13 @@ private slots:
         QTest::addColumn<QStringList>("counters");
         QTest::addColumn<QStringList>("axes");
         QTest::addColumn<bool>("secondRow");
+        QTest::addColumn<int>("directions");
         QTest::newRow("32 points") << "QV20-32" << QList<int>{1, 2, 3, 4} << QList<int>{3, 2, 1, 0}
                                    << QStringList{"0", "1", "2", "3"}
-                                   << QStringList{"0", "1", "2", "3", "4"} << true;
-        QTest::newRow("60 points") << "QV20-60" << QList<int>{1, 2, 4} << QList<int>{2, 1, 0}
-                                   << QStringList{"0", "1", "2"} << QStringList{"0", "1", "2"}
-                                   << false;
+                                   << QStringList{"0", "1", "2", "3", "4"} << true << 16;
+        QTest::newRow("60 points")
+            << "QV20-60" << QList<int>{1, 2, 4} << QList<int>{2, 1, 0} << QStringList{"0", "1", "2"}
+            << QStringList{"0", "1", "2"} << false << 8;
     }
     void pagesOfVariant()
     {
@@ -298,6 +299,7 @@ private slots:
         QFETCH(QStringList, counters);
         QFETCH(QStringList, axes);
         QFETCH(bool, secondRow);
+        QFETCH(int, directions);
         start();
         newProject(type, [&](NavigationDlg *nav) {
             Ui_NavigationDlg *f = nav->form();
@@ -311,6 +313,20 @@ private slots:
                 went << page(f);
             }
             QCOMPARE(went, forward);
+            // One axis on Y0/Y1: a direction list offers the model's outputs but Y0.
+            click(f->pb4_Up);
+            if (page(f) == 3)
+                click(f->pb3_Up);
+            chooseByKeys(f->cb_AxisNum, "1");
+            QTest::mouseClick(f->cb_DIR0, Qt::LeftButton);
+            f->cb_DIR0->hidePopup();
+            QCOMPARE(f->cb_DIR0->count(), directions);
+            QCOMPARE(f->cb_DIR0->currentText(), QString("Y1"));
+            QCOMPARE(f->cb_DIR0->findText("Y0"), -1);
+            QCOMPARE(f->cb_DIR0->itemText(directions - 1),
+                     QString(directions == 16 ? "Y17" : "Y7"));
+            while (page(f) != 4)
+                click(next[page(f)]);
             while (page(f) != 0) {
                 click(back[page(f)]);
                 came << page(f);
@@ -402,8 +418,9 @@ private slots:
             click(f->pb1_Down);
             chooseByKeys(f->cb_AxisNum, "4");
             QStringList outputs;
-            for (QComboBox *b : std::initializer_list<QComboBox *>{f->cb_PLS0, f->cb_PLS1, f->cb_PLS2, f->cb_PLS3, f->cb_DIR0,
-                                 f->cb_DIR1, f->cb_DIR2, f->cb_DIR3})
+            for (QComboBox *b :
+                 std::initializer_list<QComboBox *>{f->cb_PLS0, f->cb_PLS1, f->cb_PLS2, f->cb_PLS3,
+                                                    f->cb_DIR0, f->cb_DIR1, f->cb_DIR2, f->cb_DIR3})
                 outputs << b->currentText();
             QCOMPARE(outputs, QStringList({"Y0", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"}));
             chooseByKeys(f->cb_AxisNum, "2");
@@ -469,7 +486,7 @@ private slots:
         QVERIFY(m_wizardShown);
         QCOMPARE(closed, closes);
         const QByteArray record = recordOf({2, 0, 2, 0, 0, 2, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 2, 0, 2, 1, 3, 0, 0, 0, 0});
+                                            0, 0, 0, 0, 0, 0, 2, 0, 2, 1, 3, 0, 0, 0, 0});
         const QStringList sent = m_controller->receivedFrames().filter(QRegularExpression("^Q"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QByteArray::fromHex(sent.first().mid(1).toLatin1()), record);
