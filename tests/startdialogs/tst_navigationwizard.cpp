@@ -407,6 +407,52 @@ private slots:
         QVERIFY(m_wizardShown);
     }
 
+    // A click on counter 1's names offers its type's names except those of the channel
+    // counter 0 holds.
+    void namesOffered_data()
+    {
+        QTest::addColumn<QString>("type0");
+        QTest::addColumn<QString>("name0");
+        QTest::addColumn<QString>("type1");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("C237, single phase")
+            << "Single Phase"
+            << "C237"
+            << "Single Phase" << QStringList{"C235", "C236", "C239", "C240"};
+        QTest::newRow("C253, single phase")
+            << "A/B Phase"
+            << "C253"
+            << "Single Phase" << QStringList{"C235", "C236", "C239", "C240"};
+        QTest::newRow("C252, A/B phase") << "A/B Phase"
+                                         << "C252"
+                                         << "A/B Phase" << QStringList{"C253", "C254"};
+    }
+    void namesOffered()
+    {
+        QFETCH(QString, type0);
+        QFETCH(QString, name0);
+        QFETCH(QString, type1);
+        QFETCH(QStringList, offered);
+        start();
+        newProject("QV20-32", [&](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            // Counter 1 holds no channel while counter 0 takes its name.
+            chooseByKeys(f->cb_CounterNum, "2");
+            chooseByKeys(f->cb_Type1, "NULL");
+            chooseByKeys(f->cb_Type0, type0);
+            QTest::mouseClick(f->cb_Name0, Qt::LeftButton);
+            f->cb_Name0->hidePopup();
+            chooseByKeys(f->cb_Name0, name0);
+            chooseByKeys(f->cb_Type1, type1);
+            QCOMPARE(f->cb_Name0->currentText(), name0);
+            QTest::mouseClick(f->cb_Name1, Qt::LeftButton);
+            f->cb_Name1->hidePopup();
+            QCOMPARE(itemsOf(f->cb_Name1), offered);
+            QCOMPARE(f->cb_Name1->currentText(), offered.first());
+        });
+        QVERIFY(m_wizardShown);
+    }
+
     // Axes take their outputs by position; a pulse list offers what no other list holds;
     // a slot's right-button Delete empties it.
     void axesAndSlots()
