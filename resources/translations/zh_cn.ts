@@ -9913,4 +9913,203 @@ Config</source>
         <translation>Excel(*.csv)</translation>
     </message>
 </context>
+<context>
+    <name>NavigationDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Encoder Config</source>
+        <translation>编码器配置</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <source>Counter/Encoder Num</source>
+        <translation>计数器/编码器数量</translation>
+    </message>
+    <message>
+        <source>Counter0</source>
+        <translation>计数器0</translation>
+    </message>
+    <message>
+        <source>Counter1</source>
+        <translation>计数器1</translation>
+    </message>
+    <message>
+        <source>Counter2</source>
+        <translation>计数器2</translation>
+    </message>
+    <message>
+        <source>Count Type</source>
+        <translation>计数类型</translation>
+    </message>
+    <message>
+        <source>Count Name</source>
+        <translation>计数器名称</translation>
+    </message>
+    <message>
+        <source>Input Point</source>
+        <translation>输入点</translation>
+    </message>
+    <message>
+        <source>Single Phase</source>
+        <translation>单相</translation>
+    </message>
+    <message>
+        <source>A/B Phase</source>
+        <translation>A/B相</translation>
+    </message>
+    <message>
+        <source>Interrupt Config</source>
+        <translation>中断配置</translation>
+    </message>
+    <message>
+        <source>Interrupt Input Selection</source>
+        <translation>中断输入选择</translation>
+    </message>
+    <message>
+        <source>Axis Config</source>
+        <translation>轴配置</translation>
+    </message>
+    <message>
+        <source>Axis Num</source>
+        <translation>轴数量</translation>
+    </message>
+    <message>
+        <source>Axis0</source>
+        <translation>轴0</translation>
+    </message>
+    <message>
+        <source>Axis1</source>
+        <translation>轴1</translation>
+    </message>
+    <message>
+        <source>Axis2</source>
+        <translation>轴2</translation>
+    </message>
+    <message>
+        <source>Axis3</source>
+        <translation>轴3</translation>
+    </message>
+    <message>
+        <source>PLS</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>BD Config</source>
+        <translation>BD板配置</translation>
+    </message>
+    <message>
+        <source>BD Model</source>
+        <translation>BD板型号</translation>
+    </message>
+    <message>
+        <source>Characterization</source>
+        <translation>特性描述</translation>
+    </message>
+    <message>
+        <source>Right Expansion Selection</source>
+        <translation>右侧扩展模块选择</translation>
+    </message>
+    <message>
+        <source>Communication Test</source>
+        <translation>通讯测试</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>槽位</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Power Waste(w)</source>
+        <translation>功耗(W)</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>快速向导</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>QV05 digital module, 6-way digital input</source>
+        <translation>QV05数字量模块，6路数字量输入</translation>
+    </message>
+    <message>
+        <source>QV05 digital module, 6-way digital output</source>
+        <translation>QV05数字量模块，6路数字量输出</translation>
+    </message>
+    <message>
+        <source>QV05 digital module, 3-way digital input, 3-way digital output</source>
+        <translation>QV05数字量模块，3路数字量输入，3路数字量输出</translation>
+    </message>
+    <message>
+        <source>QV05 digital module, 2-way analog input, 3-way digital input</source>
+        <translation>QV05数字量模块，2路模拟量输入，3路数字量输入</translation>
+    </message>
+    <message>
+        <source>QV05 analog module, 2-way analog output, 3-way digital input</source>
+        <translation>QV05模拟量模块，2路模拟量输出，3路数字量输入</translation>
+    </message>
+    <message>
+        <source>QV90 digital module, 16-way digital input</source>
+        <translation>QV90数字量模块，16路数字量输入</translation>
+    </message>
+    <message>
+        <source>QV90 digital module, 16-way digital output</source>
+        <translation>QV90数字量模块，16路数字量输出</translation>
+    </message>
+    <message>
+        <source>QV90 digital module, 8-way digital input, 8-way digital output</source>
+        <translation>QV90数字量模块，8路数字量输入，8路数字量输出</translation>
+    </message>
+    <message>
+        <source>QV90 digital module, 8-way digital input, 8-way relay output</source>
+        <translation>QV90数字量模块，8路数字量输入，8路继电器输出</translation>
+    </message>
+    <message>
+        <source>QV90 analog module, 4-way analog input, 4-way analog input</source>
+        <translation>QV90模拟量模块，4路模拟量输入，4路模拟量输入</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Navigation Config Success!!!</source>
+        <translation>快速向导配置成功！！！</translation>
+    </message>
+    <message>
+        <source>Navigation Config Failed!!!</source>
+        <translation>快速向导配置失败！！！</translation>
+    </message>
+</context>
 </TS>

@@ -154,6 +154,7 @@ void Controller::reset(const ControllerConfig &config)
     m_warmStarts = 0;
     m_expansionModules.clear(); // -- expansion modules and board
     m_boardRecord = QByteArray(12, '\0');
+    m_navigationRecord.clear();   // -- new-project navigation
     for (int n = 0; n < 3; ++n) { // -- download settings
         m_comProtocol[n].clear();
         m_rtuRows[n].clear();
@@ -397,7 +398,8 @@ void Controller::installCommands()
     installRecoverCommands();      // -- forced clearance, firmware update, EtherCAT
     installFirmwareCommands();
     installEtherCatCommands();
-    installModuleCommands(); // -- expansion modules and board
+    installModuleCommands();     // -- expansion modules and board
+    installNavigationCommands(); // -- new-project navigation
 }
 
 QByteArray Controller::answer(const QByteArray &frame)

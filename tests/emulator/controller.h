@@ -205,6 +205,10 @@ public:
     // The bytes "I" answers, as they are (a test may make them short).
     void setBoardRecord(const QByteArray &record);
     // -- end expansion modules and board
+    // -- new-project navigation, modulecommands.cpp: "Q" carries the 31-byte quick-setup
+    // record (counters, interrupt inputs, pulse axes); the last one received, decoded.
+    QByteArray navigationRecord() const;
+    // -- end new-project navigation
     // -- forced clearance, firmware update, EtherCAT (recovercommands.cpp,
     // firmwarecommands.cpp, ethercatcommands.cpp)
     // Queues the unsolicited clearance announcement; the transports send queued bytes.
@@ -310,6 +314,10 @@ private:
     QByteArray m_expansionModules;
     QByteArray m_boardRecord = QByteArray(12, '\0');
     // -- end expansion modules and board
+    // -- new-project navigation, modulecommands.cpp
+    void installNavigationCommands();
+    QByteArray m_navigationRecord;
+    // -- end new-project navigation
     // -- forced clearance, firmware update, EtherCAT
     void installRecoverCommands();
     void installFirmwareCommands();

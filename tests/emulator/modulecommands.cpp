@@ -95,4 +95,22 @@ void Controller::installModuleCommands()
     addCommand("I", 1, [this](const QByteArray &) { return textFrame(hexBytes(m_boardRecord)); });
 }
 
+QByteArray Controller::navigationRecord() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_navigationRecord;
+}
+
+void Controller::installNavigationCommands()
+{
+    // "Q" and the 31-byte record as 62 hexadecimal characters; anything else is refused
+    // and leaves the last record as it was.
+    addCommand("Q", 63, [this](const QByteArray &o) {
+        if (!anyCaseHexField(o))
+            return QByteArray(1, NAK);
+        m_navigationRecord = QByteArray::fromHex(o);
+        return QByteArray(1, ACK);
+    });
+}
+
 } // namespace tvemu

@@ -3,6 +3,7 @@
 #include "commandregistry.h"
 #include "mainwindow.h"
 #include "menufile.h"
+#include "navigationdlg.h"
 #include "newprojectdlg.h"
 #include "menus.h"
 #include "middlewin.h"
@@ -150,6 +151,7 @@ void ActionFile::newActionSlot()
     QString type = dlg.plcType();
     const int language = dlg.programLanguage();
     const QString points = dlg.pointsText();
+    const bool navigate = isQV20Uid(familyAndType) && dlg.isNavigationChecked();
 
     if (QFileInfo::exists(path) && !dlg.replaceConfirmed() &&
         tv::ui::question(w, tr("Tip"), tr("The file has existed,Whether or not covered?"),
@@ -187,6 +189,13 @@ void ActionFile::newActionSlot()
     if (w && w->menuFile())
         w->menuFile()->setSaveEnabled(true);
     setProjectCommandsEnabled(true);
+
+    // The quick-setup wizard runs on the finished project: it writes the project's tables
+    // and talks to the controller with the project's link settings.
+    if (navigate) {
+        NavigationDlg navigation(w);
+        tv::ui::execDialog(&navigation);
+    }
 }
 
 void ActionFile::openActionSlot()
