@@ -87,9 +87,24 @@
 //   PLC > Compile All            1,748 -> 1,574 MB (122 s)     162 MB
 //   import time                    132 ->    79 s
 //
-// Still far from a few times the 30 MB file: the grid is about 4.7 KB a rung held (32
-// cells of 16 bytes a line, a 64-byte element a contact), and Compile All adds the
-// compiled list of 36 lines a rung to it.
+// The file's 3.6 million lines, as read and as normalized, and the list Compile All
+// converts the ladder to (36 lines a rung) held each line as a heap block of its own
+// (about 64 bytes for "AND M1005"). Equal lines now share one text, and each written
+// form of a line is normalized once. 100,000 rungs, Debug build, load about 25, before
+// (the figures above) and after:
+//
+//   stage                        before                  after
+//   import                        79 s,   679 MB          57 s,   405 MB
+//   held after the import                 343 MB                  342 MB
+//   File > Save                           937 MB           8 s,   344 MB
+//   reopen and read MAIN          46 s,   513 MB          22 s,   335 MB
+//   PLC > Compile All            122 s, 1,574 MB          86 s,   776 MB
+//   program file read alone                               30 s,   328 MB
+//
+// (Save and reopen had come down with the container members copied a piece at a time.)
+// Still not a few times the 30 MB file: what stays is the grid (a 64-byte element and a
+// 16-byte cell a contact, about 3.4 KB a rung), and Compile All lays a network out again
+// beside its old rows, which here is the whole program (one network).
 #include "actionfile.h"
 #include "actionplc.h"
 #include "insmodule.h"
@@ -521,10 +536,10 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 } // namespace
 
-// 100,000 rungs in a RelWithDebInfo build on a machine loaded about 2.5 times its cores:
-// file 29.7 MB, import 83 s (peak 680 MB, held 344 MB), save 11 s (peak 347 MB; the
-// container members are copied a piece at a time), reopen 31 s (peak 335 MB), Compile All
-// 53 s (peak 1.04 GB), the 297 MB program file read alone 11 s (peak 328 MB).
+// 100,000 rungs, Debug build, load about 25: file 29.7 MB, import 57 s (peak 405 MB, held
+// 342 MB), save 8 s (peak 344 MB), reopen 22 s (peak 335 MB), Compile All 86 s (peak
+// 776 MB), the 297 MB program file read alone 30 s (peak 328 MB). In a RelWithDebInfo
+// build before the lines were shared: import 83 s (680 MB), Compile All 53 s (1.04 GB).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)

@@ -259,6 +259,29 @@ private slots:
         QCOMPARE(out, (QStringList{"//N", "LD X0", "OUT Y0"}));
     }
 
+    // A large program repeats the same lines millions of times: equal lines of one
+    // conversion share one text instead of a heap block each.
+    void equalLinesShareOneText()
+    {
+        Grid g;
+        build(g, "0,1,LD X0;0,2,OUT Y0;2,1,LD X0;2,2,OUT Y0", QStringLiteral("a"));
+        build(g, "0,1,LD X0;0,2,OUT Y1", QStringLiteral("b"));
+        ladderNetwork net;
+        net.initLists();
+        QVERIFY(net.networksToList(g.rows, false));
+        QStringList out;
+        QVERIFY(net.takeLines(out));
+        QCOMPARE(out, (QStringList{"//a", "LD X0", "OUT Y0", "LD X0", "OUT Y0", "//b", "LD X0",
+                                   "OUT Y1"}));
+        QCOMPARE(out.at(3).constData(), out.at(1).constData());
+        QCOMPARE(out.at(6).constData(), out.at(1).constData());
+        QCOMPARE(out.at(4).constData(), out.at(2).constData());
+        QVERIFY(out.at(7).constData() != out.at(2).constData());
+        // A line changed later detaches from the others.
+        out[3] += QLatin1Char(' ');
+        QCOMPARE(out.at(1), QStringLiteral("LD X0"));
+    }
+
     void failingGroupStopsTheWalk()
     {
         Grid g;

@@ -188,6 +188,45 @@ private slots:
         }
     }
 
+    // Lines written in any case and spacing become the same instruction each time they
+    // come, however often one form repeats; a line that is no instruction keeps the
+    // program as list and names its line.
+    void importedLinesNormalized_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("forms repeated")
+            << QByteArray("ld x0\nout y0\nLD  X0\nOUT\tY0\nld x0\nout y0\nld x1\nout y0\n")
+            << QStringList{"LD X0", "OUT Y0", "LD X0", "OUT Y0",
+                           "LD X0", "OUT Y0", "LD X1", "OUT Y0"}
+            << QString();
+        QTest::newRow("bad line after repeats")
+            << QByteArray("ld x0\nout y0\nld x0\nout y0\nOUTT Y4\nld x0\nout y0\n")
+            << QStringList{"LD X7", "OUT Y7"}
+            << "The program MAIN was kept as instruction list: Invalid ins: Line [5] OUTT Y4";
+    }
+    void importedLinesNormalized()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, kept);
+        const QString path = writeFile(
+            QStringLiteral("forms.pgm"),
+            "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" + body +
+                "Program Stl End\n");
+        QVERIFY(!path.isEmpty());
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        const QStringList messages = window().outputDock()->messages();
+        if (kept.isEmpty())
+            QCOMPARE(messages, QStringList{"Import succeed ."});
+        else
+            QVERIFY2(messages.contains(kept), qPrintable(messages.join(QLatin1Char('|'))));
+        // Kept as list, the ladder still holds the program it had.
+        QCOMPARE(mainLines(), lines);
+    }
+
     // Cancel pressed while the programs are loaded, once the first of three is in: the
     // loaded one stays, the others are not made, and the dock says how many came in.
     void cancelWhileLoadingKeepsTheLoaded()

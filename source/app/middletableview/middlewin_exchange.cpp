@@ -12,6 +12,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "safefile.h"
+#include "sharedtexts.h"
 #include "userinteraction.h"
 #include "waitprogress.h"
 
@@ -214,14 +215,19 @@ void MiddleWin::onImportProgram()
     QTextStream in(&file);
     in.setCodec(exchangeCodec());
     QStringList lines;
+    // Equal lines share one text: the file's lines are held whole until they are parsed.
+    SharedTexts texts;
     while (!in.atEnd()) {
-        lines << in.readLine();
+        QString line = in.readLine();
+        texts.share(line);
+        lines << line;
         if (!work.step()) {
             cancelled();
             return;
         }
     }
     file.close();
+    texts.clear();
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     // The whole file is checked before anything changes.

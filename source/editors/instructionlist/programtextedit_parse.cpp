@@ -8,6 +8,7 @@
 #include "plc.h"
 #include "waitprogress.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCharFormat>
 
@@ -44,13 +45,22 @@ QString programTextEdit::collectStlLines(QStringList &out) const
 QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
 {
     int row = 0;
+    // A program repeats the same few thousand lines: each is normalized once, and the
+    // equal lines share its normalized text.
+    QHash<QString, QString> normalized;
+    const int kRemembered = 1 << 16;
     for (QString &line : lines) {
         if (row == 0 && line.isEmpty())
             continue;
         ++row;
-        QString s = line;
-        if (!normalizeIlLine(s, false))
-            return tr("Invalid ins: Line [%1] %2").arg(row).arg(s);
+        const auto known = normalized.constFind(line);
+        QString s = known != normalized.constEnd() ? *known : line;
+        if (known == normalized.constEnd()) {
+            if (!normalizeIlLine(s, false))
+                return tr("Invalid ins: Line [%1] %2").arg(row).arg(s);
+            if (normalized.size() < kRemembered)
+                normalized.insert(line, s);
+        }
         // The normalized form replaces the line read: each line's text is held once.
         line = s;
         if (!s.isEmpty() && s != QLatin1String("FEND"))

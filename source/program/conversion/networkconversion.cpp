@@ -230,8 +230,16 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
     }
     if (header)
         m_resultLines << QStringLiteral("//") + note;
+    const int from = m_resultLines.size();
     converter.emitLines(m_resultLines, !m_mode);
+    shareLines(from);
     return true;
+}
+
+void ladderNetwork::shareLines(int first)
+{
+    for (int i = first; i < m_resultLines.size(); ++i)
+        m_lineTexts.share(m_resultLines[i]);
 }
 
 bool ladderNetwork::takeLines(QStringList &out)
@@ -248,6 +256,7 @@ bool ladderNetwork::takeLines(QStringList &out)
     else
         out << m_resultLines;
     m_resultLines.clear();
+    m_lineTexts.clear();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "laddertolist.h"
 #include "listtoladder.h"
 
+#include "sharedtexts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,9 +79,15 @@ private:
                         QStringList &errors);
     void appendEmptyBlock(int number, const QString &note);
 
+    // Makes the lines from first on share one copy of each text met before.
+    void shareLines(int first);
+
     bool m_mode = false;
     bool m_collectLineUses = true;
     QStringList m_resultLines;
+    // The texts of this conversion's lines: a program repeats the same few thousand
+    // (ORB, AND M100, ...), and a large one has millions of lines.
+    SharedTexts m_lineTexts;
     QStringList m_errorLines;
     QList<ladderBlock *> *m_blocks;
     QList<CrossRefEntry> m_lineUses;
