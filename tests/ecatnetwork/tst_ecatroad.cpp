@@ -10,6 +10,7 @@
 #include "esimanager.h"
 #include "ethercatdlg.h"
 #include "linktest.h"
+#include "masterparam.h"
 #include "mainwindow.h"
 #include "moduledlg.h"
 #include "motionaxisparam.h"
@@ -18,6 +19,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "slaveparam.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -26,10 +28,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +77,38 @@ QStringList nodeTexts(QTreeWidgetItem *master)
             out << "  " + master->child(s)->child(m)->text(1);
     }
     return out;
+}
+
+// The PDO the slave page shows checked in one of its assignment trees.
+QStringList checkedPdos(slaveparam *page, const char *tree)
+{
+    QStringList out;
+    auto *view = page->findChild<QTreeWidget *>(tree);
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = view->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        for (int c = 0; c < view->columnCount(); ++c) {
+            if (!item->text(c).isEmpty() && !item->text(c).startsWith("#x"))
+                out << item->text(c);
+        }
+    }
+    return out;
+}
+
+// The PDO names the slave page keeps per slave follow the network: one per slave, the
+// device's own assigned PDO.
+void checkPageNameLists(slaveparam *page)
+{
+    QCOMPARE(page->txPdoNameLists().size(), ecatSlaveList.size());
+    QCOMPARE(page->rxPdoNameLists().size(), ecatSlaveList.size());
+    for (int i = 0; i < ecatSlaveList.size(); ++i) {
+        const bool analog = ecatSlaveList.at(i).devices.at(1).type.endsWith("AI-2");
+        QCOMPARE(page->txPdoNameLists().at(i).value(0),
+                 QString(analog ? "AI Inputs" : "Digital Inputs"));
+        if (!analog)
+            QCOMPARE(page->rxPdoNameLists().at(i).value(0), QString("Digital Outputs"));
+    }
 }
 
 QStringList visibleRows(QListWidget *list)
@@ -337,9 +374,41 @@ private slots:
                 QCOMPARE(ecatSlaveList.at(i).stationAddress, i);
                 QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
             }
+            checkPageNameLists(dlg->slavePage());
             // The analog slave in between takes no bits: the moved digital one follows on.
             if (entry == "Node up")
                 QCOMPARE(entryAddresses(2, true), octal('X', 0440, 8));
+        }));
+    }
+
+    void pagesFollowTheTree()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            checkPageNameLists(dlg->slavePage());
+            clickNode(dlg, dlg->masterNode());
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->masterPage()));
+            auto *name = dlg->masterPage()->findChild<QLineEdit *>("lineEdit_masterName");
+            auto *refer = dlg->masterPage()->findChild<QLineEdit *>("lineEdit_referDcSlave");
+            QVERIFY(name && refer);
+            QCOMPARE(name->text(), QString("Master Device"));
+            QCOMPARE(refer->text(), QString("No refer slave."));
+
+            clickNode(dlg, dlg->masterNode()->child(2));
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+            QCOMPARE(ecatCurrentSlave, 2);
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Txpdo"), QStringList{"AI Inputs"});
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Txpdo"),
+                     QStringList{"Digital Inputs"});
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Rxpdo"),
+                     QStringList{"Digital Outputs"});
+            fileMenu(dlg, "Save Config");
+        }));
+        // Reopened from the saved file: the pages know every slave again.
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(ecatSlaveList.size(), 3);
+            checkPageNameLists(dlg->slavePage());
         }));
     }
 
@@ -497,6 +566,26 @@ private slots:
             // One value per input entry of the monitored slave.
             QVERIFY2(values.join(';').contains(QRegularExpression("Tx:(\\d+,){7}\\d+")),
                      qPrintable(values.join(';')));
+            // The slave page's input table shows the monitored slave's entries with the
+            // values received.
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+            auto *table = dlg->slavePage()->findChild<QTableWidget *>("tableWidget_txpdo");
+            QVERIFY(table);
+            QCOMPARE(table->rowCount(), 8);
+            QCOMPARE(table->item(0, 1)->text(), QString("In1"));
+            QCOMPARE(table->item(7, 1)->text(), QString("In8"));
+            const auto tableShowsLastValues = [&] {
+                QString last;
+                for (const QString &v : values) {
+                    if (v.startsWith("Tx:"))
+                        last = v.mid(3);
+                }
+                QStringList shown;
+                for (int r = 0; r < table->rowCount(); ++r)
+                    shown << table->item(r, 5)->text();
+                return !last.isEmpty() && shown.join(',') == last;
+            };
+            TV_TRY_VERIFY(tableShowsLastValues());
             QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
             QVERIFY(!dlg->isMonitoringPdo());
             QVERIFY(dlg->downButton()->isEnabled());
