@@ -521,6 +521,10 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 } // namespace
 
+// 100,000 rungs in a RelWithDebInfo build on a machine loaded about 2.5 times its cores:
+// file 29.7 MB, import 83 s (peak 680 MB, held 344 MB), save 11 s (peak 347 MB; the
+// container members are copied a piece at a time), reopen 31 s (peak 335 MB), Compile All
+// 53 s (peak 1.04 GB), the 297 MB program file read alone 11 s (peak 328 MB).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)

@@ -274,6 +274,9 @@ private:
     QMap<int, QString> m_rtuRows[3];
     QString m_ethConnections;
     QMap<int, QString> m_modbusRows;
+    // What a download wrote, kept where the upload reads it (settingscommands.cpp).
+    void keepRtuTable(int port);
+    void keepModbusConnections();
     QStringList m_settingsEnds;
     // -- end download settings
     // -- upload (operation 2), uploadcommands.cpp

@@ -7,6 +7,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace tvemu {
 
 using frame::ACK;
@@ -24,6 +26,18 @@ constexpr quint32 CamNodes = 0x60502000;
 constexpr quint32 CamTappets = 0x60700000;
 constexpr quint32 Axes = 0x60400000;
 constexpr quint32 AxisEnd = 0x604FFE00;
+// Where the "#" reads of an upload find the axes: blocks of 47 bytes, the count at FE00h.
+constexpr quint32 MotionAxes = 0x40000;
+
+// The frames carry their multi-byte values most significant byte first; the controller
+// keeps them low byte first, as its reads answer them. Reverses each field of the given
+// width from offset on, count fields.
+QByteArray &toMemoryOrder(QByteArray &bytes, int offset, int width, int count)
+{
+    for (int i = 0; i < count && offset + width * (i + 1) <= bytes.size(); ++i)
+        std::reverse(bytes.begin() + offset + width * i, bytes.begin() + offset + width * (i + 1));
+    return bytes;
+}
 
 } // namespace
 
@@ -59,6 +73,7 @@ void Controller::installSettingsCommands()
             if (port > 2)
                 return nak;
             m_rtuRows[port].clear();
+            keepRtuTable(port);
             return ack;
         }
         if (offset % 12 != 0 || data.size() % 24 != 0)
@@ -68,6 +83,7 @@ void Controller::installSettingsCommands()
             if (port > 2)
                 return nak;
             m_rtuRows[port].insert(offset / 12 + i / 24, QString::fromLatin1(data.mid(i, 24)));
+            keepRtuTable(port);
         }
         return ack;
     });
@@ -86,6 +102,11 @@ void Controller::installSettingsCommands()
         if (!upperHex(o) || o.left(2) != "02")
             return nak;
         m_ethConnections = QString::fromLatin1(o.mid(2));
+        // Kept as the upload reads them: 0, first; 0, second; fourth, third.
+        const QByteArray c = o.mid(2);
+        m_uploadBlocks.insert(
+            int(EthConnections) * 256,
+            QByteArray::fromHex("0" + c.mid(3, 1) + "0" + c.mid(2, 1) + c.mid(0, 1) + c.mid(1, 1)));
         return ack;
     });
     addCommand("C03", -1, [this, ack, nak](const QByteArray &o) {
@@ -96,6 +117,7 @@ void Controller::installSettingsCommands()
             const QByteArray row = o.mid(i, 32);
             m_modbusRows.insert(int(hexOf(row.right(2))), QString::fromLatin1(row));
         }
+        keepModbusConnections();
         return ack;
     });
     addCommand("C05", 3, [this, ack](const QByteArray &) {
@@ -134,8 +156,52 @@ void Controller::installSettingsCommands()
                        return nak;
                    const quint32 address = offset == 0xFE00 ? AxisEnd : Axes + offset;
                    writeMemory(Rz60, address, data);
+                   // The same bytes where the "#" reads find them, in memory order: the
+                   // count, or integer, float, eight integers and seven flags.
+                   QByteArray kept = data;
+                   if (offset == 0xFE00)
+                       toMemoryOrder(kept, 0, kept.size(), 1);
+                   else if (data.size() == 47)
+                       toMemoryOrder(toMemoryOrder(kept, 0, 4, 1), 8, 4, 8);
+                   writeMemory(Motion, MotionAxes + offset, kept);
                    return textFrame(endAddress(offset, data.size()));
                });
+}
+
+void Controller::keepRtuTable(int port)
+{
+    // Rows as the upload reads them: port, three bytes, four 16-bit values low byte first.
+    QByteArray table;
+    for (const QString &row : qAsConst(m_rtuRows[port])) {
+        QByteArray bytes = QByteArray::fromHex(row.toLatin1());
+        table += toMemoryOrder(bytes, 4, 2, 4);
+    }
+    m_uploadBlocks.insert(int(ModbusRtu) * 256 + port, table);
+}
+
+void Controller::keepModbusConnections()
+{
+    // Rows in position order grouped by slave address into at most eight connections of
+    // at most eight entries each: address, entry count, then 12-byte entries (two bytes,
+    // four 16-bit values low byte first, station, position).
+    QList<QByteArray> connections;
+    QByteArray address;
+    for (const QString &row : qAsConst(m_modbusRows)) {
+        QByteArray bytes = QByteArray::fromHex(row.toLatin1());
+        if (bytes.size() != 16)
+            continue;
+        QByteArray entry = bytes.mid(4);
+        toMemoryOrder(entry, 2, 2, 4);
+        if (connections.isEmpty() || bytes.left(4) != address || connections.last().at(4) == 8) {
+            address = bytes.left(4);
+            connections.append(address + QByteArray(1, '\0'));
+        }
+        QByteArray &c = connections.last();
+        c[4] = char(c.at(4) + 1);
+        c += entry;
+    }
+    for (int i = 0; i < 8; ++i)
+        m_uploadBlocks.insert(int(EthModbus) * 256 + i, connections.value(i));
 }
 
 QString Controller::comProtocol(int port) const

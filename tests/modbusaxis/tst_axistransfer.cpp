@@ -19,6 +19,7 @@
 #include "projecttreeview.h"
 #include "plc.h"
 #include "project.h"
+#include "readprojectdlg.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -98,7 +99,9 @@ private slots:
         m_fast.reset();
     }
 
-    void axesAndModbusTablesGoDown()
+    // The project on RZ50 against the emulator, with five edited axes, one Modbus RTU row
+    // on COM1 and one Modbus TCP row on Ethernet 1.
+    void openWithTables()
     {
         const QString model = QStringLiteral("RZ50");
         m_fast = std::make_unique<linktest::FastTimings>();
@@ -152,7 +155,14 @@ private slots:
         counts.master = 1;
         counts.slave = 3;
         plc->setProtocolConnections1(counts, {tcp});
+    }
 
+    void axesAndModbusTablesGoDown()
+    {
+        openWithTables();
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
         QVERIFY(m_controller->readMemory(tvemu::Controller::Rz60, 0x60400000, 64) ==
                 QByteArray(64, '\0'));
         const QStringList written = transfer<MenuPLCWriteDialog>(
@@ -168,6 +178,80 @@ private slots:
                  qPrintable(m_controller->modbusRows().first()));
         QVERIFY(m_controller->readMemory(tvemu::Controller::Rz60, 0x60400000, 64) !=
                 QByteArray(64, '\0'));
+    }
+
+    // What PLC Write sent comes back equal with PLC Read: the axis dialog's records, the
+    // COM1 Modbus RTU table, the Ethernet 1 connections and its Modbus TCP table.
+    void axesAndModbusTablesComeBack()
+    {
+        openWithTables();
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        specificPLC *plc = specificPLC::instance();
+        axisConfigDlg *axes = w.axisConfigDialog();
+        const QList<AxisRecord> wroteAxes = axes->axes();
+        QList<ModbusRtuItem> wroteRtu;
+        plc->getCom1ModbusRtuList(wroteRtu);
+        ProtocolConnections wroteCounts;
+        QList<ModbusInfo> wroteTcp;
+        plc->getProtocolConnections1(wroteCounts, wroteTcp);
+        QCOMPARE(wroteRtu.size(), 1);
+        QCOMPARE(wroteTcp.size(), 1);
+        QCOMPARE(wroteAxes.size(), 5);
+        const QStringList written = transfer<MenuPLCWriteDialog>(
+            w.actionPlc()->writeAction, {MenuPLCWriteDialog::AxisBox, MenuPLCWriteDialog::Com1Box,
+                                         MenuPLCWriteDialog::Ethernet1Box});
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
+
+        // Forget them in the project, so that only the read can bring them back.
+        axes->setAxisRecords({defaultAxisRecord(1)});
+        plc->setCom1ModbusRtuList({});
+        plc->setProtocolConnections1(ProtocolConnections(), {});
+        w.outputDock()->clearMessages();
+
+        const QStringList read = transfer<readProjectDlg>(
+            w.actionPlc()->readAction,
+            {readProjectDlg::AxisBox, readProjectDlg::Com1Box, readProjectDlg::Ethernet1Box});
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + read.join('|')));
+        QCOMPARE(axes->axes().size(), wroteAxes.size());
+        // The RZ50's axis frame carries no origin-return values and no arrival signal:
+        // those come back empty, the rest equal.
+        for (int i = 0; i < wroteAxes.size(); ++i) {
+            AxisRecord expected = wroteAxes.at(i);
+            for (qint32 *v : {&expected.originReturnMode, &expected.originReturnFirstSpeed,
+                              &expected.originReturnSecondSpeed, &expected.originReturnAcceleration,
+                              &expected.originEncoderValue})
+                *v = 0;
+            expected.targetArrivalSignalValid = false;
+            QVERIFY2(axes->axes().at(i) == expected, qPrintable(QString::number(i)));
+        }
+        QList<ModbusRtuItem> readRtu;
+        plc->getCom1ModbusRtuList(readRtu);
+        ProtocolConnections readCounts;
+        QList<ModbusInfo> readTcp;
+        plc->getProtocolConnections1(readCounts, readTcp);
+        const auto rtuText = [](const QList<ModbusRtuItem> &rows) {
+            QStringList out;
+            for (const ModbusRtuItem &r : rows)
+                out << QStringList(r.fields.begin(), r.fields.end()).join(QLatin1Char('|'));
+            return out;
+        };
+        QCOMPARE(rtuText(readRtu), rtuText(wroteRtu));
+        QVERIFY(readCounts == wroteCounts);
+        const auto tcpText = [](const QList<ModbusInfo> &rows) {
+            QStringList out;
+            for (const ModbusInfo &r : rows) {
+                QStringList f;
+                for (const QString *t : r.fieldRefs())
+                    f << *t;
+                out << f.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        QCOMPARE(tcpText(readTcp), tcpText(wroteTcp));
     }
 };
 

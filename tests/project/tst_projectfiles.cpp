@@ -455,6 +455,48 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
     }
 
+    // A container cut short or claiming more bytes than it holds is refused as damaged,
+    // by the open and by the probe, before a member's bytes are taken, and leaves nothing.
+    void cutContainersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        const auto head = [](const QString &name, quint32 length) {
+            QByteArray b;
+            QDataStream out(&b, QIODevice::WriteOnly);
+            out << name << length;
+            return b;
+        };
+        QTest::newRow("a member longer than the file")
+            << head("MAIN.el", 1000) + QByteArray(10, 'x');
+        QTest::newRow("a member that claims nearly 4 GB")
+            << head("MAIN.el", 0xFFFFFFF0u) + QByteArray(10, 'x');
+        QTest::newRow("cut inside a member's name") << QByteArray::fromHex("00000028004d0041");
+        QTest::newRow("cut inside a member's length") << head("MAIN.el", 7).left(18);
+        QTest::newRow("the index cut short") << head("cut.tvm", 500) + QByteArray(20, 'i');
+    }
+    void cutContainersAreRefused()
+    {
+        QFETCH(QByteArray, tail);
+        const QString path = m_home->path("p/cut.tvp");
+        QDir().mkpath(m_home->path("p"));
+        writeContainer(path, {{"a.ini", "[a]"}});
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QCOMPARE(f.write(tail), qint64(tail.size()));
+        }
+        QString why;
+        QVERIFY(!project::probe(path, &why));
+        QVERIFY2(why.contains("damaged"), qPrintable(why));
+        QVERIFY(!project::instance()->open(path));
+        QVERIFY2(project::instance()->errorString().contains("damaged"),
+                 qPrintable(project::instance()->errorString()));
+        QVERIFY(project::instance()->workDir().isEmpty());
+        const QStringList left =
+            QDir(workFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
+    }
+
     void hostileMembersAreRefused_data()
     {
         QTest::addColumn<QString>("member");

@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -262,14 +263,15 @@ private slots:
         controller.addFault(f);
         QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
         QStringList shown;
-        QDialog *dialog = nullptr;
-        QDialog *progress = nullptr;
+        // The menu deletes its dialog, and the progress window with it, once it closes.
+        bool seen = false;
+        QPointer<QDialog> progress;
         int result = 0;
         if (verify) {
             result = transferThroughMenu<verifyProjectDlg>(
                 w.actionPlc()->verifyAction,
                 [&](verifyProjectDlg *d) {
-                    dialog = d;
+                    seen = true;
                     progress = d->progressWindow();
                 },
                 &shown);
@@ -277,16 +279,15 @@ private slots:
             result = transferThroughMenu<readProjectDlg>(
                 w.actionPlc()->readAction,
                 [&](readProjectDlg *d) {
-                    dialog = d;
+                    seen = true;
                     progress = d->progressWindow();
                 },
                 &shown);
         }
         controller.clearFaults();
-        QVERIFY(dialog);
-        QVERIFY(progress);
+        QVERIFY(seen);
         QCOMPARE(result, int(QDialog::Rejected));
-        QVERIFY(!progress->isVisible());
+        QVERIFY(!progress || !progress->isVisible());
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toInt(), reason);
         QVERIFY2(shown.contains(QStringLiteral("Connection Fail")), qPrintable(shown.join('\n')));

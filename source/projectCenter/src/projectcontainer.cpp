@@ -51,7 +51,7 @@ bool project::openContainer(const QString &path)
     const QString shown = QFileInfo(path).fileName();
     QString indexPath;
     const QString error = projectfiles::readMembers(
-        file, shown, [&](const QString &name, const QByteArray &data) -> QString {
+        file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
             const QString member = target + QLatin1Char('/') + name;
             if (member.endsWith(QLatin1String("tvm")))
                 indexPath = member;
@@ -60,11 +60,13 @@ bool project::openContainer(const QString &path)
                 out.remove();
             if (!out.open(QIODevice::WriteOnly))
                 return QString();
-            if (out.write(data) != data.size()) {
-                out.close();
-                return QStringLiteral("%1 could not be written.").arg(member);
-            }
+            // A piece at a time: a large program file is never held whole.
+            bool writeFailed = false;
+            const bool copied = data.copyTo(out, &writeFailed);
             out.close();
+            if (!copied)
+                return writeFailed ? QStringLiteral("%1 could not be written.").arg(member)
+                                   : QStringLiteral("The project file %1 is damaged.").arg(shown);
             if (member.endsWith(QLatin1String("EtherCat.7z"))) {
                 // The archive may only recreate the EtherCat folder, not replace members.
                 QString error;
@@ -186,11 +188,10 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (!container.open())
         return abandon(QStringLiteral("The project file %1 cannot be written: %2")
                            .arg(containerPath, container.cause()));
-    auto put = [&](const QString &memberName, const QByteArray &data) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << memberName << data;
-        return out.status() == QDataStream::Ok && container.writeAll(bytes);
+    // Each member copied a piece at a time: the save never holds a program file whole.
+    auto put = [&](const QString &memberName, QFile &member) {
+        return projectfiles::writeMember(container, memberName, member, member.size()) &&
+               !container.failed();
     };
     auto notWritten = [&]() {
         const QString cause = container.cause();
@@ -217,10 +218,10 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 return abandon(
                     QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
             }
-            const QByteArray data = packed.readAll();
+            const bool written = put(fi.fileName() + QStringLiteral(".7z"), packed);
             packed.close();
             QFile::remove(archive);
-            if (!put(fi.fileName() + QStringLiteral(".7z"), data))
+            if (!written)
                 return notWritten();
         } else {
             QFile member(fi.filePath());
@@ -228,7 +229,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 container.cancel();
                 return abandon(QStringLiteral("%1 could not be read.").arg(fi.filePath()));
             }
-            if (!put(fi.fileName(), member.readAll()))
+            if (!put(fi.fileName(), member))
                 return notWritten();
         }
     }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <spdlog/spdlog.h>
 
+#include <limits>
+
 namespace projectfiles {
 
 bool copyReplacing(const QString &source, const QString &target, QString *error)
@@ -31,25 +33,102 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-QString readMembers(QIODevice &file, const QString &shown,
-                    const std::function<QString(const QString &, const QByteArray &)> &take)
+namespace {
+// The piece a member is read and written in.
+constexpr qint64 kPiece = 1 << 20;
+// The length QDataStream writes for a null byte array.
+constexpr quint32 kNullLength = 0xFFFFFFFFu;
+} // namespace
+
+bool MemberBytes::readAll(QByteArray &out)
 {
+    if (m_left > std::numeric_limits<int>::max())
+        return false;
+    out.resize(int(m_left));
+    qint64 done = 0;
+    while (done < out.size()) {
+        const qint64 got = m_file.read(out.data() + done, out.size() - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    m_left = 0;
+    return true;
+}
+
+bool MemberBytes::copyTo(QIODevice &out, bool *writeFailed)
+{
+    if (writeFailed)
+        *writeFailed = false;
+    QByteArray piece;
+    while (m_left > 0) {
+        piece = m_file.read(qMin(m_left, kPiece));
+        if (piece.isEmpty())
+            return false;
+        m_left -= piece.size();
+        if (out.write(piece) != piece.size()) {
+            if (writeFailed)
+                *writeFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MemberBytes::skipRest()
+{
+    while (m_left > 0) {
+        const QByteArray piece = m_file.read(qMin(m_left, kPiece));
+        if (piece.isEmpty())
+            return false;
+        m_left -= piece.size();
+    }
+    return true;
+}
+
+QString readMembers(QIODevice &file, const QString &shown,
+                    const std::function<QString(const QString &, MemberBytes &)> &take)
+{
+    const QString damaged = QStringLiteral("The project file %1 is damaged.").arg(shown);
     QDataStream in(&file);
     while (!in.atEnd()) {
         QString name;
-        QByteArray data;
-        in >> name >> data;
+        quint32 length = 0;
+        in >> name >> length;
         if (in.status() != QDataStream::Ok)
-            return QStringLiteral("The project file %1 is damaged.").arg(shown);
+            return damaged;
         if (!compiled::SevenZip::isPlainFileName(name))
             return QStringLiteral("The project file %1 holds a member with the unsafe "
                                   "name \"%2\"; it was not opened.")
                 .arg(shown, name);
-        const QString error = take(name, data);
+        const qint64 size = length == kNullLength ? 0 : qint64(length);
+        if (!file.isSequential() && size > file.size() - file.pos())
+            return damaged;
+        MemberBytes bytes(file, size);
+        const QString error = take(name, bytes);
         if (!error.isEmpty())
             return error;
+        if (!bytes.skipRest())
+            return damaged;
     }
     return QString();
+}
+
+bool writeMember(QIODevice &container, const QString &name, QIODevice &source, qint64 size)
+{
+    if (size < 0 || size >= qint64(kNullLength) - 1)
+        return false;
+    QByteArray head;
+    {
+        QDataStream out(&head, QIODevice::WriteOnly);
+        out << name << quint32(size);
+        if (out.status() != QDataStream::Ok)
+            return false;
+    }
+    if (container.write(head) != head.size())
+        return false;
+    MemberBytes bytes(source, size);
+    return bytes.copyTo(container);
 }
 
 } // namespace projectfiles

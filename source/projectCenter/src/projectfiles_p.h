@@ -2,6 +2,7 @@
 
 #include "commonfunctions.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -14,11 +15,39 @@ namespace projectfiles {
 // Copies source over target; the target is replaced only once the copy is complete.
 bool copyReplacing(const QString &source, const QString &target, QString *error);
 
+// One member's bytes as the container stream holds them, read a piece at a time so that
+// no member, however large, is held whole unless its reader asks for it.
+class MemberBytes
+{
+public:
+    MemberBytes(QIODevice &file, qint64 size)
+        : m_file(file)
+        , m_left(size)
+    {}
+    qint64 size() const { return m_left; }
+    // All of the bytes; false when the file ends before them.
+    bool readAll(QByteArray &out);
+    // Copies the bytes to out; false when the file ends before them or a write fails
+    // (writeFailed then says which).
+    bool copyTo(QIODevice &out, bool *writeFailed = nullptr);
+    // Passes over what was not read; false when the file ends before it.
+    bool skipRest();
+
+private:
+    QIODevice &m_file;
+    qint64 m_left;
+};
+
 // Reads every member (name and bytes) of a project container and hands it to take, which
-// answers an error text or nothing. A damaged stream or an unsafe member name stops the
-// reading; the answer is the first error, empty when every member was taken. shown names
+// answers an error text or nothing. A damaged stream (a member longer than what is left
+// of the file too) or an unsafe member name stops the reading before any of its bytes are
+// read; the answer is the first error, empty when every member was taken. shown names
 // the file in the messages.
 QString readMembers(QIODevice &file, const QString &shown,
-                    const std::function<QString(const QString &, const QByteArray &)> &take);
+                    const std::function<QString(const QString &, MemberBytes &)> &take);
+
+// Writes one member to a container stream as readMembers takes it, its bytes copied from
+// source a piece at a time; false when source gives fewer than size bytes or a write fails.
+bool writeMember(QIODevice &container, const QString &name, QIODevice &source, qint64 size);
 
 } // namespace projectfiles

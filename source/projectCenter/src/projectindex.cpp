@@ -204,9 +204,11 @@ bool project::probe(const QString &path, QString *why)
         // The members as opening would take them, none of them written anywhere.
         bool found = false;
         const QString error = projectfiles::readMembers(
-            file, shown, [&](const QString &name, const QByteArray &data) {
+            file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
+                // Only the index is read; the rest is passed over.
                 if (name.endsWith(QLatin1String("tvm"))) {
-                    index = data;
+                    if (!data.readAll(index))
+                        return QStringLiteral("The project file %1 is damaged.").arg(shown);
                     found = true;
                 }
                 return QString();
