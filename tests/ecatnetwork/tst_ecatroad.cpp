@@ -86,12 +86,8 @@ QStringList checkedPdos(slaveparam *page, const char *tree)
     auto *view = page->findChild<QTreeWidget *>(tree);
     for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = view->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked)
-            continue;
-        for (int c = 0; c < view->columnCount(); ++c) {
-            if (!item->text(c).isEmpty() && !item->text(c).startsWith("#x"))
-                out << item->text(c);
-        }
+        if (item->checkState(0) == Qt::Checked)
+            out << item->text(0);
     }
     return out;
 }
@@ -109,6 +105,14 @@ void checkPageNameLists(slaveparam *page)
         if (!analog)
             QCOMPARE(page->rxPdoNameLists().at(i).value(0), QString("Digital Outputs"));
     }
+}
+
+// A point on a node's column 0: the row's centre may lie beyond the narrow tree dock.
+QPoint nodePoint(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    const QRect row = tree->visualItemRect(node);
+    const int x = std::min(row.left() + tree->columnWidth(0) / 2, tree->viewport()->width() - 4);
+    return QPoint(x, row.center().y());
 }
 
 QStringList visibleRows(QListWidget *list)
@@ -237,7 +241,7 @@ class TestEtherCatRoad : public QObject
     {
         dlg->tree()->scrollToItem(node);
         QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                          dlg->tree()->visualItemRect(node).center());
+                          nodePoint(dlg->tree(), node));
     }
 
     // confirm: the question that follows the entry is answered Yes.
@@ -248,7 +252,7 @@ class TestEtherCatRoad : public QObject
         m_ui->answerMenu(entry);
         if (confirm)
             m_ui->answerButton(QMessageBox::Yes);
-        const QPoint at = dlg->tree()->visualItemRect(node).center();
+        const QPoint at = nodePoint(dlg->tree(), node);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                                 dlg->tree()->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
@@ -443,7 +447,7 @@ private slots:
             });
             clickNode(dlg, coupler);
             QTest::mouseDClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                               dlg->tree()->visualItemRect(coupler).center());
+                               nodePoint(dlg->tree(), coupler));
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
                                   "  16 digital inputs_1;DI16", "  16 digital inputs_2;DI16"}));

@@ -589,21 +589,22 @@ void EtherCatDlg::importEni(const QString &path)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
-            // addSlavesOne left the new slave current.
-            m_slavePage->restoreFromSaved(record, s, 1);
-            if (slave.info.slaveType != QLatin1String("3"))
-                continue;
-            EtherCATInfo &added = ecatSlaveList.last();
-            added.moduleAssignments.clear();
-            QStringList texts;
-            for (const module_eni_t &module : slave.modules) {
-                const moduleNameType nt{module.name, module.type};
-                added.moduleAssignments.append(nt);
-                const int cut = module.name.lastIndexOf(QLatin1Char('_'));
-                addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
-                texts << module.name + QLatin1Char(';') + module.type;
+            if (slave.info.slaveType == QLatin1String("3")) {
+                EtherCATInfo &added = ecatSlaveList.last();
+                added.moduleAssignments.clear();
+                QStringList texts;
+                for (const module_eni_t &module : slave.modules) {
+                    const moduleNameType nt{module.name, module.type};
+                    added.moduleAssignments.append(nt);
+                    const int cut = module.name.lastIndexOf(QLatin1Char('_'));
+                    addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
+                    texts << module.name + QLatin1Char(';') + module.type;
+                }
+                addModuleNodes(m_tree->currentItem(), texts);
             }
-            addModuleNodes(m_tree->currentItem(), texts);
+            // addSlavesOne left the new slave current; its module instances exist now, so
+            // their saved assignment finds them.
+            m_slavePage->restoreFromSaved(record, s, 1);
         }
     }
     ecatSlaveCount = slaveCount();
@@ -1133,24 +1134,24 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
-            m_slavePage->restoreFromSaved(record, s, 2);
             ecatConfigUid = record.uid;
-            if (slave.info.slaveType != QLatin1String("3"))
-                continue;
-            EtherCATInfo &added = ecatSlaveList.last();
-            added.moduleAssignments.clear();
-            QStringList texts;
-            for (const module_eni_t &module : slave.modules) {
-                for (int m = 1; m < added.modules.size(); ++m) {
-                    if (added.modules.at(m).moduleIdent != module.moduleIdent)
-                        continue;
-                    moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
-                    texts << uniqueModuleName(added, nt);
-                    break;
+            if (slave.info.slaveType == QLatin1String("3")) {
+                EtherCATInfo &added = ecatSlaveList.last();
+                added.moduleAssignments.clear();
+                QStringList texts;
+                for (const module_eni_t &module : slave.modules) {
+                    for (int m = 1; m < added.modules.size(); ++m) {
+                        if (added.modules.at(m).moduleIdent != module.moduleIdent)
+                            continue;
+                        moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
+                        texts << uniqueModuleName(added, nt);
+                        break;
+                    }
                 }
+                addModuleNodes(m_tree->currentItem(), texts);
+                assignAddresses();
             }
-            addModuleNodes(m_tree->currentItem(), texts);
-            assignAddresses();
+            m_slavePage->restoreFromSaved(record, s, 2);
         }
     }
     m_masterPage->loadMasterSettings(record);
