@@ -25,6 +25,7 @@
 #include "testtiming.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -281,6 +282,7 @@ private slots:
         m_ui.reset();
         m_env.reset();
         ecatConfigUid.clear();
+        ecatCycleOffset = 50;
     }
 
     void networkIsBuiltSavedAndRebuilt()
@@ -458,6 +460,30 @@ private slots:
             addDevice(dlg, "SD-100");
             clickNode(dlg, dlg->masterNode());
             QCOMPARE(ecatReferSlave, 2);
+
+            // The master page names it; a new cycle period and offset go into the DC
+            // synchronous op mode of every slave, the free-run mode keeps its times.
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->masterPage()));
+            QCOMPARE(dlg->masterPage()->findChild<QLineEdit *>("lineEdit_referDcSlave")->text(),
+                     QString("Slave_1  SD-100"));
+            auto *cycle = dlg->masterPage()->findChild<QComboBox *>("comboBox_cyclicTime");
+            auto *offset = dlg->masterPage()->findChild<QLineEdit *>("lineEdit");
+            QVERIFY(cycle && offset);
+            QCOMPARE(cycle->currentText(), QString("1000"));
+            cycle->setFocus();
+            QTest::keyClick(cycle, Qt::Key_Down);
+            QCOMPARE(cycle->currentText(), QString("2000"));
+            offset->setFocus();
+            QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(offset, "25");
+            const QList<EsiOpMode> &modes = ecatSlaveList.at(1).devices.at(1).opModes;
+            QCOMPARE(modes.size(), 3);
+            QCOMPARE(modes.at(1).assignActivate, QString("#x0300"));
+            QCOMPARE(modes.at(1).cycleTimeSync0, QString("2000"));
+            QCOMPARE(modes.at(1).shiftTimeSync0, QString("25"));
+            QVERIFY(modes.at(2).cycleTimeSync0 != "2000");
+            QVERIFY(modes.at(2).shiftTimeSync0 != "25");
+            QVERIFY(ecatModified);
             fileMenu(dlg, "Save Config");
 
             // The motion axes open from the File menu, offering the drive.
@@ -474,6 +500,16 @@ private slots:
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
                                   "  16 digital inputs_1;DI16", "1|Slave_1  SD-100"}));
+            // The file keeps the cycle through the first slave's DC mode only, and the
+            // coupler has none: the master keeps its settings instead of a cycle of 0,
+            // and the drive takes them.
+            auto *cycle = dlg->masterPage()->findChild<QComboBox *>("comboBox_cyclicTime");
+            QCOMPARE(cycle->currentText(), QString("1000"));
+            QCOMPARE(ecatCycleTime, 1000);
+            QCOMPARE(ecatCycleOffset, 25);
+            const EsiOpMode &dc = ecatSlaveList.at(1).devices.at(1).opModes.at(1);
+            QCOMPARE(dc.cycleTimeSync0, QString("1000"));
+            QCOMPARE(dc.shiftTimeSync0, QString("25"));
         }));
     }
 

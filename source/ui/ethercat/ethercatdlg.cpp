@@ -608,7 +608,15 @@ void EtherCatDlg::importEni(const QString &path)
         }
     }
     ecatSlaveCount = slaveCount();
-    if (!record.slaves.isEmpty())
+    loadMasterSettings(record);
+}
+
+void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
+{
+    // The file keeps the cycle only through the first slave's DC mode. Without it (no
+    // slave, an unreadable file, a first slave without DC) the page would select no
+    // cycle item and push a cycle of 0 into every drive: keep the current settings.
+    if (!record.cycleTime.isEmpty())
         m_masterPage->loadMasterSettings(record);
 }
 
@@ -1154,7 +1162,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
             m_slavePage->restoreFromSaved(record, s, 2);
         }
     }
-    m_masterPage->loadMasterSettings(record);
+    loadMasterSettings(record);
     saveConfig(false);
     ecatModified = false;
     updateSavedFingerprint();

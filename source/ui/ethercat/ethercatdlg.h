@@ -126,6 +126,7 @@ private:
     bool buildMonitorRequest(int position, PDOWriteData &request);
     void showMonitoredNode();
     void clearPageNameLists();
+    void loadMasterSettings(const EtherCATInfo_RENI &record);
     void showSlavePage();
     void showMasterPage();
 
