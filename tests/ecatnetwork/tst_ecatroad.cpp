@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QRegularExpression>
 #include <QTest>
@@ -484,6 +485,21 @@ private slots:
             QVERIFY(modes.at(2).cycleTimeSync0 != "2000");
             QVERIFY(modes.at(2).shiftTimeSync0 != "25");
             QVERIFY(ecatModified);
+
+            // The drive's DC Clock tab: choosing the free-run mode puts it first, so the
+            // network has no reference clock any more; choosing again brings it back.
+            for (const int refer : {0, 2}) {
+                clickNode(dlg, dlg->masterNode()->child(1));
+                QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+                auto *tabs = dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit");
+                auto *dcMode = dlg->slavePage()->findChild<QComboBox *>("comboBox_DcMode");
+                QVERIFY(tabs && dcMode);
+                tabs->setCurrentIndex(2);
+                QCOMPARE(dcMode->count(), 2);
+                dcMode->setFocus();
+                QTest::keyClick(dcMode, dcMode->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+                QCOMPARE(ecatReferSlave, refer);
+            }
             fileMenu(dlg, "Save Config");
 
             // The motion axes open from the File menu, offering the drive.

@@ -182,11 +182,11 @@ void EtherCatDlg::setupPages()
     setWindowState(windowState() | Qt::WindowMaximized);
     m_masterPage = new masterparam(this);
     m_slavePage = new slaveparam(this);
-    connect(m_slavePage, &slaveparam::updateStation, this, [this] {
-        updateSlaveName();
-        assignAddresses();
-    });
-    connect(m_slavePage, &slaveparam::slaveModeSelect, this, &EtherCatDlg::pdoeditSlot);
+    // An edited station address renames the slave at once; the next address pass sets
+    // the address back to the slave's position.
+    connect(m_slavePage, &slaveparam::updateStation, this, &EtherCatDlg::updateSlaveName);
+    // A changed DC mode may make or unmake the reference clock.
+    connect(m_slavePage, &slaveparam::slaveModeSelect, this, &EtherCatDlg::updateReferSlave);
     connect(m_slavePage, &slaveparam::pdoeditSig, this, &EtherCatDlg::pdoeditSlot);
     m_esiManager = new esimanager(this);
     m_axisParam = new motionaxisparam(this);
