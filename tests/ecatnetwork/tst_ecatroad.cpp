@@ -642,6 +642,25 @@ private slots:
                 return !last.isEmpty() && shown.join(',') == last;
             };
             TV_TRY_VERIFY(tableShowsLastValues());
+
+            // A scale chosen on a row stays with it while the monitor follows another node.
+            table->scrollToItem(table->item(0, 4));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualItemRect(table->item(0, 4)).center());
+            QComboBox *scale = nullptr;
+            for (QComboBox *box : table->findChildren<QComboBox *>()) {
+                if (box->isVisible())
+                    scale = box;
+            }
+            QVERIFY(scale);
+            scale->setFocus();
+            QTest::keyClick(scale, Qt::Key_Down);
+            QCOMPARE(table->item(0, 4)->text(), QString("Hexadecimal"));
+            clickNode(dlg, dlg->masterNode()->child(1));
+            QCOMPARE(table->item(0, 4)->text(), QString("Decimal"));
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(table->item(0, 4)->text(), QString("Hexadecimal"));
+            QVERIFY(dlg->isMonitoringPdo());
             QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
             QVERIFY(!dlg->isMonitoringPdo());
             QVERIFY(dlg->downButton()->isEnabled());

@@ -1206,33 +1206,31 @@ int EtherCatDlg::monitorPosition() const
     return -1;
 }
 
-bool EtherCatDlg::buildMonitorRequest(int position, PDOWriteData &request)
+void EtherCatDlg::prepareMonitorTables()
 {
-    // The slave page's tables hold one row set per slave without modules and per module,
-    // in tree order; the request's bit lengths come from those rows, so the values that
-    // come back line up with the rows they are shown in.
-    request = PDOWriteData();
-    m_slavePage->clearMonitor(false);
+    // One row set per slave without modules and per module, in tree order: the request's
+    // bit lengths come from these rows, so the values that come back line up with them.
+    int owner = 0;
     for (int s = 0; s < m_master->childCount() && s < ecatSlaveList.size(); ++s) {
         QTreeWidgetItem *node = m_master->child(s);
         if (node->childCount() == 0) {
             m_slavePage->addSlaveMonitorRows(s);
             continue;
         }
+        owner = s;
         for (int m = 0; m < node->childCount(); ++m) {
             const moduleNameType nt = splitModuleText(node->child(m)->text(1));
-            m_slavePage->addModuleMonitorRows(nt.name, nt.type, s);
+            m_slavePage->addModuleMonitorRows(nt.name, nt.type, owner);
         }
     }
-    m_slavePage->fillMonitorRequest(request);
-    if (position < 0 || position >= request.pdoTable.size() ||
-        (request.pdoTable.at(position).txEntries.isEmpty() &&
-         request.pdoTable.at(position).rxEntries.isEmpty()))
-        return false;
+}
+
+void EtherCatDlg::monitorRequest(int position, PDOWriteData &request) const
+{
+    request = PDOWriteData();
     request.currentSlave = position;
-    request.slaveCount = request.pdoTable.size();
     request.uid = ecatConfigUid;
-    return true;
+    m_slavePage->fillMonitorRequest(request);
 }
 
 void EtherCatDlg::on_monitorButton_clicked(bool checked)
@@ -1277,16 +1275,17 @@ void EtherCatDlg::on_monitorButton_clicked(bool checked)
                            "before monitoring."));
         return;
     }
-    PDOWriteData request;
-    m_slavePage->setMonitoring(true);
+    m_slavePage->clearMonitor(false);
+    prepareMonitorTables();
     const int position = monitorPosition();
-    if (!buildMonitorRequest(position, request)) {
-        m_slavePage->setMonitoring(false);
+    m_slavePage->clearMonitor(true);
+    if (position < 0 || !m_slavePage->showMonitorTables(position)) {
         tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
         return;
     }
-    m_slavePage->clearMonitor(true);
-    m_slavePage->showMonitorTables(position);
+    m_slavePage->setMonitoring(true);
+    PDOWriteData request;
+    monitorRequest(position, request);
     m_downButton->setEnabled(false);
     m_upButton->setEnabled(false);
     m_fileButton->setEnabled(false);
@@ -1327,11 +1326,15 @@ void EtherCatDlg::dealMonitorDataSlot(QStringList list)
 
 void EtherCatDlg::showMonitoredNode()
 {
-    // Follow the clicked node with the running monitor.
-    m_slavePage->clearMonitor(true);
+    // Follow the clicked node with the running monitor; its rows, and the scales chosen
+    // on them, stay as they were built when the monitor started.
     const int position = monitorPosition();
-    PDOWriteData request;
-    if (m_slavePage->showMonitorTables(position) && buildMonitorRequest(position, request)) {
+    if (position < 0)
+        return;
+    m_slavePage->clearMonitor(true);
+    if (m_slavePage->showMonitorTables(position)) {
+        PDOWriteData request;
+        monitorRequest(position, request);
         if (specificPLC *plc = specificPLC::instance())
             plc->PDOMonitorData(true, request);
     } else {

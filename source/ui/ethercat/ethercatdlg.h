@@ -123,7 +123,8 @@ private:
     bool matchesDevice(const esiInfo_s &candidate, const info_eni_t &slave, bool compareName) const;
     void addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &texts);
     void stopMonitor();
-    bool buildMonitorRequest(int position, PDOWriteData &request);
+    void prepareMonitorTables();
+    void monitorRequest(int position, PDOWriteData &request) const;
     void showMonitoredNode();
     void clearPageNameLists();
     void loadMasterSettings(const EtherCATInfo_RENI &record);
