@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -500,6 +501,17 @@ private slots:
                 QTest::keyClick(dcMode, dcMode->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
                 QCOMPARE(ecatReferSlave, refer);
             }
+            // An edited station address renames the drive at once; the next address pass
+            // (here the reopening) numbers it by its position again.
+            dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit")->setCurrentIndex(0);
+            auto *address = dlg->slavePage()->findChild<QSpinBox *>("spinBox_stationAddress");
+            QVERIFY(address && address->isEnabled());
+            address->setFocus();
+            address->selectAll();
+            QTest::keyClicks(address, "5");
+            QTest::keyClick(address, Qt::Key_Return);
+            QCOMPARE(ecatSlaveList.at(1).stationAddress, 5);
+            QCOMPARE(dlg->masterNode()->child(1)->text(1), QString("Slave_5  SD-100"));
             fileMenu(dlg, "Save Config");
 
             // The motion axes open from the File menu, offering the drive.
