@@ -10,6 +10,7 @@
 #include "esimanager.h"
 #include "ethercatdlg.h"
 #include "linktest.h"
+#include "masterparam.h"
 #include "mainwindow.h"
 #include "moduledlg.h"
 #include "motionaxisparam.h"
@@ -18,18 +19,25 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "slaveparam.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +80,42 @@ QStringList nodeTexts(QTreeWidgetItem *master)
             out << "  " + master->child(s)->child(m)->text(1);
     }
     return out;
+}
+
+// The PDO the slave page shows checked in one of its assignment trees.
+QStringList checkedPdos(slaveparam *page, const char *tree)
+{
+    QStringList out;
+    auto *view = page->findChild<QTreeWidget *>(tree);
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = view->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            out << item->text(0);
+    }
+    return out;
+}
+
+// The PDO names the slave page keeps per slave follow the network: one per slave, the
+// device's own assigned PDO.
+void checkPageNameLists(slaveparam *page)
+{
+    QCOMPARE(page->txPdoNameLists().size(), ecatSlaveList.size());
+    QCOMPARE(page->rxPdoNameLists().size(), ecatSlaveList.size());
+    for (int i = 0; i < ecatSlaveList.size(); ++i) {
+        const bool analog = ecatSlaveList.at(i).devices.at(1).type.endsWith("AI-2");
+        QCOMPARE(page->txPdoNameLists().at(i).value(0),
+                 QString(analog ? "AI Inputs" : "Digital Inputs"));
+        if (!analog)
+            QCOMPARE(page->rxPdoNameLists().at(i).value(0), QString("Digital Outputs"));
+    }
+}
+
+// A point on a node's column 0: the row's centre may lie beyond the narrow tree dock.
+QPoint nodePoint(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    const QRect row = tree->visualItemRect(node);
+    const int x = std::min(row.left() + tree->columnWidth(0) / 2, tree->viewport()->width() - 4);
+    return QPoint(x, row.center().y());
 }
 
 QStringList visibleRows(QListWidget *list)
@@ -200,7 +244,7 @@ class TestEtherCatRoad : public QObject
     {
         dlg->tree()->scrollToItem(node);
         QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                          dlg->tree()->visualItemRect(node).center());
+                          nodePoint(dlg->tree(), node));
     }
 
     // confirm: the question that follows the entry is answered Yes.
@@ -211,7 +255,7 @@ class TestEtherCatRoad : public QObject
         m_ui->answerMenu(entry);
         if (confirm)
             m_ui->answerButton(QMessageBox::Yes);
-        const QPoint at = dlg->tree()->visualItemRect(node).center();
+        const QPoint at = nodePoint(dlg->tree(), node);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                                 dlg->tree()->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
@@ -240,6 +284,7 @@ private slots:
         m_ui.reset();
         m_env.reset();
         ecatConfigUid.clear();
+        ecatCycleOffset = 50;
     }
 
     void networkIsBuiltSavedAndRebuilt()
@@ -337,9 +382,41 @@ private slots:
                 QCOMPARE(ecatSlaveList.at(i).stationAddress, i);
                 QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
             }
+            checkPageNameLists(dlg->slavePage());
             // The analog slave in between takes no bits: the moved digital one follows on.
             if (entry == "Node up")
                 QCOMPARE(entryAddresses(2, true), octal('X', 0440, 8));
+        }));
+    }
+
+    void pagesFollowTheTree()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            checkPageNameLists(dlg->slavePage());
+            clickNode(dlg, dlg->masterNode());
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->masterPage()));
+            auto *name = dlg->masterPage()->findChild<QLineEdit *>("lineEdit_masterName");
+            auto *refer = dlg->masterPage()->findChild<QLineEdit *>("lineEdit_referDcSlave");
+            QVERIFY(name && refer);
+            QCOMPARE(name->text(), QString("Master Device"));
+            QCOMPARE(refer->text(), QString("No refer slave."));
+
+            clickNode(dlg, dlg->masterNode()->child(2));
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+            QCOMPARE(ecatCurrentSlave, 2);
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Txpdo"), QStringList{"AI Inputs"});
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Txpdo"),
+                     QStringList{"Digital Inputs"});
+            QCOMPARE(checkedPdos(dlg->slavePage(), "treeWidget_Rxpdo"),
+                     QStringList{"Digital Outputs"});
+            fileMenu(dlg, "Save Config");
+        }));
+        // Reopened from the saved file: the pages know every slave again.
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(ecatSlaveList.size(), 3);
+            checkPageNameLists(dlg->slavePage());
         }));
     }
 
@@ -374,7 +451,7 @@ private slots:
             });
             clickNode(dlg, coupler);
             QTest::mouseDClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                               dlg->tree()->visualItemRect(coupler).center());
+                               nodePoint(dlg->tree(), coupler));
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
                                   "  16 digital inputs_1;DI16", "  16 digital inputs_2;DI16"}));
@@ -385,6 +462,56 @@ private slots:
             addDevice(dlg, "SD-100");
             clickNode(dlg, dlg->masterNode());
             QCOMPARE(ecatReferSlave, 2);
+
+            // The master page names it; a new cycle period and offset go into the DC
+            // synchronous op mode of every slave, the free-run mode keeps its times.
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->masterPage()));
+            QCOMPARE(dlg->masterPage()->findChild<QLineEdit *>("lineEdit_referDcSlave")->text(),
+                     QString("Slave_1  SD-100"));
+            auto *cycle = dlg->masterPage()->findChild<QComboBox *>("comboBox_cyclicTime");
+            auto *offset = dlg->masterPage()->findChild<QLineEdit *>("lineEdit");
+            QVERIFY(cycle && offset);
+            QCOMPARE(cycle->currentText(), QString("1000"));
+            cycle->setFocus();
+            QTest::keyClick(cycle, Qt::Key_Down);
+            QCOMPARE(cycle->currentText(), QString("2000"));
+            offset->setFocus();
+            QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(offset, "25");
+            const QList<EsiOpMode> &modes = ecatSlaveList.at(1).devices.at(1).opModes;
+            QCOMPARE(modes.size(), 3);
+            QCOMPARE(modes.at(1).assignActivate, QString("#x0300"));
+            QCOMPARE(modes.at(1).cycleTimeSync0, QString("2000"));
+            QCOMPARE(modes.at(1).shiftTimeSync0, QString("25"));
+            QVERIFY(modes.at(2).cycleTimeSync0 != "2000");
+            QVERIFY(modes.at(2).shiftTimeSync0 != "25");
+            QVERIFY(ecatModified);
+
+            // The drive's DC Clock tab: choosing the free-run mode puts it first, so the
+            // network has no reference clock any more; choosing again brings it back.
+            for (const int refer : {0, 2}) {
+                clickNode(dlg, dlg->masterNode()->child(1));
+                QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+                auto *tabs = dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit");
+                auto *dcMode = dlg->slavePage()->findChild<QComboBox *>("comboBox_DcMode");
+                QVERIFY(tabs && dcMode);
+                tabs->setCurrentIndex(2);
+                QCOMPARE(dcMode->count(), 2);
+                dcMode->setFocus();
+                QTest::keyClick(dcMode, dcMode->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+                QCOMPARE(ecatReferSlave, refer);
+            }
+            // An edited station address renames the drive at once; the next address pass
+            // (here the reopening) numbers it by its position again.
+            dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit")->setCurrentIndex(0);
+            auto *address = dlg->slavePage()->findChild<QSpinBox *>("spinBox_stationAddress");
+            QVERIFY(address && address->isEnabled());
+            address->setFocus();
+            address->selectAll();
+            QTest::keyClicks(address, "5");
+            QTest::keyClick(address, Qt::Key_Return);
+            QCOMPARE(ecatSlaveList.at(1).stationAddress, 5);
+            QCOMPARE(dlg->masterNode()->child(1)->text(1), QString("Slave_5  SD-100"));
             fileMenu(dlg, "Save Config");
 
             // The motion axes open from the File menu, offering the drive.
@@ -401,6 +528,16 @@ private slots:
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
                                   "  16 digital inputs_1;DI16", "1|Slave_1  SD-100"}));
+            // The file keeps the cycle through the first slave's DC mode only, and the
+            // coupler has none: the master keeps its settings instead of a cycle of 0,
+            // and the drive takes them.
+            auto *cycle = dlg->masterPage()->findChild<QComboBox *>("comboBox_cyclicTime");
+            QCOMPARE(cycle->currentText(), QString("1000"));
+            QCOMPARE(ecatCycleTime, 1000);
+            QCOMPARE(ecatCycleOffset, 25);
+            const EsiOpMode &dc = ecatSlaveList.at(1).devices.at(1).opModes.at(1);
+            QCOMPARE(dc.cycleTimeSync0, QString("1000"));
+            QCOMPARE(dc.shiftTimeSync0, QString("25"));
         }));
     }
 
@@ -497,6 +634,45 @@ private slots:
             // One value per input entry of the monitored slave.
             QVERIFY2(values.join(';').contains(QRegularExpression("Tx:(\\d+,){7}\\d+")),
                      qPrintable(values.join(';')));
+            // The slave page's input table shows the monitored slave's entries with the
+            // values received.
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+            auto *table = dlg->slavePage()->findChild<QTableWidget *>("tableWidget_txpdo");
+            QVERIFY(table);
+            QCOMPARE(table->rowCount(), 8);
+            QCOMPARE(table->item(0, 1)->text(), QString("In1"));
+            QCOMPARE(table->item(7, 1)->text(), QString("In8"));
+            const auto tableShowsLastValues = [&] {
+                QString last;
+                for (const QString &v : values) {
+                    if (v.startsWith("Tx:"))
+                        last = v.mid(3);
+                }
+                QStringList shown;
+                for (int r = 0; r < table->rowCount(); ++r)
+                    shown << table->item(r, 5)->text();
+                return !last.isEmpty() && shown.join(',') == last;
+            };
+            TV_TRY_VERIFY(tableShowsLastValues());
+
+            // A scale chosen on a row stays with it while the monitor follows another node.
+            table->scrollToItem(table->item(0, 4));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualItemRect(table->item(0, 4)).center());
+            QComboBox *scale = nullptr;
+            for (QComboBox *box : table->findChildren<QComboBox *>()) {
+                if (box->isVisible())
+                    scale = box;
+            }
+            QVERIFY(scale);
+            scale->setFocus();
+            QTest::keyClick(scale, Qt::Key_Down);
+            QCOMPARE(table->item(0, 4)->text(), QString("Hexadecimal"));
+            clickNode(dlg, dlg->masterNode()->child(1));
+            QCOMPARE(table->item(0, 4)->text(), QString("Decimal"));
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(table->item(0, 4)->text(), QString("Hexadecimal"));
+            QVERIFY(dlg->isMonitoringPdo());
             QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
             QVERIFY(!dlg->isMonitoringPdo());
             QVERIFY(dlg->downButton()->isEnabled());

@@ -11,9 +11,11 @@
 #include "esimanager.h"
 #include "ethercatpdolist.h"
 #include "globalstate.h"
+#include "masterparam.h"
 #include "moduledlg.h"
 #include "motionaxisparam.h"
 #include "plc.h"
+#include "slaveparam.h"
 #include "userinteraction.h"
 #include "vl408/vl408pdo.h"
 #include "vl408/vl408types.h"
@@ -92,15 +94,6 @@ void appendSmEntries(const QList<Pdo> &pdos, const QString &sm, QList<SlavePdoEn
     for (int p = 1; p < pdos.size(); ++p) {
         if (sm.isEmpty() || pdos.at(p).sm == sm)
             appendEntries(pdos.at(p), out);
-    }
-}
-
-template <typename Pdo>
-void appendBitLengths(const QList<Pdo> &pdos, QList<eni> &out)
-{
-    for (int p = 1; p < pdos.size(); ++p) {
-        for (int e = 1; e < pdos.at(p).entries.size(); ++e)
-            out.append(eni{pdos.at(p).entries.at(e).bitLen.toUInt() & 0xFFFFu});
     }
 }
 
@@ -187,10 +180,14 @@ void EtherCatDlg::buildForm()
 void EtherCatDlg::setupPages()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_masterPage = new QWidget(this);
-    m_masterPage->setObjectName(QStringLiteral("masterparam"));
-    m_slavePage = new QWidget(this);
-    m_slavePage->setObjectName(QStringLiteral("slaveparam"));
+    m_masterPage = new masterparam(this);
+    m_slavePage = new slaveparam(this);
+    // An edited station address renames the slave at once; the next address pass sets
+    // the address back to the slave's position.
+    connect(m_slavePage, &slaveparam::updateStation, this, &EtherCatDlg::updateSlaveName);
+    // A changed DC mode may make or unmake the reference clock.
+    connect(m_slavePage, &slaveparam::slaveModeSelect, this, &EtherCatDlg::updateReferSlave);
+    connect(m_slavePage, &slaveparam::pdoeditSig, this, &EtherCatDlg::pdoeditSlot);
     m_esiManager = new esimanager(this);
     m_axisParam = new motionaxisparam(this);
     m_axisParam->hide();
@@ -255,8 +252,16 @@ int EtherCatDlg::slaveCount() const
 
 void EtherCatDlg::appendSlavePageSlots()
 {
-    // The slave page keeps per-slave PDO name lists parallel to ecatSlaveList; it has
-    // none until the pages are hosted.
+    // The slave page keeps per-slave PDO name lists parallel to ecatSlaveList; a new
+    // slave opens in the advanced form.
+    m_slavePage->appendPdoNameSlots({QStringLiteral(" ")}, {QStringLiteral(" ")});
+    m_slavePage->easyModeChosen = false;
+}
+
+void EtherCatDlg::clearPageNameLists()
+{
+    while (!m_slavePage->txPdoNameLists().isEmpty())
+        m_slavePage->editPdoNameLists(0, 0);
 }
 
 QString EtherCatDlg::savedConfigPath(bool temporary)
@@ -397,6 +402,8 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     assignAddresses();
     onTreeWidgetPressed(m_tree->currentItem());
     ecatSlaveCount = slaveCount();
+    m_masterPage->updateSlavesCycleTime();
+    m_masterPage->updateSlavesCycleOffset();
     if (ecatCurrentSlave >= 0 && ecatCurrentSlave < ecatSlaveList.size()) {
         ecatSlaveList[ecatCurrentSlave].velEntriesAdded = false;
         ecatSlaveList[ecatCurrentSlave].torEntriesAdded = false;
@@ -447,16 +454,12 @@ void EtherCatDlg::onTreeWidgetPressed(QTreeWidgetItem *node)
         } else if (record.slaveType != 1) {
             record.expertMode = 1;
         }
-        if (m_monitoring) {
-            // Follow the clicked node with the running monitor.
-            PDOWriteData request;
-            if (buildMonitorRequest(monitorPosition(), request)) {
-                if (specificPLC *plc = specificPLC::instance())
-                    plc->PDOMonitorData(true, request);
-            } else {
-                tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
-            }
-        }
+        if (record.expertMode == 1)
+            m_slavePage->showSlaveExpert();
+        else
+            m_slavePage->showSlaveNormal();
+        if (m_monitoring)
+            showMonitoredNode();
         return;
     }
     if (m_monitoring)
@@ -464,7 +467,7 @@ void EtherCatDlg::onTreeWidgetPressed(QTreeWidgetItem *node)
     QString refer = updateReferSlave();
     if (refer.isEmpty())
         refer = tr("No refer slave.");
-    Q_UNUSED(refer)
+    m_masterPage->showMaster(node->text(0), refer);
     showMasterPage();
 }
 
@@ -578,29 +581,43 @@ void EtherCatDlg::importEni(const QString &path)
         ecatConfigUid.clear();
         record = EtherCATInfo_RENI();
     }
-    for (const slave_eni_t &slave : qAsConst(record.slaves)) {
+    for (int s = 0; s < record.slaves.size(); ++s) {
+        const slave_eni_t &slave = record.slaves.at(s);
         for (int r = 0; r < m_devices->count(); ++r) {
             const esiInfo_s candidate = m_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
             if (!matchesDevice(candidate, slave.info, true))
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
-            if (slave.info.slaveType != QLatin1String("3"))
-                continue;
-            EtherCATInfo &added = ecatSlaveList.last();
-            added.moduleAssignments.clear();
-            QStringList texts;
-            for (const module_eni_t &module : slave.modules) {
-                const moduleNameType nt{module.name, module.type};
-                added.moduleAssignments.append(nt);
-                const int cut = module.name.lastIndexOf(QLatin1Char('_'));
-                addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
-                texts << module.name + QLatin1Char(';') + module.type;
+            if (slave.info.slaveType == QLatin1String("3")) {
+                EtherCATInfo &added = ecatSlaveList.last();
+                added.moduleAssignments.clear();
+                QStringList texts;
+                for (const module_eni_t &module : slave.modules) {
+                    const moduleNameType nt{module.name, module.type};
+                    added.moduleAssignments.append(nt);
+                    const int cut = module.name.lastIndexOf(QLatin1Char('_'));
+                    addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
+                    texts << module.name + QLatin1Char(';') + module.type;
+                }
+                addModuleNodes(m_tree->currentItem(), texts);
             }
-            addModuleNodes(m_tree->currentItem(), texts);
+            // addSlavesOne left the new slave current; its module instances exist now, so
+            // their saved assignment finds them.
+            m_slavePage->restoreFromSaved(record, s, 1);
         }
     }
     ecatSlaveCount = slaveCount();
+    loadMasterSettings(record);
+}
+
+void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
+{
+    // The file keeps the cycle only through the first slave's DC mode. Without it (no
+    // slave, an unreadable file, a first slave without DC) the page would select no
+    // cycle item and push a cycle of 0 into every drive: keep the current settings.
+    if (!record.cycleTime.isEmpty())
+        m_masterPage->loadMasterSettings(record);
 }
 
 void EtherCatDlg::assignAddresses()
@@ -725,6 +742,7 @@ void EtherCatDlg::delSlavesSlot()
             const bool hadSlaves = !ecatSlaveList.isEmpty();
             if (i < ecatSlaveList.size())
                 ecatSlaveList.removeAt(i);
+            m_slavePage->editPdoNameLists(0, i);
             delete node;
             if (hadSlaves)
                 renumberSlaves();
@@ -757,6 +775,7 @@ void EtherCatDlg::removeSlaveOne()
         const bool hadSlaves = !ecatSlaveList.isEmpty();
         if (p < ecatSlaveList.size())
             ecatSlaveList.removeAt(p);
+        m_slavePage->editPdoNameLists(0, p);
         delete node;
         if (hadSlaves)
             renumberSlaves();
@@ -785,6 +804,7 @@ void EtherCatDlg::removeSlaveALL()
                &EtherCatDlg::onWidgetContextMeun);
     disconnect(m_tree, &QTreeWidget::itemClicked, this, &EtherCatDlg::onTreeWidgetPressed);
     ecatSlaveList.clear();
+    clearPageNameLists();
     m_tree->clear();
     m_master = nullptr;
     createMasterNode(tr("Master Device"));
@@ -804,7 +824,11 @@ void EtherCatDlg::copyAddSlaveOne()
     node->setData(0, Qt::CheckStateRole, QVariant());
     m_master->addChild(node);
     ecatSlaveList.append(copy);
-    appendSlavePageSlots();
+    // The copy carries the assignment of its original.
+    const QStringList none{QStringLiteral(" ")};
+    m_slavePage->appendPdoNameSlots(m_slavePage->txPdoNameLists().value(ecatCurrentSlave, none),
+                                    m_slavePage->rxPdoNameLists().value(ecatCurrentSlave, none));
+    m_slavePage->easyModeChosen = false;
     ecatSlaveCount = slaveCount();
     ecatModified = true;
 }
@@ -823,6 +847,7 @@ void EtherCatDlg::moveNode(bool up)
         if (p >= ecatSlaveList.size() || other >= ecatSlaveList.size())
             return;
         ecatSlaveList.swapItemsAt(p, other);
+        m_slavePage->editPdoNameLists(up ? 1 : 2, p);
         const QString text = node->text(0);
         node->setText(0, parent->child(other)->text(0));
         parent->child(other)->setText(0, text);
@@ -1118,24 +1143,26 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
             ecatConfigUid = record.uid;
-            if (slave.info.slaveType != QLatin1String("3"))
-                continue;
-            EtherCATInfo &added = ecatSlaveList.last();
-            added.moduleAssignments.clear();
-            QStringList texts;
-            for (const module_eni_t &module : slave.modules) {
-                for (int m = 1; m < added.modules.size(); ++m) {
-                    if (added.modules.at(m).moduleIdent != module.moduleIdent)
-                        continue;
-                    moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
-                    texts << uniqueModuleName(added, nt);
-                    break;
+            if (slave.info.slaveType == QLatin1String("3")) {
+                EtherCATInfo &added = ecatSlaveList.last();
+                added.moduleAssignments.clear();
+                QStringList texts;
+                for (const module_eni_t &module : slave.modules) {
+                    for (int m = 1; m < added.modules.size(); ++m) {
+                        if (added.modules.at(m).moduleIdent != module.moduleIdent)
+                            continue;
+                        moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
+                        texts << uniqueModuleName(added, nt);
+                        break;
+                    }
                 }
+                addModuleNodes(m_tree->currentItem(), texts);
+                assignAddresses();
             }
-            addModuleNodes(m_tree->currentItem(), texts);
-            assignAddresses();
+            m_slavePage->restoreFromSaved(record, s, 2);
         }
     }
+    loadMasterSettings(record);
     saveConfig(false);
     ecatModified = false;
     updateSavedFingerprint();
@@ -1179,44 +1206,31 @@ int EtherCatDlg::monitorPosition() const
     return -1;
 }
 
-bool EtherCatDlg::buildMonitorRequest(int position, PDOWriteData &request) const
+void EtherCatDlg::prepareMonitorTables()
 {
-    // Per slave without modules and per module, in tree order, the bit lengths of its
-    // process data.
-    request = PDOWriteData();
+    // One row set per slave without modules and per module, in tree order: the request's
+    // bit lengths come from these rows, so the values that come back line up with them.
+    int owner = 0;
     for (int s = 0; s < m_master->childCount() && s < ecatSlaveList.size(); ++s) {
-        const EtherCATInfo &slave = ecatSlaveList.at(s);
         QTreeWidgetItem *node = m_master->child(s);
         if (node->childCount() == 0) {
-            slave_pdo pdo;
-            if (slave.devices.size() > 1) {
-                appendBitLengths(slave.devices.at(1).txPdos, pdo.txEntries);
-                appendBitLengths(slave.devices.at(1).rxPdos, pdo.rxEntries);
-            }
-            request.pdoTable << pdo;
+            m_slavePage->addSlaveMonitorRows(s);
             continue;
         }
+        owner = s;
         for (int m = 0; m < node->childCount(); ++m) {
-            slave_pdo pdo;
             const moduleNameType nt = splitModuleText(node->child(m)->text(1));
-            for (int k = 1; k < slave.modules.size(); ++k) {
-                if (slave.modules.at(k).name == nt.name && slave.modules.at(k).type == nt.type) {
-                    appendBitLengths(slave.modules.at(k).txPdos, pdo.txEntries);
-                    appendBitLengths(slave.modules.at(k).rxPdos, pdo.rxEntries);
-                    break;
-                }
-            }
-            request.pdoTable << pdo;
+            m_slavePage->addModuleMonitorRows(nt.name, nt.type, owner);
         }
     }
-    if (position < 0 || position >= request.pdoTable.size() ||
-        (request.pdoTable.at(position).txEntries.isEmpty() &&
-         request.pdoTable.at(position).rxEntries.isEmpty()))
-        return false;
+}
+
+void EtherCatDlg::monitorRequest(int position, PDOWriteData &request) const
+{
+    request = PDOWriteData();
     request.currentSlave = position;
-    request.slaveCount = request.pdoTable.size();
     request.uid = ecatConfigUid;
-    return true;
+    m_slavePage->fillMonitorRequest(request);
 }
 
 void EtherCatDlg::on_monitorButton_clicked(bool checked)
@@ -1261,11 +1275,17 @@ void EtherCatDlg::on_monitorButton_clicked(bool checked)
                            "before monitoring."));
         return;
     }
-    PDOWriteData request;
-    if (!buildMonitorRequest(monitorPosition(), request)) {
+    m_slavePage->clearMonitor(false);
+    prepareMonitorTables();
+    const int position = monitorPosition();
+    m_slavePage->clearMonitor(true);
+    if (position < 0 || !m_slavePage->showMonitorTables(position)) {
         tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
         return;
     }
+    m_slavePage->setMonitoring(true);
+    PDOWriteData request;
+    monitorRequest(position, request);
     m_downButton->setEnabled(false);
     m_upButton->setEnabled(false);
     m_fileButton->setEnabled(false);
@@ -1285,6 +1305,10 @@ void EtherCatDlg::dealMonitorDataSlot(QStringList list)
     const QString first = list.first();
     if (first == QLatin1String("TxPDO") || first == QLatin1String("RxPDO")) {
         list.removeFirst();
+        if (first == QLatin1String("TxPDO"))
+            m_slavePage->showTxMonitorValues(list);
+        else
+            m_slavePage->showRxMonitorValues(list);
         emit monitorValues(first == QLatin1String("TxPDO"), list);
         return;
     }
@@ -1300,6 +1324,24 @@ void EtherCatDlg::dealMonitorDataSlot(QStringList list)
     stopMonitor();
 }
 
+void EtherCatDlg::showMonitoredNode()
+{
+    // Follow the clicked node with the running monitor; its rows, and the scales chosen
+    // on them, stay as they were built when the monitor started.
+    const int position = monitorPosition();
+    if (position < 0)
+        return;
+    m_slavePage->clearMonitor(true);
+    if (m_slavePage->showMonitorTables(position)) {
+        PDOWriteData request;
+        monitorRequest(position, request);
+        if (specificPLC *plc = specificPLC::instance())
+            plc->PDOMonitorData(true, request);
+    } else {
+        tv::ui::warning(this, tr("Warning"), tr("The monitored pdo data does not exist"));
+    }
+}
+
 void EtherCatDlg::stopMonitor()
 {
     if (communication *link = communication::instance())
@@ -1311,4 +1353,5 @@ void EtherCatDlg::stopMonitor()
     m_monitorButton->setChecked(false);
     m_monitorButton->setCheckable(false);
     m_monitoring = false;
+    m_slavePage->setMonitoring(false);
 }

@@ -16,6 +16,8 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class esimanager;
+class masterparam;
+class slaveparam;
 struct PDOWriteData;
 class motionaxisparam;
 class writealias;
@@ -41,6 +43,8 @@ public:
     QPushButton *monitorButton() const { return m_monitorButton; }
     QStackedWidget *pages() const { return m_stack; }
     QTreeWidgetItem *masterNode() const { return m_master; }
+    masterparam *masterPage() const { return m_masterPage; }
+    slaveparam *slavePage() const { return m_slavePage; }
     esimanager *esiManager() const { return m_esiManager; }
     writealias *aliasWriter() const { return m_writeAlias; }
     motionaxisparam *axisParameters() const { return m_axisParam; }
@@ -119,7 +123,11 @@ private:
     bool matchesDevice(const esiInfo_s &candidate, const info_eni_t &slave, bool compareName) const;
     void addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &texts);
     void stopMonitor();
-    bool buildMonitorRequest(int position, PDOWriteData &request) const;
+    void prepareMonitorTables();
+    void monitorRequest(int position, PDOWriteData &request) const;
+    void showMonitoredNode();
+    void clearPageNameLists();
+    void loadMasterSettings(const EtherCATInfo_RENI &record);
     void showSlavePage();
     void showMasterPage();
 
@@ -133,8 +141,8 @@ private:
     QListWidget *m_devices = nullptr;
     QListWidget *m_vendors = nullptr;
 
-    QWidget *m_masterPage = nullptr;
-    QWidget *m_slavePage = nullptr;
+    masterparam *m_masterPage = nullptr;
+    slaveparam *m_slavePage = nullptr;
     esimanager *m_esiManager = nullptr;
     motionaxisparam *m_axisParam = nullptr;
     writealias *m_writeAlias = nullptr;
