@@ -217,7 +217,9 @@ private slots:
         QVERIFY(timer.elapsed() < tvtest::scaledMs(5000));
         QVERIFY(!link->isRunning());
         TV_TRY_COMPARE(m_failures, QList<int>{3});
-        // The link is usable again.
+        // The link is usable again, under the usual (scaled) wait: the 200 ms bound was the
+        // one under test, and a loaded machine needs longer for a whole connection test.
+        tvlink::timings().exchangeWaitMs = tvtest::scaledMs(20000);
         QVERIFY(link->testConnection());
     }
 
