@@ -34,28 +34,14 @@ void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame)
 }
 
 ReadFromPLC::ReadFromPLC()
-    : Exchange("ReadFromPLC")
+    : CommandRead("ReadFromPLC", 'I')
 {}
 
-bool ReadFromPLC::getSendData(char *buf, int &len)
+void ReadFromPLC::takeText(char *text, int len)
 {
-    auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
-    getModuleSendFrame(*frame);
-    std::memcpy(buf, frame->buf, size_t(frame->frameLen));
-    len = frame->frameLen;
-    logSent(buf, len);
-    return true;
-}
-
-bool ReadFromPLC::dealRcvData(char *data, int len)
-{
-    return settle(data, len, [this, data, len] {
-        const int textLen = plcexchange::replyTextLength(data, len);
-        spdlog::info("ReadFromPLC.content: {}", plcexchange::hexText(data + 1, textLen));
-        m_moduleList.clear();
-        if (!decodeModuleList(data + 1, textLen))
-            throw std::runtime_error("decode module list failed.");
-    });
+    m_moduleList.clear();
+    if (!decodeModuleList(text, len))
+        throw std::runtime_error("decode module list failed.");
 }
 
 bool ReadFromPLC::decodeModuleList(char *data, int len)

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace qv {
@@ -67,8 +68,7 @@ void checkAcknowledged(char *data, int len)
 
 Exchange::Exchange(const char *name)
     : m_name(name)
-{
-}
+{}
 
 bool Exchange::runWith(const CommTaskRunner &runner)
 {
@@ -97,12 +97,36 @@ void Exchange::logSent(const char *buf, int len) const
     spdlog::info("{}.getSendData: {}", m_name, hexText(buf, len));
 }
 
+CommandRead::CommandRead(const char *name, char command)
+    : Exchange(name)
+    , m_command(command)
+{}
+
+bool CommandRead::getSendData(char *buf, int &len)
+{
+    auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
+    commandFrame(*frame, m_command);
+    std::memcpy(buf, frame->buf, size_t(frame->frameLen));
+    len = frame->frameLen;
+    logSent(buf, len);
+    return true;
+}
+
+bool CommandRead::dealRcvData(char *data, int len)
+{
+    return settle(data, len, [this, data, len] {
+        const int textLen = replyTextLength(data, len);
+        spdlog::info("{}.content: {}", name(), hexText(data + 1, textLen));
+        takeText(data + 1, textLen);
+    });
+}
+
 void tellOutcome(QWidget *window, bool finished, const QString &text)
 {
     using UI = tv::UserInteraction;
-    UI::current().message(window, finished ? UI::MessageKind::Information : UI::MessageKind::Warning,
-                          finished ? QObject::tr("Tip") : QObject::tr("Warning"), text, UI::Ok,
-                          UI::Ok);
+    UI::current().message(
+        window, finished ? UI::MessageKind::Information : UI::MessageKind::Warning,
+        finished ? QObject::tr("Tip") : QObject::tr("Warning"), text, UI::Ok, UI::Ok);
 }
 
 } // namespace plcexchange

@@ -30,15 +30,16 @@ MODBOARD_EXPORT void getModuleSendFrame(qv::CommTaskFRAME_FUN &frame);
 MODBOARD_EXPORT void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame);
 
 // Reads the board record ("I"): one request, one reply.
-class MODBOARD_EXPORT ReadFromPLC : public qv::plcexchange::Exchange
+class MODBOARD_EXPORT ReadFromPLC : public qv::plcexchange::CommandRead
 {
     Q_OBJECT
 public:
     ReadFromPLC();
-    bool getSendData(char *buf, int &len) override;
-    bool dealRcvData(char *data, int len) override;
     bool decodeModuleList(char *data, int len);
     QList<md_cfg_t> getModuleList();
+
+protected:
+    void takeText(char *text, int len) override;
 
 private:
     QList<md_cfg_t> m_moduleList;

@@ -19,16 +19,17 @@ MODEXT_EXPORT void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame);
 
 // Reads the module records and the start address of the expansion modules: one
 // request, one reply.
-class MODEXT_EXPORT ReadFromPLC : public qv::plcexchange::Exchange
+class MODEXT_EXPORT ReadFromPLC : public qv::plcexchange::CommandRead
 {
     Q_OBJECT
 public:
     ReadFromPLC();
-    bool getSendData(char *buf, int &len) override;
-    bool dealRcvData(char *data, int len) override;
     bool decodeModuleList(char *data, int len);
     QList<md_cfg_t> getModuleList();
     unsigned short getStartAddress();
+
+protected:
+    void takeText(char *text, int len) override;
 
 private:
     QList<md_cfg_t> m_moduleList;

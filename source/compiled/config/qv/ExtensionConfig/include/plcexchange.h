@@ -62,9 +62,28 @@ protected:
     bool settle(char *data, int len, const std::function<void()> &handle);
     // Logs the request the task sends.
     void logSent(const char *buf, int len) const;
+    const char *name() const { return m_name; }
 
 private:
     const char *m_name;
+};
+
+// A read of one reply text: the request is STX and the command character; the text
+// between STX and ETX of a reply whose sum is right goes to takeText.
+class MODEXT_EXPORT CommandRead : public Exchange
+{
+    Q_OBJECT
+public:
+    CommandRead(const char *name, char command);
+    bool getSendData(char *buf, int &len) override;
+    bool dealRcvData(char *data, int len) override;
+
+protected:
+    // Throws std::runtime_error for a text it cannot take.
+    virtual void takeText(char *text, int len) = 0;
+
+private:
+    char m_command;
 };
 
 // Hands the task's outcome to the window's slots, queued: the reply may be handled
