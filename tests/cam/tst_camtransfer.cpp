@@ -1,7 +1,7 @@
 // Two CAM tables through the controller emulator: PLC Write sends their properties, key
 // nodes and tappets, PLC Read rebuilds both windows from what the controller holds. The
 // controller reports no tappet count, so the rebuilt tables have no tappets.
-#include "../shell/shellfixture.h"
+#include "../monitor/emulatedshell.h"
 #include "camtree.h"
 
 #include "accelerationview.h"
@@ -106,36 +106,13 @@ QString settings(const CamModel &m)
 class TestCamTransfer : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<tvemu::Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
 
     void start(const QString &model)
     {
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<tvemu::Controller>();
-        tvemu::ControllerConfig config;
-        config.model = model;
-        m_controller->reset(config);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
-        m_shell->window().resize(1280, 800);
-        m_shell->window().show();
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString path = m_shell->home().path("projects/Cams.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
-                                       QStringList{QStringLiteral("MAIN")}, model));
-        QVERIFY(m_shell->openThroughFileMenu(path));
-        communication *link = communication::instance();
-        QVERIFY(link);
-        link->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Cams"),
+                             monitortest::EmulatedShell::stoppedWithFile(model)));
     }
 
 private slots:
@@ -150,15 +127,7 @@ private slots:
         MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
         MiddleWin::setWndFactory(WND_CAM, {});
     }
-    void cleanup()
-    {
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void twoCamsDownAndBack_data()
     {
@@ -170,7 +139,7 @@ private slots:
     {
         QFETCH(QString, model);
         start(model);
-        MainWindow &w = m_shell->window();
+        MainWindow &w = m_env->shell().window();
         QVERIFY(insertTable(w));
         QVERIFY(insertTable(w));
 
@@ -207,7 +176,7 @@ private slots:
                  qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
         // The tappets of the first table reached the controller: index, actions.
         const QByteArray tappets =
-            m_controller->readMemory(tvemu::Controller::Rz60, 0x60700000, 24);
+            m_env->controller().readMemory(tvemu::Controller::Rz60, 0x60700000, 24);
         QCOMPARE(tappets.at(0), char(0));
         QCOMPARE(tappets.mid(2, 2), QByteArray::fromHex("0102"));
         QCOMPARE(tappets.at(12), char(1));

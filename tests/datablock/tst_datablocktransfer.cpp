@@ -2,7 +2,7 @@
 // PLC Write into the controller's devices and come back with PLC Read into equal Value
 // cells; a row in R30000..R32767 on a password-protected controller stops the write
 // with the encrypted-registers warning.
-#include "../shell/shellfixture.h"
+#include "../monitor/emulatedshell.h"
 
 #include "actionplc.h"
 #include "communication.h"
@@ -80,10 +80,7 @@ QStringList transferDataBlock(QAction *action, int waitMs = 30000)
 class TestDataBlockTransfer : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<tvemu::Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
 
 private slots:
     void initTestCase()
@@ -99,39 +96,15 @@ private slots:
     }
     void init()
     {
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<tvemu::Controller>();
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
-        m_shell->window().resize(1280, 800);
-        m_shell->window().show();
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString path = m_shell->home().path("projects/Line.tvp");
-        QVERIFY(shelltest::makeProject(path));
-        QVERIFY(m_shell->openThroughFileMenu(path));
-        communication *link = communication::instance();
-        QVERIFY(link);
-        link->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Line"),
+                             monitortest::EmulatedShell::stoppedWithFile(QStringLiteral("RZ30"))));
     }
-    void cleanup()
-    {
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void rowsDownAndBack()
     {
-        MainWindow &w = m_shell->window();
+        MainWindow &w = m_env->shell().window();
         dataBlockTableWnd *d = openFromTree(w);
         QVERIFY(d);
         // Type and scale first, as the file reader does; the name check then runs on them.
@@ -151,12 +124,12 @@ private slots:
             transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
                  qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
-        QCOMPARE(m_controller->device("D", 10), qint64(40000));
-        QCOMPARE(quint16(m_controller->device("D", 11)), quint16(quint32(-70000) & 0xFFFF));
-        QCOMPARE(quint16(m_controller->device("D", 12)), quint16(quint32(-70000) >> 16));
-        QCOMPARE(m_controller->device("R", 100), qint64(0xABCD));
-        QCOMPARE(m_controller->device("D", 21), qint64(0x3FC0));
-        QCOMPARE(m_controller->device("R", 101), qint64(7));
+        QCOMPARE(m_env->controller().device("D", 10), qint64(40000));
+        QCOMPARE(quint16(m_env->controller().device("D", 11)), quint16(quint32(-70000) & 0xFFFF));
+        QCOMPARE(quint16(m_env->controller().device("D", 12)), quint16(quint32(-70000) >> 16));
+        QCOMPARE(m_env->controller().device("R", 100), qint64(0xABCD));
+        QCOMPARE(m_env->controller().device("D", 21), qint64(0x3FC0));
+        QCOMPARE(m_env->controller().device("R", 101), qint64(7));
 
         for (int r = 0; r < rows.size(); ++r)
             d->setCellText(r, 3, QStringLiteral("0"));
@@ -170,14 +143,15 @@ private slots:
     // A protected controller: a row touching R30000 stops the write with the warning.
     void protectedRegistersWarned()
     {
-        MainWindow &w = m_shell->window();
+        MainWindow &w = m_env->shell().window();
         // New firmware asks the controller whether a password guards the registers.
         tvemu::ControllerConfig config;
         config.firmware = QStringLiteral("v1.40");
-        m_controller->reset(config);
+        m_env->controller().reset(config);
         // The emulator answers the password query with the password's byte count, whose
         // bit 5 is the controller's "registers encrypted" flag: 32 bytes set it.
-        m_controller->setPassword(tvemu::Controller::PasswordKey, QString(64, QLatin1Char('3')));
+        m_env->controller().setPassword(tvemu::Controller::PasswordKey,
+                                        QString(64, QLatin1Char('3')));
         dataBlockTableWnd *d = openFromTree(w);
         QVERIFY(d);
         d->setCellText(0, 0, QStringLiteral("R30000"));
@@ -187,7 +161,7 @@ private slots:
             transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction, 3000);
         QVERIFY2(shown.join('|').contains(QStringLiteral("There are encrypted registers")),
                  qPrintable(shown.join('|')));
-        QCOMPARE(m_controller->device("R", 30000), qint64(0));
+        QCOMPARE(m_env->controller().device("R", 30000), qint64(0));
     }
 };
 

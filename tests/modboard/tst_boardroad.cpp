@@ -2,7 +2,7 @@
 // project tree, a board installed through its slot list and kept over save and reopen,
 // written to and read from the controller emulator over TCP, with damaged and refused
 // replies that leave board and settings as they were.
-#include "../shell/shellfixture.h"
+#include "../monitor/emulatedshell.h"
 
 #include "actionfile.h"
 #include "bdconfig.h"
@@ -89,14 +89,10 @@ class TestBoardRoad : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
     std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
-    QString m_path;
 
-    MainWindow &window() { return m_shell->window(); }
+    MainWindow &window() { return m_env->window(); }
     ProjectTreeView *tree() { return window().projectTreeDock()->getTreeView(); }
     QStandardItem *boardNode()
     {
@@ -169,46 +165,22 @@ class TestBoardRoad : public QObject
     void start()
     {
         qputenv(kVisible, "1");
-        ControllerConfig config;
-        config.model = QStringLiteral("QV20");
-        m_controller = std::make_unique<Controller>(config);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
         registerModuleWindows();
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString folder = m_shell->home().path("projects");
-        QDir().mkpath(folder);
-        QVERIFY(m_shell->newThroughFileMenu(folder, "Cell", "QV series", "QV20-32"));
-        m_path = folder + "/Cell.tvp";
-        communication::instance()->setLinkType(4);
-        window().resize(1280, 800);
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Cell"), monitortest::EmulatedShell::qv20()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(boardNode());
     }
 
 private slots:
-    void init() { m_fast = std::make_unique<linktest::FastTimings>(); }
     void cleanup()
     {
         m_ui.reset();
-        if (m_shell)
+        if (m_env && m_env->started())
             window().middleWin()->clearWndList();
-        m_shell.reset();
+        m_env.reset();
         MiddleWin::setWndFactory(WND_EXTENSION, {});
         MiddleWin::setWndFactory(WND_BOARD, {});
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
         qunsetenv(kVisible);
     }
 
@@ -244,7 +216,7 @@ private slots:
         window().actionFile()->saveAction()->trigger();
         window().actionFile()->closeAction()->trigger();
         m_ui.reset();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(boardNode());
         QCOMPARE(installed(), QStringList({"1:QV05-2PT"}));
@@ -281,12 +253,12 @@ private slots:
         QTest::mouseClick(adjust, Qt::LeftButton, {}, QPoint(6, adjust->height() / 2));
         QVERIFY(adjust->isChecked());
 
-        m_controller->clearReceivedFrames();
+        m_env->controller().clearReceivedFrames();
         clickTool(w, "write to PLC");
         QVERIFY(linkIdle());
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
-        QCOMPARE(m_controller->boardRecord().toHex(), QByteArray("060503001105051005050000"));
-        QVERIFY(m_controller->receivedFrames().contains("H060503001105051005050000"));
+        QCOMPARE(m_env->controller().boardRecord().toHex(), QByteArray("060503001105051005050000"));
+        QVERIFY(m_env->controller().receivedFrames().contains("H060503001105051005050000"));
         QVERIFY(!adjust->isChecked());
         QCOMPARE(settings().value(key(0, "adjust")), QString("0"));
 
@@ -296,10 +268,10 @@ private slots:
         clickTool(w, "write to PLC");
         QVERIFY(linkIdle());
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
-        QCOMPARE(m_controller->boardRecord(), QByteArray(12, '\0'));
+        QCOMPARE(m_env->controller().boardRecord(), QByteArray(12, '\0'));
 
         // type 0504 (QV05-2AD), cfg_len 4, words 1, 10, 0, 200
-        m_controller->setBoardRecord(QByteArray::fromHex("0405040001000a000000c800"));
+        m_env->controller().setBoardRecord(QByteArray::fromHex("0405040001000a000000c800"));
         m_ui->clear();
         clickTool(w, "read from PLC");
         QVERIFY(linkIdle());
@@ -313,18 +285,18 @@ private slots:
         auto *list = w->findChild<QListWidget *>();
         QCOMPARE(list->item(0)->text(), QString("#1 QV05-2AD"));
 
-        const QByteArray good = m_controller->boardRecord();
+        const QByteArray good = m_env->controller().boardRecord();
         for (int round = 0; round < 4; ++round) {
-            m_controller->clearFaults();
-            m_controller->setBoardRecord(good);
+            m_env->controller().clearFaults();
+            m_env->controller().setBoardRecord(good);
             if (round == 0)
-                m_controller->addFault(Fault(Fault::BadChecksum, "I"));
+                m_env->controller().addFault(Fault(Fault::BadChecksum, "I"));
             else if (round == 1)
-                m_controller->addFault(Fault(Fault::Nak, "I"));
+                m_env->controller().addFault(Fault(Fault::Nak, "I"));
             else if (round == 2)
-                m_controller->setBoardRecord(good.left(8));
+                m_env->controller().setBoardRecord(good.left(8));
             else
-                m_controller->setBoardRecord(QByteArray::fromHex("990900000000000000000000"));
+                m_env->controller().setBoardRecord(QByteArray::fromHex("990900000000000000000000"));
             m_ui->clear();
             clickTool(w, "read from PLC");
             QVERIFY(linkIdle());

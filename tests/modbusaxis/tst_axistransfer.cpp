@@ -1,6 +1,6 @@
 // The axis records and both Modbus tables through the controller emulator: PLC Write
 // sends them from the project.
-#include "../shell/shellfixture.h"
+#include "../monitor/emulatedshell.h"
 
 #include "actionplc.h"
 #include "axisconfigdlg.h"
@@ -80,54 +80,23 @@ AxisRecord edited(int number)
 class TestAxisTransfer : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<tvemu::Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
 
 private slots:
     // PLC Write compiles the project's programs first: function blocks on RZ50.
     void initTestCase() { registerFbProgramWindow(); }
     void cleanupTestCase() { MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {}); }
-    void cleanup()
-    {
-        m_shell.reset();
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     // The project on RZ50 against the emulator, with five edited axes, one Modbus RTU row
     // on COM1 and one Modbus TCP row on Ethernet 1.
     void openWithTables()
     {
-        const QString model = QStringLiteral("RZ50");
-        m_fast = std::make_unique<linktest::FastTimings>();
-        m_controller = std::make_unique<tvemu::Controller>();
-        tvemu::ControllerConfig config;
-        config.model = model;
-        m_controller->reset(config);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
-        m_shell->window().resize(1280, 800);
-        m_shell->window().show();
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString path = m_shell->home().path("projects/Axes.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
-                                       QStringList{QStringLiteral("MAIN")}, model));
-        QVERIFY(m_shell->openThroughFileMenu(path));
-        QVERIFY(communication::instance());
-        communication::instance()->setLinkType(4);
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Axes"),
+                             monitortest::EmulatedShell::stoppedWithFile(QStringLiteral("RZ50"))));
 
-        MainWindow &w = m_shell->window();
+        MainWindow &w = m_env->shell().window();
         axisConfigDlg *axes = w.axisConfigDialog();
         QVERIFY(axes);
         const QList<AxisRecord> wrote{edited(1), edited(2), edited(3), edited(4), edited(5)};
@@ -162,8 +131,8 @@ private slots:
         openWithTables();
         if (QTest::currentTestFailed())
             return;
-        MainWindow &w = m_shell->window();
-        QVERIFY(m_controller->readMemory(tvemu::Controller::Rz60, 0x60400000, 64) ==
+        MainWindow &w = m_env->shell().window();
+        QVERIFY(m_env->controller().readMemory(tvemu::Controller::Rz60, 0x60400000, 64) ==
                 QByteArray(64, '\0'));
         const QStringList written = transfer<MenuPLCWriteDialog>(
             w.actionPlc()->writeAction, {MenuPLCWriteDialog::AxisBox, MenuPLCWriteDialog::Com1Box,
@@ -172,11 +141,11 @@ private slots:
                  qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
 
         // The rows and the axes reached the controller.
-        QCOMPARE(m_controller->rtuRows(1).size(), 1);
-        QCOMPARE(m_controller->modbusRows().size(), 1);
-        QVERIFY2(m_controller->modbusRows().first().startsWith(QLatin1String("C0A80107")),
-                 qPrintable(m_controller->modbusRows().first()));
-        QVERIFY(m_controller->readMemory(tvemu::Controller::Rz60, 0x60400000, 64) !=
+        QCOMPARE(m_env->controller().rtuRows(1).size(), 1);
+        QCOMPARE(m_env->controller().modbusRows().size(), 1);
+        QVERIFY2(m_env->controller().modbusRows().first().startsWith(QLatin1String("C0A80107")),
+                 qPrintable(m_env->controller().modbusRows().first()));
+        QVERIFY(m_env->controller().readMemory(tvemu::Controller::Rz60, 0x60400000, 64) !=
                 QByteArray(64, '\0'));
     }
 
@@ -187,7 +156,7 @@ private slots:
         openWithTables();
         if (QTest::currentTestFailed())
             return;
-        MainWindow &w = m_shell->window();
+        MainWindow &w = m_env->shell().window();
         specificPLC *plc = specificPLC::instance();
         axisConfigDlg *axes = w.axisConfigDialog();
         const QList<AxisRecord> wroteAxes = axes->axes();

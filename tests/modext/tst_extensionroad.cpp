@@ -2,7 +2,7 @@
 // a QV project, modules installed and removed through its slot list, kept over save and
 // reopen, written to and read from the controller emulator over TCP, with damaged
 // replies that leave the project as it was.
-#include "../shell/shellfixture.h"
+#include "../monitor/emulatedshell.h"
 
 #include "actionfile.h"
 #include "communication.h"
@@ -82,14 +82,10 @@ class TestExtensionRoad : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<linktest::FastTimings> m_fast;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<tvemu::TcpEmulator> m_server;
-    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
     std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
-    QString m_path;
 
-    MainWindow &window() { return m_shell->window(); }
+    MainWindow &window() { return m_env->window(); }
     ProjectTreeView *tree() { return window().projectTreeDock()->getTreeView(); }
     QStandardItem *extensionNode() { return tree()->getModel()->extensionModuleItem(); }
 
@@ -163,46 +159,22 @@ class TestExtensionRoad : public QObject
     void start()
     {
         qputenv(kVisible, "1");
-        ControllerConfig config;
-        config.model = QStringLiteral("QV20");
-        m_controller = std::make_unique<Controller>(config);
-        m_server = std::make_unique<tvemu::TcpEmulator>(m_controller.get());
-        QVERIFY(m_server->start());
-        PLC::setLibraryFolder(linktest::realLibraryFolder());
-        m_shell = std::make_unique<shelltest::Shell>();
         registerModuleWindows();
-        const quint16 port = m_server->port();
-        tvlink::setEthernetTargetProvider([port](QString &ip, int &p) {
-            ip = QStringLiteral("127.0.0.1");
-            p = port;
-        });
-        const QString folder = m_shell->home().path("projects");
-        QDir().mkpath(folder);
-        QVERIFY(m_shell->newThroughFileMenu(folder, "Plant", "QV series", "QV20-32"));
-        m_path = folder + "/Plant.tvp";
-        communication::instance()->setLinkType(4);
-        window().resize(1280, 800);
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Plant"), monitortest::EmulatedShell::qv20()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(extensionNode());
     }
 
 private slots:
-    void init() { m_fast = std::make_unique<linktest::FastTimings>(); }
     void cleanup()
     {
         m_ui.reset();
-        if (m_shell)
+        if (m_env && m_env->started())
             window().middleWin()->clearWndList();
-        m_shell.reset();
+        m_env.reset();
         MiddleWin::setWndFactory(WND_EXTENSION, {});
         MiddleWin::setWndFactory(WND_BOARD, {});
-        tvlink::setEthernetTargetProvider({});
-        PLC::setLibraryFolder(QString());
-        m_server.reset();
-        m_controller.reset();
-        m_fast.reset();
         qunsetenv(kVisible);
     }
 
@@ -210,8 +182,10 @@ private slots:
     // is kept and the next save writes it back unchanged.
     void damagedModuleFileKept()
     {
-        m_shell = std::make_unique<shelltest::Shell>();
-        const QString path = m_shell->home().path("projects/Damaged.tvp");
+        // No controller here: the plain shell.
+        shelltest::Shell shell;
+        MainWindow &window = shell.window();
+        const QString path = shell.home().path("projects/Damaged.tvp");
         QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "QV30-32"));
         const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV90-16DO\", \"name\": "
                                  "\"QV90-16DO\", \"slot\": 4}, {\"id\": 2, \"type\": "
@@ -223,17 +197,17 @@ private slots:
             QDataStream out(&f);
             out << QStringLiteral("ExtensionModules.syc") << damaged;
         }
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
-        window().actionFile()->openAction()->trigger();
+        window.actionFile()->openAction()->trigger();
         QVERIFY(project::instance());
         QCOMPARE(ui.messageTexts(),
                  QStringList{"The expansion modules of this project cannot be read and are kept "
                              "unchanged: ExtensionModules.syc is refused: two modules in slot 4"});
         QCOMPARE(installed(), QStringList());
-        window().actionFile()->saveAction()->trigger();
+        window.actionFile()->saveAction()->trigger();
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
     }
 
@@ -279,7 +253,7 @@ private slots:
         window().actionFile()->saveAction()->trigger();
         window().actionFile()->closeAction()->trigger();
         m_ui.reset();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(extensionNode());
         QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-4TM4TC", "#3 QV90-16DO"}));
@@ -319,7 +293,7 @@ private slots:
         clickTool(w, "write to PLC");
         QVERIFY(linkIdle());
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
-        const QByteArray written = m_controller->expansionModules();
+        const QByteArray written = m_env->controller().expansionModules();
         // count 2, start address 17, then the two records (type, length, bytes).
         QCOMPARE(written.left(8).toHex(), QByteArray("02001100120a0a00"));
         QCOMPARE(written.size(), 4 + (4 + 10) + (4 + 32));
@@ -340,13 +314,13 @@ private slots:
         cut.chop(5);
         const QStringList before = installed();
         for (int round = 0; round < 3; ++round) {
-            m_controller->clearFaults();
+            m_env->controller().clearFaults();
             if (round == 0)
-                m_controller->addFault(Fault(Fault::BadChecksum, "8"));
+                m_env->controller().addFault(Fault(Fault::BadChecksum, "8"));
             else if (round == 1)
-                m_controller->addFault(Fault(Fault::Nak, "8"));
+                m_env->controller().addFault(Fault(Fault::Nak, "8"));
             else
-                m_controller->setExpansionModules(cut);
+                m_env->controller().setExpansionModules(cut);
             m_ui->clear();
             clickTool(w, "read from PLC");
             QVERIFY(linkIdle());

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 QByteArray frameOf(const QByteArray &text)
@@ -125,6 +127,54 @@ private slots:
         QVERIFY(!task.dealRcvData(&ack, 1));
         QCOMPARE(good.count(), 1);
         QCOMPARE(bad.count(), 2);
+    }
+
+    // The hand-over both configuration windows use: the runner gets the task's request
+    // and hands the reply back to it; without a runner nothing is sent.
+    void handOver_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ack") << QByteArray(1, '\x06') << true;
+        QTest::newRow("nak") << QByteArray(1, '\x15') << false;
+    }
+    void handOver()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        qv::extension::commtask::WriteToPLC task;
+        task.setStartAddress(2);
+        QSignalSpy good(&task, &qv::extension::commtask::WriteToPLC::success);
+        QSignalSpy bad(&task, &qv::extension::commtask::WriteToPLC::errorOccurred);
+        QVERIFY(!task.runWith({}));
+        QCOMPARE(good.count() + bad.count(), 0);
+
+        QByteArray request;
+        const bool ran = task.runWith(
+            [&](std::function<bool(char *, int &)> send, std::function<bool(char *, int)> receive) {
+                QByteArray buffer(2048, '\0');
+                int len = 0;
+                if (!send(buffer.data(), len))
+                    return;
+                request = buffer.left(len);
+                QByteArray answer = reply;
+                receive(answer.data(), answer.size());
+            });
+        QVERIFY(ran);
+        QCOMPARE(request, frameOf("500000200"));
+        QCOMPARE(good.count(), ok ? 1 : 0);
+        QCOMPARE(bad.count(), ok ? 0 : 1);
+    }
+
+    // The board and the module windows ask the same model and version question.
+    void modelAndVersionFrame()
+    {
+        auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
+        qv::extension::commtask::getModelAndVersionNew(*frame);
+        QCOMPARE(QByteArray(frame->buf, frame->frameLen), frameOf("E0080DC06"));
+        frame = std::make_unique<qv::CommTaskFRAME_FUN>();
+        qv::extension::commtask::getModuleSendFrame(*frame);
+        QCOMPARE(QByteArray(frame->buf, frame->frameLen), frameOf("8"));
     }
 };
 TV_TEST_CLASS(TestExtensionTasks)

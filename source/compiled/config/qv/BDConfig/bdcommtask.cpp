@@ -2,8 +2,6 @@
 
 #include "commtaskutils.h"
 
-#include <QByteArray>
-
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -18,18 +16,6 @@ namespace {
 
 constexpr int kDecodeCapacity = 8192;
 
-std::string hexText(const char *data, int len)
-{
-    return QByteArray(data, qMax(0, len)).toHex().toStdString();
-}
-
-void finish(qv::CommTaskFRAME_FUN &frame, char *buf, int &len)
-{
-    qv::CommTaskUtils::feedsum(frame);
-    std::memcpy(buf, frame.buf, size_t(frame.frameLen));
-    len = frame.frameLen;
-}
-
 quint16 le16(const unsigned char *bytes, int at)
 {
     return quint16(bytes[at] | (bytes[at + 1] << 8));
@@ -39,59 +25,23 @@ quint16 le16(const unsigned char *bytes, int at)
 
 void getModuleSendFrame(qv::CommTaskFRAME_FUN &frame)
 {
-    frame.buf[0] = qv::CommTaskUtils::STX;
-    frame.buf[1] = 'I';
-    frame.dataLen = 2;
-    qv::CommTaskUtils::feedsum(frame);
+    plcexchange::commandFrame(frame, 'I');
 }
 
 void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame)
 {
-    frame.buf[0] = qv::CommTaskUtils::STX;
-    std::memcpy(frame.buf + 1, "E00", 3);
-    frame.buf[4] = qv::CommTaskUtils::d2a_(8);
-    frame.buf[5] = qv::CommTaskUtils::d2a_(0);
-    frame.buf[6] = qv::CommTaskUtils::d2a_(13);
-    frame.buf[7] = qv::CommTaskUtils::d2a_(12);
-    std::memcpy(frame.buf + 8, "06", 2);
-    frame.dataLen = 10;
-    qv::CommTaskUtils::feedsum(frame);
+    plcexchange::modelAndVersionFrame(frame);
 }
 
-ReadFromPLC::ReadFromPLC() = default;
+ReadFromPLC::ReadFromPLC()
+    : CommandRead("ReadFromPLC", 'I')
+{}
 
-bool ReadFromPLC::getSendData(char *buf, int &len)
+void ReadFromPLC::takeText(char *text, int len)
 {
-    auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
-    frame->buf[0] = qv::CommTaskUtils::STX;
-    frame->buf[1] = 'I';
-    frame->dataLen = 2;
-    finish(*frame, buf, len);
-    spdlog::info("ReadFromPLC.getSendData: {}", hexText(buf, len));
-    return true;
-}
-
-bool ReadFromPLC::dealRcvData(char *data, int len)
-{
-    try {
-        spdlog::info("ReadFromPLC.dealRcvData: {}", hexText(data, len));
-        if (!qv::CommTaskUtils::returnValueCheckSumming(data, len))
-            throw std::runtime_error("return Value Check Sum failed.");
-        const char *etx =
-            static_cast<const char *>(std::memchr(data, qv::CommTaskUtils::ETX, size_t(len)));
-        if (!etx)
-            throw std::runtime_error("response data invalid.");
-        const int textLen = int(etx - data) - 1;
-        spdlog::info("ReadFromPLC.content: {}", hexText(data + 1, textLen));
-        m_moduleList.clear();
-        if (!decodeModuleList(data + 1, textLen))
-            throw std::runtime_error("decode module list failed.");
-        emit success();
-    } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
-        emit errorOccurred();
-    }
-    return false;
+    m_moduleList.clear();
+    if (!decodeModuleList(text, len))
+        throw std::runtime_error("decode module list failed.");
 }
 
 bool ReadFromPLC::decodeModuleList(char *data, int len)
@@ -122,7 +72,9 @@ QList<md_cfg_t> ReadFromPLC::getModuleList()
     return m_moduleList;
 }
 
-WriteToPLC::WriteToPLC() = default;
+WriteToPLC::WriteToPLC()
+    : Exchange("WriteToPLC")
+{}
 
 bool WriteToPLC::getSendData(char *buf, int &len)
 {
@@ -141,26 +93,14 @@ bool WriteToPLC::getSendData(char *buf, int &len)
     frame->buf[1] = 'H';
     frame->dataLen =
         2 + qv::CommTaskUtils::encode_d2a(frame->buf, 2, reinterpret_cast<char *>(payload), 0, 12);
-    finish(*frame, buf, len);
-    spdlog::info("WriteToPLC.getSendData: {}", hexText(buf, len));
+    plcexchange::copyFrame(*frame, buf, len);
+    logSent(buf, len);
     return true;
 }
 
 bool WriteToPLC::dealRcvData(char *data, int len)
 {
-    try {
-        spdlog::info("WriteToPLC.dealRcvData: {}", hexText(data, len));
-        if (!qv::CommTaskUtils::returnValueCheckSumming(data, len))
-            throw std::runtime_error("return Value Check Sum failed.");
-        if (len >= 1 && data[0] == qv::CommTaskUtils::ACK)
-            emit success();
-        else
-            throw std::runtime_error("response data invalid.");
-    } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
-        emit errorOccurred();
-    }
-    return false;
+    return settle(data, len, [data, len] { plcexchange::checkAcknowledged(data, len); });
 }
 
 void WriteToPLC::setModuleList(QList<md_cfg_t> list)

@@ -108,14 +108,10 @@ BDConfig::BDConfig(QWidget *parent)
     m_db = boardDatabase();
     readDefinitions();
 
-    connect(&m_readFromPLC, &commtask::ReadFromPLC::success, this, &BDConfig::readFromPLCSuccess,
-            Qt::QueuedConnection);
-    connect(&m_readFromPLC, &commtask::ReadFromPLC::errorOccurred, this,
-            &BDConfig::readFromPLCErrorOccurred, Qt::QueuedConnection);
-    connect(&m_writeToPLC, &commtask::WriteToPLC::success, this, &BDConfig::writeToPLCSuccess,
-            Qt::QueuedConnection);
-    connect(&m_writeToPLC, &commtask::WriteToPLC::errorOccurred, this,
-            &BDConfig::writeToPLCErrorOccurred, Qt::QueuedConnection);
+    plcexchange::connectOutcome(m_readFromPLC, this, &BDConfig::readFromPLCSuccess,
+                                &BDConfig::readFromPLCErrorOccurred);
+    plcexchange::connectOutcome(m_writeToPLC, this, &BDConfig::writeToPLCSuccess,
+                                &BDConfig::writeToPLCErrorOccurred);
 
     auto *toolBar = new QToolBar(this);
     const auto button = [this, toolBar](const QString &text, void (BDConfig::*slot)(bool)) {
@@ -425,10 +421,7 @@ void BDConfig::showContextMenu(const QPoint &pos)
 
 void BDConfig::onReadFromPLC(bool)
 {
-    if (!m_commTaskRunner)
-        return;
-    m_commTaskRunner([this](char *buf, int &len) { return m_readFromPLC.getSendData(buf, len); },
-                     [this](char *buf, int len) { return m_readFromPLC.dealRcvData(buf, len); });
+    m_readFromPLC.runWith(m_commTaskRunner);
 }
 
 void BDConfig::reloadSlotList(QList<md_cfg_t> &records)
@@ -499,23 +492,17 @@ void BDConfig::readFromPLCSuccess()
         spdlog::info("readFromPLCSuccess");
         QList<md_cfg_t> list = m_readFromPLC.getModuleList();
         reloadSlotList(list);
-        tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Information,
-                                               QObject::tr("Tip"), tr("read from PLC finished!"),
-                                               tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+        plcexchange::tellOutcome(this, true, tr("read from PLC finished!"));
     } catch (const std::exception &e) {
         logWarn("readFromPLCSuccess", e.what());
-        tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                               QObject::tr("Warning"), tr("read from PLC error!"),
-                                               tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+        plcexchange::tellOutcome(this, false, tr("read from PLC error!"));
     }
 }
 
 void BDConfig::readFromPLCErrorOccurred()
 {
     spdlog::info("readFromPLCErrorOccurred");
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                           QObject::tr("Warning"), tr("read from PLC error!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, false, tr("read from PLC error!"));
 }
 
 void BDConfig::onWriteToPLC(bool)
@@ -560,8 +547,7 @@ void BDConfig::onWriteToPLC(bool)
             throw std::runtime_error("getModuleList failed.");
         }
         m_writeToPLC.setModuleList(list);
-        m_commTaskRunner([this](char *buf, int &len) { return m_writeToPLC.getSendData(buf, len); },
-                         [this](char *buf, int len) { return m_writeToPLC.dealRcvData(buf, len); });
+        m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
     }
@@ -570,9 +556,7 @@ void BDConfig::onWriteToPLC(bool)
 void BDConfig::writeToPLCSuccess()
 {
     spdlog::info("writeToPLCSuccess");
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Information,
-                                           QObject::tr("Tip"), tr("write to PLC finished!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, true, tr("write to PLC finished!"));
     // A written adjustment is done: the temperature pages clear their adjust flags.
     for (QWidget *page : qAsConst(m_moduleViews))
         if (page->property("moduleType").toString() == QLatin1String("QV05-2PT"))
@@ -583,9 +567,7 @@ void BDConfig::writeToPLCSuccess()
 void BDConfig::writeToPLCErrorOccurred()
 {
     spdlog::info("writeToPLCErrorOccurred");
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                           QObject::tr("Warning"), tr("write to PLC error!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
 }
 
 } // namespace qv

@@ -2,8 +2,6 @@
 
 #include "commtaskutils.h"
 
-#include <QByteArray>
-
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -19,76 +17,27 @@ namespace {
 constexpr int kPayloadCapacity = 4096;
 constexpr int kDecodeCapacity = 8192;
 
-std::string hexText(const char *data, int len)
-{
-    return QByteArray(data, qMax(0, len)).toHex().toStdString();
-}
-
-int copyFrame(qv::CommTaskFRAME_FUN &frame, char *buf, int &len)
-{
-    qv::CommTaskUtils::feedsum(frame);
-    std::memcpy(buf, frame.buf, size_t(frame.frameLen));
-    len = frame.frameLen;
-    return len;
-}
-
 } // namespace
 
 void getModuleSendFrame(qv::CommTaskFRAME_FUN &frame)
 {
-    frame.buf[0] = qv::CommTaskUtils::STX;
-    frame.buf[1] = '8';
-    frame.dataLen = 2;
-    qv::CommTaskUtils::feedsum(frame);
+    plcexchange::commandFrame(frame, '8');
 }
 
 void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame)
 {
-    frame.buf[0] = qv::CommTaskUtils::STX;
-    std::memcpy(frame.buf + 1, "E00", 3);
-    frame.buf[4] = qv::CommTaskUtils::d2a_(8);
-    frame.buf[5] = qv::CommTaskUtils::d2a_(0);
-    frame.buf[6] = qv::CommTaskUtils::d2a_(13);
-    frame.buf[7] = qv::CommTaskUtils::d2a_(12);
-    std::memcpy(frame.buf + 8, "06", 2);
-    frame.dataLen = 10;
-    qv::CommTaskUtils::feedsum(frame);
+    plcexchange::modelAndVersionFrame(frame);
 }
 
-ReadFromPLC::ReadFromPLC() = default;
+ReadFromPLC::ReadFromPLC()
+    : CommandRead("ReadFromPLC", '8')
+{}
 
-bool ReadFromPLC::getSendData(char *buf, int &len)
+void ReadFromPLC::takeText(char *text, int len)
 {
-    auto frame = std::make_unique<qv::CommTaskFRAME_FUN>();
-    frame->buf[0] = qv::CommTaskUtils::STX;
-    frame->buf[1] = '8';
-    frame->dataLen = 2;
-    copyFrame(*frame, buf, len);
-    spdlog::info("ReadFromPLC.getSendData: {}", hexText(buf, len));
-    return true;
-}
-
-bool ReadFromPLC::dealRcvData(char *data, int len)
-{
-    try {
-        spdlog::info("ReadFromPLC.dealRcvData: {}", hexText(data, len));
-        if (!qv::CommTaskUtils::returnValueCheckSumming(data, len))
-            throw std::runtime_error("return Value Check Sum failed.");
-        const char *etx =
-            static_cast<const char *>(std::memchr(data, qv::CommTaskUtils::ETX, size_t(len)));
-        if (!etx)
-            throw std::runtime_error("response data invalid.");
-        const int textLen = int(etx - data) - 1;
-        spdlog::info("ReadFromPLC.content: {}", hexText(data + 1, textLen));
-        m_moduleList.clear();
-        if (!decodeModuleList(data + 1, textLen))
-            throw std::runtime_error("decode module list failed.");
-        emit success();
-    } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
-        emit errorOccurred();
-    }
-    return false;
+    m_moduleList.clear();
+    if (!decodeModuleList(text, len))
+        throw std::runtime_error("decode module list failed.");
 }
 
 bool ReadFromPLC::decodeModuleList(char *data, int len)
@@ -137,7 +86,9 @@ unsigned short ReadFromPLC::getStartAddress()
     return m_startAddress;
 }
 
-WriteToPLC::WriteToPLC() = default;
+WriteToPLC::WriteToPLC()
+    : Exchange("WriteToPLC")
+{}
 
 bool WriteToPLC::getSendData(char *buf, int &len)
 {
@@ -177,28 +128,18 @@ bool WriteToPLC::getSendData(char *buf, int &len)
     frame->buf[1] = '5';
     frame->dataLen = 2 + qv::CommTaskUtils::encode_d2a(
                              frame->buf, 2, reinterpret_cast<char *>(payload.get()), 0, size);
-    copyFrame(*frame, buf, len);
-    spdlog::info("WriteToPLC.getSendData: {}", hexText(buf, len));
+    plcexchange::copyFrame(*frame, buf, len);
+    logSent(buf, len);
     return true;
 }
 
 bool WriteToPLC::dealRcvData(char *data, int len)
 {
-    try {
-        spdlog::info("WriteToPLC.dealRcvData: {}", hexText(data, len));
+    return settle(data, len, [this, data, len] {
         if (m_tooLong)
             throw std::runtime_error("module list too long for one frame.");
-        if (!qv::CommTaskUtils::returnValueCheckSumming(data, len))
-            throw std::runtime_error("return Value Check Sum failed.");
-        if (len >= 1 && data[0] == qv::CommTaskUtils::ACK)
-            emit success();
-        else
-            throw std::runtime_error("response data invalid.");
-    } catch (const std::exception &e) {
-        spdlog::warn("exception: {0}", e.what());
-        emit errorOccurred();
-    }
-    return false;
+        plcexchange::checkAcknowledged(data, len);
+    });
 }
 
 void WriteToPLC::setModuleList(QList<md_cfg_t> list)

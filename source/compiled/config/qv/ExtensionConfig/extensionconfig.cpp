@@ -106,14 +106,10 @@ ExtensionConfig::ExtensionConfig(QWidget *parent)
     m_db = extensionDatabase();
     readDefinitions();
 
-    connect(&m_readFromPLC, &commtask::ReadFromPLC::success, this,
-            &ExtensionConfig::readFromPLCSuccess, Qt::QueuedConnection);
-    connect(&m_readFromPLC, &commtask::ReadFromPLC::errorOccurred, this,
-            &ExtensionConfig::readFromPLCErrorOccurred, Qt::QueuedConnection);
-    connect(&m_writeToPLC, &commtask::WriteToPLC::success, this,
-            &ExtensionConfig::writeToPLCSuccess, Qt::QueuedConnection);
-    connect(&m_writeToPLC, &commtask::WriteToPLC::errorOccurred, this,
-            &ExtensionConfig::writeToPLCErrorOccurred, Qt::QueuedConnection);
+    plcexchange::connectOutcome(m_readFromPLC, this, &ExtensionConfig::readFromPLCSuccess,
+                                &ExtensionConfig::readFromPLCErrorOccurred);
+    plcexchange::connectOutcome(m_writeToPLC, this, &ExtensionConfig::writeToPLCSuccess,
+                                &ExtensionConfig::writeToPLCErrorOccurred);
     m_startAddress = 1;
 
     auto *toolBar = new QToolBar(this);
@@ -475,10 +471,7 @@ void ExtensionConfig::onSetStartAddress(bool)
 
 void ExtensionConfig::onReadFromPLC(bool)
 {
-    if (!m_commTaskRunner)
-        return;
-    m_commTaskRunner([this](char *buf, int &len) { return m_readFromPLC.getSendData(buf, len); },
-                     [this](char *buf, int len) { return m_readFromPLC.dealRcvData(buf, len); });
+    m_readFromPLC.runWith(m_commTaskRunner);
 }
 
 bool ExtensionConfig::typeOfCode(quint16 code, QString &type) const
@@ -572,23 +565,17 @@ void ExtensionConfig::readFromPLCSuccess()
         spdlog::info("this->m_startAddress: {0}", m_startAddress);
         m_startAddressLabel->setText(startAddressText());
         reloadSlotList(list);
-        tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Information,
-                                               QObject::tr("Tip"), tr("read from PLC finished!"),
-                                               tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+        plcexchange::tellOutcome(this, true, tr("read from PLC finished!"));
     } catch (const std::exception &e) {
         logWarn("readFromPLCSuccess", e.what());
-        tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                               QObject::tr("Warning"), tr("read from PLC error!"),
-                                               tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+        plcexchange::tellOutcome(this, false, tr("read from PLC error!"));
     }
 }
 
 void ExtensionConfig::readFromPLCErrorOccurred()
 {
     spdlog::info("readFromPLCErrorOccurred");
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                           QObject::tr("Warning"), tr("read from PLC error!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, false, tr("read from PLC error!"));
 }
 
 void ExtensionConfig::onWriteToPLC(bool)
@@ -643,8 +630,7 @@ void ExtensionConfig::onWriteToPLC(bool)
         }
         m_writeToPLC.setStartAddress(m_startAddress);
         m_writeToPLC.setModuleList(list);
-        m_commTaskRunner([this](char *buf, int &len) { return m_writeToPLC.getSendData(buf, len); },
-                         [this](char *buf, int len) { return m_writeToPLC.dealRcvData(buf, len); });
+        m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
     }
@@ -657,17 +643,13 @@ void ExtensionConfig::writeToPLCSuccess()
     for (QWidget *page : qAsConst(m_moduleViews))
         if (auto *pt = qobject_cast<PT_Module *>(page))
             emit pt->onWriteToPLCSuccess();
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Information,
-                                           QObject::tr("Tip"), tr("write to PLC finished!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, true, tr("write to PLC finished!"));
 }
 
 void ExtensionConfig::writeToPLCErrorOccurred()
 {
     spdlog::info("writeToPLCErrorOccurred");
-    tv::UserInteraction::current().message(this, tv::UserInteraction::MessageKind::Warning,
-                                           QObject::tr("Warning"), tr("write to PLC error!"),
-                                           tv::UserInteraction::Ok, tv::UserInteraction::Ok);
+    plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
 }
 
 } // namespace qv

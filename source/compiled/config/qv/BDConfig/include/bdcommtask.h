@@ -1,9 +1,9 @@
 #pragma once
 
 #include "modboard_global.h"
+#include "plcexchange.h"
 
 #include <QList>
-#include <QObject>
 
 namespace qv {
 struct CommTaskFRAME_FUN;
@@ -29,21 +29,17 @@ MODBOARD_EXPORT void getModuleSendFrame(qv::CommTaskFRAME_FUN &frame);
 // The controller model and version query.
 MODBOARD_EXPORT void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame);
 
-// Reads the board record ("I"): one request, one reply. The outcome is one of the two
-// signals, emitted on the thread that handles the reply.
-class MODBOARD_EXPORT ReadFromPLC : public QObject
+// Reads the board record ("I"): one request, one reply.
+class MODBOARD_EXPORT ReadFromPLC : public qv::plcexchange::CommandRead
 {
     Q_OBJECT
 public:
     ReadFromPLC();
-    bool getSendData(char *buf, int &len);
-    bool dealRcvData(char *data, int len);
     bool decodeModuleList(char *data, int len);
     QList<md_cfg_t> getModuleList();
 
-signals:
-    void success();
-    void errorOccurred();
+protected:
+    void takeText(char *text, int len) override;
 
 private:
     QList<md_cfg_t> m_moduleList;
@@ -51,18 +47,14 @@ private:
 
 // Writes the first record of the list ("H"), or an empty record when there is none;
 // acknowledged by ACK.
-class MODBOARD_EXPORT WriteToPLC : public QObject
+class MODBOARD_EXPORT WriteToPLC : public qv::plcexchange::Exchange
 {
     Q_OBJECT
 public:
     WriteToPLC();
-    bool getSendData(char *buf, int &len);
-    bool dealRcvData(char *data, int len);
+    bool getSendData(char *buf, int &len) override;
+    bool dealRcvData(char *data, int len) override;
     void setModuleList(QList<md_cfg_t> list);
-
-signals:
-    void success();
-    void errorOccurred();
 
 private:
     QList<md_cfg_t> m_moduleList;

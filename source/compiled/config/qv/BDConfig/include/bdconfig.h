@@ -25,10 +25,7 @@ class MODBOARD_EXPORT BDConfig : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs one exchange: the first callable writes the next request frame and its
-    // length, the second consumes one reply.
-    using CommTaskRunner =
-        std::function<void(std::function<bool(char *, int &)>, std::function<bool(char *, int)>)>;
+    using CommTaskRunner = plcexchange::CommTaskRunner;
 
     explicit BDConfig(QWidget *parent = nullptr);
     ~BDConfig() override;

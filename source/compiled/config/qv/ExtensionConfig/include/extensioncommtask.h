@@ -2,9 +2,9 @@
 
 #include "modext_global.h"
 #include "moduleconfig.h"
+#include "plcexchange.h"
 
 #include <QList>
-#include <QObject>
 
 namespace qv {
 struct CommTaskFRAME_FUN;
@@ -18,22 +18,18 @@ MODEXT_EXPORT void getModuleSendFrame(qv::CommTaskFRAME_FUN &frame);
 MODEXT_EXPORT void getModelAndVersionNew(qv::CommTaskFRAME_FUN &frame);
 
 // Reads the module records and the start address of the expansion modules: one
-// request, one reply. The outcome is one of the two signals, emitted on the thread
-// that handles the reply.
-class MODEXT_EXPORT ReadFromPLC : public QObject
+// request, one reply.
+class MODEXT_EXPORT ReadFromPLC : public qv::plcexchange::CommandRead
 {
     Q_OBJECT
 public:
     ReadFromPLC();
-    bool getSendData(char *buf, int &len);
-    bool dealRcvData(char *data, int len);
     bool decodeModuleList(char *data, int len);
     QList<md_cfg_t> getModuleList();
     unsigned short getStartAddress();
 
-signals:
-    void success();
-    void errorOccurred();
+protected:
+    void takeText(char *text, int len) override;
 
 private:
     QList<md_cfg_t> m_moduleList;
@@ -41,22 +37,18 @@ private:
 };
 
 // Writes the module records and the start address ("5"), acknowledged by ACK.
-class MODEXT_EXPORT WriteToPLC : public QObject
+class MODEXT_EXPORT WriteToPLC : public qv::plcexchange::Exchange
 {
     Q_OBJECT
 public:
     WriteToPLC();
-    bool getSendData(char *buf, int &len);
-    bool dealRcvData(char *data, int len);
+    bool getSendData(char *buf, int &len) override;
+    bool dealRcvData(char *data, int len) override;
     void setModuleList(QList<md_cfg_t> list);
     void setStartAddress(unsigned short address);
 
     // The runner's request buffer; a longer frame is not sent.
     static constexpr int RequestCapacity = 2048;
-
-signals:
-    void success();
-    void errorOccurred();
 
 private:
     QList<md_cfg_t> m_moduleList;

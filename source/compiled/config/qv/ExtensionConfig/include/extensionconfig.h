@@ -28,10 +28,7 @@ class MODEXT_EXPORT ExtensionConfig : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs one exchange: the first callable writes the next request frame and its
-    // length, the second consumes one reply.
-    using CommTaskRunner =
-        std::function<void(std::function<bool(char *, int &)>, std::function<bool(char *, int)>)>;
+    using CommTaskRunner = plcexchange::CommTaskRunner;
     // (event kind, slot, text): 0 installed with "#<slot> <name>", 1 removed.
     using ExtensionModuleNotifier = std::function<void(int, int, QString)>;
     using Notifier = ExtensionModuleNotifier;
