@@ -69,11 +69,6 @@ DeviceLocation rz60(const QString &d, int n)
         return bit(0xC000 + quint32(n));
     if (d == QLatin1String("C"))
         return bit(0xD000 + quint32(n));
-    // Timer and counter coil states, above the other bit areas.
-    if (d == QLatin1String("TO"))
-        return bit(0x10000 + quint32(n));
-    if (d == QLatin1String("CO"))
-        return bit(0x11000 + quint32(n));
     if (d == QLatin1String("B"))
         return bit(0x300000 + quint32(n));
     return {};

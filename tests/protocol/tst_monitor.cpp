@@ -387,11 +387,10 @@ private slots:
                                                      "0008"));
         QCOMPARE(QList<int>({reads.at(0).entries, reads.at(1).entries, reads.at(2).entries}),
                  QList<int>({64, 64, 2}));
-        // Timer and counter coils have their own RZ60 bit area: they are read, not the X
-        // inputs of the same numbers.
+        // The RZ60 family has no address for timer and counter contacts: they get no entry.
         onlineMonitor t;
         t.addrMerge({var("T", 3), var("C", 5)});
-        QCOMPARE(names(t.bitEntries()), QStringList({"SM8000", "T3", "TO3", "C5", "CO5"}));
+        QCOMPARE(names(t.bitEntries()), QStringList({"SM8000", "T3", "C5"}));
     }
 
     void listsThatDoNotFitAreRefused_data()

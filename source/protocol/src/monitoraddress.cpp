@@ -101,12 +101,6 @@ quint32 bitAddress(Family family, const QString &name, int number, int n)
             return quint32(0xC000 + n);
         if (is(name, "C"))
             return quint32(0xD000 + n);
-        // The coil states have no place of their own in the RZ60 map; a bare number
-        // would read the X inputs. They stand above the other bit areas.
-        if (is(name, "TO"))
-            return quint32(0x10000 + n);
-        if (is(name, "CO"))
-            return quint32(0x11000 + n);
         if (is(name, "B"))
             return quint32(0x300000 + n);
         return quint32(n);

@@ -244,6 +244,7 @@ void onlineMonitor::getVZData(const QString &name, int number, int count,
 
 void onlineMonitor::allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool resolve) const
 {
+    const bool rz60 = family() == RZ60;
     for (const VARIABLE &source : list) {
         VARIABLE v = source;
         v.offset = 0;
@@ -282,16 +283,18 @@ void onlineMonitor::allAddrMerge(Plan &plan, const QList<VARIABLE> &list, bool r
             }
             bit(name, v.number);
             // The program passes timers and counters as T and C; their values are words.
-            // The coil states TO and CO go with them (on the RZ60 in their own bit area).
+            // The RZ60 family has no address for the contacts TO and CO: they get no entry.
             if (name == QLatin1String("C")) {
                 if (v.number < 200)
                     word(QStringLiteral("CV"), v.number, 1);
                 else
                     word(QStringLiteral("32CV"), v.number, 2);
-                bit(QStringLiteral("CO"), v.number);
+                if (!rz60)
+                    bit(QStringLiteral("CO"), v.number);
             } else if (name == QLatin1String("T")) {
                 word(QStringLiteral("TV"), v.number, 1);
-                bit(QStringLiteral("TO"), v.number);
+                if (!rz60)
+                    bit(QStringLiteral("TO"), v.number);
             }
             continue;
         }
