@@ -291,8 +291,8 @@ private slots:
         QTest::newRow("emptied, yes deletes")
             << true << false << int(QMessageBox::Yes) << true << QStringList();
         QTest::newRow("emptied, no keeps") << true << false << int(QMessageBox::No) << true << one;
-        QTest::newRow("emptied, cancel") << true << false << int(QMessageBox::Cancel) << false
-                                         << QStringList();
+        QTest::newRow("emptied, cancel")
+            << true << false << int(QMessageBox::Cancel) << false << QStringList();
     }
     void closeQuestion()
     {
@@ -341,8 +341,8 @@ private slots:
             return;
         QCOMPARE(QFile::exists(savedFile()), !reopened.isEmpty());
         m_ui->clear();
-        QVERIFY(runDialog(
-            [&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), reopened); }));
+        QVERIFY(
+            runDialog([&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), reopened); }));
     }
 
     void deleteSelectedSlaves_data()
@@ -350,7 +350,8 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("records");
-        QTest::newRow("middle") << QList<int>{1} << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"}
+        QTest::newRow("middle") << QList<int>{1}
+                                << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"}
                                 << QStringList{"0|DIO-8", "1|AI-2"};
         QTest::newRow("first and last")
             << QList<int>{0, 2} << QStringList{"0|Slave_0  DIO-8"} << QStringList{"0|DIO-8"};
@@ -379,9 +380,9 @@ private slots:
             QCOMPARE(recordTexts(), records);
             QCOMPARE(ecatSlaveCount, after.size());
             QCOMPARE(ecatModified, !ticked.isEmpty());
-            QCOMPARE(m_ui->messageTexts(),
-                     ticked.isEmpty() ? QStringList{"Slaves not selected or deleted."}
-                                      : QStringList());
+            QCOMPARE(m_ui->messageTexts(), ticked.isEmpty()
+                                               ? QStringList{"Slaves not selected or deleted."}
+                                               : QStringList());
             // Selection mode is over: no check boxes, the action offers selecting again.
             for (int s = 0; s < master->childCount(); ++s)
                 QVERIFY(!master->child(s)->data(0, Qt::CheckStateRole).isValid());
@@ -444,9 +445,12 @@ private slots:
             << QStringList{"Slave_0  DIO-8", "Slave_1  DIO-8", "Slave_2  AI-2",
                            "Slave_3  MC-300 16 digital inputs_0 16 digital outputs_0 "
                            "16 digital inputs_1"}
-            << QStringList{"4|Slave_4  DIO-8",           "5|Slave_5  DIO-8",
-                           "6|Slave_6  AI-2",            "7|Slave_7  MC-300",
-                           "  16 digital inputs_0;DI16", "  16 digital outputs_0;DO16",
+            << QStringList{"4|Slave_4  DIO-8",
+                           "5|Slave_5  DIO-8",
+                           "6|Slave_6  AI-2",
+                           "7|Slave_7  MC-300",
+                           "  16 digital inputs_0;DI16",
+                           "  16 digital outputs_0;DO16",
                            "  16 digital inputs_1;DI16"};
     }
     void exportAndImportSlaves()
@@ -505,10 +509,10 @@ private slots:
             addDevice(dlg, "DIO-8");
             addModularSlave(dlg);
             const QStringList built = nodeTexts(dlg->masterNode());
-            QCOMPARE(built, QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8",
-                                         "2|Slave_2  MC-300", "  16 digital inputs_0;DI16",
-                                         "  16 digital outputs_0;DO16",
-                                         "  16 digital inputs_1;DI16"}));
+            QCOMPARE(built,
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  MC-300",
+                                  "  16 digital inputs_0;DI16", "  16 digital outputs_0;DO16",
+                                  "  16 digital inputs_1;DI16"}));
             const QStringList records = recordTexts();
             download(dlg);
             const QString downloaded = ecatConfigUid;
