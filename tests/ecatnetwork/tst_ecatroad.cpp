@@ -574,8 +574,7 @@ private slots:
             const QString downloaded = ecatConfigUid;
             m_ui->clear();
             QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
-            // The slaves come back; the modular slave's modules do not travel through the
-            // controller yet (see README).
+            // The slaves come back (their modules: tst_ecatfiles.cpp).
             const auto slavesOf = [](QStringList texts) {
                 texts.erase(std::remove_if(texts.begin(), texts.end(),
                                            [](const QString &t) { return t.startsWith(' '); }),

@@ -366,6 +366,52 @@ private slots:
         QCOMPARE(back.slaves.at(0).rxPdo.entries.last().index, QString("#x6009"));
     }
 
+    // Module idents as the device description writes them ("#x..."), and a module whose
+    // marker ends the first half of the block: every module comes back with its ident,
+    // index and entries, none of them taken for the slave's own.
+    void modulesComeBackWithTheirIdents()
+    {
+        slave_eni_t s = slave("#x500001", 1, 0);
+        s.info.slaveType = QStringLiteral("3");
+        for (int i = 0; i < 20; ++i) {
+            module_eni_t m;
+            m.moduleIdent = QStringLiteral("#x%1").arg(0x1001 + i % 2, 8, 16, QLatin1Char('0'));
+            m.index = QString::number(i);
+            if (i % 2)
+                m.rxPdo = pdo(QStringLiteral("#x%1").arg(0x1600 + i, 0, 16), 1, "DIGITAL OUT");
+            else
+                m.txPdo = pdo(QStringLiteral("#x%1").arg(0x1a00 + i, 0, 16), 1, "DIGITAL IN");
+            s.modules << m;
+        }
+        EtherCATInfo_RENI r;
+        r.uid = QStringLiteral("M");
+        r.cycleTime = QStringLiteral("1000");
+        r.cycleOffset = QStringLiteral("0");
+        r.slaves << s;
+        r.count = 1;
+        Controller c;
+        etherCatConfigWrite w;
+        w.etherCatConfigData("DownLoad", r);
+        QCOMPARE(transfer(c, w).result, int(COMM_OK));
+        w.etherCatConfigData("UpLoad", EtherCATInfo_RENI());
+        QCOMPARE(transfer(c, w).result, int(COMM_OK));
+        EtherCATInfo_RENI back;
+        w.getEtherCatData(back);
+        QCOMPARE(back.slaves.size(), 1);
+        const slave_eni_t &b = back.slaves.at(0);
+        QCOMPARE(b.info.slaveType, QString("3"));
+        QCOMPARE(b.txPdo.entries.size(), 1);
+        QCOMPARE(b.rxPdo.entries.size(), 0);
+        QCOMPARE(b.modules.size(), 20);
+        for (int i = 0; i < 20; ++i) {
+            const module_eni_t &m = b.modules.at(i);
+            QCOMPARE(m.moduleIdent, QString::number(0x1001 + i % 2));
+            QCOMPARE(m.index, QString::number(i));
+            QCOMPARE(m.txPdo.entries.size(), i % 2 ? 0 : 1);
+            QCOMPARE(m.rxPdo.entries.size(), i % 2 ? 1 : 0);
+        }
+    }
+
     // An undecodable reply is asked for again as often as the module allows, then the
     // transfer fails. Each read that failed goes out once more and the reply to that
     // only rebuilds the request, so n failed reads take 2n - 1 requests.

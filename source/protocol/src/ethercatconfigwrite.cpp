@@ -137,8 +137,10 @@ SlavePackData etherCatConfigWrite::buildImage(const slave_eni_t &slave, int *dro
         }
         const QString kind = !module.txPdo.name.isEmpty() ? module.txPdo.name : module.rxPdo.name;
         const quint16 marker = kind.toUpper().contains(QLatin1String("DIGITAL")) ? 0xFF00 : 0xFF01;
+        // Idents are hexadecimal ("#x...") as the device description gives them: read as
+        // plain decimal they would all become 0 and the upload could not name the modules.
         image.records.append(
-            {marker, quint16(module.moduleIdent.toUInt()), dealConfig_u16(module.index), 0});
+            {marker, dealConfig_u16(module.moduleIdent), dealConfig_u16(module.index), 0});
         addEntries(module.txPdo);
         addEntries(module.rxPdo);
     }
@@ -299,7 +301,6 @@ bool etherCatConfigWrite::analyMasterData(const QByteArray &bytes)
 void etherCatConfigWrite::readRecords(const QByteArray &block, slave_eni_t &slave,
                                       quint16 customPdo) const
 {
-    bool markerSeen = false;
     int previous = -1;
     for (int r = 0; r < 32; ++r) {
         const int at = SlavePackData::HeaderBytes + 8 * r;
@@ -314,14 +315,16 @@ void etherCatConfigWrite::readRecords(const QByteArray &block, slave_eni_t &slav
         if (pdoIndex == 0xFF00 || pdoIndex == 0xFF01) {
             module_eni_t module;
             module.moduleIdent = QString::number(entryIndex);
+            module.index = QString::number(subIndex);
             slave.modules.append(module);
-            markerSeen = true;
             previous = pdoIndex;
             continue;
         }
         if (!rx && !tx)
             break;
-        const bool own = !markerSeen || slave.modules.isEmpty();
+        // The slave's own records come before its first module marker; in the second half
+        // records go on belonging to the module the first half ended in.
+        const bool own = slave.modules.isEmpty();
         pdo_eni_t &pdo = own ? (rx ? slave.rxPdo : slave.txPdo)
                              : (rx ? slave.modules.last().rxPdo : slave.modules.last().txPdo);
         if (pdoIndex != previous) {

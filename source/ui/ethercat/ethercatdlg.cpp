@@ -61,6 +61,13 @@ qulonglong esiNumber(const QString &text)
     return text.toULongLong(nullptr, 10);
 }
 
+// The controller keeps a module ident in 16 bits and gives it back in decimal; the device
+// description writes it in hexadecimal ("#x...").
+bool sameModuleIdent(const QString &described, const QString &uploaded)
+{
+    return quint16(esiNumber(described)) == quint16(esiNumber(uploaded));
+}
+
 bool isSlaveNode(const QTreeWidgetItem *node)
 {
     return node && node->parent() && !node->parent()->parent();
@@ -632,23 +639,42 @@ void EtherCatDlg::pdoeditSlot()
 
 void EtherCatDlg::closeEvent(QCloseEvent *event)
 {
+    if (confirmClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void EtherCatDlg::reject()
+{
+    // Escape closes the dialog as well: it must not pass the save question by.
+    if (confirmClose())
+        baseDlg::reject();
+}
+
+bool EtherCatDlg::confirmClose()
+{
+    const QString saved = savedConfigPath();
+    const bool empty = slaveCount() == 0;
+    const bool ask = empty ? !saved.isEmpty() && QFileInfo::exists(saved) : bool(ecatModified);
+    if (ask) {
+        // Cancel (and Escape on the question) keeps the dialog open with its changes.
+        const int answer = tv::ui::warning(this, tr("Close EtherCat"),
+                                           tr("Whether to save the current EtherCat Config?"),
+                                           UI::Yes | UI::No | UI::Cancel);
+        if (answer != UI::Yes && answer != UI::No)
+            return false;
+        if (answer == UI::Yes) {
+            if (empty)
+                QFile::remove(saved);
+            else
+                saveConfig(false);
+        }
+    }
     communication *link = communication::instance();
     if (link && link->isRunning())
         link->stopThread();
-    const QString saved = savedConfigPath();
-    if (slaveCount() == 0) {
-        if (!saved.isEmpty() && QFileInfo::exists(saved) &&
-            tv::ui::warning(this, tr("Close EtherCat"),
-                            tr("Whether to save the current EtherCat Config?"),
-                            UI::Yes | UI::No) == UI::Yes)
-            QFile::remove(saved);
-    } else if (ecatModified) {
-        if (tv::ui::warning(this, tr("Close EtherCat"),
-                            tr("Whether to save the current EtherCat Config?"),
-                            UI::Yes | UI::No) == UI::Yes)
-            saveConfig(false);
-    }
-    event->accept();
+    return true;
 }
 
 bool EtherCatDlg::eventFilter(QObject *watched, QEvent *event)
@@ -1149,7 +1175,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 QStringList texts;
                 for (const module_eni_t &module : slave.modules) {
                     for (int m = 1; m < added.modules.size(); ++m) {
-                        if (added.modules.at(m).moduleIdent != module.moduleIdent)
+                        if (!sameModuleIdent(added.modules.at(m).moduleIdent, module.moduleIdent))
                             continue;
                         moduleNameType nt{added.modules.at(m).name, added.modules.at(m).type};
                         texts << uniqueModuleName(added, nt);

@@ -105,6 +105,9 @@ public slots:
 
     void pdoeditSlot();
 
+    // Asks the closing question too.
+    void reject() override;
+
 signals:
     // PDO values of the monitored node as they arrive (tx: the inputs), one per entry.
     void monitorValues(bool tx, QStringList values);
@@ -114,6 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The save question on closing; false when the user keeps the dialog open.
+    bool confirmClose();
     void buildForm();
     void setupPages();
     void createMasterNode(const QString &title);

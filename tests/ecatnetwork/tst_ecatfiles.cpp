@@ -1,0 +1,556 @@
+// The EtherCAT network dialog's file side, from the running program: the question on
+// closing, deleting selected slaves, ENI export, export and import of slaves, and an
+// upload that rebuilds a modular slave with its modules from the controller emulator.
+#include "../monitor/emulatedshell.h"
+
+#include "communication.h"
+#include "controller.h"
+#include "ecatstate.h"
+#include "enireader.h"
+#include "ethercatdlg.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using tvemu::Fault;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    const QString own = tvtest::testDataPath(QStringLiteral("fixtures/") + name);
+    return QFile::exists(own)
+               ? own
+               : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
+}
+
+QStandardItem *findItem(QStandardItem *from, const QString &text)
+{
+    for (int r = 0; from && r < from->rowCount(); ++r) {
+        QStandardItem *child = from->child(r);
+        if (child->text() == text)
+            return child;
+        if (QStandardItem *deeper = findItem(child, text))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// "column 0|column 1" per slave node, "  column 1" per module node.
+QStringList nodeTexts(QTreeWidgetItem *master)
+{
+    QStringList out;
+    for (int s = 0; s < master->childCount(); ++s) {
+        out << master->child(s)->text(0) + '|' + master->child(s)->text(1);
+        for (int m = 0; m < master->child(s)->childCount(); ++m)
+            out << "  " + master->child(s)->child(m)->text(1);
+    }
+    return out;
+}
+
+// The editing state next to the tree: station address and device name per slave, then
+// the slave's module assignments.
+QStringList recordTexts()
+{
+    QStringList out;
+    for (const EtherCATInfo &slave : qAsConst(ecatSlaveList)) {
+        QString line = QString::number(slave.stationAddress) + '|' +
+                       slave.devices.value(1).type.section(' ', 2);
+        for (const moduleNameType &m : slave.moduleAssignments)
+            line += ' ' + m.name + ';' + m.type;
+        out << line;
+    }
+    return out;
+}
+
+QStringList eniSlaveNames(const QString &path)
+{
+    EtherCATInfo_RENI record;
+    QStringList out;
+    if (!EniReader().read(path, record))
+        return {QStringLiteral("unreadable")};
+    for (const slave_eni_t &s : record.slaves) {
+        QString line = s.info.name;
+        for (const module_eni_t &m : s.modules)
+            line += ' ' + m.name;
+        out << line;
+    }
+    return out;
+}
+
+const QStringList ThreeSlaves{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"};
+
+} // namespace
+
+class TestEtherCatFiles : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<monitortest::EmulatedShell> m_env;
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+
+    ProjectTreeView *projectTree() { return m_env->window().projectTreeDock()->getTreeView(); }
+    QString savedFile() { return m_env->shell().home().path("project/ecat.xml"); }
+
+    // Opens "EtherCat Config" from the project tree; body drives the modal dialog, which
+    // is shown first.
+    bool runDialog(const std::function<void(EtherCatDlg *)> &body)
+    {
+        bool ran = false;
+        m_ui->answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<EtherCatDlg *>(d);
+            if (dlg) {
+                ran = true;
+                dlg->show();
+                if (QTest::qWaitForWindowExposed(dlg))
+                    body(dlg);
+            }
+            return int(QDialog::Rejected);
+        });
+        QStandardItem *item =
+            findItem(projectTree()->getModel()->invisibleRootItem(), "EtherCat Config");
+        if (!item)
+            return false;
+        for (QStandardItem *p = item->parent(); p; p = p->parent())
+            projectTree()->expand(p->index());
+        projectTree()->scrollTo(item->index());
+        QTest::qWaitFor([&] { return projectTree()->visualRect(item->index()).isValid(); },
+                        tvtest::scaledMs(2000));
+        const QPoint at = projectTree()->visualRect(item->index()).center();
+        QTest::mousePress(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(projectTree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWaitFor([&] { return ran; }, tvtest::scaledMs(5000));
+        return ran && !QTest::currentTestFailed();
+    }
+
+    void fileMenu(EtherCatDlg *dlg, const QString &entry)
+    {
+        // The press pops the menu up (modal); the entry is chosen once it is shown.
+        QMenu *menu = dlg->fileButton()->menu();
+        QTimer::singleShot(0, menu, [menu, entry] {
+            for (QAction *a : menu->actions())
+                if (a->text() == entry && a->isEnabled()) {
+                    menu->close();
+                    a->trigger();
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mousePress(dlg->fileButton(), Qt::LeftButton);
+        QTest::mouseRelease(dlg->fileButton(), Qt::LeftButton);
+    }
+
+    void importEsi(const QStringList &files, EtherCatDlg *dlg)
+    {
+        m_ui->answerDialog([this, files](QDialog *d) {
+            for (const QString &f : files) {
+                m_ui->answerText(fixture(f));
+                QTest::mouseClick(d->findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
+            }
+            return int(QDialog::Rejected);
+        });
+        fileMenu(dlg, "Esi Manager");
+    }
+
+    void addDevice(EtherCatDlg *dlg, const QString &startsWith)
+    {
+        QListWidget *list = dlg->deviceList();
+        for (int r = 0; r < list->count(); ++r) {
+            if (!list->item(r)->text().startsWith(startsWith))
+                continue;
+            list->setCurrentRow(r);
+            list->scrollToItem(list->item(r));
+            const QPoint at = list->visualItemRect(list->item(r)).center();
+            const int before = ecatSlaveList.size();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(ecatSlaveList.size(), before + 1);
+            return;
+        }
+        QFAIL(qPrintable("no device " + startsWith));
+    }
+
+    void clickNode(EtherCatDlg *dlg, QTreeWidgetItem *node)
+    {
+        dlg->tree()->scrollToItem(node);
+        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
+                          dlg->tree()->visualItemRect(node).center());
+    }
+
+    // The entry of the node's context menu; then answers queues what the entry asks.
+    void contextMenu(EtherCatDlg *dlg, QTreeWidgetItem *node, const QString &entry,
+                     const std::function<void()> &answers = {})
+    {
+        clickNode(dlg, node);
+        m_ui->answerMenu(entry);
+        if (answers)
+            answers();
+        const QPoint at = dlg->tree()->visualItemRect(node).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                dlg->tree()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
+    }
+
+    // Imports the fixtures and adds DIO-8, DIO-8, AI-2.
+    void buildNetwork(EtherCatDlg *dlg)
+    {
+        importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+        addDevice(dlg, "DIO-8");
+        addDevice(dlg, "DIO-8");
+        addDevice(dlg, "AI-2");
+    }
+
+    // Adds the modular coupler with two input modules and an output module.
+    void addModularSlave(EtherCatDlg *dlg)
+    {
+        addDevice(dlg, "MC-300");
+        dlg->moduleNode({"16 digital inputs", "DI16"});
+        dlg->moduleNode({"16 digital outputs", "DO16"});
+        dlg->moduleNode({"16 digital inputs", "DI16"});
+    }
+
+    void download(EtherCatDlg *dlg)
+    {
+        m_ui->answerDialog([](QDialog *d) {
+            d->show();
+            QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+        m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
+        QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+        QVERIFY(m_ui->messageTexts().contains("Download complete ."));
+    }
+
+    // Ticks a slave node's check box.
+    void tick(EtherCatDlg *dlg, int slave)
+    {
+        QTreeWidgetItem *node = dlg->masterNode()->child(slave);
+        clickNode(dlg, node);
+        node->setCheckState(0, Qt::Checked);
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start("ecat", 900, "RZ60"));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+    }
+    void cleanup()
+    {
+        m_ui.reset();
+        m_env.reset();
+        ecatConfigUid.clear();
+    }
+
+    // A network of one DIO-8 is saved; the dialog is opened again, changed (a second
+    // slave added, or the one removed) and closed by the window or by Escape.
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("removeAll");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("reopened");
+        const QStringList one{"0|Slave_0  DIO-8"};
+        const QStringList two{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8"};
+        QTest::newRow("changed, save") << false << false << int(QMessageBox::Yes) << true << two;
+        QTest::newRow("changed, do not save")
+            << false << false << int(QMessageBox::No) << true << one;
+        QTest::newRow("changed, cancel")
+            << false << false << int(QMessageBox::Cancel) << false << two;
+        QTest::newRow("changed, Escape then save")
+            << false << true << int(QMessageBox::Yes) << true << two;
+        QTest::newRow("changed, Escape then cancel")
+            << false << true << int(QMessageBox::Cancel) << false << two;
+        // With no slave left, Yes deletes the saved configuration.
+        QTest::newRow("emptied, yes deletes")
+            << true << false << int(QMessageBox::Yes) << true << QStringList();
+        QTest::newRow("emptied, no keeps") << true << false << int(QMessageBox::No) << true << one;
+        QTest::newRow("emptied, cancel")
+            << true << false << int(QMessageBox::Cancel) << false << QStringList();
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, removeAll);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, reopened);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            // Closing unchanged asks nothing.
+            m_ui->clear();
+            QVERIFY(dlg->close());
+            QVERIFY(m_ui->messageTexts().isEmpty());
+        }));
+        QVERIFY(QFile::exists(savedFile()));
+
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            if (removeAll) {
+                contextMenu(dlg, dlg->masterNode()->child(0), "Remove slave",
+                            [this] { m_ui->answerButton(QMessageBox::Yes); });
+                QCOMPARE(dlg->masterNode()->childCount(), 0);
+            } else {
+                addDevice(dlg, "DIO-8");
+            }
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::StandardButton(answer));
+            if (escape)
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                dlg->close();
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Whether to save the current EtherCat Config?"});
+            QCOMPARE(m_ui->shown().last().buttons,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QCOMPARE(dlg->isVisible(), !closes);
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+            // Kept open, the network is still being edited.
+            if (!closes)
+                QCOMPARE(nodeTexts(dlg->masterNode()), removeAll ? QStringList() : reopened);
+        }));
+        if (!closes)
+            return;
+        QCOMPARE(QFile::exists(savedFile()), !reopened.isEmpty());
+        m_ui->clear();
+        QVERIFY(
+            runDialog([&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), reopened); }));
+    }
+
+    void deleteSelectedSlaves_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("middle") << QList<int>{1}
+                                << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"}
+                                << QStringList{"0|DIO-8", "1|AI-2"};
+        QTest::newRow("first and last")
+            << QList<int>{0, 2} << QStringList{"0|Slave_0  DIO-8"} << QStringList{"0|DIO-8"};
+        QTest::newRow("all") << QList<int>{0, 1, 2} << QStringList() << QStringList();
+        QTest::newRow("none") << QList<int>() << ThreeSlaves
+                              << QStringList{"0|DIO-8", "1|DIO-8", "2|AI-2"};
+    }
+    void deleteSelectedSlaves()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, records);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            fileMenu(dlg, "Save Config");
+            QTreeWidgetItem *master = dlg->masterNode();
+            contextMenu(dlg, master, "Select the slave to delete");
+            for (int s = 0; s < master->childCount(); ++s)
+                QCOMPARE(master->child(s)->data(0, Qt::CheckStateRole), QVariant(Qt::Unchecked));
+            for (int s : ticked)
+                tick(dlg, s);
+            m_ui->clear();
+            contextMenu(dlg, master, "Delete selected slave");
+            QCOMPARE(nodeTexts(master), after);
+            // The records go and are renumbered with the nodes.
+            QCOMPARE(recordTexts(), records);
+            QCOMPARE(ecatSlaveCount, after.size());
+            QCOMPARE(ecatModified, !ticked.isEmpty());
+            QCOMPARE(m_ui->messageTexts(), ticked.isEmpty()
+                                               ? QStringList{"Slaves not selected or deleted."}
+                                               : QStringList());
+            // Selection mode is over: no check boxes, the action offers selecting again.
+            for (int s = 0; s < master->childCount(); ++s)
+                QVERIFY(!master->child(s)->data(0, Qt::CheckStateRole).isValid());
+            if (!after.isEmpty()) {
+                m_ui->clear();
+                contextMenu(dlg, master, "Select the slave to delete");
+                QVERIFY(m_ui->shown().last().text.contains("|Select the slave to delete|"));
+            }
+        }));
+    }
+
+    void eniExport()
+    {
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QString file = out.filePath("network.xml");
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            // Nothing to export yet: no file dialog.
+            fileMenu(dlg, "Output ENI File");
+            QCOMPARE(m_ui->messageTexts(), QStringList{"No slave added"});
+            for (const tvtest::ScriptedInteraction::Shown &shown : m_ui->shown())
+                QVERIFY(shown.call != "save");
+            buildNetwork(dlg);
+            addModularSlave(dlg);
+            m_ui->clear();
+            m_ui->answerCancel();
+            fileMenu(dlg, "Output ENI File");
+            QCOMPARE(m_ui->shown().last().call, QString("save"));
+            QCOMPARE(m_ui->shown().last().title, QString("Open"));
+            QVERIFY(QDir(out.path()).isEmpty());
+
+            m_ui->answerText(file);
+            fileMenu(dlg, "Output ENI File");
+            QCOMPARE(eniSlaveNames(file),
+                     QStringList({"Slave_0  DIO-8", "Slave_1  DIO-8", "Slave_2  AI-2",
+                                  "Slave_3  MC-300 16 digital inputs_0 16 digital outputs_0 "
+                                  "16 digital inputs_1"}));
+            // Exporting changes nothing of the network.
+            QVERIFY(ecatModified);
+        }));
+    }
+
+    // Export of one slave (or of all from the master) and import of the file from the
+    // context menu: the file's slaves come after the existing ones.
+    void exportAndImportSlaves_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QStringList>("exported");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("analog slave")
+            << 2 << QStringList{"Slave_2  AI-2"} << QStringList{"4|Slave_4  AI-2"};
+        QTest::newRow("modular slave")
+            << 3
+            << QStringList{"Slave_3  MC-300 16 digital inputs_0 16 digital outputs_0 "
+                           "16 digital inputs_1"}
+            << QStringList{"4|Slave_4  MC-300", "  16 digital inputs_0;DI16",
+                           "  16 digital outputs_0;DO16", "  16 digital inputs_1;DI16"};
+        QTest::newRow("all from the master")
+            << -1
+            << QStringList{"Slave_0  DIO-8", "Slave_1  DIO-8", "Slave_2  AI-2",
+                           "Slave_3  MC-300 16 digital inputs_0 16 digital outputs_0 "
+                           "16 digital inputs_1"}
+            << QStringList{"4|Slave_4  DIO-8",
+                           "5|Slave_5  DIO-8",
+                           "6|Slave_6  AI-2",
+                           "7|Slave_7  MC-300",
+                           "  16 digital inputs_0;DI16",
+                           "  16 digital outputs_0;DO16",
+                           "  16 digital inputs_1;DI16"};
+    }
+    void exportAndImportSlaves()
+    {
+        QFETCH(int, node);
+        QFETCH(QStringList, exported);
+        QFETCH(QStringList, added);
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QString file = out.filePath("slave.xml");
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            addModularSlave(dlg);
+            fileMenu(dlg, "Save Config");
+            const QStringList before = nodeTexts(dlg->masterNode());
+            QTreeWidgetItem *from = node < 0 ? dlg->masterNode() : dlg->masterNode()->child(node);
+
+            // A cancelled file dialog writes nothing.
+            contextMenu(dlg, from, "Export slave", [this] { m_ui->answerCancel(); });
+            QCOMPARE(m_ui->shown().last().title, QString("export slave file"));
+            QVERIFY(QDir(out.path()).isEmpty());
+
+            contextMenu(dlg, from, "Export slave", [&] { m_ui->answerText(file); });
+            QCOMPARE(eniSlaveNames(file), exported);
+            QCOMPARE(nodeTexts(dlg->masterNode()), before);
+            QVERIFY(!ecatModified);
+
+            contextMenu(dlg, dlg->masterNode()->child(0), "Import slave",
+                        [this] { m_ui->answerCancel(); });
+            QCOMPARE(m_ui->shown().last().title, QString("Import Esi File"));
+            QCOMPARE(nodeTexts(dlg->masterNode()), before);
+
+            contextMenu(dlg, dlg->masterNode()->child(0), "Import slave",
+                        [&] { m_ui->answerText(file); });
+            QCOMPARE(nodeTexts(dlg->masterNode()), before + added);
+            QVERIFY(ecatModified);
+            // The imported modules are instances of their own, as if added by hand.
+            const EtherCATInfo &last = ecatSlaveList.last();
+            QCOMPARE(last.moduleAssignments.size(), added.size() - 1 - (node < 0 ? 3 : 0));
+            for (const moduleNameType &m : last.moduleAssignments) {
+                int instances = 0;
+                for (const EsiModule &defined : last.modules)
+                    instances += defined.name == m.name && defined.type == m.type ? 1 : 0;
+                QCOMPARE(instances, 1);
+            }
+        }));
+    }
+
+    // Two equal slaves and a modular one come back from the controller, the modules with
+    // their names; a dropped link or a garbled answer leaves the network as it was.
+    void uploadRebuildsModularSlaves()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            addDevice(dlg, "DIO-8");
+            addModularSlave(dlg);
+            const QStringList built = nodeTexts(dlg->masterNode());
+            QCOMPARE(built,
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  MC-300",
+                                  "  16 digital inputs_0;DI16", "  16 digital outputs_0;DO16",
+                                  "  16 digital inputs_1;DI16"}));
+            const QStringList records = recordTexts();
+            download(dlg);
+            const QString downloaded = ecatConfigUid;
+
+            // Changed after the download: the upload must bring the controller's back.
+            contextMenu(dlg, dlg->masterNode()->child(2)->child(1), "Remove Module",
+                        [this] { m_ui->answerButton(QMessageBox::Yes); });
+            contextMenu(dlg, dlg->masterNode()->child(0), "Remove slave",
+                        [this] { m_ui->answerButton(QMessageBox::Yes); });
+            QCOMPARE(dlg->masterNode()->childCount(), 2);
+            ecatConfigUid.clear();
+
+            m_ui->clear();
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QVERIFY(m_ui->messageTexts().contains("Upload complete ."));
+            QCOMPARE(nodeTexts(dlg->masterNode()), built);
+            QCOMPARE(recordTexts(), records);
+            QCOMPARE(ecatConfigUid, downloaded);
+            QVERIFY(!ecatModified);
+            // The rebuilt network is saved.
+            QCOMPARE(eniSlaveNames(savedFile()),
+                     QStringList({"Slave_0  DIO-8", "Slave_1  DIO-8",
+                                  "Slave_2  MC-300 16 digital inputs_0 16 digital outputs_0 "
+                                  "16 digital inputs_1"}));
+
+            for (Fault::Kind kind : {Fault::Drop, Fault::Garbage}) {
+                m_env->controller().addFault(Fault(kind, "u6020", -1));
+                m_ui->clear();
+                QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+                QVERIFY(!m_ui->messageTexts().contains("Upload complete ."));
+                QCOMPARE(nodeTexts(dlg->masterNode()), built);
+                QCOMPARE(recordTexts(), records);
+                m_env->controller().clearFaults();
+                QVERIFY(linktest::linkIdle());
+            }
+        }));
+    }
+};
+TV_TEST_CLASS(TestEtherCatFiles)
+
+#include "tst_ecatfiles.moc"
