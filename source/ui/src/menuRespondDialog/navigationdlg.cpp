@@ -32,9 +32,8 @@ QString nullText()
 // Input channel of a counter name; -1 for NULL or an unknown name.
 int channelOf(const QString &name)
 {
-    static const QStringList channels[] = {{"C235", "C236", "C252"},
-                                           {"C237", "C238", "C253"},
-                                           {"C239", "C240", "C254"}};
+    static const QStringList channels[] = {
+        {"C235", "C236", "C252"}, {"C237", "C238", "C253"}, {"C239", "C240", "C254"}};
     for (int c = 0; c < 3; ++c)
         if (channels[c].contains(name))
             return c;
@@ -72,13 +71,15 @@ NavigationDlg::NavigationDlg(QWidget *parent)
     for (QLabel *l : {ui->lb_CounterPicture, ui->lb_InterruptPicture, ui->lb_AxisPicture,
                       ui->lb_ExpansionPicture})
         l->setStyleSheet(picture);
-    ui->lb_BDPicture->setStyleSheet(QStringLiteral("border-image: url(:/images/navigation_BD.png);"));
+    ui->lb_BDPicture->setStyleSheet(
+        QStringLiteral("border-image: url(:/images/navigation_BD.png);"));
 
     counterTypes = {ui->cb_Type0, ui->cb_Type1, ui->cb_Type2};
     counterNames = {ui->cb_Name0, ui->cb_Name1, ui->cb_Name2};
     counterInputs = {ui->cb_Input0, ui->cb_Input1, ui->cb_Input2};
-    interruptButtons = {ui->pb1_X0,  ui->pb1_X1,  ui->pb1_X2,  ui->pb1_X3,  ui->pb1_X4,  ui->pb1_X5,
-                        ui->pb1_X6,  ui->pb1_X7,  ui->pb1_X10, ui->pb1_X11, ui->pb1_X12, ui->pb1_X13,
+    interruptButtons = {ui->pb1_X0,  ui->pb1_X1,  ui->pb1_X2,  ui->pb1_X3,
+                        ui->pb1_X4,  ui->pb1_X5,  ui->pb1_X6,  ui->pb1_X7,
+                        ui->pb1_X10, ui->pb1_X11, ui->pb1_X12, ui->pb1_X13,
                         ui->pb1_X14, ui->pb1_X15, ui->pb1_X16, ui->pb1_X17};
     axisOutputs = {ui->cb_PLS0, ui->cb_DIR0, ui->cb_PLS1, ui->cb_DIR1,
                    ui->cb_PLS2, ui->cb_DIR2, ui->cb_PLS3, ui->cb_DIR3};
@@ -89,9 +90,8 @@ NavigationDlg::NavigationDlg(QWidget *parent)
     moduleDescriptions = {ui->lb_ModuleDESC1, ui->lb_ModuleDESC2, ui->lb_ModuleDESC3,
                           ui->lb_ModuleDESC4, ui->lb_ModuleDESC5, ui->lb_ModuleDESC6,
                           ui->lb_ModuleDESC7, ui->lb_ModuleDESC8};
-    modulePowers = {ui->lb_PowerWaste1, ui->lb_PowerWaste2, ui->lb_PowerWaste3,
-                    ui->lb_PowerWaste4, ui->lb_PowerWaste5, ui->lb_PowerWaste6,
-                    ui->lb_PowerWaste7, ui->lb_PowerWaste8};
+    modulePowers = {ui->lb_PowerWaste1, ui->lb_PowerWaste2, ui->lb_PowerWaste3, ui->lb_PowerWaste4,
+                    ui->lb_PowerWaste5, ui->lb_PowerWaste6, ui->lb_PowerWaste7, ui->lb_PowerWaste8};
     for (QPushButton *b : interruptButtons)
         b->setCheckable(true);
 
@@ -132,8 +132,7 @@ void NavigationDlg::initPages()
             w->hide();
     const bool big = isThirtyTwoPoints();
     ui->cb_CounterNum->clear();
-    ui->cb_CounterNum->addItems(big ? QStringList{"0", "1", "2", "3"}
-                                    : QStringList{"0", "1", "2"});
+    ui->cb_CounterNum->addItems(big ? QStringList{"0", "1", "2", "3"} : QStringList{"0", "1", "2"});
     ui->cb_CounterNum->setCurrentIndex(0);
     ui->cb_AxisNum->clear();
     ui->cb_AxisNum->addItems(big ? QStringList{"0", "1", "2", "3", "4"}
@@ -203,8 +202,8 @@ void NavigationDlg::typeChanged(int k, const QString &text)
 void NavigationDlg::nameChanged(int k, const QString &text)
 {
     static const QHash<QString, QString> inputs = {
-        {"C235", "X0"},    {"C236", "X1"},    {"C252", "X0/X1"}, {"C237", "X2"},   {"C238", "X3"},
-        {"C253", "X2/X3"}, {"C239", "X4"},    {"C240", "X5"},    {"C254", "X4/X5"}};
+        {"C235", "X0"},    {"C236", "X1"}, {"C252", "X0/X1"}, {"C237", "X2"},   {"C238", "X3"},
+        {"C253", "X2/X3"}, {"C239", "X4"}, {"C240", "X5"},    {"C254", "X4/X5"}};
     QComboBox *box = counterInputs[size_t(k)];
     if (!box)
         return; // the name lists change while the form is still being built
@@ -329,8 +328,12 @@ void NavigationDlg::moduleChanged(int s, int index)
         tr("QV90 digital module, 8-way digital input, 8-way digital output"),
         tr("QV90 digital module, 8-way digital input, 8-way relay output"),
         tr("QV90 analog module, 4-way analog input, 4-way analog input")};
-    const QString powers[] = {nullText(),         QStringLiteral("0.2"), QStringLiteral("0.2"),
-                              QStringLiteral("0.2"), QStringLiteral("0.5"), QStringLiteral("0.5")};
+    const QString powers[] = {nullText(),
+                              QStringLiteral("0.2"),
+                              QStringLiteral("0.2"),
+                              QStringLiteral("0.2"),
+                              QStringLiteral("0.5"),
+                              QStringLiteral("0.5")};
     const bool known = index >= 0 && index < 6;
     moduleDescriptions[size_t(s)]->setText(known ? descriptions[index] : nullText());
     modulePowers[size_t(s)]->setText(known ? powers[index] : nullText());

@@ -431,12 +431,11 @@ public:
         setGrid(gridLayout4, "gridLayout4", 10, 10, 10, 10, 10, 10);
         QWidget *g4 = gridLayoutWidget_4;
         QLabel **slotLabels[] = {&lb_SlotPos1, &lb_SlotPos2, &lb_SlotPos3, &lb_SlotPos4,
-                            &lb_SlotPos5, &lb_SlotPos6, &lb_SlotPos7, &lb_SlotPos8};
+                                 &lb_SlotPos5, &lb_SlotPos6, &lb_SlotPos7, &lb_SlotPos8};
         QLabel **descs[] = {&lb_ModuleDESC1, &lb_ModuleDESC2, &lb_ModuleDESC3, &lb_ModuleDESC4,
                             &lb_ModuleDESC5, &lb_ModuleDESC6, &lb_ModuleDESC7, &lb_ModuleDESC8};
-        QLabel **powers[] = {&lb_PowerWaste1, &lb_PowerWaste2, &lb_PowerWaste3,
-                             &lb_PowerWaste4, &lb_PowerWaste5, &lb_PowerWaste6,
-                             &lb_PowerWaste7, &lb_PowerWaste8};
+        QLabel **powers[] = {&lb_PowerWaste1, &lb_PowerWaste2, &lb_PowerWaste3, &lb_PowerWaste4,
+                             &lb_PowerWaste5, &lb_PowerWaste6, &lb_PowerWaste7, &lb_PowerWaste8};
         DoubleClickComboBox **boxes[] = {&cb_ModuleName1, &cb_ModuleName2, &cb_ModuleName3,
                                          &cb_ModuleName4, &cb_ModuleName5, &cb_ModuleName6,
                                          &cb_ModuleName7, &cb_ModuleName8};
@@ -566,8 +565,7 @@ public:
         pb3_Up->setText(t("Back"));
         lb_BDPicture->setText(QString());
         lb_BDModel->setText(t("BD Model"));
-        items(cb_BDModel,
-              {"NULL", "QV05-6DI", "QV05-6DO", "QV05-3DI3DO", "QV05-2AD", "QV05-2DA"});
+        items(cb_BDModel, {"NULL", "QV05-6DI", "QV05-6DO", "QV05-3DI3DO", "QV05-2AD", "QV05-2DA"});
         groupBox->setTitle(t("Characterization"));
         lb_Describe->setText(t("NULL"));
         lb_PWM->setText(t("PWM"));
@@ -584,20 +582,16 @@ public:
         pb4_Ok->setText(t("Communication Test"));
         lb_ExpansionPicture->setText(QString());
         static const char *const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-        DoubleClickButton *const tools[] = {toolButton1, toolButton2, toolButton3,
-                                            toolButton4, toolButton5, toolButton6,
-                                            toolButton7, toolButton8};
+        DoubleClickButton *const tools[] = {toolButton1, toolButton2, toolButton3, toolButton4,
+                                            toolButton5, toolButton6, toolButton7, toolButton8};
         QLabel *const slotLabels[] = {lb_SlotPos1, lb_SlotPos2, lb_SlotPos3, lb_SlotPos4,
-                                 lb_SlotPos5, lb_SlotPos6, lb_SlotPos7, lb_SlotPos8};
-        QLabel *const descs[] = {lb_ModuleDESC1, lb_ModuleDESC2, lb_ModuleDESC3,
-                                 lb_ModuleDESC4, lb_ModuleDESC5, lb_ModuleDESC6,
-                                 lb_ModuleDESC7, lb_ModuleDESC8};
-        QLabel *const powers[] = {lb_PowerWaste1, lb_PowerWaste2, lb_PowerWaste3,
-                                  lb_PowerWaste4, lb_PowerWaste5, lb_PowerWaste6,
-                                  lb_PowerWaste7, lb_PowerWaste8};
-        QComboBox *const boxes[] = {cb_ModuleName1, cb_ModuleName2, cb_ModuleName3,
-                                    cb_ModuleName4, cb_ModuleName5, cb_ModuleName6,
-                                    cb_ModuleName7, cb_ModuleName8};
+                                      lb_SlotPos5, lb_SlotPos6, lb_SlotPos7, lb_SlotPos8};
+        QLabel *const descs[] = {lb_ModuleDESC1, lb_ModuleDESC2, lb_ModuleDESC3, lb_ModuleDESC4,
+                                 lb_ModuleDESC5, lb_ModuleDESC6, lb_ModuleDESC7, lb_ModuleDESC8};
+        QLabel *const powers[] = {lb_PowerWaste1, lb_PowerWaste2, lb_PowerWaste3, lb_PowerWaste4,
+                                  lb_PowerWaste5, lb_PowerWaste6, lb_PowerWaste7, lb_PowerWaste8};
+        QComboBox *const boxes[] = {cb_ModuleName1, cb_ModuleName2, cb_ModuleName3, cb_ModuleName4,
+                                    cb_ModuleName5, cb_ModuleName6, cb_ModuleName7, cb_ModuleName8};
         lb_PowerWaste->setText(t("Power Waste(w)"));
         lb_ModuleName->setText(t("Name"));
         lb_SlotPos->setText(t("Slot"));
@@ -607,8 +601,8 @@ public:
             slotLabels[i]->setText(t(digits[i]));
             descs[i]->setText(t("NULL"));
             powers[i]->setText(t("NULL"));
-            items(boxes[i], {"NULL", "QV90-16DI", "QV90-16DO", "QV90-8DI8DO", "QV90-8DI8RO",
-                             "QV90-4AD4DA"});
+            items(boxes[i],
+                  {"NULL", "QV90-16DI", "QV90-16DO", "QV90-8DI8DO", "QV90-8DI8RO", "QV90-4AD4DA"});
         }
     }
 
@@ -722,6 +716,5 @@ private:
 
 namespace Ui {
 class NavigationDlg : public Ui_NavigationDlg
-{
-};
+{};
 } // namespace Ui
