@@ -9916,6 +9916,10 @@ Config</source>
 <context>
     <name>NavigationDlg</name>
     <message>
+        <source>NULL</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>对话框</translation>
     </message>

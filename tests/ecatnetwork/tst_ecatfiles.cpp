@@ -17,6 +17,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "treepoint.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -197,7 +198,7 @@ class TestEtherCatFiles : public QObject
     {
         dlg->tree()->scrollToItem(node);
         QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                          dlg->tree()->visualItemRect(node).center());
+                          nodePoint(dlg->tree(), node));
     }
 
     // The entry of the node's context menu; then answers queues what the entry asks.
@@ -208,7 +209,7 @@ class TestEtherCatFiles : public QObject
         m_ui->answerMenu(entry);
         if (answers)
             answers();
-        const QPoint at = dlg->tree()->visualItemRect(node).center();
+        const QPoint at = nodePoint(dlg->tree(), node);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                                 dlg->tree()->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);

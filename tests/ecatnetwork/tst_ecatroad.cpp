@@ -23,6 +23,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "treepoint.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -108,14 +109,6 @@ void checkPageNameLists(slaveparam *page)
         if (!analog)
             QCOMPARE(page->rxPdoNameLists().at(i).value(0), QString("Digital Outputs"));
     }
-}
-
-// A point on a node's column 0: the row's centre may lie beyond the narrow tree dock.
-QPoint nodePoint(QTreeWidget *tree, QTreeWidgetItem *node)
-{
-    const QRect row = tree->visualItemRect(node);
-    const int x = std::min(row.left() + tree->columnWidth(0) / 2, tree->viewport()->width() - 4);
-    return QPoint(x, row.center().y());
 }
 
 QStringList visibleRows(QListWidget *list)
