@@ -29,7 +29,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -341,6 +343,89 @@ private slots:
             QCOMPARE(dlg->deviceList()->count(), 3);
             QVERIFY(!dlg->savedFingerprint().isEmpty());
             QVERIFY(dlg->axisParameters());
+        }));
+    }
+
+    // The dialog the project tree opens is built on its form: the form's objects, where they
+    // sit, and the pages after the form's two empty ones.
+    void dialogIsBuiltOnItsForm()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            QCOMPARE(dlg->objectName(), QString("etherCatCongfig"));
+            QCOMPARE(dlg->windowTitle(), QString("etherCatCongfig"));
+
+            // Object, its class, the object it is placed in.
+            const struct
+            {
+                const char *name;
+                const char *kind;
+                const char *in;
+            } objects[] = {
+                {"fileButton", "QPushButton", "etherCatCongfig"},
+                {"upButton", "QPushButton", "etherCatCongfig"},
+                {"downButton", "QPushButton", "etherCatCongfig"},
+                {"monitorButton", "QPushButton", "etherCatCongfig"},
+                {"dockWidget_2", "QDockWidget", "etherCatCongfig"},
+                {"dockWidgetContents_2", "QWidget", "dockWidget_2"},
+                {"tree_widget_classic", "QTreeWidget", "dockWidgetContents_2"},
+                {"stackedWidget", "QStackedWidget", "etherCatCongfig"},
+                {"dockWidget_3", "QDockWidget", "etherCatCongfig"},
+                {"dockWidgetContents_4", "QWidget", "dockWidget_3"},
+                {"list_widget_vendor", "QListWidget", "dockWidgetContents_4"},
+                {"list_widget_devices", "QListWidget", "dockWidgetContents_4"},
+            };
+            for (const auto &o : objects) {
+                const QList<QWidget *> found = dlg->findChildren<QWidget *>(o.name);
+                QVERIFY2(found.size() == 1, o.name);
+                QCOMPARE(found.at(0)->metaObject()->className(), o.kind);
+                QVERIFY2(found.at(0)->parentWidget(), o.name);
+                QCOMPARE(found.at(0)->parentWidget()->objectName(), QString(o.in));
+            }
+            QCOMPARE(dlg->findChild<QPushButton *>("fileButton"), dlg->fileButton());
+            QCOMPARE(dlg->findChild<QPushButton *>("upButton"), dlg->upButton());
+            QCOMPARE(dlg->findChild<QPushButton *>("downButton"), dlg->downButton());
+            QCOMPARE(dlg->findChild<QPushButton *>("monitorButton"), dlg->monitorButton());
+            QCOMPARE(dlg->findChild<QTreeWidget *>("tree_widget_classic"), dlg->tree());
+            QCOMPARE(dlg->findChild<QStackedWidget *>("stackedWidget"), dlg->pages());
+            QCOMPARE(dlg->findChild<QListWidget *>("list_widget_vendor"), dlg->vendorList());
+            QCOMPARE(dlg->findChild<QListWidget *>("list_widget_devices"), dlg->deviceList());
+
+            // Buttons in a row above; the tree on the left, the pages in the middle, the
+            // vendors above the devices on the right.
+            auto at = [dlg](QWidget *w) { return w->mapTo(dlg, QPoint(0, 0)); };
+            auto *left = dlg->findChild<QDockWidget *>("dockWidget_2");
+            auto *right = dlg->findChild<QDockWidget *>("dockWidget_3");
+            QVERIFY(at(dlg->fileButton()).x() < at(dlg->upButton()).x());
+            QVERIFY(at(dlg->upButton()).x() < at(dlg->downButton()).x());
+            QVERIFY(at(dlg->downButton()).x() < at(dlg->monitorButton()).x());
+            QVERIFY(at(dlg->fileButton()).y() + dlg->fileButton()->height() <= at(left).y());
+            QVERIFY(at(left).x() + left->width() <= at(dlg->pages()).x());
+            QVERIFY(at(dlg->pages()).x() + dlg->pages()->width() <= at(right).x());
+            QVERIFY(at(dlg->vendorList()).y() + dlg->vendorList()->height() <=
+                    at(dlg->deviceList()).y());
+            // The docks stay where they are.
+            QCOMPARE(left->features(), QDockWidget::NoDockWidgetFeatures);
+            QCOMPARE(right->features(), QDockWidget::NoDockWidgetFeatures);
+            QCOMPARE(left->windowTitle(), QString("Classic view"));
+            QCOMPARE(right->windowTitle(), QString("Device List"));
+
+            QVERIFY(dlg->tree()->header()->isHidden());
+            QCOMPARE(dlg->tree()->columnCount(), 2);
+            QCOMPARE(dlg->tree()->headerItem()->text(0), QString("Ethercat Device"));
+            QCOMPARE(dlg->tree()->topLevelItemCount(), 1);
+            QCOMPARE(dlg->tree()->topLevelItem(0), dlg->masterNode());
+
+            // The pages follow the form's two and the master page shows.
+            QStackedWidget *pages = dlg->pages();
+            QCOMPARE(pages->count(), 4);
+            QCOMPARE(pages->widget(0)->objectName(), QString("page_3"));
+            QCOMPARE(pages->widget(1)->objectName(), QString("page_4"));
+            QCOMPARE(pages->widget(2), static_cast<QWidget *>(dlg->masterPage()));
+            QCOMPARE(pages->widget(3), static_cast<QWidget *>(dlg->slavePage()));
+            QCOMPARE(pages->currentWidget(), static_cast<QWidget *>(dlg->masterPage()));
+            QVERIFY(dlg->masterPage()->isVisible());
         }));
     }
 

@@ -16,6 +16,7 @@
 #include "motionaxisparam.h"
 #include "plc.h"
 #include "slaveparam.h"
+#include "ui_ethercatdlg.h"
 #include "userinteraction.h"
 #include "vl408/vl408pdo.h"
 #include "vl408/vl408types.h"
@@ -25,15 +26,10 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -42,7 +38,6 @@
 #include <QStyleFactory>
 #include <QTreeWidget>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
 
@@ -109,8 +104,9 @@ void appendSmEntries(const QList<Pdo> &pdos, const QString &sm, QList<SlavePdoEn
 EtherCatDlg::EtherCatDlg(QWidget *parent)
     : baseDlg(tr("EtherCat"), parent)
     , m_parent(parent)
+    , ui(new Ui_EtherCatDlg)
 {
-    buildForm();
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setupPages();
@@ -119,6 +115,7 @@ EtherCatDlg::EtherCatDlg(QWidget *parent)
 
 EtherCatDlg::~EtherCatDlg()
 {
+    delete ui;
     ecatSlaveList.clear();
     ecatCurrentSlave = 0;
     ecatSlaveCount = 0;
@@ -126,62 +123,44 @@ EtherCatDlg::~EtherCatDlg()
     ecatModified = false;
 }
 
-void EtherCatDlg::buildForm()
+QTreeWidget *EtherCatDlg::tree() const
 {
-    setObjectName(QStringLiteral("etherCatCongfig"));
-    resize(836, 505);
-    auto *outer = new QVBoxLayout(this);
-    auto *buttons = new QHBoxLayout();
-    m_fileButton = new QPushButton(tr("File"), this);
-    m_fileButton->setObjectName(QStringLiteral("fileButton"));
-    m_upButton = new QPushButton(tr("UpLoad"), this);
-    m_upButton->setObjectName(QStringLiteral("upButton"));
-    m_downButton = new QPushButton(tr("DownLoad"), this);
-    m_downButton->setObjectName(QStringLiteral("downButton"));
-    m_monitorButton = new QPushButton(tr("Monitor"), this);
-    m_monitorButton->setObjectName(QStringLiteral("monitorButton"));
-    buttons->addWidget(m_fileButton);
-    for (QPushButton *b : {m_upButton, m_downButton, m_monitorButton}) {
-        b->setMinimumSize(80, 20);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
+    return ui->tree_widget_classic;
+}
 
-    // The docks sit in an inner main window so that they can be moved and floated.
-    auto *area = new QMainWindow(this);
-    area->setWindowFlags(Qt::Widget);
-    auto *classic = new QDockWidget(tr("Classic view"), area);
-    classic->setObjectName(QStringLiteral("dockWidget_2"));
-    m_tree = new QTreeWidget(classic);
-    m_tree->setObjectName(QStringLiteral("tree_widget_classic"));
-    m_tree->setColumnCount(2);
-    m_tree->setHeaderLabels({tr("Ethercat Device"), QString()});
-    m_tree->setFocusPolicy(Qt::StrongFocus);
-    m_tree->setAcceptDrops(false);
-    classic->setWidget(m_tree);
-    area->addDockWidget(Qt::LeftDockWidgetArea, classic);
-    m_stack = new QStackedWidget(area);
-    m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    area->setCentralWidget(m_stack);
-    auto *deviceDock = new QDockWidget(tr("Device List"), area);
-    deviceDock->setObjectName(QStringLiteral("dockWidget_3"));
-    auto *deviceBox = new QWidget(deviceDock);
-    auto *grid = new QGridLayout(deviceBox);
-    m_devices = new QListWidget(deviceBox);
-    m_devices->setObjectName(QStringLiteral("list_widget_devices"));
-    m_vendors = new QListWidget(deviceBox);
-    m_vendors->setObjectName(QStringLiteral("list_widget_vendor"));
-    grid->addWidget(m_devices, 0, 0);
-    grid->addWidget(m_vendors, 1, 0);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(1, 1);
-    deviceDock->setWidget(deviceBox);
-    area->addDockWidget(Qt::RightDockWidgetArea, deviceDock);
-    outer->addWidget(area, 1);
+QListWidget *EtherCatDlg::deviceList() const
+{
+    return ui->list_widget_devices;
+}
 
-    setWindowTitle(QStringLiteral("etherCatCongfig"));
-    QMetaObject::connectSlotsByName(this);
+QListWidget *EtherCatDlg::vendorList() const
+{
+    return ui->list_widget_vendor;
+}
+
+QPushButton *EtherCatDlg::fileButton() const
+{
+    return ui->fileButton;
+}
+
+QPushButton *EtherCatDlg::upButton() const
+{
+    return ui->upButton;
+}
+
+QPushButton *EtherCatDlg::downButton() const
+{
+    return ui->downButton;
+}
+
+QPushButton *EtherCatDlg::monitorButton() const
+{
+    return ui->monitorButton;
+}
+
+QStackedWidget *EtherCatDlg::pages() const
+{
+    return ui->stackedWidget;
 }
 
 void EtherCatDlg::setupPages()
@@ -207,49 +186,50 @@ void EtherCatDlg::setupPages()
     QAction *eni = menu->addAction(tr("Output ENI File"));
     QAction *axes = menu->addAction(tr("Axis Parameters"));
     connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
-    m_fileButton->setMenu(menu);
-    m_fileButton->installEventFilter(this);
+    ui->fileButton->setMenu(menu);
+    ui->fileButton->installEventFilter(this);
     connect(m_saveAction, &QAction::triggered, this, &EtherCatDlg::saveConfigSlot);
     connect(esi, &QAction::triggered, this, &EtherCatDlg::esiManagerSlot);
     connect(eni, &QAction::triggered, this, &EtherCatDlg::eniExportSlot);
-    m_tree->headerItem()->setText(1, QString());
+    ui->tree_widget_classic->headerItem()->setText(1, QString());
     if (QStyle *style = QStyleFactory::create(QStringLiteral("windows"))) {
         style->setParent(this);
         setStyle(style);
     }
-    connect(m_downButton, &QPushButton::clicked, this, &EtherCatDlg::downSlot);
-    m_stack->addWidget(m_masterPage);
-    m_stack->addWidget(m_slavePage);
-    m_stack->setCurrentWidget(m_masterPage);
+    connect(ui->downButton, &QPushButton::clicked, this, &EtherCatDlg::downSlot);
+    ui->stackedWidget->addWidget(m_masterPage);
+    ui->stackedWidget->addWidget(m_slavePage);
+    ui->stackedWidget->setCurrentWidget(m_masterPage);
     updateDevicesWidget();
     connect(m_esiManager, &esimanager::updateEsi, this, &EtherCatDlg::updateDevicesWidget);
     connect(m_esiManager, &esimanager::checkRepeatSig, this, &EtherCatDlg::checkRepeat,
             Qt::DirectConnection);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &EtherCatDlg::classicSlot);
+    connect(ui->tree_widget_classic, &QTreeWidget::itemDoubleClicked, this,
+            &EtherCatDlg::classicSlot);
     createMasterNode(tr("Master Device"));
 }
 
 void EtherCatDlg::createMasterNode(const QString &title)
 {
-    m_tree->setColumnCount(2);
-    m_tree->setColumnWidth(0, 120);
-    QPalette pal = m_tree->palette();
+    ui->tree_widget_classic->setColumnCount(2);
+    ui->tree_widget_classic->setColumnWidth(0, 120);
+    QPalette pal = ui->tree_widget_classic->palette();
     pal.setBrush(QPalette::All, QPalette::Base, QBrush(QColor(QStringLiteral("#ced9e6"))));
-    m_tree->setPalette(pal);
-    m_master = new QTreeWidgetItem(m_tree, QStringList{title, QString()});
-    m_tree->setCurrentItem(m_master);
+    ui->tree_widget_classic->setPalette(pal);
+    m_master = new QTreeWidgetItem(ui->tree_widget_classic, QStringList{title, QString()});
+    ui->tree_widget_classic->setCurrentItem(m_master);
     m_master->setData(0, Qt::BackgroundRole, QBrush(QColor(QStringLiteral("#e5ebf4"))));
-    m_tree->expandAll();
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->tree_widget_classic->expandAll();
+    ui->tree_widget_classic->setContextMenuPolicy(Qt::CustomContextMenu);
     if (!m_selectAction) {
         m_selectAction = new QAction(tr("Select the slave to delete"), this);
         connect(m_selectAction, &QAction::triggered, this, &EtherCatDlg::selectSlavesSlot);
     }
     m_selectAction->setCheckable(false);
-    connect(m_tree, &QTreeWidget::customContextMenuRequested, this,
+    connect(ui->tree_widget_classic, &QTreeWidget::customContextMenuRequested, this,
             &EtherCatDlg::onWidgetContextMeun, Qt::UniqueConnection);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &EtherCatDlg::onTreeWidgetPressed,
-            Qt::UniqueConnection);
+    connect(ui->tree_widget_classic, &QTreeWidget::itemClicked, this,
+            &EtherCatDlg::onTreeWidgetPressed, Qt::UniqueConnection);
 }
 
 int EtherCatDlg::slaveCount() const
@@ -286,8 +266,8 @@ QString EtherCatDlg::downloadFilePath()
 
 void EtherCatDlg::updateDevicesWidget()
 {
-    m_devices->clear();
-    m_vendors->clear();
+    ui->list_widget_devices->clear();
+    ui->list_widget_vendor->clear();
     QStringList vendors{tr("Show all")};
     const QString iniPath = projectEtherCatIniPath();
     if (!iniPath.isEmpty()) {
@@ -322,18 +302,18 @@ void EtherCatDlg::updateDevicesWidget()
                     text += QLatin1Char('(') + esi.slotNumber + QLatin1Char(')');
                 text += QLatin1Char('(') + esi.revisionNo + QLatin1Char(')');
                 text += QLatin1Char('(') + group + QLatin1Char(')');
-                auto *row = new QListWidgetItem(text, m_devices);
+                auto *row = new QListWidgetItem(text, ui->list_widget_devices);
                 row->setData(Qt::UserRole, QVariant::fromValue(esi));
             }
             index.endGroup();
         }
     }
-    m_vendors->addItems(vendors);
+    ui->list_widget_vendor->addItems(vendors);
 }
 
 void EtherCatDlg::on_list_widget_vendor_clicked(const QModelIndex &)
 {
-    const QListWidgetItem *vendor = m_vendors->currentItem();
+    const QListWidgetItem *vendor = ui->list_widget_vendor->currentItem();
     if (!vendor)
         return;
     const auto lastGroup = [](const QString &text) {
@@ -344,10 +324,10 @@ void EtherCatDlg::on_list_widget_vendor_clicked(const QModelIndex &)
         return text.mid(open + 1, close < 0 ? -1 : close - open - 1);
     };
     // The first row is "Show all" in whatever language it is shown.
-    const bool all = m_vendors->row(vendor) == 0;
+    const bool all = ui->list_widget_vendor->row(vendor) == 0;
     const QString key = lastGroup(vendor->text());
-    for (int r = 0; r < m_devices->count(); ++r) {
-        QListWidgetItem *row = m_devices->item(r);
+    for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
+        QListWidgetItem *row = ui->list_widget_devices->item(r);
         row->setHidden(!all && lastGroup(row->text()) != key);
     }
 }
@@ -356,7 +336,7 @@ void EtherCatDlg::on_list_widget_devices_doubleClicked(const QModelIndex &)
 {
     if (m_monitoring)
         return;
-    const QListWidgetItem *row = m_devices->currentItem();
+    const QListWidgetItem *row = ui->list_widget_devices->currentItem();
     if (!row)
         return;
     addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0);
@@ -368,7 +348,7 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     QString name = esiInfoGet.type;
     if (!esiInfoGet.slotNumber.isEmpty())
         name += QLatin1Char('(') + esiInfoGet.slotNumber + QLatin1Char(')');
-    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     if (!current) {
         tv::ui::critical(this, tr("Error"), tr("Please add the main device first"));
         return false;
@@ -396,7 +376,7 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     m_axisParam->setConfigComplete(false);
     auto *node = new QTreeWidgetItem(
         master, QStringList{QString::number(master->childCount()), slaveNodeText(address, name)});
-    m_tree->setCurrentItem(node);
+    ui->tree_widget_classic->setCurrentItem(node);
     node->setData(0, Qt::CheckStateRole, QVariant());
     record.slotNumber = esiInfoGet.slotNumber;
     ecatSlaveList.append(record);
@@ -407,7 +387,7 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     appendSlavePageSlots();
     updateReferSlave();
     assignAddresses();
-    onTreeWidgetPressed(m_tree->currentItem());
+    onTreeWidgetPressed(ui->tree_widget_classic->currentItem());
     ecatSlaveCount = slaveCount();
     m_masterPage->updateSlavesCycleTime();
     m_masterPage->updateSlavesCycleOffset();
@@ -420,12 +400,12 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
 
 void EtherCatDlg::showSlavePage()
 {
-    m_stack->setCurrentWidget(m_slavePage);
+    ui->stackedWidget->setCurrentWidget(m_slavePage);
 }
 
 void EtherCatDlg::showMasterPage()
 {
-    m_stack->setCurrentWidget(m_masterPage);
+    ui->stackedWidget->setCurrentWidget(m_masterPage);
 }
 
 void EtherCatDlg::onTreeWidgetPressed(QTreeWidgetItem *node)
@@ -590,8 +570,9 @@ void EtherCatDlg::importEni(const QString &path)
     }
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
-        for (int r = 0; r < m_devices->count(); ++r) {
-            const esiInfo_s candidate = m_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
+        for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
+            const esiInfo_s candidate =
+                ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
             if (!matchesDevice(candidate, slave.info, true))
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
@@ -607,7 +588,7 @@ void EtherCatDlg::importEni(const QString &path)
                     addModuleInstance(added, cut < 0 ? module.name : module.name.left(cut), nt);
                     texts << module.name + QLatin1Char(';') + module.type;
                 }
-                addModuleNodes(m_tree->currentItem(), texts);
+                addModuleNodes(ui->tree_widget_classic->currentItem(), texts);
             }
             // addSlavesOne left the new slave current; its module instances exist now, so
             // their saved assignment finds them.
@@ -679,7 +660,7 @@ bool EtherCatDlg::confirmClose()
 
 bool EtherCatDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fileButton && event->type() == QEvent::MouseButtonPress &&
+    if (watched == ui->fileButton && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         m_saveAction->setEnabled(ecatModified);
     return baseDlg::eventFilter(watched, event);
@@ -691,7 +672,7 @@ void EtherCatDlg::onWidgetContextMeun(const QPoint &pos)
 {
     if (m_monitoring)
         return;
-    QTreeWidgetItem *node = m_tree->itemAt(pos);
+    QTreeWidgetItem *node = ui->tree_widget_classic->itemAt(pos);
     if (!node)
         return;
     QMenu menu(this);
@@ -723,7 +704,7 @@ void EtherCatDlg::onWidgetContextMeun(const QPoint &pos)
         menu.addAction(m_selectAction);
         add(tr("Delete selected slave"), &EtherCatDlg::delSlavesSlot);
     }
-    tv::ui::execMenu(&menu, m_tree->viewport()->mapToGlobal(pos));
+    tv::ui::execMenu(&menu, ui->tree_widget_classic->viewport()->mapToGlobal(pos));
 }
 
 void EtherCatDlg::selectSlavesSlot()
@@ -772,7 +753,7 @@ void EtherCatDlg::delSlavesSlot()
             delete node;
             if (hadSlaves)
                 renumberSlaves();
-            onTreeWidgetPressed(m_tree->currentItem());
+            onTreeWidgetPressed(ui->tree_widget_classic->currentItem());
             ecatSlaveCount = slaveCount();
             ecatModified = true;
             deleted = true;
@@ -789,7 +770,7 @@ void EtherCatDlg::delSlavesSlot()
 
 void EtherCatDlg::removeSlaveOne()
 {
-    QTreeWidgetItem *node = m_tree->currentItem();
+    QTreeWidgetItem *node = ui->tree_widget_classic->currentItem();
     if (!isSlaveNode(node) && !isModuleNode(node))
         return;
     if (tv::ui::warning(this, tr("Remove"), tr("Whether to remove the current item?"),
@@ -819,26 +800,27 @@ void EtherCatDlg::removeSlaveOne()
         }
     }
     assignAddresses();
-    onTreeWidgetPressed(m_tree->currentItem());
+    onTreeWidgetPressed(ui->tree_widget_classic->currentItem());
     ecatModified = true;
     ecatSlaveCount = slaveCount();
 }
 
 void EtherCatDlg::removeSlaveALL()
 {
-    disconnect(m_tree, &QTreeWidget::customContextMenuRequested, this,
+    disconnect(ui->tree_widget_classic, &QTreeWidget::customContextMenuRequested, this,
                &EtherCatDlg::onWidgetContextMeun);
-    disconnect(m_tree, &QTreeWidget::itemClicked, this, &EtherCatDlg::onTreeWidgetPressed);
+    disconnect(ui->tree_widget_classic, &QTreeWidget::itemClicked, this,
+               &EtherCatDlg::onTreeWidgetPressed);
     ecatSlaveList.clear();
     clearPageNameLists();
-    m_tree->clear();
+    ui->tree_widget_classic->clear();
     m_master = nullptr;
     createMasterNode(tr("Master Device"));
 }
 
 void EtherCatDlg::copyAddSlaveOne()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     if (!isSlaveNode(current) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
         return;
     EtherCATInfo copy = ecatSlaveList.at(ecatCurrentSlave);
@@ -861,7 +843,7 @@ void EtherCatDlg::copyAddSlaveOne()
 
 void EtherCatDlg::moveNode(bool up)
 {
-    QTreeWidgetItem *node = m_tree->currentItem();
+    QTreeWidgetItem *node = ui->tree_widget_classic->currentItem();
     if (!isSlaveNode(node) && !isModuleNode(node))
         return;
     QTreeWidgetItem *parent = node->parent();
@@ -896,7 +878,7 @@ void EtherCatDlg::moveNode(bool up)
         }
     }
     parent->setExpanded(true);
-    m_tree->setCurrentItem(node);
+    ui->tree_widget_classic->setCurrentItem(node);
     assignAddresses();
     ecatModified = true;
 }
@@ -913,7 +895,7 @@ void EtherCatDlg::moveSlaveDownSlot()
 
 void EtherCatDlg::updateSlaveName()
 {
-    QTreeWidgetItem *node = m_tree->currentItem();
+    QTreeWidgetItem *node = ui->tree_widget_classic->currentItem();
     if (!isSlaveNode(node) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
         return;
     EtherCATInfo &record = ecatSlaveList[ecatCurrentSlave];
@@ -928,7 +910,7 @@ void EtherCatDlg::updateSlaveName()
 
 QString EtherCatDlg::updateReferSlave()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     QTreeWidgetItem *set = current ? (current->parent() ? current->parent() : current) : nullptr;
     if (set) {
         for (int i = 0; i < set->childCount() && i < ecatSlaveList.size(); ++i) {
@@ -978,7 +960,7 @@ void EtherCatDlg::classicSlot(QTreeWidgetItem *node, int)
 
 void EtherCatDlg::moduleNode(moduleNameType nameType)
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     if (!isSlaveNode(current) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
         return;
     const QString text = uniqueModuleName(ecatSlaveList[ecatCurrentSlave], nameType);
@@ -1162,8 +1144,9 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
         return;
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
-        for (int r = 0; r < m_devices->count(); ++r) {
-            const esiInfo_s candidate = m_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
+        for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
+            const esiInfo_s candidate =
+                ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
             if (!matchesDevice(candidate, slave.info, false))
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
@@ -1182,7 +1165,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                         break;
                     }
                 }
-                addModuleNodes(m_tree->currentItem(), texts);
+                addModuleNodes(ui->tree_widget_classic->currentItem(), texts);
                 assignAddresses();
             }
             m_slavePage->restoreFromSaved(record, s, 2);
@@ -1214,7 +1197,7 @@ bool EtherCatDlg::configUnchanged()
 
 int EtherCatDlg::monitorPosition() const
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
+    QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     if (!current || current == m_master)
         return -1;
     int position = 0;
@@ -1312,11 +1295,11 @@ void EtherCatDlg::on_monitorButton_clicked(bool checked)
     m_slavePage->setMonitoring(true);
     PDOWriteData request;
     monitorRequest(position, request);
-    m_downButton->setEnabled(false);
-    m_upButton->setEnabled(false);
-    m_fileButton->setEnabled(false);
-    m_monitorButton->setCheckable(true);
-    m_monitorButton->setChecked(false);
+    ui->downButton->setEnabled(false);
+    ui->upButton->setEnabled(false);
+    ui->fileButton->setEnabled(false);
+    ui->monitorButton->setCheckable(true);
+    ui->monitorButton->setChecked(false);
     m_monitoring = true;
     m_monitorConnection =
         connect(plc, &PLC::monitorPdoData, this, &EtherCatDlg::dealMonitorDataSlot);
@@ -1373,11 +1356,11 @@ void EtherCatDlg::stopMonitor()
     if (communication *link = communication::instance())
         link->stopThread();
     disconnect(m_monitorConnection);
-    m_downButton->setEnabled(true);
-    m_upButton->setEnabled(true);
-    m_fileButton->setEnabled(true);
-    m_monitorButton->setChecked(false);
-    m_monitorButton->setCheckable(false);
+    ui->downButton->setEnabled(true);
+    ui->upButton->setEnabled(true);
+    ui->fileButton->setEnabled(true);
+    ui->monitorButton->setChecked(false);
+    ui->monitorButton->setCheckable(false);
     m_monitoring = false;
     m_slavePage->setMonitoring(false);
 }

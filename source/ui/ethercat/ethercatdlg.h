@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class EtherCatChildDlg;
+class Ui_EtherCatDlg;
 class QAction;
 class QListWidget;
 class QPushButton;
@@ -34,14 +35,14 @@ public:
     ~EtherCatDlg() override;
 
     // For the tests and the pages: the widgets the user works with.
-    QTreeWidget *tree() const { return m_tree; }
-    QListWidget *deviceList() const { return m_devices; }
-    QListWidget *vendorList() const { return m_vendors; }
-    QPushButton *fileButton() const { return m_fileButton; }
-    QPushButton *upButton() const { return m_upButton; }
-    QPushButton *downButton() const { return m_downButton; }
-    QPushButton *monitorButton() const { return m_monitorButton; }
-    QStackedWidget *pages() const { return m_stack; }
+    QTreeWidget *tree() const;
+    QListWidget *deviceList() const;
+    QListWidget *vendorList() const;
+    QPushButton *fileButton() const;
+    QPushButton *upButton() const;
+    QPushButton *downButton() const;
+    QPushButton *monitorButton() const;
+    QStackedWidget *pages() const;
     QTreeWidgetItem *masterNode() const { return m_master; }
     masterparam *masterPage() const { return m_masterPage; }
     slaveparam *slavePage() const { return m_slavePage; }
@@ -119,7 +120,6 @@ protected:
 private:
     // The save question on closing; false when the user keeps the dialog open.
     bool confirmClose();
-    void buildForm();
     void setupPages();
     void createMasterNode(const QString &title);
     void appendSlavePageSlots();
@@ -137,14 +137,9 @@ private:
     void showMasterPage();
 
     QWidget *m_parent = nullptr;
-    QPushButton *m_fileButton = nullptr;
-    QPushButton *m_upButton = nullptr;
-    QPushButton *m_downButton = nullptr;
-    QPushButton *m_monitorButton = nullptr;
-    QTreeWidget *m_tree = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QListWidget *m_devices = nullptr;
-    QListWidget *m_vendors = nullptr;
+    // The buttons, the tree, the page stack and the device lists; the dialog owns the
+    // widgets, this object only the pointers.
+    Ui_EtherCatDlg *ui = nullptr;
 
     masterparam *m_masterPage = nullptr;
     slaveparam *m_slavePage = nullptr;
