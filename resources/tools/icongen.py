@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Draws the menu, toolbar and tree pictograms (32x32 RGBA PNG) into resources/images.
+"""Draws the menu, toolbar and tree pictograms (32x32 RGBA PNG) and the quick-setup
+wizard's pictures into resources/images.
 
-Standard library only. Each picture is drawn with a few shapes on a 4x finer grid and
-box-filtered down, which gives smooth edges; the output is byte-for-byte reproducible.
+Standard library only. Each picture is drawn with a few shapes on a 4x finer grid (2x for
+the large ones) and box-filtered down, which gives smooth edges; the output is
+byte-for-byte reproducible.
 
   resources/tools/icongen.py                 writes every picture
   resources/tools/icongen.py --out DIR       writes them elsewhere
@@ -35,25 +37,26 @@ BROWN = (156, 104, 56)
 
 
 class Canvas:
-    def __init__(self):
-        n = SIZE * SS
-        self.n = n
-        self.px = [None] * (n * n)  # None = transparent, else (r, g, b, a)
+    def __init__(self, width=SIZE, height=SIZE, ss=SS):
+        self.width, self.height, self.ss = width, height, ss
+        self.n = width * ss  # samples per row
+        self.rows = height * ss
+        self.px = [None] * (self.n * self.rows)  # None = transparent, else (r, g, b, a)
 
     # -- the one primitive: fill every sample whose centre passes the test
     def fill(self, inside, box, col, alpha=255):
         x0, y0, x1, y1 = box
-        n = self.n
-        sx0 = max(0, int(math.floor(x0 * SS)) - 1)
-        sy0 = max(0, int(math.floor(y0 * SS)) - 1)
-        sx1 = min(n, int(math.ceil(x1 * SS)) + 1)
-        sy1 = min(n, int(math.ceil(y1 * SS)) + 1)
+        n, ss = self.n, self.ss
+        sx0 = max(0, int(math.floor(x0 * ss)) - 1)
+        sy0 = max(0, int(math.floor(y0 * ss)) - 1)
+        sx1 = min(n, int(math.ceil(x1 * ss)) + 1)
+        sy1 = min(self.rows, int(math.ceil(y1 * ss)) + 1)
         c = (col[0], col[1], col[2], alpha)
         for sy in range(sy0, sy1):
-            y = (sy + 0.5) / SS
+            y = (sy + 0.5) / ss
             row = sy * n
             for sx in range(sx0, sx1):
-                x = (sx + 0.5) / SS
+                x = (sx + 0.5) / ss
                 if inside(x, y):
                     if alpha == 255 or self.px[row + sx] is None:
                         self.px[row + sx] = c
@@ -66,13 +69,13 @@ class Canvas:
 
     def clear(self, inside, box):
         x0, y0, x1, y1 = box
-        n = self.n
-        for sy in range(max(0, int(y0 * SS) - 1), min(n, int(math.ceil(y1 * SS)) + 1)):
-            for sx in range(max(0, int(x0 * SS) - 1), min(n, int(math.ceil(x1 * SS)) + 1)):
-                if inside((sx + 0.5) / SS, (sy + 0.5) / SS):
+        n, ss = self.n, self.ss
+        for sy in range(max(0, int(y0 * ss) - 1), min(self.rows, int(math.ceil(y1 * ss)) + 1)):
+            for sx in range(max(0, int(x0 * ss) - 1), min(n, int(math.ceil(x1 * ss)) + 1)):
+                if inside((sx + 0.5) / ss, (sy + 0.5) / ss):
                     self.px[sy * n + sx] = None
 
-    # -- shapes, in pixel units of the final 32x32 picture
+    # -- shapes, in pixel units of the final picture
     def rect(self, x0, y0, x1, y1, col, alpha=255):
         self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, (x0, y0, x1, y1), col, alpha)
 
@@ -156,14 +159,14 @@ class Canvas:
             self.line(a[0], a[1], b[0], b[1], w, col)
 
     def png(self):
-        n, out = self.n, bytearray()
-        k = SS * SS
-        for py in range(SIZE):
+        n, ss, out = self.n, self.ss, bytearray()
+        k = ss * ss
+        for py in range(self.height):
             out.append(0)  # filter: none
-            for px in range(SIZE):
+            for px in range(self.width):
                 r = g = b = a = 0
-                for sy in range(py * SS, py * SS + SS):
-                    for sx in range(px * SS, px * SS + SS):
+                for sy in range(py * ss, py * ss + ss):
+                    for sx in range(px * ss, px * ss + ss):
                         p = self.px[sy * n + sx]
                         if p is not None:
                             r += p[0] * p[3]
@@ -179,7 +182,7 @@ class Canvas:
             body = tag + data
             return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
         return (b'\x89PNG\r\n\x1a\n' +
-                chunk(b'IHDR', struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0)) +
+                chunk(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 8, 6, 0, 0, 0)) +
                 chunk(b'IDAT', zlib.compress(bytes(out), 9)) + chunk(b'IEND', b''))
 
 
@@ -198,6 +201,11 @@ GLYPHS = {
     'N': [[(0, 6), (0, 0), (4, 6), (4, 0)]],
     'P': [[(0, 6), (0, 0), (3, 0), (4, 1), (4, 2), (3, 3), (0, 3)]],
     'i': [[(2, 2.5), (2, 6)]],
+    'X': [[(0, 0), (4, 6)], [(4, 0), (0, 6)]],
+    'Y': [[(0, 0), (2, 3), (4, 0)], [(2, 3), (2, 6)]],
+    'Q': [[(1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0)],
+          [(2.5, 4.5), (4.2, 6.3)]],
+    'V': [[(0, 0), (2, 6), (4, 0)]],
 }
 
 
@@ -405,9 +413,14 @@ def ladder_rails(c, x0=4, x1=28, y0=3, y1=29):
 ICONS = {}
 
 
-def icon(name):
+SIZES = {}  # pictures other than SIZE x SIZE: name -> (width, height)
+
+
+def icon(name, size=None):
     def reg(f):
         ICONS[name] = f
+        if size:
+            SIZES[name] = size
         return f
     return reg
 
@@ -1195,6 +1208,103 @@ def _features(c):
     c.poly(inner, YELLOW)
 
 
+# ---- the pictures of the quick-setup wizard (360x360 page pictures, a 60x60 slot icon)
+
+def screw(c, cx, cy, r):
+    """A terminal screw seen from the front: a ring with a slot."""
+    c.circle(cx, cy, r, INK)
+    c.circle(cx, cy, r - r * 0.28, PAPER)
+    c.line(cx - r * 0.5, cy + r * 0.5, cx + r * 0.5, cy - r * 0.5, r * 0.3, INK)
+
+
+def terminal_strip(c, x0, y0, x1, y1, count):
+    """A row of screw terminals on a dark strip; returns the screws' centres."""
+    c.rrect(x0, y0, x1, y1, (y1 - y0) * 0.2, INK)
+    c.rect(x0 + 3, y0 + 3, x1 - 3, y1 - 3, GREY)
+    pitch = (x1 - x0) / count
+    r = min(pitch, y1 - y0) * 0.34
+    centres = [(x0 + pitch * (i + 0.5), (y0 + y1) / 2.0) for i in range(count)]
+    for cx, cy in centres:
+        screw(c, cx, cy, r)
+    return centres
+
+
+def controller(c, x0, y0, x1, y1):
+    """The compact controller: a light housing with input terminals along the top, output
+    terminals along the bottom, an LED per channel and a programming port."""
+    w, h = x1 - x0, y1 - y0
+    e = max(2.0, w / 70.0)  # outline width
+    c.box(x0, y0, x1, y1, LIGHT, w=e, r=w * 0.04)
+    s = h * 0.17  # strip height
+    ins = terminal_strip(c, x0 + w * 0.04, y0 + h * 0.05, x1 - w * 0.04, y0 + h * 0.05 + s, 10)
+    outs = terminal_strip(c, x0 + w * 0.04, y1 - h * 0.05 - s, x1 - w * 0.04, y1 - h * 0.05, 10)
+    lr = w * 0.012
+    for i, (cx, _) in enumerate(ins):
+        c.circle(cx, y0 + h * 0.05 + s + h * 0.07, lr + 1, INK)
+        c.circle(cx, y0 + h * 0.05 + s + h * 0.07, lr, GREEN if i % 3 == 0 else LIGHT)
+    for i, (cx, _) in enumerate(outs):
+        c.circle(cx, y1 - h * 0.05 - s - h * 0.07, lr + 1, INK)
+        c.circle(cx, y1 - h * 0.05 - s - h * 0.07, lr, AMBER if i % 4 == 1 else LIGHT)
+    # model plate and status lamps on the left of the face, the port on the right
+    my = y0 + h * 0.5
+    c.rrect(x0 + w * 0.07, my - h * 0.09, x0 + w * 0.36, my + h * 0.09, 3, WHITE)
+    text(c, 'QV', x0 + w * 0.1, my - h * 0.055, h * 0.11, INK, max(1.6, w / 110.0))
+    c.circle(x0 + w * 0.29, my - h * 0.03, w * 0.018, GREEN)
+    c.circle(x0 + w * 0.29, my + h * 0.04, w * 0.018, RED)
+    c.rrect(x1 - w * 0.26, my - h * 0.08, x1 - w * 0.08, my + h * 0.08, 3, INK)
+    c.rect(x1 - w * 0.23, my - h * 0.04, x1 - w * 0.11, my + h * 0.04, GREY)
+    return ins, outs
+
+
+@icon('navigation', (360, 360))
+def _navigation(c):
+    ins, outs = controller(c, 30, 95, 330, 265)
+    # signals come in at the inputs and leave at the outputs
+    for cx, cy in ins[1:-1:2]:
+        arrow(c, cx, 22, cx, cy - 14, BLUE, 5, 13)
+    for cx, cy in outs[1:-1:2]:
+        arrow(c, cx, cy + 14, cx, 338, AMBER, 5, 13)
+    text(c, 'X', 34, 30, 30, BLUE, 5)
+    text(c, 'Y', 34, 300, 30, AMBER, 5)
+
+
+@icon('navigation_BD', (360, 360))
+def _navigation_bd(c):
+    controller(c, 30, 185, 330, 340)
+    # the board above the slot in the controller's top edge, about to go in
+    c.rrect(124, 180, 236, 194, 3, INK)
+    c.box(118, 20, 242, 150, GREEN, w=5, r=8)
+    for x in range(134, 226, 12):
+        c.rect(x, 148, x + 6, 170, AMBER)
+    c.rect(150, 40, 210, 84, INK)
+    for y in range(47, 82, 10):
+        c.hline(141, 150, y, 3, GREY)
+        c.hline(210, 219, y, 3, GREY)
+    for x in (140, 220):
+        c.polyline([(x, 96), (x, 140)], 3, (150, 212, 160))
+    text(c, 'BD', 158, 96, 34, WHITE, 5)
+    arrow(c, 290, 40, 290, 160, BLUE, 6, 18)
+
+
+@icon('navigation_Extend', (60, 60))
+def _navigation_extend(c):
+    # the controller with two expansion modules clipped on its right; the new one in blue
+    c.box(2, 8, 32, 52, LIGHT, w=2, r=2.5)
+    for y0 in (10.5, 44.5):
+        c.rect(4.5, y0, 29.5, y0 + 5, GREY)
+        for i in range(6):
+            c.rect(6 + i * 4, y0 + 1.5, 8 + i * 4, y0 + 3.5, PAPER)
+    c.circle(9, 30, 2.2, GREEN)
+    c.circle(9, 37, 2.2, AMBER)
+    c.rect(17, 26, 27, 34, INK)
+    for x0, top in ((32, GREY), (44, BLUE)):
+        c.box(x0, 8, x0 + 12.5, 52, LIGHT, w=2, r=2)
+        c.rect(x0 + 2, 10, x0 + 10.5, 17, top)
+        for y in (24, 30, 36):
+            c.circle(x0 + 6.25, y, 1.6, INK)
+        c.circle(x0 + 6.25, 45, 1.6, GREEN)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -1212,7 +1322,9 @@ def main():
         if name not in ICONS:
             print('unknown picture: ' + name, file=sys.stderr)
             return 1
-        c = Canvas()
+        w, h = SIZES.get(name, (SIZE, SIZE))
+        # Large pictures take fewer samples: their edges are long enough to stay smooth.
+        c = Canvas(w, h, SS if w * h <= 64 * 64 else 2)
         ICONS[name](c)
         path = os.path.join(args.out, name + '.png')
         with open(path, 'wb') as f:

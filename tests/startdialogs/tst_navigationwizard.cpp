@@ -23,6 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,6 +117,40 @@ void click(QAbstractButton *b)
 int page(const Ui_NavigationDlg *f)
 {
     return f->stackedWidget->currentIndex();
+}
+
+// Whether the label, as painted, shows the picture stretched over it: most of the
+// picture's opaque pixels come out in their own colour (a missing resource paints the
+// bare page instead; a squeezed picture loses some edge pixels to the scaling).
+bool showsPicture(QLabel *label, const QString &resource, QString *why)
+{
+    const QImage picture(resource);
+    if (picture.isNull()) {
+        *why = resource + " is not in the resources";
+        return false;
+    }
+    const QImage shot = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage want = picture.scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    int same = 0;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb w = want.pixel(x, y);
+            if (qAlpha(w) != 255)
+                continue;
+            ++opaque;
+            const QRgb g = shot.pixel(x, y);
+            if (qAbs(qRed(g) - qRed(w)) + qAbs(qGreen(g) - qGreen(w)) + qAbs(qBlue(g) - qBlue(w)) <=
+                24)
+                ++same;
+        }
+    }
+    *why = QStringLiteral("%1 on %2: %3 of %4 opaque pixels shown")
+               .arg(resource, label->objectName())
+               .arg(same)
+               .arg(opaque);
+    return opaque > want.width() * want.height() / 10 && same >= opaque * 2 / 3;
 }
 
 } // namespace wizardtest
@@ -342,6 +379,49 @@ private slots:
             const QString shot = QDir(QCoreApplication::applicationDirPath())
                                      .filePath("navigation-" + type + ".png");
             QVERIFY(nav->grab().save(shot));
+        });
+        QVERIFY(m_wizardShown);
+    }
+
+    // Every page shows its picture, the board page its own; a chosen module puts the
+    // module picture on its slot button.
+    void pictures()
+    {
+        start();
+        newProject("QV20-32", [](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            const QString general(":/images/navigation.png");
+            const QList<QPair<QLabel *, QString>> pictures{
+                {f->lb_CounterPicture, general},   {f->lb_InterruptPicture, general},
+                {f->lb_AxisPicture, general},      {f->lb_BDPicture, ":/images/navigation_BD.png"},
+                {f->lb_ExpansionPicture, general},
+            };
+            QPushButton *next[] = {f->pb0_Down, f->pb1_Down, f->pb2_Down, f->pb3_Down};
+            for (int p = 0; p < pictures.size(); ++p) {
+                QCOMPARE(page(f), p);
+                QLabel *label = pictures.at(p).first;
+                QVERIFY(label->isVisible());
+                QString why;
+                QVERIFY2(showsPicture(label, pictures.at(p).second, &why), qPrintable(why));
+                if (p == 3) {
+                    // Only for the picture: let layout and paint settle.
+                    QTest::qWait(tvtest::scaledMs(50));
+                    const QString shot = QDir(QCoreApplication::applicationDirPath())
+                                             .filePath("navigation-board-page.png");
+                    QVERIFY(nav->grab().save(shot));
+                }
+                if (p < 4)
+                    click(next[p]);
+            }
+            chooseByKeys(f->cb_ModuleName2, "QV90-16DI");
+            const QIcon icon = f->toolButton2->icon();
+            QVERIFY(icon.availableSizes().contains(QSize(60, 60)));
+            QCOMPARE(f->toolButton2->iconSize(), QSize(60, 60));
+            const QImage shown = icon.pixmap(60, 60).toImage();
+            // Pixmaps hold premultiplied colours: compare in that form.
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     QImage(":/images/navigation_Extend.png")
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied));
         });
         QVERIFY(m_wizardShown);
     }

@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QLabel>
@@ -46,18 +47,6 @@
 #include <functional>
 
 namespace {
-
-QStandardItem *findItem(QStandardItem *parent, const QString &text)
-{
-    for (int r = 0; parent && r < parent->rowCount(); ++r) {
-        QStandardItem *child = parent->child(r);
-        if (child->text() == text)
-            return child;
-        if (QStandardItem *found = findItem(child, text))
-            return found;
-    }
-    return nullptr;
-}
 
 QVariant languageIni(const QString &key)
 {
@@ -627,15 +616,33 @@ private slots:
         QVERIFY(zh.windowTitle() != QString("About Tolvex"));
     }
 
-    // The tree's New Features request: 45 collapsed builds, oldest first; the same
-    // dialog comes back with what the user expanded. (The tree keeps that node out of
-    // its rows, so the request is raised as the view raises it for the node.)
+    // A click on the tree's New Features entry, the last under the project: 45 collapsed
+    // builds, oldest first; the same dialog comes back with what the user expanded.
     void releaseNotes()
     {
+        MainWindow &window = m_shell->window();
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(m_shell->openThroughFileMenu(m_project));
-        ProjectTreeView *view = m_shell->window().projectTreeDock()->getTreeView();
-        QVERIFY(!findItem(view->getModel()->invisibleRootItem(), "New Features"));
-        const auto click = [view] { QMetaObject::invokeMethod(view, "showNewFeaturesDlg"); };
+        ProjectTreeView *view = window.projectTreeDock()->getTreeView();
+        QStandardItem *root = view->getModel()->rootItem();
+        QVERIFY(root && root->rowCount() > 1);
+        QStandardItem *entry = root->child(root->rowCount() - 1);
+        QCOMPARE(entry->text(), QString("New Features"));
+        QCOMPARE(entry->data(Qt::UserRole + 1).toInt(), 100);
+        QVERIFY(!entry->icon().isNull());
+        // Pixmaps hold premultiplied colours: compare in that form.
+        QCOMPARE(entry->icon().pixmap(32, 32).toImage().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+                 QImage(":/images/new features.png")
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const auto click = [view, entry] {
+            view->scrollTo(entry->index());
+            const QRect r = view->visualRect(entry->index()).intersected(view->viewport()->rect());
+            QVERIFY(!r.isEmpty());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        };
         tvtest::ScriptedInteraction ui;
         QPointer<QDialog> first;
         answerWith(ui, [&](QDialog *d) {

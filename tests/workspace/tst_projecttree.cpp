@@ -208,7 +208,8 @@ private slots:
         QCOMPARE(tree.rowCount(), 1);
         QCOMPARE(tree.columnCount(), 1);
         QCOMPARE(tree.rootItem()->text(), QStringLiteral("Tree"));
-        QCOMPARE(childTexts(tree.rootItem()), nodes);
+        // The release notes close the list on every model.
+        QCOMPARE(childTexts(tree.rootItem()), nodes + QStringList{"New Features"});
         // All thirteen nodes exist, attached or not.
         for (int key = 100; key <= 112; ++key) {
             QVERIFY(tree.nodeItem(key));
@@ -484,6 +485,8 @@ private slots:
             << "RZ20" << 0 << QStringList{"Module Config"} << "showModuleConfigDlg()";
         QTest::newRow("ethercat") << "RZ60" << 0 << QStringList{"EtherCat Config"}
                                   << "showEtherCatConfigDlg()";
+        QTest::newRow("new features")
+            << "RZ30" << 0 << QStringList{"New Features"} << "showNewFeaturesDlg()";
         QTest::newRow("ethernet 1 RZ60")
             << "RZ60" << 0 << QStringList{"Communication Config", "Ethernet Config1"} << "";
         QTest::newRow("ethernet 2 RZ60")

@@ -147,7 +147,6 @@ bool moduleConfigVisible()
 bool nodeAttached(int key)
 {
     switch (key) {
-    case 100: return false;
     case 108: return isRZ50OrRZ60();
     case 109: return isRZ50Series();
     case 110: return !isRZ10Series() && !isQVSeries_35_16();
@@ -166,13 +165,16 @@ void ProjectTreeModel::initProjectTree()
     for (auto it = m_nodeTable.cbegin(); it != m_nodeTable.cend(); ++it) {
         auto *node = makeItem(it->title, it->icon);
         node->setData(it.key(), ItemTypeRole);
-        if (nodeAttached(it.key())) {
+        if (it.key() != NewFeaturesNode && nodeAttached(it.key())) {
             m_rootItem->appendRow(node);
             if (it.key() == ModuleConfigNode && isQVSeries_20() && moduleConfigVisible())
                 initModuleConfigForQVFromProject(node);
         }
         m_nodeItems.append(node);
     }
+    // The release notes close the list: appended after every other node, they shift no
+    // node's row.
+    m_rootItem->appendRow(nodeItem(NewFeaturesNode));
     initProgramBlock();
     initSfcBlocksFromProject();
     initMonitorTables();
