@@ -3,7 +3,9 @@
 // after the frame it answers has been taken, as the link does. A line that starts with
 // STX, ACK or NAK goes over as it is; any other line becomes the body of a frame with a
 // good checksum, so the fuzzer reaches the record reader instead of the checksum. The
-// record read back must stay whole: as many slaves as counted.
+// record read back must stay whole (as many slaves as counted), and a reply that is not
+// the answer to the read just sent (a frame that echoes its end address, address plus
+// byte count) must leave it as it was.
 #include "ethercatconfigwrite.h"
 
 #include <QStringList>
@@ -22,8 +24,7 @@ constexpr int MaxReplies = 4096;
 std::vector<char> framed(const uint8_t *begin, const uint8_t *end)
 {
     std::vector<char> reply;
-    if (begin != end &&
-        (*begin == vl408::STX || *begin == vl408::ACK || *begin == vl408::NAK)) {
+    if (begin != end && (*begin == vl408::STX || *begin == vl408::ACK || *begin == vl408::NAK)) {
         reply.assign(begin, end);
         return reply;
     }
@@ -58,6 +59,37 @@ EtherCATInfo_RENI sentRecord()
     return r;
 }
 
+// What a reply may change: the master parameters, the identity and the slaves.
+QString summary(const etherCatConfigWrite &w)
+{
+    EtherCATInfo_RENI r;
+    w.getEtherCatData(r);
+    QStringList out{r.uid, r.cycleTime, r.cycleOffset, QString::number(r.count)};
+    for (const slave_eni_t &s : r.slaves) {
+        out << s.info.productCode << s.info.slaveType << s.txPdo.index << s.rxPdo.index
+            << QString::number(s.txPdo.entries.size()) << QString::number(s.rxPdo.entries.size());
+        for (const module_eni_t &m : s.modules)
+            out << m.moduleIdent << QString::number(m.txPdo.entries.size())
+                << QString::number(m.rxPdo.entries.size());
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+// Whether the reply answers the read frame: STX, then the read's end address.
+bool answersRead(const char *frame, int frameLength, const std::vector<char> &reply)
+{
+    if (frameLength < 14 || frame[1] != 'u')
+        return true; // not a read: nothing is taken from the reply
+    bool ok = false;
+    const quint32 end =
+        QByteArray(frame + 2, 8).toUInt(&ok, 16) + QByteArray(frame + 10, 4).toUInt(nullptr, 16);
+    if (!ok || reply.size() < 9 || reply[0] != vl408::STX)
+        return false;
+    bool echoOk = false;
+    const quint32 echo = QByteArray(reply.data() + 1, 8).toUInt(&echoOk, 16);
+    return echoOk && echo == end;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -85,8 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         w.getSendData(frame, frameLength);
         // The reply in a buffer of its own length, so a read past it is caught.
         std::vector<char> reply = framed(line, at);
+        const QString before = summary(w);
         QStringList lines;
         result = w.dealData(reply.data(), int(reply.size()), &lines);
+        if (!answersRead(frame, frameLength, reply) && summary(w) != before)
+            std::abort();
         if (at == end)
             break;
         ++at;
