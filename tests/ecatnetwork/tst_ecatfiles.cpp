@@ -1,7 +1,7 @@
 // The EtherCAT network dialog's file side, from the running program: the question on
 // closing, deleting selected slaves, ENI export, export and import of slaves, and an
 // upload that rebuilds a modular slave with its modules from the controller emulator.
-#include "../monitor/emulatedshell.h"
+#include "ecatdialogfixture.h"
 
 #include "communication.h"
 #include "controller.h"
@@ -36,39 +36,9 @@
 
 using tvemu::Fault;
 
+using ecattest::nodeTexts;
+
 namespace {
-
-QString fixture(const QString &name)
-{
-    const QString own = tvtest::testDataPath(QStringLiteral("fixtures/") + name);
-    return QFile::exists(own)
-               ? own
-               : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
-}
-
-QStandardItem *findItem(QStandardItem *from, const QString &text)
-{
-    for (int r = 0; from && r < from->rowCount(); ++r) {
-        QStandardItem *child = from->child(r);
-        if (child->text() == text)
-            return child;
-        if (QStandardItem *deeper = findItem(child, text))
-            return deeper;
-    }
-    return nullptr;
-}
-
-// "column 0|column 1" per slave node, "  column 1" per module node.
-QStringList nodeTexts(QTreeWidgetItem *master)
-{
-    QStringList out;
-    for (int s = 0; s < master->childCount(); ++s) {
-        out << master->child(s)->text(0) + '|' + master->child(s)->text(1);
-        for (int m = 0; m < master->child(s)->childCount(); ++m)
-            out << "  " + master->child(s)->child(m)->text(1);
-    }
-    return out;
-}
 
 // The editing state next to the tree: station address and device name per slave, then
 // the slave's module assignments.
@@ -104,116 +74,11 @@ const QStringList ThreeSlaves{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2
 
 } // namespace
 
-class TestEtherCatFiles : public QObject
+class TestEtherCatFiles : public ecattest::EtherCatDialogFixture
 {
     Q_OBJECT
-    std::unique_ptr<monitortest::EmulatedShell> m_env;
-    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
 
-    ProjectTreeView *projectTree() { return m_env->window().projectTreeDock()->getTreeView(); }
     QString savedFile() { return m_env->shell().home().path("project/ecat.xml"); }
-
-    // Opens "EtherCat Config" from the project tree; body drives the modal dialog, which
-    // is shown first.
-    bool runDialog(const std::function<void(EtherCatDlg *)> &body)
-    {
-        bool ran = false;
-        m_ui->answerDialog([&](QDialog *d) {
-            auto *dlg = qobject_cast<EtherCatDlg *>(d);
-            if (dlg) {
-                ran = true;
-                dlg->show();
-                if (QTest::qWaitForWindowExposed(dlg))
-                    body(dlg);
-            }
-            return int(QDialog::Rejected);
-        });
-        QStandardItem *item =
-            findItem(projectTree()->getModel()->invisibleRootItem(), "EtherCat Config");
-        if (!item)
-            return false;
-        for (QStandardItem *p = item->parent(); p; p = p->parent())
-            projectTree()->expand(p->index());
-        projectTree()->scrollTo(item->index());
-        QTest::qWaitFor([&] { return projectTree()->visualRect(item->index()).isValid(); },
-                        tvtest::scaledMs(2000));
-        const QPoint at = projectTree()->visualRect(item->index()).center();
-        QTest::mousePress(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::qWaitFor([&] { return ran; }, tvtest::scaledMs(5000));
-        return ran && !QTest::currentTestFailed();
-    }
-
-    void fileMenu(EtherCatDlg *dlg, const QString &entry)
-    {
-        // The press pops the menu up (modal); the entry is chosen once it is shown.
-        QMenu *menu = dlg->fileButton()->menu();
-        QTimer::singleShot(0, menu, [menu, entry] {
-            for (QAction *a : menu->actions())
-                if (a->text() == entry && a->isEnabled()) {
-                    menu->close();
-                    a->trigger();
-                    return;
-                }
-            menu->close();
-        });
-        QTest::mousePress(dlg->fileButton(), Qt::LeftButton);
-        QTest::mouseRelease(dlg->fileButton(), Qt::LeftButton);
-    }
-
-    void importEsi(const QStringList &files, EtherCatDlg *dlg)
-    {
-        m_ui->answerDialog([this, files](QDialog *d) {
-            for (const QString &f : files) {
-                m_ui->answerText(fixture(f));
-                QTest::mouseClick(d->findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
-            }
-            return int(QDialog::Rejected);
-        });
-        fileMenu(dlg, "Esi Manager");
-    }
-
-    void addDevice(EtherCatDlg *dlg, const QString &startsWith)
-    {
-        QListWidget *list = dlg->deviceList();
-        for (int r = 0; r < list->count(); ++r) {
-            if (!list->item(r)->text().startsWith(startsWith))
-                continue;
-            list->setCurrentRow(r);
-            list->scrollToItem(list->item(r));
-            const QPoint at = list->visualItemRect(list->item(r)).center();
-            const int before = ecatSlaveList.size();
-            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-            QCOMPARE(ecatSlaveList.size(), before + 1);
-            return;
-        }
-        QFAIL(qPrintable("no device " + startsWith));
-    }
-
-    void clickNode(EtherCatDlg *dlg, QTreeWidgetItem *node)
-    {
-        dlg->tree()->scrollToItem(node);
-        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                          nodePoint(dlg->tree(), node));
-    }
-
-    // The entry of the node's context menu; then answers queues what the entry asks.
-    void contextMenu(EtherCatDlg *dlg, QTreeWidgetItem *node, const QString &entry,
-                     const std::function<void()> &answers = {})
-    {
-        clickNode(dlg, node);
-        m_ui->answerMenu(entry);
-        if (answers)
-            answers();
-        const QPoint at = nodePoint(dlg->tree(), node);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                dlg->tree()->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
-    }
 
     // Imports the fixtures and adds DIO-8, DIO-8, AI-2.
     void buildNetwork(EtherCatDlg *dlg)
@@ -233,19 +98,6 @@ class TestEtherCatFiles : public QObject
         dlg->moduleNode({"16 digital inputs", "DI16"});
     }
 
-    void download(EtherCatDlg *dlg)
-    {
-        m_ui->answerDialog([](QDialog *d) {
-            d->show();
-            QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
-            return int(QDialog::Accepted);
-        });
-        m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
-        m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
-        QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
-        QVERIFY(m_ui->messageTexts().contains("Download complete ."));
-    }
-
     // Ticks a slave node's check box.
     void tick(EtherCatDlg *dlg, int slave)
     {
@@ -255,18 +107,8 @@ class TestEtherCatFiles : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<monitortest::EmulatedShell>();
-        QVERIFY(m_env->start("ecat", 900, "RZ60"));
-        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
-    }
-    void cleanup()
-    {
-        m_ui.reset();
-        m_env.reset();
-        ecatConfigUid.clear();
-    }
+    void init() { startShell(); }
+    void cleanup() { stopShell(); }
 
     // A network of one DIO-8 is saved; the dialog is opened again, changed (a second
     // slave added, or the one removed) and closed by the window or by Escape.

@@ -1,7 +1,7 @@
 // The EtherCAT network dialog from the running program: opened from the project tree of an
 // RZ60 project, ESI files imported, slaves added, saved and rebuilt on reopening, the tree
 // operations, and the transfers against the controller emulator over TCP.
-#include "../monitor/emulatedshell.h"
+#include "ecatdialogfixture.h"
 
 #include "communication.h"
 #include "controller.h"
@@ -50,40 +50,10 @@
 #include <functional>
 #include <memory>
 
+using ecattest::nodeTexts;
 using tvemu::Fault;
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    const QString own = tvtest::testDataPath(QStringLiteral("fixtures/") + name);
-    return QFile::exists(own)
-               ? own
-               : tvtest::testDataPath(QStringLiteral("../ethercat/fixtures/") + name);
-}
-
-QStandardItem *findItem(QStandardItem *from, const QString &text)
-{
-    for (int r = 0; from && r < from->rowCount(); ++r) {
-        QStandardItem *child = from->child(r);
-        if (child->text() == text)
-            return child;
-        if (QStandardItem *deeper = findItem(child, text))
-            return deeper;
-    }
-    return nullptr;
-}
-
-QStringList nodeTexts(QTreeWidgetItem *master)
-{
-    QStringList out;
-    for (int s = 0; s < master->childCount(); ++s) {
-        out << master->child(s)->text(0) + '|' + master->child(s)->text(1);
-        for (int m = 0; m < master->child(s)->childCount(); ++m)
-            out << "  " + master->child(s)->child(m)->text(1);
-    }
-    return out;
-}
 
 // The PDO the slave page shows checked in one of its assignment trees.
 QStringList checkedPdos(slaveparam *page, const char *tree)
@@ -148,113 +118,9 @@ QStringList octal(QChar area, int first, int count)
 
 } // namespace
 
-class TestEtherCatRoad : public QObject
+class TestEtherCatRoad : public ecattest::EtherCatDialogFixture
 {
     Q_OBJECT
-    std::unique_ptr<monitortest::EmulatedShell> m_env;
-    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
-
-    ProjectTreeView *projectTree() { return m_env->window().projectTreeDock()->getTreeView(); }
-
-    // Opens "EtherCat Config" from the project tree; body drives the modal dialog.
-    bool runDialog(const std::function<void(EtherCatDlg *)> &body)
-    {
-        bool ran = false;
-        m_ui->answerDialog([&](QDialog *d) {
-            auto *dlg = qobject_cast<EtherCatDlg *>(d);
-            if (dlg) {
-                ran = true;
-                body(dlg);
-            }
-            return int(QDialog::Rejected);
-        });
-        QStandardItem *item =
-            findItem(projectTree()->getModel()->invisibleRootItem(), "EtherCat Config");
-        if (!item)
-            return false;
-        for (QStandardItem *p = item->parent(); p; p = p->parent())
-            projectTree()->expand(p->index());
-        projectTree()->scrollTo(item->index());
-        QTest::qWaitFor([&] { return projectTree()->visualRect(item->index()).isValid(); },
-                        tvtest::scaledMs(2000));
-        const QPoint at = projectTree()->visualRect(item->index()).center();
-        QTest::mousePress(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(projectTree()->viewport(), Qt::LeftButton, {}, at);
-        QTest::qWaitFor([&] { return ran; }, tvtest::scaledMs(5000));
-        return ran && !QTest::currentTestFailed();
-    }
-
-    void fileMenu(EtherCatDlg *dlg, const QString &entry)
-    {
-        // The press pops the menu up (modal); the entry is chosen once it is shown.
-        QMenu *menu = dlg->fileButton()->menu();
-        QTimer::singleShot(0, menu, [menu, entry] {
-            for (QAction *a : menu->actions())
-                if (a->text() == entry && a->isEnabled()) {
-                    menu->close();
-                    a->trigger();
-                    return;
-                }
-            menu->close();
-        });
-        QTest::mousePress(dlg->fileButton(), Qt::LeftButton);
-        QTest::mouseRelease(dlg->fileButton(), Qt::LeftButton);
-    }
-
-    void importEsi(EtherCatDlg *dlg, const QStringList &files)
-    {
-        m_ui->answerDialog([this, files](QDialog *d) {
-            for (const QString &f : files) {
-                m_ui->answerText(fixture(f));
-                QTest::mouseClick(d->findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
-            }
-            return int(QDialog::Rejected);
-        });
-        fileMenu(dlg, "Esi Manager");
-    }
-
-    void addDevice(EtherCatDlg *dlg, const QString &startsWith)
-    {
-        QListWidget *list = dlg->deviceList();
-        for (int r = 0; r < list->count(); ++r) {
-            if (!list->item(r)->text().startsWith(startsWith))
-                continue;
-            list->setCurrentRow(r);
-            list->scrollToItem(list->item(r));
-            const QPoint at = list->visualItemRect(list->item(r)).center();
-            const int before = ecatSlaveList.size();
-            // Press, release and the second press as a mouse delivers them.
-            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-            QCOMPARE(ecatSlaveList.size(), before + 1);
-            return;
-        }
-        QFAIL(qPrintable("no device " + startsWith));
-    }
-
-    void clickNode(EtherCatDlg *dlg, QTreeWidgetItem *node)
-    {
-        dlg->tree()->scrollToItem(node);
-        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {},
-                          nodePoint(dlg->tree(), node));
-    }
-
-    // confirm: the question that follows the entry is answered Yes.
-    void contextMenu(EtherCatDlg *dlg, QTreeWidgetItem *node, const QString &entry,
-                     bool confirm = false)
-    {
-        clickNode(dlg, node);
-        m_ui->answerMenu(entry);
-        if (confirm)
-            m_ui->answerButton(QMessageBox::Yes);
-        const QPoint at = nodePoint(dlg->tree(), node);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
-                                dlg->tree()->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
-    }
 
     // Imports the fixtures and adds DIO-8, DIO-8, AI-2.
     void buildNetwork(EtherCatDlg *dlg)
@@ -268,17 +134,10 @@ class TestEtherCatRoad : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<monitortest::EmulatedShell>();
-        QVERIFY(m_env->start("ecat", 900, "RZ60"));
-        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
-    }
+    void init() { startShell(); }
     void cleanup()
     {
-        m_ui.reset();
-        m_env.reset();
-        ecatConfigUid.clear();
+        stopShell();
         ecatCycleOffset = 50;
     }
 

@@ -414,21 +414,32 @@ private slots:
 
     // An undecodable reply is asked for again as often as the module allows, then the
     // transfer fails. Each read that failed goes out once more and the reply to that
-    // only rebuilds the request, so n failed reads take 2n - 1 requests.
+    // only rebuilds the request, so n failed reads take 2n - 1 requests. A misdirected
+    // reply, well formed but the data of another read (its echoed end address tells),
+    // counts as undecodable: its data must not land in the record.
     void undecodableRepliesEndTheUpload_data()
     {
+        QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("match");
         QTest::addColumn<int>("slaves");
         QTest::addColumn<int>("failedReads");
         const int retried = 1 + etherCatConfigWrite::MaxDecodeRetries;
-        QTest::newRow("master parameters") << QByteArray("u602000000008") << 0 << retried;
-        QTest::newRow("identity") << QByteArray("u602FFE000020") << 0 << retried;
-        QTest::newRow("second half") << QByteArray("u602012880100") << 1 << retried;
-        QTest::newRow("first half")
-            << QByteArray("u602010000120") << 1 << etherCatConfigWrite::MaxFirstHalfFailures;
+        const int firstHalf = etherCatConfigWrite::MaxFirstHalfFailures;
+        for (const Fault::Kind kind : {Fault::Short, Fault::Misdirected}) {
+            const char *name = kind == Fault::Short ? "short" : "misdirected";
+            const int k = int(kind);
+            QTest::addRow("%s master parameters", name)
+                << k << QByteArray("u602000000008") << 0 << retried;
+            QTest::addRow("%s identity", name) << k << QByteArray("u602FFE000020") << 0 << retried;
+            QTest::addRow("%s second half", name)
+                << k << QByteArray("u602012880100") << 1 << retried;
+            QTest::addRow("%s first half", name)
+                << k << QByteArray("u602010000120") << 1 << firstHalf;
+        }
     }
     void undecodableRepliesEndTheUpload()
     {
+        QFETCH(int, fault);
         QFETCH(QByteArray, match);
         QFETCH(int, slaves);
         Controller c;
@@ -437,7 +448,7 @@ private slots:
         r.count = slaves;
         w.etherCatConfigData("DownLoad", r);
         QCOMPARE(transfer(c, w).result, int(COMM_OK));
-        c.addFault(Fault(Fault::Short, match, -1));
+        c.addFault(Fault(Fault::Kind(fault), match, -1));
         w.etherCatConfigData("UpLoad", EtherCATInfo_RENI());
         const Exchange ex = transfer(c, w);
         QCOMPARE(ex.result, int(READ_ERROR));

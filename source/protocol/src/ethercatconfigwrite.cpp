@@ -214,6 +214,8 @@ void etherCatConfigWrite::memoryFrame(char command, quint32 address, int count,
 {
     const QByteArray body =
         QByteArray(1, command) + hexDigits(address, 8) + hexDigits(quint32(count), 4) + data;
+    if (command == 'u')
+        m_readEnd = address + quint32(count);
     buildFrame(m_frame, body, replyLen, 0, 0, 0);
 }
 
@@ -277,6 +279,23 @@ bool etherCatConfigWrite::parse_recv_data(const char *reply, int length, int cou
             out.clear();
             return false;
         }
+    }
+    return true;
+}
+
+bool etherCatConfigWrite::decodeRead(const char *reply, int length, int count, QByteArray &out,
+                                     bool checkAddress) const
+{
+    if (!parse_recv_data(reply, length, count, out, checkAddress))
+        return false;
+    bool ok = false;
+    const quint32 echo = QByteArray(reply + 1, 8).toUInt(&ok, 16);
+    if (reply[0] != vl408::STX || !ok || echo != m_readEnd) {
+        SPDLOG_WARN("etherCatConfigWrite: a reply echoing {} does not answer the read ending "
+                    "at {:08X}",
+                    QByteArray(reply + 1, 8).toStdString(), m_readEnd);
+        out.clear();
+        return false;
     }
     return true;
 }
@@ -346,7 +365,7 @@ int etherCatConfigWrite::analySlaveData(const char *reply, int length)
 {
     QByteArray block;
     if (m_secondHalf) {
-        if (!parse_recv_data(reply, length, SecondHalfBytes, block))
+        if (!decodeRead(reply, length, SecondHalfBytes, block))
             return decodeMayRetry() ? 0 : -1;
         m_decodeRetries = 0;
         if (!m_eniData.slaves.isEmpty()) {
@@ -358,7 +377,7 @@ int etherCatConfigWrite::analySlaveData(const char *reply, int length)
         m_secondHalf = false;
         return m_slaveIndex >= MaxUploadSlaves ? 1 : 0;
     }
-    if (!parse_recv_data(reply, length, FirstHalfBytes, block)) {
+    if (!decodeRead(reply, length, FirstHalfBytes, block)) {
         ++m_uploadErrors;
         return 0;
     }
@@ -459,7 +478,7 @@ int etherCatConfigWrite::dealUpload(const char *reply, int length, QStringList &
     QByteArray bytes;
     switch (m_stage) {
     case 1:
-        if (!parse_recv_data(reply, length, 8, bytes)) {
+        if (!decodeRead(reply, length, 8, bytes)) {
             m_subStage = 0;
             return decodeMayRetry() ? READ_OK : fail();
         }
@@ -471,7 +490,7 @@ int etherCatConfigWrite::dealUpload(const char *reply, int length, QStringList &
         return READ_OK;
     case 2:
         // The identity lies above the configuration area: its address is not checked.
-        if (!parse_recv_data(reply, length, IdentityBytes, bytes, false)) {
+        if (!decodeRead(reply, length, IdentityBytes, bytes, false)) {
             m_subStage = 0;
             return decodeMayRetry() ? READ_OK : fail();
         }

@@ -89,6 +89,11 @@ private:
     void readSlaveConfig();
     void memoryFrame(char command, quint32 address, int count, const QByteArray &data,
                      int replyLen);
+    // parse_recv_data for the reply to the read just sent: a frame from its first byte
+    // that echoes the read's end address. Another read's data (a stale or misdirected
+    // reply) would otherwise land in the record unnoticed.
+    bool decodeRead(const char *reply, int length, int count, QByteArray &out,
+                    bool checkAddress = true) const;
     bool analyMasterData(const QByteArray &bytes);
     // 1 end of the slave list, 0 go on.
     int analySlaveData(const char *reply, int length);
@@ -107,6 +112,7 @@ private:
     int m_uploadErrors = 0;
     int m_decodeRetries = 0;
     bool m_secondHalf = false;
+    quint32 m_readEnd = 0;       // address + byte count of the last read frame built
     quint16 m_lastCustomPdo = 0; // customPdo of the slave whose first half was read
     float m_progress = 0;
     QString m_resultText;
