@@ -489,15 +489,9 @@ private slots:
             const QStringList built = nodeTexts(dlg->masterNode());
 
             // Download: the dialog sends the written file and waits for the end.
-            m_ui->answerDialog([](QDialog *d) {
-                d->show();
-                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
-                return int(QDialog::Accepted);
-            });
-            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
-            m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
-            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
-            QVERIFY(m_ui->messageTexts().contains("Download complete ."));
+            download(dlg);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(ecatConfigUid.size(), 32);
             QVERIFY(!ecatModified);
             EtherCATInfo_RENI sent;
