@@ -48,17 +48,6 @@ const char *const kNetworks = "//first\nLD X0\nOR X1\nANI M0\nOUT Y0\n"
                               "//moves\nLD X4\nLD X5\nAND M1\nORB\nMOV K1 D0\nOUT Y2\n"
                               "//last\nLDP X6\nSET M10";
 
-// kNetworks with a first network of at least the given number of rows (one rung is a
-// line of two rows).
-QString withLargeFirstNetwork(int rows)
-{
-    QString text = QStringLiteral("//first\n");
-    for (int i = 0; i < rows / 2 + 1; ++i)
-        text += QStringLiteral("LD X%1\nOUT Y%2\n").arg(i % 8).arg(i % 8);
-    const QString rest = QString::fromLatin1(kNetworks);
-    return text + rest.mid(rest.indexOf(QLatin1String("//\n")));
-}
-
 QString mnemonicOf(int typeCode)
 {
     const instructionDefinition *d = insModule::instance()->definitionByType(typeCode);
@@ -228,20 +217,11 @@ private slots:
     }
 
     // Compile All lays a ladder out again a network at a time: the result is the one the
-    // whole program converted at once gives, step addresses included; also where a
-    // network is large enough to be parked in a file while it converts.
-    void compileLaysOutEachNetworkAsTheWhole_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::newRow("small networks") << QString::fromLatin1(kNetworks);
-        QTest::newRow("large first network")
-            << withLargeFirstNetwork(programTableView::kParkedNetworkRows);
-    }
+    // whole program converted at once gives, step addresses included.
     void compileLaysOutEachNetworkAsTheWhole()
     {
-        QFETCH(QString, program);
-        auto w = listProgram(QStringLiteral("MAIN"), program);
-        auto whole = listProgram(QStringLiteral("MAIN"), program);
+        auto w = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
+        auto whole = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
         QVERIFY(w && whole);
         QVERIFY(w->switchCodeMode(0));
         QVERIFY(whole->switchCodeMode(0));
@@ -263,34 +243,22 @@ private slots:
     }
 
     // Lines of a network that do not convert back leave that network and the ones after
-    // it as they were: also a large network, whose rows come back from the file they
-    // were parked in, and one parked that converts before a later one fails.
-    void networkThatDoesNotConvertBackKeepsItsRows_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("failingNetwork");
-        const QString large = withLargeFirstNetwork(programTableView::kParkedNetworkRows);
-        QTest::newRow("small networks") << QString::fromLatin1(kNetworks) << "//timers";
-        QTest::newRow("large network fails") << large << "//first";
-        QTest::newRow("large network converts, a later one fails") << large << "//timers";
-    }
+    // it as they were.
     void networkThatDoesNotConvertBackKeepsItsRows()
     {
-        QFETCH(QString, program);
-        QFETCH(QString, failingNetwork);
-        auto w = listProgram(QStringLiteral("MAIN"), program);
+        auto w = listProgram(QStringLiteral("MAIN"), QString::fromLatin1(kNetworks));
         QVERIFY(w && w->switchCodeMode(0));
         programTableView *view = w->getTableView();
         const QStringList before = layoutOf(*view->getNetworkData());
         QStringList lines;
         QVERIFY(view->convertToStl(lines, false));
-        const int failing = lines.indexOf(failingNetwork);
-        QVERIFY(failing >= 0);
-        lines.insert(failing + 1, "OUTT Y4");
+        const int third = lines.indexOf("//timers");
+        QVERIFY(third > 0);
+        lines.insert(third + 1, "OUTT Y4");
         QVERIFY(!view->rebuildFromLines(lines));
         QCOMPARE(layoutOf(*view->getNetworkData()), before);
         // The grid still converts to the program it was.
-        lines.removeAt(failing + 1);
+        lines.removeAt(third + 1);
         QStringList again;
         QVERIFY(view->convertToStl(again, false));
         QCOMPARE(again, lines);

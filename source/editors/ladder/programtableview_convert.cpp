@@ -13,12 +13,7 @@
 #include "wscrollbar.h"
 
 #include <QCoreApplication>
-#include <QHash>
-#include <QTemporaryDir>
 #include <QUndoStack>
-#include <QVector>
-
-#include <memory>
 
 void programTableView::collectInstructionUses(const QString &operand, QStringList &lines) const
 {
@@ -218,86 +213,6 @@ int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<la
     return expected - 1;
 }
 
-// Rows of one network kept in a library-form file while the network converts, read back
-// only when the lines do not convert. What the file does not keep of the elements (step
-// addresses, notes) is kept beside it; shown and collapsed marks are not kept.
-class parkedNetwork
-{
-public:
-    // Moves the content of rows [first, last) into the file and frees it; false (the rows
-    // as they were) when the file cannot be written.
-    bool park(const QList<ladderRow *> &rows, int first, int last)
-    {
-        if (!m_dir.isValid())
-            return false;
-        forEachElement(rows, first, last, [this](int i, const instructionBaseClass *e) {
-            m_steps.append(e->stepAddress);
-            const QString note = e->comment();
-            if (!note.isEmpty())
-                m_notes.insert(i, note);
-        });
-        QList<ladderRow *> moved;
-        for (int r = first; r < last; ++r) {
-            auto *row = new ladderRow(rows.at(r)->kind());
-            row->takeContentFrom(*rows.at(r));
-            row->setNetworkNumber(1);
-            moved << row;
-        }
-        ladderData parked;
-        parked.loadRows(moved, 1);
-        if (parked.writeLibraryTo(path(), QStringLiteral("parked")))
-            return true;
-        giveBack(parked, rows, first, last);
-        return false;
-    }
-
-    // Puts the parked content back into rows [first, last).
-    bool restore(const QList<ladderRow *> &rows, int first, int last)
-    {
-        ladderData back;
-        if (back.readLibraryFrom(path()) != ladderData::ReadOk)
-            return false;
-        giveBack(back, rows, first, last);
-        forEachElement(rows, first, last, [this](int i, instructionBaseClass *e) {
-            e->stepAddress = m_steps.value(i);
-            const auto note = m_notes.constFind(i);
-            if (note != m_notes.constEnd())
-                e->setComment(*note);
-        });
-        return true;
-    }
-
-private:
-    QString path() const { return m_dir.filePath(QStringLiteral("network.plb")); }
-
-    // The elements of rows [first, last) in row and column order, numbered from 0.
-    template <typename Visit>
-    static void forEachElement(const QList<ladderRow *> &rows, int first, int last, Visit visit)
-    {
-        int i = 0;
-        for (int r = first; r < last; ++r) {
-            if (rows.at(r)->kind() != ladderRow::Grid)
-                continue;
-            for (int c = 0; c < ladderRow::kColumns; ++c)
-                if (instructionBaseClass *e = rows.at(r)->cell(c)->element())
-                    visit(i++, e);
-        }
-    }
-
-    static void giveBack(ladderData &from, const QList<ladderRow *> &rows, int first, int last)
-    {
-        const int number = rows.at(first)->networkNumber();
-        for (int r = first, i = 0; r < last && i < from.rowCount(); ++r, ++i) {
-            rows.at(r)->takeContentFrom(*from.rowAt(i));
-            rows.at(r)->setNetworkNumber(number);
-        }
-    }
-
-    QTemporaryDir m_dir;
-    QVector<int> m_steps;
-    QHash<int, QString> m_notes;
-};
-
 } // namespace
 
 programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
@@ -405,8 +320,6 @@ bool programTableView::rebuildFromLines(const QStringList &lines)
     // A network at a time: its old rows are emptied as soon as its new ones are made, so
     // that the program is never held twice. After a network that does not convert, the
     // old rows stay (their content moves to the new list): the program is what it was.
-    // A large network's old rows are parked in a file before its new rows are made: one
-    // network may be the whole program.
     const KeptPosition kept = startRebuild(true);
     QList<ladderRow *> rows;
     rows.reserve(old.size());
@@ -422,12 +335,6 @@ bool programTableView::rebuildFromLines(const QStringList &lines)
             back.setCollectLineUses(false);
             QStringList errors;
             QList<ladderRow *> made;
-            std::unique_ptr<parkedNetwork> parked;
-            if (last - first >= kParkedNetworkRows) {
-                parked = std::make_unique<parkedNetwork>();
-                if (!parked->park(old, first, last))
-                    parked.reset();
-            }
             if (back.listToNetworks(lines.mid(starts.at(k), to - starts.at(k)), errors, &step) &&
                 appendNetworkRows(networks, k, made) == 1) {
                 rows << made;
@@ -436,8 +343,6 @@ bool programTableView::rebuildFromLines(const QStringList &lines)
             } else {
                 qDeleteAll(made);
                 rebuilt = false;
-                if (parked)
-                    parked->restore(old, first, last);
             }
             for (ladderBlock *b : qAsConst(networks))
                 DeleteBlock(b);

@@ -173,10 +173,6 @@ public:
     // network at a time where the lines hold one per header row. False when the lines
     // did not convert back (the networks from there on keep their rows).
     bool rebuildFromLines(const QStringList &lines);
-    // A network of at least this many rows is parked in a temporary file while its new
-    // rows are made, so that it is not held twice; it comes back from there when its
-    // lines do not convert.
-    static const int kParkedNetworkRows = 4096;
     // Wraps converted lines into the program's export block.
     void exportNetworkText(QStringList &lines) const;
     void replaceOperand(const QString &oldText, const QString &newText);
