@@ -102,9 +102,32 @@
 //   program file read alone                               30 s,   328 MB
 //
 // (Save and reopen had come down with the container members copied a piece at a time.)
-// Still not a few times the 30 MB file: what stays is the grid (a 64-byte element and a
-// 16-byte cell a contact, about 3.4 KB a rung), and Compile All lays a network out again
-// beside its old rows, which here is the whole program (one network).
+//
+// What stayed was the grid (a 64-byte heap block an element, a 16-byte cell a contact,
+// about 3.4 KB a rung), and Compile All laid a network out again beside its old rows,
+// which here is the whole program (one network). An element now takes a 48-byte block
+// (its note and the operand flags past 16 live in its rarely used part, the others share
+// a word with the step address), and the conversion to the list keeps no cell use per
+// operand that nobody reads (heaptrack at 10,000 rungs: 16 of the 62 MB
+// heap peak of Compile All). 100,000 rungs, Debug build (a RelWithDebInfo build of the
+// bench's libraries did not fit the time on a machine loaded above twice its cores),
+// before (the figures above, load about 25) and after (load about 22, other builds
+// running: the times swing with the load, the memory does not):
+//
+//   stage                        before                  after
+//   import                        57 s,   405 MB          43 s,   354 MB
+//   held after the import                 342 MB                  291 MB
+//   File > Save                    8 s,   344 MB          13 s,   293 MB
+//   reopen and read MAIN          22 s,   335 MB          29 s,   283 MB
+//   PLC > Compile All             86 s,   776 MB          82 s,   643 MB
+//   program file read alone       30 s,   328 MB          13 s,   277 MB
+//
+// At 10,000 rungs (3 MB, same build and load): import 2.0 s, 37 MB; held 30 MB; save
+// 0.7 s, 33 MB; reopen 2.7 s, 30 MB; read alone 1.4 s, 24 MB.
+// Compile All still lays a network out again beside its old rows (about twice the grid
+// here, where one network is the whole program). Parking the old rows in a temporary file
+// brought it to 446 MB but was left out: a network whose file could not be read back
+// would be lost.
 #include "actionfile.h"
 #include "actionplc.h"
 #include "insmodule.h"
@@ -536,10 +559,9 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 } // namespace
 
-// 100,000 rungs, Debug build, load about 25: file 29.7 MB, import 57 s (peak 405 MB, held
-// 342 MB), save 8 s (peak 344 MB), reopen 22 s (peak 335 MB), Compile All 86 s (peak
-// 776 MB), the 297 MB program file read alone 30 s (peak 328 MB). In a RelWithDebInfo
-// build before the lines were shared: import 83 s (680 MB), Compile All 53 s (1.04 GB).
+// 100,000 rungs, Debug build, load about 22: file 29.7 MB, import 43 s (peak 354 MB, held
+// 291 MB), save 13 s (peak 293 MB), reopen 29 s (peak 283 MB), Compile All 82 s (peak
+// 643 MB), the 297 MB program file read alone 13 s (peak 277 MB).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)

@@ -83,16 +83,10 @@ void internOperands(QList<QString> &operands)
     pool->intern(operands);
 }
 
-void internFlags(QList<bool> &flags)
-{
-    static auto *const pool = new listPool<QList<bool>>;
-    pool->intern(flags);
-}
-
 } // namespace
 
-static_assert(sizeof(void *) != 8 || sizeof(instructionBaseClass) <= 56,
-              "an element's members fit 56 bytes on 64-bit systems");
+static_assert(sizeof(void *) != 8 || sizeof(instructionBaseClass) <= 40,
+              "an element's members fit 40 bytes on 64-bit systems");
 
 instructionBaseClass::Extra &instructionBaseClass::ex()
 {
@@ -105,6 +99,93 @@ const instructionBaseClass::Extra &instructionBaseClass::ex() const
 {
     static const Extra none;
     return m_extra ? *m_extra : none;
+}
+
+QString instructionBaseClass::comment() const
+{
+    return ex().comment;
+}
+
+void instructionBaseClass::setComment(const QString &text)
+{
+    if (m_extra || !text.isEmpty())
+        ex().comment = text;
+}
+
+int instructionBaseClass::flagCount() const
+{
+    return flagsApart() ? ex().operandValid.size() : m_flagCount;
+}
+
+bool instructionBaseClass::flagAt(int i) const
+{
+    if (flagsApart())
+        return ex().operandValid.value(i, false);
+    return i >= 0 && i < m_flagCount && (m_flagBits >> i) & 1;
+}
+
+void instructionBaseClass::setFlagAt(int i, bool valid)
+{
+    if (i < 0 || i >= flagCount())
+        return;
+    if (flagsApart())
+        ex().operandValid[i] = valid;
+    else if (valid)
+        m_flagBits = quint16(m_flagBits | (1u << i));
+    else
+        m_flagBits = quint16(m_flagBits & ~(1u << i));
+}
+
+void instructionBaseClass::appendFlag(bool valid)
+{
+    if (flagsApart()) {
+        ex().operandValid << valid;
+    } else if (m_flagCount < kInlineFlags) {
+        ++m_flagCount;
+        setFlagAt(m_flagCount - 1, valid);
+    } else {
+        QList<bool> flags = flagList();
+        flags << valid;
+        setFlagList(flags);
+    }
+}
+
+void instructionBaseClass::removeLastFlag()
+{
+    if (flagsApart())
+        ex().operandValid.removeLast();
+    else if (m_flagCount > 0)
+        m_flagBits = quint16(m_flagBits & ~(1u << --m_flagCount));
+}
+
+void instructionBaseClass::clearFlags()
+{
+    if (flagsApart())
+        ex().operandValid.clear();
+    m_flagCount = 0;
+    m_flagBits = 0;
+}
+
+QList<bool> instructionBaseClass::flagList() const
+{
+    if (flagsApart())
+        return ex().operandValid;
+    QList<bool> flags;
+    for (int i = 0; i < m_flagCount; ++i)
+        flags << flagAt(i);
+    return flags;
+}
+
+void instructionBaseClass::setFlagList(const QList<bool> &flags)
+{
+    clearFlags();
+    if (flags.size() > kInlineFlags) {
+        ex().operandValid = flags;
+        m_flagCount = kFlagsApart;
+        return;
+    }
+    for (bool f : flags)
+        appendFlag(f);
 }
 
 QString instructionBaseClass::fbName() const
@@ -144,7 +225,7 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
             if (!ops->isEmpty()) {
                 ex().fbName = ops->at(0);
                 m_operands << ops->at(0);
-                m_operandValid << true;
+                appendFlag(true);
                 ex().boxLines = 4;
                 getFbParamTable(ex().fbName, ex().paramTable);
                 for (int r = 0; r < ex().paramTable.size(); ++r) {
@@ -155,15 +236,15 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                         m_operands << t;
                         if (check) {
                             const bool ok = checkDeviceOperand(t, kindOfParamType(parts.value(2)));
-                            m_operandValid << ok;
+                            appendFlag(ok);
                             if (ok)
                                 m_operands.last() = t;
                         } else {
-                            m_operandValid << true;
+                            appendFlag(true);
                         }
                     } else {
                         m_operands << kPlaceholder;
-                        m_operandValid << false;
+                        appendFlag(false);
                     }
                     if (parts.value(1) == QLatin1String("OUT"))
                         ++ex().outputCount;
@@ -181,17 +262,16 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                 if (check) {
                     QString t = ops->at(k);
                     const bool ok = checkOperand(m_operands, k, t);
-                    m_operandValid << ok;
+                    appendFlag(ok);
                     if (ok)
                         m_operands[k] = t;
                 } else {
-                    m_operandValid << true;
+                    appendFlag(true);
                 }
             }
         }
     }
     internOperands(m_operands);
-    internFlags(m_operandValid);
     if (type >= 7 && type <= 12) {
         // Owned by the element and deleted before it: the timer is the connection's context.
         ex().pulseTimer = new QTimer;
@@ -275,11 +355,10 @@ void instructionBaseClass::resetOperands(const QStringList &list)
     if (&list == &m_operands || list == m_operands)
         return;
     m_operands = list;
-    m_operandValid.clear();
+    clearFlags();
     for (int i = 0; i < m_operands.size(); ++i)
-        m_operandValid << false;
+        appendFlag(false);
     internOperands(m_operands);
-    internFlags(m_operandValid);
 }
 
 void instructionBaseClass::setOperand(int i, const QString &text)
@@ -292,7 +371,7 @@ void instructionBaseClass::setOperand(int i, const QString &text)
         return;
     }
     // An element whose flags were never filled as a whole keeps them empty.
-    const bool hasFlags = m_operandValid.size() == m_operands.size();
+    const bool hasFlags = flagCount() == m_operands.size();
     const QString address = symbolToAddress(text);
     bool ok;
     if (!address.isEmpty()) {
@@ -305,7 +384,7 @@ void instructionBaseClass::setOperand(int i, const QString &text)
         m_operands[i] = ok && !u.startsWith(QLatin1Char('"')) ? u : text;
     }
     if (hasFlags)
-        m_operandValid[i] = ok;
+        setFlagAt(i, ok);
 
     if (type == 20 && i == 0 && m_definition) {
         const bool timerOrCounter = text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
@@ -315,14 +394,14 @@ void instructionBaseClass::setOperand(int i, const QString &text)
             if (m_operands.size() == 1) {
                 m_operands << kPlaceholder;
                 if (hasFlags)
-                    m_operandValid << false;
+                    appendFlag(false);
             }
         } else if (!timerOrCounter && m_definition->operandCount() == 2) {
             m_definition->setOperandCount(1);
             if (m_operands.size() >= 2) {
                 m_operands.removeLast();
                 if (hasFlags)
-                    m_operandValid.removeLast();
+                    removeLastFlag();
             }
         }
     }
@@ -330,9 +409,9 @@ void instructionBaseClass::setOperand(int i, const QString &text)
 
 void instructionBaseClass::assignOperandFlags(const QList<bool> &flags)
 {
-    const int n = std::min(flags.size(), m_operandValid.size());
+    const int n = std::min(flags.size(), flagCount());
     for (int k = 0; k < n; ++k)
-        m_operandValid[k] = flags.at(k);
+        setFlagAt(k, flags.at(k));
 }
 
 void instructionBaseClass::setParamOperand(int i, const QString &text, const QString &typeName)
@@ -340,17 +419,17 @@ void instructionBaseClass::setParamOperand(int i, const QString &text, const QSt
     if (i < 0 || i >= m_operands.size())
         return;
     m_operands[i] = text;
-    if (i < m_operandValid.size())
-        m_operandValid[i] = m_definition && m_definition->acceptsVariableType(i, typeName);
+    if (i < flagCount())
+        setFlagAt(i, m_definition && m_definition->acceptsVariableType(i, typeName));
 }
 
 void instructionBaseClass::setOperandFlags(bool a, bool b, bool c)
 {
-    if (m_operandValid.size() < 3)
+    if (flagCount() < 3)
         return;
-    m_operandValid[0] = a;
-    m_operandValid[1] = b;
-    m_operandValid[2] = c;
+    setFlagAt(0, a);
+    setFlagAt(1, b);
+    setFlagAt(2, c);
 }
 
 void instructionBaseClass::getOperands(QStringList &out) const
@@ -365,17 +444,20 @@ QString instructionBaseClass::getOperand(int i) const
 
 void instructionBaseClass::getOperandFlags(QList<bool> &out) const
 {
-    out.append(m_operandValid);
+    out.append(flagList());
 }
 
 bool instructionBaseClass::isOperandValid(int i) const
 {
-    return m_operandValid.value(i, false);
+    return flagAt(i);
 }
 
 bool instructionBaseClass::isAllOperandsValid() const
 {
-    return !m_operandValid.contains(false);
+    for (int i = 0, n = flagCount(); i < n; ++i)
+        if (!flagAt(i))
+            return false;
+    return true;
 }
 
 void instructionBaseClass::getResolvedOperands(QStringList &out) const
@@ -394,7 +476,7 @@ void instructionBaseClass::revalidateOperands()
         QString t = address.isEmpty() ? m_operands.at(i) : address;
         flags << checkOperand(m_operands, i, t);
     }
-    m_operandValid = flags;
+    setFlagList(flags);
 }
 
 void instructionBaseClass::loadFbParams()
@@ -451,7 +533,7 @@ QString instructionBaseClass::getSuggestedOperand(int i) const
     if (i == 0)
         return m_operands.at(0);
     const QString current = m_operands.at(i);
-    if (!current.contains(QLatin1Char('?')) || !m_operandValid.value(i - 1, false))
+    if (!current.contains(QLatin1Char('?')) || !flagAt(i - 1))
         return current;
     const QString p = m_operands.at(i - 1);
     const tv::operand::Constant constant = tv::operand::constantKind(p);

@@ -1,4 +1,4 @@
-// The element's rarely used state (monitoring, edge pulses, function-block calls),
+// The element's rarely used state (monitoring, edge pulses, function-block calls, notes),
 // made on first use; shared by the element's own sources only.
 #pragma once
 
@@ -24,4 +24,7 @@ struct instructionBaseClass::Extra
     int inputCount = 0;
     int outputCount = 0;
     QString fbName;
+    QString comment;
+    // The operand flags when there are more than fit inline.
+    QList<bool> operandValid;
 };

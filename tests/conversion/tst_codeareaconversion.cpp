@@ -110,7 +110,7 @@ private slots:
         const instructionBaseClass *e =
             codeAreaRow::cellAt(*blocks->front()->rows.first(), 0)->element();
         QCOMPARE(e->operands(), QStringList{"M0"});
-        QCOMPARE(e->comment, QStringLiteral(" start"));
+        QCOMPARE(e->comment(), QStringLiteral(" start"));
         conv.freeBlocks();
 
         listToCodeArea list({"LD X0", "MOV [1 , 2] D0"}, false);

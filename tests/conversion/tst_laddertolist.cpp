@@ -363,6 +363,19 @@ private slots:
         ladderNetwork rebuilt;
         rebuilt.collectCells(g.rows);
         QCOMPARE(rebuilt.cellUses().size(), 4);
+
+        // A caller that drops the uses gets the same lines and no entry per operand.
+        ladderNetwork quiet;
+        quiet.initLists();
+        quiet.setCollectLineUses(false);
+        QVERIFY(quiet.networksToList(g.rows, true));
+        QStringList quietOut;
+        QVERIFY(quiet.takeLines(quietOut));
+        QCOMPARE(quietOut, out);
+        QVERIFY(quiet.lineUses().isEmpty());
+        QVERIFY(quiet.cellUses().isEmpty());
+        quiet.collectCells(g.rows);
+        QCOMPARE(quiet.cellUses().size(), 4);
     }
 
     void deviceCounts_data()

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(grid.rowCount(), 3);
         QVERIFY(grid.cellAt(0, 0)->element());
         QCOMPARE(grid.cellAt(0, 0)->element()->operands(), QStringList{"X0"});
-        QCOMPARE(grid.cellAt(0, 2)->element()->comment, QStringLiteral("lamp"));
+        QCOMPARE(grid.cellAt(0, 2)->element()->comment(), QStringLiteral("lamp"));
         QCOMPARE(grid.cellAt(1, 1)->element()->operands(), (QStringList{"K1", "D0"}));
         QVERIFY(grid.cellAt(2, 1)->isCovered());
         QCOMPARE(grid.cellAt(0, 1)->links(), 2);

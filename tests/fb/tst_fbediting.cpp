@@ -687,7 +687,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         fbContentFrame f(0, false, nullptr);
         build(f, 3, QStringLiteral("0,1=FB_CALL Pump;2,0=LD X9"));
-        f.item(0)->codeArea()->cellAt(0, 1)->element()->comment = QStringLiteral("pump call");
+        f.item(0)->codeArea()->cellAt(0, 1)->element()->setComment(QStringLiteral("pump call"));
         f.show();
         const QString pump = QStringLiteral(",FB_CALL Pump ???? ???? ???? ????/,#/LD X9");
         QCOMPARE(rowsText(f), pump);
@@ -697,7 +697,7 @@ private slots:
         QCOMPARE(rowsText(f), QStringLiteral(",FB_CALL Fan ???? ???? ???? ???? ????/,#/,#/LD X9"));
         f.undo();
         QCOMPARE(rowsText(f), pump);
-        QCOMPARE(f.item(0)->codeArea()->cellAt(0, 1)->element()->comment,
+        QCOMPARE(f.item(0)->codeArea()->cellAt(0, 1)->element()->comment(),
                  QStringLiteral("pump call"));
         QCOMPARE(blockState(f), start);
         QCOMPARE(ui.messageTexts(), QStringList());

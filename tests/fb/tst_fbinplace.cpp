@@ -391,12 +391,12 @@ private slots:
         QTest::keyClicks(area->noteEditor(), QStringLiteral("fills the tank to the brim"));
         QTest::keyClick(area->noteEditor(), Qt::Key_Return);
         QVERIFY(!area->noteEditor()->isVisible());
-        QCOMPARE(elementAt(area, 0, 1)->comment, QStringLiteral("fills the tank to th"));
+        QCOMPARE(elementAt(area, 0, 1)->comment(), QStringLiteral("fills the tank to th"));
         QCOMPARE(f->undoStack()->count(), 1);
         window().actionEdit()->undoAction->trigger();
-        QCOMPARE(elementAt(area, 0, 1)->comment, QString());
+        QCOMPARE(elementAt(area, 0, 1)->comment(), QString());
         window().actionEdit()->redoAction->trigger();
-        QCOMPARE(elementAt(area, 0, 1)->comment, QStringLiteral("fills the tank to th"));
+        QCOMPARE(elementAt(area, 0, 1)->comment(), QStringLiteral("fills the tank to th"));
         // A contact has no annotation line to edit.
         press(area, 0, 0, 0);
         QVERIFY(!area->noteEditor()->isVisible());

@@ -264,6 +264,46 @@ private slots:
         QCOMPARE(mov->getOperandText(), QString("D1 D2"));
     }
 
+    // The flags are kept in a bit field up to 16 operands and apart beyond (a
+    // function-block call's parameters): both read back as filled, past the boundary too.
+    void operandFlagsOfManyOperands_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("2") << 2;
+        QTest::newRow("16") << 16;
+        QTest::newRow("17") << 17;
+        QTest::newRow("40") << 40;
+    }
+    void operandFlagsOfManyOperands()
+    {
+        QFETCH(int, count);
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
+        ElementGuard mov(ins()->createElementByType(600, {"D0", "D1"}));
+        QStringList ops, cleared, expected;
+        QList<bool> pattern, all;
+        for (int i = 0; i < count; ++i) {
+            ops << QStringLiteral("D%1").arg(100 + i);
+            cleared << "0";
+            pattern << (i % 3 != 1);
+            expected << (i % 3 != 1 ? "1" : "0");
+            all << true;
+        }
+        mov->resetOperands(ops);
+        QCOMPARE(flagTexts(mov.e), cleared);
+        mov->assignOperandFlags(pattern);
+        QCOMPARE(flagTexts(mov.e), expected);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(mov->isOperandValid(i), pattern.at(i));
+        QVERIFY(!mov->isOperandValid(count));
+        QVERIFY(!mov->isAllOperandsValid());
+        mov->assignOperandFlags(all);
+        QVERIFY(mov->isAllOperandsValid());
+        // A shorter list after a longer one keeps no flag of the longer.
+        mov->resetOperands({"D0", "D1"});
+        QCOMPARE(flagTexts(mov.e), QStringList({"0", "0"}));
+        QVERIFY(!mov->isOperandValid(2));
+    }
+
     void suggestedOperand_data()
     {
         QTest::addColumn<QString>("mnemonic");

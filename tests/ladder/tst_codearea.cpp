@@ -67,7 +67,7 @@ private slots:
         row.at(0)->setLinks(3);
         row.at(1)->setCovered(true);
         instructionBaseClass *e = make(1, {"X0"});
-        e->comment = "go";
+        e->setComment("go");
         row.at(2)->setElement(e);
         QByteArray expected = QByteArray::fromHex("00000020");
         expected += QByteArray::fromHex("00000003"
@@ -110,7 +110,7 @@ private slots:
         instructionBaseClass *mov = insModule::instance()->createElementUnchecked(
             insModule::instance()->definitionByName("MOV"), {"D0", "q1"});
         mov->assignOperandFlags({true, true}); // as stored: taken over, not checked
-        mov->comment = "copy";
+        mov->setComment("copy");
         row.at(4)->setElement(mov);
         QByteArray bytes = written(row.cells);
         if (!flagsStored) {
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(back.at(0)->links(), 3);
         instructionBaseClass *e = back.at(4)->element();
         QVERIFY(e);
-        QCOMPARE(e->comment, QString("copy"));
+        QCOMPARE(e->comment(), QString("copy"));
         QCOMPARE(e->operands(), QStringList({"D0", "q1"}));
         // Stored flags are taken over; without them the operands are checked.
         QCOMPARE(e->isOperandValid(1), flagsStored);
@@ -205,7 +205,7 @@ private slots:
         Row row;
         row.at(0)->setLinks(1);
         instructionBaseClass *e = make(308, {"D0", "D1"});
-        e->comment = "x";
+        e->setComment("x");
         row.at(5)->setElement(e);
         const QByteArray bytes = written(row.cells);
         for (int n = 0; n < bytes.size(); ++n) {

@@ -277,7 +277,7 @@ private slots:
     {
         CodeAreaModel m;
         QVERIFY(fill(m, {"0,0,LD X0", "0,1,OUT Y0", "3,0,LD X3"}));
-        m.cellAt(0, 0)->element()->comment = QStringLiteral("start");
+        m.cellAt(0, 0)->element()->setComment(QStringLiteral("start"));
         m.cellAt(3, 0)->setLinks(2);
         m.cellAt(4, 0)->setLinks(1);
         SFCCodeCellSnapshots before, after;
@@ -291,7 +291,7 @@ private slots:
         m.snapshotGrid(after);
         QCOMPARE(m.rowCount(), 10);
         QCOMPARE(after, before);
-        QCOMPARE(m.cellAt(0, 0)->element()->comment, QStringLiteral("start"));
+        QCOMPARE(m.cellAt(0, 0)->element()->comment(), QStringLiteral("start"));
     }
 
     // A pasted record with a down link from the last row adds the row below it.
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(m.rowCount(), 11);
         QCOMPARE(shownAt(m, 9, 0), QStringLiteral("LD"));
         QCOMPARE(m.cellAt(9, 0)->element()->operands(), QStringList{"X7"});
-        QCOMPARE(m.cellAt(9, 0)->element()->comment, QStringLiteral("pasted"));
+        QCOMPARE(m.cellAt(9, 0)->element()->comment(), QStringLiteral("pasted"));
         QCOMPARE(m.cellAt(9, 0)->links(), 2);
         QCOMPARE(m.cellAt(10, 0)->links(), 1);
         // a record far below the grid is not placed

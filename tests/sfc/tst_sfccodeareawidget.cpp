@@ -353,7 +353,7 @@ private slots:
         note->setText(QStringLiteral("feed"));
         QTest::keyClick(note, Qt::Key_Return);
         QVERIFY(!note->isVisible());
-        QCOMPARE(area().cellAt(0, c)->element()->comment, QStringLiteral("feed"));
+        QCOMPARE(area().cellAt(0, c)->element()->comment(), QStringLiteral("feed"));
     }
 
     // While monitoring a click on an element loads the register-write dialog without

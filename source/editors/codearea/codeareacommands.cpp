@@ -133,7 +133,7 @@ void SFCReplaceCommand::redo()
         m_old.hasElement = true;
         m_old.typeCode = e->typeCode();
         m_old.operands = e->operands();
-        m_old.note = e->comment;
+        m_old.note = e->comment();
         m_old.boxLineCount = e->boxLineCount();
         oldSpan = CodeAreaModel::spanOf(e);
         m_codeArea->deleteElement(m_row, m_column);
@@ -142,7 +142,7 @@ void SFCReplaceCommand::redo()
     if (!e)
         return;
     if (m_old.typeCode == m_newType)
-        e->comment = m_old.note;
+        e->setComment(m_old.note);
     cell->setElement(e);
     const int span = CodeAreaModel::spanOf(e);
     if (oldSpan < span) {
@@ -165,7 +165,7 @@ void SFCReplaceCommand::undo()
     int span = 0;
     if (ins && cell && m_old.typeCode >= 0) {
         if (instructionBaseClass *e = ins->createElementByType(m_old.typeCode, m_old.operands)) {
-            e->comment = m_old.note;
+            e->setComment(m_old.note);
             cell->setElement(e);
             span = CodeAreaModel::spanOf(e);
         }

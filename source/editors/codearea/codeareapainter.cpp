@@ -379,10 +379,10 @@ void CodeAreaPainter::drawCoil(const CodeAreaModel &model, int row, int column,
 
 void CodeAreaPainter::drawNote(const instructionBaseClass *e, int x, int y)
 {
-    if (e->comment.isEmpty())
+    if (e->comment().isEmpty())
         return;
     m_p.setPen(Qt::darkGreen);
-    drawCellText(x, y, m_style.cellWidth, 15, kCentred, e->comment, true);
+    drawCellText(x, y, m_style.cellWidth, 15, kCentred, e->comment(), true);
 }
 
 void CodeAreaPainter::drawBoxPins(const instructionBaseClass *e, int x, int y, bool call,

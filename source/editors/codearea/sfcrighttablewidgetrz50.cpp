@@ -695,9 +695,9 @@ void SFCRightTableWidgetRZ50::regEditDown()
 void SFCRightTableWidgetRZ50::noteEditDown()
 {
     if (m_editedElement && m_noteEdit->isVisible()) {
-        if (m_editedElement->comment != m_noteEdit->text())
+        if (m_editedElement->comment() != m_noteEdit->text())
             setFrameGrey(true);
-        m_editedElement->comment = m_noteEdit->text();
+        m_editedElement->setComment(m_noteEdit->text());
     }
 }
 
@@ -935,7 +935,7 @@ void SFCRightTableWidgetRZ50::mousePressEvent(QMouseEvent *event)
             openOperandEditor(x, operand, editorX, editorY, false);
         } else if (note) {
             m_noteEdit->move(editorX, editorY);
-            m_noteEdit->setText(x->comment);
+            m_noteEdit->setText(x->comment());
             m_noteEdit->setFocus(Qt::OtherFocusReason);
             m_noteEdit->show();
             m_noteEdit->selectAll();

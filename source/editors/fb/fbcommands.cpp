@@ -37,7 +37,7 @@ instructionBaseClass *buildElement(fbContentFrame *frame, int typeCode, const QS
     if (!e)
         return nullptr;
     applyElementOperands(frame, e, operands);
-    e->comment = annotation;
+    e->setComment(annotation);
     return e;
 }
 
@@ -333,7 +333,7 @@ void fbPasteUndoCommand::redo()
         if (d) {
             if (instructionBaseClass *e = area->insertInstruction(d, nullptr)) {
                 applyElementOperands(m_frame, e, r.operands);
-                e->comment = r.annotation;
+                e->setComment(r.annotation);
             }
         } else if (r.row == area->rowCount() - 1) {
             area->appendRowAndResize();
@@ -461,7 +461,7 @@ void fbReplaceCommand::redo()
     const instructionBaseClass *old = cell->element();
     m_oldTypeCode = old ? old->typeCode() : -1;
     m_oldOperands = old ? old->operands() : QStringList();
-    m_oldAnnotation = old ? old->comment : QString();
+    m_oldAnnotation = old ? old->comment() : QString();
     const int oldHeight = rowsOf(old);
     area->deleteElement(m_row, m_column);
 
@@ -475,7 +475,7 @@ void fbReplaceCommand::redo()
     }
     applyElementOperands(m_frame, e, m_operands);
     if (m_typeCode == m_oldTypeCode)
-        e->comment = m_oldAnnotation;
+        e->setComment(m_oldAnnotation);
     const int height = rowsOf(e);
     area->cellAt(m_row, m_column)->setElement(e);
     if (height > oldHeight) {

@@ -78,9 +78,9 @@ void fbElementTextCommand::redo()
     m_oldOperands = e->operands();
     m_oldFlags.clear();
     e->getOperandFlags(m_oldFlags);
-    m_oldAnnotation = e->comment;
+    m_oldAnnotation = e->comment();
     if (m_operand < 0)
-        e->comment = m_text;
+        e->setComment(m_text);
     else
         area->writeOperand(e, m_operand, m_text);
     // The first redo runs while the editor is still in place: the cursor stays with it.
@@ -99,7 +99,7 @@ void fbElementTextCommand::undo()
     if (!e)
         return;
     if (m_operand < 0) {
-        e->comment = m_oldAnnotation;
+        e->setComment(m_oldAnnotation);
     } else {
         // The operand first: an output's timer or counter operand changes the count.
         e->setOperand(m_operand, m_oldOperands.value(m_operand));
@@ -290,7 +290,7 @@ void fbCodeArea::openNoteEditor(instructionBaseClass *element, int x, int y)
     m_editedElement = nullptr;
     m_noteEditor->setFixedWidth(m_cellWidth);
     m_noteEditor->move(x, y);
-    m_noteEditor->setText(element->comment);
+    m_noteEditor->setText(element->comment());
     m_noteElement = element;
     m_noteEditor->show();
     m_noteEditor->setFocus(Qt::OtherFocusReason);
@@ -302,7 +302,7 @@ void fbCodeArea::noteEditDown()
 {
     instructionBaseClass *e = m_noteElement;
     int row = -1, column = -1;
-    if (!findElement(e, row, column) || e->comment == m_noteEditor->text())
+    if (!findElement(e, row, column) || e->comment() == m_noteEditor->text())
         return;
     fbContentFrame *frame = contentFrame();
     int network = -1;
@@ -314,7 +314,7 @@ void fbCodeArea::noteEditDown()
         frame->undoStack()->push(
             new fbElementTextCommand(frame, network, row, column, -1, m_noteEditor->text()));
     } else {
-        e->comment = m_noteEditor->text();
+        e->setComment(m_noteEditor->text());
         setProjectModified();
     }
 }

@@ -57,7 +57,7 @@ void fbContentFrame::cellSnapshot(int index, int row, int column, fbCellSnapshot
         r.boxLineCount = e->boxLineCount();
         r.typeCode = e->typeCode();
         r.operands = e->operands();
-        r.annotation = e->comment;
+        r.annotation = e->comment();
         r.stepAddress = e->stepAddress;
     }
     list << r;

@@ -123,13 +123,23 @@ public:
     QTimer *pulseTimer() const;
     bool pulseExpired() const;
 
-    // Read and written directly by the grids, converters and painters. The flag sits in
-    // the padding after the address: a project holds millions of elements, and 56 bytes
-    // take a smaller heap block than 64.
-    QString comment;
+    // The note shown beside the element; few elements have one, so it lives in the
+    // rarely used part.
+    QString comment() const;
+    void setComment(const QString &text);
+
+    // Read and written directly by the grids, converters and painters. The step address,
+    // the flag and the operand flags share one 8-byte word: a project holds millions of
+    // elements, and 40 bytes take a 48-byte heap block where 56 took 64.
     int stepAddress = 0;
     bool energised = false;
 
+private:
+    // Beside the flag, in the same word (see flagCount).
+    quint8 m_flagCount = 0;
+    quint16 m_flagBits = 0;
+
+public:
     // The edge pulse ran out (the pulse timer's timeout).
     void onTimtOut();
 
@@ -150,12 +160,26 @@ private:
     void loadFbParams();
     bool isFbCall() const;
 
+    // One validity flag per operand as the element filled them (none where it never
+    // did): up to 16 inline, more (a function-block call) in the rarely used part.
+    int flagCount() const;
+    bool flagAt(int i) const;
+    void setFlagAt(int i, bool valid);
+    void appendFlag(bool valid);
+    void removeLastFlag();
+    void clearFlags();
+    QList<bool> flagList() const;
+    void setFlagList(const QList<bool> &flags);
+    bool flagsApart() const { return m_flagCount == kFlagsApart; }
+
     QStringList m_operands;
-    QList<bool> m_operandValid;
-    // What only monitoring, edge contacts and function-block calls use lives apart and
-    // is made when first written: most elements never need it.
+    // What only monitoring, edge contacts, function-block calls and notes use lives apart
+    // and is made when first written: most elements never need it.
     struct Extra;
     Extra &ex();
     const Extra &ex() const;
     std::unique_ptr<Extra> m_extra;
+
+    static const int kInlineFlags = 16;
+    static const quint8 kFlagsApart = 0xff;
 };

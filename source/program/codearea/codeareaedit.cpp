@@ -345,7 +345,7 @@ void fillCell(codeAreaCell *cell, const SFCCodeCellSnapshot &r)
     if (!e)
         return;
     e->revalidateOperands();
-    e->comment = r.note;
+    e->setComment(r.note);
     cell->setElement(e);
 }
 
@@ -386,7 +386,7 @@ void CodeAreaModel::pasteRecord(const SFCCodeCellSnapshot &t)
         if (instructionBaseClass *e =
                 placeInstruction(def, t.operands.isEmpty() ? nullptr : &t.operands)) {
             e->revalidateOperands();
-            e->comment = t.note;
+            e->setComment(t.note);
         }
     }
     if (!(t.links & 2))

@@ -353,7 +353,7 @@ void CodeAreaModel::appendCellSnapshot(int row, int column, SFCCodeCellSnapshots
         r.boxLineCount = e->boxLineCount();
         r.typeCode = e->typeCode();
         e->getOperands(r.operands);
-        r.note = e->comment;
+        r.note = e->comment();
     }
     out << r;
 }

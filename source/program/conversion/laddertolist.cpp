@@ -884,8 +884,8 @@ void codeAreaToList::emitLines(QStringList &out)
             }
         }
         const logicNode *n = item.second;
-        if (n && n->element && !n->element->comment.isEmpty())
-            line += QStringLiteral("\t//") + n->element->comment;
+        if (n && n->element && !n->element->comment().isEmpty())
+            line += QStringLiteral("\t//") + n->element->comment();
         out << line;
     }
 }

@@ -458,7 +458,7 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
         if ((type == 20 || type == 120) && given.size() > 1)
             m_stepNumber += 8 * (given.size() - 1);
         if (!comment.isEmpty())
-            e->comment = comment;
+            e->setComment(comment);
         const bool box = isBox(e);
         if ((box && c >= 31) || (!box && c > 31)) {
             m_errors << QObject::tr("convert Error, createInstruction ins failed, max length");

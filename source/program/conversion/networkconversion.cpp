@@ -196,7 +196,8 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
             const instructionBaseClass *element = cell->element();
             if (!element)
                 continue;
-            addElementUses(rowIndex, c - qMax(1, cell->width()), element);
+            if (m_collectLineUses)
+                addElementUses(rowIndex, c - qMax(1, cell->width()), element);
             const instructionDefinition *d = element->definition();
             const int w = d->width();
             if (d->allowsFollowing() && w > 1) {

@@ -91,7 +91,7 @@ void codeAreaCell::writeTo(QDataStream &out) const
     out << true << qint32(m_element->typeCode()) << m_element->operands() << qint32(flags.size());
     for (bool f : qAsConst(flags))
         out << f;
-    out << m_element->comment;
+    out << m_element->comment();
 }
 
 bool codeAreaCell::readFrom(QDataStream &in)
@@ -140,7 +140,7 @@ bool codeAreaCell::readFrom(QDataStream &in, const QString &fileVersion)
             e->assignOperandFlags(flags);
     }
     if (e) {
-        e->comment = comment;
+        e->setComment(comment);
         setElement(e);
     }
     return true;

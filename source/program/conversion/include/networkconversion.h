@@ -60,9 +60,9 @@ public:
     // lines' step addresses start, and is left where they end (for lines converted a
     // network at a time).
     bool listToNetworks(const QStringList &lines, QStringList &errors, int *step = nullptr);
-    // Off: listToNetworks and takeLines keep no line uses (a caller that drops them
-    // spares one entry per operand of a program, which for a large program is more than
-    // its text).
+    // Off: listToNetworks and takeLines keep no line uses, and networksToList no cell
+    // uses (a caller that drops them spares one entry per operand of a program, which for
+    // a large program is more than its text; collectCells still collects).
     void setCollectLineUses(bool on) { m_collectLineUses = on; }
     void collectCells(const QList<ladderRow *> &rows);
     void clearNetworks();
