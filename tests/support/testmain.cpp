@@ -44,6 +44,11 @@ int main(int argc, char **argv)
     }
     if (tvtest::timeFactor() != 1.0)
         std::fprintf(stderr, "time limits scaled by %g\n", tvtest::timeFactor());
+    // Qt Test's own watchdog ends a test function after five minutes, below ctest's limit
+    // for the class and deaf to the factor: a long table under a sanitizer on a loaded
+    // machine passed ctest's limit and still died there. ctest's limit decides.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(tvtest::scaledMs(900 * 1000)));
     const char *only = (argc > 1 && argv[1][0] != '-') ? argv[1] : nullptr;
     QStringList qtArgs{QString::fromLocal8Bit(argv[0])};
     for (int i = only ? 2 : 1; i < argc; ++i)
