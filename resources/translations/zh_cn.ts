@@ -9878,6 +9878,14 @@ Config</source>
         <source>Axis Parameters</source>
         <translation>轴参数</translation>
     </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>无法写入文件%1。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件%1。</translation>
+    </message>
 </context>
 <context>
     <name>motionaxisparam</name>

@@ -16,7 +16,10 @@ QString EniReader::errorString() const
 bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
 {
     QFile file(fileName);
+    clear();
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Kept as the reader's error, so that the caller can say why.
+        raiseError(file.errorString());
         SPDLOG_DEBUG("Cannot read file {}({}).", fileName.toStdString(),
                      file.errorString().toStdString());
         return false;
@@ -24,10 +27,10 @@ bool EniReader::read(const QString &fileName, EtherCATInfo_RENI &info)
     // The content is handed over whole so that the reader, which outlives this
     // call with its error state, keeps no pointer to the closed file.
     if (file.size() > kMaxXmlFileSize) {
+        raiseError(QStringLiteral("The file is too large."));
         SPDLOG_DEBUG("Cannot read file {}(the file is too large).", fileName.toStdString());
         return false;
     }
-    clear();
     addData(file.readAll());
     file.close();
     if (readNextStartElement()) {

@@ -241,6 +241,7 @@ bool EniWriter::writeAll(const QString &fileName)
 bool EniWriter::writeSlave(const QString &fileName, int slave)
 {
     if (slave < 0 || slave >= ecatSlaveList.size()) {
+        m_error = QStringLiteral("There is no slave at position %1.").arg(slave);
         SPDLOG_DEBUG("Cannot write file {}(no slave at position {}).", fileName.toStdString(),
                      slave);
         return false;
@@ -250,8 +251,10 @@ bool EniWriter::writeSlave(const QString &fileName, int slave)
 
 bool EniWriter::write(const QString &fileName, int first, int last)
 {
+    m_error.clear();
     tv::SafeFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        m_error = file.cause();
         SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
                      file.cause().toStdString());
         return false;
@@ -291,6 +294,9 @@ bool EniWriter::write(const QString &fileName, int first, int last)
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit()) {
+        m_error = file.cause();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("The XML text could not be written.");
         SPDLOG_DEBUG("Cannot write file {}({}).", fileName.toStdString(),
                      file.cause().toStdString());
         return false;

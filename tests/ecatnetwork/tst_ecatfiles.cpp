@@ -1,6 +1,7 @@
 // The EtherCAT network dialog's file side, from the running program: the question on
-// closing, deleting selected slaves, ENI export, export and import of slaves, and an
-// upload that rebuilds a modular slave with its modules from the controller emulator.
+// closing, deleting selected slaves, ENI export, export and import of slaves, files that
+// cannot be written or read, and an upload that rebuilds a modular slave with its
+// modules from the controller emulator.
 #include "ecatdialogfixture.h"
 
 #include "communication.h"
@@ -18,11 +19,13 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "treepoint.h"
+#include "writebudget.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -68,6 +73,21 @@ QStringList eniSlaveNames(const QString &path)
         out << line;
     }
     return out;
+}
+
+const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 const QStringList ThreeSlaves{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"};
@@ -339,6 +359,124 @@ private slots:
                     instances += defined.name == m.name && defined.type == m.type ? 1 : 0;
                 QCOMPARE(instances, 1);
             }
+        }));
+    }
+
+    // Every writer of the dialog on a full disk: the old file stays, the user is told
+    // why, and a configuration that was not saved stays changed (closing asks, and a
+    // save that fails again keeps the dialog open).
+    void filesOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("room");
+        for (const char *how :
+             {"Output ENI File", "Export slave", "Export all slaves", "Save Config"}) {
+            QTest::newRow(qPrintable(QString("%1, no room").arg(how))) << QString(how) << 0LL;
+            QTest::newRow(qPrintable(QString("%1, a few bytes").arg(how))) << QString(how) << 100LL;
+        }
+    }
+    void filesOnAFullDisk()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, room);
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QByteArray old("<old/>");
+        const bool saving = how == "Save Config";
+        const QString file = saving ? savedFile() : out.filePath("network.xml");
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            QVERIFY(putFile(file, old));
+            m_ui->clear();
+            {
+                tvtest::WriteBudget budget(room);
+                if (how == "Output ENI File" || saving) {
+                    m_ui->answerText(file);
+                    fileMenu(dlg, saving ? "Save Config" : "Output ENI File");
+                } else {
+                    QTreeWidgetItem *node =
+                        how == "Export slave" ? dlg->masterNode()->child(1) : dlg->masterNode();
+                    contextMenu(dlg, node, "Export slave", [&] { m_ui->answerText(file); });
+                }
+            }
+            QCOMPARE(bytesOf(file), old);
+            const QStringList said = m_ui->messageTexts();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(
+                said.first().startsWith(QString("The file %1 could not be written.").arg(file)) &&
+                    said.first().endsWith(kNoSpace),
+                qPrintable(said.first()));
+            QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                     saving ? QStringList() : QStringList{"network.xml"});
+            QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves);
+            QVERIFY(ecatModified);
+            if (!saving)
+                return;
+
+            // Closing asks; Yes fails again on the full disk and the dialog stays open.
+            m_ui->clear();
+            {
+                tvtest::WriteBudget budget(room);
+                m_ui->answerButton(QMessageBox::Yes);
+                dlg->close();
+            }
+            QCOMPARE(m_ui->messageTexts().value(0),
+                     QString("Whether to save the current EtherCat Config?"));
+            QVERIFY(m_ui->messageTexts().value(1).startsWith("The file"));
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(bytesOf(file), old);
+            // With room again the save lands.
+            m_ui->clear();
+            fileMenu(dlg, "Save Config");
+            QVERIFY(m_ui->messageTexts().isEmpty());
+            QVERIFY(!ecatModified);
+            QCOMPARE(eniSlaveNames(file),
+                     QStringList({"Slave_0  DIO-8", "Slave_1  DIO-8", "Slave_2  AI-2"}));
+        }));
+    }
+
+    // A slave file or a saved configuration that cannot be read is reported, and the
+    // network is left as it was.
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not XML") << QByteArray("\x01\x02 garbage");
+        QTest::newRow("another document") << QByteArray("<EtherCATInfo></EtherCATInfo>");
+        QTest::newRow("cut short") << QByteArray("<EtherCATConfig><Config><Slave>");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFiles()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QString bad = out.filePath("slave.xml");
+        QVERIFY(putFile(bad, content));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            contextMenu(dlg, dlg->masterNode()->child(0), "Import slave",
+                        [&] { m_ui->answerText(bad); });
+            QCOMPARE(m_ui->messageTexts().size(), 1);
+            QVERIFY2(m_ui->messageTexts().first().startsWith(
+                         QString("The file %1 could not be read.").arg(bad)),
+                     qPrintable(m_ui->messageTexts().first()));
+            QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves);
+            QVERIFY(!ecatModified);
+        }));
+
+        // The saved configuration damaged: opening the dialog says so before it shows.
+        QVERIFY(putFile(savedFile(), content));
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Ok);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->masterNode()->childCount(), 0);
+            QCOMPARE(m_ui->messageTexts().size(), 1);
+            QVERIFY2(m_ui->messageTexts().first().startsWith(
+                         QString("The file %1 could not be read.").arg(savedFile())),
+                     qPrintable(m_ui->messageTexts().first()));
         }));
     }
 

@@ -13,7 +13,11 @@ public:
     bool writeAll(const QString &fileName);
     // Only the slave at the given position; Master and Cyclic as for the whole network.
     bool writeSlave(const QString &fileName, int slave);
+    // Why the last write failed.
+    QString errorString() const { return m_error; }
 
 private:
     bool write(const QString &fileName, int first, int last);
+
+    QString m_error;
 };

@@ -460,8 +460,8 @@ void EtherCatDlg::onTreeWidgetPressed(QTreeWidgetItem *node)
 
 void EtherCatDlg::saveConfigSlot()
 {
-    saveConfig(false);
-    ecatModified = false;
+    if (saveConfig(false))
+        ecatModified = false;
 }
 
 void EtherCatDlg::esiManagerSlot()
@@ -469,16 +469,23 @@ void EtherCatDlg::esiManagerSlot()
     tv::ui::execDialog(m_esiManager);
 }
 
-void EtherCatDlg::saveConfig(bool temporary)
+bool EtherCatDlg::saveConfig(bool temporary)
 {
     const QString path = savedConfigPath(temporary);
     if (path.isEmpty())
-        return;
+        return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     ecatSlaveCount = slaveCount();
-    // The writer replaces the file only once the new one is complete.
-    if (!EniWriter().writeAll(path))
-        SPDLOG_ERROR("EtherCAT configuration {} not written", path.toStdString());
+    // The writer replaces the file only once the new one is complete: on failure the
+    // old configuration stays and the network stays marked as changed.
+    EniWriter writer;
+    const bool written = writer.writeAll(path);
+    if (!written) {
+        SPDLOG_ERROR("EtherCAT configuration {} not written: {}", path.toStdString(),
+                     writer.errorString().toStdString());
+        if (!temporary)
+            reportWriteFailure(path, writer.errorString());
+    }
 
     QList<SlavePdoNames> names;
     QList<SlavePdoNames> addresses;
@@ -521,6 +528,19 @@ void EtherCatDlg::saveConfig(bool temporary)
         }
     }
     EtherCatPdoList().setLists(names, addresses);
+    return written;
+}
+
+void EtherCatDlg::reportWriteFailure(const QString &path, const QString &cause)
+{
+    tv::ui::warning(this, tr("Warning"),
+                    tr("The file %1 could not be written.").arg(path) + QLatin1Char('\n') + cause);
+}
+
+void EtherCatDlg::reportReadFailure(const QString &path, const QString &cause)
+{
+    tv::ui::warning(this, tr("Warning"),
+                    tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') + cause);
 }
 
 void EtherCatDlg::loadConfig()
@@ -530,7 +550,11 @@ void EtherCatDlg::loadConfig()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     updateSavedFingerprint();
-    importEni(path);
+    // A damaged configuration opens as an empty network: the user is told before a
+    // save could replace it.
+    QString error;
+    if (!importEni(path, &error))
+        reportReadFailure(path, error);
     ecatModified = false;
 }
 
@@ -554,19 +578,23 @@ void EtherCatDlg::addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &
     }
 }
 
-void EtherCatDlg::importEni(const QString &path)
+bool EtherCatDlg::importEni(const QString &path, QString *error)
 {
     if (path.isEmpty())
-        return;
+        return false;
     EtherCATInfo_RENI record;
     EniReader reader;
-    if (reader.read(path, record)) {
+    const bool read = reader.read(path, record);
+    if (read) {
         ecatConfigUid = record.uid;
     } else {
         SPDLOG_WARN("EtherCAT configuration {} not read: {}", path.toStdString(),
                     reader.errorString().toStdString());
+        if (error)
+            *error = reader.errorString();
         ecatConfigUid.clear();
-        record = EtherCATInfo_RENI();
+        ecatSlaveCount = slaveCount();
+        return false;
     }
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
@@ -597,6 +625,7 @@ void EtherCatDlg::importEni(const QString &path)
     }
     ecatSlaveCount = slaveCount();
     loadMasterSettings(record);
+    return true;
 }
 
 void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
@@ -646,10 +675,11 @@ bool EtherCatDlg::confirmClose()
         if (answer != UI::Yes && answer != UI::No)
             return false;
         if (answer == UI::Yes) {
+            // A configuration that could not be saved keeps the dialog open.
             if (empty)
                 QFile::remove(saved);
-            else
-                saveConfig(false);
+            else if (!saveConfig(false))
+                return false;
         }
     }
     communication *link = communication::instance();
@@ -1004,18 +1034,21 @@ void EtherCatDlg::exportSlavesOne()
 {
     const QString path =
         tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
-    if (!path.isEmpty())
-        EniWriter().writeSlave(path, ecatCurrentSlave);
+    EniWriter writer;
+    if (!path.isEmpty() && !writer.writeSlave(path, ecatCurrentSlave))
+        reportWriteFailure(path, writer.errorString());
 }
 
 void EtherCatDlg::exportSlavesAll()
 {
     const QString path =
         tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
-    if (!path.isEmpty()) {
-        ecatSlaveCount = slaveCount();
-        EniWriter().writeAll(path);
-    }
+    if (path.isEmpty())
+        return;
+    ecatSlaveCount = slaveCount();
+    EniWriter writer;
+    if (!writer.writeAll(path))
+        reportWriteFailure(path, writer.errorString());
 }
 
 void EtherCatDlg::importSlavesOne()
@@ -1024,7 +1057,11 @@ void EtherCatDlg::importSlavesOne()
         tv::ui::getOpenFileName(this, tr("Import Esi File"), QString(), tr("*.xml"));
     if (path.isEmpty())
         return;
-    importEni(path);
+    QString error;
+    if (!importEni(path, &error)) {
+        reportReadFailure(path, error);
+        return;
+    }
     ecatModified = true;
 }
 
@@ -1044,7 +1081,9 @@ void EtherCatDlg::eniExportSlot()
     if (path.isEmpty())
         return;
     ecatSlaveCount = slaveCount();
-    EniWriter().writeAll(path);
+    EniWriter writer;
+    if (!writer.writeAll(path))
+        reportWriteFailure(path, writer.errorString());
 }
 
 void EtherCatDlg::axisParamSlot()
@@ -1087,9 +1126,8 @@ void EtherCatDlg::downSlot()
 
 void EtherCatDlg::downStatusSlot(bool res)
 {
-    if (!res)
+    if (!res || !saveConfig(false))
         return;
-    saveConfig(false);
     ecatModified = false;
     updateSavedFingerprint();
 }
@@ -1172,7 +1210,8 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
         }
     }
     loadMasterSettings(record);
-    saveConfig(false);
+    if (!saveConfig(false))
+        return;
     ecatModified = false;
     updateSavedFingerprint();
 }

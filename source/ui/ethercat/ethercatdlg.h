@@ -53,9 +53,12 @@ public:
     bool isMonitoringPdo() const { return m_monitoring; }
 
     int slaveCount() const;
-    void saveConfig(bool temporary);
+    // False (and, for the saved configuration, the user told why) when the file could
+    // not be written; the old file stays.
+    bool saveConfig(bool temporary);
     void loadConfig();
-    void importEni(const QString &path);
+    // False when the file could not be read; error says why.
+    bool importEni(const QString &path, QString *error = nullptr);
     void assignAddresses();
     void updateSavedFingerprint();
     bool configUnchanged();
@@ -118,6 +121,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tells the user that the file was not written or read, and why.
+    void reportWriteFailure(const QString &path, const QString &cause);
+    void reportReadFailure(const QString &path, const QString &cause);
     // The save question on closing; false when the user keeps the dialog open.
     bool confirmClose();
     void setupPages();
