@@ -20,6 +20,10 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "writebudget.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +33,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -311,6 +316,66 @@ private slots:
         TV_TRY_VERIFY(area->size() != before);
         TV_TRY_COMPARE(c->splitter()->size(), area->size());
         QCOMPARE(c->splitter()->minimumSize(), c->splitter()->maximumSize());
+    }
+
+    // Export Node and Export Curve from the table's tree item on a full disk: the file
+    // they would replace stays and the user is told why; with room the export lands.
+    void exportsOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("secondLine");
+        QTest::newRow("Export Node") << QString("Export Node") << QByteArray("MasterMax,");
+        QTest::newRow("Export Curve") << QString("Export Curve") << QByteArray("0,0\r");
+    }
+    void exportsOnAFullDisk()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, secondLine);
+        QVERIFY(newTable());
+        MainWindow &w = m_shell->window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QString path = m_shell->home().path("exports/cam.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        const auto exportFromTree = [&](tvtest::ScriptedInteraction &ui) {
+            const QModelIndex at = treeIndex(w, QStringLiteral("ECAM_1(1)"));
+            QVERIFY(at.isValid());
+            ui.answerMenu(entry);
+            ui.answerText(path);
+            view->setCurrentIndex(at);
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        };
+        const auto bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            tvtest::ScriptedInteraction ui;
+            {
+                tvtest::WriteBudget budget(16);
+                exportFromTree(ui);
+            }
+            QCOMPARE(bytes(), QByteArray("old"));
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY2(ui.messageTexts().first().startsWith(
+                         QString("The file %1 could not be written.").arg(path)) &&
+                         ui.messageTexts().first().endsWith(
+                             QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                     qPrintable(ui.messageTexts().first()));
+            QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"cam.csv"});
+        }
+        tvtest::ScriptedInteraction ui;
+        exportFromTree(ui);
+        QVERIFY(ui.messageTexts().isEmpty());
+        const QList<QByteArray> lines = bytes().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("CAM Chart\r"));
+        QVERIFY2(lines.value(1).startsWith(secondLine), lines.value(1).constData());
     }
 
     // A file the window cannot read is reported, shows the default table and stays on

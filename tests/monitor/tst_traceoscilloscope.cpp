@@ -22,6 +22,10 @@
 #include "traceaddrdlg.h"
 #include "traceoscilloscope.h"
 #include "tracethread.h"
+#include "writebudget.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QAction>
 #include <QApplication>
@@ -381,6 +385,28 @@ private slots:
         QCOMPARE(lines.at(4), QString("X-axis,D5,Y20"));
         QCOMPARE(lines.at(5), QString("0,300,1"));
         QCOMPARE(lines.size(), 5 + samples + 1);
+
+        // On a full disk the export keeps the file it would replace and says why.
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            const QByteArray before = old.readAll();
+            old.close();
+            ui.clear();
+            ui.answerText(path);
+            {
+                tvtest::WriteBudget budget(10);
+                w->action("Export")->trigger();
+            }
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), before);
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY2(ui.messageTexts().first().startsWith(
+                         QString("The file %1 could not be written.").arg(path)) &&
+                         ui.messageTexts().first().endsWith(
+                             QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                     qPrintable(ui.messageTexts().first()));
+        }
 
         // Cancelling the import keeps every channel.
         ui.answerCancel();

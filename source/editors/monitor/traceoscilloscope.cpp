@@ -5,6 +5,7 @@
 #include "monitordevices.h"
 #include "plc.h"
 #include "project.h"
+#include "safefile.h"
 #include "traceaddrdlg.h"
 #include "tracethread.h"
 #include "userinteraction.h"
@@ -29,7 +30,6 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QRegExpValidator>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTextCodec>
 #include <QTimer>
@@ -1115,14 +1115,15 @@ void transportControlTrajectoryDlg::onExportAction()
         header.projectName = p->name();
     }
     header.writeTime = QDateTime::currentDateTime();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        spdlog::warn("trace: cannot write {}", path.toStdString());
-        return;
+    // An existing file is replaced only by a complete one; a failure is said.
+    QString cause;
+    if (!tv::writeFileSafely(path, gb2312()->fromUnicode(tvtrace::csvText(m_channels, header)),
+                             &cause)) {
+        spdlog::warn("trace: writing {} failed: {}", path.toStdString(), cause.toStdString());
+        tv::ui::warning(this, QObject::tr("Warning"),
+                        QObject::tr("The file %1 could not be written.").arg(path) +
+                            QLatin1Char('\n') + cause);
     }
-    file.write(gb2312()->fromUnicode(tvtrace::csvText(m_channels, header)));
-    if (!file.commit())
-        spdlog::warn("trace: writing {} failed", path.toStdString());
 }
 
 void transportControlTrajectoryDlg::onImportAction()

@@ -1,5 +1,6 @@
 #include "cammodel.h"
 
+#include "safefile.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
@@ -373,13 +374,18 @@ QString CamModel::askSaveFile(const QString &name, const QString &suffix)
 
 bool CamModel::writeLines(const QString &path, const QStringList &lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray data;
     for (const QString &l : lines)
         data += l.toUtf8() + "\r\n"; // spreadsheet line ends, on every platform
-    return f.write(data) == data.size();
+    // An existing file is replaced only by a complete one; a failure is said.
+    QString cause;
+    if (tv::writeFileSafely(path, data, &cause))
+        return true;
+    tv::ui::warning(
+        nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
+        generic(QT_TRANSLATE_NOOP("QObject", "The file %1 could not be written.")).arg(path) +
+            QLatin1Char('\n') + cause);
+    return false;
 }
 
 void CamModel::exportCsv(const QString &name)
