@@ -561,7 +561,9 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 // 100,000 rungs, Debug build, load about 22: file 29.7 MB, import 43 s (peak 354 MB, held
 // 291 MB), save 13 s (peak 293 MB), reopen 29 s (peak 283 MB), Compile All 82 s (peak
-// 643 MB), the 297 MB program file read alone 13 s (peak 277 MB).
+// 643 MB), the 297 MB program file read alone 13 s (peak 277 MB). RelWithDebInfo, load about
+// 5: import 8.6 s (peak 355 MB, held 292 MB), save 2.4 s, reopen 5.0 s, Compile All 16.7 s
+// (peak 665 MB), the program file alone 8.5 s (peak 278 MB).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)
