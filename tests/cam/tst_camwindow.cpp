@@ -22,9 +22,6 @@
 #include "testtiming.h"
 #include "writebudget.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
@@ -362,10 +359,7 @@ private slots:
             }
             QCOMPARE(bytes(), QByteArray("old"));
             QCOMPARE(ui.messageTexts().size(), 1);
-            QVERIFY2(ui.messageTexts().first().startsWith(
-                         QString("The file %1 could not be written.").arg(path)) &&
-                         ui.messageTexts().first().endsWith(
-                             QString::fromLocal8Bit(std::strerror(ENOSPC))),
+            QVERIFY2(tvtest::WriteBudget::saysFull(ui.messageTexts().first(), path),
                      qPrintable(ui.messageTexts().first()));
             QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                      QStringList{"cam.csv"});

@@ -34,8 +34,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -74,8 +72,6 @@ QStringList eniSlaveNames(const QString &path)
     }
     return out;
 }
-
-const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
 bool putFile(const QString &path, const QByteArray &bytes)
 {
@@ -402,10 +398,7 @@ private slots:
             QCOMPARE(bytesOf(file), old);
             const QStringList said = m_ui->messageTexts();
             QCOMPARE(said.size(), 1);
-            QVERIFY2(
-                said.first().startsWith(QString("The file %1 could not be written.").arg(file)) &&
-                    said.first().endsWith(kNoSpace),
-                qPrintable(said.first()));
+            QVERIFY2(tvtest::WriteBudget::saysFull(said.first(), file), qPrintable(said.first()));
             QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
                      saving ? QStringList() : QStringList{"network.xml"});
             QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves);

@@ -24,9 +24,6 @@
 #include "tracethread.h"
 #include "writebudget.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -401,10 +398,7 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), before);
             QCOMPARE(ui.messageTexts().size(), 1);
-            QVERIFY2(ui.messageTexts().first().startsWith(
-                         QString("The file %1 could not be written.").arg(path)) &&
-                         ui.messageTexts().first().endsWith(
-                             QString::fromLocal8Bit(std::strerror(ENOSPC))),
+            QVERIFY2(tvtest::WriteBudget::saysFull(ui.messageTexts().first(), path),
                      qPrintable(ui.messageTexts().first()));
         }
 

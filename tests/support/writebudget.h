@@ -2,6 +2,10 @@
 
 #include "safefile.h"
 
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace tvtest {
@@ -30,6 +34,15 @@ public:
         WriteBudget budget(kRoom);
         fn();
         return kRoom - budget.left();
+    }
+
+    // The system's words for a full disk.
+    static QString noSpace() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
+    // A message that the file could not be written, ending with the full disk's cause.
+    static bool saysFull(const QString &message, const QString &path)
+    {
+        return message.startsWith(QStringLiteral("The file %1 could not be written.").arg(path)) &&
+               message.endsWith(noSpace());
     }
 
 private:

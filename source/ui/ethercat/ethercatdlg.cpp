@@ -1043,6 +1043,11 @@ void EtherCatDlg::exportSlavesAll()
 {
     const QString path =
         tv::ui::getSaveFileName(this, tr("export slave file"), QStringLiteral("./"), tr("*.xml"));
+    exportNetwork(path);
+}
+
+void EtherCatDlg::exportNetwork(const QString &path)
+{
     if (path.isEmpty())
         return;
     ecatSlaveCount = slaveCount();
@@ -1078,12 +1083,7 @@ void EtherCatDlg::eniExportSlot()
     }
     const QString path =
         tv::ui::getSaveFileName(this, tr("Open"), QStringLiteral("eni"), tr("eni Files (*.xml)"));
-    if (path.isEmpty())
-        return;
-    ecatSlaveCount = slaveCount();
-    EniWriter writer;
-    if (!writer.writeAll(path))
-        reportWriteFailure(path, writer.errorString());
+    exportNetwork(path);
 }
 
 void EtherCatDlg::axisParamSlot()

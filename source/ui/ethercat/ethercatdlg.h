@@ -124,6 +124,8 @@ private:
     // Tells the user that the file was not written or read, and why.
     void reportWriteFailure(const QString &path, const QString &cause);
     void reportReadFailure(const QString &path, const QString &cause);
+    // The whole network as an ENI file at path (nothing for an empty path).
+    void exportNetwork(const QString &path);
     // The save question on closing; false when the user keeps the dialog open.
     bool confirmClose();
     void setupPages();
