@@ -424,6 +424,26 @@ private slots:
             QCOMPARE(d->values.at(i), d5.at(i));
         QCOMPARE(int(w->plot()->axisInterval(QwtPlot::xBottom).maxValue()), int(d->times.last()));
         QCOMPARE(w->plot()->axisInterval(QwtPlot::yLeft).maxValue(), 400.0);
+
+        // A file without channels, or one that cannot be opened, is refused and the
+        // channels with their recording stay.
+        const QString other = m_env->shell().home().path("notes.csv");
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a,b\n1,2\n");
+        }
+        for (const QString &chosen : {other, m_env->shell().home().path("missing.csv")}) {
+            ui.clear();
+            ui.answerText(chosen);
+            w->action("Import")->trigger();
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{chosen == other ? "Incorrect contents of imported files !"
+                                                 : "Failed to open the file !"});
+            QCOMPARE(w->channels().size(), 2);
+            QCOMPARE(w->channelTable()->rowCount(), 2);
+            QCOMPARE(w->channels().at(0)->values.size(), samples);
+        }
     }
 
     void csvImportCases_data()
@@ -440,6 +460,8 @@ private slots:
             << QStringList{"D0", "M0"} << QList<bool>{true, true} << QList<int>{2, 1};
         QTest::newRow("no X-axis line") << "a,b\n1,2\n"
                                         << QStringList{} << QList<bool>{} << QList<int>{};
+        QTest::newRow("X-axis without channels") << "X-axis\n0\n100\n"
+                                                 << QStringList{} << QList<bool>{} << QList<int>{};
     }
     void csvImportCases()
     {
@@ -456,7 +478,15 @@ private slots:
         file.close();
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
+        const int rowsBefore = w->channelTable()->rowCount();
         w->action("Import")->trigger();
+        // A file without channels is refused; the table keeps its rows.
+        if (cells.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{"Incorrect contents of imported files !"});
+            QCOMPARE(w->channelTable()->rowCount(), rowsBefore);
+            return;
+        }
+        QVERIFY(ui.messageTexts().isEmpty());
         QCOMPARE(w->channelTable()->rowCount(), cells.size());
         for (int i = 0; i < cells.size(); ++i) {
             QCOMPARE(w->channelTable()->item(i, 0)->text(), cells.at(i));

@@ -1130,15 +1130,25 @@ void transportControlTrajectoryDlg::onImportAction()
 {
     const QString path =
         tv::ui::getOpenFileName(this, tr("Open File"), QString(), tr("Excel(*.csv)"));
+    if (path.isEmpty())
+        return;
+    // The channels and their recording are replaced only by a file that holds channels.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        spdlog::debug("OPEN FILE FAILED");
+    if (!file.open(QIODevice::ReadOnly)) {
+        spdlog::warn("trace: cannot read {}: {}", path.toStdString(),
+                     file.errorString().toStdString());
+        tv::ui::warning(this, QObject::tr("Warning"), QObject::tr("Failed to open the file !"));
         return;
     }
     const QString text = gb2312()->toUnicode(file.readAll());
     file.close();
-    onClearAction();
     QList<TraceChannel *> imported = tvtrace::channelsFromCsv(text);
+    if (imported.isEmpty()) {
+        tv::ui::warning(this, QObject::tr("Warning"),
+                        QObject::tr("Incorrect contents of imported files !"));
+        return;
+    }
+    onClearAction();
     {
         QMutexLocker lock(&m_lock);
         for (TraceChannel *c : qAsConst(m_channels))
