@@ -9886,6 +9886,10 @@ Config</source>
         <source>The file %1 could not be read.</source>
         <translation>无法读取文件%1。</translation>
     </message>
+    <message>
+        <source>The controller&apos;s network has %1 slaves; %2 of them have no device description (ESI file) here and were left out. The uploaded network was not saved.</source>
+        <translation>控制器的网络有%1个从站，其中%2个在本机没有设备描述（ESI文件），未能加入。上传的网络未保存。</translation>
+    </message>
 </context>
 <context>
     <name>motionaxisparam</name>

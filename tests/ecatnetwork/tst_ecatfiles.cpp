@@ -8,6 +8,7 @@
 #include "controller.h"
 #include "ecatstate.h"
 #include "enireader.h"
+#include "esimanager.h"
 #include "ethercatdlg.h"
 #include "linktest.h"
 #include "mainwindow.h"
@@ -523,6 +524,41 @@ private slots:
                 QVERIFY(linktest::linkIdle());
             }
         }));
+    }
+
+    // An upload with a slave whose description is missing here rebuilds what it can,
+    // says what was left out, and saves nothing over the saved configuration; the
+    // network stays changed.
+    void uploadWithoutEveryDescription()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            addModularSlave(dlg);
+            download(dlg);
+            QVERIFY(!ecatModified);
+        }));
+        const QByteArray saved = bytesOf(savedFile());
+        QCOMPARE(eniSlaveNames(savedFile()).size(), 2);
+        QVERIFY(QFile::remove(esimanager::esiFolder() + "/modular.xml"));
+
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Ok); // the coupler's description is missing
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QVERIFY(m_ui->messageTexts().contains("Upload complete ."));
+            QCOMPARE(m_ui->messageTexts().last(),
+                     QString("The controller's network has 2 slaves; 1 of them have no device "
+                             "description (ESI file) here and were left out. The uploaded "
+                             "network was not saved."));
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(ecatModified);
+            QCOMPARE(bytesOf(savedFile()), saved);
+        }));
+        QCOMPARE(bytesOf(savedFile()), saved);
     }
 };
 TV_TEST_CLASS(TestEtherCatFiles)

@@ -1180,8 +1180,10 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
     removeSlaveALL();
     if (record.slaves.isEmpty())
         return;
+    int placed = 0;
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
+        bool found = false;
         for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
             const esiInfo_s candidate =
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
@@ -1189,6 +1191,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
+            found = true;
             ecatConfigUid = record.uid;
             if (slave.info.slaveType == QLatin1String("3")) {
                 EtherCATInfo &added = ecatSlaveList.last();
@@ -1208,8 +1211,22 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
             }
             m_slavePage->restoreFromSaved(record, s, 2);
         }
+        placed += found ? 1 : 0;
     }
     loadMasterSettings(record);
+    // A slave without its device description here is left out of the rebuilt network;
+    // saving that network would replace a complete saved one. It stays changed, and
+    // closing asks.
+    if (placed < record.slaves.size()) {
+        ecatModified = true;
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The controller's network has %1 slaves; %2 of them have no device "
+                           "description (ESI file) here and were left out. The uploaded "
+                           "network was not saved.")
+                            .arg(record.slaves.size())
+                            .arg(record.slaves.size() - placed));
+        return;
+    }
     if (!saveConfig(false))
         return;
     ecatModified = false;
