@@ -550,11 +550,13 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             if (info->wordSize > 0) {
                 const std::string m = memberAtZero(false);
                 if (!m.empty())
-                    code->append({"BMOV", source + "[$0]." + m, registers->intConstantOf(n * info->wordSize),
-                                  target + "[$0]." + m});
+                    code->append({"BMOV", source + "[$0]." + m, target + "[$0]." + m,
+                                  registers->intConstantOf(n * info->wordSize)});
             }
         }
     } else {
+        // BMOV takes source, destination, count as the instruction defines it; XMOV, the
+        // compiler's own bit move, takes source, count, destination.
         const std::string s0 = source + "[$0]";
         const std::string d0 = target + "[$0]";
         switch (d.type) {
@@ -570,7 +572,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             else if (n == 1)
                 code->append({"MOV", s0, d0});
             else
-                code->append({"BMOV", s0, registers->intConstantOf(n), d0});
+                code->append({"BMOV", s0, d0, registers->intConstantOf(n)});
             break;
         case ValueDWord:
         case ValueReal: {
@@ -580,7 +582,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             else if (n == 1)
                 code->append({move, s0, d0});
             else
-                code->append({"BMOV", s0, registers->intConstantOf(2 * n), d0});
+                code->append({"BMOV", s0, d0, registers->intConstantOf(2 * n)});
             break;
         }
         default: break;

@@ -170,6 +170,17 @@ private slots:
         row("struct-copy", "s.pos := 5; s.on := TRUE; s.spd := 70000; s2 := s;", "",
             "D210=5 M210=1 D211:d=70000");
 
+        // Whole arrays: the block move takes source, destination, count; the word after
+        // the target block stays as it was.
+        row("array-copy-word", "wb := wa;", "D150=1 D151=-2 D152=3 D156=77",
+            "D153=1 D154=-2 D155=3 D156=77 D150=1");
+        row("array-copy-dword", "dwb := dwa;", "D160:d=70000 D162:d=-5 D164:d=-100000",
+            "D166:d=70000 D168:d=-5 D170:d=-100000 D160:d=70000");
+        row("array-copy-real", "rb := ra;", "D172:r=1.5 D174:r=-2.25 D176:r=-0.125",
+            "D178:r=1.5 D180:r=-2.25 D182:r=-0.125");
+        row("array-copy-struct", "sb := sa;", "M220=0 M221=1 D220=5 D221:d=70000 D223=-7 D224:d=-1",
+            "M230=0 M231=1 D230=5 D231:d=70000 D233=-7 D234:d=-1");
+
         // Functions, nested and with control flow.
         row("two-calls", "x := SQ(2) + SQ(3);", "", "D2=13");
         row("nested-call", "x := POLY(3);", "", "D2=16");
