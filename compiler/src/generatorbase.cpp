@@ -358,6 +358,9 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
         code->append({prefix + "MUL", q, rightOperand, product});
         const std::string p = valueType == ValueWord ? indexedElementText(*registers, product, 0) : product;
         std::string result = destination.empty() ? context->newTemp(type) : destination;
+        // A zero divisor makes the division report its error and write nothing; the
+        // remainder then writes nothing either, as a quotient would not.
+        code->append({"LD" + typeLetter(valueType) + "<>", rightOperand, "$0"});
         code->append({prefix + "SUB", leftOperand, p, result});
         return result;
     }

@@ -226,6 +226,41 @@ private slots:
         QCOMPARE(actual, expected + " | 0/0");
     }
 
+    // A division or remainder by zero reports operation error 6706 and leaves its target
+    // as it was; the statements after it run as usual.
+    void divisionByZero_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("presets");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("int-div") << "x := a / b; y := 5;"
+                                 << "D0=7 D1=0 D2=99"
+                                 << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod") << "x := a MOD b; y := 5;"
+                                 << "D0=7 D1=0 D2=99"
+                                 << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod-constant") << "x := a MOD 0; y := 5;"
+                                          << "D0=7 D2=99"
+                                          << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("dint-mod") << "da := db MOD dc; y := 5;"
+                                  << "D10:d=99 D12:d=70000"
+                                  << "D10:d=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod-nonzero") << "x := a MOD b; y := 5;"
+                                         << "D0=7 D1=4 D2=99"
+                                         << "D2=3 D3=5 | 0/0";
+    }
+    void divisionByZero()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, presets);
+        QFETCH(QString, expected);
+        const stsim::Outcome out =
+            stsim::compileAndRun(stsim::standardLabels(), source, 1, presets);
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        const QString devices = expected.section(QLatin1String(" | "), 0, 0);
+        QCOMPARE(stsim::readDevices(devices) + " | " + out.errorCodes, expected);
+    }
+
     // A function calling itself runs, nested, up to a bound; past it the call is refused
     // with operation error 6702 instead of exhausting the stack.
     void recursionIsBounded_data()
