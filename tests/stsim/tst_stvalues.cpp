@@ -181,6 +181,25 @@ private slots:
         row("array-copy-struct", "sb := sa;", "M220=0 M221=1 D220=5 D221:d=70000 D223=-7 D224:d=-1",
             "M230=0 M231=1 D230=5 D231:d=70000 D233=-7 D234:d=-1");
 
+        // A call inside an argument runs before any input of the outer call is written.
+        row("call-nested-first", "x := MIX3(MIX3(1, 2, 3), 4, 5);", "", "D2=12345");
+        row("call-nested-middle", "x := MIX3(1, MIX3(2, 3, 4), 5);", "", "D2=2445");
+        row("call-nested-last", "x := MIX3(1, 2, MIX3(3, 4, 5));", "", "D2=465");
+        row("call-nested-both-ends", "x := ADDW(5, ADDW(1, 2)); y := ADDW(ADDW(1, 2), 5);", "",
+            "D2=8 D3=8");
+        row("call-nested-variables", "x := MIX3(a, MIX3(b, a, b), b);", "D0=1 D1=2", "D2=2222");
+        row("fb-nested-first", "mb(a := MIX3(1, 2, 3), b := 4, c := 5); x := mb.r;", "",
+            "D333=12345 D2=12345");
+        row("fb-nested-middle", "mb(a := 1, b := MIX3(2, 3, 4), c := 5); x := mb.r;", "",
+            "D2=2445");
+        row("fb-nested-last", "mb(a := a, b := b, c := MIX3(3, 4, 5)); x := mb.r;", "D0=1 D1=2",
+            "D2=465");
+        // Inputs by position go to the instance's members.
+        row("fb-positional", "mb(a, 2, b); x := mb.r;", "D0=1 D1=3", "D330=1 D2=123");
+        row("fb-positional-nested-first", "mb(MIX3(1, 2, 3), 4, 5); x := mb.r;", "", "D2=12345");
+        row("fb-positional-nested-middle", "mb(1, MIX3(2, 3, 4), 5); x := mb.r;", "", "D2=2445");
+        row("fb-positional-nested-last", "mb(1, 2, MIX3(3, 4, 5)); x := mb.r;", "", "D2=465");
+
         // Functions, nested and with control flow.
         row("two-calls", "x := SQ(2) + SQ(3);", "", "D2=13");
         row("nested-call", "x := POLY(3);", "", "D2=16");
