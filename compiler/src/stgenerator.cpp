@@ -10,6 +10,8 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -736,7 +738,7 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
 {
     const std::string sign = ctx->sign() ? textOf(visit(ctx->sign())) : std::string();
     if (ctx->unsignedInteger())
-        return registers->intConstant("K" + sign + ctx->unsignedInteger()->getText(), true);
+        return integerLiteral(sign + ctx->unsignedInteger()->getText(), ctx->getStart());
     if (ctx->unsignedReal())
         return registers->realConstant("E" + sign + ctx->unsignedReal()->getText());
     if (ctx->identifier()) {
@@ -773,6 +775,27 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
         return noneOperand;
     }
     return t;
+}
+
+std::string StGenerator::integerLiteral(const std::string& text, antlr4::Token* at)
+{
+    // Digits beyond any width are refused here rather than wrapped.
+    const std::string digits = text[0] == '-' ? text.substr(1) : text;
+    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
+    long long value = 0;
+    if (digits.size() - significant > 10 || (value = std::stoll(text)) < INT32_MIN || value > INT32_MAX)
+        throw ErrorDesc(CodeConstantRange, lineOf(at), columnOf(at), "constant '" + text + "' out of range of DWORD",
+                        std::string());
+    if (value >= -32768 && value <= 32767)
+        return registers->intConstant("K" + text, true);
+    // Beyond 16 bits: a DWORD constant, refused where a WORD is wanted.
+    ConstantWidths widths;
+    widths.dword = value;
+    widths.fitsWord = false;
+    widths.literal = text;
+    widths.line = lineOf(at);
+    widths.column = columnOf(at);
+    return registers->widthConstant(widths);
 }
 
 antlrcpp::Any StGenerator::visitSign(StParser::SignContext* ctx)

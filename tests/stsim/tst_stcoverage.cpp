@@ -345,6 +345,40 @@ private slots:
         QCOMPARE(out.diagnostics.join(QLatin1String(" | ")), diagnostic);
     }
 
+    // A literal beyond the width it is used at is an error at the literal, not a value
+    // cut to the width.
+    void refusedConstants_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("diagnostic");
+        QTest::newRow("word-target") << "x := 70000;"
+                                     << "21210 1:5 constant '70000' out of range of WORD";
+        QTest::newRow("word-operand") << "x := a + 40000;"
+                                      << "21210 1:9 constant '40000' out of range of WORD";
+        QTest::newRow("word-comparison") << "c := a > 1 + 70000;"
+                                         << "21210 1:13 constant '70000' out of range of WORD";
+        QTest::newRow("word-loop-bound") << "FOR i := 0 TO 40000 DO x := 1; END_FOR;"
+                                         << "21210 1:14 constant '40000' out of range of WORD";
+        QTest::newRow("folded-into-word") << "x := 70000 - 69999;"
+                                          << "21210 1:5 constant '70000' out of range of WORD";
+        QTest::newRow("no-word-value") << "x := 7 / (256 * 256);"
+                                       << "21210 1:0 constant expression has no WORD value";
+        QTest::newRow("dword-literal") << "da := 3000000000;"
+                                       << "21210 1:6 constant '3000000000' out of range of DWORD";
+    }
+    void refusedConstants()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, diagnostic);
+        stsim::Project project(stsim::standardLabels(), source);
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY(!out.compiled);
+        QCOMPARE(out.diagnostics.size(), 1);
+        QCOMPARE(out.diagnostics.first().section(' ', 0, 0) + ' ' + out.positions.first() + ' ' +
+                     out.diagnostics.first().section(' ', 1),
+                 diagnostic);
+    }
+
     void listingShapes_data()
     {
         QTest::addColumn<QString>("source");

@@ -200,6 +200,32 @@ private slots:
         row("fb-positional-nested-middle", "mb(1, MIX3(2, 3, 4), 5); x := mb.r;", "", "D2=2445");
         row("fb-positional-nested-last", "mb(1, 2, MIX3(3, 4, 5)); x := mb.r;", "", "D2=465");
 
+        // Constants folded by the compiler give what the instructions give for the same
+        // operation over variables of the same type.
+        row("fold-int-max-plus-one", "x := 32767 + 1; y := a + b;", "D0=32767 D1=1", "D2=0 D3=0");
+        row("fold-int-sum-past-max", "x := 30000 + 30000; y := a + b;", "D0=30000 D1=30000",
+            "D2=27232 D3=27232");
+        row("fold-int-min-minus-one", "x := -32768 - 1; y := a - b;", "D0=-32768 D1=1",
+            "D2=0 D3=0");
+        row("fold-int-negate-min", "x := -(-32768); y := -a;", "D0=-32768", "D2=0 D3=0");
+        row("fold-int-product", "x := 300 * 300; y := a * b;", "D0=300 D1=300",
+            "D2=24464 D3=24464");
+        row("fold-int-quotient", "x := -32768 / -1; y := a / b;", "D0=-32768 D1=-1",
+            "D2=-32768 D3=-32768");
+        row("fold-int-power", "x := 200 ** 2; y := a ** b;", "D0=200 D1=2", "D2=-25536 D3=-25536");
+        row("fold-int-chain", "x := (32767 + 1) - 1; y := (a + b) - b;", "D0=32767 D1=1",
+            "D2=-1 D3=-1");
+        row("fold-int-in-dint", "da := 30000 + 30000; db := dc + dd;", "D14:d=30000 D16:d=30000",
+            "D10:d=60000 D12:d=60000");
+        row("fold-dint-max-plus-one", "da := 2147483647 + 1; db := dc + dd;",
+            "D14:d=2147483647 D16:d=1", "D10:d=0 D12:d=0");
+        row("fold-dint-min-minus-one", "da := -2147483648 - 1; db := dc - dd;",
+            "D14:d=-2147483648 D16:d=1", "D10:d=0 D12:d=0");
+        row("fold-dint-product", "da := 70000 * 70000; db := dc * dd;", "D14:d=70000 D16:d=70000",
+            "D10:d=605032704 D12:d=605032704");
+        row("fold-each-width", "x := a + (30000 + 30000); da := db + (30000 + 30000);",
+            "D0=1 D12:d=1", "D2=27233 D10:d=60001");
+
         // Functions, nested and with control flow.
         row("two-calls", "x := SQ(2) + SQ(3);", "", "D2=13");
         row("nested-call", "x := POLY(3);", "", "D2=16");
