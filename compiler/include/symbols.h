@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ std::string joinPath(const std::vector<std::string>& components, const std::stri
 bool isTempName(const std::string& text);
 std::string registerName(int index);
 
+// An integer constant of structured text as the instructions of each width see it: the
+// value a chain of 16-bit instructions stores and the value of the 32-bit ones. A literal
+// beyond 16 bits has no 16-bit value; its text and position are kept for the error.
+struct ConstantWidths
+{
+    long long word = 0;
+    long long dword = 0;
+    bool fitsWord = true;
+    std::string literal;  // the first literal that does not fit 16 bits
+    int line = 0;
+    int column = 0;
+};
+
 // Constants and device addresses of one compilation, named "$" + index. The
 // first 15 entries are fixed; every other request appends a new entry.
 class RegisterTable
@@ -34,6 +48,10 @@ public:
     static constexpr int RegisterClass = 9;
 
     void reset();
+    // A constant typed WORD when it fits 16 bits (its text the 16-bit value), else DWORD.
+    std::string widthConstant(const ConstantWidths& widths);
+    // The widths of a constant made by widthConstant; null for any other entry.
+    const ConstantWidths* widthsOf(const std::string& name) const;
     std::string intConstant(const std::string& text, bool checked);
     std::string intConstantOf(int n);
     std::string realConstant(const std::string& text);
@@ -46,6 +64,7 @@ public:
 private:
     std::string append(const std::string& name, const std::string& value, int type, int flags, bool checked);
     std::vector<Label> entries_;
+    std::map<std::string, ConstantWidths> widths_;
     bool fixedNames_ = false;
 };
 using LiteralPool = RegisterTable;

@@ -129,7 +129,26 @@ std::string GeneratorBase::constantValueText(const std::string& operand)
 
 std::string GeneratorBase::constantAs(const std::string& operand, const TypeDesc& type, int valueType)
 {
-    if (!(type.flags & FlagConst) || type.type == valueType || !isNumericValue(type.type))
+    if (!(type.flags & FlagConst) || !isNumericValue(type.type))
+        return operand;
+    if (const ConstantWidths* w = registers->widthsOf(operand)) {
+        // An integer constant of several widths: the value the instructions of the
+        // operation's width would have computed.
+        if (valueType == ValueWord && !w->fitsWord)
+            throw ErrorDesc(CodeConstantRange, w->line, w->column,
+                            w->literal.empty() ? std::string("constant expression has no WORD value")
+                                               : "constant '" + w->literal + "' out of range of WORD",
+                            std::string());
+        if (valueType == ValueWord || valueType == ValueDWord) {
+            const long long v = valueType == ValueWord ? w->word : w->dword;
+            return v == (w->fitsWord ? w->word : w->dword) ? operand
+                                                           : registers->intConstant("K" + std::to_string(v), true);
+        }
+        if (valueType == ValueReal)
+            return registers->realConstant("E" + std::to_string(w->dword));
+        return operand;
+    }
+    if (type.type == valueType)
         return operand;
     std::string value = constantValueText(operand);
     if (!value.empty() && (value[0] == 'K' || value[0] == 'E'))
@@ -146,12 +165,120 @@ std::string GeneratorBase::constantAs(const std::string& operand, const TypeDesc
     return operand;
 }
 
+namespace {
+
+long long wrapTo(long long v, bool wide)
+{
+    const auto bits = static_cast<unsigned long long>(v);
+    return wide ? static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)))
+                : static_cast<long long>(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)));
+}
+
+// What an ADD or SUB of the width stores for the exact result: past a limit the value
+// continues from the opposite one, as the controller's arithmetic flags adjust it.
+long long storedSum(long long v, bool wide)
+{
+    const long long max = wide ? INT32_MAX : 32767;
+    const long long min = wide ? INT32_MIN : -32768;
+    if (v < min)
+        return v + max + 2;
+    if (v > max)
+        return v - (max + 1);
+    return v;
+}
+
+// The value the instructions of one width store for op on two sources of that width;
+// false where they report an error and store nothing.
+bool instructionResult(const std::string& op, long long x, long long y, bool wide, long long& v)
+{
+    if (op == "+") {
+        v = storedSum(x + y, wide);
+    } else if (op == "-") {
+        v = storedSum(x - y, wide);
+    } else if (op == "*") {
+        // MUL keeps the low word of its 32-bit product, DMUL the low 32 bits.
+        v = wrapTo(x * y, wide);
+    } else if (op == "/" || op == "MOD") {
+        if (y == 0 || (wide && x == INT32_MIN && y == -1))
+            return false;
+        const long long q = wrapTo(x / y, wide);
+        v = op == "/" ? q : storedSum(x - wrapTo(q * y, wide), wide);
+    } else if (op == "**") {
+        if (y < 0) {
+            if (x == 0)
+                return false;
+            v = x == 1 ? 1 : x == -1 ? ((y % 2) == 0 ? 1 : -1) : 0;
+            return true;
+        }
+        unsigned long long result = 1;
+        auto factor = static_cast<unsigned long long>(x);
+        for (long long e = y; e > 0; e >>= 1) {
+            if (e & 1)
+                result *= factor;
+            factor *= factor;
+        }
+        v = wrapTo(static_cast<long long>(result), wide);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool GeneratorBase::widthsOfConstant(const std::string& operand, ConstantWidths& widths)
+{
+    if (const ConstantWidths* w = registers->widthsOf(operand)) {
+        widths = *w;
+        return true;
+    }
+    std::string text = constantValueText(operand);
+    if (text.size() < 2 || text[0] != 'K' || !isIntegerLiteral(text.substr(1)) || text == "K-")
+        return false;
+    try {
+        const long long n = std::stoll(text.substr(1));
+        // Any other constant is taken as an instruction takes it: its low 16 or 32 bits.
+        widths.word = wrapTo(n, false);
+        widths.dword = wrapTo(n, true);
+        widths.fitsWord = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string GeneratorBase::foldIntegers(const std::string& op, const std::string& left, const std::string& right)
+{
+    // Two constants combine here only into the value the instructions would compute,
+    // at both widths, so that the constant is right wherever it is used; an operation
+    // that reports an error at run time is left to the instructions.
+    ConstantWidths a, b;
+    if (!widthsOfConstant(left, a) || !widthsOfConstant(right, b))
+        return std::string();
+    ConstantWidths r;
+    if (!instructionResult(op, a.dword, b.dword, true, r.dword))
+        return std::string();
+    r.fitsWord = a.fitsWord && b.fitsWord;
+    if (!r.fitsWord) {
+        const ConstantWidths& wide = a.fitsWord ? b : a;
+        r.literal = wide.literal;
+        r.line = wide.line;
+        r.column = wide.column;
+    } else if (!instructionResult(op, a.word, b.word, false, r.word)) {
+        // Only the 32-bit instructions compute it (7 / 65536 divides by 0 at 16 bits).
+        r.fitsWord = false;
+        r.line = -1;
+    }
+    return registers->widthConstant(r);
+}
+
 std::string GeneratorBase::foldConstants(const std::string& op, const std::string& left, const std::string& right,
                                          int valueType)
 {
-    // Constants combine here, so that 2 + 3 is a constant of any numeric type it is given
-    // to; a value no constant can hold (a division by 0, beyond 32 bits) is left to the
-    // instructions.
+    if (valueType == ValueWord || valueType == ValueDWord)
+        return foldIntegers(op, left, right);
+    if (valueType != ValueReal)
+        return std::string();
     auto valueOf = [this](const std::string& operand, std::string& text) {
         text = constantValueText(operand);
         if (!text.empty() && (text[0] == 'K' || text[0] == 'E'))
@@ -162,61 +289,27 @@ std::string GeneratorBase::foldConstants(const std::string& op, const std::strin
     if (!valueOf(left, a) || !valueOf(right, b))
         return std::string();
     try {
-        if (valueType == ValueWord || valueType == ValueDWord) {
-            if (!isIntegerLiteral(a) || !isIntegerLiteral(b))
-                return std::string();
-            const long long x = std::stoll(a);
-            const long long y = std::stoll(b);
-            long long v = 0;
-            if (op == "+") {
-                v = x + y;
-            } else if (op == "-") {
-                v = x - y;
-            } else if (op == "*") {
-                v = x * y;
-            } else if (op == "/" || op == "MOD") {
-                if (y == 0)
-                    return std::string();
-                v = op == "/" ? x / y : x % y;
-            } else if (op == "**") {
-                if (y < 0)
-                    return std::string();
-                v = 1;
-                for (long long e = 0; e < y; ++e) {
-                    v *= x;
-                    if (v > INT32_MAX || v < INT32_MIN)
-                        return std::string();
-                }
-            } else {
-                return std::string();
-            }
-            if (v > INT32_MAX || v < INT32_MIN)
-                return std::string();
-            return registers->intConstant("K" + std::to_string(v), true);
-        }
-        if (valueType == ValueReal) {
-            const float x = std::stof(a);
-            const float y = std::stof(b);
-            float v = 0;
-            if (op == "+")
-                v = x + y;
-            else if (op == "-")
-                v = x - y;
-            else if (op == "*")
-                v = x * y;
-            else if (op == "/" && y != 0.0f)
-                v = x / y;
-            else if (op == "**")
-                v = static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
-            else
-                return std::string();
-            if (!std::isfinite(v))
-                return std::string();
-            std::ostringstream text;
-            text.precision(9);
-            text << v;
-            return registers->realConstant("E" + text.str());
-        }
+        const float x = std::stof(a);
+        const float y = std::stof(b);
+        float v = 0;
+        if (op == "+")
+            v = x + y;
+        else if (op == "-")
+            v = x - y;
+        else if (op == "*")
+            v = x * y;
+        else if (op == "/" && y != 0.0f)
+            v = x / y;
+        else if (op == "**")
+            v = static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+        else
+            return std::string();
+        if (!std::isfinite(v))
+            return std::string();
+        std::ostringstream text;
+        text.precision(9);
+        text << v;
+        return registers->realConstant("E" + text.str());
     } catch (const std::exception&) {}
     return std::string();
 }
@@ -254,7 +347,9 @@ std::string GeneratorBase::emitRelational(const std::string& relation, const std
             const std::string cr = constantAs(right, r, valueType);
             if (cl != left || cr != right || valueType != l.type)
                 return emitTypedRelational(relation, cl, cr, store, load, valueType);
-        } catch (ErrorDesc&) {
+        } catch (ErrorDesc& e) {
+            if (e.code == CodeConstantRange)
+                throw;
             throw ErrorDesc(CodeTypesInconsistent, "relational operator '" + relation + "' types are inconsistent");
         }
     }
@@ -321,15 +416,24 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
     const int valueType = isNumericValue(l.type) && isNumericValue(r.type) ? operationType(l, r) : l.type;
     if (!operandsOfType(l, r, valueType))
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
+    const bool constants = (l.flags & FlagConst) && (r.flags & FlagConst) && destination.empty();
+    if (constants && (valueType == ValueWord || valueType == ValueDWord)) {
+        // Both widths of each constant go into the result, not only the operation's.
+        const std::string folded = foldIntegers(op, left, right);
+        if (!folded.empty())
+            return folded;
+    }
     std::string leftOperand = left;
     std::string rightOperand = right;
     try {
         leftOperand = constantAs(left, l, valueType);
         rightOperand = constantAs(right, r, valueType);
-    } catch (ErrorDesc&) {
+    } catch (ErrorDesc& e) {
+        if (e.code == CodeConstantRange)
+            throw;
         throw ErrorDesc(CodeTypesInconsistent, "arithmetic operator '" + opText + "' types are inconsistent");
     }
-    if ((l.flags & FlagConst) && (r.flags & FlagConst) && destination.empty()) {
+    if (constants && valueType == ValueReal) {
         const std::string folded = foldConstants(op, leftOperand, rightOperand, valueType);
         if (!folded.empty())
             return folded;
@@ -358,6 +462,9 @@ std::string GeneratorBase::emitArithmetic(const std::string& opText, const std::
         code->append({prefix + "MUL", q, rightOperand, product});
         const std::string p = valueType == ValueWord ? indexedElementText(*registers, product, 0) : product;
         std::string result = destination.empty() ? context->newTemp(type) : destination;
+        // A zero divisor makes the division report its error and write nothing; the
+        // remainder then writes nothing either, as a quotient would not.
+        code->append({"LD" + typeLetter(valueType) + "<>", rightOperand, "$0"});
         code->append({prefix + "SUB", leftOperand, p, result});
         return result;
     }
@@ -550,11 +657,13 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             if (info->wordSize > 0) {
                 const std::string m = memberAtZero(false);
                 if (!m.empty())
-                    code->append({"BMOV", source + "[$0]." + m, registers->intConstantOf(n * info->wordSize),
-                                  target + "[$0]." + m});
+                    code->append({"BMOV", source + "[$0]." + m, target + "[$0]." + m,
+                                  registers->intConstantOf(n * info->wordSize)});
             }
         }
     } else {
+        // BMOV takes source, destination, count as the instruction defines it; XMOV, the
+        // compiler's own bit move, takes source, count, destination.
         const std::string s0 = source + "[$0]";
         const std::string d0 = target + "[$0]";
         switch (d.type) {
@@ -570,7 +679,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             else if (n == 1)
                 code->append({"MOV", s0, d0});
             else
-                code->append({"BMOV", s0, registers->intConstantOf(n), d0});
+                code->append({"BMOV", s0, d0, registers->intConstantOf(n)});
             break;
         case ValueDWord:
         case ValueReal: {
@@ -580,7 +689,7 @@ void GeneratorBase::emitAssignment(const std::string& sourceText, const std::str
             else if (n == 1)
                 code->append({move, s0, d0});
             else
-                code->append({"BMOV", s0, registers->intConstantOf(2 * n), d0});
+                code->append({"BMOV", s0, d0, registers->intConstantOf(2 * n)});
             break;
         }
         default: break;

@@ -26,6 +26,7 @@ enum GeneratorCode : int {
     CodeUndefinedFunction = 21206,
     CodeNoReturnValue = 21208,
     CodeSelfExpansion = 21209,     // a function block whose body calls itself
+    CodeConstantRange = 21210,     // an integer literal beyond the width it is used at
     CodeSourceUnreadable = 21110,  // a POU whose source file cannot be read
     CodeNoTranslator = 21111,      // a POU kind its language has no translation for
 };
@@ -70,6 +71,9 @@ protected:
     std::string constantAs(const std::string& operand, const TypeDesc& type, int valueType);
     // The constant that op gives for two constants; empty when it is not folded.
     std::string foldConstants(const std::string& op, const std::string& left, const std::string& right, int valueType);
+    std::string foldIntegers(const std::string& op, const std::string& left, const std::string& right);
+    // The widths of an integer constant operand; false for any other operand.
+    bool widthsOfConstant(const std::string& operand, ConstantWidths& widths);
     // The value type an operator works on: a constant takes the type of the value it meets.
     static int operationType(const TypeDesc& l, const TypeDesc& r);
     std::string emitTypedRelational(const std::string& relation, const std::string& left, const std::string& right,

@@ -10,6 +10,8 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -50,6 +52,23 @@ private:
     CallStack* calls_;
     std::size_t depth_;
 };
+
+// Whether an expression calls a function anywhere inside it. Iterative: long operator
+// chains make deep trees.
+bool holdsCall(antlr4::tree::ParseTree* tree)
+{
+    std::vector<antlr4::tree::ParseTree*> open{tree};
+    while (!open.empty()) {
+        antlr4::tree::ParseTree* t = open.back();
+        open.pop_back();
+        if (!t)
+            continue;
+        if (dynamic_cast<StParser::FunctionInvocationContext*>(t))
+            return true;
+        open.insert(open.end(), t->children.begin(), t->children.end());
+    }
+    return false;
+}
 
 const Label* inputLabel(const PouInfo& pou, std::size_t n)
 {
@@ -719,7 +738,7 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
 {
     const std::string sign = ctx->sign() ? textOf(visit(ctx->sign())) : std::string();
     if (ctx->unsignedInteger())
-        return registers->intConstant("K" + sign + ctx->unsignedInteger()->getText(), true);
+        return integerLiteral(sign + ctx->unsignedInteger()->getText(), ctx->getStart());
     if (ctx->unsignedReal())
         return registers->realConstant("E" + sign + ctx->unsignedReal()->getText());
     if (ctx->identifier()) {
@@ -756,6 +775,27 @@ antlrcpp::Any StGenerator::visitConstant(StParser::ConstantContext* ctx)
         return noneOperand;
     }
     return t;
+}
+
+std::string StGenerator::integerLiteral(const std::string& text, antlr4::Token* at)
+{
+    // Digits beyond any width are refused here rather than wrapped.
+    const std::string digits = text[0] == '-' ? text.substr(1) : text;
+    const std::size_t significant = std::min(digits.find_first_not_of('0'), digits.size());
+    long long value = 0;
+    if (digits.size() - significant > 10 || (value = std::stoll(text)) < INT32_MIN || value > INT32_MAX)
+        throw ErrorDesc(CodeConstantRange, lineOf(at), columnOf(at), "constant '" + text + "' out of range of DWORD",
+                        std::string());
+    if (value >= -32768 && value <= 32767)
+        return registers->intConstant("K" + text, true);
+    // Beyond 16 bits: a DWORD constant, refused where a WORD is wanted.
+    ConstantWidths widths;
+    widths.dword = value;
+    widths.fitsWord = false;
+    widths.literal = text;
+    widths.line = lineOf(at);
+    widths.column = columnOf(at);
+    return registers->widthConstant(widths);
 }
 
 antlrcpp::Any StGenerator::visitSign(StParser::SignContext* ctx)
@@ -931,16 +971,28 @@ antlrcpp::Any StGenerator::visitParameterList(StParser::ParameterListContext* ct
     CodeLine tokens;
     if (f->entry)
         tokens.push_back(f->calleeName());
+    // A call inside a later argument runs before that argument is passed: when it calls
+    // the same function it would overwrite the inputs passed so far (and code of its own
+    // would split an enable condition from its instruction). Arguments up to the last
+    // one holding a call are therefore all evaluated before the first one is passed.
+    std::size_t evaluatedFirst = 0;
+    for (std::size_t i = 1; i < expressions.size(); ++i)
+        if (holdsCall(expressions[i]))
+            evaluatedFirst = i + 1;
+    std::vector<std::string> early;
+    for (std::size_t i = 0; i < evaluatedFirst; ++i)
+        early.push_back(operandOf(expressions[i]));
     for (std::size_t i = 0; i < expressions.size(); ++i) {
-        const std::string a = operandOf(expressions[i]);
+        const std::string a = i < evaluatedFirst ? early[i] : operandOf(expressions[i]);
         const TypeDesc type = context->typeOf(a);
+        const Label* input = f->callee ? inputLabel(*f->callee, i) : nullptr;
         bool fits = false;
         if (f->entry) {
             const FunctionParam& p = f->entry->parameters[i];
             const bool kindFits =
                 p.kind != 0 ? type.flags == p.kind : (type.flags & (FlagCntCoil | FlagCnt32Coil | FlagTmrCoil)) == 0;
             fits = p.type == type.type && kindFits;
-        } else if (const Label* input = f->callee ? inputLabel(*f->callee, i) : nullptr) {
+        } else if (input) {
             // A numeric constant fits any numeric input, as it does in an assignment.
             fits = input->type.accepts(type, false) || type.accepts(input->type, false);
         }
@@ -953,6 +1005,9 @@ antlrcpp::Any StGenerator::visitParameterList(StParser::ParameterListContext* ct
                 code->append({"LD", a});
         } else if (f->entry) {
             tokens.push_back(a);
+        } else if (input && f->callee->kind == PouKind::FB && !f->instanceName.empty()) {
+            // An instance keeps its inputs in its own members; the block's labels have no place.
+            emitAssignment(a, f->instanceName + "." + toUpperCopy(input->name));
         } else {
             emitAssignment(a, f->inputName(static_cast<int>(i)));
         }

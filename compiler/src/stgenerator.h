@@ -93,6 +93,8 @@ private:
     void closeList(std::stack<std::vector<int>>& lists, const std::string& label);
     void completeTop(std::stack<int>& jumps, const std::string& label);
     std::string flattenIndex(const std::string& index);
+    // The constant of a decimal literal; an error at `at` when it exceeds 32 bits.
+    std::string integerLiteral(const std::string& text, antlr4::Token* at);
     int inputCount(const CallFrame& frame) const;
     void emitCallWithoutArguments(CallFrame& frame, antlr4::Token* at);
     template <class Ctx, class Fold>

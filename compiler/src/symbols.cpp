@@ -99,6 +99,7 @@ void RegisterTable::reset()
 {
     fixedNames_ = false;
     entries_.clear();
+    widths_.clear();
     intConstant("K0", false);
     intConstant("K1", false);
     intConstant("K2", false);
@@ -155,6 +156,23 @@ std::string RegisterTable::intConstant(const std::string& text, bool checked)
         return std::string();
     }
     return append(text, value, type, FlagConst, checked);
+}
+
+std::string RegisterTable::widthConstant(const ConstantWidths& widths)
+{
+    if (widths.fitsWord && widths.word == widths.dword)
+        return intConstant("K" + std::to_string(widths.word), true);
+    const long long value = widths.fitsWord ? widths.word : widths.dword;
+    const std::string text = "K" + std::to_string(value);
+    const std::string name = append(text, text, widths.fitsWord ? ValueWord : ValueDWord, FlagConst, true);
+    widths_[name] = widths;
+    return name;
+}
+
+const ConstantWidths* RegisterTable::widthsOf(const std::string& name) const
+{
+    auto it = widths_.find(name);
+    return it == widths_.end() ? nullptr : &it->second;
 }
 
 std::string RegisterTable::intConstantOf(int n)

@@ -19,7 +19,8 @@ namespace stsim {
 namespace {
 
 const QStringList kStructs{QStringLiteral("AXIS")};
-const QStringList kBlocks{QStringLiteral("CTR"), QStringLiteral("FLAG"), QStringLiteral("HOLD")};
+const QStringList kBlocks{QStringLiteral("CTR"), QStringLiteral("FLAG"), QStringLiteral("HOLD"),
+                          QStringLiteral("MIXB")};
 
 // The fixed library: functions (one with IF, one with FOR, one calling another, one
 // without RESULT), function blocks keeping state across scans, and a structure with a
@@ -42,6 +43,12 @@ const LibraryPou kLibrary[] = {
     {"Function", "NORES", "VAR_INPUT/n:WORD@D7040 VAR/k:WORD@D7041", "k := n;"},
     {"Function", "DSQ", "VAR_INPUT/n:DWORD@D7050 RESULT/r:DWORD@D7052", "r := n * n;"},
     {"Function", "HALF", "VAR_INPUT/x:REAL@D7060 RESULT/r:REAL@D7062", "r := x / 2.0;"},
+    // Inputs told apart by their place in the result: MIX3(1, 2, 3) is 123.
+    {"Function", "ADDW", "VAR_INPUT/a:WORD@D7070 VAR_INPUT/b:WORD@D7071 RESULT/r:WORD@D7072",
+     "r := a + b;"},
+    {"Function", "MIX3",
+     "VAR_INPUT/a:WORD@D7080 VAR_INPUT/b:WORD@D7081 VAR_INPUT/c:WORD@D7082 RESULT/r:WORD@D7083",
+     "r := a * 100 + b * 10 + c;"},
     // Counts rising edges of en: its state lives in the instance between scans.
     {"FB", "CTR", "VAR_INPUT/en:BOOL@0 VAR/last:BOOL@1 VAR_OUTPUT/cnt:WORD@0",
      "IF en AND NOT last THEN cnt := cnt + 1; END_IF; last := en;"},
@@ -49,6 +56,8 @@ const LibraryPou kLibrary[] = {
     {"FB", "FLAG", "VAR_INPUT/a:WORD@0 VAR_INPUT/b:WORD@1 VAR_OUTPUT/q:BOOL@0", "q := a > b;"},
     // Keeps the largest value it was given.
     {"FB", "HOLD", "VAR_INPUT/v:WORD@0 VAR_OUTPUT/top:WORD@1", "IF v > top THEN top := v; END_IF;"},
+    {"FB", "MIXB", "VAR_INPUT/a:WORD@0 VAR_INPUT/b:WORD@1 VAR_INPUT/c:WORD@2 VAR_OUTPUT/r:WORD@3",
+     "r := a * 100 + b * 10 + c;"},
 };
 
 const char kStructXml[] =
@@ -127,7 +136,10 @@ QString standardLabels()
         "r:REAL@D20 m:REAL@D22 n:REAL@D24 "
         "arr:WORD[8]@D100 darr:DWORD[4]@D120 rarr:REAL[4]@D130 flags:BOOL[8]@M100 "
         "s:Axis@M200,D200 s2:Axis@M210,D210 "
-        "ctr:Ctr@M300,D300 fl:Flag@M310,D310 hd:Hold@M320,D320");
+        "ctr:Ctr@M300,D300 fl:Flag@M310,D310 hd:Hold@M320,D320 "
+        "dd:DWORD@D16 wa:WORD[3]@D150 wb:WORD[3]@D153 dwa:DWORD[3]@D160 dwb:DWORD[3]@D166 "
+        "ra:REAL[3]@D172 rb:REAL[3]@D178 sa:Axis[2]@M220,D220 sb:Axis[2]@M230,D230 "
+        "mb:MixB@M330,D330");
 }
 
 QString labelsXml(const QString &compact)
@@ -210,8 +222,10 @@ Outcome Project::compileAndLink()
     const int rc = init == 0 ? tvccComileAll(qPrintable(dir.path())) : init;
     char message[4096], file[512];
     int code = 0, line = 0, column = 0;
-    while (tvccAquireEvent(message, &code, file, &line, &column) == 1)
+    while (tvccAquireEvent(message, &code, file, &line, &column) == 1) {
         out.diagnostics << QStringLiteral("%1 %2").arg(code).arg(QString::fromUtf8(message));
+        out.positions << QStringLiteral("%1:%2").arg(line).arg(column);
+    }
     tvcc::resetDiagnostics(std::cout);
     std::cout.rdbuf(old);
     out.log = QString::fromStdString(sink.str());

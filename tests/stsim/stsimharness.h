@@ -17,15 +17,18 @@ namespace stsim {
 // library (Axis, Pair) or a function block of it (Ctr, Flag, Hold).
 QString labelsXml(const QString &compact);
 // The labels of Main that the rows use: WORD a b x y i p q k (D0-D7), BOOL c f0 f1 f2
-// (M0-M3), DWORD da db dc (D10-D15), REAL r m n (D20-D25), arrays arr (WORD[8] D100),
-// darr (DWORD[4] D120), rarr (REAL[4] D130), flags (BOOL[8] M100), structures s and s2
-// (Axis at M200,D200 and M210,D210) and blocks ctr, fl, hd (M300,D300 ...).
+// (M0-M3), DWORD da db dc dd (D10-D17), REAL r m n (D20-D25), arrays arr (WORD[8] D100),
+// darr (DWORD[4] D120), rarr (REAL[4] D130), flags (BOOL[8] M100), pairs of arrays of 3
+// wa wb (WORD D150), dwa dwb (DWORD D160), ra rb (REAL D172), structures s and s2 (Axis
+// at M200,D200 and M210,D210), arrays of 2 of them sa sb (M220,D220 and M230,D230) and
+// blocks ctr, fl, hd, mb (M300,D300 ...).
 QString standardLabels();
 
 struct Outcome
 {
     bool compiled = false;
     QStringList diagnostics; // "code message" per compiler diagnostic
+    QStringList positions;   // "line:column" of each diagnostic
     QString log;             // the compiler's standard output
     QStringList listing;     // the linked listing that went to the simulator
     QString errorCodes;      // "program/operation" error codes after the run

@@ -6,9 +6,15 @@
 #include "stsimharness.h"
 #include "testregistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,12 +45,147 @@ ctr(en := c); fl(a := a, b := b); hd(v := a);
 x := BOOL_TO_WORD(c); da := BOOL_TO_DWORD(c); c := WORD_TO_BOOL(a); da := WORD_TO_DWORD(a);
 da := WORD_TO_DWORD2(a); r := WORD_TO_REAL(a); c := DWORD_TO_BOOL(da); x := DWORD_TO_WORD(da);
 r := DWORD_TO_REAL(da); x := REAL_TO_WORD(r); da := REAL_TO_DWORD(r);
+dwb := dwa; rb := ra; sb := sa; flags2 := flags; x := a MOD 0;
+x := MIX3(1, MIX3(2, 3, 4), 5); mb(a := 1, b := MIX3(2, 3, 4), c := a);
 IF a > 0 THEN RETURN; END_IF;
 x := 1;
 )";
 
-const char kWalkLabels[] =
-    " arr2:WORD[8]@D140 sarr:Axis[2]@M400,D400 sarr2:Axis[2]@M410,D410 cc:DWORD@C210";
+const char kWalkLabels[] = " arr2:WORD[8]@D140 sarr:Axis[2]@M400,D400 sarr2:Axis[2]@M410,D410 "
+                           "cc:DWORD@C210 flags2:BOOL[8]@M110";
+
+// One operand of an instruction as its definition gives it: the devices it accepts and
+// whether it is written.
+struct OperandRule
+{
+    QString name;
+    QStringList devices;
+    bool output = false;
+};
+using Catalogue = QHash<QString, QList<OperandRule>>;
+
+// The operand specifications of the controller's instruction catalogue (the 23-column
+// layout names each operand and marks it "<" read or ">" written).
+Catalogue readCatalogue(const QString &folder)
+{
+    Catalogue catalogue;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.wb")}, QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            QStringList cells = line.split(QLatin1Char('\t'));
+            if (!cells.isEmpty() && cells.first().startsWith(QLatin1Char('{')))
+                cells.removeFirst(); // a model filter
+            bool isCount = false;
+            const int count = cells.size() > 22 ? cells.at(22).toInt(&isCount) : 0;
+            if (!isCount || cells.size() < 23 + count || cells.at(7).isEmpty() ||
+                cells.at(7).at(0).isDigit())
+                continue;
+            QList<OperandRule> rules;
+            for (int i = 0; i < count; ++i) {
+                const QString spec = cells.at(23 + i);
+                const int pin = std::max(spec.lastIndexOf(QLatin1Char('<')),
+                                         spec.lastIndexOf(QLatin1Char('>')));
+                OperandRule rule;
+                rule.devices = spec.section(QLatin1Char('|'), 1)
+                                   .section(QLatin1Char('$'), 0, 0)
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                if (pin >= 0) {
+                    rule.output = spec.at(pin) == QLatin1Char('>');
+                    rule.name = spec.mid(pin + 1).toUpper();
+                }
+                rules << rule;
+            }
+            catalogue.insert(cells.at(7), rules);
+        }
+    }
+    return catalogue;
+}
+
+// The compiler's table of the instructions and functions it calls: operand names and types.
+Catalogue readFunctionTable(const QString &path)
+{
+    Catalogue table;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return table;
+    QXmlStreamReader xml(&f);
+    QString function;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("function")) {
+            function = xml.attributes().value(QLatin1String("name")).toString();
+            table.insert(function, {});
+        } else if (xml.name() == QLatin1String("param") && !function.isEmpty()) {
+            OperandRule rule;
+            rule.name = xml.attributes().value(QLatin1String("name")).toString().toUpper();
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const bool constant =
+                xml.attributes().value(QLatin1String("isConst")) == QLatin1String("1");
+            rule.output = rule.name == QLatin1String("D");
+            if (type == QLatin1String("BOOL"))
+                rule.devices = QStringList{"M"};
+            else if (constant)
+                rule.devices = QStringList{"K", "H"};
+            else
+                rule.devices = QStringList{"D", "K", "H", "E"};
+            table[function] << rule;
+        }
+    }
+    return table;
+}
+
+// What an operand text is: "K" a constant, "P" a label, "bit", "word", "T" or "C".
+QString operandClass(const QString &text)
+{
+    static const QRegularExpression device(QStringLiteral("^([A-Z]+)\\d"));
+    if (QRegularExpression(QStringLiteral("^K\\d+[XYMS]\\d")).match(text).hasMatch())
+        return QStringLiteral("word"); // a digit group
+    const QString letters = device.match(text).captured(1);
+    if (text.startsWith(QLatin1Char('K')) || text.startsWith(QLatin1Char('H')) ||
+        text.startsWith(QLatin1Char('E')))
+        return QStringLiteral("K");
+    if (letters == QLatin1String("P"))
+        return letters;
+    if (letters == QLatin1String("T") || letters == QLatin1String("C"))
+        return letters;
+    // The compiler's temporaries live in B (bits) and W (words).
+    static const QStringList bits{"X", "Y", "M", "S", "SM", "B"};
+    return bits.contains(letters) ? QStringLiteral("bit") : QStringLiteral("word");
+}
+
+// Why the operand does not fit the rule; empty when it does.
+QString misfit(const QString &operand, const OperandRule &rule)
+{
+    static const QStringList constants{"K", "H", "E"};
+    static const QStringList bits{"X", "Y", "M", "S", "SM"};
+    static const QStringList words{"D", "SD", "R", "V", "Z"};
+    const auto accepts = [&rule](const QStringList &kinds) {
+        for (const QString &k : kinds)
+            if (rule.devices.contains(k))
+                return true;
+        return false;
+    };
+    const QString kind = operandClass(operand);
+    if (kind == QLatin1String("P"))
+        return QString();
+    if (kind == QLatin1String("K"))
+        return rule.output || !accepts(constants)
+                   ? QStringLiteral("a constant where %1 takes none").arg(rule.name)
+                   : QString();
+    if (kind == QLatin1String("T") || kind == QLatin1String("C")) // a contact or a value
+        return accepts({kind}) || accepts(words) || accepts(bits)
+                   ? QString()
+                   : QStringLiteral("%1 takes no %2").arg(rule.name, kind);
+    if (kind == QLatin1String("bit"))
+        return accepts(bits) ? QString()
+                             : QStringLiteral("a bit where %1 takes none").arg(rule.name);
+    return accepts(words) || accepts({"T", "C"})
+               ? QString()
+               : QStringLiteral("a word where %1 takes none").arg(rule.name);
+}
 
 QStringList mnemonicsOf(const QStringList &listing)
 {
@@ -109,6 +250,69 @@ private slots:
             QVERIFY2(walked.contains(QLatin1String(m)), m);
     }
 
+    // Every line the generators write gives each operand the place the instruction's
+    // definition gives it: as many operands, constants only where they are read and
+    // accepted, bits where bits go, and the compiler's own table naming them in the
+    // catalogue's order.
+    void emittedOperandsFollowTheCatalogue()
+    {
+        const Catalogue catalogue = readCatalogue(QStringLiteral(TV_CATALOGUE_DIR));
+        const Catalogue table = readFunctionTable(QStringLiteral(TVCC_TABLE_PATH));
+        QVERIFY(catalogue.size() > 500);
+        QCOMPARE(catalogue.value("BMOV").size(), 3);
+        QVERIFY(table.contains("XMOV"));
+        stsim::Project project(stsim::standardLabels() + QLatin1String(kWalkLabels),
+                               QString::fromLatin1(kWalk));
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        QStringList problems;
+        QSet<QString> checked;
+        for (const QString &line : out.listing) {
+            const QStringList tokens = line.simplified().split(QLatin1Char(' '));
+            const QString mnemonic = tokens.first();
+            if (mnemonic.startsWith(QLatin1String("//")))
+                continue;
+            const bool inCatalogue = catalogue.contains(mnemonic);
+            if (!inCatalogue && !table.contains(mnemonic)) {
+                problems << line + QStringLiteral(": no definition");
+                continue;
+            }
+            const QList<OperandRule> rules =
+                inCatalogue ? catalogue.value(mnemonic) : table.value(mnemonic);
+            // OUT's set value belongs to timer and counter coils only.
+            const bool bitCoil = mnemonic == QLatin1String("OUT") && tokens.size() == 2;
+            if (rules.size() != tokens.size() - 1 && !bitCoil) {
+                problems << line + QStringLiteral(": %1 operands defined").arg(rules.size());
+                continue;
+            }
+            for (int i = 0; i < tokens.size() - 1; ++i) {
+                const QString why = misfit(tokens.at(i + 1), rules.at(i));
+                if (!why.isEmpty())
+                    problems << line + QStringLiteral(": ") + why;
+            }
+            // The compiler's table names the operands as the catalogue does where the
+            // catalogue names them (box instructions).
+            if (inCatalogue && table.contains(mnemonic) && !checked.contains(mnemonic)) {
+                QStringList names, tableNames;
+                for (const OperandRule &r : rules)
+                    names << r.name;
+                names.removeAll(QString());
+                for (const OperandRule &r : table.value(mnemonic))
+                    tableNames << r.name;
+                if (names.size() == rules.size() && names != tableNames)
+                    problems << mnemonic + QStringLiteral(
+                                               ": the compiler's table names %1, the catalogue %2")
+                                               .arg(tableNames.join(','), names.join(','));
+            }
+            checked.insert(mnemonic);
+        }
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        for (const char *m : {"BMOV", "XMOV", "MOV", "DMOV", "DEMOV", "ADD", "DSUB", "DEDIV",
+                              "POWER", "LD<>", "CALL", "OUT"})
+            QVERIFY2(checked.contains(QLatin1String(m)), m);
+    }
+
     // What stays refused: operations with no instruction that computes them.
     void refused_data()
     {
@@ -139,6 +343,40 @@ private slots:
         const stsim::Outcome out = project.compileAndLink();
         QVERIFY(!out.compiled);
         QCOMPARE(out.diagnostics.join(QLatin1String(" | ")), diagnostic);
+    }
+
+    // A literal beyond the width it is used at is an error at the literal, not a value
+    // cut to the width.
+    void refusedConstants_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("diagnostic");
+        QTest::newRow("word-target") << "x := 70000;"
+                                     << "21210 1:5 constant '70000' out of range of WORD";
+        QTest::newRow("word-operand") << "x := a + 40000;"
+                                      << "21210 1:9 constant '40000' out of range of WORD";
+        QTest::newRow("word-comparison") << "c := a > 1 + 70000;"
+                                         << "21210 1:13 constant '70000' out of range of WORD";
+        QTest::newRow("word-loop-bound") << "FOR i := 0 TO 40000 DO x := 1; END_FOR;"
+                                         << "21210 1:14 constant '40000' out of range of WORD";
+        QTest::newRow("folded-into-word") << "x := 70000 - 69999;"
+                                          << "21210 1:5 constant '70000' out of range of WORD";
+        QTest::newRow("no-word-value") << "x := 7 / (256 * 256);"
+                                       << "21210 1:0 constant expression has no WORD value";
+        QTest::newRow("dword-literal") << "da := 3000000000;"
+                                       << "21210 1:6 constant '3000000000' out of range of DWORD";
+    }
+    void refusedConstants()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, diagnostic);
+        stsim::Project project(stsim::standardLabels(), source);
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY(!out.compiled);
+        QCOMPARE(out.diagnostics.size(), 1);
+        QCOMPARE(out.diagnostics.first().section(' ', 0, 0) + ' ' + out.positions.first() + ' ' +
+                     out.diagnostics.first().section(' ', 1),
+                 diagnostic);
     }
 
     void listingShapes_data()

@@ -270,6 +270,160 @@ const char kTargets[] =
     " u0:DWORD@D510 u1:DWORD@D512 u2:DWORD@D514 u3:DWORD@D516"
     " v0:REAL@D520 v1:REAL@D522 v2:REAL@D524 v3:REAL@D526";
 
+// Integer expressions written twice: once with literal constants, once with a variable of
+// the expression's type in place of each literal, preset to the literal's value. The
+// compiler may fold the first form; both must store the same values.
+class TwinGenerator
+{
+public:
+    explicit TwinGenerator(std::uint32_t seed)
+        : m_seed(seed)
+    {}
+    std::uint32_t next(std::uint32_t n)
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return (m_seed >> 8) % n;
+    }
+    void pickInputs()
+    {
+        for (auto &v : m_int)
+            v = pickConstant(Kind::Int);
+        for (auto &v : m_dint)
+            v = pickConstant(Kind::Dint);
+    }
+    QString inputPresets() const
+    {
+        return QStringLiteral("D0=%1 D1=%2 D12:d=%3 D14:d=%4")
+            .arg(m_int[0])
+            .arg(m_int[1])
+            .arg(m_dint[0])
+            .arg(m_dint[1]);
+    }
+    // Starts a program: the constants' variables are numbered from 0 again.
+    void newProgram()
+    {
+        m_words = 0;
+        m_dwords = 0;
+        m_presets.clear();
+    }
+    QString constantPresets() const { return m_presets.join(QLatin1Char(' ')); }
+    QString constantLabels() const
+    {
+        QString labels;
+        for (int n = 0; n < kWordSlots; ++n)
+            labels += QStringLiteral(" kw%1:WORD@D%2").arg(n).arg(600 + n);
+        for (int n = 0; n < kDwordSlots; ++n)
+            labels += QStringLiteral(" kd%1:DWORD@D%2").arg(n).arg(700 + 2 * n);
+        return labels;
+    }
+
+    // One expression in both forms and the value the instructions give; false when it
+    // would divide by zero (the two forms would then leave different stale values) or
+    // needs more constant variables than there are.
+    bool expression(Kind k, int depth, QString &literal, QString &variable, std::int64_t &value)
+    {
+        const std::uint32_t choice = next(depth <= 0 ? 2 : 8);
+        if (choice == 0) {
+            const int n = int(next(2));
+            literal = variable =
+                QString::fromLatin1(k == Kind::Int ? (n ? "b" : "a") : (n ? "dc" : "db"));
+            value = k == Kind::Int ? m_int[n] : m_dint[n];
+            return true;
+        }
+        if (choice == 1)
+            return constant(k, pickConstant(k), literal, variable, value);
+        if (choice == 2) {
+            QString l, v;
+            std::int64_t x;
+            if (!expression(k, depth - 1, l, v, x))
+                return false;
+            literal = QStringLiteral("-(%1)").arg(l);
+            variable = QStringLiteral("-(%1)").arg(v);
+            return result(k, QStringLiteral("-"), 0, x, value);
+        }
+        static const char *const ops[] = {"+", "-", "*", "/", "MOD", "**"};
+        const QString op = QString::fromLatin1(ops[next(6)]);
+        QString ll, lv, rl, rv;
+        std::int64_t x, y;
+        if (!expression(k, depth - 1, ll, lv, x))
+            return false;
+        if (op == QLatin1String("**")) {
+            if (!constant(k, next(4), rl, rv, y))
+                return false;
+        } else if (!expression(k, depth - 1, rl, rv, y)) {
+            return false;
+        }
+        literal = QStringLiteral("(%1 %2 %3)").arg(ll, op, rl);
+        variable = QStringLiteral("(%1 %2 %3)").arg(lv, op, rv);
+        return result(k, op, x, y, value);
+    }
+
+private:
+    static constexpr int kWordSlots = 64;
+    static constexpr int kDwordSlots = 48;
+
+    // Constants near the limits of the type are frequent: that is where folding differs.
+    std::int64_t pickConstant(Kind k)
+    {
+        if (k == Kind::Int) {
+            static const std::int64_t edges[] = {32767, -32768, 30000, -30000, 256, 181, -1, 1000};
+            return next(3) == 0 ? edges[next(8)] : std::int64_t(next(200)) - 50;
+        }
+        static const std::int64_t edges[] = {2147483647, -2147483647 - 1, 65536,  46341, 2000000000,
+                                             -1,         70000,           -100000};
+        const std::uint32_t pick = next(4);
+        if (pick == 0)
+            return edges[next(8)];
+        return pick == 1 ? std::int64_t(next(90000)) + 40000 : std::int64_t(next(200)) - 50;
+    }
+    bool constant(Kind k, std::int64_t c, QString &literal, QString &variable, std::int64_t &value)
+    {
+        const bool word = k == Kind::Int;
+        int &used = word ? m_words : m_dwords;
+        if (used >= (word ? kWordSlots : kDwordSlots))
+            return false;
+        const int slot = used++;
+        literal = c < 0 ? QStringLiteral("(%1)").arg(c) : QString::number(c);
+        variable = QStringLiteral("%1%2").arg(QLatin1String(word ? "kw" : "kd")).arg(slot);
+        m_presets << (word ? QStringLiteral("D%1=%2").arg(600 + slot).arg(c)
+                           : QStringLiteral("D%1:d=%2").arg(700 + 2 * slot).arg(c));
+        value = c;
+        return true;
+    }
+    // What the instructions of the type store; false for a division they refuse.
+    static bool result(Kind k, const QString &op, std::int64_t a, std::int64_t b, std::int64_t &v)
+    {
+        const bool word = k == Kind::Int;
+        const std::int64_t max = word ? 32767 : std::numeric_limits<std::int32_t>::max();
+        const std::int64_t min = word ? -32768 : std::numeric_limits<std::int32_t>::min();
+        if (op == QLatin1String("+")) {
+            v = storeSum(a + b, max, min);
+        } else if (op == QLatin1String("-")) {
+            v = storeSum(a - b, max, min);
+        } else if (op == QLatin1String("*")) {
+            v = lowBits(a * b, k);
+        } else if (op == QLatin1String("/") || op == QLatin1String("MOD")) {
+            if (b == 0 || (!word && a == min && b == -1))
+                return false;
+            const std::int64_t q = lowBits(a / b, k);
+            v = op == QLatin1String("/") ? q : storeSum(a - lowBits(q * b, k), max, min);
+        } else {
+            std::int64_t p = 1;
+            for (std::int64_t e = 0; e < b; ++e)
+                p = lowBits(p * a, k);
+            v = p;
+        }
+        return true;
+    }
+
+    std::uint32_t m_seed;
+    std::int64_t m_int[2] = {};
+    std::int64_t m_dint[2] = {};
+    int m_words = 0;
+    int m_dwords = 0;
+    QStringList m_presets;
+};
+
 } // namespace
 
 class TestStProperty : public QObject
@@ -340,6 +494,57 @@ private slots:
             QCOMPARE(out.errorCodes, QStringLiteral("0/0"));
         }
         QCOMPARE(compared, 24 * 14);
+    }
+
+    // Folding never changes a result: each program is compiled with its constants and
+    // again with variables holding them, and both store the same values.
+    void constantsAgreeWithVariables()
+    {
+        TwinGenerator gen(0x7a1f0c05u);
+        for (int program = 0; program < 16; ++program) {
+            gen.pickInputs();
+            gen.newProgram();
+            QString literalSource, variableSource;
+            QStringList targets, shown;
+            for (const TargetGroup &g : kGroups) {
+                if (g.kind == Kind::Real)
+                    continue;
+                for (int n = 0; n < g.count; ++n) {
+                    QString literal, variable;
+                    std::int64_t value = 0;
+                    int tries = 0;
+                    while (!gen.expression(g.kind, 3, literal, variable, value) && ++tries < 50) {}
+                    QVERIFY(tries < 50);
+                    const QString target =
+                        QStringLiteral("%1%2 := ").arg(QLatin1String(g.prefix)).arg(n);
+                    literalSource += target + literal + QStringLiteral(";\n");
+                    variableSource += target + variable + QStringLiteral(";\n");
+                    const int address = g.base + n * g.step;
+                    targets << (g.kind == Kind::Int ? QStringLiteral("D%1=0").arg(address)
+                                                    : QStringLiteral("D%1:d=0").arg(address));
+                    shown << QStringLiteral("%1 (%2)").arg(literal).arg(value);
+                }
+            }
+            const QString labels =
+                stsim::standardLabels() + QLatin1String(kTargets) + gen.constantLabels();
+            const stsim::Outcome folded =
+                stsim::compileAndRun(labels, literalSource, 1, gen.inputPresets());
+            QVERIFY2(folded.compiled && folded.diagnostics.isEmpty(),
+                     qPrintable(literalSource + folded.diagnostics.join('\n')));
+            const QStringList fromConstants = stsim::readDevices(targets.join(' ')).split(' ');
+            const stsim::Outcome computed = stsim::compileAndRun(
+                labels, variableSource, 1, gen.inputPresets() + ' ' + gen.constantPresets());
+            QVERIFY2(computed.compiled && computed.diagnostics.isEmpty(),
+                     qPrintable(variableSource + computed.diagnostics.join('\n')));
+            const QStringList fromVariables = stsim::readDevices(targets.join(' ')).split(' ');
+            for (int e = 0; e < targets.size(); ++e)
+                QVERIFY2(fromConstants.at(e) == fromVariables.at(e),
+                         qPrintable(QStringLiteral("%1 with %2: constants give %3, variables %4")
+                                        .arg(shown.at(e), gen.inputPresets(), fromConstants.at(e),
+                                             fromVariables.at(e))));
+            QCOMPARE(folded.errorCodes, QStringLiteral("0/0"));
+            QCOMPARE(computed.errorCodes, QStringLiteral("0/0"));
+        }
     }
 };
 TV_TEST_CLASS(TestStProperty)

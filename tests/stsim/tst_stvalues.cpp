@@ -170,6 +170,62 @@ private slots:
         row("struct-copy", "s.pos := 5; s.on := TRUE; s.spd := 70000; s2 := s;", "",
             "D210=5 M210=1 D211:d=70000");
 
+        // Whole arrays: the block move takes source, destination, count; the word after
+        // the target block stays as it was.
+        row("array-copy-word", "wb := wa;", "D150=1 D151=-2 D152=3 D156=77",
+            "D153=1 D154=-2 D155=3 D156=77 D150=1");
+        row("array-copy-dword", "dwb := dwa;", "D160:d=70000 D162:d=-5 D164:d=-100000",
+            "D166:d=70000 D168:d=-5 D170:d=-100000 D160:d=70000");
+        row("array-copy-real", "rb := ra;", "D172:r=1.5 D174:r=-2.25 D176:r=-0.125",
+            "D178:r=1.5 D180:r=-2.25 D182:r=-0.125");
+        row("array-copy-struct", "sb := sa;", "M220=0 M221=1 D220=5 D221:d=70000 D223=-7 D224:d=-1",
+            "M230=0 M231=1 D230=5 D231:d=70000 D233=-7 D234:d=-1");
+
+        // A call inside an argument runs before any input of the outer call is written.
+        row("call-nested-first", "x := MIX3(MIX3(1, 2, 3), 4, 5);", "", "D2=12345");
+        row("call-nested-middle", "x := MIX3(1, MIX3(2, 3, 4), 5);", "", "D2=2445");
+        row("call-nested-last", "x := MIX3(1, 2, MIX3(3, 4, 5));", "", "D2=465");
+        row("call-nested-both-ends", "x := ADDW(5, ADDW(1, 2)); y := ADDW(ADDW(1, 2), 5);", "",
+            "D2=8 D3=8");
+        row("call-nested-variables", "x := MIX3(a, MIX3(b, a, b), b);", "D0=1 D1=2", "D2=2222");
+        row("fb-nested-first", "mb(a := MIX3(1, 2, 3), b := 4, c := 5); x := mb.r;", "",
+            "D333=12345 D2=12345");
+        row("fb-nested-middle", "mb(a := 1, b := MIX3(2, 3, 4), c := 5); x := mb.r;", "",
+            "D2=2445");
+        row("fb-nested-last", "mb(a := a, b := b, c := MIX3(3, 4, 5)); x := mb.r;", "D0=1 D1=2",
+            "D2=465");
+        // Inputs by position go to the instance's members.
+        row("fb-positional", "mb(a, 2, b); x := mb.r;", "D0=1 D1=3", "D330=1 D2=123");
+        row("fb-positional-nested-first", "mb(MIX3(1, 2, 3), 4, 5); x := mb.r;", "", "D2=12345");
+        row("fb-positional-nested-middle", "mb(1, MIX3(2, 3, 4), 5); x := mb.r;", "", "D2=2445");
+        row("fb-positional-nested-last", "mb(1, 2, MIX3(3, 4, 5)); x := mb.r;", "", "D2=465");
+
+        // Constants folded by the compiler give what the instructions give for the same
+        // operation over variables of the same type.
+        row("fold-int-max-plus-one", "x := 32767 + 1; y := a + b;", "D0=32767 D1=1", "D2=0 D3=0");
+        row("fold-int-sum-past-max", "x := 30000 + 30000; y := a + b;", "D0=30000 D1=30000",
+            "D2=27232 D3=27232");
+        row("fold-int-min-minus-one", "x := -32768 - 1; y := a - b;", "D0=-32768 D1=1",
+            "D2=0 D3=0");
+        row("fold-int-negate-min", "x := -(-32768); y := -a;", "D0=-32768", "D2=0 D3=0");
+        row("fold-int-product", "x := 300 * 300; y := a * b;", "D0=300 D1=300",
+            "D2=24464 D3=24464");
+        row("fold-int-quotient", "x := -32768 / -1; y := a / b;", "D0=-32768 D1=-1",
+            "D2=-32768 D3=-32768");
+        row("fold-int-power", "x := 200 ** 2; y := a ** b;", "D0=200 D1=2", "D2=-25536 D3=-25536");
+        row("fold-int-chain", "x := (32767 + 1) - 1; y := (a + b) - b;", "D0=32767 D1=1",
+            "D2=-1 D3=-1");
+        row("fold-int-in-dint", "da := 30000 + 30000; db := dc + dd;", "D14:d=30000 D16:d=30000",
+            "D10:d=60000 D12:d=60000");
+        row("fold-dint-max-plus-one", "da := 2147483647 + 1; db := dc + dd;",
+            "D14:d=2147483647 D16:d=1", "D10:d=0 D12:d=0");
+        row("fold-dint-min-minus-one", "da := -2147483648 - 1; db := dc - dd;",
+            "D14:d=-2147483648 D16:d=1", "D10:d=0 D12:d=0");
+        row("fold-dint-product", "da := 70000 * 70000; db := dc * dd;", "D14:d=70000 D16:d=70000",
+            "D10:d=605032704 D12:d=605032704");
+        row("fold-each-width", "x := a + (30000 + 30000); da := db + (30000 + 30000);",
+            "D0=1 D12:d=1", "D2=27233 D10:d=60001");
+
         // Functions, nested and with control flow.
         row("two-calls", "x := SQ(2) + SQ(3);", "", "D2=13");
         row("nested-call", "x := POLY(3);", "", "D2=16");
@@ -213,6 +269,41 @@ private slots:
         if (actual != expected + " | 0/0")
             qInfo("%s", qPrintable(out.listing.join('\n')));
         QCOMPARE(actual, expected + " | 0/0");
+    }
+
+    // A division or remainder by zero reports operation error 6706 and leaves its target
+    // as it was; the statements after it run as usual.
+    void divisionByZero_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("presets");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("int-div") << "x := a / b; y := 5;"
+                                 << "D0=7 D1=0 D2=99"
+                                 << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod") << "x := a MOD b; y := 5;"
+                                 << "D0=7 D1=0 D2=99"
+                                 << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod-constant") << "x := a MOD 0; y := 5;"
+                                          << "D0=7 D2=99"
+                                          << "D2=99 D3=5 | 0/6706";
+        QTest::newRow("dint-mod") << "da := db MOD dc; y := 5;"
+                                  << "D10:d=99 D12:d=70000"
+                                  << "D10:d=99 D3=5 | 0/6706";
+        QTest::newRow("int-mod-nonzero") << "x := a MOD b; y := 5;"
+                                         << "D0=7 D1=4 D2=99"
+                                         << "D2=3 D3=5 | 0/0";
+    }
+    void divisionByZero()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, presets);
+        QFETCH(QString, expected);
+        const stsim::Outcome out =
+            stsim::compileAndRun(stsim::standardLabels(), source, 1, presets);
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        const QString devices = expected.section(QLatin1String(" | "), 0, 0);
+        QCOMPARE(stsim::readDevices(devices) + " | " + out.errorCodes, expected);
     }
 
     // A function calling itself runs, nested, up to a bound; past it the call is refused
