@@ -59,8 +59,8 @@ inline bool triggerAsUser(QAction *action, QString *why = nullptr)
 } // namespace tvtest
 
 // Fails the test when the user could not have triggered the action.
-#define TV_TRIGGER(action)                                                                    \
-    do {                                                                                      \
-        QString tvWhy_;                                                                       \
-        QVERIFY2(::tvtest::triggerAsUser((action), &tvWhy_), qPrintable(tvWhy_));             \
+#define TV_TRIGGER(action)                                                                         \
+    do {                                                                                           \
+        QString tvWhy_;                                                                            \
+        QVERIFY2(::tvtest::triggerAsUser((action), &tvWhy_), qPrintable(tvWhy_));                  \
     } while (false)
