@@ -15,6 +15,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 #include "ui_warmstartdlg.h"
 #include "updateromdlg.h"
 #include "warmstartdlg.h"
@@ -113,6 +114,11 @@ class TestPlcAdmin : public QObject
         tvemu::ControllerConfig cfg;
         cfg.model = model;
         cfg.points = 32;
+        return openController(cfg);
+    }
+    bool openController(const tvemu::ControllerConfig &cfg)
+    {
+        const QString model = cfg.model;
         controller().reset(cfg);
         const QString path = m_shell->shell().home().path("projects/Admin.tvp");
         if (!shelltest::makeProject(path, QString(), QStringLiteral("0"), {QStringLiteral("MAIN")},
@@ -205,6 +211,63 @@ private slots:
         QCOMPARE(title, QString("LookMessage"));
         QCOMPARE(fields.mid(0, 6), shown);
         QCOMPARE(fields.mid(6), QStringList({"", "", ""}));
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
+    // PLC > Look Message shows what the controller says of itself: model, points,
+    // firmware and capacity as the controller was made, in both register layouts.
+    void lookMessageShowsTheController_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "v1.35" << 32 << 64000
+                              << QStringList{"RZ30", "32", "16", "16", "v1.35", "64000"};
+        QTest::newRow("RZ15") << "RZ15"
+                              << "v1.07" << 25 << 16000
+                              << QStringList{"RZ15", "25", "13", "12", "v1.07", "16000"};
+        QTest::newRow("RZ12") << "RZ12"
+                              << "v1.02" << 14 << 8000
+                              << QStringList{"RZ12", "14", "7", "7", "v1.02", "8000"};
+        QTest::newRow("RZ52") << "RZ52"
+                              << "v1.10" << 40 << 64000
+                              << QStringList{"RZ52", "40", "20", "20", "v1.10", "1024KB"};
+        QTest::newRow("RZ60") << "RZ60"
+                              << "v1.10" << 64 << 64000
+                              << QStringList{"RZ60", "64", "32", "32", "v1.10", "1024KB"};
+    }
+    void lookMessageShowsTheController()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(int, points);
+        QFETCH(int, capacity);
+        QFETCH(QStringList, shown);
+        tvemu::ControllerConfig cfg;
+        cfg.model = model;
+        cfg.firmware = firmware;
+        cfg.points = points;
+        cfg.capacitySteps = capacity;
+        QVERIFY(openController(cfg));
+        tvtest::ScriptedInteraction ui;
+        QStringList fields;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<lookMessageDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            QTest::qWaitFor([dlg] { return !dlg->fields().at(0)->text().isEmpty(); },
+                            tvtest::waitMs());
+            fields = texts(dlg->fields());
+            return int(QDialog::Rejected);
+        });
+        QAction *look = plc()->lookMessageAction;
+        QVERIFY(window().menuPlc()->menu()->actions().contains(look));
+        TV_TRIGGER(look);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(fields.mid(0, 6), shown);
         QCOMPARE(ui.messageTexts(), QStringList());
     }
 

@@ -215,35 +215,54 @@ private slots:
         QCOMPARE(ui.messageTexts().size(), warned ? 1 : 0);
     }
 
-    // The saved choice of the last session, stored in either language.
+    // The saved choice of the last session, stored in either language; the saved baud
+    // rate comes back into the baud box, unless the saved text is not five parts.
     void savedSettings_data()
     {
         QTest::addColumn<QString>("portText");
         QTest::addColumn<QString>("ip");
+        QTest::addColumn<int>("parts");
         QTest::addColumn<int>("linkType");
         QTest::addColumn<QString>("target");
         QTest::newRow("Ethernet") << "Ethernet"
-                                  << "10.1.2.3" << 4 << "10.1.2.3";
+                                  << "10.1.2.3" << 5 << 4 << "10.1.2.3";
         QTest::newRow("Ethernet, Chinese")
-            << QStringLiteral("以太网") << "10.1.2.3" << 4 << "10.1.2.3";
+            << QStringLiteral("以太网") << "10.1.2.3" << 5 << 4 << "10.1.2.3";
         QTest::newRow("damaged address ignored") << "Ethernet"
-                                                 << "10.1.2" << 4 << "192.168.1.1";
+                                                 << "10.1.2" << 5 << 4 << "192.168.1.1";
         QTest::newRow("unknown serial port") << "/dev/ttyNOPE9"
-                                             << "10.1.2.3" << 1 << "10.1.2.3";
+                                             << "10.1.2.3" << 5 << 1 << "10.1.2.3";
+        QTest::newRow("four parts keep the baud") << "Ethernet"
+                                                  << "10.1.2.3" << 4 << 4 << "10.1.2.3";
     }
     void savedSettings()
     {
         QFETCH(QString, portText);
         QFETCH(QString, ip);
+        QFETCH(int, parts);
         tvtest::ScriptedInteraction ui;
         Link link(QStringLiteral("RZ30"));
         commConfigDlg dlg(nullptr);
-        dlg.applySavedSettings(portText, ip, QStringLiteral("x_19200_7_EVEN_1"));
+        QComboBox *baudBox = nullptr;
+        for (QComboBox *box : dlg.findChildren<QComboBox *>())
+            if (box->findText(QStringLiteral("9600")) >= 0 &&
+                box->findText(QStringLiteral("19200")) >= 0)
+                baudBox = box;
+        QVERIFY(baudBox);
+        // A saved rate other than the one shown.
+        const QString before = baudBox->currentText();
+        const QString saved = baudBox->itemText(baudBox->count() - 1) == before
+                                  ? baudBox->itemText(0)
+                                  : baudBox->itemText(baudBox->count() - 1);
+        QVERIFY(saved != before);
+        const QStringList serial = QStringList{"x", saved, "7", "EVEN", "1"}.mid(0, parts);
+        dlg.applySavedSettings(portText, ip, serial.join(QLatin1Char('_')));
         QTEST(communication::instance()->linkType(), "linkType");
         QString target;
         int port = 0;
         dlg.ethernetTarget(target, port);
         QTEST(target, "target");
+        QCOMPARE(baudBox->currentText(), parts == 5 ? saved : before);
         QVERIFY(ui.messageTexts().isEmpty());
     }
 

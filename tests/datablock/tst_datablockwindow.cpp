@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +137,26 @@ QString rowText(dataBlockTableWnd *d, int row)
     for (int c = 0; c < 5; ++c)
         f << d->cellText(row, c);
     return f.join(QLatin1Char('|'));
+}
+
+// Everything a row holds: the five texts and the record behind them.
+QStringList tableState(dataBlockTableWnd *d)
+{
+    QStringList out;
+    for (int r = 0; r < d->table()->rowCount(); ++r) {
+        const dataBlockRow *rec = r < d->rows().size() ? d->rows().at(r) : nullptr;
+        out << rowText(d, r) + (rec ? QStringLiteral(" {%1 %2 %3 %4 %5 %6}")
+                                          .arg(rec->name)
+                                          .arg(rec->number)
+                                          .arg(rec->type)
+                                          .arg(rec->scale)
+                                          .arg(rec->value)
+                                          .arg(rec->valid)
+                                    : QStringLiteral(" {no record}"));
+    }
+    if (d->rows().size() != d->table()->rowCount())
+        out << QStringLiteral("%1 records").arg(d->rows().size());
+    return out;
 }
 
 bool isGray(dataBlockTableWnd *d, int row, int column)
@@ -470,6 +491,79 @@ private slots:
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().first().text, QStringLiteral("The information cannot be pasted!"));
         QCOMPARE(d->cellText(1, 0), QString());
+    }
+
+    // Each command from the Edit menu, undone, gives back every row as it was (texts,
+    // notes, types, scales and the records behind them); redone, the rows as the command
+    // left them.
+    void undoRedoGiveBackWholeRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<QPoint>>("cells");
+        QTest::newRow("delete rows of a long table") << "delRow" << QList<QPoint>{{0, 2}, {0, 3}};
+        QTest::newRow("delete a row of 30") << "delRow30" << QList<QPoint>{{0, 3}};
+        QTest::newRow("insert row") << "insertRow" << QList<QPoint>{{2, 3}};
+        QTest::newRow("cut type, value and note") << "cut" << QList<QPoint>{{1, 2}, {3, 2}, {4, 2}};
+        QTest::newRow("delete a name and a note") << "delete" << QList<QPoint>{{0, 3}, {4, 3}};
+        QTest::newRow("paste over notes") << "paste" << QList<QPoint>{{4, 2}};
+        QTest::newRow("paste appending rows") << "pasteEnd" << QList<QPoint>{{0, 29}};
+    }
+    void undoRedoGiveBackWholeRows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<QPoint>, cells);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        if (command != QLatin1String("delRow30")) {
+            // Two rows past the 30 kept ones, so that Delete Row takes rows away.
+            t->setCurrentCell(29, 0);
+            QTest::keyClick(t, Qt::Key_Down);
+            QTest::keyClick(t, Qt::Key_Down);
+            QCOMPARE(t->rowCount(), 32);
+        }
+        typeCell(t, 1, 0, QStringLiteral("D1"));
+        typeCell(t, 2, 0, QStringLiteral("D2"));
+        chooseInCombo(d, 2, 2, QStringLiteral("Hexadecimal"));
+        typeCell(t, 2, 3, QStringLiteral("1F"));
+        typeCell(t, 2, 4, QStringLiteral("feed rate"));
+        typeCell(t, 3, 0, QStringLiteral("M5"));
+        typeCell(t, 3, 4, QStringLiteral("door closed"));
+        typeCell(t, 4, 0, QStringLiteral("D9"));
+        chooseInCombo(d, 4, 1, QStringLiteral("DWORD"));
+        typeCell(t, 4, 3, QStringLiteral("70000"));
+        typeCell(t, 4, 4, QStringLiteral("last"));
+        const QStringList before = tableState(d);
+        QVERIFY2(before.at(2).contains(QLatin1String("feed rate")), qPrintable(before.at(2)));
+
+        selectCells(t, cells);
+        ActionEdit *edit = w.actionEdit();
+        if (command.startsWith(QLatin1String("delRow"))) {
+            TV_TRIGGER(edit->delRowAction);
+        } else if (command == QLatin1String("insertRow")) {
+            TV_TRIGGER(edit->insertRowAction);
+        } else if (command == QLatin1String("cut")) {
+            TV_TRIGGER(edit->cutAction);
+        } else if (command == QLatin1String("delete")) {
+            TV_TRIGGER(edit->deleteAction);
+        } else {
+            QApplication::clipboard()->setText(command == QLatin1String("paste")
+                                                   ? QStringLiteral("n1\nn2\nn3")
+                                                   : QStringLiteral("D20\nD21\nD22"));
+            TV_TRIGGER(edit->pasteAction);
+        }
+        const QStringList after = tableState(d);
+        QVERIFY(after != before);
+
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(tableState(d), before);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(tableState(d), after);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(tableState(d), before);
     }
 
     // Soft Component Input from the context menu fills rows; Batch settings value sets a

@@ -17,6 +17,7 @@
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
+#include "masterparam.h"
 #include "testregistry.h"
 #include "testtiming.h"
 #include "treepoint.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -203,6 +205,52 @@ private slots:
         m_ui->clear();
         QVERIFY(
             runDialog([&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), reopened); }));
+    }
+
+    // An offset typed on the master page alone makes the network changed: closing asks,
+    // and the saved configuration then holds the offset.
+    void editedCycleOffsetAsksAndIsSaved()
+    {
+        // The offset outlives the dialog; the next test starts from the one it had.
+        struct KeepOffset
+        {
+            int offset = ecatCycleOffset;
+            ~KeepOffset() { ecatCycleOffset = offset; }
+        } keep;
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+        }));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QVERIFY(!ecatModified);
+            clickNode(dlg, dlg->masterNode());
+            auto *page = dlg->findChild<masterparam *>();
+            QVERIFY(page && page->isVisible());
+            auto *offset = page->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+            QVERIFY(offset && offset->isVisible());
+            offset->setFocus();
+            offset->selectAll();
+            QTest::keyClicks(offset, QStringLiteral("35"));
+            QCOMPARE(offset->text(), QStringLiteral("35"));
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::Yes);
+            dlg->close();
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Whether to save the current EtherCat Config?"});
+            QVERIFY(!dlg->isVisible());
+        }));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            clickNode(dlg, dlg->masterNode());
+            auto *page = dlg->findChild<masterparam *>();
+            QVERIFY(page);
+            QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(),
+                     QStringLiteral("35"));
+        }));
     }
 
     void deleteSelectedSlaves_data()

@@ -185,6 +185,19 @@ void Controller::reset(const ControllerConfig &config)
     else
         writeMemory(Data, IdentityAddress,
                     le16(identity) + le16(pointWord) + le16(info ? info->subModel : 0));
+    // The information registers Look Message reads: the RZ50 generation keeps the
+    // identity in SD8001 and the points in SD8003; the others mark the newer layout in
+    // SD8001 (5F00h) and keep identity, points and sub-model in SD8110 to SD8112. SD8002
+    // is the program capacity in 8000-step units.
+    const bool memoryIdentity = rz50Generation;
+    setDevice(QStringLiteral("SD"), 8001, memoryIdentity ? identity : 0x5F00);
+    setDevice(QStringLiteral("SD"), 8002, qMax(0, config.capacitySteps / 8000));
+    setDevice(QStringLiteral("SD"), 8003, memoryIdentity ? pointWord : 0);
+    if (!memoryIdentity) {
+        setDevice(QStringLiteral("SD"), 8110, identity);
+        setDevice(QStringLiteral("SD"), 8111, pointWord);
+        setDevice(QStringLiteral("SD"), 8112, info ? info->subModel : 0);
+    }
 
     QVector<int> words(ParameterBytes / 2, 0);
     words[0] = config.capacitySteps / 1000;

@@ -86,6 +86,16 @@ private slots:
             filters.insert(QStringLiteral("basicSettings.input.X%1.filter_time").arg(n), "10");
         QTest::newRow("16DI filters 10")
             << "QV90-16DI" << filters << 0x0A10 << QByteArray(16, '\x0A');
+        // Each point keeps its own filter time: X10-X17 fill the second eight bytes.
+        Settings distinct;
+        QByteArray distinctBytes;
+        for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}) {
+            distinct.insert(QStringLiteral("basicSettings.input.X%1.filter_time").arg(n),
+                            QString::number(n + 1));
+            distinctBytes.append(char(n + 1));
+        }
+        QTest::newRow("16DI filters per point")
+            << "QV90-16DI" << distinct << 0x0A10 << distinctBytes;
         QTest::newRow("8DI8DO outputs 0 and 7")
             << "QV90-8DI8DO" << Settings{{"basicSettings.output.Y0.mode", "set"},
                                          {"basicSettings.output.Y0.value", "on"},
@@ -178,6 +188,16 @@ private slots:
             filters.insert(QStringLiteral("basicSettings.input.X%1.filter_time").arg(n), "10");
         QTest::newRow("16DI") << "QV90-16DI" << QByteArray(16, '\x0A') << -1 << filters << 16
                               << QString();
+        QByteArray perPoint;
+        for (int i = 1; i <= 16; ++i)
+            perPoint.append(char(i));
+        QTest::newRow("16DI filters per point")
+            << "QV90-16DI" << perPoint << -1
+            << Settings{{"basicSettings.input.X0.filter_time", "1"},
+                        {"basicSettings.input.X7.filter_time", "8"},
+                        {"basicSettings.input.X10.filter_time", "9"},
+                        {"basicSettings.input.X17.filter_time", "16"}}
+            << 16 << QString();
         QTest::newRow("16DO 00 FF 00 00") << "QV90-16DO" << QByteArray("\x00\xFF\x00\x00", 4) << -1
                                           << Settings{{"basicSettings.output.Y0.mode", "set"},
                                                       {"basicSettings.output.Y7.value", "off"},

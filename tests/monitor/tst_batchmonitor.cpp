@@ -117,6 +117,19 @@ private slots:
                                         << "SM1359" << int(SM) << 1359 << 188;
         QTest::newRow("SM in the RZ50 gap") << "RZ50"
                                             << "SM1024" << int(SM) << -2 << 155;
+        // The gap runs to 7999 inclusive; 8000 opens the high block.
+        QTest::newRow("SM7999 in the RZ50 gap") << "RZ50"
+                                                << "SM7999" << int(SM) << -2 << 155;
+        QTest::newRow("SD7999 in the RZ50 gap") << "RZ50"
+                                                << "SD7999" << int(SD) << -2 << 1536;
+        QTest::newRow("SM7999 in the RZ60 gap") << "RZ60"
+                                                << "SM7999" << int(SM) << -2 << 462;
+        QTest::newRow("SD7999 in the 60TD gap") << "60TD"
+                                                << "SD7999" << int(SD) << -2 << 1872;
+        QTest::newRow("SM8000 on RZ50") << "RZ50"
+                                        << "SM8000" << int(SM) << 8000 << 155;
+        QTest::newRow("SD8000 on RZ50") << "RZ50"
+                                        << "SD8000" << int(SD) << 8000 << 1536;
         QTest::newRow("SM high on RZ60") << "RZ60"
                                          << "sm8511" << int(SM) << 8511 << 462;
         QTest::newRow("SM past the end") << "RZ60"

@@ -127,6 +127,30 @@ private slots:
         QVERIFY(tvmonitor::checkRegister(row));
     }
 
+    // A checked row names its device as the user typed it: X and Y count in octal, so the
+    // symbol and note of Y10 are those of Y10, not of Y8.
+    void checkedRowKeepsItsName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Y10") << "Y10" << 1;
+        QTest::newRow("X17") << "X17" << 1;
+        QTest::newRow("Y0") << "Y0" << 1;
+        QTest::newRow("D100") << "D100" << 2;
+        QTest::newRow("SM8000") << "SM8000" << 1;
+        QTest::newRow("C200") << "C200" << 4;
+    }
+    void checkedRowKeepsItsName()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        MONITOR_ROW row;
+        row.reg = text;
+        row.type = type;
+        QVERIFY(tvmonitor::checkRegister(row));
+        QCOMPARE(tvmonitor::canonicalName(row), text);
+    }
+
     void nextRegister_data()
     {
         QTest::addColumn<QString>("text");

@@ -18,6 +18,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -95,6 +96,40 @@ void select(QTableWidget *t, int row, int firstColumn, int lastColumn, int lastR
     t->setRangeSelected(
         QTableWidgetSelectionRange(row, firstColumn, lastRow < 0 ? row : lastRow, lastColumn),
         true);
+}
+
+// Every cell's text and the record behind each row: two tables are equal when these are.
+QStringList tableState(monitorTableWnd *wnd)
+{
+    QTableWidget *t = wnd->view()->table();
+    const QList<MONITOR_ROW> &rows = wnd->view()->rows();
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->columnCount(); ++c)
+            cells << text(t, r, c);
+        QString record = QStringLiteral("no record");
+        if (r < rows.size() && !rows.at(r).valid) {
+            // An unresolved row's number and prefix mean nothing.
+            record = QStringLiteral("%1 %2 %3 invalid")
+                         .arg(rows.at(r).reg)
+                         .arg(rows.at(r).type)
+                         .arg(rows.at(r).radix);
+        } else if (r < rows.size()) {
+            const MONITOR_ROW &m = rows.at(r);
+            record = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                         .arg(m.reg)
+                         .arg(m.addr)
+                         .arg(m.type)
+                         .arg(m.kPrefix)
+                         .arg(m.radix)
+                         .arg(m.valid);
+        }
+        out << cells.join(QLatin1Char('|')) + QStringLiteral(" {") + record + QLatin1Char('}');
+    }
+    if (rows.size() != t->rowCount())
+        out << QStringLiteral("%1 records").arg(rows.size());
+    return out;
 }
 
 } // namespace
@@ -204,6 +239,70 @@ private slots:
         edit->delRowAction->trigger();
         QCOMPARE(t->rowCount(), rows);
         QVERIFY(inStep(wnd));
+    }
+
+    // Each command of the Edit menu, undone, gives back every cell and row record as
+    // before; redone, as the command left them.
+    void undoRedoGiveBackWholeRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("insert row") << "insertRow";
+        QTest::newRow("delete row") << "delRow";
+        QTest::newRow("delete rows") << "delRows";
+        QTest::newRow("del cells") << "delete";
+        QTest::newRow("cut") << "cut";
+        QTest::newRow("paste rows") << "paste";
+        QTest::newRow("paste past the end") << "pasteEnd";
+    }
+    void undoRedoGiveBackWholeRows()
+    {
+        QFETCH(QString, command);
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 1, 1, QStringLiteral("D10"));
+        typeCell(t, 2, 1, QStringLiteral("Y10"));
+        typeCell(t, 3, 1, QStringLiteral("K4M0"));
+        typeCell(t, 4, 1, QStringLiteral("M5"));
+        const QStringList before = tableState(wnd);
+        for (int r = 1; r <= 4; ++r)
+            QVERIFY2(wnd->view()->rows().at(r).valid, qPrintable(before.at(r)));
+
+        if (command == QLatin1String("insertRow")) {
+            select(t, 2, 1, 1);
+            TV_TRIGGER(edit->insertRowAction);
+        } else if (command == QLatin1String("delRow")) {
+            select(t, 2, 1, 1);
+            TV_TRIGGER(edit->delRowAction);
+        } else if (command == QLatin1String("delRows")) {
+            select(t, 2, 1, 1, 3);
+            TV_TRIGGER(edit->delRowAction);
+        } else if (command == QLatin1String("delete")) {
+            select(t, 1, 1, 3, 3);
+            TV_TRIGGER(edit->deleteAction);
+        } else if (command == QLatin1String("cut")) {
+            select(t, 2, 1, 3, 4);
+            TV_TRIGGER(edit->cutAction);
+        } else if (command == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(
+                QStringLiteral("M7\tBIT\tBinary\nD30\tDWORD\tHexadecimal"));
+            select(t, 2, 1, 1);
+            TV_TRIGGER(edit->pasteAction);
+        } else {
+            QApplication::clipboard()->setText(QStringLiteral("D40\nD41\nD42"));
+            select(t, t->rowCount() - 1, 1, 1);
+            TV_TRIGGER(edit->pasteAction);
+        }
+        const QStringList after = tableState(wnd);
+        QVERIFY(after != before);
+
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(tableState(wnd), before);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(tableState(wnd), after);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(tableState(wnd), before);
     }
 
     void cellCommands()

@@ -756,6 +756,44 @@ private slots:
         QVERIFY(!w->sampleTimer()->isActive());
     }
 
+    // The registers a 32-bit channel samples: a 16-bit counter pairs with the next one,
+    // C200 and above are 32-bit counters of their own, and C199, the last 16-bit counter,
+    // has no neighbour to pair with: nothing of C200 may be read into it.
+    void samplingPairs_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("sampled");
+        QTest::newRow("C198 DWORD")
+            << "C" << 198 << int(TraceChannel::DWord) << QStringList{"CV198", "CV199"};
+        QTest::newRow("C199 DWORD") << "C" << 199 << int(TraceChannel::DWord) << QStringList();
+        QTest::newRow("C199 FLOAT") << "C" << 199 << int(TraceChannel::Float) << QStringList();
+        QTest::newRow("C199 WORD") << "C" << 199 << int(TraceChannel::Word) << QStringList{"CV199"};
+        QTest::newRow("C200 DWORD")
+            << "C" << 200 << int(TraceChannel::DWord) << QStringList{"32CV200"};
+        QTest::newRow("D10 DWORD")
+            << "D" << 10 << int(TraceChannel::DWord) << QStringList{"D10", "D11"};
+    }
+    void samplingPairs()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, number);
+        QFETCH(int, type);
+        QFETCH(QStringList, sampled);
+        TraceChannel c;
+        c.address = letters;
+        c.number = number;
+        c.type = type;
+        c.valid = true;
+        QList<TraceAddress> list;
+        tvtrace::buildSamplingAddressList({&c}, list);
+        QStringList names;
+        for (const TraceAddress &a : list)
+            names << a.name + QString::number(a.number);
+        QCOMPARE(names, sampled);
+    }
+
     // Addresses as the channel table parses them, sampled from the controller over the
     // window's own connection.
     void channelAddresses_data()

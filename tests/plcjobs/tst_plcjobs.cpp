@@ -324,6 +324,34 @@ private slots:
         QVERIFY(ui.messageTexts().isEmpty());
     }
 
+    // An upload takes only the Ethernet sections the model has: the first port's Modbus
+    // table on every model but the RZ15, the second port's on the RZ60 alone.
+    void uploadTakesTheModelsSections_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("taken");
+        const int base = ParameterBit | ProgramBit;
+        QTest::newRow("RZ15") << "RZ15" << base;
+        QTest::newRow("RZ30") << "RZ30" << int(base | Eth1ModbusBit);
+        QTest::newRow("RZ50") << "RZ50" << int(base | Eth1ModbusBit);
+        QTest::newRow("RZ52") << "RZ52" << int(base | Eth1ModbusBit);
+        QTest::newRow("RZ60") << "RZ60" << int(base | Eth1ModbusBit | Eth2ModbusBit);
+    }
+    void uploadTakesTheModelsSections()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, taken);
+        JobScope scope(model, QStringLiteral("v1.10"));
+        PlcReadJob read;
+        PlcReadParameters r;
+        r.folder = workFolder();
+        r.parts = ParameterBit | ProgramBit | Eth1ModbusBit | Eth2ModbusBit;
+        read.setParameters(r);
+        QVERIFY(read.prepare().isOk());
+        QCOMPARE(read.pattern(), quint32(taken));
+        QCOMPARE(read.totalSteps(), qPopulationCount(quint32(taken)));
+    }
+
     // The data-block ranges of an upload go to the library in a request file; one that
     // cannot be written stops the upload before it starts, and says why.
     void unwritableUploadRequest()

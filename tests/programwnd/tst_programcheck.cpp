@@ -273,6 +273,12 @@ private slots:
         QTest::newRow("pointer 256") << 106 << "P256" << 2;
         QTest::newRow("state 1021") << 113 << "S1021" << 1;
         QTest::newRow("state 1022") << 113 << "S1022" << 2;
+        // Basic instructions up to the falling-edge pulse take their steps from the
+        // operand's device and number, not from the catalogue.
+        QTest::newRow("PLF M3584") << 24 << "M3584" << 3;
+        QTest::newRow("PLF M100") << 24 << "M100" << 2;
+        QTest::newRow("PLS M3584") << 23 << "M3584" << 3;
+        QTest::newRow("LD M3584") << 1 << "M3584" << 3;
     }
     void stepCounts()
     {
@@ -290,7 +296,7 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         for (const char *line : {"LD X0", "LD M3000", "LD SM10", "OUT Y0", "OUT T0 K10",
-                                 "OUT C210 K5", "SET M4000", "MOV K1 D0"})
+                                 "OUT C210 K5", "SET M4000", "MOV K1 D0", "PLF M3584", "PLS M2000"})
             QTest::newRow(line) << QString::fromLatin1(line);
     }
     void lineStepsAgreeWithElements()

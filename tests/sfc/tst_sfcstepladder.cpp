@@ -534,6 +534,32 @@ private slots:
         QCOMPARE(host.written, (QStringList{"X3", "Start"}));
     }
 
+    // Delete Row never takes the grid's last row: there must stay a row to type in. Undo
+    // gives every deleted row back.
+    void deleteRowKeepsTheLastRow()
+    {
+        SFCRightTableView v;
+        QStringList lines;
+        v.showCell(17, 0, &lines, false);
+        build(v, {"0,1:LD X0", "0,2:OUT Y0", "1,1:LD X1"});
+        const QList<SFCRightCellCopy> before = snapshot(v);
+        const int rows = v.rows().size();
+        QVERIFY(rows >= 2);
+        for (int i = 0; i < rows + 2; ++i) {
+            v.setCurrentCell(0, 1);
+            v.deleteRow();
+        }
+        QCOMPARE(v.rows().size(), 1);
+        QCOMPARE(v.gridModel()->rowCount(), 1);
+        QCOMPARE(v.undoStack()->count(), rows - 1);
+        v.setCurrentCell(0, 1);
+        QVERIFY(v.currentIndex().isValid());
+        while (v.undoStack()->canUndo())
+            v.undo();
+        QCOMPARE(v.rows().size(), rows);
+        QCOMPARE(snapshot(v), before);
+    }
+
     // Each command: undo gives back the cells before it, redo the cells after it, with
     // the halves of their vertical lines.
     void undoCommands_data()

@@ -22,6 +22,7 @@
 #include "transfersources.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -96,6 +97,22 @@ void chooseTreeEntry(MainWindow &w, tvtest::ScriptedInteraction &ui, const QStri
     ui.answerMenu(entry);
     ui.answerText(file);
     emit view->customContextMenuRequested(view->visualRect(at).center());
+}
+
+// Every row of the table: its texts and whether each is valid.
+QStringList tableState(const symbolTableViewModel *m)
+{
+    QStringList out;
+    const QList<SymbolTableRow *> *rows = m->rowList();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const SymbolTableRow *row = rows && r < rows->size() ? rows->at(r) : nullptr;
+        out << (row ? QStringLiteral("%1|%2|%3 {%4 %5}")
+                          .arg(row->symbol(), row->address(), row->note())
+                          .arg(row->symbolValid)
+                          .arg(row->addressValid)
+                    : QStringLiteral("no record"));
+    }
+    return out;
 }
 
 } // namespace symwin
@@ -315,6 +332,74 @@ private slots:
         view->selectionModel()->clearSelection();
         e->cutAction->trigger();
         QCOMPARE(m->cellText(3, 1), row3);
+    }
+
+    // Each command of the Edit menu and a typed cell, undone, gives back every row as it
+    // was (symbol, address, note, and their checks); redone, as the command left them.
+    void undoRedoGiveBackWholeRows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("insert row") << "insertRow";
+        QTest::newRow("delete row") << "delRow";
+        QTest::newRow("cut") << "cut";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("edited note") << "edit";
+    }
+    void undoRedoGiveBackWholeRows()
+    {
+        QFETCH(QString, command);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        m->updateContent(0, 0, QStringLiteral("Start"));
+        m->updateContent(0, 1, QStringLiteral("X0"));
+        m->updateContent(0, 2, QStringLiteral("start button"));
+        m->updateContent(1, 0, QStringLiteral("Lamp"));
+        m->updateContent(1, 1, QStringLiteral("Y0"));
+        m->updateContent(1, 2, QStringLiteral("green lamp"));
+        m->updateContent(2, 0, QStringLiteral("Twice"));
+        m->updateContent(2, 1, QStringLiteral("X0")); // a second X0: invalid
+        const QStringList before = tableState(m);
+        QItemSelectionModel *sel = view->selectionModel();
+        ActionEdit *e = w.actionEdit();
+        if (command == QLatin1String("insertRow")) {
+            view->setCurrentIndex(m->index(1, 1));
+            TV_TRIGGER(e->insertRowAction);
+        } else if (command == QLatin1String("delRow")) {
+            view->setCurrentIndex(m->index(1, 2));
+            TV_TRIGGER(e->delRowAction);
+        } else if (command == QLatin1String("cut") || command == QLatin1String("delete")) {
+            view->setCurrentIndex(m->index(0, 0));
+            sel->clearSelection();
+            for (int c = 0; c < 3; ++c)
+                sel->select(m->index(0, c), QItemSelectionModel::Select);
+            TV_TRIGGER(command == QLatin1String("cut") ? e->cutAction : e->deleteAction);
+        } else if (command == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(QStringLiteral("Stop\tX1\tstop button"));
+            view->setCurrentIndex(m->index(1, 0));
+            sel->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect);
+            TV_TRIGGER(e->pasteAction);
+        } else {
+            view->setCurrentIndex(m->index(1, 2));
+            // What the note editor commits.
+            view->editContent(1, 2, QStringLiteral("red lamp"));
+        }
+        const QStringList after = tableState(m);
+        QVERIFY(after != before);
+        // Undo and Redo as the window carries them out (whether the Edit menu offers them
+        // is tested with the menus).
+        s->undo();
+        QCOMPARE(tableState(m), before);
+        s->redo();
+        QCOMPARE(tableState(m), after);
+        s->undo();
+        QCOMPARE(tableState(m), before);
     }
 
     // The right click's Edit menu: Cut takes the selected cells to the clipboard and

@@ -187,6 +187,40 @@ private slots:
         });
     }
 
+    // The largest comment block count of each capacity step, as its label shows it, can
+    // be typed; one more cannot.
+    void largestChunkCountTyped_data()
+    {
+        QTest::addColumn<int>("steps"); // Up presses from 64000
+        QTest::addColumn<QString>("capacity");
+        QTest::addColumn<int>("largest");
+        QTest::newRow("64000") << 0 << "64000" << 127;
+        QTest::newRow("16000") << 2 << "16000" << 31;
+        QTest::newRow("2000") << 5 << "2000" << 3;
+    }
+    void largestChunkCountTyped()
+    {
+        QFETCH(int, steps);
+        QFETCH(QString, capacity);
+        QFETCH(int, largest);
+        openFixture();
+        clickSystemParameter([&](SystemParameterDlg &dlg) {
+            Ui_SystemParameterDlg &f = *dlg.form();
+            for (int i = 0; i < steps; ++i)
+                QTest::keyClick(f.capacityComboBox, Qt::Key_Up);
+            QCOMPARE(f.capacityComboBox->currentText(), capacity);
+            QCOMPARE(f.chunkLabel->text(), QStringLiteral("Chunk (0~%1)Chunk").arg(largest));
+            typeInto(f.chunkLineEdit, QString::number(largest));
+            QCOMPARE(f.chunkLineEdit->text(), QString::number(largest));
+            typeInto(f.chunkLineEdit, QString::number(largest + 1));
+            QVERIFY(f.chunkLineEdit->text() != QString::number(largest + 1));
+            typeInto(f.chunkLineEdit, QString::number(largest));
+            QTest::mouseClick(f.enterPushButton, Qt::LeftButton);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(storedRecord().chunkCount, largest);
+    }
+
     // A latch end below its start is refused with the warning, whichever row it is in;
     // nothing is stored and the dialog stays open until the row is in order.
     void latchWarning_data()
@@ -279,13 +313,16 @@ private slots:
         openFixture();
         SystemParameterDlg *dlg = window().systemParameterDlg();
         QVERIFY(dlg);
+        // Every latch bound the controller reports is taken, the D range's end too.
         specificPLC::instance()->takeSystemParameterList({"8000", "500", "1023", "500", "999",
-                                                          "100", "199", "220", "255", "200", "511",
+                                                          "100", "199", "220", "255", "200", "450",
                                                           "3", "128"});
         QCOMPARE(dlg->sectionTexts().mid(0, 4), QStringList({"8000", "3", "150", "6500"}));
         QVERIFY(dlg->compareWithList(
-            {"8000", "500", "1023", "500", "999", "100", "199", "220", "255", "200", "511", "3"}));
-        QCOMPARE(dlg->latchRangeValues().first(), 500);
+            {"8000", "500", "1023", "500", "999", "100", "199", "220", "255", "200", "450", "3"}));
+        QCOMPARE(dlg->latchRangeValues(),
+                 QList<int>({500, 1023, 500, 999, 100, 199, 220, 255, 200, 450}));
+        QCOMPARE(storedRecord().latchRanges[4].latchEnd, 450);
         dlg->setParameterList({"2000", "0", "1023", "500", "999", "100", "199", "220", "255", "200",
                                "511", "1", "136"});
         QCOMPARE(storedRecord().capacity, 2000);

@@ -104,7 +104,7 @@ QStringList simulatorListing(const QStringList &combined)
 
 void setDevice(const QString &spec)
 {
-    const QRegularExpression re(QStringLiteral("^([A-Z]+)(\\d+)(?::([dr]))?=(-?[0-9.eE+-]+)$"));
+    const QRegularExpression re(QStringLiteral("^(\\d*[A-Z]+)(\\d+)(?::([dr]))?=(-?[0-9.eE+-]+)$"));
     const QRegularExpressionMatch m = re.match(spec);
     QVERIFY2(m.hasMatch(), qPrintable(spec));
     const QString letter = m.captured(1);
@@ -294,7 +294,7 @@ float real(const QString &letter, int index)
 QString readDevices(const QString &expected)
 {
     QStringList out;
-    const QRegularExpression re(QStringLiteral("^([A-Z]+)(\\d+)(?::([dr]))?=(.*)$"));
+    const QRegularExpression re(QStringLiteral("^(\\d*[A-Z]+)(\\d+)(?::([dr]))?=(.*)$"));
     for (const QString &spec : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = re.match(spec);
         if (!m.hasMatch()) {

@@ -439,6 +439,37 @@ private slots:
             from = at + 1;
         }
     }
+
+    // The controller keeps a 32-bit counter's sum in a temporary and moves it on: from
+    // C200, the first 32-bit counter, to C255; a 16-bit counter writes its target at once.
+    void counterResultsMoveOn_data()
+    {
+        QTest::addColumn<QString>("labels");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("checks");
+        QTest::newRow("C200") << " cc:DWORD@C200" << QStringLiteral("da := cc + 1;")
+                              << QStringList{"^DADD C200 K1 (W\\d+)$", "^DMOV W\\d+ D10$"};
+        QTest::newRow("C255") << " cc:DWORD@C255" << QStringLiteral("da := cc - db;")
+                              << QStringList{"^DSUB C255 D12 (W\\d+)$", "^DMOV W\\d+ D10$"};
+        QTest::newRow("C199 16-bit")
+            << " cw:WORD@C199" << QStringLiteral("x := cw + 1;") << QStringList{"^ADD C199 K1 D2$"};
+    }
+    void counterResultsMoveOn()
+    {
+        QFETCH(QString, labels);
+        QFETCH(QString, source);
+        QFETCH(QStringList, checks);
+        stsim::Project project(stsim::standardLabels() + labels, source);
+        const stsim::Outcome out = project.compileAndLink();
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        const QString text = out.listing.join('\n');
+        int from = 0;
+        for (const QString &pattern : checks) {
+            const int at = find(out.listing, pattern, from);
+            QVERIFY2(at >= 0, qPrintable(pattern + " in\n" + text));
+            from = at + 1;
+        }
+    }
 };
 TV_TEST_CLASS(TestStListings)
 

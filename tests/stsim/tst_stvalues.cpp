@@ -334,6 +334,71 @@ private slots:
         // readDevices names the device; the value after "=" is the one read.
         QCOMPARE(stsim::readDevices(QStringLiteral("D2=0")) + " | " + codes, expected);
     }
+
+    // Loops and CASE statements whose jumps must land past the statement, and 32-bit
+    // counters (C200 and above) read and written as DWORD values.
+    void flowAndCounters_data()
+    {
+        QTest::addColumn<QString>("labels");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("presets");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *labels, const char *source,
+                            const char *presets, const char *expected) {
+            QTest::newRow(name) << QString::fromLatin1(labels) << QString::fromLatin1(source)
+                                << QString::fromLatin1(presets) << QString::fromLatin1(expected);
+        };
+        // EXIT leaves a REPEAT before its condition holds; back at the head the loop
+        // would go on to x = 5.
+        row("exit-repeat", "",
+            "x := 0; REPEAT x := x + 1; IF x = 2 THEN EXIT; END_IF; UNTIL x >= 5 END_REPEAT; "
+            "y := 7;",
+            "", "D2=2 D3=7");
+        row("exit-repeat-inner-only", "",
+            "FOR i := 0 TO 2 DO k := 0; REPEAT k := k + 1; IF k = 2 THEN EXIT; END_IF; "
+            "UNTIL k >= 5 END_REPEAT; x := x + k; END_FOR;",
+            "", "D2=6 D4=3");
+        row("exit-repeat-from-case", "",
+            "REPEAT x := x + 1; CASE x OF 3: EXIT; END_CASE; UNTIL x >= 9 END_REPEAT; y := 1;", "",
+            "D2=3 D3=1");
+        // A CASE without ELSE whose selector matches nothing runs none of its elements
+        // and goes on after END_CASE, also with another CASE after it.
+        row("case-no-else-none", "", "CASE a OF 1: x := 10; 2: x := 20; END_CASE; y := 5;", "D0=3",
+            "D2=0 D3=5");
+        row("case-no-else-single", "", "CASE a OF 1: x := 10; END_CASE; y := 5;", "D0=4",
+            "D2=0 D3=5");
+        row("case-no-else-then-case", "",
+            "CASE a OF 1: x := 10; 2: x := 20; END_CASE; CASE b OF 1: y := 1; 2: y := 2; "
+            "END_CASE; p := 3;",
+            "D0=7 D1=2", "D2=0 D3=2 D5=3");
+        row("case-no-else-in-loop", "",
+            "FOR i := 0 TO 3 DO CASE i OF 1: x := x + 10; 2: x := x + 20; END_CASE; END_FOR;", "",
+            "D2=30 D4=4");
+        // C200 is the first 32-bit counter: its value is a DWORD, and counters next to it
+        // are one number, not two, apart.
+        row("counter-200-read", "cc:DWORD@C200", "da := cc + 1; db := cc;", "32CV200:d=70000",
+            "D10:d=70001 D12:d=70000");
+        row("counter-200-write", "cc:DWORD@C200", "cc := 70000 + da;", "D10:d=5",
+            "32CV200:d=70005");
+        row("counter-array-from-200", "carr:DWORD[3]@C200",
+            "carr[1] := 70000; carr[2] := -2; da := carr[1];", "",
+            "32CV201:d=70000 32CV202:d=-2 D10:d=70000");
+    }
+    void flowAndCounters()
+    {
+        QFETCH(QString, labels);
+        QFETCH(QString, source);
+        QFETCH(QString, presets);
+        QFETCH(QString, expected);
+        const stsim::Outcome out = stsim::compileAndRun(
+            stsim::standardLabels() + QLatin1Char(' ') + labels, source, 1, presets);
+        QVERIFY2(out.compiled, qPrintable(out.diagnostics.join('\n') + '\n' + out.log));
+        QVERIFY2(out.diagnostics.isEmpty(), qPrintable(out.diagnostics.join('\n')));
+        const QString actual = stsim::readDevices(expected) + " | " + out.errorCodes;
+        if (actual != expected + " | 0/0")
+            qInfo("%s", qPrintable(out.listing.join('\n')));
+        QCOMPARE(actual, expected + " | 0/0");
+    }
 };
 TV_TEST_CLASS(TestStValues)
 

@@ -287,6 +287,51 @@ private slots:
         int code = 0, line = 0, column = 0;
         QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
     }
+
+    // A block whose body reaches itself is refused where it first comes back, so each
+    // other fault of its body is reported once; one expansion more would report it twice.
+    void selfExpandingBlockRefusedAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("rec");
+        QTest::addColumn<QByteArray>("via");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("itself") << QByteArray("inner();\nnosuch := 1;") << QByteArray()
+                                << QStringList{"21209 1:0 function block 'Rec' expands itself",
+                                               "21204 2:0 symobl 'NOSUCH' not found"};
+        QTest::newRow("through another block")
+            << QByteArray("inner();\nnosuch := 1;") << QByteArray("back();")
+            << QStringList{"21209 1:0 function block 'Rec' expands itself", "21204 2:0 symobl 'NOSUCH' not found"};
+    }
+    void selfExpandingBlockRefusedAtOnce()
+    {
+        QFETCH(QByteArray, rec);
+        QFETCH(QByteArray, via);
+        QFETCH(QStringList, expected);
+        const QString project = dir_.filePath("selfexpansion");
+        QDir(project).removeRecursively();
+        QDir().mkpath(project);
+        auto write = [&](const QString& name, const QByteArray& data) {
+            QFile f(QDir(project).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+        QByteArray xml(kDiagnosticsProject);
+        if (!via.isEmpty()) {
+            // Rec's instance is a Via, whose own instance is a Rec again.
+            xml.replace(R"(<Label Name="inner" Class="VAR" Type="Rec" TypeClass="F" Off="0,0"/></LabelList></FB>)",
+                        R"(<Label Name="inner" Class="VAR" Type="Via" TypeClass="F" Off="0,0"/></LabelList></FB>)"
+                        R"(<FB Name="Via"><LabelList><Label Name="back" Class="VAR" Type="Rec" TypeClass="F")"
+                        R"( Off="0,0"/></LabelList></FB>)");
+            QVERIFY(xml.contains("Name=\"Via\""));
+            write("Via.st", via);
+        }
+        write("StructProject.xml", xml);
+        write("Rec.st", rec);
+        write("Main.st", "r1();");
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "Main"), -1);
+        QCOMPARE(tvcctest::drainText(), expected);
+    }
 };
 TV_TEST_CLASS(TestGenerators)
 

@@ -180,21 +180,35 @@ void dataBlockPasteCommand::redo()
 {
     m_previous.clear();
     m_appended.clear();
+    // A pasted name fills its row's type, scale and value: undo gives back whole rows.
+    QList<int> rows;
     for (const TableCellText &c : qAsConst(m_cells)) {
         if (c.row >= m_wnd->table()->rowCount()) {
             m_wnd->insertEmptyRow(c.row);
             m_appended.append(c.row);
+        } else if (!rows.contains(c.row) && !m_appended.contains(c.row)) {
+            rows.append(c.row);
         }
-        m_previous.append({c.row, c.column, m_wnd->cellText(c.row, c.column)});
     }
+    for (int r : qAsConst(rows))
+        for (int column = 0; column < 5; ++column)
+            m_previous.append({r, column, m_wnd->cellText(r, column)});
     for (const TableCellText &c : qAsConst(m_cells))
         m_wnd->setCellText(c.row, c.column, c.text);
 }
 
 void dataBlockPasteCommand::undo()
 {
-    for (const TableCellText &c : qAsConst(m_previous))
-        m_wnd->setCellText(c.row, c.column, c.text);
     for (int i = m_appended.size() - 1; i >= 0; --i)
         m_wnd->removeRowAt(m_appended.at(i));
+    for (int i = 0; i + 4 < m_previous.size(); i += 5) {
+        DataBlockRowSnapshot s;
+        s.row = m_previous.at(i).row;
+        s.name = m_previous.at(i).text;
+        s.type = m_previous.at(i + 1).text;
+        s.scale = m_previous.at(i + 2).text;
+        s.value = m_previous.at(i + 3).text;
+        s.note = m_previous.at(i + 4).text;
+        writeRow(m_wnd, s);
+    }
 }
