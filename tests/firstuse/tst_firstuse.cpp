@@ -374,8 +374,8 @@ private slots:
         QVERIFY(m_road->newProject(QStringLiteral("Symbols"), QStringLiteral("RZ30")));
         QVERIFY(clickTree(w, QStringLiteral("GlobalSymbol")));
         symbolWnd *s = nullptr;
-        TV_TRY_VERIFY((s = qobject_cast<symbolWnd *>(w.middleWin()->findWnd(
-                           WND_SYMBOL, QStringLiteral("GlobalSymbol")))) &&
+        TV_TRY_VERIFY((s = qobject_cast<symbolWnd *>(
+                           w.middleWin()->findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")))) &&
                       w.middleWin()->currentSubWindow() == s);
         symbolTableView *view = s->tableView();
         QVERIFY(activate(view));
@@ -445,8 +445,7 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 start->field(i)->clear();
             QTest::mouseClick(start->field(0), Qt::LeftButton);
-            if (!QTest::qWaitFor([start] { return start->field(0)->hasFocus(); },
-                                 tvtest::waitMs()))
+            if (!QTest::qWaitFor([start] { return start->field(0)->hasFocus(); }, tvtest::waitMs()))
                 return int(QDialog::Rejected);
             typeKeys(typed);
             shown = start->text();
@@ -564,7 +563,8 @@ private slots:
         // A height that leaves part of a row at the top once scrolled to the end.
         if (grid->viewport()->height() % grid->verticalHeader()->defaultSectionSize() == 0)
             table->resize(table->width(), table->height() - 7);
-        TV_TRY_VERIFY(grid->viewport()->height() % grid->verticalHeader()->defaultSectionSize() != 0);
+        TV_TRY_VERIFY(grid->viewport()->height() % grid->verticalHeader()->defaultSectionSize() !=
+                      0);
 
         // Simulating from MAIN, then back to the table and to its end.
         QVERIFY(clickTree(w, QStringLiteral("MAIN")));
