@@ -48,8 +48,12 @@ private slots:
                                           << "0" << 0;
         QTest::newRow("field 3 never moves") << 3 << "255"
                                              << "255" << 3;
-        QTest::newRow("a dot is refused") << 0 << "1."
-                                          << "1" << 0;
+        QTest::newRow("a dot moves on") << 0 << "1."
+                                        << "1" << 1;
+        QTest::newRow("a dot after a full octet stays") << 0 << "192."
+                                                        << "192" << 1;
+        QTest::newRow("a dot in an empty field stays") << 2 << "."
+                                                       << "" << 2;
     }
     void typing()
     {

@@ -181,10 +181,16 @@ private slots:
         // The edit gate: monitoring and simulation switch items off, not the gate.
         QVERIFY(w.editToolBar()->isEnabled());
 
-        // Debug menu and toolbar
-        QCOMPARE(w.menuDebug()->menu()->menuAction()->isEnabled(), ladderView || kind == 6);
-        QCOMPARE(w.debugToolBar()->isEnabled(), program || kind == 2 || kind == 6);
+        // Debug menu and toolbar: the menu opens where an entry can act, the tools where
+        // the toolbar works, a mode that is on wherever it is left.
+        const bool tools = program || kind == 2 || kind == 6;
+        QCOMPARE(w.menuDebug()->menu()->menuAction()->isEnabled(), tools || online != Online::Off);
+        QCOMPARE(w.debugToolBar()->isEnabled(), tools);
         ActionDebug *debug = w.actionDebug();
+        QCOMPARE(debug->monitoringAction->isEnabled(), tools || mon);
+        QCOMPARE(debug->monitoringWriteAction->isEnabled(), tools || write);
+        QCOMPARE(debug->writeValueAction->isEnabled(), tools);
+        QCOMPARE(debug->simulatingAction->isEnabled(), program || kind == 6 || sim);
         QCOMPARE(debug->monitoringAction->isChecked(), mon);
         QCOMPARE(debug->monitoringWriteAction->isChecked(), write);
         QCOMPARE(debug->simulatingAction->isChecked(), sim);

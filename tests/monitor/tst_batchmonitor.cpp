@@ -413,7 +413,8 @@ private slots:
         const int before = w->componentBox()->count();
         w->scrollBar()->setValue(w->scrollBar()->maximum());
         QCOMPARE(cell(w, 23, 0), QString("Y370"));
-        QCOMPARE(w->componentBox()->count(), before + 1);
+        // The box shows the first row; a scroll keeps no entry of its own.
+        QCOMPARE(w->componentBox()->count(), before);
         QCOMPARE(w->componentBox()->currentText(), QString("Y100"));
 
         // A refused device keeps everything; the point buttons follow its kind.

@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -238,6 +239,26 @@ private slots:
         debug->monitoringAction->setChecked(false);
         TV_TRY_VERIFY(!communication::instance()->isRunning());
         QVERIFY(!view->monitorRunning());
+    }
+
+    // PLC > Compile All names the block as the tree does, with its step count, as the
+    // output names other programs.
+    void compileNamesTheBlock()
+    {
+        MainWindow &w = window();
+        const QString path = m_shell->home().path("projects/Named.tvp");
+        QVERIFY(makeSfcProject(path, {{"000:Block", fileBytes(selectionBlock())}}));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(sfcWindow());
+        QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
+        w.actionPlc()->compileAllAction->trigger();
+        const QStringList out = w.outputDock()->messages();
+        QCOMPARE(out.last(), QStringLiteral("Compile succeed ."));
+        const QRegularExpression named(QStringLiteral("^Block\\.pgm\\s*\\((\\d+) Step\\)$"));
+        const QStringList lines = out.filter(named);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(named.match(lines.first()).captured(1).toInt() > 0);
+        QVERIFY2(out.filter(QStringLiteral("SFC")).isEmpty(), qPrintable(out.join('\n')));
     }
 
     // The SFC project compiled from the PLC menu and written to the controller gives

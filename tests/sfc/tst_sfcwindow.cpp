@@ -681,7 +681,7 @@ private slots:
             "Row [6] column [1] error:  block |Step|Jump|TR|VLine| `s position is wrong, UP or "
             "DOWN is empty");
         QVERIFY2(lines.contains(error), qPrintable(lines.join('\n')));
-        QVERIFY(lines.indexOf(QStringLiteral("SFC_Block.pgm")) < lines.indexOf(error));
+        QVERIFY(lines.indexOf(QStringLiteral("Block.pgm")) < lines.indexOf(error));
         QCOMPARE(sfc->programStl(), QStringList());
         // The error line leads to the cell.
         clickCell(view, 0, 0);
@@ -698,7 +698,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onLine);
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("SFC_Block"));
+        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("Block"));
         QCOMPARE(chosen.at(0).at(0).toInt(), 6);
         QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
     }

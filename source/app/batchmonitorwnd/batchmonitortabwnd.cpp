@@ -262,8 +262,11 @@ int BatchMonitorTabWnd::checkedPoints() const
 bool BatchMonitorTabWnd::applyComponentText()
 {
     const QString text = m_compCombo->currentText();
-    if (m_compCombo->currentIndex() >= 0)
-        m_compCombo->setItemText(m_compCombo->currentIndex(), text.toUpper());
+    // The entry typed is kept in upper case; the current entry is another one when the
+    // text shows a scrolled first row.
+    const int current = m_compCombo->currentIndex();
+    if (current >= 0 && m_compCombo->itemText(current).compare(text, Qt::CaseInsensitive) == 0)
+        m_compCombo->setItemText(current, text.toUpper());
     const Kind k = kindOf(text);
     // The buttons follow the kind typed, accepted or not.
     switch (k) {
@@ -345,7 +348,7 @@ void BatchMonitorTabWnd::updateBatchMonTabSlot()
             m_grid->item(r, kValueColumn)->setBackground(Qt::white);
     setupColumns();
     setVerticalScrollBar(m_scrollBar);
-    fillRowLabels();
+    fillRowLabels(true);
     for (int r = 0; r < kShownRows; ++r)
         for (int c = 1; c < kColumns; ++c)
             alignCell(r, c);
@@ -410,7 +413,7 @@ void BatchMonitorTabWnd::setVerticalScrollBar(QScrollBar *scrollbar)
     scrollbar->setValue(qMin(r + scrollbar->minimum(), scrollbar->maximum()));
 }
 
-void BatchMonitorTabWnd::fillRowLabels()
+void BatchMonitorTabWnd::fillRowLabels(bool remember)
 {
     const Kind k = kindOfInt(m_compKind);
     const Model m = Model::current();
@@ -419,9 +422,20 @@ void BatchMonitorTabWnd::fillRowLabels()
     for (int r = 0; r < kShownRows; ++r)
         m_grid->item(r, 0)->setText(rowLabel(k, prefix, v + r, m_pointsPerRow, m_totalRows, m));
     {
+        // The box names the first row shown. A scroll step only shows it; a component
+        // applied is remembered once, so the list holds what was asked for, not every
+        // step of the scroll bar.
         const QSignalBlocker quiet(this);
-        m_compCombo->addItem(m_grid->item(0, 0)->text());
-        m_compCombo->setCurrentIndex(m_compCombo->count() - 1);
+        const QString first = m_grid->item(0, 0)->text();
+        if (remember) {
+            int at = m_compCombo->findText(first, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            if (at < 0) {
+                m_compCombo->addItem(first);
+                at = m_compCombo->count() - 1;
+            }
+            m_compCombo->setCurrentIndex(at);
+        }
+        m_compCombo->setEditText(first);
     }
     const int p = m_pointsPerRow;
     const bool checked =
@@ -469,7 +483,7 @@ void BatchMonitorTabWnd::updateBatchScrollSlot(int)
 {
     if (m_compText.isEmpty())
         return;
-    fillRowLabels();
+    fillRowLabels(false);
     if (isMonitoring()) {
         tvmonitor::deviceAccess().stopLink();
         m_batchTimer->stop();

@@ -454,9 +454,9 @@ public:
     bool gotoConvertError(MiddleWin &, MdiWindowBase *w, int row, int column,
                           const QString &title) const override
     {
-        if (title.contains(QLatin1String("SFC_")) || title.contains(QLatin1String("SFCRIGHT_")))
-            if (SfcWndOps *sfc = sfcOps(w))
-                sfc->showErrorPos(row, column, title);
+        // The window knows its blocks' names.
+        if (SfcWndOps *sfc = sfcOps(w))
+            sfc->showErrorPos(row, column, title);
         return false;
     }
 

@@ -442,8 +442,9 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
     if (view->blockMode() == 2)
         return true;
     OutputDock *dock = outputDock();
+    // The block as the user names it, as other programs are named in the output.
     if (dock)
-        dock->appendMessage(QStringLiteral("SFC_") + view->title() + QStringLiteral(".pgm"));
+        dock->appendMessage(view->title() + QStringLiteral(".pgm"));
     sfc::ChartFault fault;
     if (!sfc::checkChart(view->chart(), &fault)) {
         if (dock) {
@@ -459,6 +460,12 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
             dock->showLatest();
         }
         return false;
+    }
+    if (dock) {
+        int steps = 0;
+        for (const QString &line : qAsConst(view->chart().stlLines()))
+            steps += programTextEdit::lineSteps(line);
+        dock->appendToLastLine(QCoreApplication::translate("programWnd", "(%1 Step)").arg(steps));
     }
     return true;
 }
@@ -880,22 +887,23 @@ void SFCWnd::gotoIndex(int row, int column)
         m_currentView->gotoCell(row - 1, column - 1);
 }
 
+// The output names a block by its title and the code of a step or transition by the
+// block's title with the cell ("Block(Step: 20)").
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)
 {
-    if (title.contains(QLatin1String("SFC_"))) {
-        QString block = title;
-        block.remove(QStringLiteral("SFC_"));
-        for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
-            if (view->title() != block)
-                continue;
+    for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
+        const QString block = view->title();
+        if (title == block) {
             if (view != m_currentView)
                 undateWidget(block);
             m_currentView->setFocus();
             m_currentView->gotoCell(row - 1, column - 1);
             return;
         }
-    } else if (title.contains(QLatin1String("SFCRIGHT_"))) {
-        m_rightWidget->gotoPos(row, column);
+        if (title.startsWith(block + QLatin1Char('(')) && title.endsWith(QLatin1Char(')'))) {
+            m_rightWidget->gotoPos(row, column);
+            return;
+        }
     }
 }
 
@@ -924,6 +932,9 @@ void SFCWnd::updateWindowTitle(const QString &blockMessage)
     if (open >= 0)
         title = title.left(open);
     title += blockMessage;
+    // The step code's conversion names its cell as the title bar does.
+    if (m_rightWidget && m_currentView)
+        m_rightWidget->setCellTitle(m_currentView->title() + blockMessage);
     if (title != windowTitle()) {
         setWindowTitle(title);
         m_rightWidget->clearUndoStack();

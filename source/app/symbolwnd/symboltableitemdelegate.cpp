@@ -25,6 +25,7 @@ symbolTableItemDelegate::symbolTableItemDelegate(symbolTableView *view)
     for (WLineEdit *e : {m_symbolEdit, m_addrEdit, m_noteEdit}) {
         e->setStyleSheet(QString::fromLatin1(kEditorStyle));
         e->hide();
+        e->installEventFilter(this);
     }
     // The RZ50 series (function-block programs) takes longer symbols.
     m_symbolEdit->setByteLimit(controllerCapabilities().functionBlockPrograms ? 30 : 10);
@@ -191,6 +192,42 @@ void symbolTableItemDelegate::finishNoteEdit()
     const QString text = m_noteEdit->text();
     hideNoteEdit();
     emit updateContent(m_editRow, m_editColumn, text);
+}
+
+// Tab leaves a cell as Return does, to the next one; Shift+Tab to the one before. Left to
+// the view, Tab would move its current cell under an editor that stays open.
+bool symbolTableItemDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The editors are the delegate's own, not the view's: the base's editor handling
+    // (commit and close on Return and focus loss) must not see their events.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return false;
+    if (watched == m_symbolEdit && key == Qt::Key_Tab) {
+        editDown();
+    } else if (watched == m_addrEdit && key == Qt::Key_Tab) {
+        editAddrDown();
+    } else if (watched == m_noteEdit && key == Qt::Key_Tab) {
+        editNoteEdit();
+    } else if (watched == m_symbolEdit || watched == m_addrEdit || watched == m_noteEdit) {
+        const int row = m_editRow;
+        const int column = m_editColumn;
+        if (watched == m_symbolEdit)
+            finishEdit();
+        else if (watched == m_addrEdit)
+            finishAddrEdit();
+        else
+            finishNoteEdit();
+        if (column > 0)
+            setCurrent(row, column - 1);
+        else if (row > 0)
+            setCurrent(row - 1, 2);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void symbolTableItemDelegate::pasteSetSlot(QString text)

@@ -483,6 +483,22 @@ bool layoutFromLines(CodeAreaModel &grid, const QStringList &lines, QStringList 
     QList<codeAreaCells *> rows;
     const bool ok = buildRows(lines, rows, errors, table);
     grid.adoptRows(rows);
+    // A box on the last rows reaches below them (the PID wizard's box ends a network):
+    // the rows it covers are added, or the network is laid out shorter than the box and
+    // its lower inputs are not drawn.
+    const int built = grid.rowCount();
+    int needed = built;
+    for (int r = 0; r < built; ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+            needed = std::max(needed, r + CodeAreaModel::spanOf(grid.cellAt(r, c)->element()));
+    while (grid.rowCount() < needed)
+        grid.appendRow();
+    for (int r = 0; r < built; ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            const int span = CodeAreaModel::spanOf(grid.cellAt(r, c)->element());
+            for (int k = std::max(1, built - r); k < span; ++k)
+                grid.cellAt(r + k, c)->setCovered(true);
+        }
     return ok;
 }
 

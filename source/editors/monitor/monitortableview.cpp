@@ -559,8 +559,12 @@ void MonitorTableView::reportPosition()
 
 void MonitorTableView::visibleRange(int &first, int &last) const
 {
-    first = m_table->verticalScrollBar()->value();
-    last = qMin(first + kVisibleRows, m_rows.size()) - 1;
+    const int top = m_table->verticalScrollBar()->value();
+    last = qMin(top + kVisibleRows, m_rows.size()) - 1;
+    // Scrolled to the end, the view lays the last row on its bottom edge and the row
+    // above the scroll bar's value shows in part at the top: it is shown, so polled.
+    const int shownFirst = m_table->rowAt(0);
+    first = shownFirst >= 0 && shownFirst < top ? shownFirst : top;
 }
 
 void MonitorTableView::startMonitor()

@@ -76,6 +76,12 @@ void SFCRightWidget::showCell(int kind, int number, QStringList *lines, bool liv
     m_ladder->clearUndoStack();
 }
 
+void SFCRightWidget::setCellTitle(const QString &title)
+{
+    if (m_ladder)
+        m_ladder->setWindowTitle(title);
+}
+
 bool SFCRightWidget::convertToCell()
 {
     if (m_codeArea)

@@ -95,6 +95,7 @@ void QIPLineEdit::onTextChanged(const QString &t)
             QLineEdit *next = octetFields[from + 1];
             next->setFocus(Qt::OtherFocusReason);
             next->selectAll();
+            m_advancedTo = from + 1;
         }
     }
     if (isValidIp(text()))
@@ -108,6 +109,19 @@ bool QIPLineEdit::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *field = octetFields[index];
     const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool advancedHere = m_advancedTo == index;
+    m_advancedTo = -1;
+    if (key == Qt::Key_Period) {
+        // A dot ends the octet typed: the next field takes the rest of the address, its
+        // old text selected to be typed over. Right after the cursor came here by
+        // itself, the dot only ends the octet before.
+        if (!advancedHere && !field->text().isEmpty() && index < 3) {
+            QLineEdit *next = octetFields[index + 1];
+            next->setFocus(Qt::OtherFocusReason);
+            next->selectAll();
+        }
+        return true;
+    }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         lastDigitField = index;
     } else if (key == Qt::Key_Backspace) {

@@ -98,7 +98,9 @@ protected:
 private:
     bool applyComponentText();
     void setupColumns();
-    void fillRowLabels();
+    // remember: the first row's label joins the box's list (a component applied), else
+    // the box only shows it (a scroll step).
+    void fillRowLabels(bool remember);
     void alignCell(int row, int column);
     void selectStartCell();
     void shadeOddValueCells();

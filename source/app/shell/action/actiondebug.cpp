@@ -79,9 +79,37 @@ ActionDebug::ActionDebug(QObject *parent)
     connect(addToQuickMonitorTableAction, &QAction::triggered, this,
             &ActionDebug::addToQuickMonitirTableActionSlot);
     connect(simulatingAction, &QAction::toggled, this, &ActionDebug::simulatingingActionSlot);
+    // A mode switched off where it could not be switched on goes off for good.
+    for (QAction *mode : {monitoringAction, monitoringWriteAction, simulatingAction})
+        connect(mode, &QAction::toggled, this, &ActionDebug::applyAvailability);
 }
 
 ActionDebug::~ActionDebug() = default;
+
+bool ActionDebug::simulationStartsFrom(int kind)
+{
+    return kind == kProgramWnd || kind == kSfcWnd || kind == kFbProgramWnd;
+}
+
+void ActionDebug::followWindow(bool monitored, bool simulationStarts)
+{
+    m_windowMonitored = monitored;
+    m_simulationStarts = simulationStarts;
+    applyAvailability();
+}
+
+void ActionDebug::applyAvailability()
+{
+    const bool tools = m_windowMonitored;
+    monitoringAction->setEnabled(tools || monitoringAction->isChecked());
+    monitoringWriteAction->setEnabled(tools || monitoringWriteAction->isChecked());
+    trajectoryAction->setEnabled(tools);
+    faultDiagnosisAction->setEnabled(tools);
+    writeValueAction->setEnabled(tools);
+    addToMonitorTableAction->setEnabled(tools);
+    simulatingAction->setEnabled(m_simulationStarts || simulatingAction->isChecked());
+    emit availabilityChanged();
+}
 
 void ActionDebug::registerCommands(CommandRegistry &registry) const
 {

@@ -97,6 +97,11 @@ public:
     void disableEditingWhileOnline();
     // True while the action's start waits for its connection test: the mode is not on yet.
     bool isStarting(const QAction *action) const { return action && action == m_starting; }
+    // The active window: whether the debugging tools work on it (monitored) and whether a
+    // simulation can start from it. Each action is enabled exactly when it can act; a mode
+    // that is on can always be left.
+    void followWindow(bool monitored, bool simulationStarts);
+    static bool simulationStartsFrom(int kind);
 
 signals:
     void monitorOnline(bool start);
@@ -105,6 +110,8 @@ signals:
     void simulatorOnline(bool start);
     // The fault diagnosis asks to open the program at this step.
     void jumpToFaultPos(int step);
+    // Which actions can act changed.
+    void availabilityChanged();
 
 public slots:
     void monitoringActionSlot(bool on);
@@ -121,6 +128,7 @@ public slots:
     void addToQuickMonitirTableActionSlot();
 
 private:
+    void applyAvailability();
     void commonMonitoringSwitch(bool e);
     void setChecked(QAction *action, bool on);
     bool linkAnswers(QAction *starting);
@@ -137,4 +145,6 @@ private:
     QAction *m_starting = nullptr;
     // Set while entering simulation ends the monitoring modes.
     bool m_enteringSimulation = false;
+    bool m_windowMonitored = true;
+    bool m_simulationStarts = true;
 };

@@ -171,7 +171,9 @@ QString menuBarStyle()
     return QString::fromLatin1(MainWindow::kMenuStyle) + gradient("QMenuBar", "0.68", "0.69") +
            gradient("QMenuBar::item", "0.72", "0.73") +
            QStringLiteral(
-               "QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}");
+               "QMenuBar::item::selected{background-color: rgb(49,106,197);color:#ffffff;}"
+               // A menu that cannot open must not look as one that can.
+               "QMenuBar::item:disabled{color: rgb(140,140,140);}");
 }
 
 // The Edit menu's row and table moves while the focus is in the monitor dock.

@@ -96,7 +96,9 @@ void MainWindow::retranslateStatusBar()
 {
     m_messageLabel->setText(tr("Ready"));
     m_versionLabel->setText(tr("Version:") + QLatin1String(kVersionText));
-    if (specificPLC::instance() && isRZ50Series())
+    if (m_lastRow < 0 || m_lastColumn < 0)
+        m_positionLabel->clear();
+    else if (specificPLC::instance() && isRZ50Series())
         m_positionLabel->setText(tr("Network: %1, Row: %2, Column: %3")
                                      .arg(m_lastNetwork)
                                      .arg(m_lastRow)
@@ -133,7 +135,8 @@ void MainWindow::showCursor(int row, int column, int step, int stepTotal, const 
     m_stepLabel->setText(stepText);
     m_lastRow = row;
     m_lastColumn = column;
-    m_positionLabel->setText(positionText);
+    // A view without a current cell (-1) has no position to show.
+    m_positionLabel->setText(row < 0 || column < 0 ? QString() : positionText);
     m_stepLabel->adjustSize();
     m_positionLabel->adjustSize();
 }

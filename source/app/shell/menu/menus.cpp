@@ -12,6 +12,7 @@
 #include "wndkindprovider.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QMenu>
 
@@ -322,6 +323,14 @@ MenuDebug::MenuDebug(ActionDebug *actions, QObject *parent)
         r.commands({"debug.monitoring", "debug.monitoringWrite", "debug.addToMonitorTable",
                     "debug.faultDiagnosis", "debug.sequenceMonitoring", "debug.trajectory",
                     "debug.writeValue", "debug.simulating"}));
+    // The title is enabled exactly when an entry can act: a menu that would open with
+    // nothing to choose stays shut and looks it.
+    connect(actions, &ActionDebug::availabilityChanged, this, [this] {
+        const QList<QAction *> entries = m_menu->actions();
+        setMenuEnabled(std::any_of(entries.begin(), entries.end(), [](const QAction *a) {
+            return !a->isSeparator() && a->isVisible() && a->isEnabled();
+        }));
+    });
 }
 
 MenuDebug::~MenuDebug()
@@ -354,8 +363,10 @@ void MenuDebug::setMenuEnabled(bool enabled)
     m_menu->menuAction()->setEnabled(enabled);
 }
 
-void MenuDebug::refreshShow(WND_TYPE type, int value, QString)
+void MenuDebug::refreshShow(WND_TYPE type, int, QString)
 {
-    setMenuEnabled(tv::wndkinds::has(type, WndChart) ||
-                   (tv::wndkinds::has(type, WndCodeModes) && value == CODE_LD));
+    // The debugging tools work where the debug toolbar does; a simulation starts from
+    // the project's code.
+    m_actions->followWindow(tv::wndkinds::has(type, WndMonitored),
+                            ActionDebug::simulationStartsFrom(type));
 }

@@ -43,6 +43,9 @@ public slots:
     void finishNoteEdit();
     void pasteSetSlot(QString text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void openEditor(WLineEdit *editor, const QStyleOptionViewItem &option);
     void fillEditor(const QModelIndex &index);

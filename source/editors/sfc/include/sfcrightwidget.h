@@ -48,6 +48,9 @@ public:
     SFCRightTableWidgetRZ50 *codeArea() const { return m_codeArea; }
     // The step ladder on the other controllers; null on the RZ50 series.
     SFCRightTableView *ladder() const { return m_ladder; }
+    // The cell shown as the user knows it ("Block(Step: 20)"): the conversion's output
+    // names it so.
+    void setCellTitle(const QString &title);
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list);
     void startMonitor();

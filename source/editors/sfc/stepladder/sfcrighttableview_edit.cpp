@@ -617,7 +617,8 @@ bool SFCRightTableView::convertToCell()
 
 bool SFCRightTableView::convertGrid(QStringList &out)
 {
-    message({QStringLiteral("SFCRIGHT_") + windowTitle() + QStringLiteral(".pgm")}, false);
+    // The cell as the title bar names it ("Block(Step: 20)").
+    message({windowTitle() + QStringLiteral(".pgm")}, false);
     if (!checkSymbolOperands())
         return false;
     SFCRightListBuilder builder;

@@ -3,8 +3,9 @@
 #include <QLineEdit>
 
 // An IPv4 address editor: one framed box holding four octet fields with painted dots.
-// The cursor moves between the fields as octets are completed and with Backspace, Left
-// and Right. textChanged() tells the owner that the whole address is valid after a change.
+// The cursor moves between the fields as octets are completed, with a typed dot and with
+// Backspace, Left and Right. textChanged() tells the owner that the whole address is valid after a
+// change.
 class QIPLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -34,6 +35,9 @@ protected:
 
 private:
     QLineEdit *octetFields[4];
+    // The field the cursor moved to by itself after a complete octet, while nothing has
+    // been typed there yet (-1: none): the dot typed after that octet stays there.
+    int m_advancedTo = -1;
     // The field that last received a digit key, in any editor (-1: none of its own).
     static int lastDigitField;
 };

@@ -772,8 +772,33 @@ void writeRegDlg::regNameIndexChanged(int index)
     m_typeList->setCurrentIndex(stored.isValid() ? stored.toInt() : 0);
 }
 
+bool writeRegDlg::typeFollowsName()
+{
+    const QString name = m_nameList->currentText().toUpper();
+    const bool bit = m_typeList->currentText() == QLatin1String("BIT");
+    if (bit && !isBitName(name, true)) {
+        m_typeList->setCurrentIndex(1);
+        return true;
+    }
+    if (!bit && isBitName(name, false)) {
+        m_typeList->setCurrentIndex(0);
+        return true;
+    }
+    return false;
+}
+
 bool writeRegDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool nameField = watched == m_nameList || watched == m_nameList->lineEdit();
+    // A name left with Tab or a click elsewhere is a name entered as with Return: On, Off
+    // and Set must not act on the type of the name before.
+    if (nameField && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !m_nameList->currentText().isEmpty())
+            typeFollowsName();
+        return baseDlg::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return baseDlg::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -783,20 +808,12 @@ bool writeRegDlg::eventFilter(QObject *watched, QEvent *event)
         setButtonClicked();
         return true;
     }
-    if (watched == m_nameList || watched == m_nameList->lineEdit()) {
-        const QString name = m_nameList->currentText().toUpper();
-        const bool bit = m_typeList->currentText() == QLatin1String("BIT");
-        if (bit && !isBitName(name, true)) {
-            m_typeList->setCurrentIndex(1);
+    if (nameField) {
+        if (typeFollowsName()) {
             m_valueEdit->setFocus();
             return true;
         }
-        if (!bit && isBitName(name, false)) {
-            m_typeList->setCurrentIndex(0);
-            m_valueEdit->setFocus();
-            return true;
-        }
-        if (!bit)
+        if (m_typeList->currentText() != QLatin1String("BIT"))
             m_valueEdit->setFocus();
     }
     return baseDlg::eventFilter(watched, event);

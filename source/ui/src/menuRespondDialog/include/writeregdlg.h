@@ -87,6 +87,9 @@ private:
     bool checkGroupRegister(Request &request);
     bool readValue(int typeCode, const QString &device, Request &request);
     bool refuse(const QString &text);
+    // The data type follows the name typed (a bit name BIT, any other WORD); true when it
+    // changed.
+    bool typeFollowsName();
     void rememberRegName();
     void addHistoryRow(const QString &value);
     void addRegName(const QString &name, int typeIndex);
