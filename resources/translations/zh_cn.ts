@@ -486,6 +486,14 @@ Please check if the file has been used</source>
         <source>PID config</source>
         <translation>PID配置</translation>
     </message>
+    <message>
+        <source>The file %1 holds %2 rows; a monitor table holds at most %3.</source>
+        <translation>文件 %1 含有 %2 行；监控表最多可容纳 %3 行。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no table rows: nothing was imported.</source>
+        <translation>文件 %1 不含表格行：未导入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -1085,6 +1093,14 @@ Subroutine program count reached limit.</source>
     <message>
         <source>Notes</source>
         <translation>注释</translation>
+    </message>
+    <message>
+        <source>A monitor table holds at most %1 rows.</source>
+        <translation>监控表最多可容纳 %1 行。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -7084,6 +7100,10 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>The controller&apos;s module data could not be read: its reply is damaged. The table is unchanged.</source>
         <translation>无法读取控制器的模块数据：其应答已损坏。表格未改变。</translation>
+    </message>
+    <message>
+        <source>Line %1: the module type &quot;%2&quot; is not known.</source>
+        <translation>第 %1 行：模块类型“%2”未知。</translation>
     </message>
 </context>
 <context>
