@@ -494,6 +494,10 @@ Please check if the file has been used</source>
         <source>The file %1 holds no table rows: nothing was imported.</source>
         <translation>文件 %1 不含表格行：未导入任何内容。</translation>
     </message>
+    <message>
+        <source>The system parameters in %1 hold values this controller does not take; the defaults apply and the file is kept until they are changed.</source>
+        <translation>%1 中的系统参数含有本控制器不接受的值；现使用默认值，在参数修改之前保留该文件。</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -10146,6 +10150,65 @@ Config</source>
     <message>
         <source>Navigation Config Failed!!!</source>
         <translation>快速向导配置失败！！！</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParameter</name>
+    <message>
+        <source>Memory capacity</source>
+        <translation>存储容量</translation>
+    </message>
+    <message>
+        <source>Comment blocks</source>
+        <translation>注释块数</translation>
+    </message>
+    <message>
+        <source>Comment points</source>
+        <translation>注释点数</translation>
+    </message>
+    <message>
+        <source>Program steps</source>
+        <translation>程序步数</translation>
+    </message>
+    <message>
+        <source>Latch start of %1</source>
+        <translation>%1 的停电保持起始地址</translation>
+    </message>
+    <message>
+        <source>Latch end of %1</source>
+        <translation>%1 的停电保持结束地址</translation>
+    </message>
+    <message>
+        <source>RUN input</source>
+        <translation>RUN 输入</translation>
+    </message>
+    <message>
+        <source>The list holds %1 values instead of %2.</source>
+        <translation>列表含有 %1 个值，而不是 %2 个。</translation>
+    </message>
+    <message>
+        <source>not within %1..%2</source>
+        <translation>不在 %1..%2 范围内</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>this model has no choice</source>
+        <translation>该型号没有此选项</translation>
+    </message>
+    <message>
+        <source>not one of %1</source>
+        <translation>不是 %1 之一</translation>
+    </message>
+    <message>
+        <source>below the latch start %1</source>
+        <translation>小于停电保持起始地址 %1</translation>
+    </message>
+    <message>
+        <source>not an input of the list</source>
+        <translation>不是列表中的输入</translation>
     </message>
 </context>
 </TS>
