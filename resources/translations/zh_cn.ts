@@ -4667,6 +4667,14 @@ you sure?</source>
         <source>Notes Font</source>
         <translation>注释字体</translation>
     </message>
+    <message>
+        <source>It is not a CAM node file.</source>
+        <translation>这不是凸轮节点文件。</translation>
+    </message>
+    <message>
+        <source>The file %1 is larger than %2 KB: it is not a CAM node file.</source>
+        <translation>文件 %1 大于 %2 KB：它不是凸轮节点文件。</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -10209,6 +10217,65 @@ Config</source>
     <message>
         <source>not an input of the list</source>
         <translation>不是列表中的输入</translation>
+    </message>
+</context>
+<context>
+    <name>CamChart</name>
+    <message>
+        <source>A setting is not a finite number.</source>
+        <translation>某项设置不是有限数值。</translation>
+    </message>
+    <message>
+        <source>The master maximum %1 is not within 0..%2.</source>
+        <translation>主轴最大值 %1 不在 0..%2 范围内。</translation>
+    </message>
+    <message>
+        <source>The pitch %1 is not above 0.</source>
+        <translation>间距 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>The slave minimum %1 is not below the slave maximum %2.</source>
+        <translation>从轴最小值 %1 不小于从轴最大值 %2。</translation>
+    </message>
+    <message>
+        <source>The cycle time %1 is not above 0.</source>
+        <translation>周期时间 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>A unit is not one of the list.</source>
+        <translation>某个单位不在列表中。</translation>
+    </message>
+    <message>
+        <source>There is no key node.</source>
+        <translation>没有关键节点。</translation>
+    </message>
+    <message>
+        <source>The maximum number of cam key nodes is %1.</source>
+        <translation>凸轮关键节点最多为 %1 个。</translation>
+    </message>
+    <message>
+        <source>Key node %1: </source>
+        <translation>关键节点 %1：</translation>
+    </message>
+    <message>
+        <source>a value is not a finite number.</source>
+        <translation>某个值不是有限数值。</translation>
+    </message>
+    <message>
+        <source>the master position %1 is not after %2 and before the master maximum %3 (where the last node is).</source>
+        <translation>主轴位置 %1 不在 %2 之后且在主轴最大值 %3（最后一个节点所在处）之前。</translation>
+    </message>
+    <message>
+        <source>the slave position %1 is not within %2..%3.</source>
+        <translation>从轴位置 %1 不在 %2..%3 范围内。</translation>
+    </message>
+    <message>
+        <source>the pitch %1 is not above 0.</source>
+        <translation>间距 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>the curve is not one of the list.</source>
+        <translation>曲线不在列表中。</translation>
     </message>
 </context>
 </TS>
