@@ -8151,6 +8151,10 @@ SFC步中不可使用的指令。</translation>
         <source>Excel(*.csv)</source>
         <translation>Excel(*.csv)</translation>
     </message>
+    <message>
+        <source>The file %1 is larger than %2 MB: it is not imported.</source>
+        <translation>文件 %1 大于 %2 MB：未导入。</translation>
+    </message>
 </context>
 <context>
     <name>TappetTable</name>
