@@ -2,7 +2,9 @@
 // RZ30 instruction catalogue. The first byte picks the reader, whether the project
 // has a password and whether its version reads the scrambled form; the rest is the
 // file (or, for a code-area row, the row's records). A program file read scrambled is
-// scrambled here from the input, so that mutations reach the records behind it.
+// scrambled here from the input, so that mutations reach the records behind it. A
+// program or library entry that is taken is written as the program writes it, and that
+// file must be taken again to the same grid.
 #include "codearea.h"
 #include "elementfile.h"
 #include "fuzzcatalogue.h"
@@ -29,6 +31,35 @@ QString scratch()
     return fuzzcatalogue::loadRz30("ladder");
 }
 
+// What a save keeps of a grid: per row its kind and note, per cell its layout and its
+// element's line and note.
+QStringList described(const ladderData &grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const ladderRow *row = grid.rowAt(r);
+        out << QStringLiteral("row %1 %2 %3")
+                   .arg(row->kind())
+                   .arg(row->networkNumber())
+                   .arg(row->note());
+        for (int c = 0; c < ladderRow::kColumns; ++c) {
+            const ladderCell *cell = grid.cellAt(r, c);
+            if (!cell)
+                continue;
+            const instructionBaseClass *e = cell->element();
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(c)
+                       .arg(cell->isCovered())
+                       .arg(cell->links())
+                       .arg(cell->height())
+                       .arg(cell->width())
+                       .arg(e ? e->getILText() : QString())
+                       .arg(e ? e->comment() : QString());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -52,17 +83,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.close();
         ladderData grid;
         QString note;
-        if (pick % 3 == 0)
-            grid.readProgramFrom(path, QStringLiteral("Main"), note,
-                                 (pick & 0x20) ? QStringLiteral("pw") : QString(), version);
-        else
-            grid.readLibraryFrom(path);
+        const QString password = (pick & 0x20) ? QStringLiteral("pw") : QString();
+        const ladderData::ReadResult read =
+            pick % 3 == 0
+                ? grid.readProgramFrom(path, QStringLiteral("Main"), note, password, version)
+                : grid.readLibraryFrom(path);
         // What the editor does next with a grid it read.
         for (int r = 0; r < grid.rowCount(); ++r)
             for (int c = 0; c < ladderRow::kColumns; ++c)
                 if (const ladderCell *cell = grid.cellAt(r, c))
                     if (const instructionBaseClass *e = cell->element())
                         (void)e->getILText();
+        if (read != ladderData::ReadOk)
+            break;
+        // Written the way the program writes it (the newest form), then read again.
+        const QString again = folder + QStringLiteral("/Again.pgm");
+        QFile::remove(again);
+        ladderData back;
+        QString backNote;
+        ladderData::ReadResult reread = ladderData::CannotOpen;
+        if (pick % 3 == 0) {
+            if (!grid.writeProgramTo(again, QStringLiteral("Main"), note, password))
+                abort();
+            reread = back.readProgramFrom(again, QStringLiteral("Main"), backNote, password,
+                                          QStringLiteral("1.0.5216"));
+        } else {
+            if (!grid.writeLibraryTo(again, QStringLiteral("Main")))
+                abort();
+            reread = back.readLibraryFrom(again);
+        }
+        if (reread != ladderData::ReadOk || backNote != note || described(back) != described(grid))
+            abort();
         break;
     }
     default: {

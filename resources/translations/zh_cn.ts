@@ -486,6 +486,18 @@ Please check if the file has been used</source>
         <source>PID config</source>
         <translation>PID配置</translation>
     </message>
+    <message>
+        <source>The file %1 holds %2 rows; a monitor table holds at most %3.</source>
+        <translation>文件 %1 含有 %2 行；监控表最多可容纳 %3 行。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no table rows: nothing was imported.</source>
+        <translation>文件 %1 不含表格行：未导入任何内容。</translation>
+    </message>
+    <message>
+        <source>The system parameters in %1 hold values this controller does not take; the defaults apply and the file is kept until they are changed.</source>
+        <translation>%1 中的系统参数含有本控制器不接受的值；现使用默认值，在参数修改之前保留该文件。</translation>
+    </message>
 </context>
 <context>
     <name>MdiWindowBase</name>
@@ -1085,6 +1097,14 @@ Subroutine program count reached limit.</source>
     <message>
         <source>Notes</source>
         <translation>注释</translation>
+    </message>
+    <message>
+        <source>A monitor table holds at most %1 rows.</source>
+        <translation>监控表最多可容纳 %1 行。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -4647,6 +4667,14 @@ you sure?</source>
         <source>Notes Font</source>
         <translation>注释字体</translation>
     </message>
+    <message>
+        <source>It is not a CAM node file.</source>
+        <translation>这不是凸轮节点文件。</translation>
+    </message>
+    <message>
+        <source>The file %1 is larger than %2 KB: it is not a CAM node file.</source>
+        <translation>文件 %1 大于 %2 KB：它不是凸轮节点文件。</translation>
+    </message>
 </context>
 <context>
     <name>SFCBlockListTable</name>
@@ -7085,6 +7113,10 @@ Please keep the start value &lt;= end value.</source>
         <source>The controller&apos;s module data could not be read: its reply is damaged. The table is unchanged.</source>
         <translation>无法读取控制器的模块数据：其应答已损坏。表格未改变。</translation>
     </message>
+    <message>
+        <source>Line %1: the module type &quot;%2&quot; is not known.</source>
+        <translation>第 %1 行：模块类型“%2”未知。</translation>
+    </message>
 </context>
 <context>
     <name>moduleConfigChildDlg</name>
@@ -8118,6 +8150,10 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>Excel(*.csv)</source>
         <translation>Excel(*.csv)</translation>
+    </message>
+    <message>
+        <source>The file %1 is larger than %2 MB: it is not imported.</source>
+        <translation>文件 %1 大于 %2 MB：未导入。</translation>
     </message>
 </context>
 <context>
@@ -10126,6 +10162,124 @@ Config</source>
     <message>
         <source>Navigation Config Failed!!!</source>
         <translation>快速向导配置失败！！！</translation>
+    </message>
+</context>
+<context>
+    <name>SystemParameter</name>
+    <message>
+        <source>Memory capacity</source>
+        <translation>存储容量</translation>
+    </message>
+    <message>
+        <source>Comment blocks</source>
+        <translation>注释块数</translation>
+    </message>
+    <message>
+        <source>Comment points</source>
+        <translation>注释点数</translation>
+    </message>
+    <message>
+        <source>Program steps</source>
+        <translation>程序步数</translation>
+    </message>
+    <message>
+        <source>Latch start of %1</source>
+        <translation>%1 的停电保持起始地址</translation>
+    </message>
+    <message>
+        <source>Latch end of %1</source>
+        <translation>%1 的停电保持结束地址</translation>
+    </message>
+    <message>
+        <source>RUN input</source>
+        <translation>RUN 输入</translation>
+    </message>
+    <message>
+        <source>The list holds %1 values instead of %2.</source>
+        <translation>列表含有 %1 个值，而不是 %2 个。</translation>
+    </message>
+    <message>
+        <source>not within %1..%2</source>
+        <translation>不在 %1..%2 范围内</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>this model has no choice</source>
+        <translation>该型号没有此选项</translation>
+    </message>
+    <message>
+        <source>not one of %1</source>
+        <translation>不是 %1 之一</translation>
+    </message>
+    <message>
+        <source>below the latch start %1</source>
+        <translation>小于停电保持起始地址 %1</translation>
+    </message>
+    <message>
+        <source>not an input of the list</source>
+        <translation>不是列表中的输入</translation>
+    </message>
+</context>
+<context>
+    <name>CamChart</name>
+    <message>
+        <source>A setting is not a finite number.</source>
+        <translation>某项设置不是有限数值。</translation>
+    </message>
+    <message>
+        <source>The master maximum %1 is not within 0..%2.</source>
+        <translation>主轴最大值 %1 不在 0..%2 范围内。</translation>
+    </message>
+    <message>
+        <source>The pitch %1 is not above 0.</source>
+        <translation>间距 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>The slave minimum %1 is not below the slave maximum %2.</source>
+        <translation>从轴最小值 %1 不小于从轴最大值 %2。</translation>
+    </message>
+    <message>
+        <source>The cycle time %1 is not above 0.</source>
+        <translation>周期时间 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>A unit is not one of the list.</source>
+        <translation>某个单位不在列表中。</translation>
+    </message>
+    <message>
+        <source>There is no key node.</source>
+        <translation>没有关键节点。</translation>
+    </message>
+    <message>
+        <source>The maximum number of cam key nodes is %1.</source>
+        <translation>凸轮关键节点最多为 %1 个。</translation>
+    </message>
+    <message>
+        <source>Key node %1: </source>
+        <translation>关键节点 %1：</translation>
+    </message>
+    <message>
+        <source>a value is not a finite number.</source>
+        <translation>某个值不是有限数值。</translation>
+    </message>
+    <message>
+        <source>the master position %1 is not after %2 and before the master maximum %3 (where the last node is).</source>
+        <translation>主轴位置 %1 不在 %2 之后且在主轴最大值 %3（最后一个节点所在处）之前。</translation>
+    </message>
+    <message>
+        <source>the slave position %1 is not within %2..%3.</source>
+        <translation>从轴位置 %1 不在 %2..%3 范围内。</translation>
+    </message>
+    <message>
+        <source>the pitch %1 is not above 0.</source>
+        <translation>间距 %1 不大于 0。</translation>
+    </message>
+    <message>
+        <source>the curve is not one of the list.</source>
+        <translation>曲线不在列表中。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "moduleconfigio.h"
 
+#include "moduletablerules.h"
+
 #include <QCoreApplication>
 #include <QTextCodec>
 
@@ -179,6 +181,12 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
         ModuleRow &row = read[size_t(n - 1)];
         row = ModuleRow();
         row.type = fields.at(1).trimmed();
+        // A type the catalogue lacks would be dropped at the next confirm.
+        if (!moduletable::typeNamed(row.type))
+            return refuse(QCoreApplication::translate(
+                              "moduleConfigDlg", "Line %1: the module type \"%2\" is not known.")
+                              .arg(i + 1)
+                              .arg(row.type));
         // A spreadsheet pads its lines with empty fields.
         int end = fields.size();
         while (end > 2 && fields.at(end - 1).trimmed().isEmpty())

@@ -315,12 +315,50 @@ paramsections::ReadResult
 PLC::readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts)
 {
     QString error;
-    const auto result = paramsections::readSystemParameterSection(folder, password, texts, &error);
+    auto result = paramsections::readSystemParameterSection(folder, password, texts, &error);
+    m_refusedSystemValues.clear();
+    if (result == paramsections::ReadResult::Ok) {
+        m_refusedSystemValues = systemParameterProblems(texts);
+        if (!m_refusedSystemValues.isEmpty()) {
+            error = m_refusedSystemValues.join(QStringLiteral("; "));
+            texts.clear();
+            result = paramsections::ReadResult::Refused;
+        }
+    }
     if (result == paramsections::ReadResult::Refused) {
         m_keepSystemSection = true;
         SPDLOG_WARN("System parameters refused: {}", error.toStdString());
     }
     return result;
+}
+
+sysparam::Limits PLC::systemParameterLimits() const
+{
+    sysparam::Limits limits;
+    limits.capacities = capacityChoices();
+    QList<SoftComponentArea *> areas;
+    latchAreas(areas);
+    for (int block = 0; block < sysparam::kLatchRowCount; ++block) {
+        const sysparam::LatchRow &row = sysparam::latchRow(block);
+        limits.latchMinimum[size_t(block)] = 1;
+        limits.latchMaximum[size_t(block)] = 0;
+        for (const SoftComponentArea *area : qAsConst(areas)) {
+            if (area->areaName() == QLatin1String(row.area) && area->firstAddress() == row.first) {
+                limits.latchMinimum[size_t(block)] = area->latchMinimum();
+                limits.latchMaximum[size_t(block)] = area->latchMaximum();
+                break;
+            }
+        }
+    }
+    return limits;
+}
+
+QStringList PLC::systemParameterProblems(const QStringList &texts) const
+{
+    QStringList out;
+    for (const sysparam::Problem &problem : sysparam::problemsOf(texts, systemParameterLimits()))
+        out << problem.message;
+    return out;
 }
 
 paramsections::ReadResult PLC::loadModuleSection(const QString &folder, const QString &password)

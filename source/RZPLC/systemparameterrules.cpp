@@ -1,5 +1,7 @@
 #include "systemparameterrules.h"
 
+#include <QCoreApplication>
+
 namespace sysparam {
 
 namespace {
@@ -179,6 +181,122 @@ bool matchesControllerList(const SystemParameter &p, const QStringList &list, bo
             return false;
     }
     return QString::number(p.chunkCount) == list.at(11);
+}
+
+namespace {
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("SystemParameter", text);
+}
+
+// The name of section text i in a message.
+QString textName(int i)
+{
+    static const char *const kNames[] = {QT_TRANSLATE_NOOP("SystemParameter", "Memory capacity"),
+                                         QT_TRANSLATE_NOOP("SystemParameter", "Comment blocks"),
+                                         QT_TRANSLATE_NOOP("SystemParameter", "Comment points"),
+                                         QT_TRANSLATE_NOOP("SystemParameter", "Program steps")};
+    static const char *const kAreas[] = {"M", "S", "C (16 bit)", "C (32 bit)", "D"};
+    if (i >= 0 && i < 4)
+        return trText(kNames[i]);
+    if (i >= 4 && i < 4 + 2 * kLatchRowCount)
+        return ((i - 4) % 2 == 0 ? trText(QT_TRANSLATE_NOOP("SystemParameter", "Latch start of %1"))
+                                 : trText(QT_TRANSLATE_NOOP("SystemParameter", "Latch end of %1")))
+            .arg(QLatin1String(kAreas[(i - 4) / 2]));
+    return trText(QT_TRANSLATE_NOOP("SystemParameter", "RUN input"));
+}
+
+// A whole decimal number of 32 bits, as the settings accept it.
+bool strictNumber(const QString &text, qint32 &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
+{
+    QList<Problem> problems;
+    const int count = 5 + 2 * kLatchRowCount;
+    if (texts.size() != count) {
+        problems << Problem{
+            Problem::OutOfRange, -1,
+            trText(QT_TRANSLATE_NOOP("SystemParameter", "The list holds %1 values instead of %2."))
+                .arg(texts.size())
+                .arg(count)};
+        return problems;
+    }
+    const auto add = [&](Problem::Kind kind, int i, const QString &why) {
+        problems << Problem{kind, i,
+                            QStringLiteral("%1 \"%2\": %3").arg(textName(i), texts.at(i), why)};
+    };
+    const auto range = [](qint64 low, qint64 high) {
+        return trText(QT_TRANSLATE_NOOP("SystemParameter", "not within %1..%2")).arg(low).arg(high);
+    };
+    const QString notANumber = trText(QT_TRANSLATE_NOOP("SystemParameter", "not a number"));
+    std::array<qint32, 4 + 2 * kLatchRowCount> v{};
+    std::array<bool, 4 + 2 * kLatchRowCount> ok{};
+    for (int i = 0; i < 4 + 2 * kLatchRowCount; ++i) {
+        // A model without a capacity choice stores no capacity.
+        if (i == 0 && limits.capacities.isEmpty()) {
+            ok[0] = texts.at(0).trimmed().isEmpty();
+            if (!ok[0])
+                add(Problem::OutOfRange, 0,
+                    trText(QT_TRANSLATE_NOOP("SystemParameter", "this model has no choice")));
+            continue;
+        }
+        ok[size_t(i)] = strictNumber(texts.at(i), v[size_t(i)]);
+        if (!ok[size_t(i)])
+            add(Problem::NotANumber, i, notANumber);
+    }
+    // The capacity and the comment share it leaves.
+    qint32 capacity = 0;
+    if (!limits.capacities.isEmpty() && ok[0]) {
+        if (limits.capacities.contains(v[0])) {
+            capacity = v[0];
+        } else {
+            QStringList choices;
+            for (qint32 c : limits.capacities)
+                choices << QString::number(c);
+            add(Problem::OutOfRange, 0,
+                trText(QT_TRANSLATE_NOOP("SystemParameter", "not one of %1"))
+                    .arg(choices.join(QStringLiteral(", "))));
+        }
+    }
+    // Blocks of 500 steps: at most one less than the capacity holds (the largest step's
+    // 255 where the model has no capacity choice). The points and steps they leave are
+    // shown, not sent: they only need to be counts of the largest memory.
+    const qint32 maxBlocks = capacity > 0 ? capacity / 500 - 1 : 255;
+    const qint32 highs[3] = {maxBlocks, 4096000, 4096000};
+    for (int i = 1; i <= 3; ++i) {
+        if (ok[size_t(i)] && (v[size_t(i)] < 0 || v[size_t(i)] > highs[i - 1]))
+            add(Problem::OutOfRange, i, range(0, highs[i - 1]));
+    }
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        const int s = 4 + 2 * row;
+        const qint32 low = limits.latchMinimum[size_t(row)];
+        const qint32 high = limits.latchMaximum[size_t(row)];
+        bool inRange = true;
+        for (int i : {s, s + 1}) {
+            if (ok[size_t(i)] && low <= high && (v[size_t(i)] < low || v[size_t(i)] > high)) {
+                add(Problem::OutOfRange, i, range(low, high));
+                inRange = false;
+            }
+        }
+        if (inRange && ok[size_t(s)] && ok[size_t(s + 1)] && v[size_t(s + 1)] < v[size_t(s)])
+            add(Problem::InvertedLatch, s + 1,
+                trText(QT_TRANSLATE_NOOP("SystemParameter", "below the latch start %1"))
+                    .arg(v[size_t(s)]));
+    }
+    // Files of older versions may store no RUN input at all.
+    const QString run = texts.at(count - 1);
+    if (!run.isEmpty() && runInputItemOfText(run) < 0)
+        add(Problem::UnknownRunInput, count - 1,
+            trText(QT_TRANSLATE_NOOP("SystemParameter", "not an input of the list")));
+    return problems;
 }
 
 } // namespace sysparam

@@ -9,8 +9,8 @@
 
 namespace {
 
-// More rows than any table shows; a count above it is a damaged file.
-constexpr qint64 kMaxRows = 100000;
+// More rows than any table takes; a count above it is a damaged file.
+constexpr qint64 kMaxRows = tvmonitor::kMaxTableRows;
 
 bool isPlainName(const QString &name)
 {

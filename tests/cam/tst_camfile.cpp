@@ -138,6 +138,31 @@ private slots:
         QTEST(tappetTexts(model), "tappets");
     }
 
+    // A table a file gives is sampled inside its sample table whatever its numbers: a
+    // first node below the start, far below it, or not a number at all.
+    void takenTablesSampleInside_data()
+    {
+        QTest::addColumn<QStringList>("nodes");
+        QTest::newRow("first node below the start") << QStringList{"-1000,0,,,1,1"};
+        QTest::newRow("first node below, more after")
+            << QStringList{"-1000,0,,,1,1", "5000,10,,,13,1", "9000,0,,,14,1"};
+        QTest::newRow("first node far below the start") << QStringList{"-1e300,0,,,1,1"};
+        QTest::newRow("not a number") << QStringList{"nan,0,,,1,1", "360,0,,,1,1"};
+        QTest::newRow("infinite pitch") << QStringList{"360,0,,,13,inf"};
+    }
+    void takenTablesSampleInside()
+    {
+        QFETCH(QStringList, nodes);
+        CamModel model;
+        const QByteArray bytes = camBytes(kMagic, kTitle, 3, kDefaultProperty, nodes, {});
+        QCOMPARE(cam::readCamBytes(bytes, kTitle, model).status, cam::FileStatus::Ok);
+        model.recalculate();
+        QVERIFY2(
+            model.sampleEnd() >= 1 && model.sampleEnd() < model.samples().size(),
+            qPrintable(
+                QStringLiteral("%1 of %2").arg(model.sampleEnd()).arg(model.samples().size())));
+    }
+
     // Tappet positions from a file pass through single precision, actions through a byte.
     void tappetWidths()
     {

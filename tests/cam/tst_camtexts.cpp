@@ -247,10 +247,11 @@ private slots:
         QTest::addColumn<int>("lineCount");
         QTest::addColumn<int>("segments");
         QTest::addColumn<QString>("message");
-        const QString wrong = "Incorrect contents of imported files !";
+        const QString wrong = "Incorrect contents of imported files !\n";
         for (int n = 8; n <= 11; ++n)
-            QTest::addRow("%d lines", n) << n << 0 << wrong;
-        QTest::newRow("500 segments") << 12 << 500 << wrong;
+            QTest::addRow("%d lines", n) << n << 0 << wrong + "It is not a CAM node file.";
+        QTest::newRow("500 segments")
+            << 12 << 500 << wrong + "The maximum number of cam key nodes is 128.";
         QTest::newRow("missing file") << -1 << 0 << QString("Failed to open the file !");
     }
     void refusedFiles()
@@ -284,7 +285,9 @@ private slots:
         QCOMPARE(recalculated.count(), 0);
     }
 
-    void importWithoutSegmentsKeepsOrigin()
+    // A file without segments would leave a table its own file reader refuses: it is
+    // refused, and the table keeps its nodes.
+    void importWithoutSegmentsRefused()
     {
         QTemporaryDir dir;
         tvtest::ScriptedInteraction seam;
@@ -295,8 +298,9 @@ private slots:
         writeFile(path, lines.join("\n").toUtf8());
         seam.answerText(path);
         model.importCsv();
-        QCOMPARE(seam.messageTexts(), QStringList());
-        QCOMPARE(model.nodes().size(), 1);
+        QCOMPARE(seam.messageTexts(),
+                 QStringList{"Incorrect contents of imported files !\nThere is no key node."});
+        QCOMPARE(model.nodes().size(), 2);
         QCOMPARE(model.pitch, 1.0);
     }
 };

@@ -372,6 +372,120 @@ private slots:
         QVERIFY2(lines.value(1).startsWith(secondLine), lines.value(1).constData());
     }
 
+    // Import Node takes a node file under the rules typed values keep: a file that
+    // breaks one is refused with the reason and the table stays as it was; a good one
+    // is taken whole, saves and comes back.
+    void importedNodesKeepTheEditorsRules_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // MasterMax, SlaveMin, SlaveMax, Pitch,
+                                                   // velocity, acceleration, units, cycle
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<QString>("reason"); // empty: taken
+        const QStringList good{"720", "0", "360", "2", "0", "0", "Millimeter", "Degree", "12"};
+        const QStringList goodNodes{"180,90,,,Polynomic3,2", "720,0,,,StraightLine,2"};
+        const auto with = [&good](int i, const QString &v) {
+            QStringList s = good;
+            s[i] = v;
+            return s;
+        };
+        QTest::newRow("good") << good << goodNodes << QString();
+        QTest::newRow("master max nan")
+            << with(0, "nan") << goodNodes << "A setting is not a finite number.";
+        QTest::newRow("master max inf")
+            << with(0, "inf") << goodNodes << "A setting is not a finite number.";
+        QTest::newRow("master max negative")
+            << with(0, "-720") << goodNodes
+            << "The master maximum -720 is not within 0..2147483647.";
+        QTest::newRow("master max no number")
+            << with(0, "abc") << goodNodes << "A setting is not a finite number.";
+        QTest::newRow("pitch 0") << with(3, "0") << goodNodes << "The pitch 0 is not above 0.";
+        QTest::newRow("negative cycle time")
+            << with(8, "-5") << goodNodes << "The cycle time -5 is not above 0.";
+        QTest::newRow("unknown unit")
+            << with(6, "Furlong") << goodNodes << "A unit is not one of the list.";
+        QTest::newRow("nodes out of order")
+            << good
+            << QStringList{"300,90,,,Polynomic3,2", "200,0,,,StraightLine,2", goodNodes.last()}
+            << "Key node 2: the master position 200 is not after 300 and before the master "
+               "maximum 720 (where the last node is).";
+        QTest::newRow("node past the master range")
+            << good << QStringList{"180,90,,,Polynomic3,2", "900,0,,,StraightLine,2"}
+            << "Key node 2: the master position 900 is not after 180 and before the master "
+               "maximum 720 (where the last node is).";
+        QTest::newRow("slave beyond its range")
+            << good << QStringList{"180,400,,,Polynomic3,2", goodNodes.last()}
+            << "Key node 1: the slave position 400 is not within 0..360.";
+        QTest::newRow("no nodes") << good << QStringList() << "There is no key node.";
+        QStringList many;
+        for (int k = 1; k <= 128; ++k)
+            many << QStringLiteral("%1,0,,,StraightLine,2").arg(k * 720.0 / 128);
+        QTest::newRow("129 key nodes")
+            << good << many << "The maximum number of cam key nodes is 128.";
+    }
+    void importedNodesKeepTheEditorsRules()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, nodes);
+        QFETCH(QString, reason);
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        MainWindow &w = m_shell->window();
+        const QStringList labels{"MasterMax",
+                                 "SlaveMin",
+                                 "MasterMax",
+                                 "Pitch",
+                                 "InitialVelocityCondition",
+                                 "InitialAccelerationCondition",
+                                 "MasterUnit",
+                                 "SlaveUnit",
+                                 "CycleTime"};
+        QStringList lines{"CAM Chart"};
+        for (int i = 0; i < 8; ++i)
+            lines << labels.at(i) + "," + settings.at(i);
+        lines << "TimeUnit,Second" << labels.at(8) + "," + settings.at(8) << "Segments";
+        lines += nodes;
+        const QString path = m_shell->home().path("nodes.csv");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(lines.join("\r\n").toUtf8() + "\r\n");
+        }
+        const CamModel &m = c->diagram()->model();
+        QStringList before;
+        m.keyNodeTexts(before);
+        const QString settingsBefore = m.propertyText();
+
+        tvtest::ScriptedInteraction ui;
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QModelIndex at = treeIndex(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(at.isValid());
+        ui.answerMenu(QStringLiteral("Import Node"));
+        ui.answerText(path);
+        view->setCurrentIndex(at);
+        emit view->customContextMenuRequested(view->visualRect(at).center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        if (!reason.isEmpty()) {
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"Incorrect contents of imported files !\n" + reason});
+            QStringList after;
+            m.keyNodeTexts(after);
+            QCOMPARE(after, before);
+            QCOMPARE(m.propertyText(), settingsBefore);
+            return;
+        }
+        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(m.propertyText(), QStringLiteral("720,0,360,2,0,0,0,1,12"));
+        QCOMPARE(nodePositions(c->diagram()), (QList<QPointF>{{0, 0}, {180, 90}, {720, 0}}));
+        w.setProjectModified();
+        w.actionFile()->saveAction()->trigger();
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QCOMPARE(back->diagram()->model().propertyText(), QStringLiteral("720,0,360,2,0,0,0,1,12"));
+        QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 90}, {720, 0}}));
+    }
+
     // A file the window cannot read is reported, shows the default table and stays on
     // the disk after a save.
     void refusedFileKept()

@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -720,6 +721,27 @@ private slots:
         // Under five lines: refused, the rows stay.
         d->importCsvRows({{"PLCType:", "RZ30"}, {"projectName:", "x"}});
         QCOMPARE(d->table()->rowCount(), 3);
+
+        // The header and the column titles without rows, and an empty file, from the
+        // tree: refused with a message, the rows stay.
+        for (const QByteArray &content :
+             {(lines.mid(0, 5).join('\n') + '\n').toUtf8(), QByteArray()}) {
+            QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            in.write(content);
+            in.close();
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(in.fileName());
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{QStringLiteral("The file %1 holds no table rows: nothing was "
+                                                "imported.")
+                                     .arg(QDir::toNativeSeparators(in.fileName()))});
+            QCOMPARE(d->table()->rowCount(), 3);
+            QCOMPARE(rowText(d, 1), QStringLiteral("D11|DWORD|Hexadecimal|FF|b"));
+        }
     }
 };
 

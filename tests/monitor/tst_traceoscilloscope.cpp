@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMap>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QColorDialog>
@@ -433,13 +434,28 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("a,b\n1,2\n");
         }
-        for (const QString &chosen : {other, m_env->shell().home().path("missing.csv")}) {
+        // One larger than the limit is refused before it is read (the window would
+        // hold while it is): a trace file of that size, mostly holes on the disk.
+        const QString large = m_env->shell().home().path("large.csv");
+        {
+            QFile f(large);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QFile source(path);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            f.write(source.readAll());
+            QVERIFY(f.resize(transportControlTrajectoryDlg::kMaxImportBytes + 1));
+        }
+        const QMap<QString, QString> refusals{
+            {other, "Incorrect contents of imported files !"},
+            {m_env->shell().home().path("missing.csv"), "Failed to open the file !"},
+            {large, QString("The file %1 is larger than 32 MB: it is not imported.")
+                        .arg(QDir::toNativeSeparators(large))}};
+        for (auto it = refusals.cbegin(); it != refusals.cend(); ++it) {
+            const QString &chosen = it.key();
             ui.clear();
             ui.answerText(chosen);
             w->action("Import")->trigger();
-            QCOMPARE(ui.messageTexts(),
-                     QStringList{chosen == other ? "Incorrect contents of imported files !"
-                                                 : "Failed to open the file !"});
+            QCOMPARE(ui.messageTexts(), QStringList{it.value()});
             QCOMPARE(w->channels().size(), 2);
             QCOMPARE(w->channelTable()->rowCount(), 2);
             QCOMPARE(w->channels().at(0)->values.size(), samples);

@@ -280,6 +280,9 @@ private slots:
         QTest::newRow("no slot line") << QByteArray("0,4AI\r\n8,4AI\r\nx,4AI\r\n-1,4AI\r\n1\r\n")
                                       << before << "It holds no line of a module slot.";
         QTest::newRow("empty") << QByteArray() << before << "It holds no line of a module slot.";
+        QTest::newRow("type not in the catalogue")
+            << QByteArray("1,4AI\r\n2,RZ-4AD\r\n") << before
+            << "Line 2: the module type \"RZ-4AD\" is not known.";
         QTest::newRow("word no hex")
             << QByteArray("PLCType:,RZ30\r\n1,8TC,3210\r\n2,4AI,12g4\r\n") << before
             << "Line 3: the settings word \"12g4\" is no hexadecimal number.";

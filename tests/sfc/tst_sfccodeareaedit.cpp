@@ -318,6 +318,34 @@ private slots:
         m.pasteRecord(r);
         QCOMPARE(m.rowCount(), 11);
     }
+
+    // A pasted line in the first column, then a box that takes the rail over it: making
+    // room deletes the line, and the placement must not look at it again (a sanitizer
+    // build reported the call through the deleted element). The box stands, and a box
+    // spans covered cells only.
+    void pastedBoxOverALineInTheFirstColumn()
+    {
+        const instructionDefinition *box = insModule::instance()->definitionByType(106);
+        QVERIFY(box);
+        QVERIFY(box->displayType() >= 3 && box->connectsToRail() && !box->allowsFollowing());
+        CodeAreaModel m;
+        SFCCodeCellSnapshot line;
+        line.row = 5;
+        line.column = 0;
+        line.hasElement = true;
+        line.typeCode = 0;
+        m.pasteRecord(line);
+        SFCCodeCellSnapshot r = line;
+        r.typeCode = 106;
+        m.pasteRecord(r);
+        const instructionBaseClass *placed = m.cellAt(5, 0)->element();
+        QVERIFY(placed);
+        QCOMPARE(placed->typeCode(), 106);
+        for (int c = 1; c < CodeAreaModel::kColumns; ++c)
+            QVERIFY(!m.cellAt(5, c)->element() || m.cellAt(5, c)->element()->typeCode() <= 0);
+        for (int k = 1; k < CodeAreaModel::spanOf(placed); ++k)
+            QVERIFY(m.cellAt(5 + k, 0)->isCovered());
+    }
 };
 
 TV_TEST_CLASS(TestSfcCodeAreaEdit)

@@ -360,6 +360,21 @@ private slots:
                              "is no hexadecimal number.")
                          .arg(damaged));
             QCOMPARE(rowTexts(t, 0), QStringList({"16DI", "16", "D7501", "", ""}));
+
+            // A type the catalogue lacks would vanish at OK: refused as well.
+            {
+                QFile f(damaged);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("PLCType:,RZ30\r\nModule Config:\r\n1,4AI\r\n2,RZ-4AD,1\r\n");
+            }
+            m_ui->answerText(damaged);
+            clickButton(dlg, "Import");
+            QCOMPARE(m_ui->messageTexts().last(),
+                     QString("The file %1 was not imported. Line 4: the module type \"RZ-4AD\" "
+                             "is not known.")
+                         .arg(damaged));
+            QCOMPARE(rowTexts(t, 0), QStringList({"16DI", "16", "D7501", "", ""}));
+            QCOMPARE(rowTexts(t, 1), QStringList({"8TC", "8", "D7551", "", ""}));
             QCOMPARE(m_ui->pendingAnswers(), 0);
             clickButton(dlg, "OK");
         });

@@ -26,6 +26,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QStandardItemModel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -513,6 +515,45 @@ private slots:
         TV_TRY_VERIFY(!ui.messageTexts().isEmpty());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
         QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
+    }
+
+    // A file without rows, empty or with the header and column titles alone, is
+    // refused with a message and the table keeps its symbols.
+    void fileWithoutRowsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header and titles")
+            << QByteArray("PLCType:,RZ30\nprojectName:,Line\nwriteTime:,2026-01-02 03:04:05 Fri\n"
+                          "TableType:,Symbol\nSymbol,Address,Notes,\n");
+    }
+    void fileWithoutRowsRefused()
+    {
+        QFETCH(QByteArray, content);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        m->updateContent(0, 0, QStringLiteral("Kept"));
+        const int rows = m->rowCount();
+        const QString file = m_shell->home().path("Empty.csv");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(content), qint64(content.size()));
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(
+            ui.messageTexts(),
+            QStringList{QStringLiteral("The file %1 holds no table rows: nothing was imported.")
+                            .arg(QDir::toNativeSeparators(file))});
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
+        QCOMPARE(m->rowCount(), rows);
     }
 
     // A symbol renamed in its cell renames the program's operand; undo brings the old

@@ -17,6 +17,7 @@
 
 #include "parametersections.h"
 #include "plc.h"
+#include "systemparameterrules.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "simthread.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QSpinBox>
@@ -305,6 +307,84 @@ private slots:
         simulating->setChecked(false);
         saveCloseReopen();
         QCOMPARE(storedRecord().capacity, 2000);
+    }
+
+    // A section file whose values the model does not take, opened through File > Open:
+    // the output names each value, the defaults apply (in the dialog and in what goes
+    // to a controller, here the simulator), and a save keeps the file as it was.
+    void valuesTheModelDoesNotTakeRefusedAtOpen_data()
+    {
+        QTest::addColumn<int>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("comment blocks beyond the capacity")
+            << 1 << "2147483647"
+            << "Comment blocks \"2147483647\": not within 0..127";
+        QTest::newRow("latch range reversed")
+            << 5 << "100"
+            << "Latch end of M \"100\": below the latch start 900";
+        QTest::newRow("not a number") << 12 << "abc"
+                                      << "Latch start of D \"abc\": not a number";
+        QTest::newRow("latch beyond the area") << 13 << "9000"
+                                               << "Latch end of D \"9000\": not within 0..511";
+        QTest::newRow("capacity the model lacks")
+            << 0 << "128000"
+            << "Memory capacity \"128000\": not one of 2000, 4000, 8000, "
+               "16000, 32000, 64000";
+        QTest::newRow("RUN input not in the list")
+            << 14 << "X020"
+            << "RUN input \"X020\": not an input of the list";
+    }
+    void valuesTheModelDoesNotTakeRefusedAtOpen()
+    {
+        QFETCH(int, text);
+        QFETCH(QString, value);
+        QFETCH(QString, said);
+        openFixture();
+        const SystemParameter defaults = storedRecord();
+        QStringList texts = sysparam::sectionTexts(defaults, true);
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        if (text == 5)
+            texts[4] = QStringLiteral("900");
+        texts[text] = value;
+        const QString folder = m_shell->home().path("section");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(paramsections::writeSystemParameterSection(folder, QString(), texts));
+        QFile written(paramsections::systemParameterPath(folder));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        {
+            QFile container(m_path);
+            QVERIFY(container.open(QIODevice::Append));
+            QDataStream out(&container);
+            out << QStringLiteral("SystemParamter.syc") << bytes;
+        }
+
+        openFixture();
+        const QStringList output = window().outputDock()->messages();
+        QVERIFY2(output.filter("hold values this controller does not take").size() == 1,
+                 qPrintable(output.join('\n')));
+        QVERIFY2(output.contains(said), qPrintable(output.join('\n')));
+        QVERIFY(storedRecord() == defaults);
+        clickSystemParameter([&](SystemParameterDlg &dlg) {
+            QCOMPARE(dlg.latchRangeValues().at(1), defaults.latchRanges[0].latchEnd);
+            QCOMPARE(dlg.capacityText(), QString::number(defaults.capacity));
+            QTest::mouseClick(dlg.form()->cancelPushButton, Qt::LeftButton);
+        });
+        QAction *simulating = window().actionDebug()->simulatingAction;
+        simulating->setChecked(true);
+        QVERIFY(simulating->isChecked());
+        const simulaterThread *sim = simulaterThread::instance();
+        QCOMPARE(sim->parameters().value(2), QString::number(defaults.capacity));
+        QCOMPARE(sim->latch().mid(0, 2), QVector<int>({defaults.latchRanges[0].latchStart,
+                                                       defaults.latchRanges[0].latchEnd}));
+        simulating->setChecked(false);
+
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        QVERIFY(!window().actionFile()->saveAction()->isEnabled());
+        QCOMPARE(shelltest::memberData(m_path, "SystemParamter.syc"), bytes);
     }
 
     // A record changed elsewhere (an upload) is what the dialog shows and saves.

@@ -65,9 +65,9 @@ QByteArray exportCsv(const ModuleTable &table, const QString &plcType, const QSt
 // Reads an exported file (or one of the same shape) into the table: the rows of the
 // first line indexes (seven at most) are emptied first, each line "slot,type[,words...]" with a
 // slot of 1 to 7 fills its row; at most eight words are kept per row. Returns the slots
-// filled. A damaged file (not GB2312 text, no slot line at all, or a settings word that
-// is no hexadecimal number of at most eight digits) leaves the table untouched, returns
-// nothing and says why in error.
+// filled. A damaged file (not GB2312 text, no slot line at all, a type the module
+// catalogue lacks, or a settings word that is no hexadecimal number of at most eight
+// digits) leaves the table untouched, returns nothing and says why in error.
 QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error = nullptr);
 
 } // namespace moduleio

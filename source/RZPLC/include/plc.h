@@ -6,6 +6,7 @@
 #include "controllerversion.h"
 #include "parametersections.h"
 #include "plcparameters.h"
+#include "systemparameterrules.h"
 
 #include <QList>
 #include <QMap>
@@ -214,8 +215,15 @@ public:
     // Each section on its own, as the settings dialogs read and write their files; the
     // same keep-a-refused-file rule as above.
     // texts is set only when the result is Ok; the caller applies them.
+    // A file whose values the model does not take (systemParameterProblems) is refused
+    // like a damaged one; refusedSystemParameterValues then says which.
     paramsections::ReadResult
     readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts);
+    QStringList refusedSystemParameterValues() const { return m_refusedSystemValues; }
+    // The limits of the model's system parameters, and the values of section texts that
+    // they do not take (one message each; none when every value is taken).
+    sysparam::Limits systemParameterLimits() const;
+    QStringList systemParameterProblems(const QStringList &texts) const;
     paramsections::ReadResult loadModuleSection(const QString &folder, const QString &password);
     bool saveSystemParameterSection(const QString &folder, const QString &password,
                                     QString *error = nullptr,
@@ -260,6 +268,7 @@ protected:
     SystemParameter m_systemParameter;
     paramsections::ModuleRecords m_moduleRecords;
     bool m_keepSystemSection = false;
+    QStringList m_refusedSystemValues;
     bool m_keepModuleSection = false;
     ModbusComConfig m_comModbus[3];
     QList<ModbusRtuItem> m_comRtu[3];

@@ -79,4 +79,27 @@ void takeControllerList(SystemParameter &p, const QStringList &list,
 // blocks; a missing entry is a difference.
 bool matchesControllerList(const SystemParameter &p, const QStringList &list, bool rz50Series);
 
+// What a model's system parameters may hold: the capacities it offers (none: the
+// capacity text stays empty) and, per latch row, the lowest and highest address (a row
+// the model lacks has minimum > maximum and is checked for order only).
+struct Limits
+{
+    QList<qint32> capacities;
+    std::array<qint32, kLatchRowCount> latchMinimum{};
+    std::array<qint32, kLatchRowCount> latchMaximum{};
+};
+
+// One value of the section texts that a model does not take.
+struct Problem
+{
+    enum Kind { NotANumber, OutOfRange, InvertedLatch, UnknownRunInput };
+    Kind kind;
+    int text; // index into the section texts
+    QString message;
+};
+// Every value of the 15 section texts that the limits do not take, in text order; the
+// same rules the settings apply to typed values, so a stored file holds nothing the
+// settings would refuse. A list of another length is one problem.
+QList<Problem> problemsOf(const QStringList &texts, const Limits &limits);
+
 } // namespace sysparam

@@ -5,6 +5,7 @@
 
 #include "editmenuhooks.h"
 #include "globalstate.h"
+#include "userinteraction.h"
 #include "vl408/vl408variable.h"
 
 #include <QComboBox>
@@ -344,7 +345,7 @@ void MonitorTableView::importRows(const QList<QStringList> &lines)
 {
     // Five header lines and a closing line around the data rows; a shorter file gives no
     // rows, and the table and its records stay in step.
-    const int count = qMax(0, lines.size() - 6);
+    const int count = qBound(0, lines.size() - 6, tvmonitor::kMaxTableRows);
     hideEditors();
     m_table->clearContents();
     m_table->setRowCount(count);
@@ -743,6 +744,15 @@ void MonitorTableView::appendFreshRow(int column)
     m_table->setCurrentCell(row, qMax(0, column));
 }
 
+bool MonitorTableView::refuseFullTable()
+{
+    if (m_table->rowCount() < tvmonitor::kMaxTableRows)
+        return false;
+    tv::ui::information(this, tr("Tip"),
+                        tr("A monitor table holds at most %1 rows.").arg(tvmonitor::kMaxTableRows));
+    return true;
+}
+
 bool MonitorTableView::handleKey(QKeyEvent *event)
 {
     // An open cell editor takes its keys itself; these reach the table only.
@@ -751,10 +761,14 @@ bool MonitorTableView::handleKey(QKeyEvent *event)
     const int row = m_table->currentRow();
     const int column = m_table->currentColumn();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool last = row >= 0 && row == m_table->rowCount() - 1;
+    // Both ways below add a row: a full table says so and stays as it is.
     if (enter && column == RegColumn && row >= 0 && m_table->item(row, RegColumn)) {
         QString text = cellText(row, RegColumn);
         const QString type = cellText(row, TypeColumn);
         if (nextRegister(text, codeOfText(type))) {
+            if (refuseFullTable())
+                return true;
             insertRowAt(row + 1);
             const bool toDWord = text == QLatin1String("C200") && type == QLatin1String("WORD");
             setCell(row + 1, TypeColumn, toDWord ? QStringLiteral("DWORD") : type);
@@ -767,9 +781,9 @@ bool MonitorTableView::handleKey(QKeyEvent *event)
             return true;
         }
     }
-    const bool last = row >= 0 && row == m_table->rowCount() - 1;
     if ((enter || event->key() == Qt::Key_Down) && last) {
-        appendFreshRow(column);
+        if (!refuseFullTable())
+            appendFreshRow(column);
         return true;
     }
     return false;

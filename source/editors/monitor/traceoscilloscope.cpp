@@ -18,6 +18,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1140,7 +1141,16 @@ void transportControlTrajectoryDlg::onImportAction()
         tv::ui::warning(this, QObject::tr("Warning"), QObject::tr("Failed to open the file !"));
         return;
     }
-    const QString text = gb2312()->toUnicode(file.readAll());
+    // Hours of sampling fit well below the limit; a larger file would hold the window
+    // while it is read.
+    if (file.size() > kMaxImportBytes) {
+        tv::ui::warning(this, QObject::tr("Warning"),
+                        tr("The file %1 is larger than %2 MB: it is not imported.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(kMaxImportBytes / (1024 * 1024)));
+        return;
+    }
+    const QString text = gb2312()->toUnicode(file.read(kMaxImportBytes));
     file.close();
     QList<TraceChannel *> imported = tvtrace::channelsFromCsv(text);
     if (imported.isEmpty()) {

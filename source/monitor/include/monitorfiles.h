@@ -9,6 +9,10 @@
 // password, then the table name (or "MonitorDock"), the row count and the rows' texts.
 namespace tvmonitor {
 
+// The most rows a monitor table holds: the file reader refuses more, and every way rows
+// enter a table (CSV import, keyboard insertion) stops there.
+constexpr int kMaxTableRows = 100000;
+
 // The entered texts of a monitor table row as stored: register, type, scale code
 // ("Bin", "Dex", "Hex" or "ASCII"). A text never given stays a null string.
 struct TableFileRow

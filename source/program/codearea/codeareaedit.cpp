@@ -73,20 +73,27 @@ bool CodeAreaModel::makeRoomForInstruction(const instructionDefinition *definiti
     const bool newBox = definition->displayType() >= 3;
     int C = m_column;
 
-    // The nearest element on the left that is more than a line.
+    // The nearest element on the left that is more than a line. Clearing and inserting
+    // columns below may delete the element found, so it is looked up again after them
+    // instead of being kept.
     instructionBaseClass *left = nullptr;
     int L = -1;
-    for (int c = C - 1; c >= 0; --c) {
-        if (at(c) && at(c)->typeCode() > 0) {
-            left = at(c);
-            L = c;
-            break;
-        }
-    }
-    if (!left && at(0)) {
-        left = at(0);
+    const auto findLeft = [&] {
+        left = nullptr;
         L = -1;
-    }
+        for (int c = C - 1; c >= 0; --c) {
+            if (at(c) && at(c)->typeCode() > 0) {
+                left = at(c);
+                L = c;
+                break;
+            }
+        }
+        if (!left && at(0)) {
+            left = at(0);
+            L = -1;
+        }
+    };
+    findLeft();
     if (left && !continues(left) && L == C - 1)
         return refuse(occupiedTitle, occupiedText);
 
@@ -121,6 +128,7 @@ bool CodeAreaModel::makeRoomForInstruction(const instructionDefinition *definiti
                     return refuse(occupiedTitle, occupiedText);
             for (int c = X; c < kColumns; ++c)
                 deleteElementAt(R, c);
+            findLeft();
         }
 
         // Left spacing: the pins of a box on the left need free columns.
@@ -200,6 +208,7 @@ bool CodeAreaModel::makeRoomForInstruction(const instructionDefinition *definiti
     }
 
     // Filling: the rung runs from the left element to the new one.
+    findLeft();
     if (left && continues(left)) {
         bool covered = false;
         for (int c = L + 1; c < C; ++c)

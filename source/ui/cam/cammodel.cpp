@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
 
 QString num(double v)
@@ -321,11 +323,16 @@ QStringList CamModel::positionTableLines() const
     return l;
 }
 
-bool CamModel::applyChartLines(const QStringList &lines)
+bool CamModel::applyChartLines(const QStringList &lines, QString *why)
 {
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     if (lines.size() < 12 || !lines.at(0).startsWith(QLatin1String("CAM Chart")) ||
         !lines.at(11).startsWith(QLatin1String("Segments")))
-        return false;
+        return refuse(generic(QT_TRANSLATE_NOOP("QObject", "It is not a CAM node file.")));
     QList<_sMC_CamNode> nodes;
     for (int i = 12; i < lines.size(); ++i) {
         const QStringList f = lines.at(i).split(QLatin1Char(','));
@@ -334,25 +341,59 @@ bool CamModel::applyChartLines(const QStringList &lines)
         _sMC_CamNode n = nodeFromFields(f);
         n.curveType = cam::curveTypeFromName(f.at(4));
         nodes << n;
+        // More than a cam takes: the count is all the check below needs.
+        if (nodes.size() >= cam::kMaxKeyNodes)
+            break;
     }
-    // The sampling holds no more segments; the cam stays as it was.
-    if (nodes.size() > cam::kMaxSegments)
-        return false;
 
+    // The file's settings over the current ones; a value line of another shape keeps
+    // the current value.
+    cam::ChartSettings s;
+    s.masterMax = masterMax;
+    s.slaveMin = slaveMin;
+    s.slaveMax = slaveMax;
+    s.pitch = pitch;
+    s.initialVelocity = initialVelocity;
+    s.initialAcceleration = initialAcceleration;
+    s.cycleTime = cycleTime;
+    s.masterUnit = masterUnit;
+    s.slaveUnit = slaveUnit;
     auto value = [&lines](int i, auto apply) {
         const QStringList f = lines.at(i).split(QLatin1Char(','));
         if (f.size() == 2)
             apply(f.at(1));
     };
-    value(1, [this](const QString &v) { masterMax = v.toDouble(); });
-    value(2, [this](const QString &v) { slaveMin = v.toDouble(); });
-    value(3, [this](const QString &v) { slaveMax = v.toDouble(); });
-    value(4, [this](const QString &v) { pitch = v.toDouble(); });
-    value(5, [this](const QString &v) { initialVelocity = v.toDouble(); });
-    value(6, [this](const QString &v) { initialAcceleration = v.toDouble(); });
-    value(7, [this](const QString &v) { masterUnit = cam::unitFromName(v); });
-    value(8, [this](const QString &v) { slaveUnit = cam::unitFromName(v); });
-    value(10, [this](const QString &v) { cycleTime = v.toDouble(); });
+    // A text that is no number is none: NaN, which the check refuses.
+    const auto number = [](const QString &v) {
+        bool ok = false;
+        const double d = v.trimmed().toDouble(&ok);
+        return ok ? d : std::numeric_limits<double>::quiet_NaN();
+    };
+    value(1, [&](const QString &v) { s.masterMax = number(v); });
+    value(2, [&](const QString &v) { s.slaveMin = number(v); });
+    value(3, [&](const QString &v) { s.slaveMax = number(v); });
+    value(4, [&](const QString &v) { s.pitch = number(v); });
+    value(5, [&](const QString &v) { s.initialVelocity = number(v); });
+    value(6, [&](const QString &v) { s.initialAcceleration = number(v); });
+    value(7, [&](const QString &v) { s.masterUnit = cam::unitFromName(v); });
+    value(8, [&](const QString &v) { s.slaveUnit = cam::unitFromName(v); });
+    value(10, [&](const QString &v) { s.cycleTime = number(v); });
+    // The editor's rules for typed values; the cam stays as it was when one is broken.
+    QString problem = cam::settingsProblem(s);
+    if (problem.isEmpty())
+        problem = cam::nodesProblem(nodes, s);
+    if (!problem.isEmpty())
+        return refuse(problem);
+
+    masterMax = s.masterMax;
+    slaveMin = s.slaveMin;
+    slaveMax = s.slaveMax;
+    pitch = s.pitch;
+    initialVelocity = s.initialVelocity;
+    initialAcceleration = s.initialAcceleration;
+    masterUnit = s.masterUnit;
+    slaveUnit = s.slaveUnit;
+    cycleTime = s.cycleTime;
     syncProperty();
     emit sigMasterRangeChanged(masterMin, masterMax);
     emit sigMaxRangeChanged(masterMax, slaveMax, slaveMin, pitch);
@@ -417,12 +458,25 @@ void CamModel::importCsv()
                         generic(QT_TRANSLATE_NOOP("QObject", "Failed to open the file !")));
         return;
     }
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    // A node file of the largest cam is a few kilobytes; a larger file is none, and
+    // reading it would hold the window.
+    if (f.size() > cam::kMaxNodeFileBytes) {
+        tv::ui::warning(
+            nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
+            generic(QT_TRANSLATE_NOOP("QObject", "The file %1 is larger than %2 KB: it is not "
+                                                 "a CAM node file."))
+                .arg(QDir::toNativeSeparators(path))
+                .arg(cam::kMaxNodeFileBytes / 1024));
+        return;
+    }
+    QStringList lines = QString::fromUtf8(f.read(cam::kMaxNodeFileBytes)).split(QLatin1Char('\n'));
     for (QString &l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
-    if (!applyChartLines(lines))
+    QString why;
+    if (!applyChartLines(lines, &why))
         tv::ui::warning(
             nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
-            generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")));
+            generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")) +
+                QLatin1Char('\n') + why);
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace cam {
 
 namespace {
@@ -86,6 +88,89 @@ int tappetActionFromText(const QString &text)
 QString numberText(double v)
 {
     return QString::number(v, 'g', 6);
+}
+
+namespace {
+
+QString chartText(const char *text)
+{
+    return QCoreApplication::translate("CamChart", text);
+}
+
+} // namespace
+
+QString settingsProblem(const ChartSettings &s)
+{
+    for (double v : {s.masterMax, s.slaveMin, s.slaveMax, s.pitch, s.initialVelocity,
+                     s.initialAcceleration, s.cycleTime})
+        if (!std::isfinite(v))
+            return chartText(QT_TRANSLATE_NOOP("CamChart", "A setting is not a finite number."));
+    if (!(s.masterMax > 0 && s.masterMax <= kMaxMasterPosition))
+        return chartText(
+                   QT_TRANSLATE_NOOP("CamChart", "The master maximum %1 is not within 0..%2."))
+            .arg(numberText(s.masterMax))
+            .arg(qint64(kMaxMasterPosition));
+    if (!(s.pitch > 0))
+        return chartText(QT_TRANSLATE_NOOP("CamChart", "The pitch %1 is not above 0."))
+            .arg(numberText(s.pitch));
+    if (!(s.slaveMin < s.slaveMax))
+        return chartText(QT_TRANSLATE_NOOP("CamChart",
+                                           "The slave minimum %1 is not below the slave maximum "
+                                           "%2."))
+            .arg(numberText(s.slaveMin), numberText(s.slaveMax));
+    if (!(s.cycleTime > 0))
+        return chartText(QT_TRANSLATE_NOOP("CamChart", "The cycle time %1 is not above 0."))
+            .arg(numberText(s.cycleTime));
+    if (unitName(s.masterUnit).isEmpty() || unitName(s.slaveUnit).isEmpty())
+        return chartText(QT_TRANSLATE_NOOP("CamChart", "A unit is not one of the list."));
+    return QString();
+}
+
+bool masterInOrder(double previous, double master, double next)
+{
+    return std::isfinite(master) && master > previous && master < next;
+}
+
+QString nodesProblem(const QList<_sMC_CamNode> &nodes, const ChartSettings &s)
+{
+    if (nodes.isEmpty())
+        return chartText(QT_TRANSLATE_NOOP("CamChart", "There is no key node."));
+    if (nodes.size() > kMaxKeyNodes - 1)
+        return chartText(QT_TRANSLATE_NOOP("CamChart", "The maximum number of cam key nodes is "
+                                                       "%1."))
+            .arg(kMaxKeyNodes);
+    double previous = 0;
+    for (int k = 0; k < nodes.size(); ++k) {
+        const _sMC_CamNode &n = nodes.at(k);
+        const QString at = chartText(QT_TRANSLATE_NOOP("CamChart", "Key node %1: ")).arg(k + 1);
+        if (!std::isfinite(n.masterPos) || !std::isfinite(n.slavePos) || !std::isfinite(n.pitch) ||
+            (n.speedGiven && !std::isfinite(n.speed)) ||
+            (n.accelerationGiven && !std::isfinite(n.acceleration)))
+            return at + chartText(QT_TRANSLATE_NOOP("CamChart", "a value is not a finite number."));
+        const bool last = k == nodes.size() - 1;
+        // The last node ends the cam at the master maximum.
+        if (last ? !(n.masterPos > previous && n.masterPos == s.masterMax)
+                 : !masterInOrder(previous, n.masterPos, s.masterMax))
+            return at +
+                   chartText(QT_TRANSLATE_NOOP("CamChart",
+                                               "the master position %1 is not after %2 and "
+                                               "before the master maximum %3 (where the "
+                                               "last node is)."))
+                       .arg(numberText(n.masterPos), numberText(previous), numberText(s.masterMax));
+        if (n.slavePos < s.slaveMin || n.slavePos > s.slaveMax)
+            return at +
+                   chartText(
+                       QT_TRANSLATE_NOOP("CamChart", "the slave position %1 is not within %2..%3."))
+                       .arg(numberText(n.slavePos), numberText(s.slaveMin), numberText(s.slaveMax));
+        if (!(n.pitch > 0))
+            return at + chartText(QT_TRANSLATE_NOOP("CamChart", "the pitch %1 is not above 0."))
+                            .arg(numberText(n.pitch));
+        if (curveName(n.curveType).isEmpty())
+            return at +
+                   chartText(QT_TRANSLATE_NOOP("CamChart", "the curve is not one of the list."));
+        previous = n.masterPos;
+    }
+    return QString();
 }
 
 } // namespace cam

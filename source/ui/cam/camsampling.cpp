@@ -277,8 +277,10 @@ int camSampleBound(const _sMC_CamNode *nodes)
     for (int k = 0; k < count && total < cam::kMaxSamples; ++k) {
         const double pitch = nodes[k].pitch;
         if (pitch > 0) {
+            // A segment that runs backwards (a first node below 0) samples nothing; it
+            // must not take room the other segments need.
             const double r = (nodes[k].masterPos - from) / pitch;
-            total += std::isfinite(r) ? std::floor(r) + 2 : cam::kMaxSamples;
+            total += std::isfinite(r) ? std::max(std::floor(r), 0.0) + 2 : cam::kMaxSamples;
         }
         from = nodes[k].masterPos;
     }

@@ -240,12 +240,23 @@ void SystemParameterDlg::onTabChanged(int index)
 
 void SystemParameterDlg::confirmSlot()
 {
+    // The typed values pass the check a stored file passes at project open.
     const sysparam::Shown values = shown();
+    const specificPLC *plc = specificPLC::instance();
+    const QList<sysparam::Problem> problems =
+        plc ? sysparam::problemsOf(sysparam::sectionTexts(sysparam::recordOf(values),
+                                                          ui->capacityComboBox->count() > 0),
+                                   plc->systemParameterLimits())
+            : QList<sysparam::Problem>();
     if (sysparam::firstInvertedLatchRow(values.latch) >= 0) {
         tv::ui::warning(this, tr("Warning"),
                         tr("The end value of the latch range is set to a value\n less than the "
                            "starting value.\nPlease keep the start value <= end value."),
                         QMessageBox::Yes);
+        return;
+    }
+    if (!problems.isEmpty()) {
+        tv::ui::warning(this, tr("Warning"), problems.first().message, QMessageBox::Yes);
         return;
     }
     storeParameters();

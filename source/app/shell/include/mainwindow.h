@@ -295,9 +295,12 @@ private:
                        const QList<QStringList> &rows);
     QList<QStringList> readCsvForImport(const QString &path);
     void connectTableCommands();
-    // False when the import ends: silently when too short, with typeError when the
-    // type differs.
-    bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError);
+    // False when the import ends: with typeError when the type differs, with a message
+    // when the file at path (read into rows) holds no table rows; silently when it could
+    // not be read (said already).
+    bool csvTypeMatches(const QList<QStringList> &rows, const char *type, const QString &typeError,
+                        const QString &path);
+    void refuseEmptyCsv(const QString &path);
     // The find and go-to dialogs the MDI area makes for a shown project.
     void registerEditDialogs();
     void connectProjectTree();

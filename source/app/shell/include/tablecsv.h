@@ -62,6 +62,10 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
 enum class CsvTypeCheck { TooShort, WrongType, Match };
 CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expected);
 
+// The lines of a read table after its four header lines and the column titles; a
+// last empty line (the end of the last row) does not count.
+int csvDataLineCount(const QList<QStringList> &rows);
+
 bool splitCsvPath(const QString &path, QString &folder, QString &baseName);
 // Makes name unique among names by counting up its first "(n)" group, or appending
 // "(2)"; returns whether name was taken.

@@ -778,8 +778,20 @@ void MainWindow::loadCommunicationParameters(const project &p)
         // A file that is there and was not applied was refused.
         QStringList refused;
         if (!m_systemParameterDlg->loadSycFile() && !p.workDir().isEmpty() &&
-            QFileInfo::exists(paramsections::systemParameterPath(p.workDir())))
-            refused << paramsections::systemParameterPath(p.workDir());
+            QFileInfo::exists(paramsections::systemParameterPath(p.workDir()))) {
+            // Values the model does not take are named; they never reach a controller.
+            const QStringList values = plc->refusedSystemParameterValues();
+            if (values.isEmpty())
+                refused << paramsections::systemParameterPath(p.workDir());
+            else
+                m_outputDock->appendMessage(
+                    tr("The system parameters in %1 hold values this controller does not take; "
+                       "the defaults apply and the file is kept until they are changed.")
+                        .arg(QDir::toNativeSeparators(
+                            paramsections::systemParameterPath(p.workDir()))));
+            for (const QString &value : values)
+                m_outputDock->appendMessage(value);
+        }
         if (!m_moduleConfigDlg->loadSycFile() && !p.workDir().isEmpty() &&
             QFileInfo::exists(paramsections::moduleConfigPath(p.workDir())))
             refused << paramsections::moduleConfigPath(p.workDir());

@@ -7,6 +7,7 @@
 
 #include "mdiwindowbase.h"
 #include "middlewin.h"
+#include "monitorfiles.h"
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -83,13 +84,29 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path)
     return rows;
 }
 
+void MainWindow::refuseEmptyCsv(const QString &path)
+{
+    tv::ui::information(this, tr("Tip"),
+                        tr("The file %1 holds no table rows: nothing was imported.")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
 bool MainWindow::csvTypeMatches(const QList<QStringList> &rows, const char *type,
-                                const QString &typeError)
+                                const QString &typeError, const QString &path)
 {
     switch (checkCsvType(rows, QLatin1String(type))) {
-    case CsvTypeCheck::TooShort: return false;
+    case CsvTypeCheck::TooShort:
+        // An unreadable file was reported as it was read; an empty one is said here.
+        if (!rows.isEmpty())
+            refuseEmptyCsv(path);
+        return false;
     case CsvTypeCheck::WrongType: tv::ui::information(this, tr("Tip"), typeError); return false;
     case CsvTypeCheck::Match: break;
+    }
+    // The table is replaced by the file's rows: a file with none leaves it as it is.
+    if (csvDataLineCount(rows) == 0) {
+        refuseEmptyCsv(path);
+        return false;
     }
     return true;
 }
@@ -168,8 +185,8 @@ void MainWindow::importSymbolSlot(QString title)
     const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
                                                  tr("Excel(*.csv)"));
     const QList<QStringList> rows = readCsvForImport(path);
-    if (!csvTypeMatches(rows, tablecsv::kSymbolType,
-                        tr("File type error, need symbol table file!")))
+    if (!csvTypeMatches(rows, tablecsv::kSymbolType, tr("File type error, need symbol table file!"),
+                        path))
         return;
     if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr)) {
         w->importCsvLines(rows);
@@ -183,7 +200,7 @@ void MainWindow::importDataBlockSlot()
                                                  tr("Excel(*.csv)"));
     QList<QStringList> rows = readCsvForImport(path);
     if (!csvTypeMatches(rows, tablecsv::kDataBlockType,
-                        tr("File type error, need data block table file!")))
+                        tr("File type error, need data block table file!"), path))
         return;
     if (rows.last().size() == 1 && rows.last().first().isEmpty())
         rows.removeLast();
@@ -241,6 +258,25 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
                         tr("\"%1\" cannot be the name of a monitor table.").arg(baseName));
         return;
     }
+    // The file is read before any table is made: one without rows, or with more than a
+    // table holds, makes none and changes nothing.
+    const QString csvPath = folder + baseName + QLatin1String(".csv");
+    const QList<QStringList> rows = readCsvForImport(csvPath);
+    const CsvTypeCheck check = checkCsvType(rows, QLatin1String(tablecsv::kMonitorType));
+    if (check == CsvTypeCheck::TooShort || (check == CsvTypeCheck::Match && rows.size() <= 6)) {
+        if (!rows.isEmpty())
+            refuseEmptyCsv(csvPath);
+        return;
+    }
+    // Data rows are lines 5 on, the last line not among them.
+    if (check == CsvTypeCheck::Match && rows.size() - 6 > tvmonitor::kMaxTableRows) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The file %1 holds %2 rows; a monitor table holds at most %3.")
+                            .arg(QDir::toNativeSeparators(csvPath))
+                            .arg(rows.size() - 6)
+                            .arg(tvmonitor::kMaxTableRows));
+        return;
+    }
     ProjectTreeView *tree = m_projectTreeDock ? m_projectTreeDock->getTreeView() : nullptr;
     ProjectTreeModel *model = tree ? tree->getModel() : nullptr;
     QStringList names;
@@ -291,10 +327,6 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
         }
     }
     if (importPath.isEmpty())
-        return;
-    const QList<QStringList> rows = readCsvForImport(importPath + QLatin1String(".csv"));
-    const CsvTypeCheck check = checkCsvType(rows, QLatin1String(tablecsv::kMonitorType));
-    if (check == CsvTypeCheck::TooShort)
         return;
     if (check == CsvTypeCheck::Match) {
         if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))

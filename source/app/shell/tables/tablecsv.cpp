@@ -168,6 +168,14 @@ CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expecte
                                                      : CsvTypeCheck::WrongType;
 }
 
+int csvDataLineCount(const QList<QStringList> &rows)
+{
+    int count = rows.size() - 5;
+    if (count > 0 && rows.last().size() == 1 && rows.last().first().isEmpty())
+        --count;
+    return qMax(count, 0);
+}
+
 bool splitCsvPath(const QString &path, QString &folder, QString &baseName)
 {
     int cut = path.lastIndexOf(QLatin1Char('/'));

@@ -148,6 +148,8 @@ private slots:
 
 private:
     bool handleKey(QKeyEvent *event);
+    // True, with a message, when the table has no room for another row.
+    bool refuseFullTable();
     void connectCells();
     void disconnectCells();
     void connectCurrent();

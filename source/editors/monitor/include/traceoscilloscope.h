@@ -31,6 +31,8 @@ class transportControlTrajectoryDlg : public QDialog
     Q_OBJECT
 public:
     static constexpr int DefaultXMax = 100000;
+    // The largest CSV file Import reads.
+    static constexpr qint64 kMaxImportBytes = 32 * 1024 * 1024;
     static constexpr int DefaultYMax = 500;
     static constexpr int FirstTickMs = 500;
 

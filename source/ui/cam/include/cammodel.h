@@ -79,7 +79,8 @@ public:
     // The chart file's lines, and taking them in (false: refused, nothing changed).
     QStringList chartLines() const;
     QStringList positionTableLines() const;
-    bool applyChartLines(const QStringList &lines);
+    // why, when given, gets the reason of a refusal.
+    bool applyChartLines(const QStringList &lines, QString *why = nullptr);
     QString lastFolder() const { return m_lastFolder; }
 
 signals:

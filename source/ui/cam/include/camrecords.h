@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -59,5 +60,33 @@ int tappetActionFromText(const QString &text);
 
 // A number as the cam's texts carry it: general format, at most 6 significant digits.
 QString numberText(double v);
+
+// The rules a cam's settings and key nodes keep, typed in the editor or taken from a
+// file alike. Each gives an empty text when the values keep them, else the reason.
+constexpr double kMaxMasterPosition = 2147483647.0;
+constexpr int kMaxKeyNodes = 128; // the start node included
+// The largest CAM node file an import reads.
+constexpr qint64 kMaxNodeFileBytes = 256 * 1024;
+struct ChartSettings
+{
+    double masterMax = 360;
+    double slaveMin = 0;
+    double slaveMax = 360;
+    double pitch = 1;
+    double initialVelocity = 0;
+    double initialAcceleration = 0;
+    double cycleTime = 20;
+    int masterUnit = 0;
+    int slaveUnit = 0;
+};
+QString settingsProblem(const ChartSettings &s);
+// A key node's master position between its neighbours: above the previous one (the
+// start node's 0 for the first), below the next.
+bool masterInOrder(double previous, double master, double next);
+// The segment end nodes (without the start node) under settings that keep their rules:
+// one at least, at most kMaxKeyNodes - 1, finite values, master positions in order up
+// to the last one at the master maximum, slave positions within the slave range, a
+// pitch above 0.
+QString nodesProblem(const QList<_sMC_CamNode> &nodes, const ChartSettings &s);
 
 } // namespace cam

@@ -1,6 +1,8 @@
 #include "camconfigdlg.h"
 
+#include "camrecords.h"
 #include "globalstate.h"
+#include "userinteraction.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -193,6 +196,23 @@ void camConfigDlg::cycleTimeSlot(const QString &value)
 
 void camConfigDlg::confirmSlot()
 {
+    // The rules a node file's settings keep too.
+    cam::ChartSettings s;
+    s.masterMax = m_masterMax;
+    s.slaveMin = m_slaveMin;
+    s.slaveMax = m_slaveMax;
+    s.pitch = m_pitch;
+    s.initialVelocity = m_initialVelocity;
+    s.initialAcceleration = m_initialAcceleration;
+    s.cycleTime = m_cycleTime;
+    s.masterUnit = m_masterUnit;
+    s.slaveUnit = m_slaveUnit;
+    const QString problem = cam::settingsProblem(s);
+    if (!problem.isEmpty()) {
+        tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")), problem,
+                        QMessageBox::Yes);
+        return;
+    }
     emit axisValueChangedSignal({g6(m_masterMax), g6(m_masterMin), QString::number(m_masterUnit),
                                  g6(m_pitch), g6(m_slaveMax), g6(m_slaveMin),
                                  QString::number(m_slaveUnit), g6(m_initialVelocity),

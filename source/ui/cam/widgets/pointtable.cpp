@@ -389,7 +389,7 @@ void PointTable::tabContentChangedSlot(QWidget *editor)
     switch (index.column()) {
     case 0: {
         const double v = typed(text);
-        if (v > masterAt(r + 1) || v < masterAt(r - 1)) {
+        if (!cam::masterInOrder(masterAt(r - 1), v, masterAt(r + 1))) {
             setText(r, 0, g6(n.masterPos), true);
             return;
         }
