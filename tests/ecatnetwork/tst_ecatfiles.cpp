@@ -587,7 +587,13 @@ private slots:
 
         m_ui->clear();
         m_ui->answerButton(QMessageBox::Ok); // the coupler's description is missing
+        m_ui->answerButton(QMessageBox::Ok); // so the saved network is not shown whole
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(m_ui->messageTexts().size(), 2);
+            QVERIFY2(m_ui->messageTexts().last().endsWith(
+                         "1 of its 2 slaves have no device description here and are not shown; "
+                         "the saved configuration is kept."),
+                     qPrintable(m_ui->messageTexts().last()));
             QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
             QVERIFY(!ecatModified);
             m_ui->clear();
