@@ -6341,6 +6341,18 @@ Please keep the start value &lt;= end value.</source>
         <source>(%1 Step)</source>
         <translation>(%1 步)</translation>
     </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The program file of %1 could not be read; the window shows an empty program. The file is kept unchanged until the program is edited or imported and saved.</source>
+        <translation>无法读取 %1 的程序文件；窗口显示空程序。在编辑或导入程序并保存之前，该文件保持不变。</translation>
+    </message>
 </context>
 <context>
     <name>programWrite</name>
@@ -6466,6 +6478,22 @@ Please keep the start value &lt;= end value.</source>
     <message>
         <source>The expansion modules of this project cannot be read and are kept unchanged: %1</source>
         <translation>无法读取本工程的扩展模块，已原样保留：%1</translation>
+    </message>
+    <message>
+        <source>The project %1 is for the controller model "%2", which this version does not know; it was not opened.</source>
+        <translation>工程 %1 属于本版本不认识的控制器型号“%2”，未打开。</translation>
+    </message>
+    <message>
+        <source>The project index of %1 is damaged: it gives the unknown programming language %2.</source>
+        <translation>%1 的工程索引已损坏：其编程语言 %2 未知。</translation>
+    </message>
+    <message>
+        <source>The project index of %1 holds a name that cannot be a file of the project; it was not opened. %2</source>
+        <translation>%1 的工程索引包含不能作为工程文件的名称，未打开。%2</translation>
+    </message>
+    <message>
+        <source>The board of this project cannot be read and is kept unchanged: %1</source>
+        <translation>无法读取此工程的板卡配置，保持不变：%1</translation>
     </message>
 </context>
 <context>
@@ -7981,6 +8009,14 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>(%1 Byte)</source>
         <translation>(%1 字节)</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
     </message>
 </context>
 <context>
@@ -9926,6 +9962,10 @@ Config</source>
         <source>The controller&apos;s network has %1 slaves; %2 of them have no device description (ESI file) here and were left out. The uploaded network was not saved.</source>
         <translation>控制器的网络有%1个从站，其中%2个在本机没有设备描述（ESI文件），未能加入。上传的网络未保存。</translation>
     </message>
+    <message>
+        <source>%1 of its %2 slaves have no device description here and are not shown; the saved configuration is kept.</source>
+        <translation>其 %2 个从站中有 %1 个在此没有设备描述，未显示；已保存的配置保持不变。</translation>
+    </message>
 </context>
 <context>
     <name>motionaxisparam</name>
@@ -10280,6 +10320,47 @@ Config</source>
     <message>
         <source>the curve is not one of the list.</source>
         <translation>曲线不在列表中。</translation>
+    </message>
+</context>
+<context>
+    <name>PlainName</name>
+    <message>
+        <source>A name cannot be empty.</source>
+        <translation>名称不能为空。</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be a name.</source>
+        <translation>“%1”不能作为名称。</translation>
+    </message>
+    <message>
+        <source>The name "%1" holds a control character.</source>
+        <translation>名称“%1”包含控制字符。</translation>
+    </message>
+    <message>
+        <source>The name "%1" holds "%2", which separates folders.</source>
+        <translation>名称“%1”包含分隔文件夹的“%2”。</translation>
+    </message>
+    <message>
+        <source>The name "%1" begins with a drive letter.</source>
+        <translation>名称“%1”以盘符开头。</translation>
+    </message>
+    <message>
+        <source>The name "%1" is longer than %2 bytes.</source>
+        <translation>名称“%1”超过 %2 字节。</translation>
+    </message>
+</context>
+<context>
+    <name>monitorTableWnd</name>
+    <message>
+        <source>The monitor table %1 could not be read: %2 It is kept unchanged in the project.</source>
+        <translation>无法读取监控表 %1：%2 它在工程中保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>symbolWnd</name>
+    <message>
+        <source>The symbol table %1 could not be read: %2 It is kept unchanged in the project.</source>
+        <translation>无法读取符号表 %1：%2 它在工程中保持不变。</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "ecathelpers.h"
 
 #include "appdataroot.h"
+#include "plainname.h"
 
 #include <QFileInfo>
 
@@ -17,9 +18,7 @@ bool isDigitsOnly(const QString &text)
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+    return tv::isPlainFileName(name);
 }
 
 bool fileExists(const QString &path)

@@ -1,4 +1,5 @@
 #include "monitorfiles.h"
+#include "plainname.h"
 
 #include "elementfile.h"
 
@@ -14,9 +15,7 @@ constexpr qint64 kMaxRows = tvmonitor::kMaxTableRows;
 
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && name.size() <= 255 && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-           name != QLatin1String("..") && !name.contains(QChar(0));
+    return tv::isPlainFileName(name);
 }
 
 using tvmonitor::FileResult;

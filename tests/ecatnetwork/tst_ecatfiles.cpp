@@ -522,6 +522,49 @@ private slots:
         }));
     }
 
+    // A saved network the dialog cannot show, damaged or with its device descriptions
+    // gone: said when the dialog opens, and closing the empty network keeps it.
+    void savedNetworkNotShownIsKept_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged") << true;
+        QTest::newRow("descriptions gone") << false;
+    }
+    void savedNetworkNotShownIsKept()
+    {
+        QFETCH(bool, damaged);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        if (damaged)
+            QVERIFY(putFile(savedFile(), "<EtherCATConfig><Config>"));
+        else
+            QVERIFY(QFile::remove(m_env->shell().home().path("ini/ecat.ini")));
+        const QByteArray saved = bytesOf(savedFile());
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Ok);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->masterNode()->childCount(), 0);
+            QCOMPARE(m_ui->messageTexts().size(), 1);
+            QVERIFY2(m_ui->messageTexts().first().startsWith(
+                         QString("The file %1 could not be read.").arg(savedFile())),
+                     qPrintable(m_ui->messageTexts().first()));
+            if (!damaged)
+                QVERIFY2(m_ui->messageTexts().first().endsWith(
+                             "3 of its 3 slaves have no device description here and are not "
+                             "shown; the saved configuration is kept."),
+                         qPrintable(m_ui->messageTexts().first()));
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::Yes);
+            QVERIFY(dlg->close());
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+            m_ui->clear();
+        }));
+        QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
     // Two equal slaves and a modular one come back from the controller, the modules with
     // their names; a dropped link or a garbled answer leaves the network as it was.
     void uploadRebuildsModularSlaves()
@@ -592,7 +635,13 @@ private slots:
 
         m_ui->clear();
         m_ui->answerButton(QMessageBox::Ok); // the coupler's description is missing
+        m_ui->answerButton(QMessageBox::Ok); // so the saved network is not shown whole
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(m_ui->messageTexts().size(), 2);
+            QVERIFY2(m_ui->messageTexts().last().endsWith(
+                         "1 of its 2 slaves have no device description here and are not shown; "
+                         "the saved configuration is kept."),
+                     qPrintable(m_ui->messageTexts().last()));
             QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
             QVERIFY(!ecatModified);
             m_ui->clear();

@@ -211,6 +211,61 @@ private slots:
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
     }
 
+    // A refused module file is kept only until new content replaces it: the modules read
+    // from the controller are what the next save writes, and they open again.
+    void modulesReadReplaceARefusedFile()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 2, "add module", "QV90-8DI8DO");
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        contextMenu(w, 2, "delete");
+        QCOMPARE(installed(), QStringList());
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        const QString path = m_env->projectPath();
+        QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), QByteArray("<missing>"));
+        const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV90-16DO\", \"name\": "
+                                 "\"QV90-16DO\", \"slot\": 4}, {\"id\": 2, \"type\": "
+                                 "\"QV90-8AD\", \"name\": \"QV90-8AD\", \"slot\": 4}], "
+                                 "\"settings\": []}");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QDataStream out(&f);
+            out << QStringLiteral("ExtensionModules.syc") << damaged;
+        }
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        w = openFromTree();
+        QVERIFY(w);
+
+        clickTool(w, "read from PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
+        QCOMPARE(installed(), QStringList({"1:QV90-8DI8DO"}));
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        const QByteArray saved = shelltest::memberData(path, "ExtensionModules.syc");
+        QVERIFY(saved != damaged);
+        QVERIFY2(saved.contains("QV90-8DI8DO"), saved.constData());
+
+        window().actionFile()->closeAction()->trigger();
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QCOMPARE(installed(), QStringList({"1:QV90-8DI8DO"}));
+        QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-8DI8DO"}));
+    }
+
     // Installed from the slot list: a row, the tree item, the tab; removed again; kept
     // over save and reopen.
     void installRemoveSaveReopen()

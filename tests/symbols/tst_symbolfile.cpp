@@ -196,10 +196,15 @@ private slots:
         // The table shows its defaults, but they never replace the file.
         QCOMPARE(t.rowCount(), 30);
         QVERIFY(!t.refusedFileError().isEmpty());
+        // A save writes the refused file back as it came, into the project's folder or
+        // into another one (a Save As).
         QString why;
-        QVERIFY(!t.save(home.root(), password, &why));
-        QVERIFY2(why.contains("kept"), qPrintable(why));
+        QVERIFY2(t.save(home.root(), password, &why), qPrintable(why));
         QCOMPARE(readAll(path), bytes);
+        const QString elsewhere = home.root() + "/copy";
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY2(t.save(elsewhere, password, &why), qPrintable(why));
+        QCOMPARE(readAll(elsewhere + "/Local_1.smb"), bytes);
         // A table filled anew (an import) may be saved again.
         t.importSymbols({{"h"}, {"h"}, {"h"}, {"h"}, {"h"}, {"New", "X2", "n"}, {""}});
         QVERIFY(t.save(home.root(), password));

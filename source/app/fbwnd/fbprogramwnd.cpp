@@ -9,6 +9,7 @@
 #include "middlewin.h"
 #include "project.h"
 #include "safefile.h"
+#include "userinteraction.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSplitter>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,11 +150,32 @@ void fbProgramWnd::initNewWnd()
         m_frame->setParamTable(m_paramTable);
 }
 
+bool fbProgramWnd::replacesRefusedFile()
+{
+    const project *p = project::instance();
+    const bool edited =
+        m_refusedReplaced || (m_frame->undoStack() && m_frame->undoStack()->count() > 0);
+    if (!edited || !p || p->isAutoSaving())
+        return false;
+    // Asked once: the window's program goes in place of the file that could not be read.
+    return tv::ui::question(this, tr("Tip"),
+                            tr("The program file of %1 could not be read when the project was "
+                               "opened. Save the program shown in its place? The old file will "
+                               "be replaced.")
+                                .arg(getWndName())) == tv::ui::UI::Yes;
+}
+
 bool fbProgramWnd::saveWnd(const QString &dir)
 {
     if (!m_frame)
         return false;
     const QString path = bodyPath(dir);
+    if (!m_refusal.isEmpty() && replacesRefusedFile()) {
+        m_refusal.clear();
+        m_refusedFile.clear();
+        m_refusedPath.clear();
+        m_refusalLabel->hide();
+    }
     if (!m_refusal.isEmpty()) {
         // The refused file stays as it is; a save elsewhere takes its bytes along.
         if (QFileInfo(path) == QFileInfo(m_refusedPath))

@@ -105,6 +105,7 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
 {
     if (!m_frame || (mode != 0 && mode != 1))
         return QString();
+    m_refusedReplaced = !m_refusal.isEmpty();
     QStringList errors;
     m_frame->loadInstructionList(body, &errors);
     m_frame->setComment(comment);
@@ -126,6 +127,7 @@ void fbProgramWnd::loadUploadedStl(const QStringList &lines)
     const QString end = fbcheck::endInstruction(m_kind);
     if (!body.isEmpty() && body.last() == end)
         body.removeLast();
+    m_refusedReplaced = !m_refusal.isEmpty();
     QStringList errors;
     m_frame->loadInstructionList(body, &errors);
     reportErrors(errors);

@@ -3,6 +3,7 @@
 #include "mdiwindowbase.h"
 #include "moduleslot.h"
 #include "networkconversion.h"
+#include "outputdock.h"
 
 #include "globalstate.h"
 #include "plc.h"
@@ -277,6 +278,11 @@ void MiddleWin::createProjectWnds()
             w->initWnd();
             k->opened(*this, w, entry);
             registerWnd(w);
+            const QString refused = w->refusedFileReport();
+            if (!refused.isEmpty() && m_outputDock) {
+                m_outputDock->appendError(refused);
+                m_outputDock->showLatest();
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "outputdock.h"
 #include "plc.h"
 #include "programexchange.h"
+#include "plainname.h"
 #include "project.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -72,8 +73,9 @@ WND_TYPE exchangedProgramKind()
 bool MiddleWin::isUsableProgramName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/\\s]{1,24}$"));
-    if (!plain.match(name).hasMatch() || name.startsWith(QLatin1Char('.')) ||
-        name.contains(QLatin1String("###")) || name.contains(QLatin1String("$$$")))
+    if (!tv::elementNameRefusal(name).isEmpty() || !plain.match(name).hasMatch() ||
+        name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("###")) ||
+        name.contains(QLatin1String("$$$")))
         return false;
     for (const QChar c : name)
         if (!c.isPrint())

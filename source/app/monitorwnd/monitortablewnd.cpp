@@ -7,10 +7,12 @@
 #include "middlewin.h"
 #include "programwnd.h"
 #include "project.h"
+#include "safefile.h"
 #include "writeregdlg.h"
 #include "vl408/vl408variable.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 monitorTableWnd::monitorTableWnd(const QString &title, QWidget *parent)
     : MdiWindowBase(title, parent)
@@ -87,8 +89,14 @@ bool monitorTableWnd::loadTable()
     QList<tvmonitor::TableFileRow> rows;
     const tvmonitor::FileResult result = tvmonitor::readMonitorTable(
         tvmonitor::monitorTablePath(p->workDir(), getWndName()), p->password(), getWndName(), rows);
-    if (result.status == tvmonitor::FileStatus::Refused)
+    m_refusedBytes.clear();
+    if (result.status == tvmonitor::FileStatus::Refused) {
         m_refusedError = result.error;
+        // Kept byte for byte: the save writes it back until rows are imported.
+        QFile file(tvmonitor::monitorTablePath(p->workDir(), getWndName()));
+        if (file.open(QIODevice::ReadOnly))
+            m_refusedBytes = file.readAll();
+    }
     if (result.status != tvmonitor::FileStatus::Ok)
         return false;
     m_view->loadRows(rows);
@@ -99,13 +107,25 @@ bool monitorTableWnd::saveWnd(const QString &dir)
 {
     if (!m_view)
         return true;
-    // A file that was there but could not be read is kept as it is.
-    if (!m_refusedError.isEmpty())
-        return false;
+    // A file that was there but could not be read goes into the saved project as it
+    // came.
+    if (!m_refusedError.isEmpty()) {
+        const QString path = tvmonitor::monitorTablePath(dir, getWndName());
+        return !path.isEmpty() && tv::writeFileSafely(path, m_refusedBytes);
+    }
     const project *p = project::instance();
     return tvmonitor::writeMonitorTable(tvmonitor::monitorTablePath(dir, getWndName()),
                                         p ? p->password() : QString(), getWndName(),
                                         m_view->fileRows());
+}
+
+QString monitorTableWnd::refusedFileReport() const
+{
+    return m_refusedError.isEmpty()
+               ? QString()
+               : tr("The monitor table %1 could not be read: %2 It is kept unchanged in the "
+                    "project.")
+                     .arg(getWndName(), m_refusedError);
 }
 
 void monitorTableWnd::undo()

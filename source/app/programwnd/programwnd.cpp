@@ -5,10 +5,12 @@
 #include "middlewin.h"
 #include "networkconversion.h"
 #include "outputdock.h"
+#include "plainname.h"
 #include "programtableview.h"
 #include "programtextedit.h"
 #include "project.h"
 #include "safefile.h"
+#include "userinteraction.h"
 #include "wscrollbar.h"
 
 #include <QDir>
@@ -30,8 +32,7 @@ EditMenuHooks *g_editMenu = nullptr;
 // A program name that stays inside the project folder.
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return tv::isPlainFileName(name);
 }
 
 // The text of a line in the editor: comments green, the rest black; "ASC" with one
@@ -295,8 +296,17 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
         if (file.exists() && file.open(QIODevice::ReadOnly)) {
             m_refusedFile = file.readAll();
             m_keepRefusedFile = true;
+            m_refusedReplaced = false;
             spdlog::warn("The program file of {} is unreadable; it is kept as it is",
                          name.toStdString());
+            if (OutputDock *dock = outputDock()) {
+                dock->appendError(
+                    tr("The program file of %1 could not be read; the window shows an empty "
+                       "program. The file is kept unchanged until the program is edited or "
+                       "imported and saved.")
+                        .arg(name));
+                dock->showLatest();
+            }
         }
     }
     m_tableView->getNetworkData()->reset();
@@ -367,15 +377,38 @@ bool programWnd::handOn(const QString &folder) const
     return false;
 }
 
+bool programWnd::refusedFileEdited() const
+{
+    return m_refusedReplaced ||
+           (m_tableView && m_tableView->undoStack() && m_tableView->undoStack()->count() > 0) ||
+           (m_textEdit && m_textEdit->document()->isUndoAvailable());
+}
+
+bool programWnd::replacesRefusedFile()
+{
+    const project *p = project::instance();
+    if (!refusedFileEdited() || !p || p->isAutoSaving())
+        return false;
+    // Asked once: the window's program goes in place of the file that could not be read.
+    if (tv::ui::question(this, tr("Tip"),
+                         tr("The program file of %1 could not be read when the project was "
+                            "opened. Save the program shown in its place? The old file will be "
+                            "replaced.")
+                             .arg(getWndName())) != tv::ui::UI::Yes)
+        return false;
+    m_keepRefusedFile = false;
+    m_refusedFile.clear();
+    return true;
+}
+
 bool programWnd::saveWnd(const QString &dir)
 {
     if (m_pending && (mayHandOn() || m_readCancelled))
         return handOn(dir);
     load();
-    if (m_keepRefusedFile) {
+    if (m_keepRefusedFile && !replacesRefusedFile())
         return tv::writeFileSafely(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
                                    m_refusedFile);
-    }
     if (m_codeMode == CODE_LD)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
                                                                m_tableView->programComment(), dir);
@@ -710,6 +743,7 @@ void programWnd::showListAfterUpload()
 void programWnd::loadUploadedStl(const QStringList &lines)
 {
     load();
+    m_refusedReplaced = m_keepRefusedFile;
     const bool filled = m_textEdit->loadStl(lines);
     if (!filled) {
         if (m_codeMode == CODE_LD)
@@ -745,6 +779,7 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
 QString programWnd::importProgram(int modeType, const QString &comment, QStringList lines)
 {
     load();
+    m_refusedReplaced = m_keepRefusedFile;
     if (modeType != 0 && modeType != 1)
         return QString();
     if (m_codeMode != CODE_IL &&

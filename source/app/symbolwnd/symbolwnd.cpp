@@ -65,8 +65,20 @@ bool symbolWnd::saveWnd(const QString &dir)
 {
     if (!m_tableView)
         return true;
+    // A renamed table saves under its new name, the one the index gives it.
+    if (m_tableView->table().title() != getWndName())
+        setViewTitle(getWndName());
     const project *p = project::instance();
     return m_tableView->table().save(dir, p ? p->password() : QString());
+}
+
+QString symbolWnd::refusedFileReport() const
+{
+    const QString why = m_tableView ? m_tableView->table().refusedFileError() : QString();
+    return why.isEmpty() ? QString()
+                         : tr("The symbol table %1 could not be read: %2 It is kept unchanged "
+                              "in the project.")
+                               .arg(getWndName(), why);
 }
 
 void symbolWnd::undo()

@@ -241,6 +241,12 @@ void ConfigBDDomain::initTables()
 
 namespace compiled {
 
+void ModuleDomain::contentReplaced()
+{
+    m_refusedFile.clear();
+    m_loadError.clear();
+}
+
 bool ModuleDomain::saveToFolder(const QString &folder)
 {
     QByteArray bytes = m_refusedFile;

@@ -1,5 +1,7 @@
 #include "sevenzip.h"
 
+#include "plainname.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QFileInfo>
@@ -83,14 +85,7 @@ void SevenZip::setWaitMs(int ms)
 
 bool SevenZip::isPlainFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || hasDriveLetter(name))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
+    return tv::isPlainFileName(name);
 }
 
 bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *output,

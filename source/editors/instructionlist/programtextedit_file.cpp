@@ -1,6 +1,7 @@
 // The instruction-list program file (".pgm", scrambled) and program library entry
 // (".plb"), and the reader of older, unscrambled program files.
 #include "programtextedit.h"
+#include "plainname.h"
 
 #include "elementfile.h"
 #include "globalstate.h"
@@ -26,9 +27,7 @@ qint64 g_maxFileBytes = 64 * 1024 * 1024;
 // A name that stays inside its folder.
 bool isPlainName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+    return tv::isPlainFileName(name);
 }
 
 QString libraryEntryPath(const QString &name)

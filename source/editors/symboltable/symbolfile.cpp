@@ -1,5 +1,7 @@
 #include "symbolfile.h"
 
+#include "plainname.h"
+
 #include "symboltablerow.h"
 
 #include "elementfile.h"
@@ -42,9 +44,7 @@ ReadResult refused(const QString &why)
 
 bool isPlainTableName(const QString &title)
 {
-    return !title.isEmpty() && title != QLatin1String(".") && title != QLatin1String("..") &&
-           !title.contains(QLatin1Char('/')) && !title.contains(QLatin1Char('\\')) &&
-           !title.contains(QChar(0));
+    return tv::elementNameRefusal(title).isEmpty();
 }
 
 QString symbolFilePath(const QString &folder, const QString &title)

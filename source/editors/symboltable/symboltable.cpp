@@ -2,7 +2,10 @@
 
 #include "operandtext.h"
 
+#include "safefile.h"
+
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 
@@ -78,6 +81,13 @@ tv::symbols::ReadResult SymbolTable::load(const QString &folder, const QString &
     else
         result = readSymbolFile(path, projectPassword, read);
     m_refusedError = result.status == ReadStatus::Refused ? result.error : QString();
+    m_refusedBytes.clear();
+    if (result.status == ReadStatus::Refused && !path.isEmpty()) {
+        // Kept byte for byte: the save writes it back until the table is filled anew.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            m_refusedBytes = file.readAll();
+    }
     if (result.status != ReadStatus::Ok) {
         fillDefaults();
         m_model.refresh();
@@ -104,11 +114,16 @@ tv::symbols::ReadResult SymbolTable::load(const QString &folder, const QString &
 bool SymbolTable::save(const QString &folder, const QString &projectPassword, QString *error)
 {
     if (!m_refusedError.isEmpty()) {
+        // The refused file goes into the saved project as it came.
+        const QString path = tv::symbols::symbolFilePath(folder, m_title);
+        QString cause;
+        if (!path.isEmpty() && tv::writeFileSafely(path, m_refusedBytes, &cause))
+            return true;
         if (error)
             *error = QCoreApplication::translate("SymbolFile",
                                                  "The symbol table \"%1\" was not saved: its file "
                                                  "could not be read and is kept as it is (%2).")
-                         .arg(m_title, m_refusedError);
+                         .arg(m_title, cause.isEmpty() ? m_refusedError : cause);
         return false;
     }
     return tv::symbols::writeSymbolFile(tv::symbols::symbolFilePath(folder, m_title),

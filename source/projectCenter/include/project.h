@@ -90,6 +90,9 @@ public:
     bool saveAs(const QString &newPath);
     bool autoSave();
 
+    // True while an autosave runs: windows then ask the user nothing.
+    bool isAutoSaving() const { return m_autoSaving; }
+
     // Why the last open or save failed, for the caller's message.
     QString errorString() const { return m_error; }
 
@@ -102,6 +105,7 @@ signals:
 private:
     bool fail(const QString &message);
     bool readIndex(QDataStream &in, QString tag);
+    QString indexNameRefusal(const QString &shown) const;
     bool askProjectPassword();
     bool writeIndex(const QString &file, const QString &folder);
     void importSideFiles();
@@ -131,6 +135,7 @@ private:
     QString m_error;
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
+    bool m_autoSaving = false;
 };
 
 bool isRZ50FamilyProject();

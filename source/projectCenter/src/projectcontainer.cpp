@@ -119,9 +119,7 @@ bool project::copySideFiles(const QString &name, const QString &folder)
         return false;
     const QString iniFolder = tv::appDataPath(QStringLiteral("ini"));
     const QString ini = iniFolder + QLatin1Char('/') + p + QStringLiteral(".ini");
-    if (QFileInfo(iniFolder).isDir() &&
-        QDir(iniFolder).entryList(QDir::Files).contains(p + QStringLiteral(".ini")) &&
-        !copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
+    if (!copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
         return false;
     if (!QFileInfo(ini).isFile())
         return true;
@@ -264,5 +262,8 @@ bool project::saveAs(const QString &newPath)
 bool project::autoSave()
 {
     const QString temp = name() + QStringLiteral("_tolvex_temp.tvp");
-    return saveProject(temp, projectDir() + QLatin1Char('/') + temp, true);
+    m_autoSaving = true;
+    const bool saved = saveProject(temp, projectDir() + QLatin1Char('/') + temp, true);
+    m_autoSaving = false;
+    return saved;
 }

@@ -7,7 +7,9 @@
 #include "appdataroot.h"
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "controllerversion.h"
 #include "elementfile.h"
+#include "plainname.h"
 #include "safefile.h"
 #include "scramble.h"
 #include "sevenzip.h"
@@ -108,7 +110,60 @@ HeadRead readHead(QDataStream &in, IndexHead &head)
     return HeadRead::Ok;
 }
 
+// The models this version knows, with the names older indexes give some of them. An
+// index for another would open with no capacity or parameters and be saved over.
+bool knownModel(const IndexHead &head)
+{
+    if (tv::ControllerModel::isQvUid(head.uid)) {
+        static const QStringList qv{"QV35-16", "QV35-32", "QV35-60", "QV30-16",
+                                    "QV30-32", "QV30-60", "QV20-32", "QV20-60"};
+        const QString model = head.uid.section(QLatin1Char('/'), 1);
+        return qv.contains(model) ||
+               (model.contains(QLatin1String("QV20")) && model.contains(QLatin1String("16")));
+    }
+    static const QStringList rz{"RZ10", "RZ12", "RZ15", "RZ20", "RZ30", "RZ40",  "RZ50", "RZ52",
+                                "RZ60", "RZC5", "RZC6", "RZC7", "RZC8", "VL408", "VL409"};
+    return rz.contains(head.type);
+}
+
+// Why the head cannot be opened; empty when it can. shown names the file.
+QString headRefusal(const IndexHead &head, const QString &shown)
+{
+    if (!knownModel(head))
+        return QCoreApplication::translate(
+                   "project", "The project %1 is for the controller model \"%2\", which this "
+                              "version does not know; it was not opened.")
+            .arg(shown,
+                 tv::ControllerModel::isQvUid(head.uid) ? head.uid.section('/', 1) : head.type);
+    if (head.codeMode < 0 || head.codeMode > 2)
+        return QCoreApplication::translate(
+                   "project", "The project index of %1 is damaged: it gives the unknown "
+                              "programming language %2.")
+            .arg(shown)
+            .arg(head.codeMode);
+    return QString();
+}
+
 } // namespace
+
+// Why a name of the index cannot be opened; empty when every name can. Each becomes
+// a file of the project, so each keeps the container's one rule.
+QString project::indexNameRefusal(const QString &shown) const
+{
+    QStringList names;
+    for (const QString &p : m_programNames)
+        names << windowNameOf(p);
+    names << m_sfcBlockNames << m_monitorTableNames << m_symbolTableNames << m_camTableNames;
+    for (const QString &n : qAsConst(names)) {
+        const QString why = tv::elementNameRefusal(n);
+        if (!why.isEmpty())
+            return QCoreApplication::translate(
+                       "project", "The project index of %1 holds a name that cannot be a file "
+                                  "of the project; it was not opened. %2")
+                .arg(shown, why);
+    }
+    return QString();
+}
 
 namespace {
 std::function<bool()> g_passwordPrompt;
@@ -165,9 +220,16 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
     case HeadRead::Ok: break;
     }
+    const QString shown = QFileInfo(projectPath).fileName();
+    const QString refusal = headRefusal(head, shown);
+    if (!refusal.isEmpty())
+        return fail(refusal);
     initProject(projectPath, head.type, head.codeMode, head.points, head.uid);
     if (!readIndex(in, head.tag))
         return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
+    const QString badName = indexNameRefusal(shown);
+    if (!badName.isEmpty())
+        return fail(badName);
     file.close();
     importSideFiles();
     if (compiled::ExtensionConfigDomain *modules =
@@ -181,8 +243,15 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
                                            "read and are kept unchanged: %1")
                                 .arg(modules->loadError()));
     }
-    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD()) {
         board->loadFromFolder(m_workDir);
+        if (!board->loadError().isEmpty())
+            tv::ui::warning(nullptr, QCoreApplication::translate("project", "Warning"),
+                            QCoreApplication::translate(
+                                "project", "The board of this project cannot be read and is "
+                                           "kept unchanged: %1")
+                                .arg(board->loadError()));
+    }
     return true;
 }
 
@@ -227,6 +296,9 @@ bool project::probe(const QString &path, QString *why)
         return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
     case HeadRead::Ok: break;
     }
+    const QString refusal = headRefusal(head, shown);
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     // A project object of its own, not the open one: it only reads the sections.
     project reader;
     reader.m_probing = true;
@@ -235,6 +307,9 @@ bool project::probe(const QString &path, QString *why)
     reader.m_codeMode = head.codeMode;
     if (!reader.readIndex(in, head.tag))
         return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
+    const QString badName = reader.indexNameRefusal(shown);
+    if (!badName.isEmpty())
+        return refuse(badName);
     return true;
 }
 
@@ -426,7 +501,8 @@ void project::importSideFiles()
     for (const auto &side : sides) {
         const QString source = m_workDir + QLatin1Char('/') + p + QLatin1String(side.suffix);
         const QString destDir = tv::appDataPath(QLatin1String(side.folder));
-        if (QFileInfo(source).isFile() && QFileInfo(destDir).isDir() &&
+        // A new installation has no such folder yet: the side file is carried all the same.
+        if (QFileInfo(source).isFile() && ::ensurePath(destDir) &&
             !projectfiles::copyReplacing(
                 source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
             SPDLOG_WARN("{}", error.toStdString());

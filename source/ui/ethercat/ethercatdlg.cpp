@@ -546,15 +546,24 @@ void EtherCatDlg::reportReadFailure(const QString &path, const QString &cause)
 void EtherCatDlg::loadConfig()
 {
     m_fingerprint.clear();
+    m_keepSavedConfig = false;
     const QString path = savedConfigPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     updateSavedFingerprint();
     // A damaged configuration opens as an empty network: the user is told before a
-    // save could replace it.
+    // save could replace it, and an empty network does not delete it.
     QString error;
-    if (!importEni(path, &error))
+    if (!importEni(path, &error)) {
+        m_keepSavedConfig = true;
         reportReadFailure(path, error);
+    } else if (m_unshownSlaves > 0) {
+        m_keepSavedConfig = true;
+        reportReadFailure(path, tr("%1 of its %2 slaves have no device description here and "
+                                   "are not shown; the saved configuration is kept.")
+                                    .arg(m_unshownSlaves)
+                                    .arg(m_unshownSlaves + slaveCount()));
+    }
     ecatModified = false;
 }
 
@@ -596,8 +605,11 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
         ecatSlaveCount = slaveCount();
         return false;
     }
+    int shown = 0;
+    m_unshownSlaves = 0;
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
+        bool added = false;
         for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
             const esiInfo_s candidate =
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
@@ -605,6 +617,9 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
+            if (!added)
+                ++shown;
+            added = true;
             if (slave.info.slaveType == QLatin1String("3")) {
                 EtherCATInfo &added = ecatSlaveList.last();
                 added.moduleAssignments.clear();
@@ -625,6 +640,7 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
     }
     ecatSlaveCount = slaveCount();
     loadMasterSettings(record);
+    m_unshownSlaves = record.slaves.size() - shown;
     return true;
 }
 
@@ -666,7 +682,8 @@ bool EtherCatDlg::confirmClose()
 {
     const QString saved = savedConfigPath();
     const bool empty = slaveCount() == 0;
-    const bool ask = empty ? !saved.isEmpty() && QFileInfo::exists(saved) : bool(ecatModified);
+    const bool ask = empty ? !saved.isEmpty() && QFileInfo::exists(saved) && !m_keepSavedConfig
+                           : bool(ecatModified);
     if (ask) {
         // Cancel (and Escape on the question) keeps the dialog open with its changes.
         const int answer = tv::ui::warning(this, tr("Close EtherCat"),

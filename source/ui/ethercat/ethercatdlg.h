@@ -157,6 +157,11 @@ private:
     QAction *m_saveAction = nullptr;
     QAction *m_selectAction = nullptr;
     QString m_fingerprint;
+    // The saved configuration could not be read or shows fewer slaves than it holds:
+    // an empty network here never deletes it.
+    bool m_keepSavedConfig = false;
+    // Slaves of the last configuration read that no device description here matched.
+    int m_unshownSlaves = 0;
     QTreeWidgetItem *m_master = nullptr;
     EtherCatChildDlg *m_uploadDlg = nullptr;
     QString m_slotScratch;

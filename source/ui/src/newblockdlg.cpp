@@ -1,5 +1,6 @@
 #include "newblockdlg.h"
 
+#include "plainname.h"
 #include "userinteraction.h"
 
 #include <QComboBox>
@@ -102,6 +103,13 @@ void newBlockDlg::comfirSlot()
         tv::ui::warning(this, tr("Warning"), tr("Block name is too long(>32)"), tv::ui::UI::Yes);
         m_name->setFocus();
         m_name->selectAll();
+        return;
+    }
+    // The block's file takes its name: the container's rule holds for it.
+    const QString refusal = tv::elementNameRefusal(name);
+    if (!refusal.isEmpty()) {
+        tv::ui::warning(this, tr("Warning"), refusal, tv::ui::UI::Yes);
+        m_name->setFocus();
         return;
     }
     if (m_number->text().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "newfilenamedlg.h"
 
+#include "plainname.h"
 #include "plc.h"
 #include "userinteraction.h"
 
@@ -118,6 +119,12 @@ void newFileNameDlg::onAccept()
     const QString name = namedKind(m_kind) ? fileName() : QString();
     if (name.isEmpty())
         return;
+    // The container refuses a member named so: refused here before anything changes.
+    const QString refusal = tv::elementNameRefusal(name);
+    if (!refusal.isEmpty()) {
+        tv::ui::warning(this, tr("Error"), refusal, tv::ui::UI::Yes);
+        return;
+    }
     if (name.size() > 20) {
         tv::ui::warning(this, tr("Warning"), tr("Name is too long(>20)"), tv::ui::UI::Yes);
         return;

@@ -120,6 +120,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // The save asks whether the edited program replaces the refused file; true when yes.
+    bool replacesRefusedFile();
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
     QString bodyPath(const QString &dir) const;
 
@@ -132,6 +134,8 @@ private:
     QString m_refusal;
     QString m_refusedPath;
     QByteArray m_refusedFile;
+    // New content was imported or read back over the refused file.
+    bool m_refusedReplaced = false;
     QStringList m_stlLines;
     int m_byteCount = 0;
 };

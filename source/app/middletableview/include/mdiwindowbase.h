@@ -48,6 +48,9 @@ public:
     virtual void toEndPosRow() = 0;
     virtual void toStartPosAll() = 0;
     virtual void toEndPosAll() = 0;
+    // Why the window's file could not be read when it was made, for the user; empty
+    // when it was read or there was none. Such a file is kept for the next save.
+    virtual QString refusedFileReport() const { return QString(); }
 
 signals:
     void sigClose(QMdiSubWindow *window);

@@ -60,6 +60,7 @@ public:
     bool loadTable();
     // Why the table's file was refused at loading (empty: read, or there was none).
     QString refusedError() const { return m_refusedError; }
+    QString refusedFileReport() const override;
     void retranslateUi();
     // MonitorWndOps
     void gotoIndex(int row, int column) override;
@@ -70,6 +71,7 @@ private:
 
     MonitorTableView *m_view = nullptr;
     QString m_refusedError;
+    QByteArray m_refusedBytes;
 };
 
 // Makes monitorTableWnd the window of the monitor table kind.

@@ -138,6 +138,10 @@ private:
     // The unread file goes into folder as it is; false when it must be read and written
     // anew (renamed since, another password or an older project version).
     bool mayHandOn() const;
+    // The user edited or imported over the refused file.
+    bool refusedFileEdited() const;
+    // The save asks whether the edited program replaces the refused file; true when yes.
+    bool replacesRefusedFile();
     bool handOn(const QString &folder) const;
     void showListAfterUpload();
     bool compileToList(QStringList &out);
@@ -167,6 +171,8 @@ private:
     // The program file no reader accepted, handed on unchanged by the save.
     QByteArray m_refusedFile;
     bool m_keepRefusedFile = false;
+    // New content was imported over the refused file.
+    bool m_refusedReplaced = false;
     QStringList m_stlList;
     int m_stepCount = 0;
     // The program file noted at opening, with the name, password and project version it

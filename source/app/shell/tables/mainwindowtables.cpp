@@ -8,6 +8,7 @@
 #include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "monitorfiles.h"
+#include "plainname.h"
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -254,8 +255,10 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
 {
     // The table takes the file's name: it must be a name a table may have.
     if (!isValidTableName(baseName)) {
+        const QString why = tv::elementNameRefusal(baseName);
         tv::ui::warning(this, tr("Tip"),
-                        tr("\"%1\" cannot be the name of a monitor table.").arg(baseName));
+                        tr("\"%1\" cannot be the name of a monitor table.").arg(baseName) +
+                            (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
         return;
     }
     // The file is read before any table is made: one without rows, or with more than a

@@ -1,5 +1,6 @@
 #include "tablecsv.h"
 
+#include "plainname.h"
 #include "project.h"
 #include "safefile.h"
 
@@ -239,8 +240,7 @@ void partitionMonitorFiles(const QStringList &files, const QStringList &monitorN
 
 bool isValidTableName(const QString &name)
 {
-    if (name.isEmpty() || name.size() > 20 || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
+    if (!tv::elementNameRefusal(name).isEmpty() || name.size() > 20)
         return false;
     for (const QChar c : name)
         if (c.isSpace() || QStringLiteral("\\/:*?\"<>|").contains(c))

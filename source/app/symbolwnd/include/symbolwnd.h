@@ -26,6 +26,7 @@ public:
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_SYMBOL; }
     bool saveWnd(const QString &dir) override;
+    QString refusedFileReport() const override;
     bool compileWnd(const QString &) override { return true; }
     void undo() override;
     void redo() override;

@@ -67,6 +67,9 @@ public:
     // Why the last load left the tables alone (the file unreadable or damaged); empty when
     // it took the file or found none.
     QString loadError() const { return m_loadError; }
+    // The tables hold new content (read from the controller): the next save writes
+    // them in place of a refused file.
+    void contentReplaced();
 
 protected:
     // fileName: the project file; slots 1 to slotCount hold at most one module each;

@@ -48,8 +48,9 @@ public:
     // listSafeEntries, then "x archive -r -o<target> -aoa".
     static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);
 
-    // True when name is one plain relative path component: not empty, no "/" or "\",
-    // not "." or "..", no drive letter, no control characters.
+    // The project's one name rule (tv::isPlainFileName): one plain relative path
+    // component, not empty, no "/" or "\", not "." or "..", no drive letter, no control
+    // characters, at most 255 bytes.
     static bool isPlainFileName(const QString &name);
 
 private:

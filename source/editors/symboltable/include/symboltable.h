@@ -43,8 +43,8 @@ public:
     tv::symbols::ReadResult load(const QString &folder, const QString &projectPassword);
     // Why the file read by load was refused; empty when it was taken or missing.
     QString refusedFileError() const { return m_refusedError; }
-    // Writes the rows to folder. False with the reason when the file cannot be written,
-    // or when it is a refused file this table still keeps (see load).
+    // Writes the rows to folder, or the refused file this table still keeps (see load)
+    // as it came. False with the reason when the file cannot be written.
     bool save(const QString &folder, const QString &projectPassword, QString *error = nullptr);
     void fillDefaults();
 
@@ -87,6 +87,7 @@ private:
     QList<SymbolTableRow *> m_rows;
     symbolTableViewModel m_model;
     QString m_refusedError;
+    QByteArray m_refusedBytes;
     int m_lastSortColumn = -1;
     bool m_addressSortedAscending = true;
 };

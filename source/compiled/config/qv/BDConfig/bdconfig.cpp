@@ -492,6 +492,9 @@ void BDConfig::readFromPLCSuccess()
         spdlog::info("readFromPLCSuccess");
         QList<md_cfg_t> list = m_readFromPLC.getModuleList();
         reloadSlotList(list);
+        // What was read is the project's now, in place of a file that was refused.
+        if (auto *domain = compiled::DataCenterInterface::configBD())
+            domain->contentReplaced();
         plcexchange::tellOutcome(this, true, tr("read from PLC finished!"));
     } catch (const std::exception &e) {
         logWarn("readFromPLCSuccess", e.what());

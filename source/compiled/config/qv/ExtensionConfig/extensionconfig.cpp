@@ -565,6 +565,9 @@ void ExtensionConfig::readFromPLCSuccess()
         spdlog::info("this->m_startAddress: {0}", m_startAddress);
         m_startAddressLabel->setText(startAddressText());
         reloadSlotList(list);
+        // What was read is the project's now, in place of a file that was refused.
+        if (auto *domain = compiled::DataCenterInterface::extensionConfig())
+            domain->contentReplaced();
         plcexchange::tellOutcome(this, true, tr("read from PLC finished!"));
     } catch (const std::exception &e) {
         logWarn("readFromPLCSuccess", e.what());

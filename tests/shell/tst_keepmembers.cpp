@@ -1,0 +1,384 @@
+// Every project the program saves, it opens again: names the container would refuse are
+// refused where they are given; a member that cannot be read is reported when the project
+// opens, kept byte for byte and never blocks the save of the rest; an index that cannot
+// be opened is refused whole; side files travel without their folders in the data root.
+#include "keepfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "camwnd.h"
+#include "middlewin.h"
+#include "monitortablewnd.h"
+#include "programwnd.h"
+#include "symbolwnd.h"
+#include "tablecsv.h"
+
+#include "appdataroot.h"
+#include "project.h"
+#include "sevenzip.h"
+#include "temphome.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using keeptest::bytesOf;
+using keeptest::putFile;
+
+namespace {
+
+const QStringList kMain{"LD X0", "OUT Y0"};
+const QStringList kSub1{"LD X1", "OUT Y1"};
+const QStringList kSub2{"LD X2", "OUT Y2"};
+const QStringList kTyped{"LD X5", "OUT Y5"};
+
+QString escaped(QString text)
+{
+    return text.replace('\t', "\\t").replace('\r', "\\r").replace('\a', "\\a");
+}
+
+QByteArray damaged(const QByteArray &bytes, const QString &how)
+{
+    QByteArray out = bytes;
+    if (how == "header")
+        out[0] = char(out[0] ^ 0x5A);
+    else if (how == "flipped length")
+        out[4] = char(out[4] ^ 0x40);
+    else if (how == "truncated")
+        out.chop(out.size() / 3);
+    return out;
+}
+
+} // namespace
+
+class TestKeepMembers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<keeptest::Fixture> m_fx;
+
+    keeptest::Fixture &fx() { return *m_fx; }
+
+    // The project opened, with MAIN, SUB1, SUB2 and a monitor table (and a CAM table on
+    // the RZ50), saved.
+    void makeProject(const QString &model = "RZ30")
+    {
+        QVERIFY(shelltest::makeProject(fx().path(), QString(), "0", {"MAIN"}, model));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        if (model == "RZ30") {
+            fx().importPrograms(keeptest::exchangeFile(
+                "AllProgram", {{"MAIN", kMain}, {"SUB1", kSub1}, {"SUB2", kSub2}}));
+            QCOMPARE(fx().output(), QStringList{"Import succeed ."});
+        }
+        fx().choose({"Symbol Table"}, "Insert Symbol Table");
+        QVERIFY(fx().childTexts({"Symbol Table"}).contains("SymbolTable_1"));
+        fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
+        if (model.startsWith("RZ50")) {
+            fx().choose({"E-CAM Chart"}, "Insert CAM Table");
+            QCOMPARE(fx().childTexts({"E-CAM Chart"}).size(), 1);
+        }
+        QVERIFY(fx().save());
+        fx().ui().clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+        registerMonitorTableWindow();
+        registerCamWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM})
+            MiddleWin::setWndFactory(kind, {});
+    }
+    void init()
+    {
+        m_fx = std::make_unique<keeptest::Fixture>();
+        fx().window().show();
+    }
+    void cleanup() { m_fx.reset(); }
+
+    // ---- one name rule
+
+    // Rename of a subroutine, a monitor, symbol or CAM table to a name the container
+    // would refuse: refused with its reason, the tree as it was; the project saves and
+    // opens again.
+    void renameRefusesWhatTheContainerRefuses_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        const struct
+        {
+            const char *tag;
+            const char *model;
+            QStringList item;
+        } elements[] = {
+            {"subroutine", "RZ30", {"Program Block", "SUB1"}},
+            {"monitor table", "RZ30", {"Component Monitoring Table", "MonitorTable_1"}},
+            {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}},
+            {"CAM table", "RZ50/60TD", {"E-CAM Chart"}},
+        };
+        const struct
+        {
+            const char *name;
+            const char *reason;
+        } names[] = {
+            {"A:B", "The name \"A:B\" begins with a drive letter."},
+            {"TAB\tX", "The name \"TAB\\x09X\" holds a control character."},
+            {"CR\rX", "The name \"CR\\x0DX\" holds a control character."},
+            {"BEL\aX", "The name \"BEL\\x07X\" holds a control character."},
+        };
+        // Every element with a colon and a pasted tab; the subroutine with the rest.
+        for (const auto &e : elements)
+            for (const auto &n : names)
+                if (QByteArray(e.tag) == "subroutine" || QByteArray(n.name) == "A:B" ||
+                    QByteArray(n.name) == "TAB\tX")
+                    QTest::addRow("%s, %s", e.tag, qPrintable(escaped(n.name)))
+                        << e.model << e.item << n.name << n.reason;
+    }
+    void renameRefusesWhatTheContainerRefuses()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, item);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        makeProject(model);
+        if (QTest::currentTestFailed())
+            return;
+        if (item.size() == 1) // the CAM table the project made
+            item << fx().childTexts(item).value(0);
+        const QStringList before = fx().childTexts(item.mid(0, 1));
+        fx().choose(item, "Rename", {}, [&] { fx().typeName(name); });
+        QCOMPARE(fx().ui().messageTexts(), QStringList{reason});
+        QCOMPARE(fx().childTexts(item.mid(0, 1)), before);
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList{reason});
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().childTexts(item.mid(0, 1)), before);
+    }
+
+    // Multiple Import of monitor tables takes each file's name: one the container would
+    // refuse is refused with its reason and adds no table.
+    void multipleImportRefusesWhatTheContainerRefuses()
+    {
+        makeProject();
+        const QString csv = fx().shell().home().path("tables/BEL\aX.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
+                              {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}}, &error));
+        fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
+                    [&] { fx().ui().answerFiles({csv}); });
+        QCOMPARE(fx().ui().messageTexts(),
+                 QStringList{"\"BEL\aX\" cannot be the name of a monitor table.\nThe name "
+                             "\"BEL\\x07X\" holds a control character."});
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
+    }
+
+    // ---- refused members
+
+    // A symbol or monitor table file that cannot be read: said when the project opens,
+    // written back as it came by every save, the rest saved with it.
+    void damagedTableKept_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("report");
+        for (const char *how : {"header", "flipped length", "truncated"}) {
+            QTest::addRow("GlobalSymbol.smb, %s", how)
+                << "GlobalSymbol.smb" << how << "The symbol table GlobalSymbol could not be read:";
+            QTest::addRow("MonitorTable_1.mnt, %s", how)
+                << "MonitorTable_1.mnt" << how
+                << "The monitor table MonitorTable_1 could not be read:";
+        }
+    }
+    void damagedTableKept()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, how);
+        QFETCH(QString, report);
+        makeProject();
+        fx().file().closeAction()->trigger();
+        QVERIFY(!project::instance());
+        const QByteArray bad = damaged(shelltest::memberData(fx().path(), member), how);
+        QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
+
+        QVERIFY(fx().reopen(fx().path()));
+        const QStringList lines = fx().output().filter("could not be read");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(report), qPrintable(lines.first()));
+        QVERIFY2(lines.first().endsWith("It is kept unchanged in the project."),
+                 qPrintable(lines.first()));
+        fx().ui().clear();
+
+        // The rest still changes and saves; the refused file goes along unchanged.
+        fx().importPrograms(
+            keeptest::exchangeFile("AllProgram", {{"MAIN", kMain}, {"SUB1", kTyped}}));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(shelltest::memberData(fx().path(), member), bad);
+        m_fx->ui().answerText(fx().shell().home().path("projects/Copy.tvp"));
+        fx().file().saveAsAction()->trigger();
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(shelltest::memberData(fx().shell().home().path("projects/Copy.tvp"), member), bad);
+
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kTyped);
+        QVERIFY(fx().output().join('\n').contains(report));
+    }
+
+    // An index that names a file outside the project, a name too long for a file, an
+    // unknown programming language or a model this version does not know: File > Open
+    // refuses it with the reason, and the project open before stays.
+    void damagedIndexRefused_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("codeMode");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("monitors");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::addColumn<QString>("reason");
+        const QStringList global{"GlobalSymbol"};
+        QTest::newRow("program ../x")
+            << "RZ30" << 0 << QStringList{"MAIN", "../x"} << QStringList() << global
+            << "The name \"../x\" holds \"/\", which separates folders.";
+        QTest::newRow("monitor /abs")
+            << "RZ30" << 0 << QStringList{"MAIN"} << QStringList{"/abs"} << global
+            << "The name \"/abs\" holds \"/\", which separates folders.";
+        QTest::newRow("symbol of 300 characters")
+            << "RZ30" << 0 << QStringList{"MAIN"} << QStringList() << QStringList{QString(300, 'S')}
+            << "is longer than 239 bytes.";
+        QTest::newRow("SFC block ..\\x")
+            << "RZ30" << 2 << QStringList{"000:..\\x"} << QStringList() << global
+            << "The name \"000:..\\x\" holds \"\\\", which separates folders.";
+        QTest::newRow("code mode 7") << "RZ30" << 7 << QStringList{"MAIN"} << QStringList()
+                                     << global << "gives the unknown programming language 7.";
+        QTest::newRow("code mode -1") << "RZ30" << -1 << QStringList{"MAIN"} << QStringList()
+                                      << global << "gives the unknown programming language -1.";
+        QTest::newRow("model RZ99")
+            << "RZ99" << 0 << QStringList{"MAIN"} << QStringList() << global
+            << "The project Bad.tvp is for the controller model \"RZ99\", which this version "
+               "does not know; it was not opened.";
+    }
+    void damagedIndexRefused()
+    {
+        QFETCH(QString, head);
+        QFETCH(int, codeMode);
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, monitors);
+        QFETCH(QStringList, symbols);
+        QFETCH(QString, reason);
+        makeProject();
+        const QString bad = fx().shell().home().path("projects/Bad.tvp");
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        for (shelltest::Member &m : all)
+            if (m.name == "Plant.tvm") {
+                m.name = "Bad.tvm";
+                m.data = keeptest::indexBytes(head, codeMode, programs, monitors, symbols);
+            }
+        QVERIFY(keeptest::writeMembers(bad, all));
+
+        fx().ui().answerText(bad);
+        fx().file().openAction()->trigger();
+        const QStringList shown = fx().ui().messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("The project " + bad + " could not be opened.") &&
+                     shown.first().contains(reason),
+                 qPrintable(shown.first()));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), fx().path());
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // A program file no reader takes: said when its window opens; what the user imports
+    // over it is what the save writes, once the user agrees that the old file goes; a No
+    // keeps the old file.
+    void refusedProgramReplacedByImport_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    void refusedProgramReplacedByImport()
+    {
+        QFETCH(bool, replace);
+        makeProject();
+        fx().file().closeAction()->trigger();
+        const QByteArray garbage(300, '\xEE');
+        QVERIFY(keeptest::replaceMember(fx().path(), "SUB1.pgm", garbage));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("could not be read"), QStringList());
+
+        fx().openFromTree({"Program Block", "SUB1"});
+        QCOMPARE(fx().output().filter("could not be read"),
+                 QStringList{"The program file of SUB1 could not be read; the window shows an "
+                             "empty program. The file is kept unchanged until the program is "
+                             "edited or imported and saved."});
+        QCOMPARE(fx().programBody("SUB1"), QStringList());
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kMain}, {"SUB1", kTyped}, {"SUB2", kSub2}}));
+        QCOMPARE(fx().output().last(), QString("Import succeed ."));
+        QCOMPARE(fx().programBody("SUB1"), kTyped);
+        fx().ui().clear();
+
+        fx().ui().answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(),
+                 QStringList{"The program file of SUB1 could not be read when the project was "
+                             "opened. Save the program shown in its place? The old file will be "
+                             "replaced."});
+        if (!replace) {
+            QCOMPARE(shelltest::memberData(fx().path(), "SUB1.pgm"), garbage);
+            return;
+        }
+        QVERIFY(shelltest::memberData(fx().path(), "SUB1.pgm") != garbage);
+        // Asked once: the next save writes the program without a question.
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kTyped);
+        QCOMPARE(fx().programBody("SUB2"), kSub2);
+    }
+
+    // ---- side files
+
+    // A new installation has no ini folder in its data root: the project's EtherCAT index
+    // and device files are carried through open and save all the same.
+    void etherCatSideFilesWithoutIniFolder()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(!QFileInfo::exists(tv::appDataPath("ini")));
+        const QByteArray ini("[Dev.xml]\nslaves=1\n");
+        const QByteArray device("<EtherCATInfo><Vendor/></EtherCATInfo>\n");
+        const QString stage = fx().shell().home().path("stage");
+        QVERIFY(putFile(stage + "/EtherCat/Dev.xml", device));
+        QString error;
+        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                 qPrintable(error));
+        QVERIFY(keeptest::replaceMember(fx().path(), "Plant.ini", ini));
+        QVERIFY(
+            keeptest::replaceMember(fx().path(), "EtherCat.7z", bytesOf(stage + "/EtherCat.7z")));
+
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(shelltest::memberData(fx().path(), "Plant.ini"), ini);
+        const QString archive = fx().shell().home().path("check/EtherCat.7z");
+        QVERIFY(putFile(archive, shelltest::memberData(fx().path(), "EtherCat.7z")));
+        QVERIFY2(compiled::SevenZip::extract(archive, QFileInfo(archive).absolutePath(), &error),
+                 qPrintable(error));
+        QCOMPARE(bytesOf(QFileInfo(archive).absolutePath() + "/EtherCat/Dev.xml"), device);
+    }
+};
+
+TV_TEST_CLASS(TestKeepMembers)
+#include "tst_keepmembers.moc"

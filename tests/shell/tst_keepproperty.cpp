@@ -1,0 +1,254 @@
+// The property of every save: from a project with programs, monitor and symbol tables, a
+// carried element file and a damaged member, random sequences of renames (with hostile
+// names), imports, new tables and damaged members, each followed by File > Save, leave a
+// project that opens again with every member it had, a refused member reported and kept.
+#include "keepfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "monitortablewnd.h"
+#include "programwnd.h"
+#include "symbolwnd.h"
+
+#include "project.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace keepprop {
+
+const QStringList kHostile{"A:B",   "x/y",  "..",          QString("TAB\tX"),
+                           "CR\rX", "\x01", "back\\slash", QString(300, 'L')};
+
+struct Expected
+{
+    QStringList programs{"MAIN", "SUB1", "SUB2"};
+    QStringList monitors{"MonitorTable_1"};
+    QStringList symbols{"SymbolTable_1", "GlobalSymbol"};
+    // Refused members by name, with the bytes the container must keep.
+    QMap<QString, QByteArray> refused;
+};
+
+QStringList memberNames(const QString &container)
+{
+    QStringList out;
+    for (const shelltest::Member &m : shelltest::members(container))
+        out << m.name;
+    return out;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace keepprop
+
+using namespace keepprop;
+
+class TestKeepProperty : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<keeptest::Fixture> m_fx;
+    Expected m_expected;
+    QRandomGenerator m_random;
+    int m_fresh = 0;
+    QStringList m_steps;
+
+    keeptest::Fixture &fx() { return *m_fx; }
+    QString trail() const { return m_steps.join(" / "); }
+
+    QStringList programsOf(const QStringList &names)
+    {
+        QStringList out;
+        for (const QString &n : names)
+            out << "LD X" + QString::number(n.size() % 8) << "OUT Y" + QString::number(m_fresh % 8);
+        return out;
+    }
+
+    void checkSaved()
+    {
+        QVERIFY2(fx().save(), qPrintable(trail()));
+        QVERIFY2(fx().ui().messageTexts().isEmpty(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        const QStringList names = memberNames(fx().path());
+        for (const QString &p : qAsConst(m_expected.programs))
+            QVERIFY2(names.contains(p + ".pgm"), qPrintable(trail() + ": " + p));
+        for (const QString &m : qAsConst(m_expected.monitors))
+            QVERIFY2(names.contains(m + ".mnt"), qPrintable(trail() + ": " + m));
+        for (const QString &s : qAsConst(m_expected.symbols))
+            QVERIFY2(names.contains(s + ".smb"), qPrintable(trail() + ": " + s));
+        QVERIFY2(names.contains(shelltest::kCarriedName), qPrintable(trail()));
+        for (auto it = m_expected.refused.cbegin(); it != m_expected.refused.cend(); ++it)
+            QVERIFY2(shelltest::memberData(fx().path(), it.key()) == it.value(),
+                     qPrintable(trail() + ": " + it.key()));
+    }
+
+    // Renames an element of one of the three lists through the tree.
+    void renameStep()
+    {
+        const int which = m_random.bounded(3);
+        QStringList &list = which == 0   ? m_expected.programs
+                            : which == 1 ? m_expected.monitors
+                                         : m_expected.symbols;
+        const QString node = which == 0   ? "Program Block"
+                             : which == 1 ? "Component Monitoring Table"
+                                          : "Symbol Table";
+        const QString suffix = which == 0 ? ".pgm" : which == 1 ? ".mnt" : ".smb";
+        QStringList renamable = list;
+        renamable.removeAll("MAIN");
+        renamable.removeAll("GlobalSymbol");
+        if (renamable.isEmpty())
+            return;
+        const QString old = renamable.at(m_random.bounded(renamable.size()));
+        const bool hostile = m_random.bounded(2) == 0;
+        const QString name = hostile ? kHostile.at(m_random.bounded(kHostile.size()))
+                                     : QString("N%1").arg(++m_fresh);
+        m_steps << QString("rename %1 to %2")
+                       .arg(old, QString::fromLatin1(name.toUtf8().toPercentEncoding()));
+        const QStringList before = fx().childTexts({node});
+        fx().choose({node, old}, "Rename", {}, [&] { fx().typeName(name); });
+        if (hostile) {
+            QVERIFY2(!fx().ui().messageTexts().isEmpty(), qPrintable(trail()));
+            QCOMPARE(fx().childTexts({node}), before);
+            fx().ui().clear();
+            return;
+        }
+        QVERIFY2(fx().ui().messageTexts().isEmpty(), qPrintable(trail()));
+        list[list.indexOf(old)] = name;
+        if (m_expected.refused.contains(old + suffix))
+            m_expected.refused.insert(name + suffix, m_expected.refused.take(old + suffix));
+    }
+
+    // An AllProgram file with every program and a new one.
+    void importStep()
+    {
+        QList<QPair<QString, QStringList>> programs;
+        const QString added = QString("P%1").arg(++m_fresh);
+        m_steps << "import with " + added;
+        for (const QString &p : qAsConst(m_expected.programs) + QStringList{added})
+            programs << qMakePair(p, programsOf({p}));
+        fx().importPrograms(keeptest::exchangeFile("AllProgram", programs));
+        QVERIFY2(fx().output().last() == "Import succeed .", qPrintable(trail()));
+        m_expected.programs << added;
+    }
+
+    void insertMonitorStep()
+    {
+        m_steps << "insert monitor table";
+        const QStringList before = fx().childTexts({"Component Monitoring Table"});
+        fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        const QStringList after = fx().childTexts({"Component Monitoring Table"});
+        QCOMPARE(after.size(), before.size() + 1);
+        for (const QString &t : after)
+            if (!before.contains(t))
+                m_expected.monitors << t;
+    }
+
+    // Closes the project, damages a table's file in the container and opens it again:
+    // the table is reported.
+    void damageStep()
+    {
+        QStringList members;
+        for (const QString &m : qAsConst(m_expected.monitors))
+            members << m + ".mnt";
+        for (const QString &s : qAsConst(m_expected.symbols))
+            members << s + ".smb";
+        for (const QString &r : m_expected.refused.keys())
+            members.removeAll(r);
+        if (members.isEmpty())
+            return;
+        const QString member = members.at(m_random.bounded(members.size()));
+        m_steps << "damage " + member;
+        fx().file().closeAction()->trigger();
+        QVERIFY2(!project::instance(), qPrintable(trail()));
+        QByteArray bytes = shelltest::memberData(fx().path(), member);
+        if (m_random.bounded(2) == 0)
+            bytes[0] = char(bytes[0] ^ 0x5A);
+        else
+            bytes.chop(bytes.size() / 3);
+        QVERIFY(keeptest::replaceMember(fx().path(), member, bytes));
+        m_expected.refused.insert(member, bytes);
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        const QString table = member.chopped(4);
+        QVERIFY2(fx().output().filter(" " + table + " could not be read").size() == 1,
+                 qPrintable(trail()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+        registerMonitorTableWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR})
+            MiddleWin::setWndFactory(kind, {});
+    }
+
+    void everySaveOpensAgain_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {7u, 1931u, 40417u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void everySaveOpensAgain()
+    {
+        QFETCH(quint32, seed);
+        m_fx = std::make_unique<keeptest::Fixture>();
+        fx().window().show();
+        m_expected = Expected();
+        m_random.seed(seed);
+        m_steps.clear();
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().importPrograms(keeptest::exchangeFile("AllProgram", {{"MAIN", programsOf({"MAIN"})},
+                                                                  {"SUB1", programsOf({"SUB1"})},
+                                                                  {"SUB2", programsOf({"SUB2"})}}));
+        fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        fx().choose({"Symbol Table"}, "Insert Symbol Table");
+        checkSaved();
+
+        for (int step = 0; step < 7 && !QTest::currentTestFailed(); ++step) {
+            switch (m_random.bounded(4)) {
+            case 0: renameStep(); break;
+            case 1: importStep(); break;
+            case 2: insertMonitorStep(); break;
+            default: damageStep(); break;
+            }
+            if (QTest::currentTestFailed())
+                break;
+            checkSaved();
+        }
+        if (QTest::currentTestFailed()) {
+            m_fx.reset();
+            return;
+        }
+
+        // Opens again with every element, each refused table reported, and a save of what
+        // opened loses no member.
+        const QStringList saved = memberNames(fx().path());
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
+        QCOMPARE(sorted(fx().childTexts({"Symbol Table"})), sorted(m_expected.symbols));
+        for (const QString &member : m_expected.refused.keys())
+            QVERIFY2(fx().output().filter(" " + member.chopped(4) + " could not be read").size() ==
+                         1,
+                     qPrintable(trail() + ": " + member));
+        checkSaved();
+        QCOMPARE(sorted(memberNames(fx().path())), sorted(saved));
+        m_fx.reset();
+    }
+};
+
+TV_TEST_CLASS(TestKeepProperty)
+#include "tst_keepproperty.moc"
