@@ -4,6 +4,7 @@
 #include "crossrefview.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
@@ -110,6 +111,21 @@ void BM_SortUses(benchmark::State &state)
     state.counters["rows"] = view.usageTable()->rowCount();
 }
 BENCHMARK(BM_SortUses)->Unit(benchmark::kMillisecond);
+
+// One click on the Element heading of the usage table, programs of 64,000 and 100,000
+// steps (84k and 131k uses): each click sorts the other way. The time should grow as
+// n log n with the uses.
+void BM_ClickElementHeading(benchmark::State &state)
+{
+    CrossRefView view;
+    for (int b = 0; b < int(state.range(0)) / kStepsPerBlock; ++b)
+        view.addBlockReferences(QStringLiteral("SBR_%1").arg(b), blockUses(b), false, -1);
+    QHeaderView *heading = view.usageTable()->horizontalHeader();
+    for (auto _ : state)
+        emit heading->sectionClicked(0);
+    state.counters["rows"] = view.usageTable()->rowCount();
+}
+BENCHMARK(BM_ClickElementHeading)->Arg(64000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -198,6 +198,17 @@ void BM_InsertElementWithUndoRungs(benchmark::State &state)
     }
 }
 
+void BM_DeleteElementWithUndoRungs(benchmark::State &state)
+{
+    Program p(int(state.range(0)) / 40, 40);
+    const int row = middleLine(p);
+    p.view->setCurrentCell(row, 4);
+    for (auto _ : state) {
+        p.view->deleteSelected();
+        p.view->undo();
+    }
+}
+
 void BM_DeleteRowWithUndoRungs(benchmark::State &state)
 {
     Program p(int(state.range(0)) / 40, 40);
@@ -299,6 +310,7 @@ BENCHMARK(BM_ReadProgramFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertElementWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteElementWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRowWithUndoRungs)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPage)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPageAndPaint)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -274,6 +274,30 @@ private slots:
                                << "D7" << 0;
         QTest::newRow("strings") << "\"b\""
                                  << "\"a\"" << 1;
+        QTest::newRow("S2 S10") << "S2"
+                                << "S10" << -1;
+        QTest::newRow("S10 SBR_2 texts") << "S10"
+                                         << "SBR_2" << -1;
+        QTest::newRow("SBR_2 SBR_10 texts") << "SBR_2"
+                                            << "SBR_10" << 1;
+        QTest::newRow("S2 SM0 texts") << "S2"
+                                      << "SM0" << -1;
+        QTest::newRow("SM SM0") << "SM"
+                                << "SM0" << 0;
+        QTest::newRow("X10 Y7 texts") << "X10"
+                                      << "Y7" << -1;
+        QTest::newRow("X8 not octal") << "X8"
+                                      << "X1" << -1;
+        QTest::newRow("float suffix") << "E1.5Z1"
+                                      << "E1.5Z0" << 1;
+        QTest::newRow("K4M10 K2M10") << "K4M10"
+                                     << "K2M10" << 1;
+        QTest::newRow("brackets") << "[10]"
+                                  << "[2]" << -1;
+        QTest::newRow("string first") << "D0"
+                                      << "\"D\"" << 1;
+        QTest::newRow("empty") << ""
+                               << "D0" << -1;
     }
     void elementOrder()
     {
@@ -363,6 +387,30 @@ private slots:
         QCOMPARE(column(t, 0), up);
         QCOMPARE(t->item(0, 2)->data(CrossRefView::RowRole).toInt(), 10);
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("SUB"));
+    }
+
+    // Names of every kind in one table: a click on Element Name orders them as the
+    // element order says, each kind among its own and the kinds apart by their text.
+    void elementClicksOnMixedNames()
+    {
+        const QStringList names{"D10",   "SBR_2",     "K4M0", "X17",    "SM8001", "D2Z1", "E2.5",
+                                "\"a\"", "H1F",       "SD10", "S10",    "M0",     "D2",   "X7",
+                                "T5",    "SBR_10",    "[1]",  "SM8000", "D2Z0",   "S2",   "K2M0",
+                                "E10",   "HFFFFFFFF", "Y7",   "X10",    "T12",    "",     "D2"};
+        CrossRefView v;
+        for (int i = 0; i < names.size(); ++i)
+            v.addBlockReferences("MAIN", {entry(names.at(i), 2, 1, 0, i + 1, 5)}, false, -1);
+        QTableWidget *t = v.usageTable();
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0),
+                 QStringLiteral("|\"a\"|D2|D2|D2Z0|D2Z1|D10|E2.5|E10|HFFFFFFFF|H1F|M0|K2M0|K4M0|S2|"
+                                "S10|SBR_10|SBR_2|SD10|SM8000|SM8001|T5|T12|X7|X10|X17|Y7|[1]")
+                     .split('|'));
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0),
+                 QStringLiteral("[1]|Y7|X17|X10|X7|T12|T5|SM8001|SM8000|SD10|SBR_2|SBR_10|S10|S2|"
+                                "K4M0|K2M0|M0|H1F|HFFFFFFFF|E10|E2.5|D10|D2Z1|D2Z0|D2|D2|\"a\"|")
+                     .split('|'));
     }
 
     void find_data()

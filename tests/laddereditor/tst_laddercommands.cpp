@@ -277,9 +277,10 @@ private slots:
         QVERIFY(agree());
     }
 
-    // Edits within one network recount only that network; several of them, undone and
-    // redone in any order and with elements that carry step addresses (as a converted
-    // program has), must leave the same counts as a count made from nothing.
+    // Edits within one network recount only that network (a delete, the networks of its
+    // cells); several of them, undone and redone in any order and with elements that carry
+    // step addresses (as a converted program has), must leave the same counts as a count
+    // made from nothing.
     void stepsAgreeAfterRandomEdits()
     {
         Editor e;
@@ -312,7 +313,7 @@ private slots:
             for (int k = 0; k < edits; ++k) {
                 const QList<int> tops = topRows();
                 const int row = tops.at(int(random.bounded(tops.size())));
-                switch (random.bounded(6)) {
+                switch (random.bounded(7)) {
                 case 0:
                 case 1:
                     v->undoStack()->push(new AddCommand(row, 1 + int(random.bounded(6)), v,
@@ -330,6 +331,20 @@ private slots:
                     if (g.networkRowCount(g.rowAt(row)->networkNumber()) > 3)
                         v->undoStack()->push(new DelRowCommand(row, 1, {row}, v));
                     break;
+                case 5: {
+                    // Delete or cut cells of one or two networks (the links go with them).
+                    QList<ladderCellRecord> cells;
+                    v->appendCellRecord(row, 1 + int(random.bounded(6)), cells);
+                    if (random.bounded(2) == 0) {
+                        const int other = tops.at(int(random.bounded(tops.size())));
+                        v->appendCellRecord(other, 1 + int(random.bounded(6)), cells);
+                    }
+                    if (random.bounded(2) == 0)
+                        v->undoStack()->push(new DelCommand(cells, v));
+                    else
+                        v->undoStack()->push(new CutCommand(cells, v));
+                    break;
+                }
                 case 4:
                     // Networks folded and shown again change which rows a page holds.
                     if (random.bounded(3) == 0) {

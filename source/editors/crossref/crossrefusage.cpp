@@ -302,11 +302,18 @@ QString CrossRefPositionFormat::text(int row, int column, bool networkBased, int
 
 namespace {
 
+// An element name taken apart once for sorting: the letters that decide how two names
+// compare and the number its digits read as, so no comparison parses text.
 struct PreparedName
 {
     QString name;
     QString kPrefix;
     QString suffix;
+    ushort first = 0;     // the first letter of name, 0 when name is empty
+    char pair = 0;        // 'M' or 'D' for SM and SD names
+    bool special = false; // SM, SD and SBR_ names only compare as text with other names
+    qint64 number = 0;    // SM/SD: decimal after two letters; X, Y: octal; H: hex; else decimal
+    double real = 0;      // E names
 };
 
 PreparedName prepare(const QString &text)
@@ -320,6 +327,24 @@ PreparedName prepare(const QString &text)
         !p.name.startsWith(QLatin1Char('Z'))) {
         p.suffix = p.name.right(2);
         p.name.chop(2);
+    }
+    if (p.name.isEmpty())
+        return p;
+    p.first = p.name.at(0).unicode();
+    if (p.name.startsWith(QLatin1String("SM")) || p.name.startsWith(QLatin1String("SD"))) {
+        p.pair = char(p.name.at(1).unicode());
+        p.special = true;
+        p.number = p.name.midRef(2).toInt();
+        return p;
+    }
+    p.special = p.name.startsWith(QLatin1String("SBR_"));
+    const QStringRef tail = p.name.midRef(1);
+    switch (p.first) {
+    case 'X':
+    case 'Y': p.number = tail.toInt(nullptr, 8); break;
+    case 'H': p.number = qint32(tail.toUInt(nullptr, 16)); break;
+    case 'E': p.real = tail.toDouble(); break;
+    default: p.number = tail.toInt(); break;
     }
     return p;
 }
@@ -352,34 +377,21 @@ namespace {
 
 int comparePrepared(const PreparedName &a, const PreparedName &b)
 {
-    const auto both = [&](const char *prefix) {
-        return a.name.startsWith(QLatin1String(prefix)) && b.name.startsWith(QLatin1String(prefix));
-    };
-    const auto tail = [](const QString &s, int from) { return s.mid(from); };
+    const bool same = a.first == b.first;
     int result = 0;
-    if (both("SM") || both("SD")) {
-        result = compareValues(tail(a.name, 2).toInt(), tail(b.name, 2).toInt());
-    } else if (both("X") || both("Y")) {
-        result =
-            compareValues(tail(a.name, 1).toInt(nullptr, 8), tail(b.name, 1).toInt(nullptr, 8));
-    } else if (both("H")) {
-        result = compareValues(qint32(tail(a.name, 1).toUInt(nullptr, 16)),
-                               qint32(tail(b.name, 1).toUInt(nullptr, 16)));
-    } else if (both("E")) {
-        const int r = compareValues(tail(a.name, 1).toDouble(), tail(b.name, 1).toDouble());
+    if (a.pair != 0 && a.pair == b.pair) {
+        result = compareValues(a.number, b.number);
+    } else if (same && (a.first == 'X' || a.first == 'Y' || a.first == 'H')) {
+        result = compareValues(a.number, b.number);
+    } else if (same && a.first == 'E') {
+        const int r = compareValues(a.real, b.real);
         return r != 0 ? r : compareTexts(a.suffix, b.suffix);
-    } else if (both("[") || a.name.startsWith(QLatin1Char('"')) ||
-               b.name.startsWith(QLatin1Char('"'))) {
+    } else if ((same && a.first == '[') || a.first == '"' || b.first == '"') {
         return compareTexts(a.name, b.name);
     } else {
-        const auto special = [](const QString &s) {
-            return s.startsWith(QLatin1String("SM")) || s.startsWith(QLatin1String("SD")) ||
-                   s.startsWith(QLatin1String("SBR_"));
-        };
-        if (a.name.isEmpty() || b.name.isEmpty() || a.name.at(0) != b.name.at(0) ||
-            special(a.name) || special(b.name))
+        if (a.first == 0 || b.first == 0 || !same || a.special || b.special)
             return compareTexts(a.name, b.name);
-        result = compareValues(tail(a.name, 1).toInt(), tail(b.name, 1).toInt());
+        result = compareValues(a.number, b.number);
     }
     if (result != 0)
         return result;

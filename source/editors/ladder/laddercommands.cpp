@@ -278,9 +278,16 @@ DelCommand::DelCommand(const QList<ladderCellRecord> &positions, programTableVie
     , m_cut(cut)
 {}
 
+// Only the networks of the deleted cells change: their rows alone are counted again.
+void DelCommand::announceChange()
+{
+    for (const ladderCellRecord &p : qAsConst(m_positions))
+        m_view->networkChanged(p.row);
+}
+
 void DelCommand::redo()
 {
-    m_view->programChanged();
+    announceChange();
     m_snapshot.clear();
     bool wide = false;
     for (const ladderCellRecord &p : qAsConst(m_positions)) {
@@ -306,7 +313,7 @@ void DelCommand::redo()
 
 void DelCommand::undo()
 {
-    m_view->programChanged();
+    announceChange();
     if (!m_positions.isEmpty())
         reveal(m_positions.first().row);
     for (const ladderCellRecord &p : qAsConst(m_positions)) {

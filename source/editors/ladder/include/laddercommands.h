@@ -66,6 +66,8 @@ public:
     void redo() override;
 
 private:
+    void announceChange();
+
     QList<ladderCellRecord> m_positions;
     QList<ladderCellRecord> m_snapshot;
     bool m_cut;
