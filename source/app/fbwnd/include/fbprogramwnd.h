@@ -115,12 +115,16 @@ public:
     // The lines and size the last good check gave.
     const QStringList &stlLines() const { return m_stlLines; }
     int byteCount() const { return m_byteCount; }
+    // The size the download of the window's program sends, counted without a message.
+    int programBytes() const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
+    // The download size of the check's lines; counted when they do not encode.
+    int downloadBytes(const QStringList &stl, int counted) const;
     QString bodyPath(const QString &dir) const;
 
     int m_kind;

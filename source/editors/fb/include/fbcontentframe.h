@@ -201,6 +201,12 @@ public:
     {
         m_monitorSources = std::move(collect);
     }
+    // The program size the status bar shows: the one the download sends, from the
+    // window's last check, or asked of the source while the body changed since.
+    void setProgramBytesSource(std::function<int()> source) { m_bytesSource = std::move(source); }
+    void setProgramBytes(int bytes) { m_programBytes = bytes; }
+    // Reports the cursor position and the program size to the status bar again.
+    void reportPosition();
     QTimer *monitorTimer() const { return m_monitorTimer; }
     QTimer *scrollTimer() const { return m_scrollTimer; }
 
@@ -245,6 +251,7 @@ private:
     void stripSelectTo(int index);
     void rebuildItems();
     int bytesBefore() const;
+    int programBytes();
     fbCodeArea *currentLadderArea() const;
     // Pushes command only when it changes the row of its first position: it is redone
     // and undone once to see; with the cursor below the last row it is pushed at once.
@@ -299,4 +306,6 @@ private:
     int m_deferLayout = 0;
     bool m_layoutPending = false;
     std::function<void(QList<VARIABLE> &)> m_monitorSources;
+    std::function<int()> m_bytesSource;
+    int m_programBytes = -1; // -1: not counted since the body changed
 };
