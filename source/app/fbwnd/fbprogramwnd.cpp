@@ -74,7 +74,6 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
     m_frame = copyOf ? new fbContentFrame(copyOf, pane)
                      : new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
     m_frame->setWindowName(getWndName());
-    m_frame->setProgramBytesSource([this] { return programBytes(); });
     // The status bar follows the window the user turns to.
     connect(this, &QMdiSubWindow::windowStateChanged, m_frame,
             [this](Qt::WindowStates before, Qt::WindowStates now) {

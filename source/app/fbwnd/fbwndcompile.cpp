@@ -75,20 +75,6 @@ bool fbProgramWnd::checkProgram()
     return true;
 }
 
-int fbProgramWnd::programBytes() const
-{
-    if (!m_frame)
-        return 0;
-    QStringList lines, stl;
-    if (!m_frame->toInstructionList(lines, nullptr))
-        return 0;
-    const bool last = m_kind == fbbody::MainProgram ? programWnd::mainIsLastProgram()
-                      : m_kind == fbbody::ExtensionProgram
-                          ? programWnd::isLastExtensionProgram(getWndName())
-                          : false;
-    return downloadBytes(stl, fbcheck::buildStl(m_kind, getWndName(), lines, last, stl));
-}
-
 int fbProgramWnd::downloadBytes(const QStringList &stl, int counted) const
 {
     // The size shown is the one the download sends: the lines encoded as the write

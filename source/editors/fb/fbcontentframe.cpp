@@ -54,7 +54,6 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
     m_undoStack = new QUndoStack(this);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &fbContentFrame::onCanUndoSlot);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &fbContentFrame::onCanRedoSlot);
-    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] { m_programBytes = -1; });
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
 
@@ -83,14 +82,14 @@ fbContentFrame::~fbContentFrame()
 
 void fbContentFrame::setBody(fbbody::Body &&body)
 {
-    m_programBytes = -1;
+    m_programBytes = 0;
     m_body = std::move(body);
     rebuildItems();
 }
 
 void fbContentFrame::resetToDefault()
 {
-    m_programBytes = -1;
+    m_programBytes = 0;
     const int mode = m_body.codeMode;
     m_body = fbbody::Body();
     m_body.codeMode = mode;
@@ -184,17 +183,10 @@ int fbContentFrame::bytesBefore() const
     return 0;
 }
 
-int fbContentFrame::programBytes()
-{
-    if (m_programBytes < 0 && m_bytesSource)
-        m_programBytes = m_bytesSource();
-    return std::max(0, m_programBytes);
-}
-
 void fbContentFrame::reportPosition()
 {
     showEditPositionBytes(m_currentNetwork + 1, m_currentRow + 1, m_currentColumn + 1,
-                          bytesBefore(), programBytes());
+                          bytesBefore(), m_programBytes);
 }
 
 void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
@@ -202,7 +194,7 @@ void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
     m_currentNetwork = No - 1;
     m_currentRow = Row;
     m_currentColumn = Col;
-    showEditPositionBytes(No, Row + 1, Col + 1, bytesBefore(), programBytes());
+    showEditPositionBytes(No, Row + 1, Col + 1, bytesBefore(), m_programBytes);
     QScrollBar *h = m_scrollArea->horizontalScrollBar();
     if (Col == 0)
         h->setValue(0);

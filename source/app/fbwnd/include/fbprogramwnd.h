@@ -115,8 +115,6 @@ public:
     // The lines and size the last good check gave.
     const QStringList &stlLines() const { return m_stlLines; }
     int byteCount() const { return m_byteCount; }
-    // The size the download of the window's program sends, counted without a message.
-    int programBytes() const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -201,9 +201,8 @@ public:
     {
         m_monitorSources = std::move(collect);
     }
-    // The program size the status bar shows: the one the download sends, from the
-    // window's last check, or asked of the source while the body changed since.
-    void setProgramBytesSource(std::function<int()> source) { m_bytesSource = std::move(source); }
+    // The program size the status bar shows: the one the download sends, as the window's
+    // last check counted it.
     void setProgramBytes(int bytes) { m_programBytes = bytes; }
     // Reports the cursor position and the program size to the status bar again.
     void reportPosition();
@@ -251,7 +250,6 @@ private:
     void stripSelectTo(int index);
     void rebuildItems();
     int bytesBefore() const;
-    int programBytes();
     fbCodeArea *currentLadderArea() const;
     // Pushes command only when it changes the row of its first position: it is redone
     // and undone once to see; with the cursor below the last row it is pushed at once.
@@ -306,6 +304,5 @@ private:
     int m_deferLayout = 0;
     bool m_layoutPending = false;
     std::function<void(QList<VARIABLE> &)> m_monitorSources;
-    std::function<int()> m_bytesSource;
-    int m_programBytes = -1; // -1: not counted since the body changed
+    int m_programBytes = 0;
 };
