@@ -5320,6 +5320,15 @@ Please keep the start value &lt;= end value.</source>
     </message>
 </context>
 <context>
+    <name>UserInteraction</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
+</context>
+<context>
     <name>WaitProgressDialog</name>
     <message>
         <source>Communication</source>

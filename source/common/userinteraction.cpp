@@ -1,5 +1,9 @@
 #include "userinteraction.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <atomic>
 
 #include <spdlog/spdlog.h>
@@ -162,6 +166,30 @@ QString getSaveFileName(QWidget *p, const QString &c, const QString &d, const QS
 QString getExistingDirectory(QWidget *p, const QString &c, const QString &d)
 {
     return UserInteraction::current().getExistingDirectory(p, c, d);
+}
+QString withSuffix(const QString &path, const QStringList &suffixes)
+{
+    if (path.isEmpty() || suffixes.isEmpty())
+        return path;
+    for (const QString &suffix : suffixes)
+        if (path.endsWith(suffix))
+            return path;
+    return path + suffixes.first();
+}
+QString getSaveFileNameWithSuffix(QWidget *p, const QString &caption, const QString &dir,
+                                  const QString &filter, const QStringList &suffixes)
+{
+    const QString typed = getSaveFileName(p, caption, dir, filter);
+    const QString path = withSuffix(typed, suffixes);
+    // The dialog asked about the name typed, not about the one the suffix makes.
+    if (path != typed && QFileInfo::exists(path) &&
+        question(p, caption,
+                 QCoreApplication::translate("UserInteraction",
+                                             "%1 already exists.\nDo you want to replace it?")
+                     .arg(QDir::toNativeSeparators(path)),
+                 UI::Yes | UI::No, UI::No) != UI::Yes)
+        return QString();
+    return path;
 }
 int execDialog(QDialog *dialog)
 {

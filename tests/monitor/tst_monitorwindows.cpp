@@ -1005,8 +1005,8 @@ private slots:
             w.actionFile()->closeAction()->trigger();
         }
         QVERIFY(!project::instance());
-        // The dock's rows stay over a close.
-        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("D1"));
+        // The dock's rows belong to the project closed.
+        QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QString());
         QVERIFY(m_env->shell().openThroughFileMenu(path));
         QCOMPARE(cell(d, 0, MonitorDock::ElementColumn), QStringLiteral("K4M0"));
         QCOMPARE(cell(d, 0, MonitorDock::TypeColumn), QStringLiteral("WORD"));

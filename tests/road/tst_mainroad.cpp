@@ -336,11 +336,13 @@ private slots:
     void initTestCase()
     {
         registerProgramWindow();
+        registerFbProgramWindow();
         registerSymbolWindow();
     }
     void cleanupTestCase()
     {
         MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
         MiddleWin::setWndFactory(WND_SYMBOL, {});
     }
     void init() { m_road = std::make_unique<RoadShell>(); }
@@ -594,25 +596,67 @@ private slots:
     }
 
     // Compile, the status bar and the Write dialog give one program count: the one the
-    // download sends.
+    // download sends; the project reopened shows it again once the program is compiled.
+    void oneProgramCount_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "Step";
+        QTest::newRow("RZ50") << "RZ50"
+                              << "Byte";
+    }
     void oneProgramCount()
     {
+        QFETCH(QString, model);
+        QFETCH(QString, unit);
         MainWindow &w = m_road->window();
-        QVERIFY(m_road->newProject(QStringLiteral("Count"), QStringLiteral("RZ30")));
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        cfg.capacitySteps = 128000;
+        m_road->controller().reset(cfg);
+        QVERIFY(m_road->newProject(QStringLiteral("Count"), model));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
-        w.actionPlc()->compileAction->trigger();
-        QString compiled;
-        for (const QString &line : w.outputDock()->messages()) {
-            const int at = line.indexOf(QLatin1String("Step)"));
-            if (at > 0)
-                compiled = line.mid(line.lastIndexOf(QLatin1Char('('), at) + 1).section(' ', 0, 0);
-        }
-        const QString status =
-            w.statusTexts().at(4).section(QLatin1Char('/'), 1).section(' ', 0, 0);
+        const auto compiled = [&w, &unit] {
+            QAction *compile = w.actionPlc()->compileAction;
+            if (!compile->isEnabled() || !compile->isVisible())
+                return QStringLiteral("<no compile>");
+            compile->trigger();
+            QString count;
+            const QString marker = QLatin1Char(' ') + unit + QLatin1Char(')');
+            for (const QString &line : w.outputDock()->messages()) {
+                const int at = line.indexOf(marker);
+                if (at > 0 && line.startsWith(QLatin1String("MAIN.pgm")))
+                    count =
+                        line.mid(line.lastIndexOf(QLatin1Char('('), at) + 1, at).section(' ', 0, 0);
+            }
+            return count;
+        };
+        // The total of the status bar's count, with its unit.
+        const auto status = [&w] {
+            return w.statusTexts().at(4).section(QLatin1Char('/'), 1).simplified();
+        };
+        const QString afterCompile = compiled();
+        const QString shown = status();
         QString written;
         QVERIFY(writeThroughMenu(w, &written));
-        QCOMPARE(compiled, written);
-        QCOMPARE(status, written);
+        QVERIFY(written.toInt() > 0);
+        QCOMPARE(afterCompile, written);
+        QCOMPARE(shown, written + QLatin1Char(' ') + unit);
+
+        // The write saved the project.
+        const QString path = project::instance()->path();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            w.actionFile()->closeAction()->trigger();
+        }
+        QVERIFY(!project::instance());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QVERIFY(clickTreeItem(w, QStringLiteral("MAIN")));
+        QCOMPARE(compiled(), written);
+        QCOMPARE(status(), written + QLatin1Char(' ') + unit);
     }
 
     // PLC Read with no project open asks for the connection first; cancelled, nothing

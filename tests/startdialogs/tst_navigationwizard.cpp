@@ -4,6 +4,7 @@
 #include "shellfixture.h"
 
 #include "actionfile.h"
+#include "commconfigdlg.h"
 #include "communication.h"
 #include "controller.h"
 #include "datacenterinterface.h"
@@ -14,11 +15,14 @@
 #include "newprojectdlg.h"
 #include "plc.h"
 #include "project.h"
+#include "qiplineedit.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "theapp.h"
+#include "lastsessionsettings.h"
 #include "ui_navigationdlg.h"
 
 #include <QCoreApplication>
@@ -661,6 +665,56 @@ private slots:
         QCOMPARE(axisRows(), QStringList({"0:1:Y0:Y1"}));
         QCOMPARE(boardRows(), QStringList());
         QCOMPARE(moduleRows(), QStringList({"5:QV90-4AD4DA"}));
+    }
+
+    // Communication Test in the wizard shows the link's own settings: the address the
+    // user configured, confirmed as shown or changed there, is the one the link uses and
+    // the status bar shows.
+    void communicationTestShowsTheLinkSettings_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: confirmed as shown
+        QTest::newRow("confirmed as shown") << QString();
+        QTest::newRow("changed there") << "127.0.0.7";
+    }
+    void communicationTestShowsTheLinkSettings()
+    {
+        QFETCH(QString, typed);
+        start();
+        // A returning user's link: Ethernet to 127.0.0.1.
+        theApp::lastSessionSettings()->setConnection("Ethernet", "127.0.0.1", QString());
+        window().applySavedConnection();
+        QString shown;
+        newProject("QV20-32", [&](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            communication::instance()->setLinkType(4);
+            toLastPage(f);
+            m_ui->answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<commConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                QIPLineEdit *address = dlg->findChildren<QIPLineEdit *>().value(0);
+                shown = address->isVisibleTo(dlg) ? address->text() : QString("<not shown>");
+                const QStringList octets = typed.split('.');
+                for (int i = 0; octets.size() == 4 && i < 4; ++i) {
+                    address->field(i)->setFocus();
+                    address->field(i)->selectAll();
+                    QTest::keyClicks(address->field(i), octets.at(i));
+                }
+                click(shelltest::buttonOf(dlg, QStringLiteral("Confirm")));
+                return dlg->result();
+            });
+            click(f->pb4_Ok);
+            QCOMPARE(f->pb4_Ok->text(), QString("Finish"));
+        });
+        QVERIFY(m_wizardShown);
+        QCOMPARE(shown, QString("127.0.0.1"));
+        const QString used = typed.isEmpty() ? QString("127.0.0.1") : typed;
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, used);
+        QCOMPARE(window().statusTexts().at(6), used);
     }
 };
 

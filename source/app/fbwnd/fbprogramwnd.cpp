@@ -76,6 +76,12 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
     m_frame = copyOf ? new fbContentFrame(copyOf, pane)
                      : new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
     m_frame->setWindowName(getWndName());
+    // The status bar follows the window the user turns to.
+    connect(this, &QMdiSubWindow::windowStateChanged, m_frame,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    m_frame->reportPosition();
+            });
     m_frame->setMonitorSources([this](QList<VARIABLE> &list) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->collectMonitorSources(list);

@@ -7,9 +7,12 @@
 #include "fbcontentframe.h"
 #include "fbparamatertable.h"
 #include "globalstate.h"
+#include "menuplcwriteimages.h"
 #include "outputdock.h"
 #include "plclinking.h"
 #include "programwnd.h"
+
+#include <QMdiArea>
 
 namespace {
 
@@ -63,9 +66,25 @@ bool fbProgramWnd::checkProgram()
                           ? programWnd::isLastExtensionProgram(getWndName())
                           : false;
     m_byteCount = fbcheck::buildStl(m_kind, getWndName(), lines, last, m_stlLines);
+    m_byteCount = downloadBytes(m_stlLines, m_byteCount);
     if (OutputDock *dock = programWnd::outputDock())
         dock->appendToLastLine(tr("(%1 Byte)").arg(m_byteCount));
+    m_frame->setProgramBytes(m_byteCount);
+    if (mdiArea() && mdiArea()->currentSubWindow() == this)
+        m_frame->reportPosition();
     return true;
+}
+
+int fbProgramWnd::downloadBytes(const QStringList &stl, int counted) const
+{
+    // The size shown is the one the download sends: the lines encoded as the write
+    // encodes them, the main program with the program's closing END.
+    QStringList sent = stl;
+    if (m_kind == fbbody::MainProgram)
+        sent << QStringLiteral("END");
+    int bytes = counted;
+    MenuPLCWriteImages::programSize(sent, bytes);
+    return bytes;
 }
 
 void fbProgramWnd::getProgramStl(QStringList &lines, int &count)

@@ -126,8 +126,9 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
             return;
         }
     }
-    const QString path = tv::ui::getSaveFileName(this, tr("Export Program"), sourceFolderPath(),
-                                                 QStringLiteral("Files (*.pgm)"));
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
+        this, tr("Export Program"), sourceFolderPath(), QStringLiteral("Files (*.pgm)"),
+        {QStringLiteral(".pgm")});
     if (path.isEmpty())
         return;
 

@@ -123,18 +123,19 @@ bool programWnd::compileToList(QStringList &out)
         m_textEdit->clearConvertedRows();
         return false;
     }
-    // The structure check: the rows of every converted network, each network closed by
-    // an empty grid row.
+    // The structure check on the rows as the ladder view lays them out: each line over an
+    // empty lower row. A network that holds only its note has no rows at all.
     QList<ladderRow *> rows;
-    QList<ladderRow *> closing;
+    QList<ladderRow *> lower;
     for (ladderBlock *b : qAsConst(*m_textEdit->convertedNetworks())) {
-        rows << b->rows;
-        auto *empty = new ladderRow(ladderRow::Grid);
-        closing << empty;
-        rows << empty;
+        for (ladderRow *line : qAsConst(b->rows)) {
+            auto *empty = new ladderRow(ladderRow::Grid);
+            lower << empty;
+            rows << line << empty;
+        }
     }
     const bool complete = checkLadderComplete(rows);
-    qDeleteAll(closing);
+    qDeleteAll(lower);
     m_textEdit->clearConvertedRows();
     return complete;
 }

@@ -114,6 +114,14 @@ QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QStr
                         QString *selectedFilter = nullptr);
 QString getExistingDirectory(QWidget *parent = nullptr, const QString &caption = QString(),
                              const QString &dir = QString());
+// The file name for a file of one kind: a name that ends in none of the suffixes gets the
+// first one. Empty for an empty path.
+QString withSuffix(const QString &path, const QStringList &suffixes);
+// The save file dialog for a file of one kind: a name typed without one of the suffixes
+// gets the first; when the file so named exists, the user is asked before it is replaced.
+// Empty when the user cancelled or declined.
+QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption, const QString &dir,
+                                  const QString &filter, const QStringList &suffixes);
 int execDialog(QDialog *dialog);
 QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 } // namespace ui

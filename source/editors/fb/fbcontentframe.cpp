@@ -82,12 +82,14 @@ fbContentFrame::~fbContentFrame()
 
 void fbContentFrame::setBody(fbbody::Body &&body)
 {
+    m_programBytes = 0;
     m_body = std::move(body);
     rebuildItems();
 }
 
 void fbContentFrame::resetToDefault()
 {
+    m_programBytes = 0;
     const int mode = m_body.codeMode;
     m_body = fbbody::Body();
     m_body.codeMode = mode;
@@ -181,12 +183,18 @@ int fbContentFrame::bytesBefore() const
     return 0;
 }
 
+void fbContentFrame::reportPosition()
+{
+    showEditPositionBytes(m_currentNetwork + 1, m_currentRow + 1, m_currentColumn + 1,
+                          bytesBefore(), m_programBytes);
+}
+
 void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
 {
     m_currentNetwork = No - 1;
     m_currentRow = Row;
     m_currentColumn = Col;
-    showEditPositionBytes(No, Row + 1, Col + 1, bytesBefore(), 0);
+    showEditPositionBytes(No, Row + 1, Col + 1, bytesBefore(), m_programBytes);
     QScrollBar *h = m_scrollArea->horizontalScrollBar();
     if (Col == 0)
         h->setValue(0);

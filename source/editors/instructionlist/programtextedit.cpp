@@ -124,7 +124,8 @@ void programTextEdit::clearConvertedRows()
 
 void programTextEdit::onTextChange()
 {
-    setProjectModified();
+    if (!m_reading)
+        setProjectModified();
 }
 
 void programTextEdit::onCanUndoSlot(bool canUndo)

@@ -132,6 +132,15 @@ void programTextEdit::appendLines(const QStringList &lines)
     setTypingColour(Qt::black);
 }
 
+void programTextEdit::appendReadLines(const QStringList &lines)
+{
+    // A file read into the editor is no change of the project.
+    const bool reading = m_reading;
+    m_reading = true;
+    appendLines(lines);
+    m_reading = reading;
+}
+
 QStringList programTextEdit::documentLines() const
 {
     QStringList out;
@@ -191,7 +200,7 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
         return false;
     if (!comment.isEmpty())
         m_comment = comment;
-    appendLines(shownLines(lines, isOlderThan(fileVersion, "1.0.49")));
+    appendReadLines(shownLines(lines, isOlderThan(fileVersion, "1.0.49")));
     return true;
 }
 
@@ -279,7 +288,7 @@ bool programTextEdit::readOlderProgramFrom(const QString &path, const QString &p
     }
     if (!comment.isEmpty())
         m_comment = comment;
-    appendLines(lines);
+    appendReadLines(lines);
     return true;
 }
 
@@ -307,7 +316,7 @@ bool programTextEdit::readLibraryFrom(const QString &path)
     QStringList lines;
     if (in.status() != QDataStream::Ok || mode != kListMode || !readLines(in, lines))
         return false;
-    appendLines(shownLines(lines, false));
+    appendReadLines(shownLines(lines, false));
     return true;
 }
 

@@ -1104,10 +1104,10 @@ void transportControlTrajectoryDlg::showCommError(int errorInfo)
 
 void transportControlTrajectoryDlg::onExportAction()
 {
-    const QString path = tv::ui::getSaveFileName(
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
         this, QObject::tr("Excel file"),
         QStringLiteral("./") + QObject::tr("Oscilloscope") + QStringLiteral(".csv"),
-        QObject::tr("Files (*.csv)"));
+        QObject::tr("Files (*.csv)"), {QStringLiteral(".csv")});
     if (path.isEmpty())
         return;
     tvtrace::CsvHeader header;

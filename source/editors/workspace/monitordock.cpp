@@ -531,6 +531,22 @@ bool MonitorDock::saveToFile(const QString &folder)
     return tvmonitor::writeMonitorDock(folder, p ? p->password() : QString(), rows);
 }
 
+void MonitorDock::showEmptyRows(int count)
+{
+    m_keepFile = false;
+    m_typeBox->hide();
+    m_table->clearContents();
+    m_table->setRowCount(count);
+    resetRows(count);
+}
+
+void MonitorDock::clearList()
+{
+    if (m_monitoring)
+        stopMonitor();
+    showEmptyRows(kInitialRows);
+}
+
 bool MonitorDock::loadFromFile()
 {
     m_fileError.clear();
@@ -541,15 +557,13 @@ bool MonitorDock::loadFromFile()
     const tvmonitor::FileResult result =
         tvmonitor::readMonitorDock(tvmonitor::monitorDockPath(p->workDir()), p->password(), read);
     if (result.status != tvmonitor::FileStatus::Ok) {
+        // The list is the project's own: without a file it starts empty.
+        clearList();
         m_fileError = result.error;
         m_keepFile = result.status == tvmonitor::FileStatus::Refused;
         return false;
     }
-    m_keepFile = false;
-    m_typeBox->hide();
-    m_table->clearContents();
-    m_table->setRowCount(read.size());
-    resetRows(read.size());
+    showEmptyRows(read.size());
     // The rows are resolved as if typed; loading is no change of the project.
     m_loading = true;
     for (int r = 0; r < read.size(); ++r) {

@@ -68,6 +68,10 @@ public:
     // Nothing is produced unless every entry encodes.
     ProgramImage buildProgramImage(QStringList &program, QStringList &texts, int &size,
                                    GateRefusal *refusal);
+    // The program size the download of program sends, counted as the write counts it:
+    // from an empty constant pool, which is left empty. False when an entry does not
+    // encode or a position gate refuses it.
+    static bool programSize(const QStringList &program, int &size);
     // Writes texts (as buildProgramImage gave them) to "MachineCode.tmp"; size becomes the
     // program size.
     bool writeProgramTexts(const QStringList &texts, int size);

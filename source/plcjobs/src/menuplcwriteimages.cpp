@@ -255,6 +255,23 @@ MenuPLCWriteImages::ProgramImage MenuPLCWriteImages::buildProgramImage(QStringLi
     return ProgramImage::Built;
 }
 
+bool MenuPLCWriteImages::programSize(const QStringList &program, int &size)
+{
+    specificPLC *plc = specificPLC::instance();
+    ConstantPool *pool = plc && plc->capabilities().constantPool ? plc->constantPool() : nullptr;
+    if (pool)
+        pool->reset();
+    QStringList copy = program, texts;
+    int counted = 0;
+    const bool built = MenuPLCWriteImages(QString()).buildProgramImage(
+                           copy, texts, counted, nullptr) == ProgramImage::Built;
+    if (pool)
+        pool->reset();
+    if (built)
+        size = counted;
+    return built;
+}
+
 bool MenuPLCWriteImages::writeProgramTexts(const QStringList &texts, int size)
 {
     const bool written = save(QStringLiteral("MachineCode.tmp"), [&](QDataStream &out) {

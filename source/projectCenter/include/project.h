@@ -56,7 +56,9 @@ public:
     void camTableNames(QStringList &out) const { out = m_camTableNames; }
     void axisNames(QStringList &out) const { out = m_axisNames; }
 
+    // The file's base name: the file name without ".tvp" or ".tvm".
     QString name() const;
+    static QString nameOfPath(const QString &path);
     QString appProjectPath() const;
 
     bool isRZ50Family() const;

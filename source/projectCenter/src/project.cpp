@@ -75,8 +75,15 @@ void project::setExtensionPassword(int block, const QString &pw)
 
 QString project::name() const
 {
-    return m_path.section(QLatin1Char('/'), -1)
-        .chopped(qMin(4, m_path.section(QLatin1Char('/'), -1).size()));
+    return nameOfPath(m_path);
+}
+
+QString project::nameOfPath(const QString &path)
+{
+    QString file = path.section(QLatin1Char('/'), -1);
+    if (file.endsWith(QLatin1String(".tvp")) || file.endsWith(QLatin1String(".tvm")))
+        file.chop(4);
+    return file;
 }
 
 QString project::appProjectPath() const

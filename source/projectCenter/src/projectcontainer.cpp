@@ -252,8 +252,7 @@ bool project::save()
 
 bool project::saveAs(const QString &newPath)
 {
-    const QString last = newPath.section(QLatin1Char('/'), -1);
-    if (!saveProject(last.chopped(qMin(4, last.size())), newPath, false))
+    if (!saveProject(nameOfPath(newPath), newPath, false))
         return false;
     emit saved();
     return true;

@@ -405,9 +405,10 @@ bool CamModel::applyChartLines(const QStringList &lines, QString *why)
 
 QString CamModel::askSaveFile(const QString &name, const QString &suffix)
 {
-    const QString path = tv::ui::getSaveFileName(
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
         nullptr, generic(QT_TRANSLATE_NOOP("QObject", "Exprot CAM data")),
-        m_lastFolder + QLatin1Char('/') + name + suffix, QStringLiteral("Files (*.csv)"));
+        m_lastFolder + QLatin1Char('/') + name + suffix, QStringLiteral("Files (*.csv)"),
+        {QStringLiteral(".csv")});
     if (!path.isEmpty())
         m_lastFolder = QFileInfo(path).absolutePath();
     return path;

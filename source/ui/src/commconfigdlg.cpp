@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -34,6 +35,12 @@ int decimal(const QString &text)
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+QPointer<commConfigDlg> &linkStore()
+{
+    static QPointer<commConfigDlg> store;
+    return store;
 }
 
 void serialSettings(QString &name, QString &baud, QString &dataBits, QString &parity,
@@ -56,9 +63,41 @@ commConfigDlg::commConfigDlg(QWidget *parent)
     initUi();
     loadSerialSettings();
     retranslateUi();
+    // A second instance (the navigation wizard's) shows what the link uses.
+    if (commConfigDlg *store = linkStore()) {
+        QString ip;
+        int port = 0;
+        store->ethernetTarget(ip, port);
+        takeAddress(ip, port);
+    }
 }
 
 commConfigDlg::~commConfigDlg() = default;
+
+void commConfigDlg::setLinkStore(commConfigDlg *store)
+{
+    linkStore() = store;
+}
+
+void commConfigDlg::takeAddress(const QString &ip, int port)
+{
+    if (!tvcomm::isValidIp(ip))
+        return;
+    m_startingIp = ip;
+    m_port = port;
+    setTarget(ip, port);
+    {
+        const QSignalBlocker block(m_startEdit);
+        m_startEdit->setText(ip);
+    }
+    m_portEdit->setText(QString::number(port));
+    const QString end = tvcomm::rangeEndFor(ip);
+    if (!end.isEmpty()) {
+        m_endingIp = end;
+        const QSignalBlocker block(m_endEdit);
+        m_endEdit->setText(end);
+    }
+}
 
 QStringList commConfigDlg::baudList()
 {
@@ -318,6 +357,9 @@ bool commConfigDlg::applyLinkSettings()
         m_startingIp = m_startEdit->text();
         m_port = decimal(m_portEdit->text());
         setTarget(m_startingIp, m_port);
+        // The link connects to the store's target: one setting, shown and used alike.
+        if (commConfigDlg *store = linkStore(); store && store != this)
+            store->takeAddress(m_startingIp, m_port);
         setCommStatusText(m_startingIp);
         return true;
     }

@@ -730,9 +730,9 @@ constexpr qint64 kMaxImportBytes = 4 * 1024 * 1024;
 
 void modbusRtuConfigDlg::onExportButtonClicked()
 {
-    const QString path = tv::ui::getSaveFileName(this, mbTr("COM MobusRTU Data"),
-                                                 QStringLiteral("./") + windowTitle(),
-                                                 QStringLiteral("Files (*.csv)"));
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
+        this, mbTr("COM MobusRTU Data"), QStringLiteral("./") + windowTitle(),
+        QStringLiteral("Files (*.csv)"), {QStringLiteral(".csv")});
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -319,8 +319,9 @@ void moduleConfigDlg::importSlot()
 
 void moduleConfigDlg::exportSlot()
 {
-    const QString path = tv::ui::getSaveFileName(
-        this, tr("Excel file"), QStringLiteral("./Module config.csv"), tr("Files (*.csv)"));
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
+        this, tr("Excel file"), QStringLiteral("./Module config.csv"), tr("Files (*.csv)"),
+        {QStringLiteral(".csv")});
     if (path.isEmpty())
         return;
     const project *p = project::instance();

@@ -123,6 +123,8 @@ private:
     // The save asks whether the edited program replaces the refused file; true when yes.
     bool replacesRefusedFile();
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
+    // The download size of the check's lines; counted when they do not encode.
+    int downloadBytes(const QStringList &stl, int counted) const;
     QString bodyPath(const QString &dir) const;
 
     int m_kind;

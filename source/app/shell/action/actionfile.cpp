@@ -31,6 +31,12 @@ MainWindow *window()
     return theApp::mainWindow();
 }
 
+// A project is saved as a container; a name typed without a suffix becomes one.
+QStringList projectSuffixes()
+{
+    return {QStringLiteral(".tvp"), QStringLiteral(".tvm")};
+}
+
 bool projectModified()
 {
     MainWindow *w = window();
@@ -289,8 +295,8 @@ bool ActionFile::saveProject()
         return false;
     MainWindow *w = window();
     if (p->projectDir().isEmpty()) {
-        QString path = tv::ui::getSaveFileName(w, tr("Save as"), projectFolderPath(),
-                                               tr("Tolvex Files (*.tvp)"));
+        QString path = tv::ui::getSaveFileNameWithSuffix(
+            w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
         if (path.isEmpty())
             return false;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -364,8 +370,8 @@ void ActionFile::saveAsActionSlot()
     project *p = project::instance();
     if (!p)
         return;
-    QString path = tv::ui::getSaveFileName(window(), tr("Save as"), projectFolderPath(),
-                                           tr("Tolvex Files (*.tvp)"));
+    QString path = tv::ui::getSaveFileNameWithSuffix(window(), tr("Save as"), projectFolderPath(),
+                                                     tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
         return;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

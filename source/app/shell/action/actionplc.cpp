@@ -549,9 +549,9 @@ void ActionPLC::onExportProgramMachineCode()
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
     out->showLatest();
-    const QString path =
-        tv::ui::getSaveFileName(m_window, QObject::tr("Export Program Machine Code"),
-                                sourceFolderPath(), QStringLiteral("Files (*.mc)"));
+    const QString path = tv::ui::getSaveFileNameWithSuffix(
+        m_window, QObject::tr("Export Program Machine Code"), sourceFolderPath(),
+        QStringLiteral("Files (*.mc)"), {QStringLiteral(".mc")});
     if (path.isEmpty())
         return;
     QStringList listing;

@@ -286,6 +286,7 @@ MainWindow::MainWindow(QWidget *parent)
     communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
     // The communication settings live for the whole run: they hold the Ethernet target.
     m_commConfigDlg = new commConfigDlg(this);
+    commConfigDlg::setLinkStore(m_commConfigDlg);
     connect(m_commConfigDlg, &commConfigDlg::readPlcProject, this, &MainWindow::onReadPlcProject);
     connect(&m_actionTool, &ActionTool::commConfigAction, this,
             &MainWindow::showCommunicateTextDlgSlot);
@@ -660,7 +661,7 @@ void MainWindow::showProject()
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
     EtherCatPdoList().loadFromProject();
-    // A project without a dock file keeps the list the dock holds.
+    // A project without a dock file shows an empty list.
     if (!m_monitorDock->loadFromFile() && !m_monitorDock->lastFileError().isEmpty())
         m_outputDock->appendMessage(tr("The monitor list was not read and its file is kept: %1")
                                         .arg(m_monitorDock->lastFileError()));
@@ -866,8 +867,9 @@ void MainWindow::projectClose()
     m_middleWin->clearWndList();
     m_projectTreeDock->closeProject();
     clearEditingDocks();
-    // Closing stops its monitoring; its rows stay.
+    // Closing stops its monitoring; its rows and their notes belong to the closed project.
     m_monitorDock->close();
+    m_monitorDock->clearList();
 
     m_actionFile.setCloseSaveAsEnabled(false);
     m_actionFile.setProjectCommandsEnabled(false);
@@ -921,9 +923,7 @@ void MainWindow::autoSaveProjectSlot()
 
 void MainWindow::adoptSavedProjectPath(const QString &path)
 {
-    const QString file = path.section(QLatin1Char('/'), -1);
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    m_projectTreeDock->getTreeView()->setProjectTitle(dot < 0 ? file : file.left(dot));
+    m_projectTreeDock->getTreeView()->setProjectTitle(project::nameOfPath(path));
     rememberRecentProject();
     setWindowTitle(windowTitle() + QStringLiteral("--") + path);
     createAutoSaveTimer();

@@ -59,8 +59,9 @@ void MainWindow::connectTableCommands()
 bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultName,
                                const QList<QStringList> &rows)
 {
-    const QString path = tv::ui::getSaveFileName(this, tr("Excel file"), documentsPath(defaultName),
-                                                 tr("Files (*.csv)"));
+    const QString path =
+        tv::ui::getSaveFileNameWithSuffix(this, tr("Excel file"), documentsPath(defaultName),
+                                          tr("Files (*.csv)"), {QStringLiteral(".csv")});
     if (path.isEmpty())
         return false;
     QString error;

@@ -201,6 +201,11 @@ public:
     {
         m_monitorSources = std::move(collect);
     }
+    // The program size the status bar shows: the one the download sends, as the window's
+    // last check counted it.
+    void setProgramBytes(int bytes) { m_programBytes = bytes; }
+    // Reports the cursor position and the program size to the status bar again.
+    void reportPosition();
     QTimer *monitorTimer() const { return m_monitorTimer; }
     QTimer *scrollTimer() const { return m_scrollTimer; }
 
@@ -299,4 +304,5 @@ private:
     int m_deferLayout = 0;
     bool m_layoutPending = false;
     std::function<void(QList<VARIABLE> &)> m_monitorSources;
+    int m_programBytes = 0;
 };

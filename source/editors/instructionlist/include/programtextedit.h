@@ -153,6 +153,7 @@ private:
     void setTypingColour(const QColor &colour);
     QString lineText(int block) const;
     void emitOutput(const QString &text, bool isError) const;
+    void appendReadLines(const QStringList &lines);
     // Converts the document's lines, or the given ones, to m_networks.
     bool convertStl(QStringList *lines, bool skipCrossReference, QStringList &out);
 
@@ -161,4 +162,5 @@ private:
     EditMenuHooks *m_editMenu = nullptr;
     QString m_lastFind;
     QString m_comment;
+    bool m_reading = false;
 };

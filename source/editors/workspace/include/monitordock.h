@@ -39,9 +39,12 @@ public:
     void insertRowAt(int row);
 
     bool saveToFile(const QString &folder);
-    // Reads the project's dock file; false (rows kept) when there is none or it is
+    // Reads the project's dock file; false (the list empty) when there is none or it is
     // refused: lastFileError() then says why (empty for a missing file).
     bool loadFromFile();
+    // The empty list of a project without a dock file; the rows of a closed project
+    // belong to it alone.
+    void clearList();
     QString lastFileError() const { return m_fileError; }
 
     void toRowStart();
@@ -117,6 +120,7 @@ private:
     QString cellText(int row, int column) const;
     QString noteOf(const QString &text) const;
     void entryChanged(int row);
+    void showEmptyRows(int count);
 
     QTableWidget *m_table = nullptr;
     QComboBox *m_typeBox = nullptr;

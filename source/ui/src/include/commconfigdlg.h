@@ -16,13 +16,17 @@ class QPushButton;
 // "Communication Config": how the PC reaches the controller (a serial port with its baud
 // rate, USB, or Ethernet with the controller's address), the connection test, the LAN
 // search, and, with no project open, a project for the controller found. The main
-// window's instance is also the store of the Ethernet target the link connects to.
+// window's instance is also the store of the Ethernet target the link connects to:
+// every other instance starts from its settings and hands a confirmed target to it.
 class commConfigDlg : public baseDlg
 {
     Q_OBJECT
 public:
     explicit commConfigDlg(QWidget *parent);
     ~commConfigDlg() override;
+
+    // Makes this instance the store of the link's settings (null: none).
+    static void setLinkStore(commConfigDlg *store);
 
     void initPortSettings();
     void updateBaudRates();
@@ -61,6 +65,8 @@ private:
     bool applyLinkSettings(); // false: the address is refused, nothing applied
     void setEthernetRowsVisible(bool on);
     void setTarget(const QString &ip, int port);
+    // The address shown and used: the starting address, the range end after it, the target.
+    void takeAddress(const QString &ip, int port);
     static QStringList baudList();
 
     QComboBox *m_portCombo = nullptr;

@@ -235,15 +235,21 @@ void MenuPLCWriteDialog::initCapacity()
     m_progress = new WriteProjectChildDlg(tr("PLC Write"), this);
     specificPLC *plc = specificPLC::instance();
     if (plc && plc->isRZ60()) {
-        m_capacityLabel->setText(QStringLiteral("4096000"));
+        setCapacity(4096000);
     } else if (plc && plc->isRZ50Series()) {
-        m_capacityLabel->setText(QStringLiteral("1024000"));
+        setCapacity(1024000);
     } else {
         SystemParameter p;
         if (plc)
             plc->getSystemParameter(p);
-        m_capacityLabel->setText(QString::number(p.capacity));
+        setCapacity(p.capacity);
     }
+}
+
+void MenuPLCWriteDialog::setCapacity(int capacity)
+{
+    m_capacity = capacity;
+    m_capacityLabel->setText(QString::number(capacity));
 }
 
 void MenuPLCWriteDialog::connectPair(Box a, Box b, void (MenuPLCWriteDialog::*slot)(int))
@@ -360,11 +366,11 @@ void MenuPLCWriteDialog::isCheckParamSlot(int state)
     if (state == Qt::Checked) {
         SystemParameter p;
         plc->getSystemParameter(p);
-        m_capacityLabel->setText(QString::number(p.programSteps));
+        setCapacity(p.programSteps);
     } else {
         int first = 0, second = 0;
         plc->getPLCCapacity(first, second);
-        m_capacityLabel->setText(QString::number(first));
+        setCapacity(first);
     }
 }
 
@@ -528,18 +534,7 @@ void MenuPLCWriteDialog::setProgramSize(int size)
 
 bool MenuPLCWriteDialog::downloadSize(int &size) const
 {
-    if (m_program.isEmpty())
-        return false;
-    QStringList program = m_program, texts;
-    MenuPLCWriteImages images(workFolder());
-    const bool built = images.buildProgramImage(program, texts, size, nullptr) ==
-                       MenuPLCWriteImages::ProgramImage::Built;
-    // The write encodes from an empty constant pool again.
-    specificPLC *plc = specificPLC::instance();
-    if (plc && plc->capabilities().constantPool)
-        if (ConstantPool *pool = plc->constantPool())
-            pool->reset();
-    return built;
+    return !m_program.isEmpty() && MenuPLCWriteImages::programSize(m_program, size);
 }
 
 void MenuPLCWriteDialog::showProgramSize(bool programSelected)
@@ -567,8 +562,7 @@ void MenuPLCWriteDialog::setPasswordInfo(int mode, const QString &scrambledPassw
 
 bool MenuPLCWriteDialog::checkProgramCapacity()
 {
-    const PlcJobResult fits =
-        PlcWriteJob::checkProgramCapacity(m_programSize, m_capacityLabel->text().toInt());
+    const PlcJobResult fits = PlcWriteJob::checkProgramCapacity(m_programSize, m_capacity);
     if (!fits.isOk())
         tv::ui::warning(this, fits.title(), fits.message());
     return fits.isOk();
@@ -826,7 +820,7 @@ PlcWriteParameters MenuPLCWriteDialog::writeParameters()
     w.askRunToStop = m_runToStop->isChecked();
     w.askStopToRun = m_stopToRun->isChecked();
     w.program = m_program;
-    w.programCapacity = m_capacityLabel->text().toInt();
+    w.programCapacity = m_capacity;
     if (w.parts & AnnotationBit)
         collectLocalSymbols(w.annotationNotes, w.annotationAddresses);
     if (w.parts & CamBit) {

@@ -157,6 +157,7 @@ public slots:
 private:
     void buildItemTree();
     void initCapacity();
+    void setCapacity(int capacity);
     void connectSignals();
     QTreeWidgetItem *addItem(QTreeWidgetItem *parent, const QString &text, const QString &icon,
                              Box box);
@@ -195,6 +196,9 @@ private:
 
     QStringList m_program;
     int m_programSize = 0;
+    // The capacity the size is checked against and the download is given; the label
+    // only shows it.
+    int m_capacity = 0;
     int m_selectionMode = 0;
     int m_passwordMode = 0;
     QString m_scrambledPassword;

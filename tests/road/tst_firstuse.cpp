@@ -1,0 +1,431 @@
+// The running program as a new user meets it: an instruction list with its network
+// notes, the monitor list of one project and the next, project and export files named
+// without their suffix, and a project reopened and closed untouched.
+#include "../shell/shellfixture.h"
+
+#include "actiondebug.h"
+#include "actionfile.h"
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "monitordock.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "readprojectdlg.h"
+#include "roadshell.h"
+#include "scriptedinteraction.h"
+#include "commconfigdlg.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using roadtest::mainProgram;
+using roadtest::RoadShell;
+using shelltest::buttonOf;
+
+namespace {
+
+// A left click on the project tree's item of that text.
+bool clickTreeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
+    return true;
+}
+
+// The action as the user meets it: enabled and shown, then chosen.
+bool choose(QAction *a)
+{
+    if (!a || !a->isEnabled() || !a->isVisible())
+        return false;
+    a->trigger();
+    return true;
+}
+
+// Types the text into a cell of the table as a user does: a click on the cell, the
+// first letter opens its editor, the rest goes in and Return ends it.
+bool typeInto(QTableWidget *t, int row, int column, const QString &text)
+{
+    const QModelIndex at = t->model()->index(row, column);
+    t->scrollTo(at);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(at).center());
+    t->setFocus();
+    QTest::keyClick(t, text.at(0).toLatin1());
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
+        return false;
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text once the key press is through.
+    QPointer<QLineEdit> open(editor);
+    return QTest::qWaitFor([open] { return !open || !open->isVisible(); }, tvtest::waitMs());
+}
+
+QString cell(const QTableWidget *t, int row, int column)
+{
+    const QTableWidgetItem *item = t->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The element texts of the dock's rows that hold one.
+QStringList dockElements(MainWindow &w)
+{
+    QStringList out;
+    const QTableWidget *t = w.monitorDock()->table();
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (!cell(t, r, MonitorDock::ElementColumn).isEmpty())
+            out << cell(t, r, MonitorDock::ElementColumn) + '=' +
+                       cell(t, r, MonitorDock::NotesColumn);
+    return out;
+}
+
+} // namespace
+
+class TestFirstUse : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+    MainWindow &window() { return m_road->window(); }
+    QString projects() { return m_road->shell().home().path("projects"); }
+
+    // MAIN in View > Instruction List with the lines typed into the editor.
+    programTextEdit *typeList(const QStringList &lines)
+    {
+        MainWindow &w = window();
+        programWnd *main = mainProgram(w);
+        if (!main || !choose(w.actionView()->instructionListAction()))
+            return nullptr;
+        programTextEdit *edit = main->getTextEdit();
+        if (!edit || !edit->isVisible())
+            return nullptr;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QString &line : lines) {
+            QTest::keyClicks(edit, line);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        return edit;
+    }
+
+    // File > Save As, the dialog answered with the path typed.
+    QStringList saveAs(const QString &typed)
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(typed);
+        if (!choose(window().actionFile()->saveAsAction()))
+            return {QStringLiteral("<Save As not offered>")};
+        return ui.messageTexts();
+    }
+
+    // File > Close, the question answered No; the messages shown.
+    QStringList closeProject()
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        window().actionFile()->closeAction()->trigger();
+        return ui.messageTexts();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    // F7 compiles a network of the instruction list whatever note lines it has; the
+    // ladder view compiles the same rungs.
+    void listWithNetworkNotesCompiles_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("no note") << QStringList{"LD X0", "OUT Y0", "OUT Y1"};
+        QTest::newRow("note above") << QStringList{"//Network Note", "LD X0", "OUT Y0", "OUT Y1"};
+        QTest::newRow("two notes") << QStringList{"//Pump", "LD X0", "OUT Y0", "OUT Y1",
+                                                  "//Lamp", "LD X1", "OUT Y2", "OUT Y3"};
+        QTest::newRow("empty network first")
+            << QStringList{"//Spare", "//Pump", "LD X0", "OUT Y0", "OUT Y1"};
+    }
+    void listWithNetworkNotesCompiles()
+    {
+        QFETCH(QStringList, typed);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Notes"), QStringLiteral("RZ30")));
+        programTextEdit *edit = typeList(typed);
+        QVERIFY(edit);
+        QAction *compile = w.actionPlc()->compileAction;
+        QVERIFY(compile->isEnabled() && compile->isVisible());
+        QTest::keyClick(edit, Qt::Key_F7);
+        QStringList messages = w.outputDock()->messages();
+        QVERIFY2(messages.contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(messages.join('\n')));
+        QVERIFY(!messages.join('\n').contains(QStringLiteral("Incomplete Ladder Diagram")));
+
+        QVERIFY(choose(w.actionView()->ladderAction()));
+        QVERIFY(mainProgram(w)->getTableView()->isVisible());
+        compile->trigger();
+        messages = w.outputDock()->messages();
+        QVERIFY2(messages.contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(messages.join('\n')));
+    }
+
+    // Debug > Fast Monitor Table shows the list of the project in front: a new project
+    // starts empty, saving it keeps nothing of the one before, and each project opens
+    // with its own rows.
+    void monitorListBelongsToItsProject()
+    {
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("First"), QStringLiteral("RZ30")));
+        auto *symbols = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        QVERIFY(symbols && symbols->tableView());
+        symbols->tableView()->editContent(0, 1, QStringLiteral("D5"));
+        symbols->tableView()->editContent(0, 2, QStringLiteral("pump speed"));
+        QVERIFY(choose(w.actionDebug()->addToMonitorTableAction));
+        TV_TRY_VERIFY(w.monitorDock()->isVisible());
+        QVERIFY(typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn,
+                         QStringLiteral("D5")));
+        const QStringList first = dockElements(w);
+        QCOMPARE(first, QStringList{QStringLiteral("D5=pump speed")});
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString firstPath = project::instance()->path();
+
+        QVERIFY(m_road->newProject(QStringLiteral("Second"), QStringLiteral("RZ30")));
+        QCOMPARE(dockElements(w), QStringList());
+        QVERIFY(choose(w.actionDebug()->addToMonitorTableAction));
+        QCOMPARE(dockElements(w), QStringList());
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString secondPath = project::instance()->path();
+
+        QVERIFY(closeProject().isEmpty());
+        QCOMPARE(dockElements(w), QStringList());
+        QVERIFY(m_road->shell().openThroughFileMenu(secondPath));
+        QCOMPARE(dockElements(w), QStringList());
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(m_road->shell().openThroughFileMenu(firstPath));
+        QCOMPARE(dockElements(w), first);
+    }
+
+    // A project file name typed without its suffix gets ".tvp"; the project is named
+    // after the file and opens again with the program typed before.
+    void projectFileNamedWithoutSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("MyProject") << "MyProject"
+                                   << "MyProject.tvp"
+                                   << "MyProject";
+        QTest::newRow("short name") << "Copy"
+                                    << "Copy.tvp"
+                                    << "Copy";
+        QTest::newRow("with suffix") << "Kept.tvp"
+                                     << "Kept.tvp"
+                                     << "Kept";
+        QTest::newRow("dotted") << "Line.2"
+                                << "Line.2.tvp"
+                                << "Line.2";
+    }
+    void projectFileNamedWithoutSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Start"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(saveAs(projects() + '/' + typed), QStringList());
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), projects() + '/' + file);
+        QCOMPARE(project::instance()->name(), name);
+        QVERIFY(!QFileInfo::exists(projects() + '/' + typed) || typed == file);
+        QCOMPARE(roadtest::programList(w), QStringList({"LD X0", "OUT Y0"}));
+
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(m_road->shell().openThroughFileMenu(projects() + '/' + file));
+        QCOMPARE(project::instance()->name(), name);
+        QCOMPARE(roadtest::programList(w), QStringList({"LD X0", "OUT Y0"}));
+    }
+
+    // The project PLC Read makes has no file: Save asks for one, and a name typed
+    // without its suffix gets ".tvp".
+    void projectReadFromTheControllerSaved()
+    {
+        MainWindow &w = window();
+        QVERIFY(!project::instance());
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&ui](QDialog *d) {
+            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            auto *ports = dlg->findChild<QComboBox *>();
+            ports->setCurrentIndex(ports->findText(QStringLiteral("Ethernet")));
+            ui.answerButton(QMessageBox::Yes); // "Successful connection to ..."
+            ui.answerDialog([](QDialog *read) {
+                if (!qobject_cast<readProjectDlg *>(read))
+                    return int(QDialog::Rejected);
+                return int(QDialog::Rejected);
+            });
+            buttonOf(dlg, QStringLiteral("Test"))->click();
+            return dlg->result();
+        });
+        QVERIFY(choose(w.actionPlc()->readAction));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), QString());
+        QVERIFY(m_road->typeProgram({"LD X3", "OUT Y3"}));
+
+        QVERIFY(QDir().mkpath(projects()));
+        ui.answerText(projects() + QStringLiteral("/upl30"));
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        QCOMPARE(project::instance()->path(), projects() + QStringLiteral("/upl30.tvp"));
+        QCOMPARE(project::instance()->name(), QStringLiteral("upl30"));
+        QVERIFY(QFileInfo::exists(projects() + QStringLiteral("/upl30.tvp")));
+        QVERIFY(!QFileInfo::exists(projects() + QStringLiteral("/upl30")));
+        ui.answerButton(QMessageBox::No);
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(m_road->shell().openThroughFileMenu(projects() + QStringLiteral("/upl30.tvp")));
+        QCOMPARE(roadtest::programList(w), QStringList({"LD X3", "OUT Y3"}));
+    }
+
+    // A name typed without its suffix over a file that has it is replaced only when the
+    // user agrees.
+    void suffixedFileReplacedOnlyWhenAgreed()
+    {
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Other"), QStringLiteral("RZ30")));
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString other = project::instance()->path();
+        const QByteArray before = [&] {
+            QFile f(other);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(m_road->newProject(QStringLiteral("Start"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(projects() + QStringLiteral("/Other"));
+            ui.answerButton(QMessageBox::No);
+            QVERIFY(choose(w.actionFile()->saveAsAction()));
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY(ui.messageTexts().first().contains(QStringLiteral("already exists")));
+        }
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(project::instance()->path().endsWith(QStringLiteral("/Start.tvp")));
+    }
+
+    // The program export (.pgm) and a symbol table's CSV export add their suffix to a
+    // name typed without it.
+    void exportsNamedWithoutSuffix_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("program") << "MAIN"
+                                 << "main"
+                                 << "main.pgm";
+        QTest::newRow("program, suffix typed") << "MAIN"
+                                               << "main.pgm"
+                                               << "main.pgm";
+        QTest::newRow("symbol table") << "GlobalSymbol"
+                                      << "symbols"
+                                      << "symbols.csv";
+    }
+    void exportsNamedWithoutSuffix()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Exports"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        const QString folder = m_road->shell().home().path("exports");
+        QVERIFY(QDir().mkpath(folder));
+        tvtest::ScriptedInteraction ui;
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items =
+            tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!items.isEmpty());
+        tree->scrollTo(items.first()->index());
+        tree->setCurrentIndex(items.first()->index());
+        ui.answerMenu(QStringLiteral("Export"));
+        ui.answerText(folder + '/' + typed);
+        emit tree->customContextMenuRequested(tree->visualRect(items.first()->index()).center());
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
+    }
+
+    // A project whose MAIN was saved in the instruction-list view opens and closes
+    // without a question: opening it changes nothing.
+    void openingChangesNothing_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("ladder") << false;
+        QTest::newRow("instruction list") << true;
+    }
+    void openingChangesNothing()
+    {
+        QFETCH(bool, list);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Quiet"), QStringLiteral("RZ30")));
+        if (list)
+            QVERIFY(typeList({"//Pump", "LD X0", "OUT Y0"}));
+        else
+            QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString path = project::instance()->path();
+        QVERIFY(closeProject().isEmpty());
+
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QVERIFY(clickTreeItem(w, QStringLiteral("MAIN")));
+        TV_TRY_VERIFY(mainProgram(w) && mainProgram(w)->isVisible());
+        QCOMPARE(mainProgram(w)->codeMode(), list ? 1 : 0);
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(closeProject(), QStringList());
+        QVERIFY(!project::instance());
+    }
+};
+
+TV_TEST_CLASS(TestFirstUse)
+#include "tst_firstuse.moc"
