@@ -689,6 +689,14 @@ Please check if the file has been used</source>
         <translation>提示</translation>
     </message>
     <message>
+        <source>The system parameters do not fit the %1 model.
+%2: %3 (allowed %4)
+Please set them again in System Parameter.</source>
+        <translation>系统参数不符合 %1 机型。
+%2：%3（允许 %4）
+请在系统参数中重新设置。</translation>
+    </message>
+    <message>
         <source>Beyond the process capacity
 Please add the program capacity or delete some instructions</source>
         <translation>超出程序容量

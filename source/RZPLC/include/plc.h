@@ -6,6 +6,7 @@
 #include "controllerversion.h"
 #include "parametersections.h"
 #include "plcparameters.h"
+#include "systemparameterrules.h"
 
 #include <QList>
 #include <QMap>
@@ -164,6 +165,10 @@ public:
     // The program capacities the model offers, smallest first (none for the QV and RZ40
     // models, which have no capacity choice).
     QList<qint32> capacityChoices() const;
+    static QList<qint32> capacityChoicesOf(const QString &model);
+    // What the model allows of the system parameters: capacities, comment blocks and the
+    // latch range of each row.
+    sysparam::ModelBounds systemParameterBounds() const;
     // The system parameters a project of the model starts with, as the system parameter
     // dialog's defaults give them: the largest capacity, no comment blocks, the model's
     // default latch ranges and no RUN input.
