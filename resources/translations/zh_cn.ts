@@ -6232,6 +6232,14 @@ Please keep the start value &lt;= end value.</source>
 <context>
     <name>programTableView</name>
     <message>
+        <source>of type code %1</source>
+        <translation>（类型码 %1）</translation>
+    </message>
+    <message>
+        <source>The %1 does not have the instruction %2: the networks were not pasted.</source>
+        <translation>%1 没有指令 %2：网络未粘贴。</translation>
+    </message>
+    <message>
         <source>Row [%1] column [%2] error:</source>
         <translation>第[%1]行第[%2]列错误：</translation>
     </message>
