@@ -365,6 +365,14 @@ Do you replace the original file ?</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The project could not be saved automatically: %1</source>
+        <translation>工程未能自动保存：%1</translation>
+    </message>
+    <message>
+        <source>Autosave failed</source>
+        <translation>自动保存失败</translation>
+    </message>
+    <message>
         <source>IP Config</source>
         <translation>IP配置</translation>
     </message>
