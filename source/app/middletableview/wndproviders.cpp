@@ -539,6 +539,17 @@ public:
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
 
+    // A project whose password was not given keeps its tables locked, as its programs.
+    bool mayShow(QWidget *parent, MdiWindowBase *w) const override
+    {
+        const project *p = project::instance();
+        if (!p || !p->isPasswordLocked())
+            return PositionedProvider::mayShow(parent, w);
+        tv::ui::information(parent, MiddleWin::tr("Tips"),
+                            MiddleWin::tr("The project is encrypted"));
+        return false;
+    }
+
     // Go-to keeps the current row or column for one past the table's; a search hit's
     // position (gotoPos) is taken as it is.
     void gotoIndex(MdiWindowBase *w, int, int row, int column) const override
