@@ -7168,6 +7168,14 @@ Please keep the start value &lt;= end value.</source>
 <context>
     <name>commConfigDlg</name>
     <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>Your IP Address is Invalid!</source>
+        <translation>IP地址无效！</translation>
+    </message>
+    <message>
         <source>Communication Config</source>
         <translation>通信配置</translation>
     </message>

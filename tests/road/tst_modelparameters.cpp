@@ -143,7 +143,8 @@ private slots:
         }
         // A capacity both offer keeps its comment share.
         QTest::newRow("RZ30 16000 to RZ10")
-            << "RZ30" << "RZ10" << QString("16000") << QString("20") << 16000 << 20;
+            << "RZ30"
+            << "RZ10" << QString("16000") << QString("20") << 16000 << 20;
     }
     void parametersFollowTheNewModel()
     {
@@ -208,8 +209,9 @@ private slots:
         QTest::addColumn<int>("mStart");
         QTest::addColumn<QString>("shown");
         QTest::newRow("capacity the model lacks")
-            << 64000 << 0 << 500 << "Memory Capacity: 64000 (allowed 2000, 4000, 8000, 16000, "
-                                    "32000)";
+            << 64000 << 0 << 500
+            << "Memory Capacity: 64000 (allowed 2000, 4000, 8000, 16000, "
+               "32000)";
         QTest::newRow("comment blocks beyond the capacity")
             << 32000 << 100 << 500 << "Annotation Capacity: 100 (allowed 0~63)";
         QTest::newRow("negative comment blocks")
