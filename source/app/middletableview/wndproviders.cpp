@@ -264,7 +264,7 @@ public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     ProgramProvider()
         : CodeProvider(WND_PROGRAM, WndCodeModes | WndProjectCode | WndStandaloneProgram |
-                                        WndMonitored | WndSimulated)
+                                        WndMonitored | WndSimulated | WndUndoStack)
     {}
 
     QStringList projectEntries(const project &p) const override
@@ -321,7 +321,7 @@ class FunctionBlockProvider : public CodeProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     FunctionBlockProvider()
-        : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored)
+        : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored | WndUndoStack)
     {}
 
     QStringList projectEntries(const project &p) const override
@@ -381,7 +381,8 @@ class SfcProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SfcProvider()
-        : PositionedProvider(WND_SFC, WndChart | WndProjectCode | WndMonitored | WndSimulated)
+        : PositionedProvider(WND_SFC,
+                             WndChart | WndProjectCode | WndMonitored | WndSimulated | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::Chart; }
 
@@ -483,7 +484,7 @@ class SymbolProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SymbolProvider()
-        : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable)
+        : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::SymbolTable; }
 
@@ -534,8 +535,8 @@ class MonitorProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     MonitorProvider()
-        : PositionedProvider(WND_MONITOR,
-                             WndMonitored | WndSimulated | WndRowEditing | WndEditableOnline)
+        : PositionedProvider(WND_MONITOR, WndMonitored | WndSimulated | WndRowEditing |
+                                              WndEditableOnline | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
 
