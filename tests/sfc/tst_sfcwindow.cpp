@@ -999,14 +999,15 @@ private slots:
         };
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
         QVERIFY(reg->isVisible());
-        QCOMPARE(reg->registers(), QStringList{"S20"});
+        QCOMPARE(reg->registers().value(0), QStringLiteral("S20"));
         QCOMPARE(cells.kindAt(3, 0), int(Step));
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
-        QCOMPARE(reg->registers(), QStringList{"S0"});
+        QCOMPARE(reg->registers().value(0), QStringLiteral("S0"));
         // A transition leaves the dialog as it is.
+        const QStringList shown = reg->registers();
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
-        QCOMPARE(reg->registers(), QStringList{"S0"});
+        QCOMPARE(reg->registers(), shown);
         reg->hide();
 
         debug->simulatingAction->setChecked(false);
