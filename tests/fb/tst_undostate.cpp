@@ -119,13 +119,20 @@ Probe functionBlock(shelltest::Shell &s)
 Probe symbolTable(shelltest::Shell &s)
 {
     MainWindow &w = s.window();
-    if (project(s, "RZ30").isEmpty() || !openFromTree(w, "GlobalSymbol"))
+    if (project(s, "RZ30").isEmpty())
         return {};
+    // A symbol table opens with a single click.
+    ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+    const QModelIndex at = treeIndex(w, "GlobalSymbol");
+    tree.scrollTo(at);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(at).center());
     auto *t = qobject_cast<symbolWnd *>(w.middleWin()->findWnd(WND_SYMBOL, "GlobalSymbol"));
-    if (!t || !t->tableView())
+    if (!t || !t->tableView() ||
+        !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == t; }))
         return {};
     symbolTableView *view = t->tableView();
-    clickOn(view, view->tableModel()->index(2, 1));
+    clickOn(view, view->tableModel()->index(3, 1));
+    view->setCurrentIndex(view->tableModel()->index(3, 1));
     return {view, [&w] { w.actionEdit()->insertRowAction->trigger(); },
             [view] { return QString::number(view->tableModel()->rowCount()); }};
 }
@@ -147,7 +154,8 @@ Probe monitorTable(shelltest::Shell &s)
     }
     if (!openFromTree(w, "MonitorTable_1"))
         return {};
-    auto *m = qobject_cast<monitorTableWnd *>(w.middleWin()->findWnd(WND_MONITOR, "MonitorTable_1"));
+    auto *m =
+        qobject_cast<monitorTableWnd *>(w.middleWin()->findWnd(WND_MONITOR, "MonitorTable_1"));
     if (!m)
         return {};
     QTableWidget *table = m->view()->table();
@@ -160,7 +168,7 @@ Probe sfcChart(shelltest::Shell &s)
 {
     MainWindow &w = s.window();
     const QString path = s.home().path("projects/Chart.tvp");
-    if (!makeSfcProject(path, {{"000:Block", fileBytes(fullChart())}}) ||
+    if (!sfctest::makeSfcProject(path, {{"000:Block", sfctest::fileBytes(sfctest::fullChart())}}) ||
         !s.openThroughFileMenu(path))
         return {};
     ProjectTreeView &t = *w.projectTreeDock()->getTreeView();
