@@ -365,6 +365,14 @@ Do you replace the original file ?</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The project could not be saved automatically: %1</source>
+        <translation>工程未能自动保存：%1</translation>
+    </message>
+    <message>
+        <source>Autosave failed</source>
+        <translation>自动保存失败</translation>
+    </message>
+    <message>
         <source>IP Config</source>
         <translation>IP配置</translation>
     </message>
@@ -699,6 +707,14 @@ Please check if the file has been used</source>
     <message>
         <source>Tip</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>The system parameters do not fit the %1 model.
+%2: %3 (allowed %4)
+Please set them again in System Parameter.</source>
+        <translation>系统参数不符合 %1 机型。
+%2：%3（允许 %4）
+请在系统参数中重新设置。</translation>
     </message>
     <message>
         <source>Beyond the process capacity
@@ -6261,6 +6277,14 @@ Do you want to replace it?</source>
 <context>
     <name>programTableView</name>
     <message>
+        <source>of type code %1</source>
+        <translation>（类型码 %1）</translation>
+    </message>
+    <message>
+        <source>The %1 does not have the instruction %2: the networks were not pasted.</source>
+        <translation>%1 没有指令 %2：网络未粘贴。</translation>
+    </message>
+    <message>
         <source>Row [%1] column [%2] error:</source>
         <translation>第[%1]行第[%2]列错误：</translation>
     </message>
@@ -7212,6 +7236,14 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>commConfigDlg</name>
+    <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>Your IP Address is Invalid!</source>
+        <translation>IP地址无效！</translation>
+    </message>
     <message>
         <source>Communication Config</source>
         <translation>通信配置</translation>

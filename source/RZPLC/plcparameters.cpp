@@ -175,7 +175,12 @@ void PLC::initDefaultParameters()
 
 QList<qint32> PLC::capacityChoices() const
 {
-    const tv::ControllerModel model(m_model);
+    return capacityChoicesOf(m_model);
+}
+
+QList<qint32> PLC::capacityChoicesOf(const QString &modelCode)
+{
+    const tv::ControllerModel model(modelCode);
     if (model.isRZ10Series())
         return {2000, 4000, 8000, 16000, 32000};
     if (model.is("RZ20") || model.is("RZ30"))
@@ -185,6 +190,29 @@ QList<qint32> PLC::capacityChoices() const
     if (model.isRZ50Family())
         return {1024000};
     return {};
+}
+
+sysparam::ModelBounds PLC::systemParameterBounds() const
+{
+    sysparam::ModelBounds bounds;
+    bounds.capacities = capacityChoices();
+    bounds.largeMemory = tv::ControllerModel(m_model).isRZ50Series();
+    QList<SoftComponentArea *> areas;
+    latchAreas(areas);
+    for (int row = 0; row < sysparam::kLatchRowCount; ++row) {
+        const sysparam::LatchRow &r = sysparam::latchRow(row);
+        for (const SoftComponentArea *area : qAsConst(areas)) {
+            if (area->areaName() == QLatin1String(r.area) && area->firstAddress() == r.first) {
+                bounds.hasLatch[size_t(row)] = true;
+                bounds.latchMinimum[size_t(row)] = area->latchMinimum();
+                bounds.latchMaximum[size_t(row)] = area->latchMaximum();
+                bounds.defaultStart[size_t(row)] = area->defaultLatchStart();
+                bounds.defaultEnd[size_t(row)] = area->defaultLatchEnd();
+                break;
+            }
+        }
+    }
+    return bounds;
 }
 
 SystemParameter PLC::defaultSystemParameter() const
@@ -289,6 +317,8 @@ bool PLC::applySystemParameterSectionTexts(const QStringList &texts)
         p.latchRanges[block].latchEnd = texts.at(5 + 2 * block).toInt();
     }
     p.runInput = texts.at(14);
+    // The file may come from another model (File > PLC Type Modify).
+    sysparam::fitToModel(p, systemParameterBounds());
     setSystemParameter(p);
     return true;
 }
@@ -332,31 +362,10 @@ PLC::readSystemParameterSection(const QString &folder, const QString &password, 
     return result;
 }
 
-sysparam::Limits PLC::systemParameterLimits() const
-{
-    sysparam::Limits limits;
-    limits.capacities = capacityChoices();
-    QList<SoftComponentArea *> areas;
-    latchAreas(areas);
-    for (int block = 0; block < sysparam::kLatchRowCount; ++block) {
-        const sysparam::LatchRow &row = sysparam::latchRow(block);
-        limits.latchMinimum[size_t(block)] = 1;
-        limits.latchMaximum[size_t(block)] = 0;
-        for (const SoftComponentArea *area : qAsConst(areas)) {
-            if (area->areaName() == QLatin1String(row.area) && area->firstAddress() == row.first) {
-                limits.latchMinimum[size_t(block)] = area->latchMinimum();
-                limits.latchMaximum[size_t(block)] = area->latchMaximum();
-                break;
-            }
-        }
-    }
-    return limits;
-}
-
 QStringList PLC::systemParameterProblems(const QStringList &texts) const
 {
     QStringList out;
-    for (const sysparam::Problem &problem : sysparam::problemsOf(texts, systemParameterLimits()))
+    for (const sysparam::Problem &problem : sysparam::problemsOf(texts, systemParameterBounds()))
         out << problem.message;
     return out;
 }

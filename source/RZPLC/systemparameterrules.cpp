@@ -217,7 +217,7 @@ bool strictNumber(const QString &text, qint32 &value)
 
 } // namespace
 
-QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
+QList<Problem> problemsOf(const QStringList &texts, const ModelBounds &bounds)
 {
     QList<Problem> problems;
     const int count = 5 + 2 * kLatchRowCount;
@@ -241,7 +241,7 @@ QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
     std::array<bool, 4 + 2 * kLatchRowCount> ok{};
     for (int i = 0; i < 4 + 2 * kLatchRowCount; ++i) {
         // A model without a capacity choice stores no capacity.
-        if (i == 0 && limits.capacities.isEmpty()) {
+        if (i == 0 && bounds.capacities.isEmpty()) {
             ok[0] = texts.at(0).trimmed().isEmpty();
             if (!ok[0])
                 add(Problem::OutOfRange, 0,
@@ -254,12 +254,12 @@ QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
     }
     // The capacity and the comment share it leaves.
     qint32 capacity = 0;
-    if (!limits.capacities.isEmpty() && ok[0]) {
-        if (limits.capacities.contains(v[0])) {
+    if (!bounds.capacities.isEmpty() && ok[0]) {
+        if (bounds.capacities.contains(v[0])) {
             capacity = v[0];
         } else {
             QStringList choices;
-            for (qint32 c : limits.capacities)
+            for (qint32 c : bounds.capacities)
                 choices << QString::number(c);
             add(Problem::OutOfRange, 0,
                 trText(QT_TRANSLATE_NOOP("SystemParameter", "not one of %1"))
@@ -269,7 +269,7 @@ QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
     // Blocks of 500 steps: at most one less than the capacity holds (the largest step's
     // 255 where the model has no capacity choice). The points and steps they leave are
     // shown, not sent: they only need to be counts of the largest memory.
-    const qint32 maxBlocks = capacity > 0 ? capacity / 500 - 1 : 255;
+    const qint32 maxBlocks = capacity > 0 ? chunkMaximumOf(bounds, capacity) : 255;
     const qint32 highs[3] = {maxBlocks, 4096000, 4096000};
     for (int i = 1; i <= 3; ++i) {
         if (ok[size_t(i)] && (v[size_t(i)] < 0 || v[size_t(i)] > highs[i - 1]))
@@ -277,11 +277,12 @@ QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
     }
     for (int row = 0; row < kLatchRowCount; ++row) {
         const int s = 4 + 2 * row;
-        const qint32 low = limits.latchMinimum[size_t(row)];
-        const qint32 high = limits.latchMaximum[size_t(row)];
+        const bool has = bounds.hasLatch[size_t(row)];
+        const qint32 low = bounds.latchMinimum[size_t(row)];
+        const qint32 high = bounds.latchMaximum[size_t(row)];
         bool inRange = true;
         for (int i : {s, s + 1}) {
-            if (ok[size_t(i)] && low <= high && (v[size_t(i)] < low || v[size_t(i)] > high)) {
+            if (ok[size_t(i)] && has && (v[size_t(i)] < low || v[size_t(i)] > high)) {
                 add(Problem::OutOfRange, i, range(low, high));
                 inRange = false;
             }
@@ -297,6 +298,71 @@ QList<Problem> problemsOf(const QStringList &texts, const Limits &limits)
         add(Problem::UnknownRunInput, count - 1,
             trText(QT_TRANSLATE_NOOP("SystemParameter", "not an input of the list")));
     return problems;
-}
+
+    int chunkMaximumOf(const ModelBounds &bounds, qint32 capacity)
+    {
+        if (!bounds.capacities.contains(capacity))
+            return -1;
+        // The large capacities go down as the 128000 step does.
+        return bounds.largeMemory ? chunkMaximum(kCapacityStepCount - 1)
+                                  : chunkMaximum(indexOfCapacity(capacity));
+    }
+
+    void fitToModel(SystemParameter & p, const ModelBounds &bounds)
+    {
+        if (!bounds.capacities.isEmpty()) {
+            if (!bounds.capacities.contains(p.capacity)) {
+                p.capacity = bounds.capacities.last();
+                p.chunkCount = 0;
+            }
+            if (p.chunkCount < 0 || p.chunkCount > chunkMaximumOf(bounds, p.capacity))
+                p.chunkCount = 0;
+            p.commentPoints = p.chunkCount * 50;
+            p.programSteps = bounds.largeMemory ? p.capacity : p.capacity - p.chunkCount * 500;
+        }
+        for (int row = 0; row < kLatchRowCount; ++row) {
+            if (!bounds.hasLatch[size_t(row)])
+                continue;
+            LatchRange &r = p.latchRanges[row];
+            const qint32 low = bounds.latchMinimum[size_t(row)];
+            const qint32 high = bounds.latchMaximum[size_t(row)];
+            r.latchStart = qBound(low, r.latchStart, high);
+            r.latchEnd = qBound(low, r.latchEnd, high);
+            if (r.latchEnd < r.latchStart) {
+                r.latchStart = bounds.defaultStart[size_t(row)];
+                r.latchEnd = bounds.defaultEnd[size_t(row)];
+            }
+        }
+    }
+
+    Outside firstOutside(const SystemParameter &p, const ModelBounds &bounds)
+    {
+        Outside o;
+        if (!bounds.capacities.isEmpty()) {
+            if (!bounds.capacities.contains(p.capacity)) {
+                QStringList choices;
+                for (qint32 c : bounds.capacities)
+                    choices << QString::number(c);
+                return {Outside::Capacity, -1, p.capacity, choices.join(QLatin1String(", "))};
+            }
+            const int maximum = chunkMaximumOf(bounds, p.capacity);
+            if (p.chunkCount < 0 || p.chunkCount > maximum)
+                return {Outside::CommentBlocks, -1, p.chunkCount,
+                        QStringLiteral("0~%1").arg(maximum)};
+        }
+        for (int row = 0; row < kLatchRowCount; ++row) {
+            if (!bounds.hasLatch[size_t(row)])
+                continue;
+            const LatchRange &r = p.latchRanges[row];
+            const qint32 low = bounds.latchMinimum[size_t(row)];
+            const qint32 high = bounds.latchMaximum[size_t(row)];
+            const QString allowed = QStringLiteral("%1~%2").arg(low).arg(high);
+            if (r.latchStart < low || r.latchStart > high)
+                return {Outside::Latch, row, r.latchStart, allowed};
+            if (r.latchEnd < low || r.latchEnd > high || r.latchEnd < r.latchStart)
+                return {Outside::Latch, row, r.latchEnd, allowed};
+        }
+        return o;
+    }
 
 } // namespace sysparam

@@ -170,6 +170,38 @@ private slots:
         QCOMPARE(e.grid().networkCount(), 200);
     }
 
+    // Networks copied in a project of one model and pasted in one of a model without an
+    // instruction they hold: nothing is pasted, and the message names the instruction and
+    // the model.
+    void pasteOfAnInstructionTheModelLacks()
+    {
+        {
+            Editor a;
+            QVERIFY(typeOf("PLSF") >= 0);
+            a.grid()
+                .cellAt(a.grid().headerRowOf(1) + 1, 1)
+                ->setElement(laddertest::make(typeOf("LD"), {"X0"}));
+            a.grid()
+                .cellAt(a.grid().headerRowOf(1) + 1, 2)
+                ->setElement(laddertest::make(typeOf("PLSF"), {"K100", "Y0"}));
+            a.view->refreshRows();
+            a.click(a.grid().headerRowOf(1), 0);
+            a.view->copy();
+        }
+        tvtest::unloadModel();
+        QVERIFY(tvtest::loadShippedModel(QStringLiteral("RZ10")));
+        QCOMPARE(typeOf("PLSF"), -1);
+        Editor b;
+        b.view->setCurrentCell(b.grid().headerRowOf(2) + 1, 1);
+        const QStringList before = b.dump();
+        b.view->paste();
+        QCOMPARE(b.dump(), before);
+        QCOMPARE(b.view->undoStack()->count(), 0);
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{"The RZ10 does not have the instruction PLSF: the networks were not "
+                             "pasted."});
+    }
+
     void pasteOntoAHeaderIsRefused()
     {
         Editor e;

@@ -28,6 +28,7 @@
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
 #include "simthread.h"
+#include "tablecsv.h"
 #include "symbolwnd.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -1025,6 +1026,48 @@ private slots:
         QCOMPARE(cell(t, 3, MonitorTableView::TypeColumn), QStringLiteral("DWORD"));
         QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
         QCOMPARE(t->rowCount(), 30);
+    }
+
+    // A table imported from a file with its header lines and no rows still offers a
+    // row to type into, and keeps it over File > Save, Close and Open.
+    void emptyImportLeavesARowToTypeInto()
+    {
+        MainWindow &w = window();
+        QVERIFY(openNewTable());
+        const QString file = m_env->shell().home().path("Empty.csv");
+        QVERIFY(writeCsvTable(tablecsv::kMonitorType, file, {tablecsv::monitorColumns()}));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Import"));
+            ui.answerText(file);
+            ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+            QStandardItem *item = treeItem(w, QStringLiteral("MonitorTable_1"));
+            QVERIFY(item);
+            view->scrollTo(item->index());
+            view->setCurrentIndex(item->index());
+            emit view->customContextMenuRequested(view->visualRect(item->index()).center());
+            QCOMPARE(ui.messageTexts(), QStringList());
+        }
+        monitorTableWnd *empty = openFromTree(QStringLiteral("Empty"));
+        QVERIFY(empty);
+        QTableWidget *t = empty->view()->table();
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(cell(t, 0, MonitorTableView::TypeColumn), QStringLiteral("WORD"));
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D7"));
+        QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D7"));
+        QVERIFY(empty->view()->rows().at(0).valid);
+
+        const int rows = t->rowCount(); // Return on the last row added one
+        const QString path = project::instance()->path();
+        w.actionFile()->saveAction()->trigger();
+        w.actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        monitorTableWnd *again = openFromTree(QStringLiteral("Empty"));
+        QVERIFY(again);
+        QCOMPARE(again->view()->table()->rowCount(), rows);
+        QCOMPARE(cell(again->view()->table(), 0, MonitorTableView::RegColumn),
+                 QStringLiteral("D7"));
     }
 };
 TV_TEST_CLASS(TestMonitorWindows)

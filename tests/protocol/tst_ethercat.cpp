@@ -425,8 +425,12 @@ private slots:
         QTest::addColumn<int>("failedReads");
         const int retried = 1 + etherCatConfigWrite::MaxDecodeRetries;
         const int firstHalf = etherCatConfigWrite::MaxFirstHalfFailures;
-        for (const Fault::Kind kind : {Fault::Short, Fault::Misdirected}) {
-            const char *name = kind == Fault::Short ? "short" : "misdirected";
+        // A reply longer than the read asked for answers another read, as the monitor
+        // holds.
+        for (const Fault::Kind kind : {Fault::Short, Fault::Misdirected, Fault::Oversized}) {
+            const char *name = kind == Fault::Short         ? "short"
+                               : kind == Fault::Misdirected ? "misdirected"
+                                                            : "oversized";
             const int k = int(kind);
             QTest::addRow("%s master parameters", name)
                 << k << QByteArray("u602000000008") << 0 << retried;

@@ -6,12 +6,14 @@
 // With TOLVEX_ROAD_SHOTS set, pictures of the dialogs are kept in that folder.
 #include "../shell/shellfixture.h"
 
+#include "actionfile.h"
 #include "actiongroups.h"
 #include "actionplc.h"
 #include "commconfigdlg.h"
 #include "controller.h"
 #include "ethernetconfigdlg.h"
 #include "ipv4.h"
+#include "lastsessionsettings.h"
 #include "linktest.h"
 #include "mainwindow.h"
 #include "plc.h"
@@ -26,6 +28,7 @@
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "theapp.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +39,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -260,6 +264,63 @@ private slots:
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("10.0.0.44"));
         QCOMPARE(window().communicationConfig()->endingIp(), QStringLiteral("10.0.0.255"));
+    }
+
+    // An end address typed in another segment moves the start editor, and Cancel
+    // undoes it: the link, the dialog's range and what the closed project leaves in
+    // filepath.ini keep the confirmed address.
+    void cancelledRangeChangesNothing()
+    {
+        QVERIFY(project::instance());
+        commConfigDlg *config = window().communicationConfig();
+        const QString start = config->startingIp();
+        const QString end = config->endingIp();
+        QString target;
+        int port = 0;
+        window().ethernetTarget(target, port);
+        QAction *action = window().actionTool()->commConfig();
+        QVERIFY(action->isVisible() && action->isEnabled());
+        QStringList moved, shownAgain;
+        const auto open = [&](const std::function<void(QIPLineEdit *, QIPLineEdit *)> &edit) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<commConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                const QList<QIPLineEdit *> edits = dlg->findChildren<QIPLineEdit *>();
+                edit(edits.value(0), edits.value(1));
+                button(dlg, QStringLiteral("Cancel"))->click();
+                return int(QDialog::Rejected);
+            });
+            action->trigger();
+            return ui.messageTexts();
+        };
+        QCOMPARE(open([&](QIPLineEdit *s, QIPLineEdit *e) {
+                     e->setText(QStringLiteral("172.16.5.200"));
+                     moved << s->text() << e->text();
+                 }),
+                 QStringList());
+        QCOMPARE(moved.value(1), QStringLiteral("172.16.5.200"));
+        QVERIFY2(moved.value(0).startsWith(QStringLiteral("172.16.5.")),
+                 qPrintable(moved.value(0)));
+        QCOMPARE(config->startingIp(), start);
+        QCOMPARE(config->endingIp(), end);
+        QString now;
+        window().ethernetTarget(now, port);
+        QCOMPARE(now, target);
+        open([&](QIPLineEdit *s, QIPLineEdit *e) { shownAgain << s->text() << e->text(); });
+        QCOMPARE(shownAgain, QStringList({start, end}));
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        QAction *close = window().actionFile()->closeAction();
+        QVERIFY(close->isEnabled());
+        close->trigger();
+        QVERIFY(!project::instance());
+        QString type, saved, serial;
+        theApp::lastSessionSettings()->connection(type, saved, serial);
+        QCOMPARE(saved, start);
     }
 };
 

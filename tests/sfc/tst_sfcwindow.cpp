@@ -19,6 +19,8 @@
 #include "programtextedit.h"
 #include "sfcrightwidget.h"
 #include "insdialogs.h"
+#include "ladderhost.h"
+#include "writeregdlg.h"
 #include "programwnd.h"
 #include "projecttypemodifydlg.h"
 #include "sfcsymbolinputdlg.h"
@@ -985,6 +987,29 @@ private slots:
         TV_TRY_COMPARE(cells.cellAt(0, 0)->monitorState(), 1);
         TV_TRY_COMPARE(cells.cellAt(3, 0)->monitorState(), 0);
         sim->writeDevice(QStringLiteral("X"), 2, 1, &off);
+
+        // Online a double click on a step opens the register-write dialog on its S
+        // device, and a press on another step refills the open dialog.
+        SFCLeftTableView *view = sfc->currentView();
+        writeRegDlg *reg = ladderEditorHost::current().writeRegisterDialog();
+        QVERIFY(reg);
+        QVERIFY(!reg->isVisible());
+        const auto cellCentre = [view](int row, int column) {
+            return view->visualRect(view->model()->index(row, column)).center();
+        };
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
+        QVERIFY(reg->isVisible());
+        QCOMPARE(reg->registers().value(0), QStringLiteral("S20"));
+        QCOMPARE(cells.kindAt(3, 0), int(Step));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QCOMPARE(reg->registers().value(0), QStringLiteral("S0"));
+        // A transition leaves the dialog as it is.
+        const QStringList shown = reg->registers();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+        QCOMPARE(reg->registers(), shown);
+        reg->hide();
+
         debug->simulatingAction->setChecked(false);
         QVERIFY(!sfc->currentView()->monitorRunning());
     }

@@ -14,6 +14,7 @@
 #include "testtiming.h"
 
 #include <QAction>
+#include <QDir>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -138,6 +139,29 @@ private slots:
         QVERIFY(!w.autoSaveTimer()->isActive());
         QTest::qWait(tvtest::scaledMs(300));
         QCOMPARE(fired.count(), 1);
+    }
+
+    // An autosave that cannot write its copy says so in the output dock and the status
+    // bar, and the project stays unsaved.
+    void failedAutosaveIsShown()
+    {
+        MainWindow &w = m_shell->window();
+        MainWindow::setAutoSaveInterval(150);
+        openFixture();
+        // A folder where the copy would go: the copy cannot be written.
+        QVERIFY(QDir().mkpath(m_shell->home().path("projects/Cell_tolvex_temp.tvp/x")));
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        setProjectModified();
+        TV_TRY_COMPARE(fired.count(), 1);
+        const QStringList messages = w.outputDock()->messages();
+        QVERIFY2(messages.join('\n').contains("The project could not be saved automatically: "),
+                 qPrintable(messages.join('\n')));
+        QCOMPARE(w.statusTexts().at(0), QString("Autosave failed"));
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(w.menuFile()->isSaveEnabled());
+        // A save that works clears nothing the user needs: the project is saved.
+        w.actionFile()->saveAction()->trigger();
+        QVERIFY(!w.menuFile()->isSaveEnabled());
     }
 
     void saveStopsAutosave()

@@ -7,6 +7,7 @@
 #include "middlewin.h"
 
 #include "communication.h"
+#include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -227,6 +228,35 @@ private slots:
         // Clearing the password unlocks all but the blocked programs.
         area().unlockAllWnds();
         QCOMPARE(area().getWndLockState(kind, "SBR_1"), password.isEmpty() ? 1 : 0);
+    }
+
+    // A project opened without its password keeps its monitor tables locked, as its
+    // programs, until the password is given.
+    void monitorTablesLockedWithoutPassword()
+    {
+        ProjectSpec spec;
+        spec.monitors = QStringList{"Table 1"};
+        spec.password = "secret";
+        QVERIFY(wstest::writeProject(pathOf("Locked"), spec));
+        tvtest::ScriptedInteraction ui;
+        ui.answerCancel(); // the project password
+        QVERIFY(wstest::openProject(m_shell->window(), pathOf("Locked")));
+        QVERIFY(project::instance()->isPasswordLocked());
+        ui.clear();
+        QSignalSpy change(&area(), &MiddleWin::sigMiddleWndChange);
+        const QStringList tabs = wstest::tabsOf(area());
+        area().showWindow(WND_MONITOR, "Table 1", 0);
+        QCOMPARE(ui.messageTexts(), QStringList{"The project is encrypted"});
+        QCOMPARE(change.count(), 0);
+        QCOMPARE(wstest::tabsOf(area()), tabs);
+
+        // Given the password, the table opens.
+        area().unlockAllWnds();
+        project::instance()->setPasswordLocked(false);
+        ui.clear();
+        area().showWindow(WND_MONITOR, "Table 1", 0);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QVERIFY(wstest::tabsOf(area()).contains("Table 1"));
     }
 
     void batchNamesReused()

@@ -165,6 +165,10 @@ public:
     // The program capacities the model offers, smallest first (none for the QV and RZ40
     // models, which have no capacity choice).
     QList<qint32> capacityChoices() const;
+    static QList<qint32> capacityChoicesOf(const QString &model);
+    // What the model allows of the system parameters: capacities, comment blocks and the
+    // latch range of each row.
+    sysparam::ModelBounds systemParameterBounds() const;
     // The system parameters a project of the model starts with, as the system parameter
     // dialog's defaults give them: the largest capacity, no comment blocks, the model's
     // default latch ranges and no RUN input.
@@ -220,9 +224,8 @@ public:
     paramsections::ReadResult
     readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts);
     QStringList refusedSystemParameterValues() const { return m_refusedSystemValues; }
-    // The limits of the model's system parameters, and the values of section texts that
-    // they do not take (one message each; none when every value is taken).
-    sysparam::Limits systemParameterLimits() const;
+    // The values of section texts that the model's bounds do not take (one message each;
+    // none when every value is taken).
     QStringList systemParameterProblems(const QStringList &texts) const;
     paramsections::ReadResult loadModuleSection(const QString &folder, const QString &password);
     bool saveSystemParameterSection(const QString &folder, const QString &password,

@@ -79,16 +79,20 @@ void takeControllerList(SystemParameter &p, const QStringList &list,
 // blocks; a missing entry is a difference.
 bool matchesControllerList(const SystemParameter &p, const QStringList &list, bool rz50Series);
 
-// What a model's system parameters may hold: the capacities it offers (none: the
-// capacity text stays empty) and, per latch row, the lowest and highest address (a row
-// the model lacks has minimum > maximum and is checked for order only).
-struct Limits
+// What one controller model allows: its capacity choices (none: the model has no choice
+// and its comment share is left as it is), whether the whole capacity is program memory
+// (the RZ50 family, whose comment blocks are counted apart from it), and per latch row
+// the range of the model's area (hasLatch false: the model lacks the area).
+struct ModelBounds
 {
     QList<qint32> capacities;
+    bool largeMemory = false;
+    std::array<bool, kLatchRowCount> hasLatch{};
     std::array<qint32, kLatchRowCount> latchMinimum{};
     std::array<qint32, kLatchRowCount> latchMaximum{};
+    std::array<qint32, kLatchRowCount> defaultStart{};
+    std::array<qint32, kLatchRowCount> defaultEnd{};
 };
-
 // One value of the section texts that a model does not take.
 struct Problem
 {
@@ -97,9 +101,27 @@ struct Problem
     int text; // index into the section texts
     QString message;
 };
-// Every value of the 15 section texts that the limits do not take, in text order; the
+// Every value of the 15 section texts that the model does not take, in text order; the
 // same rules the settings apply to typed values, so a stored file holds nothing the
 // settings would refuse. A list of another length is one problem.
-QList<Problem> problemsOf(const QStringList &texts, const Limits &limits);
+QList<Problem> problemsOf(const QStringList &texts, const ModelBounds &bounds);
+
+// The comment blocks a capacity allows on the model; -1 for a capacity it does not offer.
+int chunkMaximumOf(const ModelBounds &bounds, qint32 capacity);
+// Brings p inside the model's bounds: a capacity the model lacks takes its last choice
+// and clears the comment share; comment blocks beyond what the capacity allows are
+// cleared; the comment points and program steps follow the blocks; latch values are
+// clamped into their area, and a row left inverted takes the area's defaults.
+void fitToModel(SystemParameter &p, const ModelBounds &bounds);
+// The first value of p outside the model's bounds, for the refusal of a download.
+struct Outside
+{
+    enum What { None, Capacity, CommentBlocks, Latch };
+    What what = None;
+    int row = -1; // the latch row
+    qint64 value = 0;
+    QString allowed;
+};
+Outside firstOutside(const SystemParameter &p, const ModelBounds &bounds);
 
 } // namespace sysparam

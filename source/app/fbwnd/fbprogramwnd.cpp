@@ -1,5 +1,6 @@
 #include "fbprogramwnd.h"
 
+#include "editmenuhooks.h"
 #include "fbbody.h"
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
@@ -7,6 +8,7 @@
 #include "fbparamatertable.h"
 #include "globalstate.h"
 #include "middlewin.h"
+#include "programwnd.h"
 #include "project.h"
 #include "safefile.h"
 #include "userinteraction.h"
@@ -33,6 +35,15 @@ int requestedKind(const QString &name, int kind)
         if (b == name || b == name + QLatin1String(fbbody::kNameSuffix))
             return fbbody::FunctionBlock;
     return 0;
+}
+
+// Edit > Undo and Redo, their toolbar buttons and shortcuts follow the window's stack.
+void followUndoState(bool canUndo, bool canRedo)
+{
+    if (EditMenuHooks *menu = programWnd::defaultEditMenu()) {
+        menu->setUndoEnabled(canUndo);
+        menu->setRedoEnabled(canRedo);
+    }
 }
 
 } // namespace
@@ -82,6 +93,7 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                     m_frame->reportPosition();
             });
+    m_frame->setUndoState(followUndoState);
     m_frame->setMonitorSources([this](QList<VARIABLE> &list) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->collectMonitorSources(list);

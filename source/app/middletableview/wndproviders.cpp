@@ -264,7 +264,7 @@ public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     ProgramProvider()
         : CodeProvider(WND_PROGRAM, WndCodeModes | WndProjectCode | WndStandaloneProgram |
-                                        WndMonitored | WndSimulated)
+                                        WndMonitored | WndSimulated | WndUndoStack)
     {}
 
     QStringList projectEntries(const project &p) const override
@@ -321,7 +321,7 @@ class FunctionBlockProvider : public CodeProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     FunctionBlockProvider()
-        : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored)
+        : CodeProvider(WND_FUNCTION_BLOCK, WndCodeModes | WndNetworks | WndMonitored | WndUndoStack)
     {}
 
     QStringList projectEntries(const project &p) const override
@@ -381,7 +381,8 @@ class SfcProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SfcProvider()
-        : PositionedProvider(WND_SFC, WndChart | WndProjectCode | WndMonitored | WndSimulated)
+        : PositionedProvider(WND_SFC,
+                             WndChart | WndProjectCode | WndMonitored | WndSimulated | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::Chart; }
 
@@ -483,7 +484,7 @@ class SymbolProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     SymbolProvider()
-        : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable)
+        : PositionedProvider(WND_SYMBOL, WndRowEditing | WndSymbolTable | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::SymbolTable; }
 
@@ -534,10 +535,21 @@ class MonitorProvider : public PositionedProvider
 public:
     const TreeElementKind *treeElementKind() const override { return &m_tree; }
     MonitorProvider()
-        : PositionedProvider(WND_MONITOR,
-                             WndMonitored | WndSimulated | WndRowEditing | WndEditableOnline)
+        : PositionedProvider(WND_MONITOR, WndMonitored | WndSimulated | WndRowEditing |
+                                              WndEditableOnline | WndUndoStack)
     {}
     WndEditProfile editProfile() const override { return WndEditProfile::RegisterTable; }
+
+    // A project whose password was not given keeps its tables locked, as its programs.
+    bool mayShow(QWidget *parent, MdiWindowBase *w) const override
+    {
+        const project *p = project::instance();
+        if (!p || !p->isPasswordLocked())
+            return PositionedProvider::mayShow(parent, w);
+        tv::ui::information(parent, MiddleWin::tr("Tips"),
+                            MiddleWin::tr("The project is encrypted"));
+        return false;
+    }
 
     // Go-to keeps the current row or column for one past the table's; a search hit's
     // position (gotoPos) is taken as it is.

@@ -55,6 +55,13 @@ void symbolWnd::initWnd()
         if (EditMenuHooks *menu = programWnd::defaultEditMenu())
             menu->popupAtCursor(nullptr);
     });
+    // Edit > Undo and Redo, their toolbar buttons and shortcuts follow the table's stack.
+    m_tableView->setUndoState([](bool canUndo, bool canRedo) {
+        if (EditMenuHooks *menu = programWnd::defaultEditMenu()) {
+            menu->setUndoEnabled(canUndo);
+            menu->setRedoEnabled(canRedo);
+        }
+    });
     m_tableView->setRenameOperands([this](const QString &oldText, const QString &newText) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->replaceOperandInAllPrograms(oldText, newText);

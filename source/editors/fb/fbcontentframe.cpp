@@ -11,6 +11,7 @@
 #include "plc.h"
 #include "vl408/vl408variable.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -289,9 +290,34 @@ void fbContentFrame::redo()
 void fbContentFrame::onCanUndoSlot(bool)
 {
     setProjectModified();
+    reportUndoState();
 }
 
-void fbContentFrame::onCanRedoSlot(bool) {}
+void fbContentFrame::onCanRedoSlot(bool)
+{
+    reportUndoState();
+}
+
+void fbContentFrame::setUndoState(UndoState state)
+{
+    m_undoState = std::move(state);
+    if (!m_undoState)
+        return;
+    // The code areas take the focus, not the frame: any focus inside it counts.
+    connect(
+        qApp, &QApplication::focusChanged, this,
+        [this](QWidget *, QWidget *now) {
+            if (now && isAncestorOf(now))
+                reportUndoState();
+        },
+        Qt::UniqueConnection);
+}
+
+void fbContentFrame::reportUndoState()
+{
+    if (m_undoState && m_undoStack)
+        m_undoState(m_undoStack->canUndo(), m_undoStack->canRedo());
+}
 
 void fbContentFrame::startMonitor()
 {

@@ -66,7 +66,7 @@ QByteArray encodeCells(const QList<ladderCellSnapshot> &cells)
     return bytes;
 }
 
-QByteArray encodeNetworks(const QList<ladderNetworkSnapshot> &networks)
+QByteArray encodeNetworks(const QList<ladderNetworkSnapshot> &networks, const Mnemonics &mnemonics)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -77,11 +77,16 @@ QByteArray encodeNetworks(const QList<ladderNetworkSnapshot> &networks)
             writeCell(out, c);
         out << n.note;
     }
+    if (!mnemonics.isEmpty()) {
+        out << qint32(mnemonics.size());
+        for (auto it = mnemonics.cbegin(); it != mnemonics.cend(); ++it)
+            out << qint32(it.key()) << it.value();
+    }
     return bytes;
 }
 
 Content decode(const QByteArray &bytes, QList<ladderCellSnapshot> &cells,
-               QList<ladderNetworkSnapshot> &networks)
+               QList<ladderNetworkSnapshot> &networks, Mnemonics *mnemonics)
 {
     QDataStream in(bytes);
     QString tag;
@@ -119,9 +124,26 @@ Content decode(const QByteArray &bytes, QList<ladderCellSnapshot> &cells,
                 return Content::Damaged;
             read << n;
         }
+        Mnemonics names;
+        if (!in.atEnd()) {
+            qint32 nameCount = 0;
+            in >> nameCount;
+            if (in.status() != QDataStream::Ok || nameCount < 0 || nameCount > kMaxMnemonics)
+                return Content::Damaged;
+            for (int i = 0; i < nameCount; ++i) {
+                qint32 type = 0;
+                QString name;
+                in >> type;
+                if (in.status() != QDataStream::Ok || !readText(in, name))
+                    return Content::Damaged;
+                names.insert(type, name);
+            }
+        }
         if (!in.atEnd())
             return Content::Damaged;
         networks = read;
+        if (mnemonics)
+            *mnemonics = names;
         return Content::Networks;
     }
     if (count > kMaxCells)

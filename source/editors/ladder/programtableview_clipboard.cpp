@@ -3,6 +3,7 @@
 #include "instructiondefinition.h"
 #include "laddercommands.h"
 #include "ladderclipboard.h"
+#include "plc.h"
 #include "programtableview.h"
 #include "userinteraction.h"
 
@@ -13,8 +14,19 @@
 
 void programTableView::writeClipboard()
 {
-    const QByteArray bytes = m_networkClipboard ? ladderClipboard::encodeNetworks(m_copiedNetworks)
-                                                : ladderClipboard::encodeCells(m_copiedCells);
+    QByteArray bytes;
+    if (m_networkClipboard) {
+        ladderClipboard::Mnemonics names;
+        if (const insModule *ins = insModule::instance())
+            for (const ladderNetworkRecord &n : qAsConst(m_copiedNetworks))
+                for (const ladderCellRecord &c : n.cells)
+                    if (const instructionDefinition *def = ins->definitionByType(c.typeCode))
+                        names.insert(c.typeCode, def->mnemonic());
+        m_copiedMnemonics = names;
+        bytes = ladderClipboard::encodeNetworks(m_copiedNetworks, names);
+    } else {
+        bytes = ladderClipboard::encodeCells(m_copiedCells);
+    }
     auto *mime = new QMimeData;
     mime->setData(m_mimeType, bytes);
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
@@ -30,10 +42,12 @@ void programTableView::readClipboard()
             continue;
         QList<ladderCellRecord> cells;
         QList<ladderNetworkRecord> networks;
-        switch (ladderClipboard::decode(mime->data(format), cells, networks)) {
+        ladderClipboard::Mnemonics names;
+        switch (ladderClipboard::decode(mime->data(format), cells, networks, &names)) {
         case ladderClipboard::Content::Networks:
             m_networkClipboard = true;
             m_copiedNetworks = networks;
+            m_copiedMnemonics = names;
             break;
         case ladderClipboard::Content::Cells:
             m_networkClipboard = false;
@@ -170,8 +184,17 @@ void programTableView::pasteNetworks()
     insModule *ins = insModule::instance();
     for (const ladderNetworkRecord &n : qAsConst(m_copiedNetworks)) {
         for (const ladderCellRecord &c : n.cells) {
-            if (c.typeCode >= 0 && !(ins && ins->definitionByType(c.typeCode)))
-                return; // an instruction this controller does not know: nothing is pasted
+            if (c.typeCode >= 0 && !(ins && ins->definitionByType(c.typeCode))) {
+                // Copied in a project of another model: nothing is pasted.
+                const specificPLC *plc = specificPLC::instance();
+                const QString name =
+                    m_copiedMnemonics.value(c.typeCode, tr("of type code %1").arg(c.typeCode));
+                tv::ui::information(this, QObject::tr("Tip"),
+                                    tr("The %1 does not have the instruction %2: the networks "
+                                       "were not pasted.")
+                                        .arg(plc ? plc->getModel() : QString(), name));
+                return;
+            }
         }
     }
     m_undoStack->push(

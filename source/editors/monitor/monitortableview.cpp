@@ -317,6 +317,7 @@ void MonitorTableView::loadRows(const QList<tvmonitor::TableFileRow> &rows)
             if (QTableWidgetItem *item = m_table->item(r, c))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }
+    keepARow();
     m_loading = false;
 }
 
@@ -361,6 +362,16 @@ void MonitorTableView::importRows(const QList<QStringList> &lines)
             if (QTableWidgetItem *item = m_table->item(r, c))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }
+    keepARow();
+}
+
+void MonitorTableView::keepARow()
+{
+    // A table without rows offers nothing to type into, and Insert Row needs a current row.
+    if (m_table->rowCount() > 0)
+        return;
+    insertRowAt(0);
+    m_table->setCurrentCell(0, RegColumn);
 }
 
 // ---- the cell handler

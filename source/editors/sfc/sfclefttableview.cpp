@@ -9,9 +9,11 @@
 
 #include "globalstate.h"
 #include "insdialogs.h"
+#include "ladderhost.h"
 #include "plc.h"
 #include "simthread.h"
 #include "userinteraction.h"
+#include "writeregdlg.h"
 #include "vl408/vl408variable.h"
 
 #include <QHeaderView>
@@ -743,8 +745,12 @@ void SFCLeftTableView::mouseDoubleClickEvent(QMouseEvent *event)
     const int row = index.row();
     const int column = index.column();
     const SFCChartCell *cell = m_chart->cellAt(row, column);
-    if (isMonitoringOrSimulating())
+    if (isMonitoringOrSimulating()) {
+        // Online a step opens the register-write dialog on its S device.
+        if (cell->kind() == Step)
+            showStepInRegisterDialog(cell->number(), true);
         return;
+    }
     int kind = cell->kind();
     int number = cell->number();
     int jumpTarget = -1;
@@ -771,6 +777,16 @@ void SFCLeftTableView::mouseDoubleClickEvent(QMouseEvent *event)
         m_model->resetModel();
         setCurrentIndex(index);
     }
+}
+
+void SFCLeftTableView::showStepInRegisterDialog(int number, bool open)
+{
+    writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();
+    if (!dlg || (!open && !dlg->isVisible()))
+        return;
+    dlg->setOperands(QStringList{QStringLiteral("S%1").arg(number)});
+    if (!dlg->isVisible())
+        dlg->show();
 }
 
 void SFCLeftTableView::showChartMenus(bool editing)
@@ -817,6 +833,8 @@ void SFCLeftTableView::mousePressEvent(QMouseEvent *event)
     const QModelIndex previous = currentIndex();
     const int kind = kindAt(index);
     const bool online = isMonitoringOrSimulating();
+    if (online && kind == Step)
+        showStepInRegisterDialog(m_chart->cellAt(index.row(), index.column())->number(), false);
     showChartMenus(!online);
     disableEditingWhileOnline();
     if (event->button() == Qt::RightButton && blockMode() == 1 &&

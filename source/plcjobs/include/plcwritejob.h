@@ -68,6 +68,9 @@ public:
 
     // The capacity checks, with the texts the user is shown when they fail.
     static PlcJobResult checkProgramCapacity(int programSize, int capacity);
+    // Parameters outside the model's ranges (a capacity or comment share it lacks, a latch
+    // range beyond its areas) are refused: the controller would take them as they are.
+    static PlcJobResult checkSystemParameters();
     static PlcJobResult checkAnnotationCapacity(bool parametersSelected, int annotatedCount);
     static QString imageFailure(const QString &file, const QString &reason);
 

@@ -4,6 +4,7 @@
 #include "linksettings.h"
 #include "machinecode.h"
 #include "plc.h"
+#include "systemparameterrules.h"
 #include "vl408/vl408types.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,33 @@ PlcJobResult PlcWriteJob::checkProgramCapacity(int programSize, int capacity)
                                         "Beyond the process capacity\nPlease add the program "
                                         "capacity or delete some instructions"));
     return PlcJobResult::success();
+}
+
+PlcJobResult PlcWriteJob::checkSystemParameters()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return PlcJobResult::success();
+    SystemParameter p;
+    plc->getSystemParameter(p);
+    const sysparam::Outside o = sysparam::firstOutside(p, plc->systemParameterBounds());
+    if (o.what == sysparam::Outside::None)
+        return PlcJobResult::success();
+    // The names are the system parameter dialog's own.
+    static const char *const latchNames[sysparam::kLatchRowCount] = {
+        "Auxiliary register M element", "Status register S element", "The timer C(16Bit)",
+        "The timer C(32Bit)", "Data register D element"};
+    const char *name = o.what == sysparam::Outside::Capacity        ? "Memory Capacity"
+                       : o.what == sysparam::Outside::CommentBlocks ? "Annotation Capacity"
+                                                                    : latchNames[o.row];
+    return PlcJobResult::failure(
+        warningTitle(),
+        QCoreApplication::translate("MenuPLCWriteDialog",
+                                    "The system parameters do not fit the %1 model.\n%2: %3 "
+                                    "(allowed %4)\nPlease set them again in System Parameter.")
+            .arg(plc->getModel(), QCoreApplication::translate("SystemParameterDlg", name))
+            .arg(o.value)
+            .arg(o.allowed));
 }
 
 PlcJobResult PlcWriteJob::checkAnnotationCapacity(bool parametersSelected, int annotatedCount)
@@ -132,6 +160,9 @@ PlcJobResult PlcWriteJob::prepare()
         m_remaining += steps;
     };
     if (parts & ParameterBit) {
+        const PlcJobResult fits = checkSystemParameters();
+        if (!fits.isOk())
+            return fits;
         MenuPLCWriteImages images(m_p.folder);
         if (!images.writeParameterImage())
             return PlcJobResult::failure(

@@ -70,12 +70,14 @@ inline QByteArray hex8(quint32 value)
     return hexDigits(value, 8);
 }
 
-// The count bytes of a memory-read reply: STX, the 8-digit address, then two hex digits a
-// byte. False (out empty) when the reply is too short for them or a digit is no hex digit.
+// The count bytes of a memory-read reply: STX, the 8-digit address, two hex digits a byte,
+// ETX and the checksum. False (out empty) when the reply is not exactly that long (a reply
+// of another length answers another read, as the register monitor holds) or a digit is no
+// hex digit.
 inline bool memoryReplyBytes(const char *reply, int length, int count, QByteArray &out)
 {
     out.clear();
-    if (!reply || length <= 12 || count < 0 || 9 + 2 * qint64(count) > length)
+    if (!reply || count < 0 || length != 12 + 2 * qint64(count))
         return false;
     const QByteArray hex(reply + 9, 2 * count);
     for (const char c : hex)

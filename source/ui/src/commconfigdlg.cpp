@@ -348,13 +348,14 @@ bool commConfigDlg::applyLinkSettings()
     if (text == tr("Ethernet")) {
         // A half-filled address would become the link's target.
         if (!m_startEdit->isValidIp(m_startEdit->text())) {
-            tv::ui::warning(this, QStringLiteral("Attention"),
-                            QStringLiteral("Your IP Address is Invalid!"), tv::ui::UI::Ok);
+            tv::ui::warning(this, tr("Attention"), tr("Your IP Address is Invalid!"),
+                            tv::ui::UI::Ok);
             return false;
         }
         if (link)
             link->setLinkType(EthernetLink);
         m_startingIp = m_startEdit->text();
+        m_endingIp = m_endEdit->text();
         m_port = decimal(m_portEdit->text());
         setTarget(m_startingIp, m_port);
         // The link connects to the store's target: one setting, shown and used alike.
@@ -418,7 +419,6 @@ void commConfigDlg::onStartingIpChanged()
     QString newEnd;
     if (!tvcomm::endFollowingStart(m_startEdit->text(), m_endEdit->text(), newEnd))
         return;
-    m_endingIp = newEnd;
     const QSignalBlocker block(m_endEdit);
     m_endEdit->setText(newEnd);
 }
@@ -428,7 +428,7 @@ void commConfigDlg::onEndingIpChanged()
     QString newStart;
     if (!tvcomm::startFollowingEnd(m_startEdit->text(), m_endEdit->text(), newStart))
         return;
-    m_startingIp = newStart;
+    // Only the editor moves: the address is taken at Confirm or Test, never at Cancel.
     const QSignalBlocker block(m_startEdit);
     m_startEdit->setText(newStart);
 }
@@ -529,6 +529,12 @@ void commConfigDlg::showEvent(QShowEvent *event)
         const QSignalBlocker block(m_startEdit);
         if (tvcomm::isValidIp(m_startingIp))
             m_startEdit->setText(m_startingIp);
+    }
+    {
+        // A range edited and cancelled last time is not shown again.
+        const QSignalBlocker block(m_endEdit);
+        if (tvcomm::isValidIp(m_endingIp))
+            m_endEdit->setText(m_endingIp);
     }
     m_portEdit->setText(QString::number(m_port));
     baseDlg::showEvent(event);

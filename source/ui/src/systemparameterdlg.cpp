@@ -246,7 +246,7 @@ void SystemParameterDlg::confirmSlot()
     const QList<sysparam::Problem> problems =
         plc ? sysparam::problemsOf(sysparam::sectionTexts(sysparam::recordOf(values),
                                                           ui->capacityComboBox->count() > 0),
-                                   plc->systemParameterLimits())
+                                   plc->systemParameterBounds())
             : QList<sysparam::Problem>();
     if (sysparam::firstInvertedLatchRow(values.latch) >= 0) {
         tv::ui::warning(this, tr("Warning"),
@@ -353,10 +353,30 @@ void SystemParameterDlg::addLargeCapacityChoice()
     else if (isRZ50FamilyProject())
         only = QStringLiteral("1024000");
     else
-        return;
+        return adaptSmallCapacityChoices();
     ui->capacityComboBox->clear();
     ui->capacityComboBox->addItem(only);
     ui->capacityComboBox->setCurrentIndex(0);
+}
+
+void SystemParameterDlg::adaptSmallCapacityChoices()
+{
+    const project *p = project::instance();
+    if (!p)
+        return;
+    const QList<qint32> choices = specificPLC::capacityChoicesOf(p->plcType());
+    const QString capacity = ui->capacityComboBox->currentText();
+    const QString chunks = ui->chunkLineEdit->text();
+    QStringList texts;
+    for (qint32 c : choices)
+        texts << QString::number(c);
+    ui->capacityComboBox->clear();
+    ui->capacityComboBox->addItems(texts);
+    // A capacity the new model lacks takes its last choice with no comment share.
+    const int kept = texts.indexOf(capacity);
+    ui->capacityComboBox->setCurrentIndex(kept >= 0 ? kept : texts.size() - 1);
+    if (kept >= 0)
+        ui->chunkLineEdit->setText(chunks);
 }
 
 void SystemParameterDlg::followStoredRecord()

@@ -46,6 +46,8 @@ enum WndCap : unsigned {
     WndSymbolTable = 1u << 10,
     // A CAM curve downloaded with the program.
     WndCamTable = 1u << 11,
+    // Keeps an undo stack that Edit > Undo and Redo, their buttons and keys work on.
+    WndUndoStack = 1u << 12,
 };
 using WndCaps = unsigned;
 

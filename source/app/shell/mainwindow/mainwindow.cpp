@@ -917,8 +917,16 @@ void MainWindow::autoSaveProjectSlot()
     project *p = project::instance();
     if (!p || !m_menuFile->isSaveEnabled())
         return;
-    if (!p->autoSave())
-        SPDLOG_ERROR("autosave failed: {}", p->errorString().toStdString());
+    if (p->autoSave()) {
+        m_messageLabel->setText(tr("Ready"));
+        return;
+    }
+    const QString why = p->errorString();
+    SPDLOG_ERROR("autosave failed: {}", why.toStdString());
+    // The user relies on the copy: say that there is none, and keep the changes unsaved.
+    m_outputDock->appendMessage(tr("The project could not be saved automatically: %1").arg(why));
+    m_messageLabel->setText(tr("Autosave failed"));
+    m_menuFile->setSaveEnabled(true);
 }
 
 void MainWindow::adoptSavedProjectPath(const QString &path)

@@ -99,6 +99,10 @@ public:
     void deleteNetwork();
     void undo();
     void redo();
+    // Told whether the frame's stack can undo and redo: at each change of the stack and
+    // whenever the focus comes into the frame (the Edit menu follows the window in use).
+    using UndoState = std::function<void(bool canUndo, bool canRedo)>;
+    void setUndoState(UndoState state);
 
     // ---- Editing through undo commands (fbnetworkops.cpp, fbinsert.cpp). An operation
     // that does not apply at the cursor does nothing.
@@ -305,4 +309,6 @@ private:
     bool m_layoutPending = false;
     std::function<void(QList<VARIABLE> &)> m_monitorSources;
     int m_programBytes = 0;
+    UndoState m_undoState;
+    void reportUndoState();
 };

@@ -317,6 +317,7 @@ private:
     int m_anchorNetwork = 0;
     QString m_mimeType;
     QList<ladderCellRecord> m_copiedCells;
+    QHash<int, QString> m_copiedMnemonics; // of the copied networks' instruction types
     QList<ladderNetworkRecord> m_copiedNetworks;
     int m_cellWidth = 100;
     int m_rowHeight = 30;

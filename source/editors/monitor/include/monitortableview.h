@@ -70,6 +70,8 @@ public:
     void insertRowAt(int row);
     void removeRowAt(int row);
     void resetRows(int count);
+    // One fresh row when the table was left with none.
+    void keepARow();
     void initRow(int row);
     MONITOR_ROW_TEXTS rowTexts(int row) const;
     void setRowTexts(int row, const MONITOR_ROW_TEXTS &texts);

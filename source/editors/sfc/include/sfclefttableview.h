@@ -124,6 +124,9 @@ private:
     void showInCodeArea(int row, int column, bool live);
     void showPosition(const QModelIndex &index);
     void moveSymbolDialog(int row, int column);
+    // The register-write dialog gets the step's S device; open shows it when hidden,
+    // else only a dialog on show takes it.
+    void showStepInRegisterDialog(int number, bool open);
     // The selected cells in selection order; false (after the message) when none holds a
     // symbol.
     bool selectedSnapshots(QList<SFCCellSnapshot> &cells);

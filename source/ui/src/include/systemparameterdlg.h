@@ -41,7 +41,7 @@ public:
     // Shows the stored record again when it was set elsewhere (an upload, the project's
     // defaults) since the controls last showed or stored one; a cancelled edit stays.
     void followStoredRecord();
-    // After a change of the project's model: the RZ50 family's single capacity.
+    // After a change of the project's model: its capacity choices.
     void addLargeCapacityChoice();
     void storeParameters();
     // The first latch area of the model with that name and first address; null when none.
@@ -70,6 +70,8 @@ public slots:
     void confirmSlot();
 
 private:
+    // The capacity choices of the project's new model, below the RZ50 series.
+    void adaptSmallCapacityChoices();
     void initControls();
     void showRecord(const SystemParameter &p);
     sysparam::Shown shown() const;

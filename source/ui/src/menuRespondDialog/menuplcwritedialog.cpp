@@ -687,6 +687,13 @@ void MenuPLCWriteDialog::writeProgramSlot()
     project *p = project::instance();
     if (!plc || !PlcJob::linkAvailable() || !p)
         return;
+    if (isChecked(ParamBox)) {
+        const PlcJobResult fits = PlcWriteJob::checkSystemParameters();
+        if (!fits.isOk()) {
+            tv::ui::warning(this, fits.title(), fits.message());
+            return;
+        }
+    }
     const bool program = isChecked(ProgramBox);
     // A program the capacity cannot hold is refused before the first frame: the
     // controller would take it and keep nothing.
