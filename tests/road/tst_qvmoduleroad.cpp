@@ -330,8 +330,7 @@ private slots:
         TV_TRY_VERIFY(!project::instance());
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY(window().middleWin()->subWindowList().isEmpty());
-        const QByteArray kept =
-            shelltest::memberData(m_env->projectPath(), "ExtensionModules.syc");
+        const QByteArray kept = shelltest::memberData(m_env->projectPath(), "ExtensionModules.syc");
         QVERIFY(kept.contains("QV90-8DI8DO") && kept.contains("QV90-4AD4DA"));
     }
 
