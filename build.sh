@@ -24,10 +24,10 @@ case "$mode" in
     cmake --build build/test -j "$jobs"
     (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-    # The file and reply readers again under AddressSanitizer, the threaded simulator
-    # under ThreadSanitizer (Qt itself is not instrumented: its own leaks and its
+    # The file and reply readers and the walk through the QV module windows again under
+    # AddressSanitizer, the threaded simulator under ThreadSanitizer (Qt itself is not instrumented: its own leaks and its
     # test watchdog are suppressed).
-    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis"
+    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis qvroad"
     tsan_tests="simulator"
     for kind in asan tsan; do
       if [ "$kind" = asan ]; then list=$asan_tests; san=address; else list=$tsan_tests; san=thread; fi

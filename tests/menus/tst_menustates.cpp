@@ -12,16 +12,20 @@
 #include "menuladder.h"
 #include "menus.h"
 #include "middlewin.h"
+#include "optionsetdlg.h"
 #include "outputdock.h"
 #include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "toolbars.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -57,8 +61,9 @@ private slots:
     {
         shelltest::Shell shell;
         MainWindow &w = shell.window();
-        // Setting and Help offer nothing yet, so they stay hidden with the others.
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
+        // Setting offers Option and Help its entries; the project's menus stay hidden.
+        QCOMPARE(menustest::visibleMenus(w),
+                 QStringList({"File(&F)", "View(&V)", "Setting(&S)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled());
         QVERIFY(!w.debugToolBar()->isEnabled());
         QVERIFY(!w.ladderToolBar()->isEnabled());
@@ -252,7 +257,8 @@ private slots:
         MainWindow &w = s.window();
         QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
         w.actionFile()->closeAction()->trigger();
-        QCOMPARE(menustest::visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
+        QCOMPARE(menustest::visibleMenus(w),
+                 QStringList({"File(&F)", "View(&V)", "Setting(&S)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&
                 !w.debugToolBar()->isEnabled());
         QVERIFY(!w.actionPlc()->writeAction->isEnabled());
@@ -337,6 +343,55 @@ private slots:
         QCOMPARE(w.menuPlc()->menu()->title(), QString("PLC(&P)"));
         QCOMPARE(w.actionPlc()->compileAllAction->shortcut(), QKeySequence("Ctrl+F7"));
         QCOMPARE(w.menuView()->menu()->title(), QString("View(&V)"));
+    }
+
+    // Setting stands in the menu bar with a project open; opened with the mouse or with
+    // Alt+S, its Option entry is enabled and runs the option dialog on the language in use.
+    void settingMenuRunsOption_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keys") << true;
+    }
+    void settingMenuRunsOption()
+    {
+        QFETCH(bool, keyboard);
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        MainWindow &w = s.window();
+        QVERIFY(menustest::visibleMenus(w).contains("Setting(&S)"));
+        QMenu *menu = w.menuSetting()->menu();
+        QAction *option = w.actionSetting()->optionAction();
+        QCOMPARE(menu->actions(), QList<QAction *>{option});
+        QVERIFY(option->isVisible() && option->isEnabled());
+        QCOMPARE(option->text(), QString("Option"));
+
+        tvtest::ScriptedInteraction ui;
+        QString language;
+        ui.answerDialog([&language](QDialog *d) {
+            if (auto *dlg = qobject_cast<optionSetDlg *>(d))
+                language = dlg->englishBox()->isChecked() ? "English" : "Chinese";
+            return int(QDialog::Rejected);
+        });
+        if (keyboard) {
+            QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+            TV_TRY_VERIFY(menu->isVisible());
+            // Opened from the keys, the menu has its first entry selected.
+            QCOMPARE(menu->activeAction(), option);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QMenuBar *bar = w.menuBar();
+            const QRect title = bar->actionGeometry(menu->menuAction());
+            QVERIFY(title.isValid());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+            TV_TRY_VERIFY(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(option).center());
+        }
+        TV_TRY_VERIFY(!menu->isVisible());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().at(0).call, QString("dialog"));
+        QCOMPARE(language, QString("English"));
     }
 
     // Every toolbar button carries its picture and shows it instead of its caption.

@@ -60,7 +60,7 @@ private slots:
     {
         MainWindow &w = m_shell->window();
         ActionFile *f = w.actionFile();
-        QCOMPARE(visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Help(&H)"}));
+        QCOMPARE(visibleMenus(w), QStringList({"File(&F)", "View(&V)", "Setting(&S)", "Help(&H)"}));
         QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
         QVERIFY(f->newAction()->isEnabled() && f->openAction()->isEnabled() &&
                 f->exitAction()->isEnabled());

@@ -99,9 +99,8 @@ private slots:
         QCOMPARE(menus.mid(0, 1), QStringList{"File(&F)"});
         QVERIFY(menus.contains("View(&V)") && menus.contains("Debug(&D)") &&
                 menus.contains("PLC(&P)") && menus.contains("Tool(&T)") &&
-                menus.contains("Help(&H)"));
-        for (const char *hidden : {"Setting(&S)", "SFC"})
-            QVERIFY2(!menus.contains(hidden), hidden);
+                menus.contains("Setting(&S)") && menus.contains("Help(&H)"));
+        QVERIFY(!menus.contains("SFC"));
         QCOMPARE(run.seen.value("cwd"), QFileInfo(TOLVEX_STARTUP_PROBE).absolutePath());
         QCOMPARE(run.seen.value("project"), path);
         QCOMPARE(run.seen.value("model"), QString("RZ30"));

@@ -31,6 +31,19 @@ bool hasVisibleEntry(const QMenu *menu)
     return false;
 }
 
+namespace {
+
+// A menu shown by whether it offers an entry: its entries' changes (an action made
+// visible once its dialog is registered) show or hide it again.
+template <class Builder>
+void followEntries(QMenu *menu, Builder *builder)
+{
+    for (QAction *a : menu->actions())
+        QObject::connect(a, &QAction::changed, builder, &Builder::refreshVisible);
+}
+
+} // namespace
+
 // ---- View
 
 MenuView::MenuView(ActionView *actions, QObject *parent)
@@ -260,6 +273,7 @@ MenuSetting::MenuSetting(ActionSetting *actions, QObject *parent)
     m_menu->addActions(commandsOf(actions, parent ? parent : this).commands({"setting.option"}));
     retranslate();
     refreshVisible();
+    followEntries(m_menu, this);
 }
 
 MenuSetting::~MenuSetting()
@@ -290,6 +304,7 @@ MenuHelp::MenuHelp(ActionHelp *actions, QObject *parent)
     m_menu->addActions(r.commands({"help.help", "help.checkUpdate", "help.about"}));
     retranslate();
     refreshVisible();
+    followEntries(m_menu, this);
 }
 
 MenuHelp::~MenuHelp()

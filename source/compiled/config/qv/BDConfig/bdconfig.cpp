@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace qv {
@@ -402,13 +404,20 @@ void BDConfig::showContextMenu(const QPoint &pos)
     QAction *chosen = tv::UserInteraction::current().execMenu(&menu, QCursor::pos());
     if (chosen == add) {
         spdlog::debug("add module");
-        AddModuleDlg dlg(this);
+        auto *chooser = new AddModuleDlg(this);
         QList<QString> types;
         for (const ModuleInfo &info : qAsConst(m_moduleInfoList))
             types << info.type;
-        dlg.setModuleTypeList(types);
-        if (tv::UserInteraction::current().execDialog(&dlg) == QDialog::Accepted) {
-            const QString type = dlg.getModuleType();
+        chooser->setModuleTypeList(types);
+        // On the heap: the window may be taken down while the chooser runs, deleting it
+        // with its other children.
+        QPointer<AddModuleDlg> guard(chooser);
+        const int result = tv::UserInteraction::current().execDialog(chooser);
+        if (!guard)
+            return;
+        const std::unique_ptr<AddModuleDlg> dlg(chooser);
+        if (result == QDialog::Accepted) {
+            const QString type = dlg->getModuleType();
             // Without a chosen type there is no board to install.
             if (!type.isEmpty() && addModule(item, type))
                 showSlotModuleWidget(item);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -441,13 +442,20 @@ void ExtensionConfig::showContextMenu(const QPoint &pos)
     QAction *chosen = tv::UserInteraction::current().execMenu(&menu, QCursor::pos());
     if (chosen == add) {
         spdlog::debug("add module");
-        AddExtensionModuleDlg dlg(this);
+        auto *chooser = new AddExtensionModuleDlg(this);
         QList<QString> types;
         for (const ModuleInfo &info : qAsConst(m_moduleInfoList))
             types << info.type;
-        dlg.setModuleTypeList(types);
-        if (tv::UserInteraction::current().execDialog(&dlg) == QDialog::Accepted) {
-            const QString type = dlg.getModuleType();
+        chooser->setModuleTypeList(types);
+        // On the heap: the window may be taken down while the chooser runs, deleting it
+        // with its other children.
+        QPointer<AddExtensionModuleDlg> guard(chooser);
+        const int result = tv::UserInteraction::current().execDialog(chooser);
+        if (!guard)
+            return;
+        const std::unique_ptr<AddExtensionModuleDlg> dlg(chooser);
+        if (result == QDialog::Accepted) {
+            const QString type = dlg->getModuleType();
             // Without a chosen type there is nothing to install.
             if (!type.isEmpty() && addModule(item, type))
                 showSlotModuleWidget(item);
@@ -460,11 +468,18 @@ void ExtensionConfig::showContextMenu(const QPoint &pos)
 
 void ExtensionConfig::onSetStartAddress(bool)
 {
-    SetStartAddressDlg dlg(this);
-    dlg.setAddress(m_startAddress);
-    if (tv::UserInteraction::current().execDialog(&dlg) != QDialog::Accepted)
+    auto *edit = new SetStartAddressDlg(this);
+    edit->setAddress(m_startAddress);
+    // On the heap: the window may be taken down while the dialog runs, deleting it with
+    // its other children.
+    QPointer<SetStartAddressDlg> guard(edit);
+    const int result = tv::UserInteraction::current().execDialog(edit);
+    if (!guard)
         return;
-    m_startAddress = dlg.getAddress();
+    const std::unique_ptr<SetStartAddressDlg> dlg(edit);
+    if (result != QDialog::Accepted)
+        return;
+    m_startAddress = dlg->getAddress();
     spdlog::info("address: {0}", m_startAddress);
     m_startAddressLabel->setText(startAddressText());
 }

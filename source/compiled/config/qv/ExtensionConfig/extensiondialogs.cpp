@@ -16,10 +16,14 @@ namespace extension {
 
 namespace {
 
+// Given to the QDialog constructor, which adds the Qt::Dialog window type: set later
+// without it, the dialog would become a child widget drawn inside its parent.
+constexpr Qt::WindowFlags kFrameFlags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                        Qt::WindowCloseButtonHint |
+                                        Qt::MSWindowsFixedSizeDialogHint;
+
 void commonSetup(QDialog *dialog)
 {
-    dialog->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setAutoFillBackground(true);
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::All, QPalette::Window, QColor(240, 240, 240));
@@ -34,7 +38,7 @@ QString buttonText(const char *text)
 } // namespace
 
 AddExtensionModuleDlg::AddExtensionModuleDlg(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, kFrameFlags)
 {
     commonSetup(this);
     setWindowTitle(tr("Add Module"));
@@ -78,7 +82,7 @@ void AddExtensionModuleDlg::retranslateUI() {}
 void AddExtensionModuleDlg::onEditTextChanged(const QString &) {}
 
 SetStartAddressDlg::SetStartAddressDlg(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, kFrameFlags)
 {
     commonSetup(this);
     setWindowTitle(tr("Set"));
