@@ -298,71 +298,71 @@ QList<Problem> problemsOf(const QStringList &texts, const ModelBounds &bounds)
         add(Problem::UnknownRunInput, count - 1,
             trText(QT_TRANSLATE_NOOP("SystemParameter", "not an input of the list")));
     return problems;
+}
 
-    int chunkMaximumOf(const ModelBounds &bounds, qint32 capacity)
-    {
-        if (!bounds.capacities.contains(capacity))
-            return -1;
-        // The large capacities go down as the 128000 step does.
-        return bounds.largeMemory ? chunkMaximum(kCapacityStepCount - 1)
-                                  : chunkMaximum(indexOfCapacity(capacity));
-    }
+int chunkMaximumOf(const ModelBounds &bounds, qint32 capacity)
+{
+    if (!bounds.capacities.contains(capacity))
+        return -1;
+    // The large capacities go down as the 128000 step does.
+    return bounds.largeMemory ? chunkMaximum(kCapacityStepCount - 1)
+                              : chunkMaximum(indexOfCapacity(capacity));
+}
 
-    void fitToModel(SystemParameter & p, const ModelBounds &bounds)
-    {
-        if (!bounds.capacities.isEmpty()) {
-            if (!bounds.capacities.contains(p.capacity)) {
-                p.capacity = bounds.capacities.last();
-                p.chunkCount = 0;
-            }
-            if (p.chunkCount < 0 || p.chunkCount > chunkMaximumOf(bounds, p.capacity))
-                p.chunkCount = 0;
-            p.commentPoints = p.chunkCount * 50;
-            p.programSteps = bounds.largeMemory ? p.capacity : p.capacity - p.chunkCount * 500;
+void fitToModel(SystemParameter &p, const ModelBounds &bounds)
+{
+    if (!bounds.capacities.isEmpty()) {
+        if (!bounds.capacities.contains(p.capacity)) {
+            p.capacity = bounds.capacities.last();
+            p.chunkCount = 0;
         }
-        for (int row = 0; row < kLatchRowCount; ++row) {
-            if (!bounds.hasLatch[size_t(row)])
-                continue;
-            LatchRange &r = p.latchRanges[row];
-            const qint32 low = bounds.latchMinimum[size_t(row)];
-            const qint32 high = bounds.latchMaximum[size_t(row)];
-            r.latchStart = qBound(low, r.latchStart, high);
-            r.latchEnd = qBound(low, r.latchEnd, high);
-            if (r.latchEnd < r.latchStart) {
-                r.latchStart = bounds.defaultStart[size_t(row)];
-                r.latchEnd = bounds.defaultEnd[size_t(row)];
-            }
+        if (p.chunkCount < 0 || p.chunkCount > chunkMaximumOf(bounds, p.capacity))
+            p.chunkCount = 0;
+        p.commentPoints = p.chunkCount * 50;
+        p.programSteps = bounds.largeMemory ? p.capacity : p.capacity - p.chunkCount * 500;
+    }
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        if (!bounds.hasLatch[size_t(row)])
+            continue;
+        LatchRange &r = p.latchRanges[row];
+        const qint32 low = bounds.latchMinimum[size_t(row)];
+        const qint32 high = bounds.latchMaximum[size_t(row)];
+        r.latchStart = qBound(low, r.latchStart, high);
+        r.latchEnd = qBound(low, r.latchEnd, high);
+        if (r.latchEnd < r.latchStart) {
+            r.latchStart = bounds.defaultStart[size_t(row)];
+            r.latchEnd = bounds.defaultEnd[size_t(row)];
         }
     }
+}
 
-    Outside firstOutside(const SystemParameter &p, const ModelBounds &bounds)
-    {
-        Outside o;
-        if (!bounds.capacities.isEmpty()) {
-            if (!bounds.capacities.contains(p.capacity)) {
-                QStringList choices;
-                for (qint32 c : bounds.capacities)
-                    choices << QString::number(c);
-                return {Outside::Capacity, -1, p.capacity, choices.join(QLatin1String(", "))};
-            }
-            const int maximum = chunkMaximumOf(bounds, p.capacity);
-            if (p.chunkCount < 0 || p.chunkCount > maximum)
-                return {Outside::CommentBlocks, -1, p.chunkCount,
-                        QStringLiteral("0~%1").arg(maximum)};
+Outside firstOutside(const SystemParameter &p, const ModelBounds &bounds)
+{
+    Outside o;
+    if (!bounds.capacities.isEmpty()) {
+        if (!bounds.capacities.contains(p.capacity)) {
+            QStringList choices;
+            for (qint32 c : bounds.capacities)
+                choices << QString::number(c);
+            return {Outside::Capacity, -1, p.capacity, choices.join(QLatin1String(", "))};
         }
-        for (int row = 0; row < kLatchRowCount; ++row) {
-            if (!bounds.hasLatch[size_t(row)])
-                continue;
-            const LatchRange &r = p.latchRanges[row];
-            const qint32 low = bounds.latchMinimum[size_t(row)];
-            const qint32 high = bounds.latchMaximum[size_t(row)];
-            const QString allowed = QStringLiteral("%1~%2").arg(low).arg(high);
-            if (r.latchStart < low || r.latchStart > high)
-                return {Outside::Latch, row, r.latchStart, allowed};
-            if (r.latchEnd < low || r.latchEnd > high || r.latchEnd < r.latchStart)
-                return {Outside::Latch, row, r.latchEnd, allowed};
-        }
-        return o;
+        const int maximum = chunkMaximumOf(bounds, p.capacity);
+        if (p.chunkCount < 0 || p.chunkCount > maximum)
+            return {Outside::CommentBlocks, -1, p.chunkCount, QStringLiteral("0~%1").arg(maximum)};
     }
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        if (!bounds.hasLatch[size_t(row)])
+            continue;
+        const LatchRange &r = p.latchRanges[row];
+        const qint32 low = bounds.latchMinimum[size_t(row)];
+        const qint32 high = bounds.latchMaximum[size_t(row)];
+        const QString allowed = QStringLiteral("%1~%2").arg(low).arg(high);
+        if (r.latchStart < low || r.latchStart > high)
+            return {Outside::Latch, row, r.latchStart, allowed};
+        if (r.latchEnd < low || r.latchEnd > high || r.latchEnd < r.latchStart)
+            return {Outside::Latch, row, r.latchEnd, allowed};
+    }
+    return o;
+}
 
 } // namespace sysparam
