@@ -36,7 +36,8 @@ namespace {
 // The settings a downloaded project carries.
 void configure(specificPLC *plc)
 {
-    SystemParameter p;
+    // The model's own latch ranges: a download refuses ranges outside them.
+    SystemParameter p = plc->defaultSystemParameter();
     p.capacity = 8000;
     p.chunkCount = 2;
     p.commentPoints = 0;

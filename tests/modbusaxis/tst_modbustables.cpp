@@ -400,9 +400,10 @@ private slots:
         QCOMPARE(other.table()->item(2, 9)->text(), QStringLiteral("1"));
 
         // Exporting again gives the same bytes but for the time line.
-        ui.answerText(path + QStringLiteral("2"));
+        const QString path2 = dir.path() + QStringLiteral("/com2.csv");
+        ui.answerText(path2);
         same.onExportButtonClicked();
-        QFile again(path + QStringLiteral("2"));
+        QFile again(path2);
         QVERIFY(again.open(QIODevice::ReadOnly));
         const QList<QByteArray> a = bytes.split('\n');
         const QList<QByteArray> b = again.readAll().split('\n');

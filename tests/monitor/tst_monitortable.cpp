@@ -421,8 +421,10 @@ private slots:
         QCOMPARE(text(c, 1, 2), QStringLiteral("BIT"));
         QVERIFY(copy->view()->rows().at(1).valid);
 
+        // A file without rows leaves one empty row to type into.
         copy->importCsvLines({{"a"}, {"b"}, {"c"}});
-        QCOMPARE(c->rowCount(), 0);
+        QCOMPARE(c->rowCount(), 1);
+        QVERIFY(text(c, 0, 1).isEmpty());
         QVERIFY(inStep(copy));
         copy->importCsvLines({{"h"},
                               {"h"},

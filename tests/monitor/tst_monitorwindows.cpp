@@ -1028,8 +1028,9 @@ private slots:
         QCOMPARE(t->rowCount(), 30);
     }
 
-    // A table imported from a file with its header lines and no rows still offers a
-    // row to type into, and keeps it over File > Save, Close and Open.
+    // A file with its header lines and no rows is refused and makes no table; the table
+    // it was offered to still offers a row to type into, kept over File > Save, Close and
+    // Open.
     void emptyImportLeavesARowToTypeInto()
     {
         MainWindow &w = window();
@@ -1046,12 +1047,14 @@ private slots:
             view->scrollTo(item->index());
             view->setCurrentIndex(item->index());
             emit view->customContextMenuRequested(view->visualRect(item->index()).center());
-            QCOMPARE(ui.messageTexts(), QStringList());
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY(ui.messageTexts().first().contains(QStringLiteral("nothing was imported")));
         }
-        monitorTableWnd *empty = openFromTree(QStringLiteral("Empty"));
+        QVERIFY(!treeItem(w, QStringLiteral("Empty")));
+        monitorTableWnd *empty = openFromTree(QStringLiteral("MonitorTable_1"));
         QVERIFY(empty);
         QTableWidget *t = empty->view()->table();
-        QCOMPARE(t->rowCount(), 1);
+        QVERIFY(t->rowCount() >= 1);
         QCOMPARE(cell(t, 0, MonitorTableView::TypeColumn), QStringLiteral("WORD"));
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D7"));
         QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("D7"));
@@ -1063,7 +1066,7 @@ private slots:
         w.actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
         QVERIFY(m_env->shell().openThroughFileMenu(path));
-        monitorTableWnd *again = openFromTree(QStringLiteral("Empty"));
+        monitorTableWnd *again = openFromTree(QStringLiteral("MonitorTable_1"));
         QVERIFY(again);
         QCOMPARE(again->view()->table()->rowCount(), rows);
         QCOMPARE(cell(again->view()->table(), 0, MonitorTableView::RegColumn),

@@ -435,7 +435,7 @@ private slots:
         QStringList names;
         for (const Member &m : members(m_home->path("q/copy.bak")))
             names << m.name;
-        QCOMPARE(names, QStringList({"copy.tvm", "EtherCat.7z"}));
+        QCOMPARE(names, QStringList({"copy.bak.tvm", "EtherCat.7z"}));
     }
 
     // Members unpacked before the index turned out damaged do not stay in the work folder.

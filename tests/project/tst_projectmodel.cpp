@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(p.name(), QString("pump"));
         QCOMPARE(p.projectDir(), QString("D:/work"));
         p.setPath("D:/work/noextension");
-        QCOMPARE(p.name(), QString("noexten"));
+        QCOMPARE(p.name(), QString("noextension"));
         p.setExtensionPassword(3, "third");
         p.setExtensionPassword(1, "first");
         QCOMPARE(p.extensionPassword(0), QString("third"));

@@ -24,19 +24,6 @@
 
 namespace keeptest {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool putFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 bool writeMembers(const QString &container, const QList<shelltest::Member> &members)
 {
     QFile f(container);
@@ -82,20 +69,6 @@ QByteArray indexBytes(const QString &head, int codeMode, const QStringList &prog
     for (int i = 0; i < 6; ++i)
         out << QString("");
     return bytes;
-}
-
-QByteArray exchangeFile(const QString &header, const QList<QPair<QString, QStringList>> &programs)
-{
-    QByteArray out = header.toLatin1() + '\n';
-    for (const auto &p : programs) {
-        out += "Program Title\n" + p.first.toUtf8() +
-               "\nModeType:0\nrowCount:" + QByteArray::number(p.second.size()) +
-               "\nNetwork Stl Start\n";
-        for (const QString &line : p.second)
-            out += line.toLatin1() + '\n';
-        out += "Program Stl End\n";
-    }
-    return out;
 }
 
 Fixture::Fixture()

@@ -21,8 +21,8 @@ class ProjectTreeView;
 
 namespace keeptest {
 
-QByteArray bytesOf(const QString &path);
-bool putFile(const QString &path, const QByteArray &data);
+using shelltest::bytesOf;
+using shelltest::putFile;
 // Writes the members back as the container holds them.
 bool writeMembers(const QString &container, const QList<shelltest::Member> &members);
 // Replaces (or adds) one member of the container.
@@ -33,8 +33,7 @@ bool replaceMember(const QString &container, const QString &name, const QByteArr
 QByteArray indexBytes(const QString &head, int codeMode, const QStringList &programs,
                       const QStringList &monitors, const QStringList &symbols);
 
-// An export file of the given programs, each an instruction list in ladder mode.
-QByteArray exchangeFile(const QString &header, const QList<QPair<QString, QStringList>> &programs);
+using shelltest::exchangeFile;
 
 class Fixture
 {

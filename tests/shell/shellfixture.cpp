@@ -120,6 +120,33 @@ QByteArray memberData(const QString &container, const QString &name)
     return QByteArray("<missing>");
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool putFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray exchangeFile(const QString &header, const QList<QPair<QString, QStringList>> &programs)
+{
+    QByteArray out = header.toLatin1() + '\n';
+    for (const auto &p : programs) {
+        out += "Program Title\n" + p.first.toUtf8() +
+               "\nModeType:0\nrowCount:" + QByteArray::number(p.second.size()) +
+               "\nNetwork Stl Start\n";
+        for (const QString &line : p.second)
+            out += line.toLatin1() + '\n';
+        out += "Program Stl End\n";
+    }
+    return out;
+}
+
 void writeEnglishLanguageIni()
 {
     const QString path = AppSettings::languageIniPath();

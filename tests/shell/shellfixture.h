@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,12 @@ QList<Member> members(const QString &container);
 QByteArray memberData(const QString &container, const QString &name);
 // Makes the tests' language English.
 void writeEnglishLanguageIni();
+// A file's bytes, "<missing>" when it cannot be read.
+QByteArray bytesOf(const QString &path);
+// Writes a file, making its folder.
+bool putFile(const QString &path, const QByteArray &data);
+// An export file of the given programs, each an instruction list in ladder mode.
+QByteArray exchangeFile(const QString &header, const QList<QPair<QString, QStringList>> &programs);
 
 } // namespace shelltest
 

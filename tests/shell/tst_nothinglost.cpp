@@ -37,35 +37,12 @@
 
 namespace nl {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool putFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
+using shelltest::bytesOf;
+using shelltest::putFile;
 
 const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
-// An export file of the given programs, each an instruction list in ladder mode.
-QByteArray exchangeFile(const QString &header, const QList<QPair<QString, QStringList>> &programs)
-{
-    QByteArray out = header.toLatin1() + '\n';
-    for (const auto &p : programs) {
-        out += "Program Title\n" + p.first.toUtf8() +
-               "\nModeType:0\nrowCount:" + QByteArray::number(p.second.size()) +
-               "\nNetwork Stl Start\n";
-        for (const QString &line : p.second)
-            out += line.toLatin1() + '\n';
-        out += "Program Stl End\n";
-    }
-    return out;
-}
+using shelltest::exchangeFile;
 
 const QStringList kMain{"LD X0", "OUT Y0"};
 const QStringList kSub1{"LD X1", "OUT Y1"};

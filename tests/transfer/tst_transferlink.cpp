@@ -48,12 +48,14 @@ namespace {
 // The linked listing; an upload gives it back whole, its closing END included.
 const QStringList Program{"LD X0", "OUT Y0", "MOV K100 D10", "LD M100", "OUT T0 K100", "END"};
 
-// The settings a project carries: 8000 steps, two annotation pieces, COM0 Modbus with one
-// row, Ethernet port 1 with one Modbus TCP row.
+// The settings a project carries: 8000 steps (or the one capacity a model without that
+// choice has), two annotation pieces, COM0 Modbus with one row, Ethernet port 1 with one
+// Modbus TCP row.
 void configure(specificPLC *plc)
 {
     SystemParameter p;
-    p.capacity = 8000;
+    const QList<qint32> capacities = plc->systemParameterBounds().capacities;
+    p.capacity = capacities.isEmpty() || capacities.contains(8000) ? 8000 : capacities.last();
     p.chunkCount = 2;
     p.commentPoints = 0;
     p.programSteps = 7000;
