@@ -128,7 +128,8 @@ Probe symbolTable(shelltest::Shell &s)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(at).center());
     auto *t = qobject_cast<symbolWnd *>(w.middleWin()->findWnd(WND_SYMBOL, "GlobalSymbol"));
     if (!t || !t->tableView() ||
-        !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == t; }))
+        !QTest::qWaitFor([&] { return w.middleWin()->currentSubWindow() == t; },
+                         tvtest::scaledMs(5000)))
         return {};
     symbolTableView *view = t->tableView();
     clickOn(view, view->tableModel()->index(3, 1));
@@ -178,7 +179,8 @@ Probe sfcChart(shelltest::Shell &s)
     t.scrollTo(at);
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
     auto *sfc = qobject_cast<SFCWnd *>(w.middleWin()->findWnd(WND_SFC, "MAIN"));
-    if (!sfc || !QTest::qWaitFor([sfc] { return sfc->currentView()->isVisible(); }))
+    if (!sfc ||
+        !QTest::qWaitFor([sfc] { return sfc->currentView()->isVisible(); }, tvtest::scaledMs(5000)))
         return {};
     SFCLeftTableView *view = sfc->currentView();
     clickOn(view, view->model()->index(3, 0));
