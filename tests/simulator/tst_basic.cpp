@@ -179,8 +179,8 @@ private slots:
     void preparedMatchesHandlers_data()
     {
         QTest::addColumn<QStringList>("program");
-        QTest::addColumn<QString>("first");  // inputs of the first scan
-        QTest::addColumn<QString>("second"); // inputs of the second and third scans
+        QTest::addColumn<QString>("first");  // inputs of the first and third scans
+        QTest::addColumn<QString>("second"); // inputs of the second and fourth scans
         QTest::addColumn<QString>("probes");
         const QStringList rung{"LD X0",     "AND M1",  "OR M2",   "ANI X3",  "OUT Y0", "LDI M4",
                                "ORI M5",    "AND X7",  "SET M10", "LD M10",  "LD X1",  "ORB",
@@ -193,6 +193,12 @@ private slots:
             << "X:0=0 X:1=1 M:2=1 M:5=1" << rungProbes;
         QTest::newRow("contacts, blocks and branches off") << rung << "Y:0=1 M:4=0 M:12=1 SM:8000=1"
                                                            << "X:3=1 X:1=0 Y:2=1" << rungProbes;
+        QTest::newRow("blocks") << QStringList{"LD X0",  "LD X1", "ANB",    "OUT Y0", "LD X0",
+                                               "LDI X1", "ORB",   "OUT Y1", "LD X0",  "LD X1",
+                                               "LD X2",  "ORB",   "ANB",    "OUT Y2"}
+                                << "X:0=1 X:1=0 X:2=0"
+                                << "X:0=0 X:1=1 X:2=1"
+                                << "Y:0 Y:1 Y:2";
         QTest::newRow("indexed operands")
             << QStringList{"LD X0Z0",   "OUT Y0Z0", "LDI M1V1", "SET M10Z0", "LD X1",
                            "RST M11Z0", "RST D5Z0", "ORI X2Z0", "OUT Y7"}
@@ -226,7 +232,7 @@ private slots:
             << "X:0=0 X:1=0 X:2=0 TV:2=4 T:2=1"
             << "T:0 TV:0 C:0 CV:0 C:210 32CV:210 T:1 TV:1 C:1 CV:1 C:211 T:2 TV:2 C:2";
         QTest::newRow("counters counting")
-            << QStringList{"LD X0", "OUT C0 K2", "OUT C210 K2", "OUT C5 Z0"} << "X:0=1 D:8028=3"
+            << QStringList{"LD X0", "OUT C0 K1", "OUT C210 K2", "OUT C5 Z0"} << "X:0=1 D:8028=3"
             << "X:0=0"
             << "C:0 CV:0 C:210 32CV:210 C:5 CV:5";
         QTest::newRow("index past the area")
@@ -247,8 +253,8 @@ private slots:
             logicAccumulator = 0;
             branchStack = 0;
             QStringList states;
-            for (int i = 0; i < 3; ++i) {
-                apply(i == 0 ? first : second);
+            for (int i = 0; i < 4; ++i) {
+                apply(i % 2 == 0 ? first : second);
                 scanOnce();
                 states << QStringLiteral("%1 acc=%2 stack=%3 errors=%4")
                               .arg(read(probes))
