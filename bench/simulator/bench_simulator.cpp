@@ -1,13 +1,16 @@
 // Scan speed of the simulator: nanoseconds per instruction of a long program of basic
 // contacts and coils, of lines that take the handler path, and of each instruction
 // family (single-value lines and 16-character texts per instruction; block instructions
-// per element moved).
+// per element moved). The basic program is measured against a bare switch interpreter
+// over the same instruction words.
+#include "bareinterpreter.h"
 #include "plc.h"
 #include "simdevicememory.h"
 #include "siminterpreter.h"
 #include "simregistry.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,15 +39,67 @@ void runScans(benchmark::State &state, const QStringList &lines)
 }
 
 // Contacts, block operations, coils, set and reset: the common rung forms.
+const QStringList kBasicBlock{"LD X0",  "AND M1",  "OR M2",   "ANI X3",    "OUT Y0", "LDI M4",
+                              "ORI M5", "AND X7",  "SET M10", "LD M10",    "LD X1",  "ORB",
+                              "ANB",    "RST M11", "LD S0",   "OUT M12",   "MPS",    "AND M3",
+                              "OUT Y1", "MPP",     "OUT Y2",  "LD SM8000", "INV",    "OUT M20"};
+
 void BasicInstructions(benchmark::State &state)
 {
-    const QStringList block{"LD X0",  "AND M1",  "OR M2",   "ANI X3",    "OUT Y0", "LDI M4",
-                            "ORI M5", "AND X7",  "SET M10", "LD M10",    "LD X1",  "ORB",
-                            "ANB",    "RST M11", "LD S0",   "OUT M12",   "MPS",    "AND M3",
-                            "OUT Y1", "MPP",     "OUT Y2",  "LD SM8000", "INV",    "OUT M20"};
-    runScans(state, repeated(block, int(state.range(0))));
+    runScans(state, repeated(kBasicBlock, int(state.range(0))));
 }
 BENCHMARK(BasicInstructions)->Arg(10000);
+
+// The same lines as words of the bare reference interpreter: each operand text gets a
+// byte of its own.
+std::vector<BareWord> bareWords(const QStringList &lines)
+{
+    static const QHash<QString, BareOp> kOps{
+        {"LD", BareOp::LD},   {"LDI", BareOp::LDI}, {"AND", BareOp::AND}, {"ANI", BareOp::ANI},
+        {"OR", BareOp::OR},   {"ORI", BareOp::ORI}, {"OUT", BareOp::OUT}, {"SET", BareOp::SET},
+        {"RST", BareOp::RST}, {"ANB", BareOp::ANB}, {"ORB", BareOp::ORB}, {"MPS", BareOp::MPS},
+        {"MRD", BareOp::MRD}, {"MPP", BareOp::MPP}, {"INV", BareOp::INV}};
+    QHash<QString, int> elements;
+    std::vector<BareWord> words;
+    for (const QString &line : lines) {
+        const QStringList w = line.split(QLatin1Char(' '));
+        const QString operand = w.value(1);
+        if (!elements.contains(operand))
+            elements.insert(operand, elements.size());
+        words.push_back({kOps.value(w.at(0)), std::uint16_t(elements.value(operand))});
+    }
+    return words;
+}
+
+void runBare(benchmark::State &state, void (*run)(const std::vector<BareWord> &, BareMachine &))
+{
+    const std::vector<BareWord> words = bareWords(repeated(kBasicBlock, int(state.range(0))));
+    BareMachine machine;
+    machine.memory.assign(64, 0);
+    machine.memory[0] = 1;
+    for (auto _ : state) {
+        run(words, machine);
+        benchmark::DoNotOptimize(machine.accumulator);
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_instruction"] =
+        benchmark::Counter(double(words.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// The reference for BasicInstructions: the same instruction words through a bare switch,
+// compiled as a jump table and as compare chains.
+void BareSwitchJumpTable(benchmark::State &state)
+{
+    runBare(state, runBareJumpTable);
+}
+BENCHMARK(BareSwitchJumpTable)->Arg(10000);
+
+void BareSwitchCompareChain(benchmark::State &state)
+{
+    runBare(state, runBareCompareChain);
+}
+BENCHMARK(BareSwitchCompareChain)->Arg(10000);
 
 // Lines that go through the handler with their operand texts: indexed operands, edges
 // and timer coils.

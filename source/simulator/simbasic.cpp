@@ -12,15 +12,17 @@
 std::uint8_t logicAccumulator = 0;
 std::uint8_t branchStack = 0;
 
+namespace simdetail {
+bool stepTransferFlag = false;
+bool insideStepLadder = false;
+} // namespace simdetail
+
 namespace {
 
 // Keys are line positions, small and non-negative: a flat table, with a map for others.
 constexpr int kFlatPulseKeys = 1 << 20;
 std::vector<std::int8_t> g_pulseFlat; // -1 nothing stored, else 0/1
 QMap<int, bool> g_pulseOther;
-
-bool g_stepTransferFlag = false;
-bool g_insideStepLadder = false;
 
 const QString kOut = QStringLiteral("OUT");
 
@@ -235,30 +237,27 @@ void basicORF(QStringList operands, int key)
 
 void basicANB(QStringList, int)
 {
-    const std::uint8_t a = logicAccumulator;
-    logicAccumulator = std::uint8_t(((a >> 1) & 0x7E) | (a & (a >> 1) & 1));
+    simacc::andBlock();
 }
 void basicORB(QStringList, int)
 {
-    const std::uint8_t a = logicAccumulator;
-    logicAccumulator = std::uint8_t(((a >> 1) & 0x7E) | ((a | (a >> 1)) & 1));
+    simacc::orBlock();
 }
 void basicMPS(QStringList, int)
 {
-    branchStack = std::uint8_t((branchStack << 1) | (logicAccumulator & 1));
+    simacc::pushBranch();
 }
 void basicMRD(QStringList, int)
 {
-    logicAccumulator = std::uint8_t((logicAccumulator & 0xFE) | (branchStack & 1));
+    simacc::readBranch();
 }
 void basicMPP(QStringList, int)
 {
-    logicAccumulator = std::uint8_t((logicAccumulator & 0xFE) | (branchStack & 1));
-    branchStack = std::uint8_t(branchStack >> 1);
+    simacc::popBranch();
 }
 void basicINV(QStringList, int)
 {
-    logicAccumulator = (logicAccumulator & 1) ? 0 : 1;
+    simacc::invert();
 }
 
 // --- outputs ------------------------------------------------------------------------
@@ -276,9 +275,9 @@ void basicOUT(QStringList operands, int key)
         writeBitOperand(op, false);
     } else if (simacc::bit0()) {
         writeBitOperand(op, true);
-        g_stepTransferFlag = true;
-    } else if (isStepRelayOperand(op) && g_insideStepLadder) {
-        g_stepTransferFlag = false; // a step relay keeps its state inside a step ladder
+        simdetail::stepTransferFlag = true;
+    } else if (isStepRelayOperand(op) && simdetail::insideStepLadder) {
+        simdetail::stepTransferFlag = false; // a step relay keeps its state inside a step ladder
     } else {
         writeBitOperand(op, false);
     }
@@ -290,9 +289,9 @@ void basicSET(QStringList operands, int)
         return;
     if (simacc::bit0()) {
         writeBitOperand(operands.at(0), true);
-        g_stepTransferFlag = true;
+        simdetail::stepTransferFlag = true;
     } else if (isStepRelayOperand(operands.at(0))) {
-        g_stepTransferFlag = false;
+        simdetail::stepTransferFlag = false;
     }
 }
 
@@ -314,9 +313,9 @@ void basicRST(QStringList operands, int)
                 writeResolvedOperand(resolved, zero);
         }
         if (isStepRelayOperand(op))
-            g_stepTransferFlag = true;
+            simdetail::stepTransferFlag = true;
     } else if (isStepRelayOperand(op)) {
-        g_stepTransferFlag = false;
+        simdetail::stepTransferFlag = false;
     }
 }
 
@@ -402,22 +401,22 @@ void clearBasicPulseState()
 
 bool stepTransferRequested()
 {
-    return g_stepTransferFlag;
+    return simdetail::stepTransferFlag;
 }
 
 void setStepTransferFlag(bool on)
 {
-    g_stepTransferFlag = on;
+    simdetail::stepTransferFlag = on;
 }
 
 void setInsideStepLadder(bool inside)
 {
-    g_insideStepLadder = inside;
+    simdetail::insideStepLadder = inside;
 }
 
 bool isInsideStepLadder()
 {
-    return g_insideStepLadder;
+    return simdetail::insideStepLadder;
 }
 
 void resetStepOutput(const QStringList &operands, int key, bool clear)
@@ -452,19 +451,30 @@ void resetStepOutput(const QStringList &operands, int key, bool clear)
 BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
                            std::uint8_t *&element, bool &stepRelay)
 {
+    enum class Shape : std::uint8_t { Contact, Coil, Plain };
     struct Entry
     {
         const char *mnemonic;
         SimInstructionHandler handler;
         BasicFastOp op;
-        bool writes;
+        Shape shape;
     };
     static const Entry kOps[] = {
-        {"LD", basicLD, BasicFastOp::LD, false},    {"LDI", basicLDI, BasicFastOp::LDI, false},
-        {"AND", basicAND, BasicFastOp::AND, false}, {"ANI", basicANI, BasicFastOp::ANI, false},
-        {"OR", basicOR, BasicFastOp::OR, false},    {"ORI", basicORI, BasicFastOp::ORI, false},
-        {"OUT", basicOUT, BasicFastOp::OUT, true},  {"SET", basicSET, BasicFastOp::SET, true},
-        {"RST", basicRST, BasicFastOp::RST, true},
+        {"LD", basicLD, BasicFastOp::LD, Shape::Contact},
+        {"LDI", basicLDI, BasicFastOp::LDI, Shape::Contact},
+        {"AND", basicAND, BasicFastOp::AND, Shape::Contact},
+        {"ANI", basicANI, BasicFastOp::ANI, Shape::Contact},
+        {"OR", basicOR, BasicFastOp::OR, Shape::Contact},
+        {"ORI", basicORI, BasicFastOp::ORI, Shape::Contact},
+        {"OUT", basicOUT, BasicFastOp::OUT, Shape::Coil},
+        {"SET", basicSET, BasicFastOp::SET, Shape::Coil},
+        {"RST", basicRST, BasicFastOp::RST, Shape::Coil},
+        {"ANB", basicANB, BasicFastOp::ANB, Shape::Plain},
+        {"ORB", basicORB, BasicFastOp::ORB, Shape::Plain},
+        {"MPS", basicMPS, BasicFastOp::MPS, Shape::Plain},
+        {"MRD", basicMRD, BasicFastOp::MRD, Shape::Plain},
+        {"MPP", basicMPP, BasicFastOp::MPP, Shape::Plain},
+        {"INV", basicINV, BasicFastOp::INV, Shape::Plain},
     };
     element = nullptr;
     stepRelay = false;
@@ -473,10 +483,16 @@ BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
         if (mnemonic == QLatin1String(e.mnemonic))
             entry = &e;
     }
-    if (!entry || operands.isEmpty() || (entry->writes && operands.size() != 1))
+    if (!entry)
         return BasicFastOp::None;
     // Only while the registry still holds the basic handler for the mnemonic.
     if (instructionHandler(mnemonic) != entry->handler)
+        return BasicFastOp::None;
+    // These ignore their operands.
+    if (entry->shape == Shape::Plain)
+        return entry->op;
+    const bool writes = entry->shape == Shape::Coil;
+    if (operands.isEmpty() || (writes && operands.size() != 1))
         return BasicFastOp::None;
     QString text = operands.at(0);
     SimOperand r;
@@ -484,7 +500,7 @@ BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
         r.count != 1)
         return BasicFastOp::None;
     // Writing T or C contacts also clears values: those stay with the handler.
-    if (entry->writes && (r.area == SimArea::T || r.area == SimArea::C))
+    if (writes && (r.area == SimArea::T || r.area == SimArea::C))
         return BasicFastOp::None;
     int size = 0;
     std::uint8_t *data = bitAreaData(r.area, size);
@@ -495,44 +511,248 @@ BasicFastOp basicFastOpFor(const QString &mnemonic, const QStringList &operands,
     return entry->op;
 }
 
-void runBasicFastOp(BasicFastOp op, std::uint8_t *element, bool stepRelay)
+namespace {
+// OUT Tn sv / OUT Cn sv resolved: the address and the set value as the handler reads them.
+BasicResolvedLine timerOrCounterCoil(const QStringList &operands)
 {
-    switch (op) {
-    case BasicFastOp::LD: simacc::load(*element); break;
-    case BasicFastOp::LDI: simacc::load(!*element); break;
-    case BasicFastOp::AND: simacc::andBit(*element); break;
-    case BasicFastOp::ANI: simacc::andBit(!*element); break;
-    case BasicFastOp::OR: simacc::orBit(*element); break;
-    case BasicFastOp::ORI: simacc::orBit(!*element); break;
-    case BasicFastOp::OUT:
+    BasicResolvedLine line;
+    QString text = operands.at(0);
+    QString letter;
+    if (!parseOperandAddress(text, 2, letter, line.number))
+        return line;
+    BasicResolvedOp op = BasicResolvedOp::None;
+    if (letter == QLatin1String("TV"))
+        op = BasicResolvedOp::OUTTimer;
+    else if (letter == QLatin1String("CV"))
+        op = BasicResolvedOp::OUTCounter;
+    else if (letter == QLatin1String("32CV"))
+        op = BasicResolvedOp::OUTCounter32;
+    else
+        return line;
+    const bool wide = op == BasicResolvedOp::OUTCounter32;
+    QString set = operands.at(1);
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (parseConstantOperand(set, wide ? 4 : 2, b)) {
+        line.setIsConstant = true;
+        line.setConstant = std::int32_t(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                        (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    } else {
+        set = operands.at(1);
+        line.setResolved = resolveOperandValue(set, wide ? 4 : 2, wide ? 2 : 1, line.setOperand);
+    }
+    QString bit = operands.at(0);
+    line.operandResolved = resolveOperandValue(bit, 1, 1, line.operand);
+    line.op = op;
+    return line;
+}
+} // namespace
+
+BasicResolvedLine basicResolvedOpFor(const QString &mnemonic, const QStringList &operands)
+{
+    enum class Shape : std::uint8_t { Read, Write, Reset };
+    struct Entry
+    {
+        const char *mnemonic;
+        SimInstructionHandler handler;
+        BasicResolvedOp op;
+        Shape shape;
+    };
+    static const Entry kOps[] = {
+        {"LD", basicLD, BasicResolvedOp::LD, Shape::Read},
+        {"LDI", basicLDI, BasicResolvedOp::LDI, Shape::Read},
+        {"AND", basicAND, BasicResolvedOp::AND, Shape::Read},
+        {"ANI", basicANI, BasicResolvedOp::ANI, Shape::Read},
+        {"OR", basicOR, BasicResolvedOp::OR, Shape::Read},
+        {"ORI", basicORI, BasicResolvedOp::ORI, Shape::Read},
+        {"LDP", basicLDP, BasicResolvedOp::LDP, Shape::Read},
+        {"LDF", basicLDF, BasicResolvedOp::LDF, Shape::Read},
+        {"ANDP", basicANDP, BasicResolvedOp::ANDP, Shape::Read},
+        {"ANDF", basicANDF, BasicResolvedOp::ANDF, Shape::Read},
+        {"ORP", basicORP, BasicResolvedOp::ORP, Shape::Read},
+        {"ORF", basicORF, BasicResolvedOp::ORF, Shape::Read},
+        {"OUT", basicOUT, BasicResolvedOp::OUT, Shape::Write},
+        {"SET", basicSET, BasicResolvedOp::SET, Shape::Write},
+        {"RST", basicRST, BasicResolvedOp::RST, Shape::Reset},
+        {"PLS", basicPLS, BasicResolvedOp::PLS, Shape::Write},
+        {"PLF", basicPLF, BasicResolvedOp::PLF, Shape::Write},
+    };
+    BasicResolvedLine line;
+    const Entry *entry = nullptr;
+    for (const Entry &e : kOps) {
+        if (mnemonic == QLatin1String(e.mnemonic))
+            entry = &e;
+    }
+    if (!entry || operands.isEmpty() || instructionHandler(mnemonic) != entry->handler)
+        return line;
+    if (entry->op == BasicResolvedOp::OUT && operands.size() >= 2)
+        return timerOrCounterCoil(operands);
+    if (entry->shape != Shape::Read && operands.size() != 1)
+        return line;
+    QString text = operands.at(0);
+    if (!resolveOperandValue(text, 1, 1, line.operand)) {
+        // RST resets a word device (RST D0) as a word.
+        text = operands.at(0);
+        if (entry->shape != Shape::Reset || !resolveOperandValue(text, 2, 1, line.operand))
+            return line;
+    }
+    line.op = entry->op;
+    line.operandResolved = true;
+    line.stepRelay = isStepRelayOperand(operands.at(0));
+    return line;
+}
+
+namespace {
+bool readResolvedBit(const SimOperand &operand)
+{
+    unsigned char b[4] = {0, 0, 0, 0};
+    readResolvedOperand(operand, b);
+    return b[0] & 1;
+}
+
+void writeResolvedBit(const SimOperand &operand, bool on)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(on ? 1 : 0), 0, 0, 0};
+    writeResolvedOperand(operand, b);
+}
+
+void resolvedEdge(const SimOperand &operand, int key, bool wantRising, void (*combine)(bool))
+{
+    const bool v = readResolvedBit(operand);
+    const bool previous = basicPulseTestAndSet(key, v);
+    const bool edge = wantRising ? (v && !previous) : (!v && previous);
+    basicPulseStore(key, v);
+    combine(edge);
+}
+
+void resolvedPulse(const SimOperand &operand, int key, bool rising)
+{
+    const bool b = simacc::bit0();
+    const bool previous = basicPulseTestAndSet(key, b);
+    writeResolvedBit(operand, rising ? (b && !previous) : (!b && previous));
+    basicPulseStore(key, b);
+}
+} // namespace
+
+namespace {
+std::int32_t resolvedSetValue(const BasicResolvedLine &line, bool wide)
+{
+    std::uint32_t v = std::uint32_t(line.setConstant);
+    if (!line.setIsConstant) {
+        unsigned char b[4] = {0, 0, 0, 0};
+        if (line.setResolved)
+            readResolvedOperand(line.setOperand, b);
+        v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+            (std::uint32_t(b[3]) << 24);
+    }
+    return wide ? std::int32_t(v) : std::int16_t(std::uint16_t(v));
+}
+
+// The handler's timer and counter coil on the resolved line.
+void resolvedTimerOrCounter(const BasicResolvedLine &line, const QStringList &operands, int key)
+{
+    if (!mcConditionOn()) {
+        if (line.operandResolved)
+            writeResolvedBit(line.operand, false);
+        return;
+    }
+    const int n = line.number;
+    const bool on = simacc::bit0();
+    if (line.op == BasicResolvedOp::OUTTimer) {
+        if (!on) {
+            setAreaBit(SimArea::TO, n, false);
+            setAreaBit(SimArea::T, n, false);
+            setAreaValue(SimArea::TV, n, 1, 0);
+            simulaterTimer::instance()->removeTimedInstruction(kOut, key);
+            return;
+        }
+        setAreaBit(SimArea::TO, n, true);
+        simulaterTimer::instance()->addTimedInstruction(kOut, key, operands);
+        if (areaValue(SimArea::TV, n, 1) >= resolvedSetValue(line, false))
+            setAreaBit(SimArea::T, n, true);
+        return;
+    }
+    if (!on) {
+        setAreaBit(SimArea::CO, n, false);
+        return;
+    }
+    if (areaBit(SimArea::CO, n))
+        return; // one count per rising edge of the coil
+    setAreaBit(SimArea::CO, n, true);
+    if (line.op == BasicResolvedOp::OUTCounter) {
+        if (areaBit(SimArea::C, n))
+            return; // a 16-bit counter stops at its set value
+        const std::int32_t sv = std::int16_t(resolvedSetValue(line, false));
+        std::int16_t next = std::int16_t(areaValue(SimArea::CV, n, 1) + 1);
+        if (next >= sv) {
+            setAreaBit(SimArea::C, n, true);
+            next = std::int16_t(sv);
+        }
+        setAreaValue(SimArea::CV, n, 1, next);
+        return;
+    }
+    const std::int32_t sv = resolvedSetValue(line, true);
+    const std::int32_t cur = areaValue(SimArea::CV32, n, 2);
+    // C200-C234 count down while their direction relay SM8200-SM8234 is on.
+    const bool down = n <= 234 && areaBit(SimArea::M, 8000 + n);
+    const std::int32_t next =
+        std::int32_t(down ? std::uint32_t(cur) - 1u : std::uint32_t(cur) + 1u);
+    if (next == sv)
+        setAreaBit(SimArea::C, n, true);
+    setAreaValue(SimArea::CV32, n, 2, next);
+}
+} // namespace
+
+void runBasicResolvedOp(const BasicResolvedLine &line, const QStringList &operands, int key)
+{
+    const SimOperand &r = line.operand;
+    switch (line.op) {
+    case BasicResolvedOp::LD: simacc::load(readResolvedBit(r)); break;
+    case BasicResolvedOp::LDI: simacc::load(!readResolvedBit(r)); break;
+    case BasicResolvedOp::AND: simacc::andBit(readResolvedBit(r)); break;
+    case BasicResolvedOp::ANI: simacc::andBit(!readResolvedBit(r)); break;
+    case BasicResolvedOp::OR: simacc::orBit(readResolvedBit(r)); break;
+    case BasicResolvedOp::ORI: simacc::orBit(!readResolvedBit(r)); break;
+    case BasicResolvedOp::LDP: resolvedEdge(r, key, true, simacc::load); break;
+    case BasicResolvedOp::LDF: resolvedEdge(r, key, false, simacc::load); break;
+    case BasicResolvedOp::ANDP: resolvedEdge(r, key, true, simacc::andBit); break;
+    case BasicResolvedOp::ANDF: resolvedEdge(r, key, false, simacc::andBit); break;
+    case BasicResolvedOp::ORP: resolvedEdge(r, key, true, simacc::orBit); break;
+    case BasicResolvedOp::ORF: resolvedEdge(r, key, false, simacc::orBit); break;
+    case BasicResolvedOp::OUT:
         if (!mcConditionOn()) {
-            *element = 0;
+            writeResolvedBit(r, false);
         } else if (simacc::bit0()) {
-            *element = 1;
-            g_stepTransferFlag = true;
-        } else if (stepRelay && g_insideStepLadder) {
-            g_stepTransferFlag = false;
+            writeResolvedBit(r, true);
+            simdetail::stepTransferFlag = true;
+        } else if (line.stepRelay && simdetail::insideStepLadder) {
+            simdetail::stepTransferFlag = false;
         } else {
-            *element = 0;
+            writeResolvedBit(r, false);
         }
         break;
-    case BasicFastOp::SET:
+    case BasicResolvedOp::SET:
         if (simacc::bit0()) {
-            *element = 1;
-            g_stepTransferFlag = true;
-        } else if (stepRelay) {
-            g_stepTransferFlag = false;
+            writeResolvedBit(r, true);
+            simdetail::stepTransferFlag = true;
+        } else if (line.stepRelay) {
+            simdetail::stepTransferFlag = false;
         }
         break;
-    case BasicFastOp::RST:
+    case BasicResolvedOp::RST:
         if (simacc::bit0()) {
-            *element = 0;
-            if (stepRelay)
-                g_stepTransferFlag = true;
-        } else if (stepRelay) {
-            g_stepTransferFlag = false;
+            const unsigned char zero[4] = {0, 0, 0, 0};
+            writeResolvedOperand(r, zero);
+            if (line.stepRelay)
+                simdetail::stepTransferFlag = true;
+        } else if (line.stepRelay) {
+            simdetail::stepTransferFlag = false;
         }
         break;
-    case BasicFastOp::None: break;
+    case BasicResolvedOp::PLS: resolvedPulse(r, key, true); break;
+    case BasicResolvedOp::PLF: resolvedPulse(r, key, false); break;
+    case BasicResolvedOp::OUTTimer:
+    case BasicResolvedOp::OUTCounter:
+    case BasicResolvedOp::OUTCounter32: resolvedTimerOrCounter(line, operands, key); break;
+    case BasicResolvedOp::None: break;
     }
 }

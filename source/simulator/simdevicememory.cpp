@@ -25,8 +25,6 @@ std::int16_t g_r[simarea::R];
 std::int16_t g_w[simarea::W];
 std::uint8_t g_b[simarea::B];
 
-std::atomic<bool> g_runFlag{true};
-
 std::mutex g_deviceMutex;
 thread_local int t_scanHoldDepth = 0;
 
@@ -597,16 +595,12 @@ void clearNonLatchedAtStop(QVector<int> latchRanges)
 
 void setInterpreterRunFlag(bool on)
 {
-    g_runFlag.store(on);
-}
-
-bool interpreterRunFlag()
-{
-    return g_runFlag.load(std::memory_order_relaxed);
+    simdetail::interpreterRunFlag.store(on);
 }
 
 namespace simdetail {
 std::atomic<int> deviceMemoryWaiters{0};
+std::atomic<bool> interpreterRunFlag{true};
 
 void handOverDeviceMemory()
 {

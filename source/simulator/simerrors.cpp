@@ -14,7 +14,6 @@ QStringList g_errorStepLines;
 // Program steps up to and including each line, worked out at the first error of a
 // program (the catalogue does not change while a program runs).
 std::vector<int> g_stepsThrough;
-std::atomic<int> g_errorStepIndex{0};
 ErrorStepCounter g_stepCounter;
 std::vector<McEntry> g_mcStack;
 
@@ -108,7 +107,7 @@ int elementStepCount(const instructionDefinition *d, const QStringList &operands
 
 void recordErrorStep()
 {
-    const int index = g_errorStepIndex.load(std::memory_order_relaxed);
+    const int index = simdetail::errorStepIndex.load(std::memory_order_relaxed);
     if (index < 0 || index >= g_errorStepLines.size())
         return;
     if (g_stepsThrough.empty()) {
@@ -142,14 +141,9 @@ void setErrorStepProgram(const QStringList &lines)
     g_stepsThrough.clear();
 }
 
-void setErrorStepIndex(int index)
-{
-    g_errorStepIndex.store(index, std::memory_order_relaxed);
-}
-
 int errorStepIndex()
 {
-    return g_errorStepIndex.load(std::memory_order_relaxed);
+    return simdetail::errorStepIndex.load(std::memory_order_relaxed);
 }
 
 void setErrorStepCounter(ErrorStepCounter counter)
@@ -160,9 +154,22 @@ void setErrorStepCounter(ErrorStepCounter counter)
 
 // --- master control -----------------------------------------------------------------
 
+namespace simdetail {
+std::atomic<int> errorStepIndex{0};
+bool mcGateOn = true;
+} // namespace simdetail
+
+namespace {
+void updateMcGate()
+{
+    simdetail::mcGateOn = g_mcStack.empty() || g_mcStack.back().condition;
+}
+} // namespace
+
 void pushMcEntry(int level, bool condition)
 {
     g_mcStack.push_back({level, condition});
+    updateMcGate();
 }
 
 int mcStackDepth()
@@ -190,18 +197,15 @@ void popMcThroughLevel(int level)
         const bool found = g_mcStack.back().level == level;
         g_mcStack.pop_back();
         if (found)
-            return;
+            break;
     }
+    updateMcGate();
 }
 
 void clearMcStack()
 {
     g_mcStack.clear();
-}
-
-bool mcConditionOn()
-{
-    return g_mcStack.empty() || g_mcStack.back().condition;
+    updateMcGate();
 }
 
 // --- BCD ----------------------------------------------------------------------------

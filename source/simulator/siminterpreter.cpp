@@ -59,12 +59,27 @@ SimLineKind kindOf(const QString &m, const QStringList &names)
     return SimLineKind::Dispatch;
 }
 
-inline void dispatchLine(const SimLine &line, int key)
+// Dispatching one line: its handler with a copy of its operands, or its fast form.
+inline void dispatchAt(const SimProgram &p, int at, int key)
 {
-    if (line.fast != BasicFastOp::None)
-        runBasicFastOp(line.fast, line.element, line.stepRelay);
-    else if (line.handler)
-        line.handler(line.operands, key);
+    const SimOp &o = p.ops()[at];
+    switch (o.act) {
+    case SimOpCode::Nothing: break;
+    case SimOpCode::Handler: {
+        const SimLine &l = p.at(at);
+        l.handler(l.operands, key);
+        break;
+    }
+    case SimOpCode::Resolved: {
+        const SimLine &l = p.at(at);
+        runBasicResolvedOp(l.resolved, l.operands, key);
+        break;
+    }
+    default:
+        runBasicFastOp(BasicFastOp(int(o.act) - int(SimOpCode::LD) + int(BasicFastOp::LD)),
+                       o.element, o.stepRelay);
+        break;
+    }
 }
 
 // Between two lines: true when the walk has to end (a stop request).
@@ -141,9 +156,9 @@ bool collectFor(const SimProgram &p, int first, int end, int i, int &next)
 // Runs the body between the FOR line at forAt and the NEXT line at nextAt.
 void runForBlock(const SimProgram &p, int forAt, int nextAt, int base)
 {
-    const SimLine &head = p.at(forAt);
-    if (head.mnemonic != QLatin1String("FOR"))
+    if (p.ops()[forAt].code != SimOpCode::For)
         return;
+    const SimLine &head = p.at(forAt);
     QString operand = head.operands.value(0);
     unsigned char b[4] = {0, 0, 0, 0};
     int count = 0;
@@ -164,19 +179,19 @@ void runForBlock(const SimProgram &p, int forAt, int nextAt, int base)
         for (int k = 1; k < last; ++k) {
             if (aborted())
                 return;
-            const SimLine &l = p.at(forAt + k);
+            const SimOpCode code = p.ops()[forAt + k].code;
             setErrorStepIndex(base + k);
             if (nesting == 0) {
-                if (l.kind == SimLineKind::For) {
+                if (code == SimOpCode::For) {
                     nesting = 1;
                     nestedAt = k;
                 } else {
-                    dispatchLine(l, base + k);
+                    dispatchAt(p, forAt + k, base + k);
                 }
             } else {
-                if (l.kind == SimLineKind::For)
+                if (code == SimOpCode::For)
                     ++nesting;
-                else if (l.kind == SimLineKind::Next)
+                else if (code == SimOpCode::Next)
                     --nesting;
                 if (nesting == 0)
                     runForBlock(p, forAt + nestedAt, forAt + k, nestedAt);
@@ -188,21 +203,22 @@ void runForBlock(const SimProgram &p, int forAt, int nextAt, int base)
 
 // An MPS..MPP or MC..MCR block from index i: every line dispatched; next gets the index
 // after the closing line.
-bool runBlock(const SimProgram &p, int first, int end, int i, int base, const QString &open,
-              const QString &close, int limit, int tooDeep, int unclosed, int &next)
+bool runBlock(const SimProgram &p, int first, int end, int i, int base, SimBlockMark open,
+              SimBlockMark close, int limit, int tooDeep, int unclosed, int &next)
 {
     int depth = 0;
+    const SimOp *ops = p.ops() + first;
     for (int j = i; j < end - first; ++j) {
-        const SimLine &l = p.at(first + j);
-        if (l.mnemonic == open) {
+        const SimBlockMark mark = ops[j].mark;
+        if (mark == open) {
             if (++depth > limit) {
                 reportProgramError(tooDeep);
                 return false;
             }
-        } else if (l.mnemonic == close) {
+        } else if (mark == close) {
             --depth;
         }
-        dispatchLine(l, base + j);
+        dispatchAt(p, first + j, base + j);
         if (depth == 0) {
             next = j + 1;
             return true;
@@ -285,17 +301,43 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
         setInterpreterRunFlag(true);
         return true;
     }
+    const SimOp *ops = p.ops() + first;
     int i = 0;
     for (;;) {
-        const SimLine &l = p.at(first + i);
+        const SimOp &o = ops[i];
         setErrorStepIndex(base + i);
         int next = i + 1;
-        switch (l.kind) {
-        case SimLineKind::Dispatch: dispatchLine(l, base + i); break;
-        case SimLineKind::Next: reportProgramError(6621); return false;
-        case SimLineKind::BranchRead: reportProgramError(6614); return false;
-        case SimLineKind::Mcr: reportProgramError(6623); return false;
-        case SimLineKind::For: {
+        switch (o.code) {
+        case SimOpCode::Nothing: break;
+        case SimOpCode::Handler: {
+            const SimLine &l = p.at(first + i);
+            l.handler(l.operands, base + i);
+            break;
+        }
+        case SimOpCode::Resolved: {
+            const SimLine &l = p.at(first + i);
+            runBasicResolvedOp(l.resolved, l.operands, base + i);
+            break;
+        }
+        case SimOpCode::LD: simacc::load(*o.element); break;
+        case SimOpCode::LDI: simacc::load(!*o.element); break;
+        case SimOpCode::AND: simacc::andBit(*o.element); break;
+        case SimOpCode::ANI: simacc::andBit(!*o.element); break;
+        case SimOpCode::OR: simacc::orBit(*o.element); break;
+        case SimOpCode::ORI: simacc::orBit(!*o.element); break;
+        case SimOpCode::OUT: fastOut(o.element, o.stepRelay); break;
+        case SimOpCode::SET: fastSet(o.element, o.stepRelay); break;
+        case SimOpCode::RST: fastRst(o.element, o.stepRelay); break;
+        case SimOpCode::ANB: simacc::andBlock(); break;
+        case SimOpCode::ORB: simacc::orBlock(); break;
+        case SimOpCode::MPS: simacc::pushBranch(); break;
+        case SimOpCode::MRD: simacc::readBranch(); break;
+        case SimOpCode::MPP: simacc::popBranch(); break;
+        case SimOpCode::INV: simacc::invert(); break;
+        case SimOpCode::Next: reportProgramError(6621); return false;
+        case SimOpCode::BranchRead: reportProgramError(6614); return false;
+        case SimOpCode::Mcr: reportProgramError(6623); return false;
+        case SimOpCode::For: {
             int at = 0;
             if (!collectFor(p, first, end, i, at))
                 return false;
@@ -303,11 +345,11 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
             next = at + 1;
             break;
         }
-        case SimLineKind::Cj:
-        case SimLineKind::Cjp: {
-            if (!conditionFor(l.kind == SimLineKind::Cjp, name, i))
+        case SimOpCode::Cj:
+        case SimOpCode::Cjp: {
+            if (!conditionFor(o.code == SimOpCode::Cjp, name, i))
                 break;
-            const QString operand = l.operands.value(0);
+            const QString operand = p.at(first + i).operands.value(0);
             const int target = findLabel(p, first, end, i, operand, true);
             if (target >= 0)
                 next = target + 1;
@@ -317,11 +359,11 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
             }
             break;
         }
-        case SimLineKind::Call:
-        case SimLineKind::Callp: {
-            if (!conditionFor(l.kind == SimLineKind::Callp, name, i))
+        case SimOpCode::Call:
+        case SimOpCode::Callp: {
+            if (!conditionFor(o.code == SimOpCode::Callp, name, i))
                 break;
-            const QString operand = l.operands.value(0);
+            const QString operand = p.at(first + i).operands.value(0);
             if (operand.startsWith(QLatin1Char('P'))) {
                 if (!callPointer(p, first, end, i, operand, name))
                     return false;
@@ -330,24 +372,24 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
             }
             break;
         }
-        case SimLineKind::Mps:
-            if (!runBlock(p, first, end, i, base, kMps, kMpp, kMaxMpsDepth, 6613, 6615, next))
+        case SimOpCode::MpsBlock:
+            if (!runBlock(p, first, end, i, base, SimBlockMark::Mps, SimBlockMark::Mpp,
+                          kMaxMpsDepth, 6613, 6615, next))
                 return false;
             break;
-        case SimLineKind::Mc:
-            if (!runBlock(p, first, end, i, base, kMc, kMcr, std::numeric_limits<int>::max(), 0,
-                          6624, next))
+        case SimOpCode::McBlock:
+            if (!runBlock(p, first, end, i, base, SimBlockMark::Mc, SimBlockMark::Mcr,
+                          std::numeric_limits<int>::max(), 0, 6624, next))
                 return false;
             break;
-        case SimLineKind::Stl: {
+        case SimOpCode::Stl: {
             int ret = 0;
             if (!runStepLadder(p, first, end, i, base, ret))
                 return false;
             next = ret + 1;
             break;
         }
-        case SimLineKind::SubroutineName:
-        case SimLineKind::ProgramEnd: return true;
+        case SimOpCode::End: return true;
         }
         i = next;
         if (i >= n || stopBetweenLines())
@@ -356,11 +398,6 @@ bool runLines(const SimProgram &p, int first, int end, int base, const QString &
 }
 
 // --- step ladders -------------------------------------------------------------------
-
-bool isStepTransfer(const QString &m)
-{
-    return m == QLatin1String("SET") || m == QLatin1String("OUT") || m == QLatin1String("RST");
-}
 
 bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, int &ret)
 {
@@ -379,7 +416,7 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
     const int n = end - first;
     for (int j = stl; j < n; ++j) {
         const SimLine &l = p.at(first + j);
-        const QString &m = l.mnemonic;
+        const SimStepRole role = l.stepRole;
         if (l.kind == SimLineKind::Stl) {
             if (l.operands.size() != 1 || !l.operands.at(0).startsWith(QLatin1Char('S')))
                 continue;
@@ -414,10 +451,9 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
             j = at;
             continue;
         }
-        if (m == QLatin1String("IRET") || m == kMc || m == kMcr ||
-            m.startsWith(QLatin1String("INT_")))
+        if (role == SimStepRole::Refused)
             return fail(6626);
-        if (m == QLatin1String("RET")) {
+        if (role == SimStepRole::Ret) {
             if (switchOffPending)
                 switchOffStepOutputs(steps);
             setInsideStepLadder(false);
@@ -426,13 +462,14 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
         }
         stlCount = 0;
         if (allActive) {
-            dispatchLine(l, base + j);
-            const QString op = l.operands.value(0);
-            if (l.operands.size() == 1 && isStepRelayOperand(op) && isStepTransfer(m) &&
+            dispatchAt(p, first + j, base + j);
+            const bool transfer =
+                role == SimStepRole::Out || role == SimStepRole::Set || role == SimStepRole::Rst;
+            if (l.operands.size() == 1 && l.firstOperandIsStep && transfer &&
                 stepTransferRequested()) {
-                if (m == QLatin1String("RST"))
+                if (role == SimStepRole::Rst)
                     resetSeen = true;
-                const int on = readStepState(op, lastStep);
+                const int on = readStepState(l.operands.at(0), lastStep);
                 if (on || resetSeen) {
                     const unsigned char zero[4] = {0, 0, 0, 0};
                     for (int s : qAsConst(steps)) {
@@ -443,7 +480,7 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
                     switchOffPending = true;
                 }
             }
-            if (m == QLatin1String("OUT") && !l.operands.isEmpty() && !isStepRelayOperand(op)) {
+            if (role == SimStepRole::Out && !l.operands.isEmpty() && !l.firstOperandIsStep) {
                 bool known = false;
                 for (const StepOutputRecord &r : qAsConst(g_stepOutputRecords)) {
                     if (r.step == lastStep && r.line == j && r.operands == l.operands) {
@@ -469,9 +506,52 @@ bool runStepLadder(const SimProgram &p, int first, int end, int stl, int base, i
 
 // --- prepared programs --------------------------------------------------------------
 
+namespace {
+static_assert(int(SimOpCode::INV) - int(SimOpCode::LD) ==
+                  int(BasicFastOp::INV) - int(BasicFastOp::LD),
+              "the fast forms keep their order");
+
+SimStepRole stepRoleOf(const QString &m)
+{
+    if (m == QLatin1String("OUT"))
+        return SimStepRole::Out;
+    if (m == QLatin1String("SET"))
+        return SimStepRole::Set;
+    if (m == QLatin1String("RST"))
+        return SimStepRole::Rst;
+    if (m == QLatin1String("RET"))
+        return SimStepRole::Ret;
+    if (m == QLatin1String("IRET") || m == kMc || m == kMcr || m.startsWith(QLatin1String("INT_")))
+        return SimStepRole::Refused;
+    return SimStepRole::Other;
+}
+
+SimOpCode walkCode(SimLineKind kind, SimOpCode act)
+{
+    switch (kind) {
+    case SimLineKind::Dispatch: return act;
+    case SimLineKind::Next: return SimOpCode::Next;
+    case SimLineKind::BranchRead: return SimOpCode::BranchRead;
+    case SimLineKind::Mcr: return SimOpCode::Mcr;
+    case SimLineKind::For: return SimOpCode::For;
+    case SimLineKind::Cj: return SimOpCode::Cj;
+    case SimLineKind::Cjp: return SimOpCode::Cjp;
+    case SimLineKind::Call: return SimOpCode::Call;
+    case SimLineKind::Callp: return SimOpCode::Callp;
+    case SimLineKind::Mps: return SimOpCode::MpsBlock;
+    case SimLineKind::Mc: return SimOpCode::McBlock;
+    case SimLineKind::Stl: return SimOpCode::Stl;
+    case SimLineKind::SubroutineName:
+    case SimLineKind::ProgramEnd: return SimOpCode::End;
+    }
+    return act;
+}
+} // namespace
+
 SimProgram::SimProgram(const QStringList &lines, const QStringList &subroutineNames)
 {
     m_lines.reserve(lines.size());
+    m_ops.reserve(size_t(lines.size()));
     for (const QString &text : lines) {
         SimLine l;
         l.text = text;
@@ -487,10 +567,29 @@ SimProgram::SimProgram(const QStringList &lines, const QStringList &subroutineNa
         l.textIsSubroutineName = subroutineNames.contains(l.simplified, Qt::CaseInsensitive);
         l.isLabel = m == QLatin1String("LBL");
         l.isSret = l.simplified == QLatin1String("SRET");
+        l.stepRole = stepRoleOf(m);
+        l.firstOperandIsStep = isStepRelayOperand(l.operands.value(0));
         l.handler = instructionHandler(m);
-        if (l.kind == SimLineKind::Dispatch)
-            l.fast = basicFastOpFor(m, l.operands, l.element, l.stepRelay);
+        SimOp o;
+        const BasicFastOp fast = basicFastOpFor(m, l.operands, o.element, o.stepRelay);
+        if (fast != BasicFastOp::None) {
+            o.act = SimOpCode(int(fast) - int(BasicFastOp::LD) + int(SimOpCode::LD));
+        } else if (l.handler) {
+            l.resolved = basicResolvedOpFor(m, l.operands);
+            o.act =
+                l.resolved.op != BasicResolvedOp::None ? SimOpCode::Resolved : SimOpCode::Handler;
+        }
+        o.code = walkCode(l.kind, o.act);
+        if (m == kMps)
+            o.mark = SimBlockMark::Mps;
+        else if (m == kMpp)
+            o.mark = SimBlockMark::Mpp;
+        else if (m == kMc)
+            o.mark = SimBlockMark::Mc;
+        else if (m == kMcr)
+            o.mark = SimBlockMark::Mcr;
         m_lines.append(l);
+        m_ops.push_back(o);
     }
 }
 

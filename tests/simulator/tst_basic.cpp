@@ -2,12 +2,14 @@
 // counters, set and reset, pulses and master control.
 #include "simbasic.h"
 #include "simerrors.h"
+#include "siminterpreter.h"
 #include "simregistry.h"
 #include "simtest.h"
 #include "simtimer.h"
 #include "testregistry.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace simtest;
 
@@ -170,6 +172,103 @@ private slots:
         QCOMPARE(read(probesOf(expected)), expected);
         QCOMPARE(mcStackDepth(), 0);
         QCOMPARE(errorState(), kNoError);
+    }
+
+    // A prepared program runs the bit instructions in forms resolved at load; every scan
+    // must leave what the handlers leave, line by line.
+    void preparedMatchesHandlers_data()
+    {
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QString>("first");  // inputs of the first and third scans
+        QTest::addColumn<QString>("second"); // inputs of the second and fourth scans
+        QTest::addColumn<QString>("probes");
+        const QStringList rung{"LD X0",     "AND M1",  "OR M2",   "ANI X3",  "OUT Y0", "LDI M4",
+                               "ORI M5",    "AND X7",  "SET M10", "LD M10",  "LD X1",  "ORB",
+                               "ANB",       "RST M11", "LD S0",   "OUT M12", "MPS",    "AND M3",
+                               "OUT Y1",    "MRD",     "ANI X1",  "OUT Y3",  "MPP",    "OUT Y2",
+                               "LD SM8000", "INV",     "OUT M20", "LD X1",   "OUT S3"};
+        const QString rungProbes = "Y:0 Y:1 Y:2 Y:3 M:10 M:11 M:12 M:20 S:3";
+        QTest::newRow("contacts, blocks and branches")
+            << rung << "X:0=1 M:1=1 X:7=1 M:11=1 S:0=1 M:3=1"
+            << "X:0=0 X:1=1 M:2=1 M:5=1" << rungProbes;
+        QTest::newRow("contacts, blocks and branches off") << rung << "Y:0=1 M:4=0 M:12=1 SM:8000=1"
+                                                           << "X:3=1 X:1=0 Y:2=1" << rungProbes;
+        QTest::newRow("blocks") << QStringList{"LD X0",  "LD X1", "ANB",    "OUT Y0", "LD X0",
+                                               "LDI X1", "ORB",   "OUT Y1", "LD X0",  "LD X1",
+                                               "LD X2",  "ORB",   "ANB",    "OUT Y2"}
+                                << "X:0=1 X:1=0 X:2=0"
+                                << "X:0=0 X:1=1 X:2=1"
+                                << "Y:0 Y:1 Y:2";
+        QTest::newRow("indexed operands")
+            << QStringList{"LD X0Z0",   "OUT Y0Z0", "LDI M1V1", "SET M10Z0", "LD X1",
+                           "RST M11Z0", "RST D5Z0", "ORI X2Z0", "OUT Y7"}
+            << "D:8028=2 D:8029=1 X:2=1 M:13=1 D:7=9 M:2=1"
+            << "X:1=1 X:4=1 D:8028=0"
+            << "Y:0 Y:2 Y:7 M:10 M:12 M:11 M:13 D:5 D:7";
+        QTest::newRow("edges and pulses")
+            << QStringList{"LDP X0",  "OUT Y0",  "LDF X0",  "OUT Y1",   "LD X1",
+                           "ANDP X2", "OUT Y2",  "LD X1",   "ORF X2",   "OUT Y3",
+                           "LDI X1",  "ORP X0",  "ANDF X2", "OUT Y4",   "LD X0",
+                           "PLS M30", "PLF M31", "LD X1",   "PLS M32Z0"}
+            << "X:0=1 X:1=1 X:2=1"
+            << "X:0=0 X:2=0"
+            << "Y:0 Y:1 Y:2 Y:3 Y:4 M:30 M:31 M:32";
+        QTest::newRow("group contact and word reset")
+            << QStringList{"LD K1X0", "OUT Y0", "LD X0", "RST D5", "RST T3", "RST K1M0"}
+            << "X:0=1 D:5=77 T:3=1 M:0=1"
+            << "X:0=0 D:5=5"
+            << "Y:0 D:5 T:3 M:0";
+        QTest::newRow("coils under MC off")
+            << QStringList{"LD X1",  "MC N0 M100", "LD X0",  "OUT Y0", "OUT Y1Z0", "SET M0",
+                           "RST M1", "PLS M2",     "MCR N0", "LD X0",  "OUT Y5"}
+            << "X:1=0 X:0=1 Y:0=1 Y:1=1 M:1=1"
+            << "X:1=1"
+            << "Y:0 Y:1 M:0 M:1 M:2 M:100 Y:5";
+        QTest::newRow("timer and counter coils")
+            << QStringList{"LD X0",     "OUT T0 K3", "OUT C0 K2",   "OUT C210 K3", "LD X1",
+                           "OUT T1 D0", "OUT C1 D1", "OUT C211 D2", "LD X2",       "MC N0 M100",
+                           "LD X0",     "OUT T2 K1", "OUT C2 K1",   "MCR N0"}
+            << "X:0=1 X:1=1 X:2=1 TV:0=5 TV:1=2 D:0=2 D:1=1 D:2=0 CV:2=0"
+            << "X:0=0 X:1=0 X:2=0 TV:2=4 T:2=1"
+            << "T:0 TV:0 C:0 CV:0 C:210 32CV:210 T:1 TV:1 C:1 CV:1 C:211 T:2 TV:2 C:2";
+        QTest::newRow("counters counting")
+            << QStringList{"LD X0", "OUT C0 K1", "OUT C210 K2", "OUT C5 Z0"} << "X:0=1 D:8028=3"
+            << "X:0=0"
+            << "C:0 CV:0 C:210 32CV:210 C:5 CV:5";
+        QTest::newRow("index past the area")
+            << QStringList{"LD X0Z0", "OUT Y0", "LD X0", "OUT Y0Z0"} << "D:8028=300 X:0=1"
+            << "D:8028=1"
+            << "Y:0 Y:1";
+    }
+    void preparedMatchesHandlers()
+    {
+        QFETCH(QStringList, program);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, probes);
+        ModelScope model;
+        // The state after each scan: probes, accumulator, branch stack and error codes.
+        const auto run = [&](const std::function<void()> &scanOnce) {
+            resetSimulator();
+            logicAccumulator = 0;
+            branchStack = 0;
+            QStringList states;
+            for (int i = 0; i < 4; ++i) {
+                apply(i % 2 == 0 ? first : second);
+                scanOnce();
+                states << QStringLiteral("%1 acc=%2 stack=%3 errors=%4")
+                              .arg(read(probes))
+                              .arg(logicAccumulator)
+                              .arg(branchStack)
+                              .arg(errorCodes());
+            }
+            return states;
+        };
+        const QStringList byHandlers = run([&] { scan(program); });
+        const SimProgram prepared(program, {});
+        const QStringList byPreparedProgram =
+            run([&] { QVERIFY(executeProgram(prepared, 0, QStringLiteral("MAIN"))); });
+        QCOMPARE(byPreparedProgram, byHandlers);
     }
 
     void edgeContacts()

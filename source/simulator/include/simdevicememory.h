@@ -86,7 +86,7 @@ void clearNonLatchedAtStop(QVector<int> latchRanges);
 
 // The interpreter run flag: true at start; cleared by stop requests from the GUI thread.
 void setInterpreterRunFlag(bool on);
-bool interpreterRunFlag();
+inline bool interpreterRunFlag();
 
 // The device areas as the fast paths of the interpreter address them.
 enum class SimArea : std::uint8_t {
@@ -141,8 +141,14 @@ private:
 
 namespace simdetail {
 extern std::atomic<int> deviceMemoryWaiters;
+extern std::atomic<bool> interpreterRunFlag;
 void handOverDeviceMemory();
 } // namespace simdetail
+
+inline bool interpreterRunFlag()
+{
+    return simdetail::interpreterRunFlag.load(std::memory_order_relaxed);
+}
 
 // Called by the interpreter between lines: when another thread waits for the device
 // memory and this thread holds it for its scan, the memory is handed over and taken back.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -21,7 +22,7 @@ void raiseWatchdogError();
 
 // The error-step context: the program being run and the index of the line about to run.
 void setErrorStepProgram(const QStringList &lines);
-void setErrorStepIndex(int index);
+inline void setErrorStepIndex(int index);
 int errorStepIndex();
 
 // How many program steps one line takes, given its catalogue definition and operands.
@@ -42,7 +43,23 @@ bool mcTopIsLevel(int level);
 bool mcStackHasLevel(int level);
 void popMcThroughLevel(int level);
 void clearMcStack();
-bool mcConditionOn();
+inline bool mcConditionOn();
+
+// Read inline at every line of the scan.
+namespace simdetail {
+extern std::atomic<int> errorStepIndex;
+extern bool mcGateOn; // the stack is empty or its top entry's condition is on
+} // namespace simdetail
+
+inline void setErrorStepIndex(int index)
+{
+    simdetail::errorStepIndex.store(index, std::memory_order_relaxed);
+}
+
+inline bool mcConditionOn()
+{
+    return simdetail::mcGateOn;
+}
 
 // Packed BCD: byte 0 holds the two lowest decimal digits.
 int intToBcdBytes(int value, unsigned char *out, int count);

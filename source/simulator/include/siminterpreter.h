@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 // One scan of the compiled instruction list: program flow (jumps, calls, FOR..NEXT,
 // MPS..MPP and MC..MCR blocks, step-ladder regions) is executed here, every other line
@@ -33,6 +34,58 @@ enum class SimLineKind : std::uint8_t {
     ProgramEnd
 };
 
+// What the walk does with a line, in one byte: for an ordinary line what dispatching it
+// does (nothing, the handler, or one of the basic fast forms, in the order of
+// BasicFastOp), else the program-flow kind.
+enum class SimOpCode : std::uint8_t {
+    Nothing,
+    Handler,
+    Resolved, // a basic bit instruction with its operand resolved at load
+    LD,
+    LDI,
+    AND,
+    ANI,
+    OR,
+    ORI,
+    OUT,
+    SET,
+    RST,
+    ANB,
+    ORB,
+    MPS,
+    MRD,
+    MPP,
+    INV,
+    Next,
+    BranchRead,
+    Mcr,
+    For,
+    Cj,
+    Cjp,
+    Call,
+    Callp,
+    MpsBlock,
+    McBlock,
+    Stl,
+    End
+};
+
+// Which block a line opens or closes (MPS..MPP, MC..MCR).
+enum class SimBlockMark : std::uint8_t { None, Mps, Mpp, Mc, Mcr };
+
+// The decoded form of a line that the scan reads: operands resolved once at load.
+struct SimOp
+{
+    SimOpCode code = SimOpCode::Nothing; // the walk
+    SimOpCode act = SimOpCode::Nothing;  // dispatching the line (a block's lines, loop bodies)
+    SimBlockMark mark = SimBlockMark::None;
+    bool stepRelay = false;
+    std::uint8_t *element = nullptr;
+};
+
+// What a line means to a step-ladder region.
+enum class SimStepRole : std::uint8_t { Other, Out, Set, Rst, Ret, Refused };
+
 struct SimLine
 {
     QString text;       // as stored
@@ -44,10 +97,10 @@ struct SimLine
     bool textIsSubroutineName = false; // the simplified line names a subroutine
     bool isLabel = false;              // LBL
     bool isSret = false;               // the simplified line is SRET
+    SimStepRole stepRole = SimStepRole::Other;
+    bool firstOperandIsStep = false; // the first operand names a step relay
     SimInstructionHandler handler = nullptr;
-    BasicFastOp fast = BasicFastOp::None;
-    bool stepRelay = false;
-    std::uint8_t *element = nullptr;
+    BasicResolvedLine resolved;
 };
 
 // A prepared program: the lines in order, made with the subroutine names of the run.
@@ -58,9 +111,11 @@ public:
     const QVector<SimLine> &lines() const { return m_lines; }
     int size() const { return m_lines.size(); }
     const SimLine &at(int i) const { return m_lines.at(i); }
+    const SimOp *ops() const { return m_ops.data(); }
 
 private:
     QVector<SimLine> m_lines;
+    std::vector<SimOp> m_ops; // one per line
 };
 
 // The subroutine names of the project, handed over before a run (the scan thread never
