@@ -49,6 +49,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
 #include "roadshell.h"
@@ -657,6 +658,143 @@ private slots:
         QVERIFY(clickTreeItem(w, QStringLiteral("MAIN")));
         QCOMPARE(compiled(), written);
         QCOMPARE(status(), written + QLatin1Char(' ') + unit);
+    }
+
+    // The status bar counts the program as the compile and the download do, from the
+    // first key on: the total follows each edit, the count before the cursor follows the
+    // cursor, and a reopened project shows both before anything is compiled.
+    void statusBarCountsAsTheDownload_data() { oneProgramCount_data(); }
+    void statusBarCountsAsTheDownload()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, unit);
+        MainWindow &w = m_road->window();
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        cfg.capacitySteps = 128000;
+        m_road->controller().reset(cfg);
+        QVERIFY(m_road->newProject(QStringLiteral("Counted"), model));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
+
+        // "before/total Unit" of the status bar.
+        const auto counts = [&w, &unit](int &before, int &total) {
+            const QString text = w.statusTexts().at(4).simplified();
+            if (!text.endsWith(QLatin1Char(' ') + unit))
+                return false;
+            bool ok1 = false, ok2 = false;
+            before = text.section(QLatin1Char('/'), 0, 0).toInt(&ok1);
+            total = text.section(QLatin1Char('/'), 1).section(QLatin1Char(' '), 0, 0).toInt(&ok2);
+            return ok1 && ok2;
+        };
+        const auto compiled = [&w, &unit] {
+            QAction *compile = w.actionPlc()->compileAction;
+            if (!compile->isEnabled() || !compile->isVisible())
+                return -1;
+            compile->trigger();
+            int count = -1;
+            const QString marker = QLatin1Char(' ') + unit + QLatin1Char(')');
+            for (const QString &line : w.outputDock()->messages()) {
+                const int at = line.indexOf(marker);
+                if (at > 0 && line.startsWith(QLatin1String("MAIN.pgm")))
+                    count = line.mid(line.lastIndexOf(QLatin1Char('('), at) + 1, at)
+                                .section(' ', 0, 0)
+                                .toInt();
+            }
+            return count;
+        };
+        const auto editorTable = [](MainWindow &w) -> programTableView * {
+            programWnd *main = roadtest::mainProgram(w);
+            return main ? main->getTableView() : nullptr;
+        };
+        // The editor the keys go to: MAIN's ladder view, or its first network.
+        const auto editor = [&w]() -> QWidget * {
+            if (fbProgramWnd *block = roadtest::mainBlock(w))
+                return block->contentFrame()->item(0)->codeArea();
+            programWnd *main = roadtest::mainProgram(w);
+            return main ? main->getTableView() : nullptr;
+        };
+        const auto press = [&editor](Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(editor(), key);
+        };
+
+        int before = 0, total = 0;
+        QVERIFY(counts(before, total));
+        const int typed = total;
+        QVERIFY(typed > 0);
+        // The cursor at the program's start, then at the end of its last rung.
+        press(Qt::Key_Up, 8);
+        press(Qt::Key_Left, 33);
+        int atStart = 0;
+        QVERIFY(counts(atStart, total));
+        const QString startText = w.statusTexts().at(4);
+        press(Qt::Key_Down, 1);
+        press(Qt::Key_Right, 33);
+        int atEnd = 0;
+        QVERIFY(counts(atEnd, total));
+        QVERIFY2(atEnd > atStart,
+                 qPrintable(w.statusTexts().at(4) + QLatin1String(" after ") + startText));
+        QVERIFY(atEnd <= total);
+        QCOMPARE(total, typed);
+        QCOMPARE(compiled(), typed);
+        QVERIFY(counts(before, total));
+        QCOMPARE(total, typed);
+
+        // One more rung after the compile: the total grows at once, to what the next
+        // compile counts.
+        if (programTableView *table = roadtest::mainBlock(w) ? nullptr : editorTable(w)) {
+            // Down to the first rung without an instruction; its first column is the
+            // rail's, instructions start right of it.
+            press(Qt::Key_Up, 8);
+            for (int i = 0; i < 20; ++i) {
+                const ladderRow *row = table->getNetworkData()->rowAt(table->currentDataRow());
+                if (row->kind() != ladderRow::Header && !row->cell(1)->element())
+                    break;
+                press(Qt::Key_Down, 1);
+            }
+            while (table->currentDataColumn() > 1)
+                press(Qt::Key_Left, 1);
+        } else {
+            press(Qt::Key_Down, 20);
+            press(Qt::Key_Left, 33);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            RoadShell::typeLine(ui, editor(), QStringLiteral("LD X2"));
+            RoadShell::typeLine(ui, editor(), QStringLiteral("OUT Y2"));
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(counts(before, total));
+        const int edited = total;
+        QVERIFY2(edited > typed, qPrintable(w.statusTexts().at(4)));
+        QVERIFY2(compiled() == edited, qPrintable(w.outputDock()->messages().join('\n')));
+        press(Qt::Key_Up, 8);
+        press(Qt::Key_Left, 33);
+        QCOMPARE(w.statusTexts().at(4), startText.section(QLatin1Char('/'), 0, 0) +
+                                            QStringLiteral("/%1 ").arg(edited) + unit);
+
+        // Saved, closed and opened again: the same counts before any compile.
+        TV_TRIGGER(w.actionFile()->saveAction());
+        const QString path = project::instance()->path();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
+        QVERIFY(!project::instance());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QVERIFY(clickTreeItem(w, QStringLiteral("MAIN")));
+        QVERIFY(counts(before, total));
+        QCOMPARE(total, edited);
+        press(Qt::Key_Up, 8);
+        press(Qt::Key_Left, 33);
+        QCOMPARE(w.statusTexts().at(4), startText.section(QLatin1Char('/'), 0, 0) +
+                                            QStringLiteral("/%1 ").arg(edited) + unit);
+        press(Qt::Key_Down, 1);
+        press(Qt::Key_Right, 33);
+        QVERIFY(counts(before, total));
+        QCOMPARE(before, atEnd);
     }
 
     // PLC Read with no project open asks for the connection first; cancelled, nothing

@@ -87,6 +87,11 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
     m_frame = copyOf ? new fbContentFrame(copyOf, pane)
                      : new fbContentFrame(mode, m_kind == fbbody::MainProgram, pane);
     m_frame->setWindowName(getWndName());
+    countBytesAsDownload();
+    connect(m_frame, &fbContentFrame::programEdited, this, [this] {
+        if (mdiArea() && mdiArea()->currentSubWindow() == this)
+            m_frame->reportPosition();
+    });
     // The status bar follows the window the user turns to.
     connect(this, &QMdiSubWindow::windowStateChanged, m_frame,
             [this](Qt::WindowStates before, Qt::WindowStates now) {

@@ -69,7 +69,6 @@ bool fbProgramWnd::checkProgram()
     m_byteCount = downloadBytes(m_stlLines, m_byteCount);
     if (OutputDock *dock = programWnd::outputDock())
         dock->appendToLastLine(tr("(%1 Byte)").arg(m_byteCount));
-    m_frame->setProgramBytes(m_byteCount);
     if (mdiArea() && mdiArea()->currentSubWindow() == this)
         m_frame->reportPosition();
     return true;
@@ -85,6 +84,36 @@ int fbProgramWnd::downloadBytes(const QStringList &stl, int counted) const
     int bytes = counted;
     MenuPLCWriteImages::programSize(sent, bytes);
     return bytes;
+}
+
+void fbProgramWnd::countBytesAsDownload()
+{
+    const QString title = getWndName();
+    QStringList leading;
+    if (title != QLatin1String("MAIN")) {
+        const QString label = fbcheck::labelLine(m_kind, title);
+        leading << (label.isEmpty() ? title : label);
+    }
+    const QString end = fbcheck::endInstruction(m_kind);
+    m_frame->setByteCounting(
+        [](const QStringList &lines) {
+            int bytes = -1;
+            return MenuPLCWriteImages::programSize(lines, bytes) ? bytes : -1;
+        },
+        end, leading,
+        [this, end, title](bool holdsEnd) {
+            // The closing lines of the compile and the download (buildStl, downloadBytes).
+            const bool last = m_kind == fbbody::MainProgram ? programWnd::mainIsLastProgram()
+                              : m_kind == fbbody::ExtensionProgram
+                                  ? programWnd::isLastExtensionProgram(title)
+                                  : true;
+            QStringList lines;
+            if (last && !holdsEnd)
+                lines << end;
+            if (m_kind == fbbody::MainProgram)
+                lines << QStringLiteral("END");
+            return lines;
+        });
 }
 
 void fbProgramWnd::getProgramStl(QStringList &lines, int &count)

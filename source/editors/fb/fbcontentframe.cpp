@@ -55,6 +55,10 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
     m_undoStack = new QUndoStack(this);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &fbContentFrame::onCanUndoSlot);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &fbContentFrame::onCanRedoSlot);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] {
+        m_bytesStale = true;
+        emit programEdited();
+    });
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
 
@@ -83,14 +87,14 @@ fbContentFrame::~fbContentFrame()
 
 void fbContentFrame::setBody(fbbody::Body &&body)
 {
-    m_programBytes = 0;
+    m_bytesStale = true;
     m_body = std::move(body);
     rebuildItems();
 }
 
 void fbContentFrame::resetToDefault()
 {
-    m_programBytes = 0;
+    m_bytesStale = true;
     const int mode = m_body.codeMode;
     m_body = fbbody::Body();
     m_body.codeMode = mode;
@@ -165,6 +169,7 @@ void fbContentFrame::rebuildItems()
 void fbContentFrame::setParamTable(fbParamaterTable *table)
 {
     m_paramTable = table;
+    m_bytesStale = true;
     if (table && !m_body.tableCells.isEmpty())
         table->loadRows(m_body.tableCells);
     for (fbListItem *item : qAsConst(m_items))
@@ -179,15 +184,11 @@ void fbContentFrame::retranslate()
             item->retranslate();
 }
 
-int fbContentFrame::bytesBefore() const
-{
-    return 0;
-}
-
 void fbContentFrame::reportPosition()
 {
-    showEditPositionBytes(m_currentNetwork + 1, m_currentRow + 1, m_currentColumn + 1,
-                          bytesBefore(), m_programBytes);
+    const int before = bytesBefore();
+    showEditPositionBytes(m_currentNetwork + 1, m_currentRow + 1, m_currentColumn + 1, before,
+                          m_programBytes);
 }
 
 void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
@@ -195,7 +196,8 @@ void fbContentFrame::setCurrentFocusPos(int No, int Row, int Col)
     m_currentNetwork = No - 1;
     m_currentRow = Row;
     m_currentColumn = Col;
-    showEditPositionBytes(No, Row + 1, Col + 1, bytesBefore(), m_programBytes);
+    const int before = bytesBefore();
+    showEditPositionBytes(No, Row + 1, Col + 1, before, m_programBytes);
     QScrollBar *h = m_scrollArea->horizontalScrollBar();
     if (Col == 0)
         h->setValue(0);

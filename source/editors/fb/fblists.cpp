@@ -12,13 +12,6 @@
 
 namespace {
 
-QString separatorOf(const fbbody::Network &n)
-{
-    if (n.title.isEmpty() && n.note.isEmpty())
-        return QStringLiteral("NET_DIV");
-    return QStringLiteral("NET_DIV //") + n.title + QLatin1Char('\n') + n.note;
-}
-
 // The text after the first "//", empty without one.
 QString headerOf(const QString &separator)
 {
@@ -113,7 +106,7 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
     QStringList found;
     for (size_t i = 0; i < m_body.networks.size(); ++i) {
         fbbody::Network &n = *m_body.networks[i];
-        lines << separatorOf(n);
+        lines << fbtext::separatorLine(n);
         if (!fbtext::compileNetwork(n, m_body.codeMode, int(i) + 1, m_paramTable, lines, found,
                                     m_windowName))
             ok = false;
@@ -121,6 +114,7 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
     if (errors)
         *errors << found;
     // The ladder grids were laid out again from their lines.
+    m_bytesStale = true;
     if (m_body.codeMode == 0) {
         for (int i = 0; i < networkCount(); ++i)
             if (fbListItem *it = existingItem(i)) {

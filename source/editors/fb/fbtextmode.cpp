@@ -387,6 +387,13 @@ bool positionOfOffset(const fbbody::Network &network, int codeMode, int offset, 
     return false;
 }
 
+QString separatorLine(const fbbody::Network &network)
+{
+    if (network.title.isEmpty() && network.note.isEmpty())
+        return QStringLiteral("NET_DIV");
+    return QStringLiteral("NET_DIV //") + network.title + QLatin1Char('\n') + network.note;
+}
+
 QString networkPrefix(int number)
 {
     return QStringLiteral("Network%1").arg(number);

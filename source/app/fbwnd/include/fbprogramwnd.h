@@ -125,6 +125,8 @@ private:
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
     // The download size of the check's lines; counted when they do not encode.
     int downloadBytes(const QStringList &stl, int counted) const;
+    // The frame counts the status bar's sizes as the compile and the download do.
+    void countBytesAsDownload();
     QString bodyPath(const QString &dir) const;
 
     int m_kind;

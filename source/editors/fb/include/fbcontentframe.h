@@ -3,7 +3,9 @@
 #include "fbbody.h"
 #include "fbcellsnapshot.h"
 
+#include <QByteArray>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QVector>
@@ -205,9 +207,16 @@ public:
     {
         m_monitorSources = std::move(collect);
     }
-    // The program size the status bar shows: the one the download sends, as the window's
-    // last check counted it.
-    void setProgramBytes(int bytes) { m_programBytes = bytes; }
+    // How the status bar counts the program as the download sends it: count gives the
+    // bytes of instruction lines as they are encoded (negative when they do not encode),
+    // leading the lines the compile puts ahead of the body, trailing those it appends
+    // (holdsEnd: a network holds the instruction end closes the body with).
+    void setByteCounting(std::function<int(const QStringList &)> count, const QString &end,
+                         const QStringList &leading,
+                         std::function<QStringList(bool holdsEnd)> trailing);
+    // The program's size and the size before the cursor, as the download counts them.
+    int programBytes();
+    int bytesBefore();
     // Reports the cursor position and the program size to the status bar again.
     void reportPosition();
     QTimer *monitorTimer() const { return m_monitorTimer; }
@@ -227,6 +236,10 @@ public:
     void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
     // The body's program memory in bytes (each network in the body's mode).
     int bodyByteSize() const;
+
+signals:
+    // The undo stack moved: an edit, an undo or a redo changed the program.
+    void programEdited();
 
 public slots:
     void onCanUndoSlot(bool can);
@@ -253,7 +266,11 @@ private:
     int stripContentY(const QPoint &framePos) const;
     void stripSelectTo(int index);
     void rebuildItems();
-    int bytesBefore() const;
+    // Recounts the networks whose content changed since they were counted: all of them
+    // after an edit through the undo stack or a new body, else only the current one
+    // (typed text and operands edited in place change nothing else).
+    void updateByteCounts();
+    int countLines(const QStringList &lines) const;
     fbCodeArea *currentLadderArea() const;
     // Pushes command only when it changes the row of its first position: it is redone
     // and undone once to see; with the cursor below the last row it is pushed at once.
@@ -308,6 +325,26 @@ private:
     int m_deferLayout = 0;
     bool m_layoutPending = false;
     std::function<void(QList<VARIABLE> &)> m_monitorSources;
+    // What each network counts for the status bar, with the content it was counted from.
+    struct NetworkBytes
+    {
+        QByteArray key;
+        int total = 0; // its separator and lines
+        int separator = 0;
+        bool holdsEnd = false;
+        // Counted elements (row, column) or text lines (line, 0) with their bytes.
+        QVector<int> rows, columns, bytes;
+    };
+    NetworkBytes countNetwork(int index) const;
+    QByteArray networkKey(int index) const;
+    std::function<int(const QStringList &)> m_countLines;
+    QString m_endInstruction;
+    QStringList m_leadingLines;
+    std::function<QStringList(bool)> m_trailingLines;
+    QHash<const fbbody::Network *, NetworkBytes> m_networkBytes;
+    bool m_bytesStale = true;
+    int m_emptyProgramBytes = 0; // what a program without lines takes
+    int m_leadingBytes = 0;      // the lines ahead of the body and the declarations
     int m_programBytes = 0;
     UndoState m_undoState;
     void reportUndoState();

@@ -51,6 +51,9 @@ bool holdsMnemonic(const fbbody::Network &network, int codeMode, const QString &
 bool positionOfOffset(const fbbody::Network &network, int codeMode, int offset, int &row,
                       int &column);
 
+// The separator line the compile writes ahead of the network, with its title and note.
+QString separatorLine(const fbbody::Network &network);
+
 // The network prefix of conversion messages.
 QString networkPrefix(int number);
 
