@@ -527,33 +527,47 @@ void dataBlockTableWnd::batchRegisterInput(const QString &prefix, const QString 
     const QSignalBlocker block(m_table);
     if (inserted > 0) {
         m_table->model()->insertRows(at, inserted);
+        QList<dataBlockRow *> added;
+        added.reserve(inserted);
         for (int i = 0; i < inserted; ++i)
-            m_rows.insert(at, new dataBlockRow);
+            added.append(new dataBlockRow);
+        m_rows = m_rows.mid(0, at) + added + m_rows.mid(at);
     }
     const int typeCode = codeOf(type);
     const int scaleCode = codeOf(scale);
-    const int scaleIndex = comboIndexOf(scale);
-    for (int i = 0; i < used; ++i) {
-        const int r = s + i;
-        const int number = first + (pairs ? 2 * i : i);
-        const QStringList texts{prefix + QString::number(number), type, scale, value, QString()};
-        for (int c = 0; c < kColumns; ++c) {
-            auto *item = new QTableWidgetItem(texts.at(c));
-            item->setBackground(kAccepted);
-            if (c == 1 || c == 2)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c == 2)
-                item->setData(Qt::UserRole, scaleIndex);
-            m_table->setItem(r, c, item);
-        }
-        dataBlockRow *rec = m_rows.at(r);
-        rec->name = prefix;
-        rec->number = number;
-        rec->value = value;
-        rec->type = typeCode;
-        rec->scale = scaleCode;
-        rec->valid = true;
+    // Every row's cells but the name are alike: each is a copy of one made here. The
+    // model tells nobody of each new cell (tens of thousands of rows); the view repaints
+    // once at the end.
+    QTableWidgetItem cells[kColumns];
+    const QString texts[kColumns]{prefix, type, scale, value, QString()};
+    for (int c = 0; c < kColumns; ++c) {
+        cells[c].setText(texts[c]);
+        cells[c].setBackground(kAccepted);
+        if (c == 1 || c == 2)
+            cells[c].setFlags(cells[c].flags() & ~Qt::ItemIsEditable);
+        if (c == 2)
+            cells[c].setData(Qt::UserRole, comboIndexOf(scale));
     }
+    {
+        const QSignalBlocker quiet(m_table->model());
+        for (int i = 0; i < used; ++i) {
+            const int r = s + i;
+            const int number = first + (pairs ? 2 * i : i);
+            auto *name = new QTableWidgetItem(cells[0]);
+            name->setText(prefix + QString::number(number));
+            m_table->setItem(r, 0, name);
+            for (int c = 1; c < kColumns; ++c)
+                m_table->setItem(r, c, new QTableWidgetItem(cells[c]));
+            dataBlockRow *rec = m_rows.at(r);
+            rec->name = prefix;
+            rec->number = number;
+            rec->value = value;
+            rec->type = typeCode;
+            rec->scale = scaleCode;
+            rec->valid = true;
+        }
+    }
+    m_table->viewport()->update();
     markModified();
 }
 

@@ -2,6 +2,8 @@
 // orders of its own sorts.
 #include "crossrefusage.h"
 
+#include <QHash>
+
 #include <QObject>
 #include <QVarLengthArray>
 #include <QVector>
@@ -459,16 +461,48 @@ QVector<int> crossRefSortOrder(const QStringList &keys,
     QVector<int> order(keys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
-    // The element names are taken apart once, not at every comparison.
+    // Uses share their names: each distinct name is taken apart and placed once, and the
+    // uses then follow their name's place in one pass, in their own order among equals
+    // (as a stable sort of all the keys leaves them).
     if (compare == compareElementNames) {
-        QVector<PreparedName> prepared;
-        prepared.reserve(keys.size());
-        for (const QString &key : keys)
-            prepared << prepare(key);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = comparePrepared(prepared.at(a), prepared.at(b));
-            return descending ? c > 0 : c < 0;
+        QHash<QString, int> ids;
+        ids.reserve(keys.size());
+        QVector<int> idOf(keys.size());
+        QVector<PreparedName> names;
+        for (int i = 0; i < keys.size(); ++i) {
+            auto it = ids.find(keys.at(i));
+            if (it == ids.end()) {
+                it = ids.insert(keys.at(i), names.size());
+                names << prepare(keys.at(i));
+            }
+            idOf[i] = it.value();
+        }
+        QVector<int> distinct(names.size());
+        for (int i = 0; i < distinct.size(); ++i)
+            distinct[i] = i;
+        std::stable_sort(distinct.begin(), distinct.end(), [&](int a, int b) {
+            return comparePrepared(names.at(a), names.at(b)) < 0;
         });
+        // Names that compare equal share a place.
+        QVector<int> place(names.size());
+        int last = 0;
+        for (int k = 0; k < distinct.size(); ++k) {
+            if (k > 0 &&
+                comparePrepared(names.at(distinct.at(k - 1)), names.at(distinct.at(k))) != 0)
+                ++last;
+            place[distinct.at(k)] = last;
+        }
+        QVector<int> start(last + 2, 0);
+        for (int i = 0; i < keys.size(); ++i) {
+            const int p = place.at(idOf.at(i));
+            ++start[(descending ? last - p : p) + 1];
+        }
+        for (int p = 1; p < start.size(); ++p)
+            start[p] += start[p - 1];
+        for (int i = 0; i < keys.size(); ++i) {
+            const int p = place.at(idOf.at(i));
+            order[start[descending ? last - p : p]++] = i;
+        }
         return order;
     }
     if (compare == comparePositions) {

@@ -99,6 +99,9 @@ public:
 
     QTableWidgetItem *clone() const override { return new UseItem(*this); }
 
+    const CrossRefView::Use *use() const { return m_use; }
+    void setUse(const CrossRefView::Use *use) { m_use = use; }
+
 private:
     const CrossRefView::Use *m_use;
 };
@@ -357,24 +360,30 @@ void CrossRefView::sortUsageRows(int keyColumn, int (*compare)(const QString &, 
     const int n = m_usageTable->rowCount();
     if (n < 2)
         return;
+    // Every cell of the table is a use's cell in its own column (a row's four cells show
+    // one use): the cells stay where they are and are pointed at the use that sorts to
+    // their row, which costs a pointer a cell where moving them cost the model's
+    // bookkeeping twice a cell.
+    const int columns = m_usageTable->columnCount();
+    QVector<UseItem *> cells(n * columns);
+    QVector<const Use *> rowUses(n);
     QStringList keys;
     keys.reserve(n);
     for (int r = 0; r < n; ++r) {
-        const QTableWidgetItem *item = m_usageTable->item(r, keyColumn);
-        keys << (item ? item->text() : QString());
+        for (int c = 0; c < columns; ++c) {
+            // only addBlockReferences fills this table
+            QTableWidgetItem *item = m_usageTable->item(r, c);
+            Q_ASSERT(item && item->type() == QTableWidgetItem::UserType + c);
+            cells[r * columns + c] = static_cast<UseItem *>(item);
+        }
+        rowUses[r] = cells.at(r * columns)->use();
+        keys << cells.at(r * columns + keyColumn)->text();
     }
-    // The rows move once, after the order is known, not cell by cell.
     const QVector<int> order = crossRefSortOrder(keys, compare, descending);
-    const int columns = m_usageTable->columnCount();
     QuietFill quiet(m_usageTable);
-    QVector<QTableWidgetItem *> items(n * columns);
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < columns; ++c)
-            items[r * columns + c] = m_usageTable->takeItem(r, c);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < columns; ++c)
-            if (QTableWidgetItem *item = items.at(order.at(r) * columns + c))
-                m_usageTable->setItem(r, c, item);
+            cells.at(r * columns + c)->setUse(rowUses.at(order.at(r)));
 }
 
 // ---- find and cursor
