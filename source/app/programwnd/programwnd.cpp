@@ -387,14 +387,10 @@ bool programWnd::refusedFileEdited() const
 bool programWnd::replacesRefusedFile()
 {
     const project *p = project::instance();
-    if (!refusedFileEdited() || !p || p->isAutoSaving())
+    if (!refusedFileEdited() || !p)
         return false;
     // Asked once: the window's program goes in place of the file that could not be read.
-    if (tv::ui::question(this, tr("Tip"),
-                         tr("The program file of %1 could not be read when the project was "
-                            "opened. Save the program shown in its place? The old file will be "
-                            "replaced.")
-                             .arg(getWndName())) != tv::ui::UI::Yes)
+    if (!p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName()))
         return false;
     m_keepRefusedFile = false;
     m_refusedFile.clear();
