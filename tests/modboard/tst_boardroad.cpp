@@ -250,6 +250,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString path = m_env->projectPath();
+        // The project saved as it stands, then its module file damaged.
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
         window().actionFile()->closeAction()->trigger();
         QVERIFY(!project::instance());
         const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV05-2PT\", \"name\": "
