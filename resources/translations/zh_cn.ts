@@ -6375,14 +6375,6 @@ Do you want to replace it?</source>
         <translation>(%1 步)</translation>
     </message>
     <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
         <source>The program file of %1 could not be read; the window shows an empty program. The file is kept unchanged until the program is edited or imported and saved.</source>
         <translation>无法读取 %1 的程序文件；窗口显示空程序。在编辑或导入程序并保存之前，该文件保持不变。</translation>
     </message>
@@ -6504,6 +6496,30 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>project</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the symbol table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取符号表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the monitor table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取监控表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the expansion modules could not be read when the project was opened. Save the modules shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取扩展模块的文件。是否保存当前显示的模块代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the board could not be read when the project was opened. Save the board shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取扩展板的文件。是否保存当前显示的扩展板代替它？旧文件将被替换。</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>
@@ -8050,14 +8066,6 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>(%1 Byte)</source>
         <translation>(%1 字节)</translation>
-    </message>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "middlewin.h"
 #include "modulewindows.h"
 #include "plc.h"
+#include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -30,7 +31,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -230,6 +233,64 @@ private slots:
         sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
         QCOMPARE(sensor->currentText(), QString("PT1000"));
         QCOMPARE(settings().size(), 14);
+    }
+
+    // A board placed by hand over a refused board file: the save asks whether it goes in
+    // the file's place; Yes writes it and it opens again, No keeps the old bytes.
+    void handEditReplacesARefusedFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    void handEditReplacesARefusedFile()
+    {
+        QFETCH(bool, replace);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = m_env->projectPath();
+        // The project saved as it stands, then its module file damaged.
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV05-2PT\", \"name\": "
+                                 "\"QV05-2PT\", \"slot\": 1}, {\"id\": 2, \"type\": "
+                                 "\"QV05-2AD\", \"name\": \"QV05-2AD\", \"slot\": 1}], "
+                                 "\"settings\": []}");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QDataStream out(&f);
+            out << QStringLiteral("BoardModules.syc") << damaged;
+        }
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        qv::BDConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, "add module", "QV05-2PT");
+        QCOMPARE(installed(), QStringList({"1:QV05-2PT"}));
+        m_ui->clear();
+        m_ui->answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{"The file of the board could not be read when the project was "
+                             "opened. Save the board shown in its place? The old file will be "
+                             "replaced."});
+        const QByteArray saved = shelltest::memberData(path, "BoardModules.syc");
+        if (!replace) {
+            QCOMPARE(saved, damaged);
+            return;
+        }
+        QVERIFY2(saved != damaged && saved.contains("QV05-2PT"), saved.constData());
+        window().actionFile()->closeAction()->trigger();
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QCOMPARE(installed(), QStringList({"1:QV05-2PT"}));
     }
 
     // Written as the 29-byte "H" frame, with type 0 once the board is gone; a 2AD record

@@ -266,6 +266,76 @@ private slots:
         QCOMPARE(childTexts(extensionNode()), QStringList({"#1 QV90-8DI8DO"}));
     }
 
+    // Modules added by hand over a refused module file: the save asks whether they go in
+    // its place; Yes writes them, No keeps the old bytes. A window only looked at asks
+    // nothing and keeps the file.
+    void handEditsReplaceARefusedFile_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("edited, replaced") << true << true;
+        QTest::newRow("edited, kept") << true << false;
+        QTest::newRow("only opened") << false << false;
+    }
+    void handEditsReplaceARefusedFile()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, replace);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = m_env->projectPath();
+        // The project saved as it stands, then its module file damaged.
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        window().actionFile()->closeAction()->trigger();
+        QVERIFY(!project::instance());
+        const QByteArray damaged("{\"modules\": [{\"id\": 1, \"type\": \"QV90-16DO\", \"name\": "
+                                 "\"QV90-16DO\", \"slot\": 4}, {\"id\": 2, \"type\": "
+                                 "\"QV90-8AD\", \"name\": \"QV90-8AD\", \"slot\": 4}], "
+                                 "\"settings\": []}");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QDataStream out(&f);
+            out << QStringLiteral("ExtensionModules.syc") << damaged;
+        }
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        if (edit) {
+            contextMenu(w, 3, "add module", "QV90-16DO");
+            QCOMPARE(installed(), QStringList({"3:QV90-16DO"}));
+        }
+        m_ui->clear();
+        m_ui->answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        QCOMPARE(m_ui->messageTexts(),
+                 edit ? QStringList{"The file of the expansion modules could not be read when the "
+                                    "project was opened. Save the modules shown in its place? The "
+                                    "old file will be replaced."}
+                      : QStringList());
+        const QByteArray saved = shelltest::memberData(path, "ExtensionModules.syc");
+        if (!replace) {
+            QCOMPARE(saved, damaged);
+            return;
+        }
+        QVERIFY2(saved.contains("QV90-16DO") && saved != damaged, saved.constData());
+        // Asked once: the next save writes the modules without a question.
+        m_ui->clear();
+        window().setProjectModified();
+        window().actionFile()->saveAction()->trigger();
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+        window().actionFile()->closeAction()->trigger();
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        QCOMPARE(installed(), QStringList({"3:QV90-16DO"}));
+    }
+
     // Installed from the slot list: a row, the tree item, the tab; removed again; kept
     // over save and reopen.
     void installRemoveSaveReopen()

@@ -7,7 +7,9 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "outputdock.h"
+#include "listtoladder.h"
 #include "programtableview.h"
+#include "programtextedit.h"
 #include "programwnd.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QStandardItem>
 #include <QTest>
+#include <QTimer>
 
 class TestProgramExchange : public QObject
 {
@@ -254,6 +257,42 @@ private slots:
         QCOMPARE(mainLines(), (QStringList{"LD X0", "OUT Y0"}));
         QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
         QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB2")));
+    }
+
+    // A large program keeps the event loop running while its ladder is laid out: Cancel
+    // pressed then, by an event the loop delivers, leaves the program as it was.
+    void cancelWhileLayingOutKeepsTheProgram()
+    {
+        const QString path = writeFile(QStringLiteral("large.pgm"), exportFile(20000));
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress;
+        // The networks are converted and their rows are being taken into the ladder: the
+        // first network gave its rows, the list is not released yet.
+        const auto layingOut = [this] {
+            programWnd *p = mainProgram();
+            QList<ladderBlock *> *networks = p ? p->getTextEdit()->convertedNetworks() : nullptr;
+            return networks && networks->size() > 1 && networks->first()->rows.isEmpty();
+        };
+        int eventsWhileLayingOut = 0;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (!layingOut())
+                return;
+            ++eventsWhileLayingOut;
+            progress.pressCancel();
+        });
+        probe.start();
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        probe.stop();
+        QVERIFY(eventsWhileLayingOut > 0);
+        QCOMPARE(progress.ends, 1);
+        QCOMPARE(window().outputDock()->messages(),
+                 QStringList{"Import cancelled : 0 of 1 programs were imported ."});
+        QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+        QVERIFY(mainProgram()->getTextEdit()->convertedNetworks()->isEmpty());
     }
 
     // A cancelled export writes nothing: the file keeps what it held. Cancel comes while

@@ -7,11 +7,16 @@
 #include "actionfile.h"
 #include "mainwindow.h"
 #include "camwnd.h"
+#include "inputwidgets.h"
 #include "middlewin.h"
 #include "monitortablewnd.h"
 #include "programwnd.h"
+#include "monitortableview.h"
+#include "symboltableitemdelegate.h"
+#include "symboltableview.h"
 #include "symbolwnd.h"
 #include "tablecsv.h"
+#include "testtiming.h"
 
 #include "appdataroot.h"
 #include "project.h"
@@ -22,6 +27,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 
 using keeptest::bytesOf;
@@ -347,6 +355,102 @@ private slots:
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().programBody("SUB1"), kTyped);
         QCOMPARE(fx().programBody("SUB2"), kSub2);
+    }
+
+    // A symbol or monitor table file that could not be read, typed over: the save asks
+    // whether the rows shown go in its place; Yes writes them and they open again, No
+    // keeps the old bytes. A table only looked at asks nothing and keeps its file.
+    void typedOverARefusedTable_data()
+    {
+        QTest::addColumn<bool>("symbols");
+        QTest::addColumn<bool>("type");
+        QTest::addColumn<bool>("replace");
+        for (bool symbols : {true, false}) {
+            const char *table = symbols ? "symbol table" : "monitor table";
+            QTest::addRow("%s typed, replaced", table) << symbols << true << true;
+            QTest::addRow("%s typed, kept", table) << symbols << true << false;
+            QTest::addRow("%s only opened", table) << symbols << false << false;
+        }
+    }
+    void typedOverARefusedTable()
+    {
+        QFETCH(bool, symbols);
+        QFETCH(bool, type);
+        QFETCH(bool, replace);
+        const QStringList item = symbols
+                                     ? QStringList{"Symbol Table", "SymbolTable_1"}
+                                     : QStringList{"Component Monitoring Table", "MonitorTable_1"};
+        const QString member = item.last() + (symbols ? ".smb" : ".mnt");
+        makeProject();
+        fx().file().closeAction()->trigger();
+        const QByteArray bad = damaged(shelltest::memberData(fx().path(), member), "header");
+        QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("could not be read").size(), 1);
+
+        fx().openFromTree(item);
+        if (type && symbols) {
+            auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
+            QVERIFY(w && w->tableView());
+            symbolTableView *view = w->tableView();
+            view->setFocus();
+            view->setCurrentIndex(view->tableModel()->index(0, 1));
+            QTest::keyClicks(view, "m");
+            QVERIFY(view->delegate()->editorOf(1)->isVisible());
+            QTest::keyClicks(view->delegate()->editorOf(1), "100");
+            QTest::keyClick(view->delegate()->editorOf(1), Qt::Key_Return);
+            QCOMPARE(view->tableModel()->cellText(0, 1), QString("M100"));
+        } else if (type) {
+            auto *w =
+                dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, item.last()));
+            QVERIFY(w && w->view());
+            QTableWidget *table = w->view()->table();
+            const QModelIndex at = table->model()->index(0, MonitorTableView::RegColumn);
+            table->scrollTo(at);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(at).center());
+            table->setFocus();
+            QTest::keyClick(table, 'd');
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "100");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QPointer<QLineEdit> open(editor);
+            TV_TRY_VERIFY(!open || !open->isVisible());
+            QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
+        }
+        fx().ui().clear();
+        fx().ui().answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(fx().save());
+        const QString question =
+            QString("The file of the %1 %2 could not be read when the project was opened. Save "
+                    "the table shown in its place? The old file will be replaced.")
+                .arg(symbols ? "symbol table" : "monitor table", item.last());
+        QCOMPARE(fx().ui().messageTexts(), type ? QStringList{question} : QStringList());
+        if (!replace) {
+            QCOMPARE(shelltest::memberData(fx().path(), member), bad);
+            return;
+        }
+        QVERIFY(shelltest::memberData(fx().path(), member) != bad);
+        // Asked once: the next save writes the table without a question.
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("could not be read"), QStringList());
+        if (symbols) {
+            auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
+            QVERIFY(w && w->tableView());
+            QCOMPARE(w->tableView()->tableModel()->cellText(0, 1), QString("M100"));
+        } else {
+            auto *w =
+                dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, item.last()));
+            QVERIFY(w && w->view());
+            QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
+        }
     }
 
     // ---- side files

@@ -47,6 +47,8 @@ public:
         m_cancelAtDone = done;
         m_cancelDuring = during;
     }
+    // Cancel pressed now: seen at the work's next look at the box.
+    void pressCancel() { m_cancelPressed = true; }
     void end() override
     {
         ++ends;

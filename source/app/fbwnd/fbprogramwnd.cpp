@@ -178,14 +178,8 @@ bool fbProgramWnd::replacesRefusedFile()
     const project *p = project::instance();
     const bool edited =
         m_refusedReplaced || (m_frame->undoStack() && m_frame->undoStack()->count() > 0);
-    if (!edited || !p || p->isAutoSaving())
-        return false;
     // Asked once: the window's program goes in place of the file that could not be read.
-    return tv::ui::question(this, tr("Tip"),
-                            tr("The program file of %1 could not be read when the project was "
-                               "opened. Save the program shown in its place? The old file will "
-                               "be replaced.")
-                                .arg(getWndName())) == tv::ui::UI::Yes;
+    return edited && p && p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName());
 }
 
 bool fbProgramWnd::saveWnd(const QString &dir)

@@ -316,6 +316,12 @@ void MiddleWin::onImportProgram()
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
+        if (work.wasCancelled()) {
+            // Stopped inside the program: it keeps what it held.
+            --imported;
+            names.removeLast();
+            break;
+        }
         // Its text is in the program now; the next one is read without it.
         block.body = QStringList();
     }

@@ -107,13 +107,18 @@ bool monitorTableWnd::saveWnd(const QString &dir)
 {
     if (!m_view)
         return true;
+    const project *p = project::instance();
     // A file that was there but could not be read goes into the saved project as it
-    // came.
+    // came, until the user agrees that the rows typed since go in its place.
+    if (!m_refusedError.isEmpty() && m_view->edited() && p &&
+        p->replacesRefusedFile(this, project::RefusedFile::MonitorTable, getWndName())) {
+        m_refusedError.clear();
+        m_refusedBytes.clear();
+    }
     if (!m_refusedError.isEmpty()) {
         const QString path = tvmonitor::monitorTablePath(dir, getWndName());
         return !path.isEmpty() && tv::writeFileSafely(path, m_refusedBytes);
     }
-    const project *p = project::instance();
     return tvmonitor::writeMonitorTable(tvmonitor::monitorTablePath(dir, getWndName()),
                                         p ? p->password() : QString(), getWndName(),
                                         m_view->fileRows());

@@ -11,6 +11,7 @@
 #include "project.h"
 #include "safefile.h"
 #include "userinteraction.h"
+#include "waitprogress.h"
 #include "wscrollbar.h"
 
 #include <QDir>
@@ -387,14 +388,10 @@ bool programWnd::refusedFileEdited() const
 bool programWnd::replacesRefusedFile()
 {
     const project *p = project::instance();
-    if (!refusedFileEdited() || !p || p->isAutoSaving())
+    if (!refusedFileEdited() || !p)
         return false;
     // Asked once: the window's program goes in place of the file that could not be read.
-    if (tv::ui::question(this, tr("Tip"),
-                         tr("The program file of %1 could not be read when the project was "
-                            "opened. Save the program shown in its place? The old file will be "
-                            "replaced.")
-                             .arg(getWndName())) != tv::ui::UI::Yes)
+    if (!p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName()))
         return false;
     m_keepRefusedFile = false;
     m_refusedFile.clear();
@@ -633,10 +630,11 @@ void programWnd::changeEvent(QEvent *event)
         setEditorTitles(getWndName());
 }
 
-void programWnd::ladderFromConverted()
+bool programWnd::ladderFromConverted(bool mayStop)
 {
-    m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false);
+    const bool built = m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false, mayStop);
     m_textEdit->clearConvertedRows();
+    return built;
 }
 
 bool programWnd::switchCodeMode(int mode)
@@ -779,7 +777,6 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
 QString programWnd::importProgram(int modeType, const QString &comment, QStringList lines)
 {
     load();
-    m_refusedReplaced = m_keepRefusedFile;
     if (modeType != 0 && modeType != 1)
         return QString();
     if (m_codeMode != CODE_IL &&
@@ -791,20 +788,29 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
             QStringList collected;
             converted = m_textEdit->buildStlListFrom(lines, collected);
         }
+        // Cancel pressed while the lines converted: the program stays as it was.
+        if (!tv::GuiWorkProgress::stepRunning()) {
+            m_textEdit->clearConvertedRows();
+            return QString();
+        }
         if (converted) {
             // The converted networks hold the program now: its text goes before the
             // ladder is laid out from them.
             lines = QStringList();
             m_textEdit->clear();
-            ladderFromConverted();
+            if (!ladderFromConverted(true))
+                return QString();
+            m_refusedReplaced = m_keepRefusedFile;
             showLadder();
             m_tableView->setComment(comment);
             return QString();
         }
+        m_refusedReplaced = m_keepRefusedFile;
         m_textEdit->clearConvertedRows();
         m_textEdit->setStlText(lines);
         return keepAsList(comment);
     }
+    m_refusedReplaced = m_keepRefusedFile;
     m_textEdit->setStlText(lines);
     if (m_codeMode == CODE_IL) {
         m_textEdit->setComment(comment);

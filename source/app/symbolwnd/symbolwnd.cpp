@@ -76,7 +76,13 @@ bool symbolWnd::saveWnd(const QString &dir)
     if (m_tableView->table().title() != getWndName())
         setViewTitle(getWndName());
     const project *p = project::instance();
-    return m_tableView->table().save(dir, p ? p->password() : QString());
+    SymbolTable &table = m_tableView->table();
+    // Typed over a file that could not be read: the rows go in its place once the user
+    // agrees; until then the file stays as it came.
+    if (!table.refusedFileError().isEmpty() && m_tableView->undoStack()->count() > 0 && p &&
+        p->replacesRefusedFile(this, project::RefusedFile::SymbolTable, getWndName()))
+        table.dropRefusedFile();
+    return table.save(dir, p ? p->password() : QString());
 }
 
 QString symbolWnd::refusedFileReport() const

@@ -284,10 +284,25 @@ bool ModuleDomain::saveToFolder(const QString &folder)
     return file.open() && file.writeAll(bytes) && file.commit();
 }
 
+qint64 ModuleDomain::changeCount() const
+{
+    // Every window that edits the modules writes through this connection.
+    QSqlQuery q(QSqlDatabase::database(connectionName(), false));
+    if (!q.exec(QStringLiteral("SELECT total_changes();")) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+bool ModuleDomain::editedSinceLoad() const
+{
+    return changeCount() != m_changesAtLoad;
+}
+
 void ModuleDomain::loadFromFolder(const QString &folder)
 {
     m_refusedFile.clear();
     m_loadError.clear();
+    m_changesAtLoad = changeCount();
     const QString fileName = QLatin1String(m_fileName);
     QFile file(folder + QLatin1Char('/') + fileName);
     if (!file.exists())

@@ -10,6 +10,7 @@
 #include "networkconversion.h"
 #include "plc.h"
 #include "userinteraction.h"
+#include "waitprogress.h"
 #include "wscrollbar.h"
 
 #include <QCoreApplication>
@@ -180,12 +181,18 @@ namespace {
 
 // Appends the rows of converted networks: each network numbered n from 1 on becomes a
 // header numbered offset + n and its lines, a line over an empty lower row (the rows pass
-// from the blocks). Returns how many networks came.
-int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<ladderRow *> &rows)
+// from the blocks). Returns how many networks came; -1 when, with mayStop, the running
+// work was cancelled (the blocks not reached keep their rows).
+int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<ladderRow *> &rows,
+                      bool mayStop = false)
 {
     int expected = 1;
     int number = 0;
     for (ladderBlock *b : networks) {
+        if (!mayStop)
+            tv::GuiWorkProgress::keepResponsive();
+        else if (!tv::GuiWorkProgress::stepRunning())
+            return -1;
         if (b->networkNumber == expected) {
             number = expected++;
             auto *h = new ladderRow(ladderRow::Header);
@@ -217,11 +224,6 @@ int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<la
 
 programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
 {
-    m_undoStack->clear();
-    if (m_editMenu) {
-        m_editMenu->setUndoEnabled(false);
-        m_editMenu->setRedoEnabled(false);
-    }
     KeptPosition kept;
     kept.rowCount = m_data->rowCount();
     if (keepPosition && m_currentRow >= 0) {
@@ -234,8 +236,8 @@ programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
     return kept;
 }
 
-void programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
-                                     const KeptPosition &kept)
+bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
+                                     const KeptPosition &kept, bool mayStop)
 {
     for (int expected = networks + 1; expected <= 15; ++expected) {
         auto *h = new ladderRow(ladderRow::Header);
@@ -247,14 +249,20 @@ void programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
             rows << g;
         }
     }
+    QList<ladderRow *> replaced;
+    if (!m_data->takeRows(rows, std::max(15, networks), mayStop, replaced))
+        return false;
     // One entry per operand of the program: collected only when a window keeps them.
     if (crossReferenceWanted()) {
         ladderNetwork uses;
-        uses.collectCells(rows);
+        uses.collectCells(m_data->rows());
         feedCrossReference(windowTitle(), uses.cellUses());
     }
-    m_data->loadRows(rows, std::max(15, networks));
-    rows.clear();
+    m_undoStack->clear();
+    if (m_editMenu) {
+        m_editMenu->setUndoEnabled(false);
+        m_editMenu->setRedoEnabled(false);
+    }
     programChanged();
     if (m_bar)
         m_bar->setValue(0);
@@ -277,18 +285,30 @@ void programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
             gotoPos(h, kept.column);
         }
     }
+    // Nothing shows the old rows any more: a large program goes with the work still
+    // responsive.
+    for (ladderRow *row : qAsConst(replaced)) {
+        delete row;
+        tv::GuiWorkProgress::keepResponsive();
+    }
+    return true;
 }
 
-void programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPosition)
+bool programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPosition, bool mayStop)
 {
     if (!networks) {
         tv::ui::warning(this, tr("warning"), tr("updataShow Failed"), tv::ui::UI::Yes);
-        return;
+        return false;
     }
     const KeptPosition kept = startRebuild(keepPosition);
     QList<ladderRow *> rows;
-    const int count = appendNetworkRows(*networks, 0, rows);
-    finishRebuild(rows, count, kept);
+    const int count = appendNetworkRows(*networks, 0, rows, mayStop);
+    if (count < 0 || !finishRebuild(rows, count, kept, mayStop)) {
+        // The rows taken from the networks so far go; the program is as it was.
+        qDeleteAll(rows);
+        return false;
+    }
+    return true;
 }
 
 bool programTableView::rebuildFromLines(const QStringList &lines)

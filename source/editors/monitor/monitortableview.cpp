@@ -289,8 +289,16 @@ void MonitorTableView::setCell(int row, int column, const QString &text)
 
 void MonitorTableView::markModified()
 {
-    if (!m_loading)
-        setProjectModified();
+    if (m_loading)
+        return;
+    m_edited = true;
+    setProjectModified();
+}
+
+bool MonitorTableView::edited() const
+{
+    // Typed entries are not on the undo stack; the commands that are change rows too.
+    return m_edited || m_undo->count() > 0;
 }
 
 // ---- the file and the CSV rows

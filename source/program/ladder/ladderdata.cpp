@@ -4,11 +4,13 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "waitprogress.h"
 
 #include <QMutex>
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -720,15 +722,18 @@ void ladderData::reset()
     m_hiddenRowCount = 0;
 }
 
-void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
+namespace {
+
+// Lays out the spans and covers of rows, appending the rows a tall element needs below
+// the last one, and shares their layouts. False as soon as step says stop: the rows are
+// then partly laid out.
+bool layOutRows(QList<ladderRow *> &rows, const std::function<bool()> &step)
 {
-    clearRows();
-    m_rows = rows;
-    m_hiddenRowCount = 0;
-    m_networkCounter = networkCount;
     int r = 0;
-    while (r < m_rows.size()) {
-        ladderRow *row = m_rows.at(r);
+    while (r < rows.size()) {
+        if (!step())
+            return false;
+        ladderRow *row = rows.at(r);
         row->setContinuation(false);
         row->setAllCovered(false);
         int h = 1;
@@ -742,21 +747,55 @@ void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
             c += std::max(1, w);
         }
         for (int k = 1; k < h; ++k) {
-            if (r + k >= m_rows.size()) {
+            if (r + k >= rows.size()) {
                 auto *extra = new ladderRow(ladderRow::Grid);
                 extra->setNetworkNumber(row->networkNumber());
-                m_rows.append(extra);
+                rows.append(extra);
             }
-            ladderRow *under = m_rows.at(r + k);
+            ladderRow *under = rows.at(r + k);
             under->setAllCovered(true);
             under->setContinuation(true);
         }
         r += h;
     }
-    for (ladderRow *row : qAsConst(m_rows))
+    for (ladderRow *row : qAsConst(rows)) {
+        if (!step())
+            return false;
         row->share();
+    }
+    return true;
+}
+
+} // namespace
+
+void ladderData::loadRows(const QList<ladderRow *> &rows, int networkCount)
+{
+    QList<ladderRow *> laid = rows;
+    QList<ladderRow *> replaced;
+    takeRows(laid, networkCount, false, replaced);
+    qDeleteAll(replaced);
+}
+
+bool ladderData::takeRows(QList<ladderRow *> &rows, int networkCount, bool mayStop,
+                          QList<ladderRow *> &replaced)
+{
+    const bool laid = layOutRows(rows, [mayStop] {
+        if (mayStop)
+            return tv::GuiWorkProgress::stepRunning();
+        tv::GuiWorkProgress::keepResponsive();
+        return true;
+    });
+    if (!laid)
+        return false;
+    rowsChanged(0);
+    replaced.swap(m_rows);
+    m_rows.swap(rows);
+    rows.clear();
+    m_hiddenRowCount = 0;
+    m_networkCounter = networkCount;
     rowsChanged(0);
     recountRows();
+    return true;
 }
 
 void ladderData::copyFrom(const ladderData &other)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDataStream;
+class QWidget;
 
 // The one open project: where its files are, which controller model it targets and
 // the names of its elements. Editor content lives in the element files and windows.
@@ -94,6 +95,15 @@ public:
 
     // True while an autosave runs: windows then ask the user nothing.
     bool isAutoSaving() const { return m_autoSaving; }
+
+    // The files of the project that a save keeps as they came while they could not be
+    // read when the project opened.
+    enum class RefusedFile { Program, SymbolTable, MonitorTable, ExpansionModules, Board };
+    // What is shown in place of such a file (of the element name) was edited or
+    // imported: asks whether the save writes it over the old file. Never asks during an
+    // autosave, which keeps the old file. True on Yes.
+    bool replacesRefusedFile(QWidget *parent, RefusedFile kind,
+                             const QString &name = QString()) const;
 
     // Why the last open or save failed, for the caller's message.
     QString errorString() const { return m_error; }

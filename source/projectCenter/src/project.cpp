@@ -6,6 +6,7 @@
 #include "appdataroot.h"
 #include "controllerversion.h"
 #include "datacenterinterface.h"
+#include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -308,4 +309,37 @@ bool isQV35_32Uid(const QString &uid)
 bool isQV35_60Uid(const QString &uid)
 {
     return isQV35Points(uid, 60);
+}
+
+bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QString &name) const
+{
+    if (m_autoSaving)
+        return false;
+    QString text;
+    switch (kind) {
+    case RefusedFile::Program:
+        text = tr("The program file of %1 could not be read when the project was opened. Save "
+                  "the program shown in its place? The old file will be replaced.")
+                   .arg(name);
+        break;
+    case RefusedFile::SymbolTable:
+        text = tr("The file of the symbol table %1 could not be read when the project was "
+                  "opened. Save the table shown in its place? The old file will be replaced.")
+                   .arg(name);
+        break;
+    case RefusedFile::MonitorTable:
+        text = tr("The file of the monitor table %1 could not be read when the project was "
+                  "opened. Save the table shown in its place? The old file will be replaced.")
+                   .arg(name);
+        break;
+    case RefusedFile::ExpansionModules:
+        text = tr("The file of the expansion modules could not be read when the project was "
+                  "opened. Save the modules shown in its place? The old file will be replaced.");
+        break;
+    case RefusedFile::Board:
+        text = tr("The file of the board could not be read when the project was opened. Save "
+                  "the board shown in its place? The old file will be replaced.");
+        break;
+    }
+    return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
 }

@@ -170,12 +170,24 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
         return abandon(withCause(QStringLiteral("The project settings could not be saved")));
-    if (compiled::ExtensionConfigDomain *modules = compiled::DataCenterInterface::extensionConfig())
+    // Modules edited by hand over a file that could not be read go in its place once
+    // the user agrees.
+    auto keepOrReplace = [this](compiled::ModuleDomain *domain, RefusedFile kind) {
+        if (domain->keepsRefusedFile() && domain->editedSinceLoad() &&
+            replacesRefusedFile(nullptr, kind))
+            domain->contentReplaced();
+    };
+    if (compiled::ExtensionConfigDomain *modules =
+            compiled::DataCenterInterface::extensionConfig()) {
+        keepOrReplace(modules, RefusedFile::ExpansionModules);
         if (!modules->saveToFolder(staging))
             return abandon(withCause(QStringLiteral("The expansion modules could not be saved")));
-    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD())
+    }
+    if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD()) {
+        keepOrReplace(board, RefusedFile::Board);
         if (!board->saveToFolder(staging))
             return abandon(withCause(QStringLiteral("The board could not be saved")));
+    }
 
     const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
     if (toIndex)

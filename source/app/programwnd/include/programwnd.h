@@ -157,7 +157,8 @@ private:
     void showLadder();
     void showInstructionList();
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
-    void ladderFromConverted();
+    // False when, with mayStop, the running work was cancelled: the ladder as it was.
+    bool ladderFromConverted(bool mayStop = false);
     // Shows the list the editor holds, with the comment; returns why it is kept.
     QString keepAsList(const QString &comment);
 

@@ -67,9 +67,13 @@ public:
     // Why the last load left the tables alone (the file unreadable or damaged); empty when
     // it took the file or found none.
     QString loadError() const { return m_loadError; }
-    // The tables hold new content (read from the controller): the next save writes
-    // them in place of a refused file.
+    // The tables hold new content (read from the controller, or edited by hand and the
+    // user agreed): the next save writes them in place of a refused file.
     void contentReplaced();
+    // A file that could not be read is kept: the next save writes it back as it came.
+    bool keepsRefusedFile() const { return !m_refusedFile.isEmpty(); }
+    // Something wrote to the tables since the last load.
+    bool editedSinceLoad() const;
 
 protected:
     // fileName: the project file; slots 1 to slotCount hold at most one module each;
@@ -81,8 +85,12 @@ private:
     const char *m_fileName;
     int m_slotCount;
     const char *m_what;
+    // The connection's count of changed rows, -1 when it cannot be asked.
+    qint64 changeCount() const;
+
     QByteArray m_refusedFile;
     QString m_loadError;
+    qint64 m_changesAtLoad = 0;
 };
 
 class DATAHUB_EXPORT ExtensionConfigDomain : public ModuleDomain

@@ -167,8 +167,10 @@ public:
     // The program as instruction-list lines; false (errors reported) leaves out as it was.
     bool convertToStl(QStringList &out, bool updateCrossReference);
     bool checkOperands() const;
-    // Rebuilds the networks from converted ones (their rows pass to the program).
-    void buildFromStl(QList<ladderBlock *> *networks, bool keepPosition);
+    // Rebuilds the networks from converted ones (their rows pass to the program). With
+    // mayStop the running work may be cancelled until the new rows take the old ones'
+    // place: false then, the program as it was (the networks keep the rows not taken).
+    bool buildFromStl(QList<ladderBlock *> *networks, bool keepPosition, bool mayStop = false);
     // Rebuilds the networks from the lines convertToStl gave, keeping the position; a
     // network at a time where the lines hold one per header row. False when the lines
     // did not convert back (the networks from there on keep their rows).
@@ -237,10 +239,13 @@ private:
     {
         int row = -1, column = 1, scroll = 0, rowCount = 0, network = -1, header = -1;
     };
-    // Before rows are replaced: no undo across it, and the current cell noted.
+    // Before rows are replaced: the current cell noted.
     KeptPosition startRebuild(bool keepPosition);
-    // Pads to 15 networks, feeds the cross-reference and hands the rows to the program.
-    void finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept);
+    // Pads to 15 networks, feeds the cross-reference and hands the rows to the program,
+    // with no undo across it. With mayStop false when the running work was cancelled
+    // before the rows were taken (they stay the caller's).
+    bool finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept,
+                       bool mayStop = false);
     // The refill of a scroll step: the page, the model and the current cell.
     void refillForScroll(int value);
     bool cellMatches(int row, int column, int findType, const QString &text,

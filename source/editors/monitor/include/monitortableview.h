@@ -107,6 +107,8 @@ public:
     void undo();
     void redo();
     QUndoStack *undoStack() const { return m_undo; }
+    // A row typed, changed, inserted or removed since the rows were loaded.
+    bool edited() const;
 
     // Monitoring.
     void startMonitor();
@@ -175,4 +177,5 @@ private:
     QUndoStack *m_undo = nullptr;
     QList<MONITOR_ROW> m_rows;
     bool m_loading = false;
+    bool m_edited = false;
 };

@@ -43,6 +43,12 @@ public:
     tv::symbols::ReadResult load(const QString &folder, const QString &projectPassword);
     // Why the file read by load was refused; empty when it was taken or missing.
     QString refusedFileError() const { return m_refusedError; }
+    // The rows shown go in place of the refused file at the next save.
+    void dropRefusedFile()
+    {
+        m_refusedError.clear();
+        m_refusedBytes.clear();
+    }
     // Writes the rows to folder, or the refused file this table still keeps (see load)
     // as it came. False with the reason when the file cannot be written.
     bool save(const QString &folder, const QString &projectPassword, QString *error = nullptr);

@@ -199,6 +199,12 @@ public:
     void resetMonitorValues();
     // Takes over rows (ownership passes to the grid) and lays out spans and covers.
     void loadRows(const QList<ladderRow *> &rows, int networkCount);
+    // As loadRows, for a running work: with mayStop, false when the user stopped it while
+    // the rows were laid out; the grid is then as it was and rows stay the caller's.
+    // Otherwise the grid's rows before are handed to replaced, for the caller to delete
+    // once nothing shows them any more, and rows is emptied.
+    bool takeRows(QList<ladderRow *> &rows, int networkCount, bool mayStop,
+                  QList<ladderRow *> &replaced);
     void copyFrom(const ladderData &other);
 
     void insertLineAt(int row);
