@@ -657,8 +657,11 @@ private:
         auto *l = new QLabel(parent);
         l->setObjectName(name);
         l->setFont(bodyFont());
+        // Orange while in use; a label of an unused row takes the palette's disabled colours
+        // for text and background alike, so its grey text is not drawn on orange.
         if (orange)
-            l->setStyleSheet(QStringLiteral("background-color: rgb(255, 170, 0);"));
+            l->setStyleSheet(
+                QStringLiteral("QLabel:enabled { background-color: rgb(255, 170, 0); }"));
         if (centred)
             l->setAlignment(Qt::AlignCenter);
         return l;
