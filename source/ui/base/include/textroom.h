@@ -54,7 +54,8 @@ inline void fitHeaderTexts(QAbstractItemView *view, QHeaderView *h)
                                (i == last && h->stretchLastSection());
         total += stretched ? h->sectionSizeHint(i) : h->sectionSize(i);
     }
-    if (auto *table = qobject_cast<QTableView *>(view); table && !table->verticalHeader()->isHidden())
+    if (auto *table = qobject_cast<QTableView *>(view);
+        table && !table->verticalHeader()->isHidden())
         total += table->verticalHeader()->sizeHint().width();
     total += 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     view->setMinimumWidth(qMax(view->minimumWidth(), total));
