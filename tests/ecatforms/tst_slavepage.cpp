@@ -6,6 +6,8 @@
 #include "pagetest.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "textfit.h"
+#include "translationscope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace pagetest;
 
@@ -267,6 +270,36 @@ private slots:
         TV_TRY_VERIFY(modes->height() >= modes->minimumSizeHint().height());
         QVERIFY(page->grab().save(file));
         QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // The PDO lists of the Process Data tab show each column heading whole, "Associated
+    // Address" among them, in either language.
+    void pdoHeadingsFit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << 0;
+        QTest::newRow("zh") << 1;
+    }
+    void pdoHeadingsFit()
+    {
+        QFETCH(int, language);
+        tvtest::TranslationScope translation(language);
+        QVERIFY(translation.loaded());
+        auto page = shownPage({shownDrive()}, 0);
+        auto *tabs = child<QTabWidget>(page.get(), "tabWidget_slaveEdit");
+        auto *rx = child<QTreeWidget>(page.get(), "treeWidget_Rxpdo");
+        auto *tx = child<QTreeWidget>(page.get(), "treeWidget_Txpdo");
+        for (int t = 0; t < tabs->count(); ++t)
+            if (tabs->widget(t)->isAncestorOf(rx))
+                tabs->setCurrentIndex(t);
+        QVERIFY(rx->isVisible());
+        QStringList problems;
+        for (QTreeWidget *tree : {rx, tx}) {
+            // The layout settles on the widened minimum before the headings are measured.
+            TV_TRY_VERIFY(tree->width() >= tree->minimumWidth());
+            problems << tvtest::textfit::problemsIn(tree->header());
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "registerofplc.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
+#include "textfit.h"
+#include "translationscope.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -168,6 +170,31 @@ private slots:
         QCOMPARE(dlg.operands().first(),
                  "X" + QString::number(qint64(dlg.numberField()->maximum()), 8).toUpper());
         QVERIFY(!dlg.windowTitle().isEmpty()); // the instruction's description
+    }
+
+    // The dialog's title is the contact's name, long in English: it shows whole, and so
+    // does every other text, in either language.
+    void textsFit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("type");
+        for (int language : {0, 1})
+            for (int type : {1, 4, 7, 10}) // LD, LDI, LDP, LDF
+                QTest::addRow("%s type %d", language ? "zh" : "en", type) << language << type;
+    }
+    void textsFit()
+    {
+        QFETCH(int, language);
+        QFETCH(int, type);
+        tvtest::TranslationScope translation(language);
+        QVERIFY(translation.loaded());
+        QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
+        addTouchSpotDlg dlg(type, nullptr);
+        QVERIFY(!dlg.windowTitle().isEmpty());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QStringList problems = tvtest::textfit::problemsIn(&dlg);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 TV_TEST_CLASS(TestTouchSpotDlg)

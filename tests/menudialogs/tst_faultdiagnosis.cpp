@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -194,7 +195,8 @@ private slots:
         QCOMPARE(dlg->errorRegisters().size(), 10);
         QCOMPARE(dlg->errorRegisters().at(2).textEn, QString("PC/PP communication error"));
         QVERIFY(dlg->isMonitorMode());
-        QCOMPARE(dlg->height(), 250);
+        // 250 high, taller where the layout's texts need it in this font.
+        QCOMPARE(dlg->height(), qMax(250, dlg->layout()->totalMinimumSize().height()));
         auto rz60 = make("RZ60");
         QCOMPARE(rz60->errorRegisters().size(), 17);
         QCOMPARE(rz60->errorRegisters().at(2).textEn,
@@ -365,7 +367,10 @@ private slots:
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
         const QImage shot = dlg->grab().toImage();
-        QCOMPARE(shot.size(), QSize(710, 400) * dlg->devicePixelRatioF());
+        // 710 x 400, wider where the icon box's title and texts need it in this font.
+        QCOMPARE(dlg->width(), qMax(710, dlg->layout()->totalMinimumSize().width()));
+        QCOMPARE(dlg->height(), 400);
+        QCOMPARE(shot.size(), dlg->size() * dlg->devicePixelRatioF());
         const QString folder = qEnvironmentVariable("TOLVEX_ARTIFACT_DIR", QDir::tempPath());
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/diagnosis-two-errors.png");

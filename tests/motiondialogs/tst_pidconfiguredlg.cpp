@@ -5,6 +5,8 @@
 #include "plc.h"
 #include "registerofplc.h"
 #include "testregistry.h"
+#include "textfit.h"
+#include "translationscope.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -270,6 +272,33 @@ private slots:
         QCOMPARE(list.size(), 9);
         QCOMPARE(list.at(1), (QStringList{"308", "K100", "D202"}));
         QCOMPARE(list.last(), (QStringList{"1304", "D200", "D201", "D202", "D227"}));
+    }
+
+    // Every label, choice and note of the dialog shows whole in either language, in each
+    // mode (each shows other rows).
+    void textsFit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("mode");
+        for (int language : {0, 1})
+            for (int mode : {0, 1, 2})
+                QTest::addRow("%s mode %d", language ? "zh" : "en", mode) << language << mode;
+    }
+    void textsFit()
+    {
+        QFETCH(int, language);
+        QFETCH(int, mode);
+        tvtest::TranslationScope translation(language);
+        QVERIFY(translation.loaded());
+        PIDConfigureDlg d(QCoreApplication::translate("QObject", "PID config"), nullptr);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // On the indicator: a choice stretched over its cell has room beside its text.
+        QTest::mouseClick(d.radio(6, mode), Qt::LeftButton, {},
+                          QPoint(5, d.radio(6, mode)->height() / 2));
+        QVERIFY(d.radio(6, mode)->isChecked());
+        const QStringList problems = tvtest::textfit::problemsIn(&d);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

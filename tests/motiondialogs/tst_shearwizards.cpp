@@ -3,6 +3,8 @@
 #include "scriptedinteraction.h"
 #include "shearwizarddlgs.h"
 #include "testregistry.h"
+#include "textfit.h"
+#include "translationscope.h"
 #include "ui_shearwizards.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -258,6 +262,34 @@ private slots:
             QCOMPARE(dv.first->value(), dv.second);
         for (QSpinBox *b : {f.sp_Z_5, f.sp_Z_3, f.sp_Z_9, f.sp_Z_10})
             QCOMPARE(b->value(), 9);
+    }
+
+    // Every caption, unit, title and button of both wizards shows whole in either language.
+    void textsFit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("chase");
+        for (int language : {0, 1})
+            for (bool chase : {true, false})
+                QTest::addRow("%s %s", language ? "zh" : "en", chase ? "chase" : "flying")
+                    << language << chase;
+    }
+    void textsFit()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, chase);
+        tvtest::TranslationScope translation(language);
+        QVERIFY(translation.loaded());
+        tvtest::ScriptedInteraction ui;
+        std::unique_ptr<QDialog> d;
+        if (chase)
+            d = std::make_unique<chaseShearWizardDlg>(nullptr);
+        else
+            d = std::make_unique<flyingShearWizardDlg>(nullptr);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QStringList problems = tvtest::textfit::problemsIn(d.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

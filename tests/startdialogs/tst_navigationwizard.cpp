@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "textfit.h"
 #include "theapp.h"
 #include "lastsessionsettings.h"
 #include "ui_navigationdlg.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -116,6 +118,35 @@ void chooseByKeys(QComboBox *box, const QString &text)
 void click(QAbstractButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Relative luminance and contrast ratio of two colours (1 to 21).
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a label's drawn text with its drawn background: the background is its
+// corner pixel, the text the pixel standing out most from it.
+double drawnContrast(QLabel *l)
+{
+    const QImage image = l->grab().toImage();
+    const QColor background = image.pixelColor(1, 1);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrast(background, image.pixelColor(x, y)));
+    return best;
 }
 
 int page(const Ui_NavigationDlg *f)
@@ -433,6 +464,48 @@ private slots:
     // Counters: the number enables rows with the first name of each channel; names taken
     // by the other counters are not offered; their inputs are unusable on page 1, and an
     // input that becomes unusable loses its selection.
+    // The labels of unused rows are drawn in the palette's disabled colours, text and
+    // background alike: as readable as any disabled text, not grey on orange. Every text of
+    // every page fits, in either language.
+    void labelsReadableAndWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << 0;
+        QTest::newRow("zh") << 1;
+    }
+    void labelsReadableAndWhole()
+    {
+        QFETCH(int, language);
+        start();
+        window().switchLanguage(language);
+        QStringList problems;
+        QStringList unreadable;
+        int disabled = 0;
+        newProject("QV20-32", [&](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            const QPalette &p = nav->palette();
+            const double wanted = contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                                           p.color(QPalette::Disabled, QPalette::Window));
+            for (QLabel *l : f->stackedWidget->widget(0)->findChildren<QLabel *>()) {
+                if (l->isEnabled() || l->text().isEmpty() || !l->isVisibleTo(nav))
+                    continue;
+                ++disabled;
+                const double drawn = drawnContrast(l);
+                if (drawn < wanted * 0.95)
+                    unreadable << QStringLiteral("%1 \"%2\": contrast %3, the palette's %4")
+                                      .arg(l->objectName(), l->text())
+                                      .arg(drawn, 0, 'f', 2)
+                                      .arg(wanted, 0, 'f', 2);
+            }
+            problems = tvtest::textfit::problemsInEveryPage(nav);
+        });
+        window().switchLanguage(0);
+        QVERIFY(m_wizardShown);
+        QVERIFY(disabled > 0);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join('\n')));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
     void countersAndInputs()
     {
         start();

@@ -78,13 +78,15 @@ inline void checkLabel(const QLabel *l, const QWidget *top, QStringList &out)
 {
     if (l->text().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull() || l->movie())
         return;
-    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QRect room =
+        l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
     const bool rich = l->textFormat() == Qt::RichText ||
                       (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
     if (l->wordWrap()) {
         const int needs = l->heightForWidth(l->width());
         if (needs > l->height())
-            out << problem(l, top, QStringLiteral("wrapped label height"), l->text(), needs, l->height());
+            out << problem(l, top, QStringLiteral("wrapped label height"), l->text(), needs,
+                           l->height());
         return;
     }
     QFontMetrics fm(l->font());
@@ -219,7 +221,8 @@ inline void checkHeader(const QHeaderView *h, const QWidget *top, QStringList &o
         const QFontMetrics sectionFm = f.isValid() ? QFontMetrics(f.value<QFont>()) : fm;
         const int has = h->sectionSize(i);
         if (h->orientation() == Qt::Horizontal) {
-            const int needs = textWidth(sectionFm, text) + 2 * margin + (h->sortIndicatorSection() == i ? arrow : 0);
+            const int needs = textWidth(sectionFm, text) + 2 * margin +
+                              (h->sortIndicatorSection() == i ? arrow : 0);
             if (needs > has)
                 out << problem(h, top, QStringLiteral("header section"), text, needs, has);
         } else {
@@ -276,9 +279,11 @@ inline QStringList problemsIn(QWidget *window)
         return out;
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
         const QString title = window->windowTitle().remove(QLatin1String("[*]"));
-        const int needs = QFontMetrics(QApplication::font()).horizontalAdvance(title) + kTitleDecoration;
+        const int needs =
+            QFontMetrics(QApplication::font()).horizontalAdvance(title) + kTitleDecoration;
         if (needs > window->width())
-            out << problem(window, window, QStringLiteral("window title"), title, needs, window->width());
+            out << problem(window, window, QStringLiteral("window title"), title, needs,
+                           window->width());
     }
     QList<QWidget *> all = window->findChildren<QWidget *>();
     all.prepend(window);

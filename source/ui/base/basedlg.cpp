@@ -1,5 +1,8 @@
 #include "basedlg.h"
 
+#include "textroom.h"
+
+#include <QLayout>
 #include <QPalette>
 
 baseDlg::baseDlg(const QString &title, QWidget *parent)
@@ -13,3 +16,23 @@ baseDlg::baseDlg(const QString &title, QWidget *parent)
 }
 
 baseDlg::~baseDlg() = default;
+
+void baseDlg::showEvent(QShowEvent *event)
+{
+    // The sizes subclasses give were chosen for other fonts: where the layout's texts or
+    // the title need more room in this font and language, the frame grows just so far.
+    QSize wanted = size();
+    if (layout())
+        wanted = wanted.expandedTo(layout()->totalMinimumSize());
+    wanted.setWidth(qMax(wanted.width(), tv::ui::titleWidth(this)));
+    // Wrapped texts ask for their height at the width they get.
+    if (layout() && layout()->hasHeightForWidth())
+        wanted.setHeight(qMax(wanted.height(), layout()->totalHeightForWidth(wanted.width())));
+    if (wanted != size()) {
+        if (minimumSize() == maximumSize())
+            setFixedSize(wanted);
+        else
+            resize(wanted);
+    }
+    QDialog::showEvent(event);
+}

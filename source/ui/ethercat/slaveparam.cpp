@@ -3,6 +3,7 @@
 #include "ecatrecordaccess.h"
 #include "ecatstate.h"
 #include "pdoeditor.h"
+#include "textroom.h"
 #include "ui_slaveparam.h"
 #include "userinteraction.h"
 
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 const QString listedRx = ecatrec::customRxName();
@@ -116,6 +118,8 @@ void slaveparam::fillIdentity(bool fromModule)
     ui->treeWidget_CoeObject->setColumnWidth(1, 250);
     ui->treeWidget_Rxpdo->setColumnWidth(0, 200);
     ui->treeWidget_Txpdo->setColumnWidth(0, 200);
+    for (QTreeWidget *t : {ui->treeWidget_Rxpdo, ui->treeWidget_Txpdo})
+        tv::ui::fitHeaderTexts(t, t->header());
 }
 
 void slaveparam::fillCoeTree(const EsiProfile &profile)

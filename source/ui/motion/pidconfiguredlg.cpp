@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -370,6 +371,7 @@ void PIDConfigureDlg::buildLayout()
     m_currentBox->setValue(201);
     m_configureBox->setValue(202);
     m_outBox->setValue(227);
+    fitColumns();
 }
 
 void PIDConfigureDlg::samplValueSlot(int value)
@@ -471,6 +473,41 @@ void PIDConfigureDlg::relabel()
             continue;
         m_table->item(r, 0)->setText(trq(kParams[r].label).arg(m_blockStart + offset));
     }
+    fitColumns();
+}
+
+void PIDConfigureDlg::showEvent(QShowEvent *event)
+{
+    // Measured again with the style the dialog's style sheet brings once polished.
+    fitColumns();
+    baseDlg::showEvent(event);
+}
+
+void PIDConfigureDlg::fitColumns()
+{
+    // The label and value columns keep their widths where their texts fit and widen where
+    // not; the notes and choices take the rest, and the table asks the dialog for the room.
+    static const int kWidths[3] = {240, 90, 0};
+    // Text margins on both sides, and the grid line a cell gives up.
+    const int margin =
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
+        (m_table->showGrid() ? 1 : 0);
+    const QFontMetrics fm(m_table->font());
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        int wanted = kWidths[c];
+        for (int r = 0; r < kRows; ++r) {
+            if (const QWidget *w = m_table->cellWidget(r, c))
+                wanted = qMax(wanted, w->sizeHint().width());
+            else if (const QTableWidgetItem *i = m_table->item(r, c))
+                wanted = qMax(wanted, fm.horizontalAdvance(i->text()) + margin);
+        }
+        if (c < 2)
+            m_table->setColumnWidth(c, wanted);
+        total += wanted;
+    }
+    m_table->setMinimumWidth(total + 2 * m_table->frameWidth() +
+                             m_table->verticalScrollBar()->sizeHint().width());
 }
 
 void PIDConfigureDlg::setRowEnabled(int row, bool enabled)

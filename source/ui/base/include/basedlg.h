@@ -18,4 +18,8 @@ public:
 
     baseDlg(const QString &title, QWidget *parent);
     ~baseDlg() override;
+
+protected:
+    // Grows the frame, never shrinks it, to what its layout and its title need.
+    void showEvent(QShowEvent *event) override;
 };

@@ -64,12 +64,16 @@ public slots:
     void regConfigSlot(QString device);
     void confirmSlot();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildLayout();
     void setTriggerDeviceList(const QStringList &devices);
     void setConfigDeviceList(const QStringList &devices);
     void setRowEnabled(int row, bool enabled);
     void relabel();
+    void fitColumns();
     QString contactOperand(const QComboBox *device, const QSpinBox *number) const;
 
     int m_samplingTime = 0;

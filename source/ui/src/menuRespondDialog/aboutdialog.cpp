@@ -12,8 +12,10 @@ namespace {
 void makeWhiteText(QLabel *label, const QRect &geometry)
 {
     label->adjustSize();
-    label->setGeometry(geometry);
     label->setWordWrap(true);
+    // Taller where the wrapped text needs more lines in this font and language.
+    label->setGeometry(geometry.adjusted(
+        0, 0, 0, qMax(0, label->heightForWidth(geometry.width()) - geometry.height())));
     label->setAlignment(Qt::AlignLeft);
     label->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -34,7 +36,7 @@ aboutDialog::aboutDialog(QWidget *parent)
     auto *link = new QLabel(this);
     link->setObjectName(QStringLiteral("aboutLink"));
     link->setText(QStringLiteral("<a href=\"%1\"><font color=white>%1</font></a>").arg(address));
-    link->setGeometry(170, 205, 220, 20);
+    link->setGeometry(170, 205, qMax(220, link->sizeHint().width()), 20);
     link->setOpenExternalLinks(true);
     link->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -49,7 +51,11 @@ aboutDialog::aboutDialog(QWidget *parent)
                     "it on without permission is prohibited."));
     m_closeButton->setText(QObject::tr("Confirm"));
 
-    m_versionLabel->setGeometry(26, 20, 400, 20);
+    // 20 px high unless the bold 20 px font needs more.
+    QFont versionFont = m_versionLabel->font();
+    versionFont.setPixelSize(20);
+    versionFont.setBold(true);
+    m_versionLabel->setGeometry(26, 20, 400, qMax(20, QFontMetrics(versionFont).height()));
     m_versionLabel->setStyleSheet(
         QStringLiteral("font: bold %1px; color: rgb(255, 0, 0);").arg(20));
     m_versionLabel->setAttribute(Qt::WA_TranslucentBackground);

@@ -11,6 +11,7 @@
 #include "simthread.h"
 #include "simulateplcstatedlg.h"
 #include "userinteraction.h"
+#include "textroom.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -95,6 +96,7 @@ faultDiagnosisDlg::faultDiagnosisDlg(QWidget *parent)
     m_table->setColumnWidth(0, 55);
     m_table->setColumnWidth(1, 70);
     m_table->setColumnWidth(2, 90);
+    tv::ui::widenSectionsToTexts(m_table->horizontalHeader());
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setFixedHeight(28);
     m_table->verticalHeader()->hide();
@@ -105,7 +107,6 @@ faultDiagnosisDlg::faultDiagnosisDlg(QWidget *parent)
         "QTableWidget::item:selected { color: rgb(0, 0, 0); background-color: lightblue;}"));
 
     auto *iconBox = new QGroupBox(tr("Error Status Icon"), errorBox);
-    iconBox->setFixedSize(140, 120);
     auto *iconGrid = new QGridLayout(iconBox);
     iconGrid->setContentsMargins(5, 5, 5, 5);
     const QString iconTexts[3] = {tr("Serious error"), tr("Moderate error"), tr("Minor error")};
@@ -117,6 +118,8 @@ faultDiagnosisDlg::faultDiagnosisDlg(QWidget *parent)
         iconGrid->addWidget(icon, i, 0);
         iconGrid->addWidget(new QLabel(iconTexts[i], iconBox), i, 1);
     }
+    // 140 px wide where its title and texts fit, else as wide as they ask.
+    iconBox->setFixedSize(qMax(140, iconBox->minimumSizeHint().width()), 120);
     auto *tableRow = new QHBoxLayout;
     tableRow->addWidget(m_table);
     tableRow->addWidget(iconBox);

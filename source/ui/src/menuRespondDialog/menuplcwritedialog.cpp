@@ -12,6 +12,7 @@
 #include "transfersources.h"
 #include "userinteraction.h"
 #include "vl408/vl408types.h"
+#include "textroom.h"
 
 #include <QCheckBox>
 #include <QDataStream>
@@ -110,6 +111,7 @@ void MenuPLCWriteDialog::buildItemTree()
     m_tree->setFrameShape(QFrame::StyledPanel);
     m_tree->setFixedHeight(310);
     m_tree->setColumnWidth(0, 220);
+    tv::ui::widenSectionsToTexts(m_tree->header());
     m_tree->setStyleSheet(QStringLiteral(
         "QTreeWidget{background-color:rgb(255,248,220);}"
         "QTreeWidget::item{border:1px solid #d9d9d9;background-color:rgb(255,248,220);}"

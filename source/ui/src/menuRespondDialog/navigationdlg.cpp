@@ -8,6 +8,7 @@
 #include "domain.h"
 #include "project.h"
 #include "userinteraction.h"
+#include "textroom.h"
 
 #include <QCursor>
 #include <QHash>
@@ -400,8 +401,8 @@ void NavigationDlg::on_pb4_Ok_clicked()
         auto *settings = new commConfigDlg(this);
         settings->initPortSettings();
         tv::ui::execDialog(settings);
-        ui->pb4_Ok->setFixedWidth(121);
         ui->pb4_Ok->setText(tr("Finish"));
+        tv::ui::setFittingWidth(ui->pb4_Ok, 121);
         return;
     }
     finish();
@@ -436,8 +437,8 @@ void NavigationDlg::finish()
 
     communication *link = communication::instance();
     if (!link || !link->testConnection()) {
-        ui->pb4_Ok->setFixedWidth(138);
         ui->pb4_Ok->setText(tr("Communication Test"));
+        tv::ui::setFittingWidth(ui->pb4_Ok, 138);
         return;
     }
     // Built here, on the GUI thread; the communication thread gets its own copy.

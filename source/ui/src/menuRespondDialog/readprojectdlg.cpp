@@ -5,6 +5,7 @@
 #include "plcpasswordjob.h"
 #include "plcreadjob.h"
 #include "project.h"
+#include "textroom.h"
 #include "transferprogressdlg.h"
 #include "userinteraction.h"
 #include "vl408/vl408types.h"
@@ -42,15 +43,15 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     auto *picture = new QLabel(content);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
     m_paramAndProgram = new QPushButton(tr("Parameter and Program"), content);
-    m_paramAndProgram->setFixedWidth(120);
+    tv::ui::setFittingWidth(m_paramAndProgram, 120);
     m_selectAll = new QPushButton(tr("Select All"), content);
-    m_selectAll->setFixedWidth(80);
+    tv::ui::setFittingWidth(m_selectAll, 80);
     m_selectionCancel = new QPushButton(tr("Selection Cancel"), content);
-    m_selectionCancel->setFixedWidth(80);
+    tv::ui::setFittingWidth(m_selectionCancel, 80);
     m_execute = new QPushButton(tr("Execute"), content);
-    m_execute->setFixedWidth(120);
+    tv::ui::setFittingWidth(m_execute, 120);
     m_close = new QPushButton(tr("Close"), content);
-    m_close->setFixedWidth(120);
+    tv::ui::setFittingWidth(m_close, 120);
 
     m_tree = new QTreeWidget(content);
     m_tree->setColumnCount(7);
@@ -109,6 +110,7 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
             if (m_boxes[size_t(b)])
                 m_boxes[size_t(b)]->setEnabled(false);
     m_tree->setColumnWidth(0, 200);
+    tv::ui::widenSectionsToTexts(m_tree->header());
     m_tree->expandAll();
     m_tree->setStyleSheet(QStringLiteral(
         "QTreeWidget{background-color:rgb(255,248,220);}"

@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "plcreadjob.h"
+#include "textroom.h"
 #include "transferprogressdlg.h"
 #include "userinteraction.h"
 #include "vl408/vl408types.h"
@@ -29,11 +30,11 @@ verifyProjectDlg::verifyProjectDlg(QWidget *parent)
     picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
     picture->setFixedSize(120, 40);
     auto *paramAndProgram = new QPushButton(tr("Parameter and Program"), this);
-    paramAndProgram->setFixedWidth(160);
+    tv::ui::setFittingWidth(paramAndProgram, 160);
     auto *selectAll = new QPushButton(tr("Select All"), this);
-    selectAll->setFixedWidth(120);
+    tv::ui::setFittingWidth(selectAll, 120);
     auto *cancel = new QPushButton(tr("Selection Cancel"), this);
-    cancel->setFixedWidth(120);
+    tv::ui::setFittingWidth(cancel, 120);
     auto *topRow = new QHBoxLayout;
     topRow->setSpacing(20);
     topRow->addWidget(picture);
@@ -50,6 +51,7 @@ verifyProjectDlg::verifyProjectDlg(QWidget *parent)
         tree->header()->resizeSection(0, 180);
         tree->header()->resizeSection(1, 50);
         tree->header()->resizeSection(2, 50);
+        tv::ui::widenSectionsToTexts(tree->header());
         tree->setRootIsDecorated(true);
         tree->setFrameShape(QFrame::StyledPanel);
         auto *top = new QTreeWidgetItem(tree, {tr("PLC Project Name")});

@@ -1,6 +1,7 @@
 #include "verifyresultdlg.h"
 
 #include "project.h"
+#include "textroom.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -51,6 +52,7 @@ void verifyResultDlg::retranslateUi()
     m_plcLabel->setText(tr("PLC Project"));
     m_table->setHorizontalHeaderLabels({tr("No."), tr("Type"), tr("Data Name(PC)"),
                                         tr("Data Name(PLC)"), tr("Comparative Result")});
+    tv::ui::fitHeaderTexts(m_table, m_table->horizontalHeader());
 }
 
 void verifyResultDlg::clearResults()

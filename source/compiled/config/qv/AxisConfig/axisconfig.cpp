@@ -30,7 +30,8 @@ const axisstore::Tables &tables()
 QLabel *fixedLabel(const QString &text, int width = 135)
 {
     auto *label = new QLabel(text);
-    label->setFixedWidth(width);
+    // Wider where the caption needs it in this language and font.
+    label->setFixedWidth(qMax(width, label->sizeHint().width()));
     return label;
 }
 

@@ -239,7 +239,8 @@ void buildFrame(QWidget *page, QTabWidget *tabs)
 QHBoxLayout *labelledRow(const QString &label, QWidget *editor)
 {
     auto *text = new QLabel(label);
-    text->setFixedWidth(135);
+    // Wider where the caption needs it in this language and font.
+    text->setFixedWidth(qMax(135, text->sizeHint().width()));
     return labelledRow(text, editor);
 }
 

@@ -35,7 +35,8 @@ QString channelKey(int channel, const char *setting)
 QLabel *fixedLabel(const QString &text, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
-    label->setFixedWidth(135);
+    // Wider where the caption needs it in this language and font.
+    label->setFixedWidth(qMax(135, label->sizeHint().width()));
     return label;
 }
 

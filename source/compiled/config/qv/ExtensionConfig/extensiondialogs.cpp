@@ -51,11 +51,11 @@ void AddExtensionModuleDlg::initWidget()
     auto *buttons = new QHBoxLayout;
     buttons->addItem(new QSpacerItem(10, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *confirm = new QPushButton(buttonText("Confirm"), this);
-    confirm->setFixedSize(90, 25);
+    confirm->setFixedSize(qMax(90, confirm->sizeHint().width()), 25);
     buttons->addWidget(confirm, 0, Qt::AlignRight);
     buttons->addSpacing(15);
     auto *cancel = new QPushButton(buttonText("Cancel"), this);
-    cancel->setFixedSize(90, 25);
+    cancel->setFixedSize(qMax(90, cancel->sizeHint().width()), 25);
     buttons->addWidget(cancel, 0, Qt::AlignRight);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);

@@ -33,7 +33,8 @@ QString tempKey(int channel, const char *setting)
 QLabel *fixedLabel(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setFixedWidth(135);
+    // Wider where the caption needs it in this language and font.
+    label->setFixedWidth(qMax(135, label->sizeHint().width()));
     return label;
 }
 

@@ -168,6 +168,8 @@ public:
         m_stationLineEdit->setText(QCoreApplication::translate("clockDlg", "Local Station"));
         label_6->setText(QCoreApplication::translate("clockDlg", "PLC Type"));
         m_currentTimeButton->setText(QCoreApplication::translate("clockDlg", "Get Computer Time"));
+        // 160 px where the text fits, else the width it asks for.
+        m_currentTimeButton->setMinimumWidth(qMax(160, m_currentTimeButton->sizeHint().width()));
         m_executeButton->setText(QCoreApplication::translate("clockDlg", "Execute"));
         m_closeButton->setText(QCoreApplication::translate("clockDlg", "Close"));
     }

@@ -580,6 +580,8 @@ public:
         lb_Title4->setText(t("Right Expansion Selection"));
         pb4_Up->setText(t("Back"));
         pb4_Ok->setText(t("Communication Test"));
+        // Wider than its 138 px where the text needs it.
+        pb4_Ok->resize(qMax(pb4_Ok->width(), pb4_Ok->sizeHint().width()), pb4_Ok->height());
         lb_ExpansionPicture->setText(QString());
         static const char *const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
         DoubleClickButton *const tools[] = {toolButton1, toolButton2, toolButton3, toolButton4,
@@ -657,8 +659,11 @@ private:
         auto *l = new QLabel(parent);
         l->setObjectName(name);
         l->setFont(bodyFont());
+        // Orange while in use; a label of an unused row takes the palette's disabled colours
+        // for text and background alike, so its grey text is not drawn on orange.
         if (orange)
-            l->setStyleSheet(QStringLiteral("background-color: rgb(255, 170, 0);"));
+            l->setStyleSheet(
+                QStringLiteral("QLabel:enabled { background-color: rgb(255, 170, 0); }"));
         if (centred)
             l->setAlignment(Qt::AlignCenter);
         return l;

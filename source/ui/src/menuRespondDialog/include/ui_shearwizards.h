@@ -116,14 +116,17 @@ public:
             ++index;
         }
         auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(200);
+        buttons->setSpacing(0);
         buttons->setContentsMargins(9, 0, 9, 0);
         pb_Reset = new QPushButton(groupBox);
         pb_OK = new QPushButton(groupBox);
         pb_OK->setFocusPolicy(Qt::StrongFocus);
         pb_Fb = new QPushButton(groupBox);
+        // 200 px apart where the texts leave the room, closer where a text needs it.
         buttons->addWidget(pb_Reset);
+        buttons->addItem(new QSpacerItem(200, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
         buttons->addWidget(pb_OK);
+        buttons->addItem(new QSpacerItem(200, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
         buttons->addWidget(pb_Fb);
         grid->addLayout(buttons, 2, 0, 1, 3);
         line = new QFrame(dlg);
@@ -300,6 +303,10 @@ public:
         };
         for (const auto &t : texts) {
             t.row->label->setText(tr(t.label));
+            // A one-line caption keeps the width its text takes in this language.
+            if (!t.row->label->wordWrap())
+                t.row->label->setMinimumWidth(
+                    t.row->label->fontMetrics().horizontalAdvance(t.row->label->text()));
             if (t.row->unit)
                 t.row->unit->setText(tr(t.unit));
         }
