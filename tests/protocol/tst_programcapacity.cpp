@@ -109,7 +109,7 @@ private slots:
     void downloadAgainstCapacity_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("controllerSteps"); // the controller's program capacity
+        QTest::addColumn<int>("controllerSteps");    // the controller's program capacity
         QTest::addColumn<int>("parameterThousands"); // the parameters sent along; 0: none
         QTest::addColumn<int>("words");              // program words before the end word
         QTest::addColumn<int>("capacity");           // what the program is measured against
@@ -202,9 +202,8 @@ private slots:
         cfg.capacitySteps = 16000;
         Controller c(cfg);
         c.writeMemory(Controller::Code, ProgramStart,
-                      QByteArray::fromHex((programWords(words) + QStringList{"0F00"})
-                                              .join(QString())
-                                              .toLatin1()));
+                      QByteArray::fromHex(
+                          (programWords(words) + QStringList{"0F00"}).join(QString()).toLatin1()));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ReadMachineCode.tmp"));
         const Upload u = upload(c, QStringLiteral("RZ30"), path);
