@@ -6273,6 +6273,10 @@ Do you want to replace it?</source>
         <source>The upload result file could not be written: %1</source>
         <translation>无法写入上传结果文件：%1</translation>
     </message>
+    <message>
+        <source>The controller&apos;s program has no end within its capacity of %1 steps: it cannot be read.</source>
+        <translation>控制器的程序在其 %1 步的容量内没有结束指令：无法读取。</translation>
+    </message>
 </context>
 <context>
     <name>programTableView</name>
@@ -6384,6 +6388,10 @@ Do you want to replace it?</source>
     <message>
         <source>Read the models!</source>
         <translation>读取机型！</translation>
+    </message>
+    <message>
+        <source> Program write fails: the program of %1 steps is larger than the program capacity of %2 steps!</source>
+        <translation> 程序写入失败：%1 步的程序大于 %2 步的程序容量！</translation>
     </message>
     <message>
         <source>Read the program parameter!</source>

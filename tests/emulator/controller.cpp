@@ -51,6 +51,7 @@ constexpr quint32 IdentityAddress = 0x80DC;
 constexpr quint32 IdentityAddressRz50 = 0x8002;
 constexpr quint32 RunStateAddress = 0x8C00;
 constexpr quint32 ParameterAddress = 0x8000;
+constexpr quint32 ProgramStart = 0x805C; // the classic code area, after the parameters
 constexpr quint32 ClockAddress = 0x801A; // SD8013 to SD8019
 constexpr quint32 NetworkAddress[2] = {0x60101000, 0x60141000};
 constexpr int ParameterBytes = 0x5C;
@@ -218,6 +219,9 @@ void Controller::reset(const ControllerConfig &config)
         parameters += le16(w);
     writeMemory(Code, ParameterAddress, parameters);
     writeMemory(Rz50, 0, parameters);
+    // A classic controller with no program written holds the end word alone.
+    if (!config.model.startsWith(QLatin1String("RZ5")) && config.model != QLatin1String("RZ60"))
+        writeMemory(Code, ProgramStart, le16(0x000F));
 
     setNetworkLocked(1, config.network1);
     setNetworkLocked(2, config.network2);

@@ -158,7 +158,7 @@ RoadShell::~RoadShell()
     m_server.reset();
 }
 
-bool RoadShell::newProject(const QString &name, const QString &model)
+bool RoadShell::newProject(const QString &name, const QString &model, const QString &points)
 {
     tvtest::ScriptedInteraction ui;
     const QString folder = m_shell->home().path("projects");
@@ -177,8 +177,17 @@ bool RoadShell::newProject(const QString &name, const QString &model)
         const QList<QComboBox *> boxes = d->findChildren<QComboBox *>();
         QComboBox *family = boxes.value(0), *type = boxes.value(1);
         family->setCurrentIndex(family->findText(QStringLiteral("RZ series")));
+        bool pointsPicked = points.isEmpty();
+        if (!points.isEmpty()) {
+            type->setCurrentIndex(type->findText(QStringLiteral("RZ50")));
+            for (QComboBox *box : boxes)
+                if (box->isVisible() && box->findText(points) >= 0) {
+                    box->setCurrentIndex(box->findText(points));
+                    pointsPicked = box->currentText() == points;
+                }
+        }
         type->setCurrentIndex(type->findText(model));
-        filled = type->currentText() == model;
+        filled = type->currentText() == model && pointsPicked;
         buttonOf(d, QStringLiteral("Confirm"))->click();
         return d->result();
     });
@@ -186,7 +195,8 @@ bool RoadShell::newProject(const QString &name, const QString &model)
     QCoreApplication::processEvents();
     if (communication *link = communication::instance())
         link->setLinkType(4);
-    return filled && project::instance() && project::instance()->plcType() == model;
+    return filled && project::instance() && project::instance()->plcType() == model &&
+           (points.isEmpty() || project::instance()->pointCount() == points);
 }
 
 void RoadShell::typeLine(tvtest::ScriptedInteraction &ui, QWidget *view, const QString &line)

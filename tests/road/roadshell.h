@@ -81,7 +81,9 @@ public:
     tvemu::Controller &controller() { return *m_controller; }
 
     // File > New, the dialog filled in as the user would; the link goes over Ethernet.
-    bool newProject(const QString &name, const QString &model);
+    // With points, RZ50 is chosen first and the points picked in its row, then the model
+    // (the points row shows for RZ50 alone, and the choice stays with a later model).
+    bool newProject(const QString &name, const QString &model, const QString &points = {});
 
     // A letter key into the ladder view opens the instruction dialog with that letter;
     // the rest of the line is typed there and Return closes it.

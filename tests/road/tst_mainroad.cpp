@@ -814,6 +814,54 @@ private slots:
         QVERIFY(!project::instance());
     }
 
+    // Debug > Simulate, from the main window, on each RZ50-series model with and without
+    // the 60TD points and on an RZ30: the simulator runs the compiled MAIN, X0 set turns
+    // Y0 on in the view, and the same entry stops it.
+    void simulateThroughTheDebugMenu_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("RZ30") << "RZ30" << QString();
+        QTest::newRow("RZ50 60TD") << "RZ50"
+                                   << "60TD";
+        QTest::newRow("RZ60") << "RZ60" << QString();
+        QTest::newRow("RZ60 60TD") << "RZ60"
+                                   << "60TD";
+    }
+    void simulateThroughTheDebugMenu()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, points);
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Simulated"), model, points));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+
+        ActionDebug *debug = w.actionDebug();
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY2(debug->simulatingAction->isChecked(),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        simulaterThread *sim = simulaterThread::instance();
+        QVERIFY(sim);
+        TV_TRY_VERIFY(sim->scanCount() > 2);
+        const auto shown = [&w] {
+            QStringList values;
+            if (instructionBaseClass *e = elementOf(w, QStringLiteral("OUT Y0")))
+                e->getMonitorValues(values);
+            return values.join(QLatin1Char(','));
+        };
+        TV_TRY_COMPARE(shown(), QString("0"));
+        const qint32 on = 1;
+        sim->writeDevice(QStringLiteral("X"), 0, 1, &on);
+        TV_TRY_COMPARE(shown(), QString("1"));
+
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY(!debug->simulatingAction->isChecked());
+        QVERIFY(!simulaterThread::instance() || !simulaterThread::instance()->isRunning());
+    }
+
     // Simulating, the status bar shows the simulated controller's RUN and STOP, as the
     // panel does, whatever the controller on the link is doing.
     void simulatingStatusBarFollowsThePanel()

@@ -186,9 +186,7 @@ private slots:
         QCOMPARE(words.value(kCapacityWord).toInt(nullptr, 16), newCapacity / 1000);
         QCOMPARE(words.value(kRemainderWord).toInt(nullptr, 16), remainder);
         QCOMPARE(words.value(kBlocksWord).toInt(nullptr, 16), newBlocks);
-        // Down to the emulator for the models whose writes it takes over Ethernet.
-        if (to == "RZ12" || to == "RZ15")
-            return;
+        // Down to the emulator of the new model.
         startController(to);
         QStringList shown;
         roadtest::transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction, {}, &shown);

@@ -143,6 +143,17 @@ public:
     bool isRZ30Class() const { return isRZ10Series() || is("RZ20") || is("RZ30"); }
     bool isRZ50Family() const { return is("RZ50") || is("RZ52"); }
     bool isRZ50Series() const { return isRZ50Family() || is("RZ60"); }
+    // The largest program capacity in steps the classic models offer (the code banks hold
+    // 64000 steps); 0 for the RZ50 series, which count their program in bytes, and for a
+    // model not known here.
+    int largestProgramSteps() const
+    {
+        if (isRZ10Series())
+            return 32000;
+        if (is("RZ20") || is("RZ30") || is("RZ40"))
+            return 64000;
+        return 0;
+    }
 
     // Hardware series of the QV controllers; the 16-point QV35 counts as a QV20.
     bool isQV20() const { return m_series == QLatin1String("QV20"); }

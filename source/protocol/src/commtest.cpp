@@ -241,7 +241,9 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
         return uid.contains(m_oriplcInfo);
     }
     SPDLOG_INFO("test : {0} ", m_oriPlcType.toStdString());
-    return uid.contains(m_oriPlcType);
+    // An RZ12 or RZ15 reports the RZ10's type index and tells itself apart by its
+    // sub-model: a project of that model is its own, not one of the RZ10's.
+    return uid.contains(m_oriPlcType) || uid.endsWith(QLatin1Char('/') + detected);
 }
 
 bool commtest::isOldPlc() const

@@ -224,6 +224,18 @@ int programRead::dealData(const char *reply, int length, QStringList *messages)
         return selectNext(messages);
     case 6:
         analyProgramEnd(reply, length);
+        // A classic controller keeps at least the end word in its program area; one whose
+        // parameters give the area and whose end is not in it holds a program that cannot
+        // be read (one written past its capacity), not an empty one.
+        if (!isRZ50Series() && m_programCapacity > 0 && m_programLength == 0) {
+            if (messages)
+                messages->append(
+                    translated(QT_TRANSLATE_NOOP("programRead",
+                                                 "The controller's program has no end within "
+                                                 "its capacity of %1 steps: it cannot be read."))
+                        .arg(m_programCapacity));
+            return failUpload();
+        }
         m_uploadStep = 7;
         return selectNext(messages);
     case 7: return selectNext(messages);

@@ -1,6 +1,8 @@
 #include "programwrite.h"
 #include "programwriteutil.h"
 
+#include "controllerversion.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
@@ -135,6 +137,16 @@ int programWrite::setWritePattern(int pattern, const QString &path)
     if ((m_writePattern & ComBits) && !setCOMConfigData(path))
         m_refusedItems |= m_writePattern & ComBits;
     m_refusedItems |= unusableSettings();
+    m_refusedReason.clear();
+    // A program larger than the model can hold (or than the parameters going down with it
+    // leave for it) is refused before anything is sent: its end word would land outside
+    // the program area, and the controller would keep a program it cannot find the end of.
+    if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit)) {
+        int capacity = tv::ControllerModel(m_plcType).largestProgramSteps();
+        if (capacity > 0 && (m_writePattern & ParameterBit) && !(m_refusedItems & ParameterBit))
+            capacity = qMin(capacity, m_programCapacity);
+        refuseOversizedProgram(capacity);
+    }
     // Bits that select no item are dropped rather than left to stop the download.
     const quint32 known = ParameterBit | ProgramBit | AnnotationBit | EthernetBits | CamBit |
                           AxisBit | ModuleBit | DataBlockBit | ComBits | AskRunToStopBit |
@@ -887,6 +899,10 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
         if (!(m_writePattern & ParameterBit)) {
             m_programCapacity = programCommunication::m_programCapacity - m_annotationLength;
             m_annotationArea = m_annotationOffset;
+            // The program goes into the area the controller's own parameters leave.
+            if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit) &&
+                tv::ControllerModel(m_plcType).largestProgramSteps() > 0)
+                refuseOversizedProgram(qMax(0, m_programCapacity));
         }
         getMandatorySet(m_frame, QStringLiteral("2560"));
         m_writeStep = (m_writePattern & ProgramBit) ? 6 : 7;
@@ -950,13 +966,36 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
     }
 }
 
+int programWrite::programSteps()
+{
+    if (isRZ50Series())
+        return 0;
+    // The code of every block, and the end word after it.
+    return (sectionBase(SectionCount) - CodeAreaStart) / 2 + 1;
+}
+
+void programWrite::refuseOversizedProgram(int capacity)
+{
+    if (isRZ50Series() || capacity <= 0)
+        return;
+    const int steps = programSteps();
+    if (steps <= capacity)
+        return;
+    m_refusedItems |= ProgramBit;
+    m_refusedReason = tr(" Program write fails: the program of %1 steps is larger than the "
+                         "program capacity of %2 steps!")
+                          .arg(steps)
+                          .arg(capacity);
+}
+
 int programWrite::refuseItem(quint32 bit, QStringList *lines)
 {
     // Nothing of the item goes out; the frame last sent goes again, and its reply leads
     // to the item's result.
     m_writePattern &= ~bit;
     m_refusedItems &= ~bit;
-    m_resultCode = ItemRefused;
+    m_resultCode =
+        bit == ProgramBit && !m_refusedReason.isEmpty() ? ProgramOverCapacity : ItemRefused;
     m_progress = 0;
     // A refused program still clears the program flag set before it.
     m_writeStep = bit == ProgramBit ? 9 : 8;
@@ -1210,6 +1249,7 @@ QString programWrite::resultText() const
     case 18: return tr("Network port %1").arg(1) + tr(" IP adress  write successful!");
     case 19: return tr("Network port %1").arg(2) + tr(" Modbus infomation write successful!");
     case 20: return tr("Network port %1").arg(2) + tr(" IP adress  write successful!");
+    case ProgramOverCapacity: return m_refusedReason;
     case ItemRefused:
         return tr(
             " Download item write fails: its download image is missing, damaged or not supported!");

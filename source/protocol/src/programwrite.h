@@ -21,6 +21,8 @@ public:
     // Result code of an item refused because its download image was missing, damaged
     // or inconsistent: nothing of it was sent.
     static constexpr int ItemRefused = 100;
+    // Result code of a program refused because it does not fit the program capacity.
+    static constexpr int ProgramOverCapacity = 101;
 
     void setPlcType(const QString &type) { m_plcType = type; }
     void setPasswordToWrite(const QString &password);
@@ -226,6 +228,12 @@ private:
     bool camNodeFrame(FRAME_FUN &frame, bool rz60);
     bool camTappetFrame(FRAME_FUN &frame, bool rz60);
     int refuseItem(quint32 bit, QStringList *lines);
+    // Steps the program image takes in the controller, its end word included (classic
+    // models; 0 on the RZ50 series).
+    int programSteps();
+    // Marks the program refused when it takes more steps than capacity (a capacity of 0
+    // or less is not known, and checks nothing).
+    void refuseOversizedProgram(int capacity);
     void finishParameterItem();
     QString resultText() const;
     int itemDoneResult(QStringList *lines);
