@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -134,7 +135,23 @@ class TestTextFit : public QObject
         const QSet<QWidget *> before = shownTopLevels();
         QMdiSubWindow *active = window().middleWin()->activeSubWindow();
         m_ui->look = [this, how](QWidget *w) { look(w, how); };
+        // A modal window or menu running its own event loop is looked at and closed from
+        // inside that loop, so that the walk goes on.
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [this, how] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popup->close();
+            } else if (QWidget *modal = QApplication::activeModalWidget()) {
+                look(modal, how);
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            }
+        });
+        guard.start(tvtest::scaledMs(500));
         step();
+        guard.stop();
         QApplication::processEvents();
         QMdiSubWindow *now = window().middleWin()->activeSubWindow();
         if (now && now != active)
@@ -272,6 +289,9 @@ private slots:
         walkCommands();
         walkWindows();
         m_problems.removeDuplicates();
+        // The failure message is cut short by the test library: each problem on its own line.
+        for (const QString &p : qAsConst(m_problems))
+            qWarning().noquote() << "cut:" << p;
         QVERIFY2(m_problems.isEmpty(),
                  qPrintable(QStringLiteral("%1 cut texts:\n").arg(m_problems.size()) +
                             m_problems.join(QLatin1Char('\n'))));
