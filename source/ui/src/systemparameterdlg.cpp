@@ -10,11 +10,28 @@
 #include "userinteraction.h"
 
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QValidator>
 
 #include <spdlog/spdlog.h>
 
 namespace {
+
+// A widget placed by coordinates grows to what its text needs; the placed widgets holding
+// it grow with it, and the page a tab widget shows asks for the room as its minimum.
+void growPlaced(QWidget *w)
+{
+    w->resize(w->size().expandedTo(w->sizeHint()));
+    QWidget *child = w;
+    for (QWidget *p = w->parentWidget(); p && !p->layout(); child = p, p = p->parentWidget()) {
+        const QSize need(child->geometry().right() + 10, child->geometry().bottom() + 6);
+        if (qobject_cast<QStackedWidget *>(p->parentWidget())) {
+            p->setMinimumSize(p->minimumSize().expandedTo(need));
+            break;
+        }
+        p->resize(p->size().expandedTo(need));
+    }
+}
 
 const char *const kChunkLabels[sysparam::kCapacityStepCount] = {
     QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~3)Chunk"),
@@ -163,6 +180,9 @@ void SystemParameterDlg::retranslateUi()
     ui->defaultPushButton->setText(tr("Restore Defaults"));
     ui->enterPushButton->setText(tr("Confirm"));
     ui->cancelPushButton->setText(tr("Cancel"));
+    for (QWidget *w : {static_cast<QWidget *>(ui->annLabel), static_cast<QWidget *>(ui->chunkLabel),
+                       static_cast<QWidget *>(ui->dotLabel), static_cast<QWidget *>(ui->stepLabel)})
+        growPlaced(w);
 }
 
 QSpinBox *SystemParameterDlg::latchBox(int index) const
@@ -191,6 +211,7 @@ void SystemParameterDlg::currentPitchOnSlot(int index)
     if (maximum < 0)
         return;
     ui->chunkLabel->setText(tr(kChunkLabels[index]));
+    growPlaced(ui->chunkLabel);
     delete m_chunkValidator;
     m_chunkValidator = new ChunkValidator(maximum, this);
     ui->chunkLineEdit->setValidator(m_chunkValidator);
