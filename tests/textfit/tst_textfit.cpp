@@ -276,9 +276,8 @@ private slots:
         QVERIFY(started);
         m_ui = std::make_unique<LookingInteraction>();
         if (chinese) {
-            QAction *zh = CommandRegistry::of(&window()).command(QStringLiteral("setting.chinese"));
-            QVERIFY(zh);
-            TV_TRIGGER(zh);
+            // What the options dialog does when Chinese is chosen there.
+            window().switchLanguage(1);
             QVERIFY(QCoreApplication::translate("QObject", "System Parameter") !=
                     QLatin1String("System Parameter"));
         }
