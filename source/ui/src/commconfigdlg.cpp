@@ -288,6 +288,10 @@ void commConfigDlg::retranslateUi()
     m_testButton->setText(tr("Test"));
     m_confirmButton->setText(tr("Confirm"));
     m_cancelButton->setText(tr("Cancel"));
+    // Labels centred in their cells keep the whole width of their text.
+    for (QLabel *l : {m_baudLabel, m_dataBitsLabel, m_checkBitLabel, m_stopBitLabel, m_startLabel,
+                      m_endLabel, m_portLabel, m_timeoutLabel})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()));
     fitSize();
 }
 

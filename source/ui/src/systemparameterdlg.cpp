@@ -11,6 +11,8 @@
 
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <spdlog/spdlog.h>
@@ -142,6 +144,18 @@ void SystemParameterDlg::initControls()
     ui->fixKeepRang_3->setText(QStringLiteral("1000~4095"));
     ui->fixKeepRang_4->setText(QStringLiteral("246~255"));
     ui->fixKeepRang_5->setText(QStringLiteral("512~7999"));
+    // As wide as its longest capacity drawn unshortened: the drop-down shortens by the
+    // text's advance, wider than the ink its own hint measures.
+    QComboBox *capacity = ui->capacityComboBox;
+    int widest = 0;
+    for (int i = 0; i < capacity->count(); ++i)
+        widest = qMax(widest, capacity->fontMetrics().horizontalAdvance(capacity->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(capacity);
+    const QSize room = capacity->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &opt, QSize(widest, capacity->fontMetrics().height()), capacity);
+    capacity->resize(qMax(capacity->width(), room.width()), capacity->height());
+    growPlaced(capacity);
 }
 
 void SystemParameterDlg::retranslateUi()
