@@ -30,6 +30,7 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -284,6 +285,15 @@ private slots:
         QApplication::processEvents();
         for (const QString &p : tvtest::textfit::problemsIn(&window()))
             m_problems << QStringLiteral("main window: ") + p;
+        // Every dock as a user opens it from the View menu, closed docks among them.
+        for (QDockWidget *dock : window().findChildren<QDockWidget *>()) {
+            const bool shown = dock->isVisible();
+            dock->show();
+            QApplication::processEvents();
+            for (const QString &p : tvtest::textfit::problemsIn(dock))
+                m_problems << QStringLiteral("dock %1: ").arg(dock->windowTitle()) + p;
+            dock->setVisible(shown);
+        }
         walkTree();
         walkCommands();
         walkWindows();
