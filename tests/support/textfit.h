@@ -5,6 +5,7 @@
 // titles, each measured with the font it is drawn in against the size it was given.
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -262,6 +263,16 @@ inline void checkItems(const QAbstractItemView *v, const QWidget *top, QStringLi
                 needs += v->iconSize().isValid() ? v->iconSize().width() + 4 : 20;
             if (index.data(Qt::CheckStateRole).isValid())
                 needs += v->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) + 4;
+            // The delegate that draws the item is the authority where it asks less.
+            if (QAbstractItemDelegate *d = v->itemDelegate(index)) {
+                QStyleOptionViewItem opt;
+                opt.initFrom(v);
+                opt.font = f.isValid() ? f.value<QFont>() : v->font();
+                opt.fontMetrics = QFontMetrics(opt.font);
+                opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+                opt.features |= QStyleOptionViewItem::HasDisplay;
+                needs = qMin(needs, d->sizeHint(opt, index).width());
+            }
             if (needs > rect.width()) {
                 out << problem(v, top, QStringLiteral("item (%1,%2)").arg(r).arg(c), text, needs,
                                rect.width());

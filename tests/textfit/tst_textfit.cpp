@@ -30,10 +30,12 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -134,7 +136,23 @@ class TestTextFit : public QObject
         const QSet<QWidget *> before = shownTopLevels();
         QMdiSubWindow *active = window().middleWin()->activeSubWindow();
         m_ui->look = [this, how](QWidget *w) { look(w, how); };
+        // A modal window or menu running its own event loop is looked at and closed from
+        // inside that loop, so that the walk goes on.
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [this, how] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popup->close();
+            } else if (QWidget *modal = QApplication::activeModalWidget()) {
+                look(modal, how);
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            }
+        });
+        guard.start(tvtest::scaledMs(500));
         step();
+        guard.stop();
         QApplication::processEvents();
         QMdiSubWindow *now = window().middleWin()->activeSubWindow();
         if (now && now != active)
@@ -259,19 +277,30 @@ private slots:
         QVERIFY(started);
         m_ui = std::make_unique<LookingInteraction>();
         if (chinese) {
-            QAction *zh = CommandRegistry::of(&window()).command(QStringLiteral("setting.chinese"));
-            QVERIFY(zh);
-            TV_TRIGGER(zh);
+            // What the options dialog does when Chinese is chosen there.
+            window().switchLanguage(1);
             QVERIFY(QCoreApplication::translate("QObject", "System Parameter") !=
                     QLatin1String("System Parameter"));
         }
         QApplication::processEvents();
         for (const QString &p : tvtest::textfit::problemsIn(&window()))
             m_problems << QStringLiteral("main window: ") + p;
+        // Every dock as a user opens it from the View menu, closed docks among them.
+        for (QDockWidget *dock : window().findChildren<QDockWidget *>()) {
+            const bool shown = dock->isVisible();
+            dock->show();
+            QApplication::processEvents();
+            for (const QString &p : tvtest::textfit::problemsIn(dock))
+                m_problems << QStringLiteral("dock %1: ").arg(dock->windowTitle()) + p;
+            dock->setVisible(shown);
+        }
         walkTree();
         walkCommands();
         walkWindows();
         m_problems.removeDuplicates();
+        // The failure message is cut short by the test library: each problem on its own line.
+        for (const QString &p : qAsConst(m_problems))
+            qWarning().noquote() << "cut:" << p;
         QVERIFY2(m_problems.isEmpty(),
                  qPrintable(QStringLiteral("%1 cut texts:\n").arg(m_problems.size()) +
                             m_problems.join(QLatin1Char('\n'))));

@@ -107,7 +107,7 @@ void BatchMonitorTabWnd::initWnd()
     m_baseLabel = new QLabel(m_formatBox);
     m_pointLabel = new QLabel(m_formatBox);
     for (QLabel *l : {m_viewLabel, m_baseLabel, m_pointLabel})
-        l->setFixedWidth(100);
+        l->setMinimumWidth(100);
     formats->addWidget(m_viewLabel, 0, 0);
     formats->addWidget(m_baseLabel, 1, 0);
     formats->addWidget(m_pointLabel, 2, 0);

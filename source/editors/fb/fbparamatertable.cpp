@@ -100,7 +100,15 @@ void fbParamaterTable::setupTable()
     m_typeEditor->setView(new QListView(m_typeEditor));
     m_typeEditor->addItems(kTypes);
     m_typeEditor->hide();
-    m_typeEditor->setFixedHeight(20);
+    // Rows as high as the data-type drop-down that edits them, so that it shows whole, and
+    // the four rows of a new block shown whole below the header, a scroll bar beside.
+    const int rowHeight = qMax(17, m_typeEditor->sizeHint().height());
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, rowHeight);
+    m_typeEditor->setFixedHeight(rowHeight);
+    setMinimumHeight(qMax(100, horizontalHeader()->height() + 4 * rowHeight + 2 * frameWidth() +
+                                   horizontalScrollBar()->sizeHint().height()));
 
     connect(this, &QTableWidget::cellPressed, this, &fbParamaterTable::onTableCellPressed);
     connect(this, &QTableWidget::currentCellChanged, this,

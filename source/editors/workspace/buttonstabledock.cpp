@@ -84,7 +84,6 @@ void ButtonsTableDock::buildButtons()
     m_grid->setColumnMinimumWidth(0, 90);
     m_grid->setColumnMinimumWidth(1, 90);
     m_grid->setSpacing(5);
-    retranslate();
 
     using Slot = void (ButtonsTableDock::*)();
     const Slot handlers[] = {&ButtonsTableDock::onBtn0Clicked, &ButtonsTableDock::onBtn1Clicked,
@@ -103,6 +102,7 @@ void ButtonsTableDock::buildButtons()
             "rgba(0,0,255,100); color:#ffffff};"));
         connect(b, &QToolButton::clicked, this, handlers[i]);
     }
+    retranslate();
 }
 
 void ButtonsTableDock::clearButtons()
@@ -119,8 +119,12 @@ void ButtonsTableDock::retranslate()
 {
     setWindowTitle(tr("Quick Button"));
     toggleViewAction()->setText(tr("Quick Button"));
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->setText(tr(kButtons[i].text));
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QToolButton *b = m_buttons.at(i);
+        b->setText(tr(kButtons[i].text));
+        // Wider than the usual button where the text needs it.
+        b->setFixedSize(QSize(90, 60).expandedTo(b->sizeHint()));
+    }
 }
 
 void ButtonsTableDock::onBtn0Clicked()

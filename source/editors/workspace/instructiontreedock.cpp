@@ -15,6 +15,7 @@
 #include <QRegExpValidator>
 #include <QSplitter>
 #include <QStringListModel>
+#include <QHeaderView>
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -91,6 +92,9 @@ InstructionTreeView::InstructionTreeView(QWidget *parent)
     : QTreeView(parent)
 {
     setHeaderHidden(true);
+    // Long group names scroll sideways instead of being cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     if (QStyle *s = QStyleFactory::create(QStringLiteral("windows"))) {

@@ -145,6 +145,10 @@ void MonitorDock::retranslateUi()
     m_table->setHorizontalHeaderLabels({tr("Soft element/Label"), tr("Data type"),
                                         tr("Current value"), QObject::tr("Change current value"),
                                         QObject::tr("Notes")});
+    // Sections grow to their titles in either language; none shrinks below its default.
+    QHeaderView *h = m_table->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i)
+        h->resizeSection(i, qMax(h->sectionSize(i), h->sectionSizeHint(i)));
     setWindowTitle(tr("Monitor list"));
     m_delRow->setText(tr("Delete Row"));
     m_insRow->setText(tr("Insert Row"));

@@ -220,6 +220,9 @@ void axisConfigDlg::buildTable()
     t->setRowCount(rows);
     for (int row = 0; row < rows; ++row)
         setRowTexts(row);
+    // Descriptions are read whole: their column takes their width and the table scrolls.
+    t->resizeColumnToContents(0);
+    t->setColumnWidth(0, qMax(widths[0], t->columnWidth(0)));
 
     auto shown = [t](int row, const QString &text) {
         auto *item = new QTableWidgetItem(text);

@@ -126,7 +126,6 @@ void commConfigDlg::fillPortCombo()
 
 void commConfigDlg::initUi()
 {
-    setFixedSize(340, 390);
     m_linkGroup = new QGroupBox(this);
     m_linkGroup->setFixedHeight(65);
     m_linkGroup->setMaximumWidth(320);
@@ -138,7 +137,7 @@ void commConfigDlg::initUi()
     fillPortCombo();
 
     m_paramGroup = new QGroupBox(this);
-    m_paramGroup->setFixedSize(320, 180);
+    m_paramGroup->setMinimumSize(320, 180);
     auto *grid = new QGridLayout(m_paramGroup);
     auto serialRow = [&](int row, QLabel *&label, QComboBox *&combo) {
         label = new QLabel(m_paramGroup);
@@ -189,12 +188,13 @@ void commConfigDlg::initUi()
     grid->addWidget(m_searchButton, 8, 3, 1, 3);
 
     m_tipLabel = new QLabel(this);
-    m_tipLabel->setFixedHeight(34);
+    m_tipLabel->setMinimumHeight(34);
 
     auto *box = new QDialogButtonBox(Qt::Horizontal, this);
     for (QPushButton **b : {&m_testButton, &m_confirmButton, &m_cancelButton}) {
         *b = new QPushButton(box);
-        (*b)->setFixedSize(80, 26);
+        (*b)->setFixedHeight(26);
+        (*b)->setMinimumWidth(80);
         box->addButton(*b, QDialogButtonBox::AcceptRole);
     }
 
@@ -288,6 +288,11 @@ void commConfigDlg::retranslateUi()
     m_testButton->setText(tr("Test"));
     m_confirmButton->setText(tr("Confirm"));
     m_cancelButton->setText(tr("Cancel"));
+    // Labels centred in their cells keep the whole width of their text.
+    for (QLabel *l : {m_baudLabel, m_dataBitsLabel, m_checkBitLabel, m_stopBitLabel, m_startLabel,
+                      m_endLabel, m_portLabel, m_timeoutLabel})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()));
+    fitSize();
 }
 
 void commConfigDlg::setEthernetRowsVisible(bool on)
@@ -300,6 +305,13 @@ void commConfigDlg::setEthernetRowsVisible(bool on)
              m_baudLabel, m_baudCombo, m_dataBitsLabel, m_dataBitsCombo, m_checkBitLabel,
              m_checkBitCombo, m_stopBitLabel, m_stopBitCombo})
         w->setVisible(!on);
+    fitSize();
+}
+
+// The dialog keeps its usual size unless the rows shown need more room in this language.
+void commConfigDlg::fitSize()
+{
+    setFixedSize(QSize(340, 390).expandedTo(sizeHint()));
 }
 
 void commConfigDlg::showSerialRows()

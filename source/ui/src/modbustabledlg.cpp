@@ -187,8 +187,9 @@ void modbusTableDlg::initTable(const QString &groupTitle, const QStringList &lab
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalScrollBar()->setMaximumHeight(20);
     m_table->verticalScrollBar()->setMaximumWidth(20);
+    // The usual widths, wider where a title needs more in the language shown.
     for (int c = 0; c < widths.size(); ++c)
-        m_table->setColumnWidth(c, widths.at(c));
+        m_table->setColumnWidth(c, qMax(widths.at(c), h->sectionSizeHint(c)));
     m_table->setStyleSheet(QLatin1String(kStyle));
 
     m_sideButtons = new QVBoxLayout;
@@ -199,7 +200,7 @@ void modbusTableDlg::initTable(const QString &groupTitle, const QStringList &lab
         QT_TRANSLATE_NOOP("QObject", "Move down"),   QT_TRANSLATE_NOOP("QObject", "Clear")};
     for (const char *text : rowButtons) {
         auto *b = new QPushButton(mbTr(text), m_group);
-        b->setFixedSize(80, 26);
+        b->setFixedSize(qMax(80, b->sizeHint().width()), 26);
         m_sideButtons->addWidget(b);
         m_buttons << b;
     }
@@ -207,7 +208,7 @@ void modbusTableDlg::initTable(const QString &groupTitle, const QStringList &lab
         m_sideButtons->addSpacing(20);
     for (const QString &text : extraButtons) {
         auto *b = new QPushButton(text, m_group);
-        b->setFixedSize(80, 26);
+        b->setFixedSize(qMax(80, b->sizeHint().width()), 26);
         m_sideButtons->addWidget(b);
         m_buttons << b;
     }

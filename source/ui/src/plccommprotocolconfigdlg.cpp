@@ -81,6 +81,7 @@ void PLCCommProtocolConfigDlg::buildForm()
     m_hwType = new QComboBox(hwBox);
     m_hwType->addItems({QStringLiteral("RS232"), QStringLiteral("RS485")});
     m_hwType->setEnabled(false);
+    m_hwType->setMinimumWidth(m_hwType->sizeHint().width());
     (new QHBoxLayout(hwBox))->addWidget(m_hwType);
     auto *top = new QHBoxLayout;
     top->addWidget(protocolBox);

@@ -6,6 +6,8 @@
 #include "project.h"
 #include "userinteraction.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +19,8 @@ PLCTypeModifyDlg::PLCTypeModifyDlg(QWidget *parent)
     : baseDlg(tr("PLC Type Modify"), parent)
 {
     buildLayout();
+    // Wide enough for the title beside the title bar's buttons.
+    setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + 120);
 }
 
 void PLCTypeModifyDlg::buildLayout()

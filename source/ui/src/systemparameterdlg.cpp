@@ -10,11 +10,30 @@
 #include "userinteraction.h"
 
 #include <QMessageBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <spdlog/spdlog.h>
 
 namespace {
+
+// A widget placed by coordinates grows to what its text needs; the placed widgets holding
+// it grow with it, and the page a tab widget shows asks for the room as its minimum.
+void growPlaced(QWidget *w)
+{
+    w->resize(w->size().expandedTo(w->sizeHint()));
+    QWidget *child = w;
+    for (QWidget *p = w->parentWidget(); p && !p->layout(); child = p, p = p->parentWidget()) {
+        const QSize need(child->geometry().right() + 10, child->geometry().bottom() + 6);
+        if (qobject_cast<QStackedWidget *>(p->parentWidget())) {
+            p->setMinimumSize(p->minimumSize().expandedTo(need));
+            break;
+        }
+        p->resize(p->size().expandedTo(need));
+    }
+}
 
 const char *const kChunkLabels[sysparam::kCapacityStepCount] = {
     QT_TRANSLATE_NOOP("SystemParameterDlg", "Chunk (0~3)Chunk"),
@@ -125,6 +144,18 @@ void SystemParameterDlg::initControls()
     ui->fixKeepRang_3->setText(QStringLiteral("1000~4095"));
     ui->fixKeepRang_4->setText(QStringLiteral("246~255"));
     ui->fixKeepRang_5->setText(QStringLiteral("512~7999"));
+    // As wide as its longest capacity drawn unshortened: the drop-down shortens by the
+    // text's advance, wider than the ink its own hint measures.
+    QComboBox *capacity = ui->capacityComboBox;
+    int widest = 0;
+    for (int i = 0; i < capacity->count(); ++i)
+        widest = qMax(widest, capacity->fontMetrics().horizontalAdvance(capacity->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(capacity);
+    const QSize room = capacity->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &opt, QSize(widest, capacity->fontMetrics().height()), capacity);
+    capacity->resize(qMax(capacity->width(), room.width()), capacity->height());
+    growPlaced(capacity);
 }
 
 void SystemParameterDlg::retranslateUi()
@@ -163,6 +194,9 @@ void SystemParameterDlg::retranslateUi()
     ui->defaultPushButton->setText(tr("Restore Defaults"));
     ui->enterPushButton->setText(tr("Confirm"));
     ui->cancelPushButton->setText(tr("Cancel"));
+    for (QWidget *w : {static_cast<QWidget *>(ui->annLabel), static_cast<QWidget *>(ui->chunkLabel),
+                       static_cast<QWidget *>(ui->dotLabel), static_cast<QWidget *>(ui->stepLabel)})
+        growPlaced(w);
 }
 
 QSpinBox *SystemParameterDlg::latchBox(int index) const
@@ -191,6 +225,7 @@ void SystemParameterDlg::currentPitchOnSlot(int index)
     if (maximum < 0)
         return;
     ui->chunkLabel->setText(tr(kChunkLabels[index]));
+    growPlaced(ui->chunkLabel);
     delete m_chunkValidator;
     m_chunkValidator = new ChunkValidator(maximum, this);
     ui->chunkLineEdit->setValidator(m_chunkValidator);

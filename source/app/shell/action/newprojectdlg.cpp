@@ -3,6 +3,7 @@
 #include "globalstate.h"
 #include "userinteraction.h"
 
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -74,10 +75,13 @@ newProjectDlg::newProjectDlg(const QString &title, QWidget *parent)
     // Filled through the folder chooser only.
     savePathEdit->setFocusPolicy(Qt::NoFocus);
     auto *browse = new QPushButton(QStringLiteral("..."), content);
-    browse->setMaximumWidth(20);
     QFont small = browse->font();
     small.setPixelSize(6);
     browse->setFont(small);
+    // Narrow, yet wide enough for its dots.
+    browse->setMaximumWidth(
+        qMax(20, browse->fontMetrics().horizontalAdvance(browse->text()) +
+                     2 * browse->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, browse)));
     familyLabel = new QLabel(tr("Family:"), content);
     familyBox = new QComboBox(content);
     plcTypeBox = new QComboBox(content);

@@ -64,6 +64,7 @@ private:
     void applySerialSettings();
     bool applyLinkSettings(); // false: the address is refused, nothing applied
     void setEthernetRowsVisible(bool on);
+    void fitSize();
     void setTarget(const QString &ip, int port);
     // The address shown and used: the starting address, the range end after it, the target.
     void takeAddress(const QString &ip, int port);
