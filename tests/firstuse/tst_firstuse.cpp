@@ -16,6 +16,7 @@
 #include "crosswnd.h"
 #include "datablockwnd.h"
 #include "fbcodearea.h"
+#include "keeppicture.h"
 #include "fbcontentframe.h"
 #include "fblistitem.h"
 #include "fbprogramwnd.h"
@@ -246,6 +247,7 @@ private slots:
         QVERIFY(clickTree(w, QStringLiteral("Data Block")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_DATA_BLOCK));
         QVERIFY(!debugTitle->isEnabled());
+        tvtest::keepPicture(&w, QStringLiteral("data-block"));
         for (QAction *a : w.menuDebug()->menu()->actions())
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QVERIFY(!clickTitle(debugTitle));
@@ -501,6 +503,7 @@ private slots:
         };
         enter(QStringLiteral("D0"));
         QCOMPARE(batch->grid()->item(0, 0)->text(), QStringLiteral("D0"));
+        tvtest::keepPicture(&w, QStringLiteral("batch-monitor"));
         const int entries = box->count();
         QVERIFY(entries >= 1);
 
@@ -589,6 +592,7 @@ private slots:
         for (int r = top; r <= bottom; ++r)
             TV_TRY_COMPARE(grid->item(r, MonitorTableView::ValueColumn)->text(),
                            QStringLiteral("7"));
+        tvtest::keepPicture(&w, QStringLiteral("monitor-table"));
         debug->simulatingAction->trigger();
     }
 };
@@ -636,6 +640,7 @@ private slots:
         w.actionPlc()->compileAllAction->trigger();
         QVERIFY(clickTree(w, QStringLiteral("Cross Reference Table")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_CROSS));
+        tvtest::keepPicture(&w, QStringLiteral("cross-reference"));
         QVERIFY2(!w.statusTexts().at(5).contains(QLatin1String("-1")),
                  qPrintable(w.statusTexts().at(5)));
     }

@@ -8,6 +8,7 @@
 
 #include "actionfile.h"
 #include "actiongroups.h"
+#include "keeppicture.h"
 #include "actionplc.h"
 #include "commconfigdlg.h"
 #include "controller.h"
@@ -76,23 +77,14 @@ class TestCommunicationRoad : public QObject
     tvemu::TcpEmulator m_farServer{&m_far};
     std::unique_ptr<linktest::FastTimings> m_fast;
     std::unique_ptr<shelltest::Shell> m_shell;
-    QString m_shots;
 
     MainWindow &window() { return m_shell->window(); }
 
-    void keep(QWidget *w, const QString &name)
-    {
-        if (m_shots.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(m_shots);
-        w->grab().save(QDir(m_shots).filePath(name + QStringLiteral(".png")));
-    }
+    static void keep(QWidget *w, const QString &name) { tvtest::keepPicture(w, name); }
 
 private slots:
     void initTestCase()
     {
-        m_shots = qEnvironmentVariable("TOLVEX_ROAD_SHOTS");
         tvemu::ControllerConfig near;
         near.mac = QStringLiteral("00-1A-2B-3C-4D-5E");
         m_near.reset(near);

@@ -19,6 +19,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "readprojectdlg.h"
+#include "keeppicture.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
 #include "commconfigdlg.h"
@@ -197,6 +198,8 @@ private slots:
         QVERIFY2(messages.contains(QStringLiteral("Compile succeed .")),
                  qPrintable(messages.join('\n')));
         QVERIFY(!messages.join('\n').contains(QStringLiteral("Incomplete Ladder Diagram")));
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("two notes"))
+            tvtest::keepPicture(&w, QStringLiteral("instruction-list"));
 
         QVERIFY(choose(w.actionView()->ladderAction()));
         QVERIFY(mainProgram(w)->getTableView()->isVisible());
@@ -223,6 +226,7 @@ private slots:
                          QStringLiteral("D5")));
         const QStringList first = dockElements(w);
         QCOMPARE(first, QStringList{QStringLiteral("D5=pump speed")});
+        tvtest::keepPicture(&w, QStringLiteral("monitor-list"));
         QVERIFY(choose(w.actionFile()->saveAction()));
         const QString firstPath = project::instance()->path();
 

@@ -52,6 +52,7 @@
 #include "useraction.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
+#include "keeppicture.h"
 #include "roadshell.h"
 
 #include <functional>
@@ -116,6 +117,7 @@ QStringList verifyThroughMenu(MainWindow &w)
     for (int r = 0; r < 2; ++r)
         outcome << (results->table()->item(r, 4) ? results->table()->item(r, 4)->text()
                                                  : QString());
+    tvtest::keepPicture(results, QStringLiteral("verify-result"));
     results->hide();
     return outcome;
 }
@@ -125,29 +127,30 @@ class TestMainRoad : public QObject
     Q_OBJECT
 
     std::unique_ptr<RoadShell> m_road;
-    QString m_shots;
     QString m_model;
     int m_shot = 0;
 
     MainWindow &window() { return m_road->window(); }
 
-    void keep(const QString &stage)
+    // A picture of the main window at this stage; the first model's stages that the user
+    // guide shows are kept under the guide's name too.
+    void keep(const QString &stage, const QString &guideName = QString())
     {
-        if (m_shots.isEmpty())
+        keepWidget(&window(), stage, guideName);
+    }
+    void keepWidget(QWidget *w, const QString &stage, const QString &guideName = QString())
+    {
+        if (tvtest::pictureFolder().isEmpty())
             return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(m_shots);
-        const QString file = QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
-                                                        .arg(m_model)
-                                                        .arg(++m_shot, 2, 10, QChar('0'))
-                                                        .arg(stage));
-        window().grab().save(file);
+        tvtest::keepPicture(
+            w, QStringLiteral("%1-%2-%3").arg(m_model).arg(++m_shot, 2, 10, QChar('0')).arg(stage));
+        if (!guideName.isEmpty() && m_model == QLatin1String("RZ30"))
+            tvtest::keepPicture(w, guideName);
     }
 
 private slots:
     void initTestCase()
     {
-        m_shots = qEnvironmentVariable("TOLVEX_ROAD_SHOTS");
         registerProgramWindow();
         registerFbProgramWindow();
     }
@@ -198,17 +201,19 @@ private slots:
         QWidget *view = main ? static_cast<QWidget *>(main->getTableView())
                              : block->contentFrame()->item(0)->codeArea();
         QVERIFY(view && view->isVisible());
-        keep(QStringLiteral("new-project"));
+        keep(QStringLiteral("new-project"), QStringLiteral("new-project"));
 
         QVERIFY(m_road->typeProgram(kTyped));
         QCOMPARE(programList(w).join(QLatin1Char('|')), kTyped.join(QLatin1Char('|')));
-        keep(QStringLiteral("typed"));
+        keep(QStringLiteral("typed"), QStringLiteral("ladder-editor"));
+        if (block && model == QLatin1String("RZ50"))
+            tvtest::keepPicture(&w, QStringLiteral("function-block-network"));
 
         // Compile
         w.actionPlc()->compileAction->trigger();
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
                  qPrintable(w.outputDock()->messages().join('\n')));
-        keep(QStringLiteral("compiled"));
+        keep(QStringLiteral("compiled"), QStringLiteral("compiled"));
 
         // PLC Write: parameter and program.
         {
@@ -222,7 +227,7 @@ private slots:
                 buttonOf(d, QStringLiteral("Parameter and Program"))->click();
                 shownSize = write->programSizeLabel()->text();
                 shownCapacity = write->capacityLabel()->text();
-                keepDialog(d, QStringLiteral("plc-write"));
+                keepDialog(d, QStringLiteral("plc-write"), QStringLiteral("plc-write"));
                 answerProgress(ui);
                 write->executeButton()->click();
                 return waitClosed(d);
@@ -259,7 +264,7 @@ private slots:
         TV_TRY_COMPARE(shown(), QString("0"));
         controller.setDevice(QStringLiteral("X"), 0, 1);
         TV_TRY_COMPARE(shown(), QString("1"));
-        keep(QStringLiteral("monitoring"));
+        keep(QStringLiteral("monitoring"), QStringLiteral("online-monitoring"));
         debug->monitoringAction->setChecked(false);
         TV_TRY_VERIFY(!communication::instance()->isRunning());
 
@@ -307,23 +312,33 @@ private slots:
         TV_TRY_COMPARE(read("D", 10), 5);
         TV_TRY_COMPARE(shownBy(QStringLiteral("MOV K5 D10")).section(QLatin1Char(','), -1),
                        QString("5"));
-        keep(QStringLiteral("simulating"));
+        keep(QStringLiteral("simulating"), QStringLiteral("simulator"));
         sim->writeDevice(QStringLiteral("X"), 0, 1, &off);
         TV_TRY_COMPARE(read("Y", 0), 0);
         debug->simulatingAction->setChecked(false);
     }
 
-private:
-    void keepDialog(QDialog *d, const QString &stage)
+    // An RZ60 project's tree has EtherCat Config; a click opens the EtherCAT network dialog.
+    void etherCatConfigFromTree()
     {
-        if (m_shots.isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        QDir().mkpath(m_shots);
-        d->grab().save(QDir(m_shots).filePath(QStringLiteral("%1-%2-%3.png")
-                                                  .arg(m_model)
-                                                  .arg(++m_shot, 2, 10, QChar('0'))
-                                                  .arg(stage)));
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Network"), QStringLiteral("RZ60")));
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        ui.answerDialog([&shown](QDialog *d) {
+            shown = QString::fromLatin1(d->metaObject()->className());
+            d->resize(1000, 640);
+            tvtest::keepPicture(d, QStringLiteral("ethercat-config"));
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(clickTreeItem(w, QStringLiteral("EtherCat Config")));
+        QCOMPARE(shown, QStringLiteral("EtherCatDlg"));
+    }
+
+private:
+    void keepDialog(QDialog *d, const QString &stage, const QString &guideName = QString())
+    {
+        keepWidget(d, stage, guideName);
     }
 };
 
@@ -404,6 +419,7 @@ private slots:
                     return int(QDialog::Rejected);
                 dlg->setResult(QDialog::Rejected);
                 fill(*dlg->form());
+                tvtest::keepPicture(dlg, QStringLiteral("system-parameters"));
                 QTest::mouseClick(dlg->form()->enterPushButton, Qt::LeftButton);
                 return dlg->result();
             });
@@ -561,6 +577,7 @@ private slots:
         local->tableView()->editContent(0, 2, QStringLiteral("lamp test"));
         local->tableView()->editContent(1, 1, QStringLiteral("D7"));
         local->tableView()->editContent(1, 2, QString::fromUtf8("速度"));
+        tvtest::keepPicture(&w, QStringLiteral("symbol-table"));
 
         transferThroughMenu<MenuPLCWriteDialog>(
             w.actionPlc()->writeAction, [](MenuPLCWriteDialog *write) {

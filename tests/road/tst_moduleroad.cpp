@@ -8,6 +8,7 @@
 #include "communication.h"
 #include "controller.h"
 #include "linksettings.h"
+#include "keeppicture.h"
 #include "linktest.h"
 #include "mainwindow.h"
 #include "moduleconfigdlg.h"
@@ -193,6 +194,7 @@ private slots:
             QCOMPARE(rowTexts(t, 1), QStringList({"4AI", "4", "D7551", "", ""}));
             QCOMPARE(rowTexts(t, 3), QStringList({"8TC", "8", "D7651", "", ""}));
             QVERIFY(dlg.isVisible());
+            tvtest::keepPicture(&dlg, QStringLiteral("module-config"));
             clickButton(dlg, "OK");
         });
         QCOMPARE(m_ui->pendingAnswers(), 0);
