@@ -239,7 +239,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ui.answerText(QString(), false); // the password question is cancelled
-        w.actionFile()->openAction()->trigger();
+        TV_TRIGGER(w.actionFile()->openAction());
         QVERIFY(project::instance() && project::instance()->isPasswordLocked());
         QVERIFY(!w.actionPlc()->readAction->isEnabled());
         QVERIFY(w.actionPlc()->writeAction->isEnabled());
@@ -256,7 +256,7 @@ private slots:
         s.activate(WND_PROGRAM, 0);
         MainWindow &w = s.window();
         QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(menustest::visibleMenus(w),
                  QStringList({"File(&F)", "View(&V)", "Setting(&S)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&
@@ -419,3 +419,4 @@ private slots:
 
 TV_TEST_CLASS(TestMenuStates)
 #include "tst_menustates.moc"
+#include "useraction.h"

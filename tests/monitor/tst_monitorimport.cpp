@@ -107,7 +107,7 @@ class TestMonitorTableImport : public QObject
     }
     bool reopen()
     {
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         return !project::instance() && m_shell->openThroughFileMenu(m_path);
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(tableNames(), QStringList{"Big"});
         QCOMPARE(table("Big")->view()->rowCount(), tvmonitor::kMaxTableRows);
 
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
         QVERIFY(reopen());
         monitorTableWnd *wnd = table("Big");
@@ -231,3 +231,4 @@ private slots:
 
 TV_TEST_CLASS(TestMonitorTableImport)
 #include "tst_monitorimport.moc"
+#include "useraction.h"

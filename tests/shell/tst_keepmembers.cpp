@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, report);
         makeProject();
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         QVERIFY(!project::instance());
         const QByteArray bad = damaged(shelltest::memberData(fx().path(), member), how);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QCOMPARE(shelltest::memberData(fx().path(), member), bad);
         m_fx->ui().answerText(fx().shell().home().path("projects/Copy.tvp"));
-        fx().file().saveAsAction()->trigger();
+        TV_TRIGGER(fx().file().saveAsAction());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QCOMPARE(shelltest::memberData(fx().shell().home().path("projects/Copy.tvp"), member), bad);
 
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(keeptest::writeMembers(bad, all));
 
         fx().ui().answerText(bad);
-        fx().file().openAction()->trigger();
+        TV_TRIGGER(fx().file().openAction());
         const QStringList shown = fx().ui().messageTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("The project " + bad + " could not be opened.") &&
@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(bool, replace);
         makeProject();
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         const QByteArray garbage(300, '\xEE');
         QVERIFY(keeptest::replaceMember(fx().path(), "SUB1.pgm", garbage));
         QVERIFY(fx().reopen(fx().path()));
@@ -382,3 +382,4 @@ private slots:
 
 TV_TEST_CLASS(TestKeepMembers)
 #include "tst_keepmembers.moc"
+#include "useraction.h"

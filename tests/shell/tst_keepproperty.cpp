@@ -166,7 +166,7 @@ class TestKeepProperty : public QObject
             return;
         const QString member = members.at(m_random.bounded(members.size()));
         m_steps << "damage " + member;
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         QVERIFY2(!project::instance(), qPrintable(trail()));
         QByteArray bytes = shelltest::memberData(fx().path(), member);
         if (m_random.bounded(2) == 0)
@@ -252,3 +252,4 @@ private slots:
 
 TV_TEST_CLASS(TestKeepProperty)
 #include "tst_keepproperty.moc"
+#include "useraction.h"

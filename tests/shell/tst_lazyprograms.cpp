@@ -121,14 +121,14 @@ class TestLazyPrograms : public QObject
     bool save()
     {
         window().setProjectModified();
-        file().saveAction()->trigger();
+        TV_TRIGGER(file().saveAction());
         return !file().saveAction()->isEnabled();
     }
     bool close()
     {
         // Asked only when something changed since the last save.
         m_ui->answerButton(QMessageBox::No);
-        file().closeAction()->trigger();
+        TV_TRIGGER(file().closeAction());
         m_ui->clear();
         return !project::instance();
     }
@@ -169,7 +169,7 @@ class TestLazyPrograms : public QObject
     }
     QStringList compileAll()
     {
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         if (output().value(output().size() - 1) != "Compile succeed .")
             return output();
         QStringList lines;
@@ -327,3 +327,4 @@ private slots:
 
 TV_TEST_CLASS(TestLazyPrograms)
 #include "tst_lazyprograms.moc"
+#include "useraction.h"

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
         QVERIFY(w.menuFile()->isSaveEnabled());
         // A save that works clears nothing the user needs: the project is saved.
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.menuFile()->isSaveEnabled());
     }
 
@@ -172,7 +172,7 @@ private slots:
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         setProjectModified();
         QVERIFY(w.autoSaveTimer()->isActive());
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.autoSaveTimer()->isActive());
         // Proves an absence: two intervals (scaled) pass without an autosave.
         QTest::qWait(tvtest::scaledMs(300));
@@ -260,3 +260,4 @@ private:
 
 TV_TEST_CLASS(TestMainWindow)
 #include "tst_mainwindow.moc"
+#include "useraction.h"

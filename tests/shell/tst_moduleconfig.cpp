@@ -199,8 +199,8 @@ private slots:
         QCOMPARE(records[6].type, 0);
         QVERIFY(window().actionFile()->saveAction()->isEnabled());
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
         QVERIFY(specificPLC::instance()->moduleRecords() == records);
@@ -291,8 +291,8 @@ private slots:
         QCOMPARE(records[2].words[0], 0x6543);
         QCOMPARE(records[2].words[1], 0x0101);
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         openFixture();
         QVERIFY(specificPLC::instance()->moduleRecords() == records);
         clickModuleConfig([this](moduleConfigDlg &dlg) {
@@ -459,3 +459,4 @@ private slots:
 TV_TEST_CLASS(TestModuleChannels)
 
 #include "tst_moduleconfig.moc"
+#include "useraction.h"

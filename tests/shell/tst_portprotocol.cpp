@@ -101,9 +101,9 @@ class TestPortProtocolDialog : public QObject
     }
     void saveCloseReopen()
     {
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
     }
@@ -214,3 +214,4 @@ private slots:
 TV_TEST_CLASS(TestPortProtocolDialog)
 
 #include "tst_portprotocol.moc"
+#include "useraction.h"

@@ -428,7 +428,7 @@ private:
         view->rightMenu()->prepare(index);
         for (QAction *a : menu->actions())
             if (a->text() == entry && a->isEnabled()) {
-                a->trigger();
+                TV_TRIGGER(a);
                 return true;
             }
         return false;
@@ -456,3 +456,4 @@ private:
 
 TV_TEST_CLASS(TestTableCommands)
 #include "tst_tablecommands.moc"
+#include "useraction.h"
