@@ -49,6 +49,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -260,14 +261,14 @@ private slots:
         QVERIFY(debugTitle->isEnabled());
         QCOMPARE(title(debugTitle), open);
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         QVERIFY(clickTree(w, QStringLiteral("Data Block")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_DATA_BLOCK));
         QVERIFY(debugTitle->isEnabled());
         QVERIFY(debug->simulatingAction->isEnabled());
         QVERIFY(!debug->monitoringAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(!debug->simulatingAction->isChecked());
         QVERIFY(!debug->simulatingAction->isEnabled());
         QVERIFY(!debugTitle->isEnabled());
@@ -316,13 +317,13 @@ private slots:
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         simulaterThread *sim = simulaterThread::instance();
         QVERIFY(sim);
         QVERIFY(debug->writeValueAction->isEnabled());
         tvtest::ScriptedInteraction ui;
-        debug->writeValueAction->trigger();
+        TV_TRIGGER(debug->writeValueAction);
         writeRegDlg *dlg = nullptr;
         TV_TRY_VERIFY((dlg = shownWriteDialog()) != nullptr);
         QVERIFY(activate(dlg));
@@ -363,7 +364,7 @@ private slots:
         QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         TV_TRY_VERIFY((sim->readDevice(QStringLiteral("M"), 5, 1, &v), (v & 1) == 1));
         dlg->hide();
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 
     // The symbol table: symbol, Tab, address, Tab, note, Return fills the three cells of
@@ -451,7 +452,7 @@ private slots:
             shown = start->text();
             return int(QDialog::Rejected);
         });
-        action->trigger();
+        TV_TRIGGER(action);
         QCOMPARE(shown, address);
     }
 };
@@ -571,7 +572,7 @@ private slots:
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_PROGRAM));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         const qint32 seven = 7;
         for (int i = 0; i < 60; ++i)
@@ -589,7 +590,7 @@ private slots:
         for (int r = top; r <= bottom; ++r)
             TV_TRY_COMPARE(grid->item(r, MonitorTableView::ValueColumn)->text(),
                            QStringLiteral("7"));
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 };
 
@@ -633,7 +634,7 @@ private slots:
         QVERIFY(clickTree(w, QStringLiteral("MAIN")));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QVERIFY(clickTree(w, QStringLiteral("Cross Reference Table")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_CROSS));
         QVERIFY2(!w.statusTexts().at(5).contains(QLatin1String("-1")),
@@ -730,10 +731,10 @@ private slots:
         // The simulation compiles the project again.
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         QCOMPARE(pidRows(block->contentFrame()->item(0)->codeArea()), whole);
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 };
 

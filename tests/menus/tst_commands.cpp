@@ -35,6 +35,7 @@
 
 #include "findinsdlg.h"
 #include "insdialogs.h"
+#include "useraction.h"
 
 using menustest::Online;
 
@@ -273,4 +274,3 @@ private:
 
 TV_TEST_CLASS(TestCommands)
 #include "tst_commands.moc"
-#include "useraction.h"

@@ -18,6 +18,7 @@
 #include "testtiming.h"
 #include "ui_clockdlg.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -161,4 +162,3 @@ private slots:
 
 TV_TEST_CLASS(TestDebugDialogs)
 #include "tst_debugdialogs.moc"
-#include "useraction.h"

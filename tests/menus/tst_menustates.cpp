@@ -21,6 +21,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "toolbars.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -419,4 +420,3 @@ private slots:
 
 TV_TEST_CLASS(TestMenuStates)
 #include "tst_menustates.moc"
-#include "useraction.h"

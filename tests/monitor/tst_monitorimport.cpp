@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -107,7 +108,8 @@ class TestMonitorTableImport : public QObject
     }
     bool reopen()
     {
-        TV_TRIGGER(window().actionFile()->closeAction());
+        if (!tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction()))
+            return false;
         return !project::instance() && m_shell->openThroughFileMenu(m_path);
     }
 
@@ -231,4 +233,3 @@ private slots:
 
 TV_TEST_CLASS(TestMonitorTableImport)
 #include "tst_monitorimport.moc"
-#include "useraction.h"

@@ -36,6 +36,7 @@
 #include "testtiming.h"
 #include "vl408/vl408variable.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -936,7 +937,8 @@ private slots:
                         b->click();
                 return d->result();
             });
-            TV_TRIGGER(w.actionFile()->openAction());
+            if (!tvtest::triggerAsUserOrWarn(w.actionFile()->openAction()))
+                return false;
             return project::instance() && project::instance()->path() == path &&
                    !project::instance()->isPasswordLocked() && ui.pendingAnswers() == 0;
         };
@@ -1076,4 +1078,3 @@ private slots:
 TV_TEST_CLASS(TestMonitorWindows)
 
 #include "tst_monitorwindows.moc"
-#include "useraction.h"

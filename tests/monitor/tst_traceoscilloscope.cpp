@@ -23,6 +23,7 @@
 #include "traceoscilloscope.h"
 #include "tracethread.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -998,4 +999,3 @@ private slots:
 TV_TEST_CLASS(TestTracePoints)
 
 #include "tst_traceoscilloscope.moc"
-#include "useraction.h"

@@ -17,6 +17,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "waitprogress.h"
+#include "useraction.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            window().actionFile()->closeAction()->trigger();
+            TV_TRIGGER(window().actionFile()->closeAction());
         }
         m_shell.reset();
     }

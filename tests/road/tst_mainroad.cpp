@@ -52,6 +52,7 @@
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
 #include "roadshell.h"
+#include "useraction.h"
 
 #include <functional>
 #include <QAction>
@@ -204,7 +205,7 @@ private slots:
         keep(QStringLiteral("typed"));
 
         // Compile
-        w.actionPlc()->compileAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAction);
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
                  qPrintable(w.outputDock()->messages().join('\n')));
         keep(QStringLiteral("compiled"));
@@ -226,7 +227,7 @@ private slots:
                 write->executeButton()->click();
                 return waitClosed(d);
             });
-            w.actionPlc()->writeAction->trigger();
+            TV_TRIGGER(w.actionPlc()->writeAction);
             QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
                      qPrintable(ui.messageTexts().join('\n') + '\n' +
                                 w.outputDock()->messages().join('\n')));
@@ -240,7 +241,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::Yes);
-            w.actionPlc()->runAction->trigger();
+            TV_TRIGGER(w.actionPlc()->runAction);
             QVERIFY(controller.running());
         }
         ActionDebug *debug = w.actionDebug();
@@ -362,7 +363,7 @@ private slots:
 
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        m_road->window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(m_road->window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         plc->setSystemParameter(SystemParameter());
         const QString path = m_road->shell().home().path("projects/Line.tvp");
@@ -622,7 +623,7 @@ private slots:
             QAction *compile = w.actionPlc()->compileAction;
             if (!compile->isEnabled() || !compile->isVisible())
                 return QStringLiteral("<no compile>");
-            compile->trigger();
+            TV_TRIGGER(compile);
             QString count;
             const QString marker = QLatin1Char(' ') + unit + QLatin1Char(')');
             for (const QString &line : w.outputDock()->messages()) {
@@ -650,7 +651,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
         }
         QVERIFY(!project::instance());
         QVERIFY(m_road->shell().openThroughFileMenu(path));
@@ -670,7 +671,7 @@ private slots:
             asked = d->windowTitle();
             return int(QDialog::Rejected);
         });
-        m_road->window().actionPlc()->readAction->trigger();
+        TV_TRIGGER(m_road->window().actionPlc()->readAction);
         QCOMPARE(asked, QStringLiteral("Communication Config"));
         QVERIFY(ui.messageTexts().isEmpty());
         QVERIFY(!project::instance());

@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -390,4 +391,3 @@ private slots:
 
 TV_TEST_CLASS(TestCrossWindow)
 #include "tst_crosswindow.moc"
-#include "useraction.h"

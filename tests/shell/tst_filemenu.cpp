@@ -18,6 +18,7 @@
 #include "testregistry.h"
 #include "theapp.h"
 #include "transfersources.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -733,4 +734,3 @@ private:
 
 TV_TEST_CLASS(TestFileMenu)
 #include "tst_filemenu.moc"
-#include "useraction.h"

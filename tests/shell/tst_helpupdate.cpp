@@ -14,6 +14,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "theapp.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QFile>
@@ -244,4 +245,3 @@ private:
 
 TV_TEST_CLASS(TestHelpUpdate)
 #include "tst_helpupdate.moc"
-#include "useraction.h"

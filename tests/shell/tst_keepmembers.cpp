@@ -18,6 +18,7 @@
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -382,4 +383,3 @@ private slots:
 
 TV_TEST_CLASS(TestKeepMembers)
 #include "tst_keepmembers.moc"
-#include "useraction.h"

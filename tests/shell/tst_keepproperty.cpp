@@ -13,6 +13,7 @@
 
 #include "project.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QMap>
@@ -252,4 +253,3 @@ private slots:
 
 TV_TEST_CLASS(TestKeepProperty)
 #include "tst_keepproperty.moc"
-#include "useraction.h"

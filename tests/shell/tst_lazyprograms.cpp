@@ -22,6 +22,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,14 +122,16 @@ class TestLazyPrograms : public QObject
     bool save()
     {
         window().setProjectModified();
-        TV_TRIGGER(file().saveAction());
+        if (!tvtest::triggerAsUserOrWarn(file().saveAction()))
+            return false;
         return !file().saveAction()->isEnabled();
     }
     bool close()
     {
         // Asked only when something changed since the last save.
         m_ui->answerButton(QMessageBox::No);
-        TV_TRIGGER(file().closeAction());
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()))
+            return false;
         m_ui->clear();
         return !project::instance();
     }
@@ -169,7 +172,9 @@ class TestLazyPrograms : public QObject
     }
     QStringList compileAll()
     {
-        TV_TRIGGER(window().actionPlc()->compileAllAction);
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionPlc()->compileAllAction, &why))
+            return {why};
         if (output().value(output().size() - 1) != "Compile succeed .")
             return output();
         QStringList lines;
@@ -327,4 +332,3 @@ private slots:
 
 TV_TEST_CLASS(TestLazyPrograms)
 #include "tst_lazyprograms.moc"
-#include "useraction.h"

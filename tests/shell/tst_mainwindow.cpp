@@ -12,6 +12,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -260,4 +261,3 @@ private:
 
 TV_TEST_CLASS(TestMainWindow)
 #include "tst_mainwindow.moc"
-#include "useraction.h"

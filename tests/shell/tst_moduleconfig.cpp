@@ -16,6 +16,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -459,4 +460,3 @@ private slots:
 TV_TEST_CLASS(TestModuleChannels)
 
 #include "tst_moduleconfig.moc"
-#include "useraction.h"

@@ -23,6 +23,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -146,16 +147,19 @@ class TestNothingLost : public QObject
     bool save()
     {
         window().setProjectModified();
-        TV_TRIGGER(file().saveAction());
+        if (!tvtest::triggerAsUserOrWarn(file().saveAction()))
+            return false;
         return !file().saveAction()->isEnabled();
     }
     bool reopen(const QString &path)
     {
-        TV_TRIGGER(file().closeAction());
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()))
+            return false;
         if (project::instance())
             return false;
         m_ui->answerText(path);
-        TV_TRIGGER(file().openAction());
+        if (!tvtest::triggerAsUserOrWarn(file().openAction()))
+            return false;
         return project::instance() != nullptr;
     }
     // The project with MAIN, SUB1 and SUB2, saved.
@@ -510,4 +514,3 @@ private slots:
 
 TV_TEST_CLASS(TestNothingLost)
 #include "tst_nothinglost.moc"
-#include "useraction.h"

@@ -14,6 +14,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,7 +154,9 @@ private slots:
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(choose(type, points));
             ui.answerButton(QMessageBox::Ok);
-            TV_TRIGGER(f->plcTypeModifyAction());
+            QString why;
+            if (!tvtest::triggerAsUser(f->plcTypeModifyAction(), &why))
+                return why;
             return ui.messageTexts().last();
         };
         const auto axes = [this] {
@@ -355,4 +358,3 @@ private slots:
 TV_TEST_CLASS(TestPlcTypeModify)
 TV_TEST_CLASS(TestPlcTypeModifyShot)
 #include "tst_plctypemodify.moc"
-#include "useraction.h"

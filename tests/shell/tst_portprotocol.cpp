@@ -15,6 +15,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -214,4 +215,3 @@ private slots:
 TV_TEST_CLASS(TestPortProtocolDialog)
 
 #include "tst_portprotocol.moc"
-#include "useraction.h"

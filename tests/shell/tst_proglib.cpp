@@ -15,6 +15,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -287,4 +288,3 @@ private:
 
 TV_TEST_CLASS(TestProgLib)
 #include "tst_proglib.moc"
-#include "useraction.h"

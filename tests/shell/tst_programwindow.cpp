@@ -23,6 +23,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "toolbars.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,4 +363,3 @@ private:
 
 TV_TEST_CLASS(TestProgramWindow)
 #include "tst_programwindow.moc"
-#include "useraction.h"

@@ -24,6 +24,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -556,4 +557,3 @@ private slots:
 TV_TEST_CLASS(TestSystemParameterShot)
 
 #include "tst_systemparameter.moc"
-#include "useraction.h"

@@ -24,6 +24,7 @@
 #include "theapp.h"
 #include "lastsessionsettings.h"
 #include "ui_navigationdlg.h"
+#include "useraction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -223,7 +224,7 @@ class TestNavigationWizard : public QObject
             });
             return nav->exec();
         });
-        window().actionFile()->newAction()->trigger();
+        TV_TRIGGER(window().actionFile()->newAction());
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), folder + "/Quick" + type + ".tvp");
     }
