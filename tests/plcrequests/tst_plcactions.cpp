@@ -399,7 +399,8 @@ private slots:
     {
         registerDialogs();
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
-        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        // Write Program is offered while monitoring with writes, not while only monitoring.
+        QVERIFY(m_shell->enter(menustest::Online::MonitoringWrite));
         TV_TRY_VERIFY(linkRunning());
         QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
         tvtest::ScriptedInteraction ui;

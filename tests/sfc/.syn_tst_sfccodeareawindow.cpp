@@ -1,0 +1,381 @@
+// The RZ50 code area in the running program: an RZ50 project in SFC mode opens its block,
+// a click on a step shows the step's code; an instruction typed at the step, an operand
+// edited and the code converted survive a save and a reopen.
+#include "../shell/shellfixture.h"
+#include "rz50sfcproject.h"
+#include "sfcfixtures.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "actionladdertool.h"
+#include "crossrefview.h"
+#include "crosswnd.h"
+#include "mainwindow.h"
+#include "menuedit.h"
+#include "menuladder.h"
+#include "menus.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "projecttreedock.h"
+#include "projecttreeview.h"
+#include "sfcchart.h"
+#include "sfclefttableview.h"
+#include "sfcrighttablewidgetrz50.h"
+#include "sfcwnd.h"
+#include "toolbars.h"
+
+#include "datacenterinterface.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "project.h"
+#include "projecthost.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace sfctest;
+
+namespace {
+
+// A step with code, its transition, and a second step.
+FileSpec chart()
+{
+    FileSpec s;
+    s.cells = {
+        {0, 0, 1, 0, false, QString(), {QStringLiteral("LD\tM8000"), QStringLiteral("OUT\tY0")}},
+        {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX0"), QStringLiteral("TRAN")}},
+        {3, 0, 1, 20, false, QString(), {}},
+    };
+    return s;
+}
+
+QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
+                     const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (i.data().toString() == text)
+            return i;
+        const QModelIndex inner = findItem(m, text, i);
+        if (inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSfcCodeAreaWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+    SFCWnd *sfcWindow()
+    {
+        return qobject_cast<SFCWnd *>(
+            window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+    }
+    bool clickTreeEntry(const QString &text)
+    {
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = findItem(t.model(), text);
+        if (!at.isValid())
+            return false;
+        t.expandAll();
+        t.scrollTo(at);
+        const QRect r = t.visualRect(at);
+        if (!r.isValid())
+            return false;
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
+        return true;
+    }
+    void clickChart(SFCLeftTableView *view, int row, int column)
+    {
+        const QRect r = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    crossWnd *cross() { return qobject_cast<crossWnd *>(window().middleWin()->getCrossWnd()); }
+    // The uses the cross-reference window lists, as "operand block instruction".
+    QStringList crossUses()
+    {
+        QStringList out;
+        crossWnd *c = cross();
+        const QTableWidget *t = c ? c->view()->usageTable() : nullptr;
+        for (int r = 0; t && r < t->rowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(t->item(r, 0) ? t->item(r, 0)->text() : QString(),
+                            t->item(r, 1) ? t->item(r, 1)->text() : QString(),
+                            t->item(r, 2) ? t->item(r, 2)->text() : QString());
+        return out;
+    }
+    static QPoint cellPoint(const SFCRightTableWidgetRZ50 *a, int row, int column, int dy = 36)
+    {
+        return QPoint(column * a->cellWidth() + a->cellWidth() / 2, row * 72 + dy);
+    }
+    static std::function<int(QDialog *)> typeLine(const QString &text)
+    {
+        return [text](QDialog *d) {
+            d->findChild<QLineEdit *>()->setText(text);
+            d->accept();
+            return int(QDialog::Accepted);
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerSfcWindow();
+        registerCrossWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_SFC, {});
+        MiddleWin::setWndFactory(WND_CROSS, {});
+    }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_shell.reset(); }
+
+    // A click in the chart shows the SFC menu and toolbar; a click in the step's code
+    // trades them for the ladder ones and puts the Edit menu in its step-code state.
+    void clickInCodeAreaSwitchesMenus()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        TV_TRY_VERIFY(area->isVisible());
+        clickChart(sfc->currentView(), 0, 0);
+        QVERIFY(area->cellAt(0, 0)->element());
+
+        QAction *sfcMenu = w.menuSfc()->menu()->menuAction();
+        QAction *ladderMenu = w.menuLadder()->menu()->menuAction();
+        QVERIFY(sfcMenu->isVisible());
+        QVERIFY(w.sfcToolBar()->isEnabled());
+        QVERIFY(!w.ladderToolBar()->isEnabled());
+
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 1));
+        QVERIFY(!sfcMenu->isVisible());
+        QVERIFY(ladderMenu->isVisible());
+        QVERIFY(ladderMenu->isEnabled());
+        QVERIFY(!w.sfcToolBar()->isEnabled());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QCOMPARE(w.menuEdit()->mode(), 2);
+        ActionEdit *e = w.actionEdit();
+        QVERIFY(e->insertRowAction->isEnabled());
+        QVERIFY(e->delRowAction->isEnabled());
+        QVERIFY(!e->addNetworkAction->isEnabled());
+        QVERIFY(!e->selectAllAction->isEnabled());
+        QVERIFY(!e->editNetworkAnnotationAction->isVisible());
+        QVERIFY(e->editComponentAnnotationAction->isVisible());
+        QVERIFY(e->editComponentAnnotationAction->isEnabled());
+    }
+
+    void editAStepSaveAndReopen()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY2(area, "the RZ50 project has no code area");
+        TV_TRY_VERIFY(area->isVisible());
+
+        // The step's code on a click in the chart.
+        SFCLeftTableView *view = sfc->currentView();
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), 1);
+        QVERIFY(area->cellAt(0, 0)->element());
+        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M8000"});
+
+        // An instruction typed at the step: a click below the rung, a letter, the line.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x4"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("out y4"));
+            QTest::keyClick(area, Qt::Key_Return);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area->isDirty());
+        // Edit > Undo and Redo reach the code area's own stack.
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
+        QVERIFY(w.actionEdit()->undoAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QVERIFY(!area->cellAt(1, 1)->element());
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
+        // An operand edited in place: line 1 of the first contact.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
+        QComboBox *box = area->operandEditor();
+        QVERIFY(box->isVisible());
+        box->lineEdit()->setText(QStringLiteral("M2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+
+        // Converted and saved from the File menu.
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
+        }
+        QVERIFY(!area->isDirty());
+        QCOMPARE(area->undoStack()->count(), 0);
+        const QStringList expected{"LD M2", "OUT Y0", "LD X4", "OUT Y4"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        // The conversion handed the step's operand uses to the cross-reference window.
+        const QStringList uses = crossUses();
+        for (const QString &operand : {"M2", "Y0", "X4", "Y4"})
+            QVERIFY2(uses.filter(QRegularExpression(
+                                     QStringLiteral("^%1 MAIN Block\\(Step: 0\\) ").arg(operand)))
+                             .size() == 1,
+                     qPrintable(uses.join('\n')));
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        clickChart(view, 0, 0);
+        QCOMPARE(area->cellAt(0, 0)->element()->operands(), QStringList{"M2"});
+        QCOMPARE(area->cellAt(1, 0)->element()->operands(), QStringList{"X4"});
+
+        // Lines the converter cannot lay out reach the output dock; the lines stay.
+        clickChart(view, 1, 0);
+        QCOMPARE(area->model().cellKind(), 3);
+        view->chart().cellAt(3, 0)->lines() = QStringList{"LD X0", "OUT Y0", "OR M1"};
+        const int errorsBefore = w.outputDock()->messages().size();
+        clickChart(view, 3, 0);
+        QVERIFY(w.outputDock()->messages().size() > errorsBefore);
+        QVERIFY(area->model().loadFailed());
+        QVERIFY(!area->cellAt(0, 0)->element());
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+        }
+        QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
+    }
+
+    // The ladder toolbar inserts into the step's code: a contact and a coil clicked in
+    // at the cursor, their operands typed, kept through save and reopen.
+    void ladderToolbarInsertsIntoAStep()
+    {
+        const QString path = m_shell->home().path("projects/Press.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        TV_TRY_VERIFY(area->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), 1);
+
+        const auto clickTool = [&w](int index) {
+            QWidget *button = w.ladderToolBar()->widgetForAction(w.actionLadder()->action(index));
+            QVERIFY(button && button->isVisible() && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        const auto typeOperand = [area](int row, int column, const QString &text) {
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, row, column, 18 + 4));
+            QComboBox *box = area->operandEditor();
+            QVERIFY(box->isVisible());
+            box->lineEdit()->setText(text);
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(!box->isVisible());
+        };
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        clickTool(actionLadderTool::NormalOpen);
+        const instructionBaseClass *contact = area->cellAt(1, 0)->element();
+        QVERIFY(contact);
+        QCOMPARE(contact->definition()->mnemonic(), QStringLiteral("LD"));
+        QCOMPARE(area->undoStack()->count(), 1);
+        typeOperand(1, 0, QStringLiteral("X7"));
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 1));
+        clickTool(actionLadderTool::Output);
+        int coilColumn = -1;
+        for (int c = 1; c < 32 && coilColumn < 0; ++c)
+            if (const instructionBaseClass *e = area->cellAt(1, c)->element())
+                if (e->definition()->mnemonic() == QLatin1String("OUT"))
+                    coilColumn = c;
+        QVERIFY2(coilColumn > 0, "the coil did not land in the row");
+        typeOperand(1, coilColumn, QStringLiteral("Y7"));
+        // The fixture's first contact reads a relay the RZ50 series does not have.
+        typeOperand(0, 0, QStringLiteral("M1"));
+        QVERIFY(area->isDirty());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(ui.messageTexts().join('\n') + '\n' +
+                                w.outputDock()->messages().join('\n')));
+        }
+        const QStringList expected{"LD M1", "OUT Y0", "LD X7", "OUT Y7"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), expected);
+        area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        clickChart(sfc->currentView(), 0, 0);
+        QCOMPARE(area->cellAt(1, 0)->element()->operands(), QStringList{"X7"});
+    }
+};
+
+TV_TEST_CLASS(TestSfcCodeAreaWindow)
