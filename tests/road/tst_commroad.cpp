@@ -296,7 +296,7 @@ private slots:
             });
             QString why;
             if (!tvtest::triggerAsUser(action, &why))
-                return {why};
+                return QStringList{why};
             return ui.messageTexts();
         };
         QCOMPARE(open([&](QIPLineEdit *s, QIPLineEdit *e) {

@@ -620,10 +620,9 @@ private slots:
         QVERIFY(m_road->newProject(QStringLiteral("Count"), model));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
         const auto compiled = [&w, &unit] {
-            QAction *compile = w.actionPlc()->compileAction;
-            if (!compile->isEnabled() || !compile->isVisible())
-                return QStringLiteral("<no compile>");
-            TV_TRIGGER(compile);
+            QString why;
+            if (!tvtest::triggerAsUser(w.actionPlc()->compileAction, &why))
+                return why;
             QString count;
             const QString marker = QLatin1Char(' ') + unit + QLatin1Char(')');
             for (const QString &line : w.outputDock()->messages()) {
