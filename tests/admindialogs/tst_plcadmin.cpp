@@ -207,7 +207,7 @@ private slots:
             fields = texts(dlg->fields());
             return int(QDialog::Rejected);
         });
-        look->trigger();
+        TV_TRIGGER(look);
         QCOMPARE(title, QString("LookMessage"));
         QCOMPARE(fields.mid(0, 6), shown);
         QCOMPARE(fields.mid(6), QStringList({"", "", ""}));
@@ -287,7 +287,7 @@ private slots:
             fields = texts(dlg->fields());
             return int(QDialog::Rejected);
         });
-        plc()->lookMessageAction->trigger();
+        TV_TRIGGER(plc()->lookMessageAction);
         QCOMPARE(ui.messageTexts(), QStringList{"Read Failed."});
         QCOMPARE(ui.shown().last().title, QString("Warnning"));
         QCOMPARE(ui.shown().last().buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
@@ -328,7 +328,7 @@ private slots:
             shownVersion = dlg->versionField()->text();
             return int(QDialog::Rejected);
         });
-        plc()->boardInfoAction->trigger();
+        TV_TRIGGER(plc()->boardInfoAction);
         QCOMPARE(title, QString("BD Board Info"));
         QCOMPARE(shownType, typeText);
         QCOMPARE(shownVersion, QString("0105"));
@@ -336,7 +336,7 @@ private slots:
         // A damaged answer leaves nothing to show: no dialog.
         ui.clear();
         controller().addFault(Fault(Fault::BadChecksum, "V", 1));
-        plc()->boardInfoAction->trigger();
+        TV_TRIGGER(plc()->boardInfoAction);
         for (const auto &s : ui.shown())
             QVERIFY(s.call != "dialog");
     }
@@ -381,7 +381,7 @@ private slots:
             closedResult = dlg->isVisible() ? -1 : dlg->result();
             return closedResult;
         });
-        warm->trigger();
+        TV_TRIGGER(warm);
         QCOMPARE(statuses, QStringList({"Power on reset successful", "",
                                         "Power on reset successful", "open"}));
         QCOMPARE(closedResult, int(QDialog::Accepted));
@@ -406,7 +406,7 @@ private slots:
             status = dlg->form()->label_4->text();
             return int(QDialog::Rejected);
         });
-        plc()->warmStartAction->trigger();
+        TV_TRIGGER(plc()->warmStartAction);
         QCOMPARE(status, QString());
         QCOMPARE(controller().warmStartCount(), 0);
         controller().clearFaults();
@@ -461,7 +461,7 @@ private slots:
             QTest::mouseClick(button(dlg, "Cancel"), Qt::LeftButton);
             return dlg->result();
         });
-        upgrade->trigger();
+        TV_TRIGGER(upgrade);
         QCOMPARE(title, QString("Update ROM"));
         QCOMPARE(fields.at(0), QString("RZIM"));
         QCOMPARE(fields.at(2), QString("2024-01-02 03:04:05"));
@@ -542,7 +542,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         controller().clearReceivedFrames();
-        plc()->updateRomAction->trigger();
+        TV_TRIGGER(plc()->updateRomAction);
         QCOMPARE(shownInformation, information);
         QCOMPARE(ui.messageTexts(), QStringList{question});
         QVERIFY(idle);

@@ -17,6 +17,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -41,7 +42,8 @@ class TestProjectPasswords : public QObject
         ui.answerText(path());
         if (answer)
             ui.answerDialog(std::move(answer));
-        window().actionFile()->openAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(window().actionFile()->openAction()))
+            return false;
         return project::instance() && project::instance()->path() == path();
     }
     QModelIndex treeIndex(const QStringList &texts)
@@ -103,7 +105,7 @@ private slots:
                 title = d->windowTitle();
                 return confirmWith(d, "Pa$$_w0rd", "Pa$$_w0rd");
             });
-            set->trigger();
+            TV_TRIGGER(set);
             QCOMPARE(title, QString("Set Project Password"));
             QCOMPARE(project::instance()->password(), scramblePassword("Pa$$_w0rd"));
             // Saved at once.
@@ -127,13 +129,13 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::Yes);
-            w.actionFile()->setPasswordAction()->trigger();
+            TV_TRIGGER(w.actionFile()->setPasswordAction());
             QCOMPARE(ui.messageTexts(),
                      QStringList{"This project has a password, please clear the project "
                                  "password first!"});
             ui.clear();
             ui.answerDialog([](QDialog *d) { return confirmWith(d, "Pa$$_w0rd"); });
-            w.actionFile()->clearPasswordAction()->trigger();
+            TV_TRIGGER(w.actionFile()->clearPasswordAction());
             QCOMPARE(ui.messageTexts(), QStringList{"Password cleared successfully."});
             QVERIFY(project::instance()->password().isEmpty());
             QVERIFY(!w.menuFile()->isSaveEnabled());
@@ -143,7 +145,7 @@ private slots:
             QVERIFY(reopen(ui, nullptr));
             QCOMPARE(ui.shown().size(), 1); // the file dialog alone
             ui.clear();
-            w.actionFile()->clearPasswordAction()->trigger();
+            TV_TRIGGER(w.actionFile()->clearPasswordAction());
             QCOMPARE(ui.messageTexts(), QStringList{"No engineering password!"});
         }
     }
@@ -164,7 +166,7 @@ private slots:
         // Clearing with the right password unlocks the project.
         ui.clear();
         ui.answerDialog([](QDialog *d) { return confirmWith(d, "k3y"); });
-        window().actionFile()->clearPasswordAction()->trigger();
+        TV_TRIGGER(window().actionFile()->clearPasswordAction());
         QVERIFY(!project::instance()->isPasswordLocked());
         QVERIFY(window().actionPlc()->passwordLoginAction->isEnabled());
     }
@@ -215,7 +217,7 @@ private slots:
             d->hide();
             return result < 0 ? int(QDialog::Rejected) : result;
         });
-        window().actionFile()->setPasswordAction()->trigger();
+        TV_TRIGGER(window().actionFile()->setPasswordAction());
         QCOMPARE(ui.messageTexts(), told.isEmpty() ? QStringList() : QStringList{told});
         if (told.isEmpty()) {
             QCOMPARE(result, int(QDialog::Accepted));
@@ -234,7 +236,7 @@ private slots:
         QVERIFY(project::instance());
         tvtest::ScriptedInteraction ui;
         // The dialog asks project::instance(); with the project closed there is none.
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         QCOMPARE(confirmWith(&dlg, "abc"), -1);
         QCOMPARE(ui.messageTexts(), QStringList());

@@ -25,6 +25,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -57,7 +58,9 @@ QStringList transferCams(QAction *action)
             d->reject(); // a refused transfer leaves the dialog open
         return result;
     });
-    action->trigger();
+    QString why;
+    if (!tvtest::triggerAsUser(action, &why))
+        return {why};
     return ui.messageTexts();
 }
 

@@ -21,6 +21,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -200,8 +201,8 @@ private slots:
         QVERIFY(!treeIndex(w, QStringLiteral("ECAM_1(1)")).isValid());
         QCOMPARE(c->diagram()->camTableId(), 5);
 
-        w.actionFile()->saveAction()->trigger();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(5)"));
         QVERIFY(back);
@@ -477,8 +478,8 @@ private slots:
         QCOMPARE(m.propertyText(), QStringLiteral("720,0,360,2,0,0,0,1,12"));
         QCOMPARE(nodePositions(c->diagram()), (QList<QPointF>{{0, 0}, {180, 90}, {720, 0}}));
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
         QVERIFY(back);

@@ -24,6 +24,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +72,9 @@ QStringList transferDataBlock(QAction *action, int waitMs = 30000)
             d->reject(); // a refused transfer leaves the dialog open
         return result;
     });
-    action->trigger();
+    QString why;
+    if (!tvtest::triggerAsUser(action, &why))
+        return {why};
     return ui.messageTexts();
 }
 

@@ -249,8 +249,8 @@ private slots:
         for (int r = 0; r < t->rowCount(); ++r)
             before << rowText(d, r);
         tvtest::ScriptedInteraction ui;
-        w.actionFile()->saveAction()->trigger();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!w.middleWin()->dataBlockWnd());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         d = openFromTree(w);
@@ -285,7 +285,7 @@ private slots:
         t->setCurrentCell(2, 0);
 
         tvtest::ScriptedInteraction ui;
-        w.actionEdit()->findAction->trigger();
+        TV_TRIGGER(w.actionEdit()->findAction);
         auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
         QVERIFY(find && find->isVisible());
         find->setFindPlace(1);
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(t->currentRow(), 1);
         find->hide();
 
-        w.actionEdit()->replaceAction->trigger();
+        TV_TRIGGER(w.actionEdit()->replaceAction);
         QVERIFY(find->isVisible());
         find->setFindType(3);
         find->setFindText(QStringLiteral("speed"));
@@ -431,10 +431,10 @@ private slots:
         for (int r = 5; r <= 7; ++r)
             typeCell(t, r, 0, QStringLiteral("D%1").arg(r));
         selectCells(t, {{0, 5}, {0, 6}, {0, 7}});
-        w.actionEdit()->delRowAction->trigger();
+        TV_TRIGGER(w.actionEdit()->delRowAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(rowText(d, 5), QStringLiteral("|BIT|Decimal||"));
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(t->rowCount(), 32);
         for (int r = 5; r <= 7; ++r)
             QCOMPARE(rowText(d, r), QStringLiteral("D%1|WORD|Decimal|0|").arg(r));
@@ -442,21 +442,21 @@ private slots:
 
         // A table of 30 rows keeps its 30.
         selectCells(t, {{0, 30}, {0, 31}});
-        w.actionEdit()->delRowAction->trigger();
+        TV_TRIGGER(w.actionEdit()->delRowAction);
         QCOMPARE(t->rowCount(), 30);
         selectCells(t, {{0, 5}});
-        w.actionEdit()->delRowAction->trigger();
+        TV_TRIGGER(w.actionEdit()->delRowAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(d->cellText(5, 0), QString());
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(d->cellText(5, 0), QStringLiteral("D5"));
 
         // Insert Row: at the current row; undo takes it back.
         t->setCurrentCell(6, 3);
-        w.actionEdit()->insertRowAction->trigger();
+        TV_TRIGGER(w.actionEdit()->insertRowAction);
         QCOMPARE(t->rowCount(), 31);
         QCOMPARE(d->cellText(7, 0), QStringLiteral("D6"));
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(d->rows().size(), 30);
         // Without a current cell nothing is inserted and the records stay with the rows.
@@ -467,28 +467,28 @@ private slots:
 
         // Cut the type and value of D6: defaults; undo restores them.
         selectCells(t, {{1, 6}, {3, 6}});
-        w.actionEdit()->cutAction->trigger();
+        TV_TRIGGER(w.actionEdit()->cutAction);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("WORD\t0"));
         QCOMPARE(d->cellText(6, 1), QStringLiteral("BIT"));
         QCOMPARE(d->cellText(6, 3), QString());
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(d->cellText(6, 1), QStringLiteral("WORD"));
         QCOMPARE(d->cellText(6, 3), QStringLiteral("0"));
 
         // Three lines pasted from the second-to-last row append one row; undo removes it.
         QApplication::clipboard()->setText(QStringLiteral("a1\nb2\nc3"));
         selectCells(t, {{4, 28}});
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(t->rowCount(), 31);
         QCOMPARE(d->cellText(30, 4), QStringLiteral("c3"));
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(d->cellText(28, 4), QString());
         // Four fields are refused with a box; nothing changes.
         QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\td"));
         tvtest::ScriptedInteraction ui;
         selectCells(t, {{0, 1}});
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().first().text, QStringLiteral("The information cannot be pasted!"));
         QCOMPARE(d->cellText(1, 0), QString());
@@ -606,10 +606,10 @@ private slots:
         QCOMPARE(rowText(d, 25), QStringLiteral("D0|WORD|Decimal|7|"));
         QCOMPARE(rowText(d, 34), QStringLiteral("D9|WORD|Decimal|7|"));
         QVERIFY(d->rows().at(34)->valid);
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(d->cellText(25, 0), QString());
-        w.actionEdit()->redoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->redoAction);
         QCOMPARE(t->rowCount(), 35);
 
         // Batch: D0..D2 from 100 by +5.

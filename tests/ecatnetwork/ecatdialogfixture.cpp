@@ -8,6 +8,7 @@
 #include "projecttreeview.h"
 #include "temphome.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -107,9 +108,11 @@ void EtherCatDialogFixture::fileMenu(EtherCatDlg *dlg, const QString &entry)
     QMenu *menu = dlg->fileButton()->menu();
     QTimer::singleShot(0, menu, [menu, entry] {
         for (QAction *a : menu->actions())
-            if (a->text() == entry && a->isEnabled()) {
+            if (a->text() == entry) {
                 menu->close();
-                a->trigger();
+                QString why;
+                if (!tvtest::triggerAsUserIn(a, menu, &why))
+                    qWarning("%s", qPrintable(why));
                 return;
             }
         menu->close();

@@ -22,6 +22,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +115,7 @@ private slots:
         tree->retranslate(); // re-texting: a blank before the parenthesis
         QVERIFY(ld.data().toString().startsWith(QLatin1String("LD (")));
 
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!tree->treeView()->model());
         QVERIFY(quick->buttons().isEmpty());
         QVERIFY(!lib->libraryView()->model());

@@ -27,6 +27,7 @@
 #include "sfcrighttablewidgetrz50.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -526,28 +527,28 @@ private slots:
         tvtest::ScriptedInteraction ui;
         click(main->contentFrame()->item(0)->codeArea(), 0, 0);
         TV_TRY_COMPARE(main->contentFrame()->currentColumn(), 0);
-        edit.copyAction->trigger();
+        TV_TRIGGER(edit.copyAction);
 
         fbProgramWnd *valve = show(QStringLiteral("Valve"));
         QVERIFY(valve);
         fbContentFrame &f = *valve->contentFrame();
         click(f.item(1)->codeArea(), 0, 0);
         TV_TRY_COMPARE(f.currentNetwork(), 1);
-        edit.pasteAction->trigger();
+        TV_TRIGGER(edit.pasteAction);
         QCOMPARE(f.item(1)->codeArea()->cellAt(0, 0)->element()->operands(), QStringList{"X0"});
-        edit.undoAction->trigger();
+        TV_TRIGGER(edit.undoAction);
         QVERIFY(!f.item(1)->codeArea()->cellAt(0, 0)->element());
 
         // Select All and Copy in MAIN, then Select All and Paste in Valve: MAIN's networks
         // go in at Valve's current network.
         main = show(QStringLiteral("MAIN"));
         QVERIFY(main);
-        edit.selectAllAction->trigger();
+        TV_TRIGGER(edit.selectAllAction);
         QVERIFY(main->contentFrame()->hasNetworkSelection());
-        edit.copyAction->trigger();
+        TV_TRIGGER(edit.copyAction);
         QVERIFY(show(QStringLiteral("Valve")));
-        edit.selectAllAction->trigger();
-        edit.pasteAction->trigger();
+        TV_TRIGGER(edit.selectAllAction);
+        TV_TRIGGER(edit.pasteAction);
         QCOMPARE(f.networkCount(), 4);
         QCOMPARE(f.item(1)->codeArea()->cellAt(0, 0)->element()->operands(), QStringList{"X0"});
         QCOMPARE(ui.messageTexts(), QStringList());

@@ -47,6 +47,7 @@
 #include "testtiming.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -626,7 +627,8 @@ class TestFbCompileWindow : public QObject
     // Compile All from the PLC menu; the linked listing and its machine code.
     bool compile(QStringList &listing, QStringList &words)
     {
-        window().actionPlc()->compileAllAction->trigger();
+        if (!tvtest::triggerAsUserOrWarn(window().actionPlc()->compileAllAction))
+            return false;
         if (!outputLines().contains(QStringLiteral("Compile succeed .")))
             return false;
         QStringList combined;
@@ -657,7 +659,7 @@ class TestFbCompileWindow : public QObject
         window().middleWin()->showWindow(WND_FUNCTION_BLOCK, name, 0);
         QAction *a = list ? window().actionView()->instructionListAction()
                           : window().actionView()->ladderAction();
-        a->trigger();
+        TV_TRIGGER(a);
     }
 
     MiddleWin &area() { return *window().middleWin(); }
@@ -765,7 +767,7 @@ private slots:
         broken.write("not a library");
         broken.close();
         QVERIFY(openFixture(QStringLiteral("LD\tX0\nLIB\tLIB_BROKEN")));
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         const QStringList out = outputLines();
         QVERIFY2(out.contains(QStringLiteral("LIB file ## LIB_BROKEN ## load failed .")),
                  qPrintable(out.join('\n')));
@@ -971,7 +973,7 @@ private slots:
     void invalidLineReported()
     {
         QVERIFY(openFixture(QStringLiteral("LD\tX0\nBOGUS\tY0")));
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         const QStringList out = outputLines();
         QVERIFY2(out.contains(QStringLiteral("Network1, Invalid ins: Line [2] BOGUS\tY0")),
                  qPrintable(out.join('\n')));
@@ -1059,7 +1061,7 @@ private slots:
                     }
                     return shelltest::waitClosed(d);
                 });
-                action->trigger();
+                TV_TRIGGER(action);
                 shownMessages << ui.messageTexts();
             };
             transfer(w.actionPlc()->writeAction, false);

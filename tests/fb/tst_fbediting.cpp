@@ -30,6 +30,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -893,43 +894,43 @@ private slots:
         // Insert Column on the line: the rung shifts, the new cell bridges it.
         click(area, 0, 1);
         TV_TRY_COMPARE(f.currentColumn(), 1);
-        edit.insertColAction->trigger();
+        TV_TRIGGER(edit.insertColAction);
         QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,_,OUT Y0/,MOV K1 D0"));
         // Insert Row above the rung.
-        edit.insertRowAction->trigger();
+        TV_TRIGGER(edit.insertRowAction);
         QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
         // A vertical line from the empty row down to the rung's line.
         click(area, 0, 3);
-        window().actionLadder()->action(actionLadderTool::VerticalLine)->trigger();
+        TV_TRIGGER(window().actionLadder()->action(actionLadderTool::VerticalLine));
         QCOMPARE(rowsText(f), QStringLiteral(",,,|2/LD X0,_,_,OUT Y0|1/,MOV K1 D0"));
         // Undo and Redo of the line.
-        edit.undoAction->trigger();
+        TV_TRIGGER(edit.undoAction);
         QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
-        edit.redoAction->trigger();
+        TV_TRIGGER(edit.redoAction);
         QCOMPARE(rowsText(f), QStringLiteral(",,,|2/LD X0,_,_,OUT Y0|1/,MOV K1 D0"));
         // The line took the cursor down to its end; Remove Vertical Line at its top.
         QCOMPARE(f.currentRow(), 1);
         click(area, 0, 3);
-        window().actionLadder()->action(actionLadderTool::RemoveVerticalLine)->trigger();
+        TV_TRIGGER(window().actionLadder()->action(actionLadderTool::RemoveVerticalLine));
         QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,_,OUT Y0/,MOV K1 D0"));
         // Delete Column 2 and Delete Row 0.
         click(area, 1, 2);
-        edit.delColAction->trigger();
+        TV_TRIGGER(edit.delColAction);
         QCOMPARE(rowsText(f), QStringLiteral("/LD X0,_,OUT Y0/,MOV K1 D0"));
         click(area, 0, 0);
-        edit.delRowAction->trigger();
+        TV_TRIGGER(edit.delRowAction);
         QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
         // A network below the first, then deleted again, and the deletion undone.
-        edit.addNetworkDownAction->trigger();
+        TV_TRIGGER(edit.addNetworkDownAction);
         QCOMPARE(f.networkCount(), 3);
         QCOMPARE(f.currentNetwork(), 1);
-        edit.delNetworkAction->trigger();
+        TV_TRIGGER(edit.delNetworkAction);
         QCOMPARE(f.networkCount(), 2);
-        edit.undoAction->trigger();
+        TV_TRIGGER(edit.undoAction);
         QCOMPARE(f.networkCount(), 3);
         // The ladder toolbar's contact into the new network.
         f.setCurrentFocusPos(2, 0, 0);
-        window().actionLadder()->action(actionLadderTool::NormalOpen)->trigger();
+        TV_TRIGGER(window().actionLadder()->action(actionLadderTool::NormalOpen));
         QCOMPARE(rowText(f, 1, 0), QStringLiteral("LD"));
         QCOMPARE(ui.messageTexts(), QStringList());
         const QString first = rowsText(f);
@@ -937,8 +938,8 @@ private slots:
 
         tvtest::ScriptedInteraction saving;
         window().setProjectModified();
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         w = openMain();
         QVERIFY(w);
@@ -999,9 +1000,9 @@ private slots:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(first->viewport(), &move);
         QCOMPARE(first->selectionCells().size(), 6);
-        window().actionEdit()->deleteAction->trigger();
+        TV_TRIGGER(window().actionEdit()->deleteAction);
         QCOMPARE(rowsText(f), QStringLiteral("/"));
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(rowsText(f), QStringLiteral("LD X0,_,OUT Y0/,MOV K1 D0"));
 
         // Backspace deletes the box typed into the second network and steps left;
@@ -1012,7 +1013,7 @@ private slots:
         QCOMPARE(rowText(f, 1, 0), QString());
         QCOMPARE(area->cursorColumn(), 0);
         click(area, 0, 1);
-        window().actionLadder()->action(actionLadderTool::VerticalLine)->trigger();
+        TV_TRIGGER(window().actionLadder()->action(actionLadderTool::VerticalLine));
         QCOMPARE(rowText(f, 1, 0), QStringLiteral(",|2"));
         QCOMPARE(rowText(f, 1, 1), QStringLiteral(",|1"));
         click(area, 0, 1);

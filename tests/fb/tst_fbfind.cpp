@@ -30,6 +30,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "wndtype.h"
+#include "useraction.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -540,7 +541,7 @@ private slots:
         QVERIFY(openProject());
         fbProgramWnd *main = open(QStringLiteral("MAIN"));
         QVERIFY(main);
-        window().actionEdit()->findAction->trigger();
+        TV_TRIGGER(window().actionEdit()->findAction);
         auto *find = qobject_cast<findInsDlg *>(window().middleWin()->findDialog());
         QVERIFY(find && find->isVisible());
         find->setFindType(1);
@@ -579,7 +580,7 @@ private slots:
         find->hide();
 
         // Edit > Go To asks for the network; network 1, row 1, column 2 is the OUT.
-        window().actionEdit()->gotoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->gotoAction);
         auto *go = qobject_cast<gotoDlg *>(window().middleWin()->gotoDialog());
         QVERIFY(go && go->isVisible());
         QVERIFY(go->isNetworkMode());
@@ -590,7 +591,7 @@ private slots:
         go->hide();
 
         // Replace All in the current window: one undo step per element, Edit > Undo.
-        window().actionEdit()->replaceAction->trigger();
+        TV_TRIGGER(window().actionEdit()->replaceAction);
         find->setFindPlace(1);
         find->setFindText(QStringLiteral("X0"));
         find->setReplaceText(QStringLiteral("X7"));
@@ -599,7 +600,7 @@ private slots:
         QCOMPARE(f.undoStack()->count(), 1);
         QCOMPARE(f.item(1)->codeArea()->cellAt(1, 0)->element()->operands(), QStringList{"X7"});
         QCOMPARE(main->contentFrame()->undoStack()->count(), 0);
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(f.item(1)->codeArea()->cellAt(1, 0)->element()->operands(), QStringList{"X0"});
         QCOMPARE(ui.messageTexts(), QStringList());
         find->hide();

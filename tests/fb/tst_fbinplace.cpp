@@ -33,6 +33,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -229,9 +230,9 @@ private slots:
         QCOMPARE(area->cursorRow(), 0);
         QCOMPARE(area->cursorColumn(), 0);
 
-        edit.undoAction->trigger();
+        TV_TRIGGER(edit.undoAction);
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("X0"));
-        edit.redoAction->trigger();
+        TV_TRIGGER(edit.redoAction);
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("X5"));
 
         // Unchanged: nothing pushed.
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("????"));
         QVERIFY(!elementAt(area, 0, 0)->isOperandValid(0));
         QCOMPARE(f->undoStack()->count(), 2);
-        edit.undoAction->trigger();
+        TV_TRIGGER(edit.undoAction);
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("X5"));
         QVERIFY(elementAt(area, 0, 0)->isOperandValid(0));
 
@@ -261,8 +262,8 @@ private slots:
         QCOMPARE(operandAt(area, 0, 0, 0), QStringLiteral("M7"));
         QCOMPARE(ui.messageTexts(), QStringList());
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         fbProgramWnd *w = openMain();
         QVERIFY(w);
@@ -354,9 +355,9 @@ private slots:
         QVERIFY(!area->operandEditor()->isVisible());
         QCOMPARE(elementAt(area, 0, 1)->operands(), QStringList({"K7", "D9"}));
         QCOMPARE(f->undoStack()->count(), 2);
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(elementAt(area, 0, 1)->operands(), QStringList({"K7", "D0"}));
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(elementAt(area, 0, 1)->operands(), QStringList({"K1", "D0"}));
 
         // A letter beside the input: nothing; beside the output: the output's operand.
@@ -393,9 +394,9 @@ private slots:
         QVERIFY(!area->noteEditor()->isVisible());
         QCOMPARE(elementAt(area, 0, 1)->comment(), QStringLiteral("fills the tank to th"));
         QCOMPARE(f->undoStack()->count(), 1);
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(elementAt(area, 0, 1)->comment(), QString());
-        window().actionEdit()->redoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->redoAction);
         QCOMPARE(elementAt(area, 0, 1)->comment(), QStringLiteral("fills the tank to th"));
         // A contact has no annotation line to edit.
         press(area, 0, 0, 0);

@@ -26,6 +26,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,10 +342,10 @@ private slots:
         QVERIFY(f->hasPartSelection());
 
         tvtest::ScriptedInteraction ui;
-        window().actionEdit()->deleteAction->trigger();
+        TV_TRIGGER(window().actionEdit()->deleteAction);
         QCOMPARE(f->networkCount(), kNetworks - 3);
         QCOMPARE(f->item(3)->titleText(), QStringLiteral("T6"));
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(f->networkCount(), kNetworks);
         for (int i = 2; i <= 6; ++i)
             QCOMPARE(f->item(i)->titleText(), QStringLiteral("T%1").arg(i));
@@ -422,7 +423,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             window().setProjectModified();
-            window().actionFile()->saveAction()->trigger();
+            TV_TRIGGER(window().actionFile()->saveAction());
         }
         fbbody::Body saved;
         QVERIFY(fbbody::readBytes(shelltest::memberData(m_path, QStringLiteral("MAIN.pgm")),
@@ -433,7 +434,7 @@ private slots:
             QCOMPARE(saved.networks[size_t(i)]->folded, i == 1);
         QCOMPARE(saved.networks[2]->note, QStringLiteral("first\nsecond\nthird"));
 
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         fbProgramWnd *w = openMain();
         QVERIFY(w);
@@ -539,7 +540,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             window().setProjectModified();
-            window().actionFile()->saveAction()->trigger();
+            TV_TRIGGER(window().actionFile()->saveAction());
         }
         fbbody::Body saved;
         QVERIFY(fbbody::readBytes(shelltest::memberData(m_path, QStringLiteral("SBR_1.pgm")),
@@ -600,7 +601,7 @@ private slots:
         f->setCurrentFocusPos(kNetworks - 1, 0, 0);
         QTest::mouseClick(f->item(kNetworks - 2)->codeArea()->viewport(), Qt::LeftButton, {},
                           QPoint(10, 20));
-        window().actionEdit()->insertRowAction->trigger();
+        TV_TRIGGER(window().actionEdit()->insertRowAction);
         v->setValue(v->maximum());
         QVERIFY(f->existingItem(kNetworks - 1));
         TV_TRY_VERIFY(!f->existingItem(0));
@@ -628,7 +629,7 @@ private slots:
         QCOMPARE(f->item(kNetworks - 1)->titleText(), QStringLiteral("T%1").arg(kNetworks - 1));
         QVERIFY2(placedInOrder(*f, &why), qPrintable(why));
         // Undo reaches the network whose item was made again.
-        window().actionEdit()->undoAction->trigger();
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(f->item(kNetworks - 2)->codeArea()->rowCount(), 1);
         // The current network's item stays however far the view goes.
         v->setValue(0);

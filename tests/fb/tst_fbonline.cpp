@@ -25,6 +25,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "vl408/vl408variable.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,10 +194,10 @@ private slots:
 
         // An element of the monitor dock, monitored beside the window.
         online.controller().setDevice(QStringLiteral("D"), 500, 321);
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         MonitorDock *dock = w.monitorDock();
         typeInto(dock->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D500"));
-        dock->monitorAction()->trigger();
+        TV_TRIGGER(dock->monitorAction());
         QVERIFY(dock->isMonitoring());
         QTRY_COMPARE_WITH_TIMEOUT(cellText(dock->table(), 0, MonitorDock::ValueColumn),
                                   QStringLiteral("321"), tvtest::scaledMs(15000));

@@ -27,6 +27,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ class TestFbWindow : public QObject
     {
         tvtest::ScriptedInteraction ui;
         window().setProjectModified();
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
     }
 
@@ -212,7 +213,7 @@ private slots:
 
         QTest::keyClicks(f->item(1)->titleEdit(), QStringLiteral("Stop"));
         save();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
         w = fbWindow(QStringLiteral("MAIN"));
@@ -251,7 +252,7 @@ private slots:
         QAction *edit = window().actionEdit()->editComponentSymbolAction;
         QVERIFY(edit->isVisible());
         QVERIFY(edit->isEnabled());
-        edit->trigger();
+        TV_TRIGGER(edit);
         QCOMPARE(listed, QStringList{QStringLiteral("X0")});
         QCOMPARE(ui.messageTexts(), QStringList());
         QCOMPARE(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")),

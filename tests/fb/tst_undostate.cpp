@@ -32,6 +32,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -96,7 +97,7 @@ Probe ladderProgram(shelltest::Shell &s)
         return {};
     programTableView *view = p->getTableView();
     clickOn(view, view->model()->index(1, 1));
-    return {view, [&w] { w.actionEdit()->addNetworkAction->trigger(); },
+    return {view, [&w] { TV_TRIGGER(w.actionEdit()->addNetworkAction); },
             [view] { return QString::number(view->getNetworkData()->networkCount()); }};
 }
 
@@ -112,7 +113,7 @@ Probe functionBlock(shelltest::Shell &s)
     fbCodeArea *area = frame->item(0)->codeArea();
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
                       QPoint(area->cellWidth() + area->cellWidth() / 2, 18 + 36));
-    return {area, [&w] { w.actionEdit()->addNetworkAction->trigger(); },
+    return {area, [&w] { TV_TRIGGER(w.actionEdit()->addNetworkAction); },
             [frame] { return QString::number(frame->networkCount()); }};
 }
 
@@ -134,7 +135,7 @@ Probe symbolTable(shelltest::Shell &s)
     symbolTableView *view = t->tableView();
     clickOn(view, view->tableModel()->index(3, 1));
     view->setCurrentIndex(view->tableModel()->index(3, 1));
-    return {view, [&w] { w.actionEdit()->insertRowAction->trigger(); },
+    return {view, [&w] { TV_TRIGGER(w.actionEdit()->insertRowAction); },
             [view] { return QString::number(view->tableModel()->rowCount()); }};
 }
 
@@ -161,7 +162,7 @@ Probe monitorTable(shelltest::Shell &s)
         return {};
     QTableWidget *table = m->view()->table();
     clickOn(table, table->model()->index(2, MonitorTableView::RegColumn));
-    return {table, [&w] { w.actionEdit()->insertRowAction->trigger(); },
+    return {table, [&w] { TV_TRIGGER(w.actionEdit()->insertRowAction); },
             [table] { return QString::number(table->rowCount()); }};
 }
 
@@ -184,7 +185,7 @@ Probe sfcChart(shelltest::Shell &s)
         return {};
     SFCLeftTableView *view = sfc->currentView();
     clickOn(view, view->model()->index(3, 0));
-    return {view, [&w] { w.actionEdit()->deleteAction->trigger(); },
+    return {view, [&w] { TV_TRIGGER(w.actionEdit()->deleteAction); },
             [view] { return QString::number(view->chart().kindAt(3, 0)); }};
 }
 
@@ -284,10 +285,10 @@ private slots:
         QVERIFY(!redo->isEnabled());
 
         // The same through the Edit menu's entries.
-        undo->trigger();
+        TV_TRIGGER(undo);
         QCOMPARE(p.state(), before);
         QVERIFY(redo->isEnabled());
-        redo->trigger();
+        TV_TRIGGER(redo);
         QCOMPARE(p.state(), after);
     }
 };

@@ -50,6 +50,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -262,14 +263,14 @@ private slots:
         QVERIFY(debugTitle->isEnabled());
         QCOMPARE(title(debugTitle), open);
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         QVERIFY(clickTree(w, QStringLiteral("Data Block")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_DATA_BLOCK));
         QVERIFY(debugTitle->isEnabled());
         QVERIFY(debug->simulatingAction->isEnabled());
         QVERIFY(!debug->monitoringAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(!debug->simulatingAction->isChecked());
         QVERIFY(!debug->simulatingAction->isEnabled());
         QVERIFY(!debugTitle->isEnabled());
@@ -318,13 +319,13 @@ private slots:
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         simulaterThread *sim = simulaterThread::instance();
         QVERIFY(sim);
         QVERIFY(debug->writeValueAction->isEnabled());
         tvtest::ScriptedInteraction ui;
-        debug->writeValueAction->trigger();
+        TV_TRIGGER(debug->writeValueAction);
         writeRegDlg *dlg = nullptr;
         TV_TRY_VERIFY((dlg = shownWriteDialog()) != nullptr);
         QVERIFY(activate(dlg));
@@ -365,7 +366,7 @@ private slots:
         QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         TV_TRY_VERIFY((sim->readDevice(QStringLiteral("M"), 5, 1, &v), (v & 1) == 1));
         dlg->hide();
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 
     // The symbol table: symbol, Tab, address, Tab, note, Return fills the three cells of
@@ -453,7 +454,7 @@ private slots:
             shown = start->text();
             return int(QDialog::Rejected);
         });
-        action->trigger();
+        TV_TRIGGER(action);
         QCOMPARE(shown, address);
     }
 };
@@ -574,7 +575,7 @@ private slots:
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_PROGRAM));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         const qint32 seven = 7;
         for (int i = 0; i < 60; ++i)
@@ -593,7 +594,7 @@ private slots:
             TV_TRY_COMPARE(grid->item(r, MonitorTableView::ValueColumn)->text(),
                            QStringLiteral("7"));
         tvtest::keepPicture(&w, QStringLiteral("monitor-table"));
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 };
 
@@ -637,7 +638,7 @@ private slots:
         QVERIFY(clickTree(w, QStringLiteral("MAIN")));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QVERIFY(clickTree(w, QStringLiteral("Cross Reference Table")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_CROSS));
         tvtest::keepPicture(&w, QStringLiteral("cross-reference"));
@@ -735,10 +736,10 @@ private slots:
         // The simulation compiles the project again.
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
         QVERIFY(debug->simulatingAction->isChecked());
         QCOMPARE(pidRows(block->contentFrame()->item(0)->codeArea()), whole);
-        debug->simulatingAction->trigger();
+        TV_TRIGGER(debug->simulatingAction);
     }
 };
 

@@ -37,6 +37,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -160,10 +161,10 @@ class TestTypingRoad : public QObject
         reopened = false;
         {
             tvtest::ScriptedInteraction ui;
-            window().actionFile()->saveAction()->trigger();
+            TV_TRIGGER(window().actionFile()->saveAction());
             QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         }
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_shell->openThroughFileMenu(path));
         reopened = true;
@@ -220,7 +221,7 @@ private slots:
         auto *p = qobject_cast<programWnd *>(
             window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(p);
-        window().actionView()->instructionListAction()->trigger();
+        TV_TRIGGER(window().actionView()->instructionListAction());
         QCOMPARE(p->getCodeMode(), 1);
         programTextEdit *e = p->getTextEdit();
         TV_TRY_VERIFY(e->isVisible());

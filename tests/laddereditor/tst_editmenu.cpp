@@ -2,6 +2,7 @@
 #include "editorfixture.h"
 #include "menuedit.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -58,11 +59,11 @@ private slots:
         ActionEdit actions;
         QSignalSpy spy(&actions, &ActionEdit::addNetworkData);
         actions.addNetworkDownAction->setEnabled(true);
-        actions.addNetworkDownAction->trigger();
+        TV_TRIGGER(actions.addNetworkDownAction);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         actions.setGate([] { return false; });
-        actions.addNetworkDownAction->trigger();
+        TV_TRIGGER(actions.addNetworkDownAction);
         QCOMPARE(spy.count(), 1);
     }
 

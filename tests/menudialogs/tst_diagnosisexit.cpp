@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QPointer>
@@ -28,7 +29,7 @@ private slots:
         shell.controller().setDevice("SM", 8061, 1);
         shell.controller().setDevice("SD", 8061, 6101);
         QVERIFY(shell.enter(menustest::Online::Monitoring));
-        shell.window().actionDebug()->faultDiagnosisAction->trigger();
+        TV_TRIGGER(shell.window().actionDebug()->faultDiagnosisAction);
         QPointer<faultDiagnosisDlg> diagnosis = shell.window().findChild<faultDiagnosisDlg *>();
         QVERIFY(diagnosis);
         TV_TRY_VERIFY(diagnosis->errorTable()->item(0, 1));

@@ -35,6 +35,7 @@
 
 #include "findinsdlg.h"
 #include "insdialogs.h"
+#include "useraction.h"
 
 using menustest::Online;
 
@@ -136,13 +137,13 @@ private slots:
         if (monitoring)
             QVERIFY(m_shell->enter(Online::Monitoring));
         else
-            w.actionView()->instructionListAction()->trigger();
+            TV_TRIGGER(w.actionView()->instructionListAction());
         QVERIFY(!w.ladderToolBar()->isEnabled());
         QSignalSpy spy(w.actionLadder(), &actionLadderTool::insterIns);
         tvtest::ScriptedInteraction ui;
         pressShortcut(w.actionLadder()->action(actionLadderTool::Output));
         w.actionLadder()->addOutputSlot();
-        w.actionLadder()->action(actionLadderTool::Output)->trigger();
+        w.actionLadder()->action(actionLadderTool::Output)->trigger(); // closed on purpose
         QVERIFY(spy.isEmpty());
         QVERIFY(ui.shown().isEmpty());
     }
@@ -151,13 +152,13 @@ private slots:
     void viewSwitchesCodeMode()
     {
         MainWindow &w = m_shell->window();
-        w.actionView()->instructionListAction()->trigger();
+        TV_TRIGGER(w.actionView()->instructionListAction());
         QCOMPARE(m_program->getCodeMode(), 1);
         QVERIFY(w.actionView()->instructionListAction()->isChecked());
         QVERIFY(!w.menuLadder()->menu()->menuAction()->isEnabled());
         QCOMPARE(w.menuEdit()->mode(), 3);
         QVERIFY(!w.actionView()->elementNoteAction()->isVisible());
-        w.actionView()->ladderAction()->trigger();
+        TV_TRIGGER(w.actionView()->ladderAction());
         QCOMPARE(m_program->getCodeMode(), 0);
         QVERIFY(w.menuLadder()->menu()->menuAction()->isEnabled());
         QVERIFY(w.ladderToolBar()->isEnabled());
@@ -173,10 +174,10 @@ private slots:
             1, 1, ins->createElement(ins->definitionByName(QStringLiteral("LD")), {"X3"}));
         view()->setCurrentCell(1, 1);
         w.editToolBar()->setEnabled(false);
-        w.actionEdit()->deleteAction->trigger();
+        w.actionEdit()->deleteAction->trigger(); // through the closed gate, on purpose
         QVERIFY(view()->getNetworkData()->cellAt(1, 1)->element());
         w.editToolBar()->setEnabled(true);
-        w.actionEdit()->deleteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->deleteAction);
         QVERIFY(!view()->getNetworkData()->cellAt(1, 1)->element());
     }
 
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(copy.isEmpty());
         QCOMPARE(column.count(), 1);
         // Chosen from the menu, the same command still runs.
-        w.actionEdit()->copyAction->trigger();
+        TV_TRIGGER(w.actionEdit()->copyAction);
         QCOMPARE(copy.count(), 1);
     }
 
@@ -217,7 +218,7 @@ private slots:
     {
         MainWindow &w = m_shell->window();
         ActionEdit *e = w.actionEdit();
-        e->findAction->trigger();
+        TV_TRIGGER(e->findAction);
         auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
         QVERIFY(find && find->isVisible());
         QVERIFY(find->isReplaceEnabled());
@@ -234,10 +235,10 @@ private slots:
         QCOMPARE(requested, QStringList({"LD X0", "ld x0", "LD X0"}));
         disconnect(find, &findInsDlg::findStart, this, nullptr);
         find->hide();
-        e->replaceAction->trigger();
+        TV_TRIGGER(e->replaceAction);
         QCOMPARE(qobject_cast<findInsDlg *>(w.middleWin()->findDialog()), find);
         QVERIFY(find->isVisible() && find->isReplaceEnabled());
-        e->gotoAction->trigger();
+        TV_TRIGGER(e->gotoAction);
         QVERIFY(w.middleWin()->gotoDialog() && w.middleWin()->gotoDialog()->isVisible());
         QVERIFY(m_shell->enter(Online::Monitoring));
         QVERIFY(!find->isReplaceEnabled());

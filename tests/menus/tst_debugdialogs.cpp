@@ -18,6 +18,7 @@
 #include "testtiming.h"
 #include "ui_clockdlg.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -73,7 +74,7 @@ private slots:
         const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019: 2024-03-15
         for (int i = 0; i < 7; ++i)
             m_shell->controller().setDevice("SD", 8013 + i, words[i]);
-        w.actionPlc()->setTimeAction->trigger();
+        TV_TRIGGER(w.actionPlc()->setTimeAction);
         QCOMPARE(seam.shown().value(0).call, QString("dialog"));
         QCOMPARE(opened, openedCalendar);
         QCOMPARE(replied, QDate(2024, 3, 15));
@@ -105,7 +106,7 @@ private slots:
             simulatorMode = diagnosis && diagnosis->isRunning() && !diagnosis->isMonitorMode();
             return int(QDialog::Rejected);
         });
-        d->faultDiagnosisAction->trigger();
+        TV_TRIGGER(d->faultDiagnosisAction);
         QVERIFY(simulatorMode);
         QCOMPARE(m_shell->controller().receivedFrames(), QStringList());
         // Error JUMP opens the program that holds the step.
@@ -134,7 +135,7 @@ private slots:
         c.setDevice("SD", 8061, 6101);
         QVERIFY(m_shell->enter(Online::Monitoring));
         ActionDebug *d = m_shell->window().actionDebug();
-        d->faultDiagnosisAction->trigger();
+        TV_TRIGGER(d->faultDiagnosisAction);
         auto *diagnosis = m_shell->window().findChild<faultDiagnosisDlg *>();
         QVERIFY(diagnosis);
         QVERIFY(diagnosis->isVisible());

@@ -21,6 +21,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "toolbars.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -239,7 +240,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ui.answerText(QString(), false); // the password question is cancelled
-        w.actionFile()->openAction()->trigger();
+        TV_TRIGGER(w.actionFile()->openAction());
         QVERIFY(project::instance() && project::instance()->isPasswordLocked());
         QVERIFY(!w.actionPlc()->readAction->isEnabled());
         QVERIFY(w.actionPlc()->writeAction->isEnabled());
@@ -256,7 +257,7 @@ private slots:
         s.activate(WND_PROGRAM, 0);
         MainWindow &w = s.window();
         QVERIFY(menustest::visibleMenus(w).contains("Ladder Diagram"));
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(menustest::visibleMenus(w),
                  QStringList({"File(&F)", "View(&V)", "Setting(&S)", "Help(&H)"}));
         QVERIFY(!w.editToolBar()->isEnabled() && !w.ladderToolBar()->isEnabled() &&

@@ -27,6 +27,7 @@
 
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "useraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,8 +217,8 @@ private slots:
         const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath("modboard.png");
         QVERIFY(window().grab().save(shot));
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         m_ui.reset();
         QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();

@@ -25,6 +25,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -58,7 +59,9 @@ QStringList transfer(QAction *action, const QList<typename Dialog::Box> &boxes)
             d->reject();
         return result;
     });
-    action->trigger();
+    QString why;
+    if (!tvtest::triggerAsUser(action, &why))
+        return {why};
     return ui.messageTexts();
 }
 

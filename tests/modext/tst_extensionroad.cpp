@@ -28,6 +28,7 @@
 
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "useraction.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -201,13 +202,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
-        window.actionFile()->openAction()->trigger();
+        TV_TRIGGER(window.actionFile()->openAction());
         QVERIFY(project::instance());
         QCOMPARE(ui.messageTexts(),
                  QStringList{"The expansion modules of this project cannot be read and are kept "
                              "unchanged: ExtensionModules.syc is refused: two modules in slot 4"});
         QCOMPARE(installed(), QStringList());
-        window.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window.actionFile()->saveAction());
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
     }
 
@@ -227,8 +228,8 @@ private slots:
         contextMenu(w, 2, "delete");
         QCOMPARE(installed(), QStringList());
         window().setProjectModified();
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         const QString path = m_env->projectPath();
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), QByteArray("<missing>"));
@@ -253,12 +254,12 @@ private slots:
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
         QCOMPARE(installed(), QStringList({"1:QV90-8DI8DO"}));
         window().setProjectModified();
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         const QByteArray saved = shelltest::memberData(path, "ExtensionModules.syc");
         QVERIFY(saved != damaged);
         QVERIFY2(saved.contains("QV90-8DI8DO"), saved.constData());
 
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         m_ui.reset();
         QVERIFY(m_env->shell().openThroughFileMenu(path));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
@@ -375,8 +376,8 @@ private slots:
         auto *sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
         sensor->setCurrentIndex(sensor->findData("K"));
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         m_ui.reset();
         QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();

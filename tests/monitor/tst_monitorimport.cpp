@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -107,7 +108,8 @@ class TestMonitorTableImport : public QObject
     }
     bool reopen()
     {
-        window().actionFile()->closeAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction()))
+            return false;
         return !project::instance() && m_shell->openThroughFileMenu(m_path);
     }
 
@@ -198,7 +200,7 @@ private slots:
         QCOMPARE(tableNames(), QStringList{"Big"});
         QCOMPARE(table("Big")->view()->rowCount(), tvmonitor::kMaxTableRows);
 
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
         QVERIFY(reopen());
         monitorTableWnd *wnd = table("Big");

@@ -202,26 +202,26 @@ private slots:
         QCOMPARE(t->rowCount(), 30);
 
         t->setCurrentCell(3, 1);
-        edit->insertRowAction->trigger();
+        TV_TRIGGER(edit->insertRowAction);
         QCOMPARE(t->rowCount(), 31);
         QCOMPARE(text(t, 3, 1), QString());
         QCOMPARE(text(t, 4, 1), QStringLiteral("D3"));
         QVERIFY(inStep(wnd) && wnd->view()->rows().at(4).valid && !wnd->view()->rows().at(3).valid);
         QVERIFY(edit->undoAction->isEnabled());
-        edit->undoAction->trigger();
+        TV_TRIGGER(edit->undoAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(text(t, 3, 1), QStringLiteral("D3"));
         QCOMPARE(t->currentRow(), 3);
-        edit->redoAction->trigger();
+        TV_TRIGGER(edit->redoAction);
         QCOMPARE(text(t, 4, 1), QStringLiteral("D3"));
-        edit->undoAction->trigger();
+        TV_TRIGGER(edit->undoAction);
 
         // Delete Row of D4, undone: the row is back, resolved again.
         t->setCurrentCell(4, 1);
-        edit->delRowAction->trigger();
+        TV_TRIGGER(edit->delRowAction);
         QCOMPARE(t->rowCount(), 29);
         QCOMPARE(text(t, 4, 1), QString());
-        edit->undoAction->trigger();
+        TV_TRIGGER(edit->undoAction);
         QCOMPARE(text(t, 4, 1), QStringLiteral("D4"));
         QVERIFY(wnd->view()->rows().at(4).valid);
         QCOMPARE(wnd->view()->rows().at(4).addr, 4);
@@ -229,14 +229,14 @@ private slots:
 
         // Delete Row on the last row moves to the new last row.
         t->setCurrentCell(29, 1);
-        edit->delRowAction->trigger();
+        TV_TRIGGER(edit->delRowAction);
         QCOMPARE(t->currentRow(), 28);
 
         // Without a current cell neither command changes anything.
         t->setCurrentCell(-1, -1);
         const int rows = t->rowCount();
-        edit->insertRowAction->trigger();
-        edit->delRowAction->trigger();
+        TV_TRIGGER(edit->insertRowAction);
+        TV_TRIGGER(edit->delRowAction);
         QCOMPARE(t->rowCount(), rows);
         QVERIFY(inStep(wnd));
     }
@@ -316,18 +316,18 @@ private slots:
 
         // Copy gives Reg Name, Type and Scale, tabs within a row, one line feed between.
         select(t, 2, 0, 5, 3);
-        edit->copyAction->trigger();
+        TV_TRIGGER(edit->copyAction);
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("D2\tWORD\tDecimal\nM3\tBIT\tBinary"));
 
         // Del empties the register and resets type and scale; Undo brings them back.
         select(t, 3, 1, 3);
-        edit->deleteAction->trigger();
+        TV_TRIGGER(edit->deleteAction);
         QCOMPARE(text(t, 3, 1), QString());
         QCOMPARE(text(t, 3, 2), QStringLiteral("WORD"));
         QCOMPARE(text(t, 3, 3), QStringLiteral("Decimal"));
         QVERIFY(!wnd->view()->rows().at(3).valid);
-        edit->undoAction->trigger();
+        TV_TRIGGER(edit->undoAction);
         QCOMPARE(text(t, 3, 1), QStringLiteral("M3"));
         QCOMPARE(text(t, 3, 2), QStringLiteral("BIT"));
         QVERIFY(wnd->view()->rows().at(3).valid);
@@ -336,14 +336,14 @@ private slots:
         QApplication::clipboard()->setText(
             QStringLiteral("D0\tWORD\tHexadecimal\nM5\nD9\tdword\tDecimal"));
         select(t, 0, 1, 1);
-        edit->pasteAction->trigger();
+        TV_TRIGGER(edit->pasteAction);
         QCOMPARE(text(t, 0, 1), QStringLiteral("D0"));
         QCOMPARE(text(t, 0, 3), QStringLiteral("Hexadecimal"));
         QCOMPARE(text(t, 1, 1), QStringLiteral("M5"));
         QCOMPARE(text(t, 1, 2), QStringLiteral("BIT"));
         QCOMPARE(text(t, 2, 1), QStringLiteral("D9"));
         QCOMPARE(text(t, 2, 2), QStringLiteral("WORD"));
-        edit->undoAction->trigger();
+        TV_TRIGGER(edit->undoAction);
         QCOMPARE(text(t, 0, 1), QString());
         QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
 
@@ -353,13 +353,13 @@ private slots:
             ten << QStringLiteral("D%1").arg(50 + i);
         QApplication::clipboard()->setText(ten.join('\n'));
         select(t, 27, 1, 1);
-        edit->pasteAction->trigger();
+        TV_TRIGGER(edit->pasteAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(text(t, 29, 1), QStringLiteral("D52"));
 
         // Cut of a Value cell alone changes nothing.
         select(t, 2, 4, 4);
-        edit->cutAction->trigger();
+        TV_TRIGGER(edit->cutAction);
         QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
         QVERIFY(inStep(wnd));
     }

@@ -36,6 +36,7 @@
 #include "testtiming.h"
 #include "vl408/vl408variable.h"
 #include "writeregdlg.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,7 +335,7 @@ private slots:
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("-5"));
 
         // Saved, the values shown leave the project unmodified.
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         c.setDevice("D", 100, 77);
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("77"));
@@ -388,7 +389,7 @@ private slots:
         MainWindow &w = window();
         MonitorDock *dock = w.monitorDock();
         QVERIFY(dock && !dock->isVisible());
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         TV_TRY_VERIFY(dock->isVisible());
         QTableWidget *t = dock->table();
         QCOMPARE(t->rowCount(), 5);
@@ -455,7 +456,7 @@ private slots:
     {
         MainWindow &w = window();
         MonitorDock *dock = w.monitorDock();
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         TV_TRY_VERIFY(dock->isVisible());
         QTableWidget *t = dock->table();
         typeInto(t, 1, MonitorDock::ElementColumn, QStringLiteral("D1"));
@@ -550,7 +551,7 @@ private slots:
             return nullptr;
         };
 
-        w.actionEdit()->findAction->trigger();
+        TV_TRIGGER(w.actionEdit()->findAction);
         QDialog *find = w.middleWin()->findDialog();
         QVERIFY(find);
         TV_TRY_VERIFY(find->isVisible());
@@ -562,7 +563,7 @@ private slots:
         QCOMPARE(t->currentRow(), 2);
         QCOMPARE(t->currentColumn(), int(MonitorTableView::RegColumn));
 
-        w.actionEdit()->replaceAction->trigger();
+        TV_TRIGGER(w.actionEdit()->replaceAction);
         QCOMPARE(find->windowTitle(), QStringLiteral("Find/Replace"));
         edits[1]->clear();
         QTest::keyClicks(edits[1], QStringLiteral("d200"));
@@ -578,7 +579,7 @@ private slots:
         QCOMPARE(cell(t, 1, MonitorTableView::RegColumn), QStringLiteral("M5"));
         find->hide();
 
-        w.actionEdit()->gotoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->gotoAction);
         auto *go = w.middleWin()->gotoDialog();
         QVERIFY(go);
         TV_TRY_VERIFY(go->isVisible());
@@ -626,7 +627,7 @@ private slots:
         QVERIFY(wnd);
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
         controller().setDevice("D", 100, 9);
         QVERIFY(startMonitoring());
@@ -706,7 +707,7 @@ private slots:
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D7"));
         typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("X3"));
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         // The simulation starts beside a program; the table polls once it is active again.
         QVERIFY(clickTree(QStringLiteral("MAIN")));
@@ -749,13 +750,13 @@ private slots:
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("C0"));
         typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("D0"));
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         MonitorDock *dock = w.monitorDock();
         TV_TRY_VERIFY(dock->isVisible());
         QTableWidget *d = dock->table();
         typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("C0"));
         typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("D0"));
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
 
         QVERIFY(clickTree(QStringLiteral("MAIN")));
@@ -798,16 +799,16 @@ private slots:
         QTableWidget *t = wnd->view()->table();
         typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
         typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         MonitorDock *dock = w.monitorDock();
         TV_TRY_VERIFY(dock->isVisible());
         QTableWidget *d = dock->table();
         typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
 
         EnglishAfterwards english(w);
-        w.actionSetting()->chineseAction()->trigger();
+        TV_TRIGGER(w.actionSetting()->chineseAction());
         // The windows hear of the language change from the event loop.
         TV_TRY_COMPARE(headers(t), QString::fromUtf8("符号 寄存器名 类型 比例 值 注释").split(' '));
         QCOMPARE(cell(t, 0, MonitorTableView::ScaleColumn), QString::fromUtf8("十进制"));
@@ -829,7 +830,7 @@ private slots:
         // A scale chosen in Chinese is stored as the same scale.
         QCOMPARE(wnd->view()->fileRows().at(0).scale, QStringLiteral("Dex"));
 
-        w.actionSetting()->englishAction()->trigger();
+        TV_TRIGGER(w.actionSetting()->englishAction());
         TV_TRY_COMPARE(headers(t).at(1), QStringLiteral("Reg Name"));
         QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
         QCOMPARE(dock->windowTitle(), QStringLiteral("Monitor list"));
@@ -855,14 +856,14 @@ private slots:
         t->setCurrentCell(2, MonitorTableView::ValueColumn);
         // One step to undo (typed entries are not recorded): Edit > Insert Row.
         const int rows = t->rowCount();
-        w.actionEdit()->insertRowAction->trigger();
+        TV_TRIGGER(w.actionEdit()->insertRowAction);
         QCOMPARE(t->rowCount(), rows + 1);
         QAction *undoAction = w.actionEdit()->undoAction;
         QVERIFY(undoAction->isEnabled());
         const QUndoStack *undo = wnd->view()->undoStack();
         const int undoIndex = undo->index();
 
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         MonitorDock *dock = w.monitorDock();
         TV_TRY_VERIFY(dock->isVisible());
         QTableWidget *d = dock->table();
@@ -936,7 +937,8 @@ private slots:
                         b->click();
                 return d->result();
             });
-            w.actionFile()->openAction()->trigger();
+            if (!tvtest::triggerAsUserOrWarn(w.actionFile()->openAction()))
+                return false;
             return project::instance() && project::instance()->path() == path &&
                    !project::instance()->isPasswordLocked() && ui.pendingAnswers() == 0;
         };
@@ -946,10 +948,10 @@ private slots:
         TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
         typeInto(wnd->view()->table(), 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
         typeInto(wnd->view()->table(), 1, MonitorTableView::RegColumn, QStringLiteral("M5"));
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         QTableWidget *d = w.monitorDock()->table();
         typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
 
         const QByteArray table = shelltest::memberData(path, QStringLiteral("MonitorTable_1.mnt"));
@@ -969,7 +971,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
         }
         QVERIFY(!project::instance());
         QVERIFY(open());
@@ -990,12 +992,12 @@ private slots:
         monitorTableWnd *wnd = openNewTable();
         QVERIFY(wnd);
         typeRows(wnd);
-        w.actionDebug()->addToMonitorTableAction->trigger();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         QTableWidget *d = w.monitorDock()->table();
         typeInto(d, 0, MonitorDock::ElementColumn, QStringLiteral("K4M0"));
         typeInto(d, 1, MonitorDock::ElementColumn, QStringLiteral("C5"));
         const QString path = project::instance()->path();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorTable_1.mnt")).isEmpty());
         QVERIFY(!shelltest::memberData(path, QStringLiteral("MonitorDock.syc")).isEmpty());
         // Changed after the save and closed without saving: the file's rows come back.
@@ -1003,7 +1005,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
         }
         QVERIFY(!project::instance());
         // The dock's rows belong to the project closed.
@@ -1062,8 +1064,8 @@ private slots:
 
         const int rows = t->rowCount(); // Return on the last row added one
         const QString path = project::instance()->path();
-        w.actionFile()->saveAction()->trigger();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_env->shell().openThroughFileMenu(path));
         monitorTableWnd *again = openFromTree(QStringLiteral("MonitorTable_1"));

@@ -23,6 +23,7 @@
 #include "traceoscilloscope.h"
 #include "tracethread.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,14 +79,8 @@ class TestTraceWindow : public QObject
     // Debug > Transport Control Trajectory, as the menu offers it.
     transportControlTrajectoryDlg *openFromDebugMenu()
     {
-        QAction *action = window().actionDebug()->trajectoryAction;
-        QMenu *debug = nullptr;
-        for (QAction *a : window().menuBar()->actions())
-            if (a->menu() && a->menu()->actions().contains(action))
-                debug = a->menu();
-        if (!debug || !action->isVisible() || !action->isEnabled())
+        if (!tvtest::triggerAsUserOrWarn(window().actionDebug()->trajectoryAction))
             return nullptr;
-        action->trigger();
         return window().actionDebug()->traceWindow();
     }
 
@@ -103,7 +98,7 @@ class TestTraceWindow : public QObject
             QTest::mouseClick(editor->confirmButton(), Qt::LeftButton);
             return editor->result();
         });
-        w->action(QStringLiteral("Add"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Add")), w);
     }
 
     static double lastValue(const TraceChannel *c)
@@ -214,7 +209,7 @@ private slots:
         QTest::keyClick(interval, Qt::Key_Return);
         QCOMPARE(w->sampleInterval(), 20);
 
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         QVERIFY(w->action(QStringLiteral("Start"))->isChecked());
         QVERIFY(!w->action(QStringLiteral("Export"))->isEnabled());
         TV_TRY_COMPARE(lastValue(w->channels().at(0)), -1.0);
@@ -245,7 +240,7 @@ private slots:
                                QColor(Qt::cyan), QColor(Qt::magenta)})
             QVERIFY2(colours.contains(c.rgb() & 0xFFFFFF), qPrintable(c.name()));
 
-        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
         QVERIFY(!w->action(QStringLiteral("Start"))->isChecked());
         QVERIFY(w->samplingThread()->isFinished());
         QVERIFY(w->action(QStringLiteral("Export"))->isEnabled());
@@ -318,7 +313,7 @@ private slots:
         QCOMPARE(xRange(), qMakePair(15, 20));
 
         // Restore view without samples: the default window, and it disables itself.
-        w->action("Restore view")->trigger();
+        TV_TRIGGER_IN(w->action("Restore view"), w);
         QCOMPARE(xRange(), qMakePair(0, 100000));
         QCOMPARE(plot->axisInterval(QwtPlot::yLeft).maxValue(), 500.0);
         QVERIFY(!w->action("Restore view")->isEnabled());
@@ -345,7 +340,7 @@ private slots:
         // Clear moves the window back to 0, keeping its width.
         enter(w->field("xMax"), "120000");
         enter(w->field("xMin"), "20000");
-        w->action("Clear")->trigger();
+        TV_TRIGGER_IN(w->action("Clear"), w);
         QCOMPARE(xRange(), qMakePair(0, 100000));
         QCOMPARE(w->elapsedTime(), 0);
     }
@@ -362,10 +357,10 @@ private slots:
         controller().setDevice("Y", 16, 1);
         w->field("interval")->setText("20");
         w->onTimeIntervalEditDown();
-        w->action("Start")->trigger();
+        TV_TRIGGER_IN(w->action("Start"), w);
         TV_TRY_VERIFY(w->channels().at(1)->values.size() >= 3 &&
                       lastValue(w->channels().at(0)) == 300.0);
-        w->action("Stop")->trigger();
+        TV_TRIGGER_IN(w->action("Stop"), w);
         const int samples = w->channels().at(0)->values.size();
         QVector<double> d5;
         for (int i = 0; i < samples; ++i)
@@ -373,7 +368,7 @@ private slots:
 
         const QString path = m_env->shell().home().path("trace.csv");
         ui.answerText(path);
-        w->action("Export")->trigger();
+        TV_TRIGGER_IN(w->action("Export"), w);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
@@ -394,7 +389,7 @@ private slots:
             ui.answerText(path);
             {
                 tvtest::WriteBudget budget(10);
-                w->action("Export")->trigger();
+                TV_TRIGGER_IN(w->action("Export"), w);
             }
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), before);
@@ -405,11 +400,11 @@ private slots:
 
         // Cancelling the import keeps every channel.
         ui.answerCancel();
-        w->action("Import")->trigger();
+        TV_TRIGGER_IN(w->action("Import"), w);
         QCOMPARE(w->channels().at(0)->values.size(), samples);
 
         ui.answerText(path);
-        w->action("Import")->trigger();
+        TV_TRIGGER_IN(w->action("Import"), w);
         QCOMPARE(w->channels().size(), 2);
         QCOMPARE(w->channelTable()->rowCount(), 2);
         const TraceChannel *d = w->channels().at(0);
@@ -454,7 +449,7 @@ private slots:
             const QString &chosen = it.key();
             ui.clear();
             ui.answerText(chosen);
-            w->action("Import")->trigger();
+            TV_TRIGGER_IN(w->action("Import"), w);
             QCOMPARE(ui.messageTexts(), QStringList{it.value()});
             QCOMPARE(w->channels().size(), 2);
             QCOMPARE(w->channelTable()->rowCount(), 2);
@@ -495,7 +490,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         const int rowsBefore = w->channelTable()->rowCount();
-        w->action("Import")->trigger();
+        TV_TRIGGER_IN(w->action("Import"), w);
         // A file without channels is refused; the table keeps its rows.
         if (cells.isEmpty()) {
             QCOMPARE(ui.messageTexts(), QStringList{"Incorrect contents of imported files !"});
@@ -614,7 +609,7 @@ private slots:
         controller().setDevice("Y", 16, 1);
         w->field("interval")->setText("20");
         w->onTimeIntervalEditDown();
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         TV_TRY_COMPARE(lastValue(ch.at(1)), 1.0);
         TV_TRY_COMPARE(drawnCurves(w), 3);
         QVERIFY(curvesInChannelColours(w));
@@ -630,7 +625,7 @@ private slots:
         TV_TRY_COMPARE(drawnCurves(w), 2);
         QVERIFY(curvesInChannelColours(w));
         TV_TRY_COMPARE(lastValue(ch.at(0)), 1.0);
-        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
     }
 
     // The panner follows the pointer only while it stays on the row of pixels where the
@@ -688,7 +683,7 @@ private slots:
         QCOMPARE(w->intervalsUsed(), QSet<int>{100});
 
         const TraceChannel *d5 = w->channels().at(0);
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         QCOMPARE(w->sampleTimer()->interval(), transportControlTrajectoryDlg::FirstTickMs);
         TV_TRY_VERIFY(d5->values.size() >= 2);
         enter(interval, QStringLiteral("50"));
@@ -702,7 +697,7 @@ private slots:
         QCOMPARE(d5->times.at(before) - d5->times.at(before - 1), 100.0);
         QCOMPARE(d5->times.at(before + 1) - d5->times.at(before), 50.0);
         QCOMPARE(d5->times.at(before + 2) - d5->times.at(before + 1), 50.0);
-        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
     }
 
     // Each channel keeps its latest 102,400 samples: the tick after the store is full
@@ -757,7 +752,7 @@ private slots:
         add(ui, w, QStringLiteral("M3"), QStringLiteral("BIT"));
         controller().setDevice("D", 5, 321);
         controller().setDevice("M", 3, 1);
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         QVERIFY(!w->samplingThread()->isRunning());
         TV_TRY_VERIFY(communication::instance()->isRunning());
         TV_TRY_COMPARE(lastValue(w->channels().at(0)), 321.0);
@@ -767,7 +762,7 @@ private slots:
         TV_TRY_COMPARE(lastValue(w->channels().at(0)), -7.0);
         TV_TRY_COMPARE(lastValue(w->channels().at(1)), 0.0);
         QVERIFY(ui.messageTexts().isEmpty());
-        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
         TV_TRY_VERIFY(!communication::instance()->isRunning());
         QVERIFY(!w->sampleTimer()->isActive());
     }
@@ -910,9 +905,9 @@ private slots:
         }
         w->field("interval")->setText("20");
         w->onTimeIntervalEditDown();
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         TV_TRY_COMPARE(lastValue(c), sample);
-        w->action(QStringLiteral("Stop"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
     }
 
     void failureShowsTheDialog_data()
@@ -944,7 +939,7 @@ private slots:
                 shown = labelTexts(d);
             return int(QDialog::Accepted);
         });
-        w->action(QStringLiteral("Start"))->trigger();
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
         TV_TRY_VERIFY(!shown.isEmpty());
         connectFailDlg expected(code, nullptr);
         QCOMPARE(shown, labelTexts(&expected));

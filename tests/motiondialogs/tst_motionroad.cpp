@@ -36,6 +36,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -291,7 +292,7 @@ private slots:
             dlg->hide();
             return dlg->result();
         });
-        tools->action(actionLadderTool::Recombination)->trigger();
+        TV_TRIGGER(tools->action(actionLadderTool::Recombination));
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(chosen, 300);
         QCOMPARE(undo->count(), steps + 1);
@@ -349,7 +350,7 @@ private slots:
             ui.answerDialog([](QDialog *d) {
                 return qobject_cast<addMotionControlInsDlg *>(d) ? int(QDialog::Rejected) : -1;
             });
-            element->trigger();
+            TV_TRIGGER(element);
             QCOMPARE(ui.pendingAnswers(), 0);
         }
         QVERIFY(placed().isEmpty());
@@ -368,7 +369,7 @@ private slots:
                 dlg->getInstruction(type, typed);
                 return type == 300 ? int(QDialog::Accepted) : int(QDialog::Rejected);
             });
-            element->trigger();
+            TV_TRIGGER(element);
             QCOMPARE(ui.pendingAnswers(), 0);
         }
         QVERIFY(!typed.isEmpty());
@@ -399,8 +400,8 @@ private slots:
             opened << QString::fromLatin1(d->metaObject()->className());
             return int(QDialog::Rejected);
         });
-        wizards->chaseShearAction()->trigger();
-        wizards->flyingShearAction()->trigger();
+        TV_TRIGGER(wizards->chaseShearAction());
+        TV_TRIGGER(wizards->flyingShearAction());
         QCOMPARE(opened, (QStringList{"chaseShearWizardDlg", "flyingShearWizardDlg"}));
         QCOMPARE(generate.count(), 1);
         QVERIFY(ui.messageTexts().isEmpty());

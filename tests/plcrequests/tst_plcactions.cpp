@@ -31,6 +31,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "transfersources.h"
+#include "useraction.h"
 #include "testregistry.h"
 #include "testtiming.h"
 #include "writebudget.h"
@@ -72,6 +73,29 @@ QStringList runStopFrames(const QStringList &frames)
             if (f.contains(QLatin1String(cmd)))
                 out << QString::fromLatin1(cmd);
     return out;
+}
+
+// The online monitor's frames: writes of its registration into the request area and reads
+// of the result area.
+bool isMonitorFrame(const QString &f)
+{
+    return f.startsWith(QLatin1String("E101400")) || f.startsWith(QLatin1String("E001790"));
+}
+
+// The first monitor frame received after the first frame that carries the command (after
+// the start when the command is empty); empty when there is none yet.
+QString firstMonitorFrameAfter(const QStringList &frames, const QString &command = QString())
+{
+    int i = 0;
+    if (!command.isEmpty()) {
+        while (i < frames.size() && !frames.at(i).contains(command))
+            ++i;
+        ++i;
+    }
+    for (; i < frames.size(); ++i)
+        if (isMonitorFrame(frames.at(i)))
+            return frames.at(i);
+    return QString();
 }
 
 QString uploadFile()
@@ -189,7 +213,7 @@ private slots:
     void compileAllWithOneError()
     {
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Q5\nEND")));
-        plc()->compileAllAction->trigger();
+        TV_TRIGGER(plc()->compileAllAction);
         const QStringList out = output();
         QVERIFY2(out.size() >= 4, qPrintable(out.join('|')));
         QCOMPARE(out.at(0), QString::fromLatin1(kCompileHeader));
@@ -203,7 +227,7 @@ private slots:
     {
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
         window().menuFile()->setSaveEnabled(true);
-        plc()->compileAction->trigger();
+        TV_TRIGGER(plc()->compileAction);
         // The compile's own lines lie between the framing lines; the count is the one the
         // download sends: LD, OUT, the closing FEND and the END.
         QCOMPARE(output(), (QStringList{QString::fromLatin1(kCompileHeader),
@@ -222,7 +246,7 @@ private slots:
         window().middleWin()->showWindow(WND_SYMBOL, QStringLiteral("Symbol"), 0);
         MiddleWin::setWndFactory(WND_SYMBOL, {});
         TV_TRY_COMPARE(window().middleWin()->getCurrentWndType(), WND_SYMBOL);
-        plc()->compileAction->trigger();
+        TV_TRIGGER(plc()->compileAction);
         QCOMPARE(output(), QStringList{QStringLiteral("before")});
     }
 
@@ -261,7 +285,7 @@ private slots:
         c.clearReceivedFrames();
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::Yes);
-        (run ? plc()->runAction : plc()->stopAction)->trigger();
+        TV_TRIGGER((run ? plc()->runAction : plc()->stopAction));
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().at(0).title, QStringLiteral("Tip"));
         QCOMPARE(ui.shown().at(0).text, run ? QStringLiteral("Perform the Run operations?")
@@ -276,6 +300,31 @@ private slots:
         QCOMPARE(isMonitoring(), monitoring);
     }
 
+    // Over Ethernet the monitor that resumes after Stop registers its addresses again
+    // before it reads anything.
+    void stopOverEthernetRegistersAgain()
+    {
+        tvemu::Controller &c = m_shell->controller();
+        c.setRunning(true);
+        c.clearReceivedFrames();
+        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        QString registration;
+        TV_TRY_VERIFY(!(registration = firstMonitorFrameAfter(c.receivedFrames())).isEmpty());
+        QVERIFY2(registration.startsWith(QLatin1String("E101400")), qPrintable(registration));
+        // Reads follow the registration: the controller has it.
+        TV_TRY_VERIFY(c.receivedFrames().filter(QStringLiteral("E001790")).size() >= 3);
+        c.clearReceivedFrames();
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Yes);
+        TV_TRIGGER(plc()->stopAction);
+        QVERIFY(!c.running());
+        QString first;
+        TV_TRY_VERIFY(
+            !(first = firstMonitorFrameAfter(c.receivedFrames(), QStringLiteral("E72560")))
+                 .isEmpty());
+        QCOMPARE(first, registration);
+    }
+
     void runAnsweredNoSendsNothing()
     {
         tvemu::Controller &c = m_shell->controller();
@@ -285,7 +334,7 @@ private slots:
         c.clearReceivedFrames();
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        plc()->runAction->trigger();
+        TV_TRIGGER(plc()->runAction);
         QCOMPARE(runStopFrames(c.receivedFrames()), QStringList());
         QVERIFY(!c.running());
         QVERIFY(linkRunning()); // monitoring was left as it was
@@ -316,7 +365,7 @@ private slots:
                 w->setSelectionMode(round == 0 ? 2 : 3);
                 return round == 0 ? 1 : 0;
             });
-            plc()->writeAction->trigger();
+            TV_TRIGGER(plc()->writeAction);
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(title, QStringLiteral("PLC Programma Write"));
             QCOMPARE(calls, (QStringList{"list", "size", "mode", "password"}));
@@ -341,7 +390,7 @@ private slots:
         registerDialogs();
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Q5\nEND")));
         tvtest::ScriptedInteraction ui;
-        plc()->writeAction->trigger();
+        TV_TRIGGER(plc()->writeAction);
         QCOMPARE(ui.shown().size(), 0);
         QCOMPARE(lastLine(), QStringLiteral("Compile failed ."));
     }
@@ -350,7 +399,8 @@ private slots:
     {
         registerDialogs();
         QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
-        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        // Write Program is offered while monitoring with writes, not while only monitoring.
+        QVERIFY(m_shell->enter(menustest::Online::MonitoringWrite));
         TV_TRY_VERIFY(linkRunning());
         QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
         tvtest::ScriptedInteraction ui;
@@ -359,7 +409,7 @@ private slots:
             linkStopped = !linkRunning();
             return 0;
         });
-        plc()->writeAction->trigger();
+        TV_TRIGGER(plc()->writeAction);
         QVERIFY(linkStopped);
         QCOMPARE(resume.count(), 1);
         QCOMPARE(resume.at(0).at(0).toBool(), true);
@@ -387,7 +437,7 @@ private slots:
             writeUploadFile(listingUpload(uploaded));
             return 1;
         });
-        plc()->readAction->trigger();
+        TV_TRIGGER(plc()->readAction);
         QCOMPARE(title, QStringLiteral("Read Program"));
         QCOMPARE(appliedMode, 0);
         QCOMPARE(output(),
@@ -418,7 +468,7 @@ private slots:
                 writeUploadFile(listingUpload(uploaded));
                 return 1;
             });
-            plc()->readAction->trigger();
+            TV_TRIGGER(plc()->readAction);
             auto *ops = dynamic_cast<ProgramWndOps *>(
                 window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SBR_1")));
             QVERIFY(ops);
@@ -464,7 +514,7 @@ private slots:
                 writeUploadFile(bytes);
             return 1;
         });
-        plc()->readAction->trigger();
+        TV_TRIGGER(plc()->readAction);
         QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
         QCOMPARE(mainLines(window()), before);
         QVERIFY(!window().menuFile()->isSaveEnabled());
@@ -487,7 +537,7 @@ private slots:
                 writeUploadFile(listingUpload(uploaded));
                 return 1;
             });
-            plc()->readAction->trigger();
+            TV_TRIGGER(plc()->readAction);
         }
         QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
         QVERIFY(window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("INT_5(I005)")));
@@ -497,13 +547,13 @@ private slots:
         QCOMPARE(programs, (QStringList{"MAIN", "INT_5(I005)"}));
 
         tvtest::ScriptedInteraction ui;
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QCOMPARE(ui.messageTexts(), QStringList());
         const QString path = project::instance()->path();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         ui.answerText(path);
-        window().actionFile()->openAction()->trigger();
+        TV_TRIGGER(window().actionFile()->openAction());
         QVERIFY(project::instance());
         programs.clear();
         window().projectTreeDock()->getTreeView()->getProgramFileNames(programs);
@@ -515,7 +565,7 @@ private slots:
         registerDialogs();
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([](QDialog *) { return 0; });
-        plc()->readAction->trigger();
+        TV_TRIGGER(plc()->readAction);
         QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
     }
 
@@ -557,14 +607,14 @@ private slots:
             writeUploadFile(listingUpload(uploaded));
             return 1;
         });
-        plc()->verifyAction->trigger();
+        TV_TRIGGER(plc()->verifyAction);
         QCOMPARE(m_results.calls, (QStringList{"clear", "set", "show"}));
         QCOMPARE(m_results.scope, scope);
         QCOMPARE(m_results.program, program);
         QCOMPARE(m_results.parameters, parameters);
         QVERIFY(!QFile::exists(uploadFile()));
         m_results.calls.clear();
-        plc()->verifyResultAction->trigger();
+        TV_TRIGGER(plc()->verifyResultAction);
         QCOMPARE(m_results.calls, QStringList{"show"});
     }
 
@@ -575,7 +625,7 @@ private slots:
         ScriptedVerifyDialog::scope = 1;
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([](QDialog *) { return 1; }); // no file written
-        plc()->verifyAction->trigger();
+        TV_TRIGGER(plc()->verifyAction);
         QVERIFY(m_results.calls.isEmpty());
         QCOMPARE(lastLine(), QStringLiteral("Upload failed ."));
     }
@@ -600,7 +650,7 @@ private slots:
             writeUploadFile(file);
             return 1;
         });
-        plc()->readAction->trigger();
+        TV_TRIGGER(plc()->readAction);
         QCOMPARE(lastLine(), QStringLiteral("Upload succeed ."));
         QCOMPARE(mainLines(window()), (QStringList{"LD M100", "OUT Y1", "FEND"}));
 
@@ -611,13 +661,13 @@ private slots:
             writeUploadFile(file);
             return 1;
         });
-        plc()->verifyAction->trigger();
+        TV_TRIGGER(plc()->verifyAction);
         QCOMPARE(m_results.program, QStringLiteral("inconformity"));
         ui.answerDialog([&](QDialog *) {
             writeUploadFile(machineCodeUpload({"END"}));
             return 1;
         });
-        plc()->verifyAction->trigger();
+        TV_TRIGGER(plc()->verifyAction);
         QCOMPARE(m_results.program, QStringLiteral("fit"));
     }
 
@@ -795,7 +845,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ui.answerDialog([](QDialog *) { return 0; });
-        plc()->updateRomAction->trigger();
+        TV_TRIGGER(plc()->updateRomAction);
         if (warning.isEmpty()) {
             QCOMPARE(ui.messageTexts(), QStringList());
             QCOMPARE(shownHeader, file.left(64));
@@ -835,7 +885,7 @@ private slots:
         if (action == "recoverAction")
             plc()->PLCRecover(); // disabled in the menu until a project's model allows it
         else
-            a->trigger();
+            TV_TRIGGER(a);
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().at(0).call, QStringLiteral("dialog"));
         QCOMPARE(ui.shown().at(0).title, QStringLiteral("scripted"));
@@ -882,7 +932,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::Yes);
         ui.answerDialog([](QDialog *) { return 0; });
-        plc()->setTimeAction->trigger();
+        TV_TRIGGER(plc()->setTimeAction);
         QCOMPARE(ui.shown().size(), 1);
         if (refused) {
             QCOMPARE(ui.shown().at(0).call, QStringLiteral("message"));
@@ -996,7 +1046,7 @@ private slots:
         // program offers.
         w.actionPlc()->dialogFactory().registerFirmware({});
         QVERIFY(w.actionPlc()->compileAllAction->isVisible());
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         const QStringList out = w.outputDock()->messages();
         QCOMPARE(out.value(0), QString::fromLatin1(kCompileHeader));
         QCOMPARE(out.value(out.size() - 1), QStringLiteral("Compile failed ."));

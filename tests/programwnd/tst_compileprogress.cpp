@@ -16,6 +16,7 @@
 #include "testregistry.h"
 #include "waitprogress.h"
 #include "waitprogressdialog.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QFile>
@@ -109,7 +110,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            window().actionFile()->closeAction()->trigger();
+            TV_TRIGGER(window().actionFile()->closeAction());
         }
         m_shell.reset();
     }
@@ -117,7 +118,7 @@ private slots:
     void showsEachProgram()
     {
         tvtest::ScriptedWaitProgress progress;
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         QCOMPARE(progress.begins, QStringList{"Compiling programs ..."});
         QCOMPARE(progress.ends, 1);
         using Report = QPair<int, int>;
@@ -140,7 +141,7 @@ private slots:
         const QByteArray before = projectBytes();
         QVERIFY(!before.isEmpty());
         BoxPressedAt box(at);
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         QVERIFY(box.pressed);
         QCOMPARE(box.labels, QStringList{"Compiling programs ..."});
         // The bar counted the programs up to the press, and the box is gone.

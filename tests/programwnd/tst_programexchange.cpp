@@ -19,6 +19,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "waitprogress.h"
+#include "useraction.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            window().actionFile()->closeAction()->trigger();
+            TV_TRIGGER(window().actionFile()->closeAction());
         }
         m_shell.reset();
     }

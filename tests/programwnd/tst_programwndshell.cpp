@@ -18,6 +18,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -67,9 +68,9 @@ private slots:
         p->getTextEdit()->setPlainText(QStringLiteral("//start\nLD\tX3\nOUT\tY3"));
         w.setProjectModified();
         tvtest::ScriptedInteraction ui;
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
 
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
     }
 
     // Exported from a real program window and imported back: the ladder program as its
@@ -154,7 +155,7 @@ private slots:
         QCOMPARE(read(again).mid(1), exported.mid(1));
         QCOMPARE(read(again).first(), QString("SignalProgram"));
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
     }
 
     void listEditorPng()
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(QFileInfo(file).size() > 0);
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
     }
 };
 

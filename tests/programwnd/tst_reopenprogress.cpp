@@ -22,6 +22,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "waitprogress.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -104,7 +105,8 @@ class TestReopenProgress : public QObject
     bool close()
     {
         m_ui->answerButton(QMessageBox::No);
-        file().closeAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()))
+            return false;
         m_ui->clear();
         return !project::instance();
     }
@@ -145,7 +147,7 @@ private slots:
         // A small program after it: a Cancel seen after SUB1 stops the command there.
         QCOMPARE(program("SUB2")->importProgram(1, QString(), rungs(3, 5)), QString());
         window().setProjectModified();
-        file().saveAction()->trigger();
+        TV_TRIGGER(file().saveAction());
         QVERIFY(!window().menuFile()->isSaveEnabled());
         QVERIFY(close());
         // The same project as an unpacked folder opened from its index.
@@ -208,7 +210,7 @@ private slots:
         {
             tvtest::ScriptedWaitProgress progress(0);
             m_ui->answerText(path);
-            file().openAction()->trigger();
+            TV_TRIGGER(file().openAction());
             QCOMPARE(progress.begins, QStringList{"Opening project ..."});
             QCOMPARE(progress.ends, 1);
         }
@@ -254,7 +256,7 @@ private slots:
                 m_ui->answerText(target);
                 window().middleWin()->onExportProgram(true, QString());
             } else {
-                window().actionPlc()->compileAllAction->trigger();
+                TV_TRIGGER(window().actionPlc()->compileAllAction);
             }
             QVERIFY(!progress.begins.isEmpty());
         }
@@ -267,7 +269,7 @@ private slots:
         QVERIFY(networks("SUB1") >= kNetworks);
 
         window().setProjectModified();
-        file().saveAction()->trigger();
+        TV_TRIGGER(file().saveAction());
         QVERIFY(close());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         QVERIFY(networks("SUB1") >= kNetworks);

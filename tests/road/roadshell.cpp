@@ -24,6 +24,7 @@
 #include "readprojectdlg.h"
 #include "tcpemulator.h"
 #include "temphome.h"
+#include "useraction.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -191,11 +192,11 @@ bool RoadShell::newProject(const QString &name, const QString &model, const QStr
         buttonOf(d, QStringLiteral("Confirm"))->click();
         return d->result();
     });
-    window().actionFile()->newAction()->trigger();
+    const bool triggered = tvtest::triggerAsUserOrWarn(window().actionFile()->newAction());
     QCoreApplication::processEvents();
     if (communication *link = communication::instance())
         link->setLinkType(4);
-    return filled && project::instance() && project::instance()->plcType() == model &&
+    return triggered && filled && project::instance() && project::instance()->plcType() == model &&
            (points.isEmpty() || project::instance()->pointCount() == points);
 }
 

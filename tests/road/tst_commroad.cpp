@@ -30,6 +30,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "theapp.h"
+#include "useraction.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -143,7 +144,7 @@ private slots:
             tested = tested && !readAsked; // the read starts once this dialog has ended
             return dlg->result();
         });
-        window().actionPlc()->readAction->trigger();
+        TV_TRIGGER(window().actionPlc()->readAction);
         QVERIFY(tested);
         QVERIFY(
             ui.messageTexts().value(0).startsWith(QLatin1String("Successful connection to RZ30")));
@@ -207,7 +208,7 @@ private slots:
             button(dlg, QStringLiteral("Confirm"))->click();
             return dlg->result();
         });
-        action->trigger();
+        TV_TRIGGER(action);
         QCOMPARE(rows, QStringList({"RZ30-32TD 00-1A-2B-3C-4D-5E 127.0.0.2",
                                     "RZ30-16TD AA-BB-CC-00-11-22 127.0.0.4"}));
         QVERIFY(ui.messageTexts().isEmpty());
@@ -285,7 +286,9 @@ private slots:
                 button(dlg, QStringLiteral("Cancel"))->click();
                 return int(QDialog::Rejected);
             });
-            action->trigger();
+            QString why;
+            if (!tvtest::triggerAsUser(action, &why))
+                return QStringList{why};
             return ui.messageTexts();
         };
         QCOMPARE(open([&](QIPLineEdit *s, QIPLineEdit *e) {
@@ -308,7 +311,7 @@ private slots:
         ui.answerButton(QMessageBox::No);
         QAction *close = window().actionFile()->closeAction();
         QVERIFY(close->isEnabled());
-        close->trigger();
+        TV_TRIGGER(close);
         QVERIFY(!project::instance());
         QString type, saved, serial;
         theApp::lastSessionSettings()->connection(type, saved, serial);

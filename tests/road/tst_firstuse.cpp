@@ -29,6 +29,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,10 +64,7 @@ bool clickTreeItem(MainWindow &w, const QString &text)
 // The action as the user meets it: enabled and shown, then chosen.
 bool choose(QAction *a)
 {
-    if (!a || !a->isEnabled() || !a->isVisible())
-        return false;
-    a->trigger();
-    return true;
+    return tvtest::triggerAsUserOrWarn(a);
 }
 
 // Types the text into a cell of the table as a user does: a click on the cell, the
@@ -154,7 +152,9 @@ class TestFirstUse : public QObject
     {
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        window().actionFile()->closeAction()->trigger();
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionFile()->closeAction(), &why))
+            return {why};
         return ui.messageTexts();
     }
 
@@ -203,7 +203,7 @@ private slots:
 
         QVERIFY(choose(w.actionView()->ladderAction()));
         QVERIFY(mainProgram(w)->getTableView()->isVisible());
-        compile->trigger();
+        TV_TRIGGER(compile);
         messages = w.outputDock()->messages();
         QVERIFY2(messages.contains(QStringLiteral("Compile succeed .")),
                  qPrintable(messages.join('\n')));
@@ -324,7 +324,7 @@ private slots:
         QVERIFY(QFileInfo::exists(projects() + QStringLiteral("/upl30.tvp")));
         QVERIFY(!QFileInfo::exists(projects() + QStringLiteral("/upl30")));
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_road->shell().openThroughFileMenu(projects() + QStringLiteral("/upl30.tvp")));
         QCOMPARE(roadtest::programList(w), QStringList({"LD X3", "OUT Y3"}));

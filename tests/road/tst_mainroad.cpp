@@ -54,6 +54,7 @@
 #include "verifyresultdlg.h"
 #include "keeppicture.h"
 #include "roadshell.h"
+#include "useraction.h"
 
 #include <functional>
 #include <QAction>
@@ -210,7 +211,7 @@ private slots:
             tvtest::keepPicture(&w, QStringLiteral("function-block-network"));
 
         // Compile
-        w.actionPlc()->compileAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAction);
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
                  qPrintable(w.outputDock()->messages().join('\n')));
         keep(QStringLiteral("compiled"), QStringLiteral("compiled"));
@@ -232,7 +233,7 @@ private slots:
                 write->executeButton()->click();
                 return waitClosed(d);
             });
-            w.actionPlc()->writeAction->trigger();
+            TV_TRIGGER(w.actionPlc()->writeAction);
             QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
                      qPrintable(ui.messageTexts().join('\n') + '\n' +
                                 w.outputDock()->messages().join('\n')));
@@ -246,7 +247,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::Yes);
-            w.actionPlc()->runAction->trigger();
+            TV_TRIGGER(w.actionPlc()->runAction);
             QVERIFY(controller.running());
         }
         ActionDebug *debug = w.actionDebug();
@@ -378,7 +379,7 @@ private slots:
 
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        m_road->window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(m_road->window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         plc->setSystemParameter(SystemParameter());
         const QString path = m_road->shell().home().path("projects/Line.tvp");
@@ -637,10 +638,9 @@ private slots:
         QVERIFY(m_road->newProject(QStringLiteral("Count"), model));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
         const auto compiled = [&w, &unit] {
-            QAction *compile = w.actionPlc()->compileAction;
-            if (!compile->isEnabled() || !compile->isVisible())
-                return QStringLiteral("<no compile>");
-            compile->trigger();
+            QString why;
+            if (!tvtest::triggerAsUser(w.actionPlc()->compileAction, &why))
+                return why;
             QString count;
             const QString marker = QLatin1Char(' ') + unit + QLatin1Char(')');
             for (const QString &line : w.outputDock()->messages()) {
@@ -668,7 +668,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
         }
         QVERIFY(!project::instance());
         QVERIFY(m_road->shell().openThroughFileMenu(path));
@@ -825,7 +825,7 @@ private slots:
             asked = d->windowTitle();
             return int(QDialog::Rejected);
         });
-        m_road->window().actionPlc()->readAction->trigger();
+        TV_TRIGGER(m_road->window().actionPlc()->readAction);
         QCOMPARE(asked, QStringLiteral("Communication Config"));
         QVERIFY(ui.messageTexts().isEmpty());
         QVERIFY(!project::instance());

@@ -23,6 +23,7 @@
 #include "scriptedinteraction.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -81,8 +82,9 @@ bool editSystemParameters(MainWindow &w, const std::function<void(Ui_SystemParam
 QString changeModel(MainWindow &w, const QString &type)
 {
     QAction *action = w.actionFile()->plcTypeModifyAction();
-    if (!action->isEnabled() || !action->isVisible())
-        return QStringLiteral("PLC Type Modify not offered");
+    QString why = tvtest::unreachableReason(action);
+    if (!why.isEmpty())
+        return why;
     tvtest::ScriptedInteraction ui;
     ui.answerDialog([type](QDialog *d) {
         auto *dlg = qobject_cast<PLCTypeModifyDlg *>(d);
@@ -94,7 +96,7 @@ QString changeModel(MainWindow &w, const QString &type)
         return dlg->result();
     });
     ui.answerButton(QMessageBox::Ok);
-    action->trigger();
+    action->trigger(); // reachable: checked above
     return ui.messageTexts().value(ui.messageTexts().size() - 1);
 }
 
@@ -162,7 +164,7 @@ private slots:
             f.chunkLineEdit->setText(blocks);
         }));
         QCOMPARE(storedRecord().chunkCount, blocks.toInt());
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
 
         QCOMPARE(changeModel(w, to), QString("PLC Type modification success!"));
         QCOMPARE(specificPLC::instance()->getModel(), to);
@@ -252,7 +254,7 @@ private slots:
             stayedOpen = d->isVisible();
             return int(QDialog::Rejected);
         });
-        write->trigger();
+        TV_TRIGGER(write);
         QVERIFY(stayedOpen);
         const QString expected = "The system parameters do not fit the RZ10 model.\n" + shown;
         QVERIFY2(ui.messageTexts().join('|').contains(expected),

@@ -25,6 +25,7 @@
 
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -350,9 +351,9 @@ private slots:
             if (!problem.isEmpty())
                 m_problems << problem;
             QAction *close = window().actionFile()->closeAction();
-            if (!close->isEnabled())
-                m_problems << "File > Close is not offered";
-            close->trigger();
+            QString why;
+            if (!tvtest::triggerAsUser(close, &why))
+                m_problems << why;
             return int(QDialog::Rejected);
         });
         clickTool(ext, "set start address");

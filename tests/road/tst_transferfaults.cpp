@@ -28,6 +28,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "verifyprojectdlg.h"
+#include "useraction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -333,7 +334,7 @@ private slots:
 
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
             QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         }
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
@@ -342,7 +343,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerText(copy);
-            w.actionFile()->saveAsAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAsAction());
             QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         }
         QVERIFY(QFileInfo(copy).size() > 0);
@@ -355,7 +356,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::Yes);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(ui.messageTexts().size(), 1); // the question only
         }
@@ -372,7 +373,7 @@ private slots:
             QCOMPARE(programList(w), file.second);
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
             QVERIFY(!project::instance());
         }
     }

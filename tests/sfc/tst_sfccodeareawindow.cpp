@@ -33,6 +33,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -235,9 +236,9 @@ private slots:
         // Edit > Undo and Redo reach the code area's own stack.
         QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
         QVERIFY(w.actionEdit()->undoAction->isEnabled());
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QVERIFY(!area->cellAt(1, 1)->element());
-        w.actionEdit()->redoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->redoAction);
         QCOMPARE(area->cellAt(1, 1)->element()->operands().value(0), QStringLiteral("Y4"));
         // An operand edited in place: line 1 of the first contact.
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
@@ -250,7 +251,7 @@ private slots:
         // Converted and saved from the File menu.
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
             QVERIFY2(ui.messageTexts().isEmpty(),
                      qPrintable(ui.messageTexts().join('\n') + '\n' +
                                 w.outputDock()->messages().join('\n')));
@@ -266,7 +267,7 @@ private slots:
                                      QStringLiteral("^%1 MAIN Block\\(Step: 0\\) ").arg(operand)))
                              .size() == 1,
                      qPrintable(uses.join('\n')));
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
 
         QVERIFY(m_shell->openThroughFileMenu(path));
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(!area->cellAt(0, 0)->element());
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
         }
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
     }
@@ -354,14 +355,14 @@ private slots:
 
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
             QVERIFY2(ui.messageTexts().isEmpty(),
                      qPrintable(ui.messageTexts().join('\n') + '\n' +
                                 w.outputDock()->messages().join('\n')));
         }
         const QStringList expected{"LD M1", "OUT Y0", "LD X7", "OUT Y7"};
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), expected);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
 
         QVERIFY(m_shell->openThroughFileMenu(path));

@@ -28,6 +28,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -75,7 +76,9 @@ QStringList transferThroughMenu(QAction *action)
         dialog->executeButton()->click();
         return waitClosed(d);
     });
-    action->trigger();
+    QString why;
+    if (!tvtest::triggerAsUser(action, &why))
+        return {why};
     return ui.messageTexts();
 }
 
@@ -251,7 +254,7 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(path));
         QVERIFY(sfcWindow());
         QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         const QStringList out = w.outputDock()->messages();
         QCOMPARE(out.last(), QStringLiteral("Compile succeed ."));
         const QRegularExpression named(QStringLiteral("^Block\\.pgm\\s*\\((\\d+) Step\\)$"));
@@ -275,7 +278,7 @@ private slots:
         QVERIFY(sfc);
         const QString written = layoutOf(sfc->blockViews().first()->chart());
 
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         const QStringList list = sfc->programStl();
         QCOMPARE(list.first(), QStringLiteral("STL S0"));
@@ -304,7 +307,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No);
-            w.actionFile()->closeAction()->trigger();
+            TV_TRIGGER(w.actionFile()->closeAction());
         }
         QVERIFY(!project::instance());
         const QString ladderPath = m_shell->home().path("projects/Ladder.tvp");
@@ -315,7 +318,7 @@ private slots:
             qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(main);
         main->importProgram(1, QString(), list);
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         m_controller->writeMemory(tvemu::Controller::Code, 0, QByteArray(span, '\0'));
         transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction);

@@ -53,6 +53,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -213,7 +214,8 @@ class TestSfcWindow : public QObject
             dlg->accept();
             return dlg->result();
         });
-        window().actionFile()->newAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(window().actionFile()->newAction()))
+            return false;
         return filled && project::instance() && project::instance()->codeMode() == 2;
     }
 
@@ -358,7 +360,7 @@ private slots:
 
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
             QVERIFY(ui.messageTexts().isEmpty());
         }
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
@@ -367,7 +369,7 @@ private slots:
         QCOMPARE(shelltest::memberData(m_path, "Second.pgm").toHex(),
                  ladderOnlyBlock("Second", 1, "Mixingline").toHex());
         QCOMPARE(shelltest::memberData(m_path, "Broken.pgm").toHex(), brokenBlock().toHex());
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
 
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -646,26 +648,26 @@ private slots:
         // Undo and redo of the last input from the Edit menu.
         view->setFocus();
         clickCell(view, 6, 0);
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(chart.cellAt(3, 0)->note(), QString());
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(chart.kindAt(6, 0), int(Empty));
         QCOMPARE(sfc->numberTables()->jumpCount[0], 0);
-        w.actionEdit()->redoAction->trigger();
-        w.actionEdit()->redoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        TV_TRIGGER(w.actionEdit()->redoAction);
         QCOMPARE(chart.kindAt(6, 0), int(Jump));
         QCOMPARE(chart.cellAt(3, 0)->note(), QStringLiteral("filling"));
 
         // PLC > Compile converts the shown chart.
         OutputDock *out = w.outputDock();
         view->setFocus();
-        w.actionPlc()->compileAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAction);
         QVERIFY2(out->messages().contains(QStringLiteral("Compile succeed .")),
                  qPrintable(out->messages().join('\n')));
         QCOMPARE(*view->stlLines(),
                  (QStringList{"STL S0", "LD S0", "SET S10", "STL S10", "LD S10", "OUT S0"}));
         // Compile All assembles the program.
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QVERIFY(out->messages().last() == QStringLiteral("Compile succeed ."));
         QCOMPARE(sfc->programStl(),
                  (QStringList{"STL S0", "LD S0", "SET S10", "STL S10", "LD S10", "OUT S0", "RET"}));
@@ -674,9 +676,9 @@ private slots:
         // The jump removed (SFC > Delete): the check fails at the open main column.
         view->setFocus();
         clickCell(view, 6, 0);
-        w.actionSfc()->action(actionSFCTool::Delete)->trigger();
+        TV_TRIGGER(w.actionSfc()->action(actionSFCTool::Delete));
         QCOMPARE(chart.kindAt(6, 0), int(Empty));
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         const QStringList lines = out->messages();
         QCOMPARE(lines.last(), QStringLiteral("Compile failed ."));
         const QString error = QStringLiteral(
@@ -766,7 +768,7 @@ private slots:
         QVERIFY(right->isDirty());
 
         // PLC > Compile converts the ladder into the step's lines.
-        w.actionPlc()->compileAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAction);
         QVERIFY(!right->isDirty());
         const QStringList stepLines = view->chart().cellAt(0, 0)->lines();
         QCOMPARE(stepLines.join('|').replace('\t', ' '), QStringLiteral("LD X3|OUT Y1"));
@@ -774,9 +776,9 @@ private slots:
         const QString path = project::instance()->path();
         {
             tvtest::ScriptedInteraction ui;
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionFile()->saveAction());
         }
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_shell->openThroughFileMenu(path));
         sfc = sfcWindow();
@@ -831,11 +833,11 @@ private slots:
         QVERIFY(!sfc->rightWidget()->isDirty());
         {
             tvtest::ScriptedInteraction ui;
-            w.actionPlc()->compileAction->trigger();
-            w.actionFile()->saveAction()->trigger();
+            TV_TRIGGER(w.actionPlc()->compileAction);
+            TV_TRIGGER(w.actionFile()->saveAction());
         }
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), odd);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         sfc = sfcWindow();
@@ -871,8 +873,7 @@ private slots:
                 QTest::mouseClick(dlg->modifyButton(), Qt::LeftButton);
                 return dlg->result();
             });
-            modify->trigger();
-            return ui.pendingAnswers() == 0;
+            return tvtest::triggerAsUserOrWarn(modify) && ui.pendingAnswers() == 0;
         };
         bool toSfc = false;
         QVERIFY(runModify(&toSfc));
@@ -896,7 +897,7 @@ private slots:
         QVERIFY(findItem(tree().model(), "001:Block1").isValid());
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
         // The same list compiles from the SFC project.
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         QCOMPARE(sfc->programStl(), list);
 
@@ -918,7 +919,7 @@ private slots:
         main =
             qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
         QVERIFY(main);
-        w.actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         QStringList back;
         int count = 0;
@@ -1036,7 +1037,7 @@ private slots:
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
         clickCell(view, 3, 2);
-        w.actionEdit()->copyAction->trigger();
+        TV_TRIGGER(w.actionEdit()->copyAction);
         QCOMPARE(view->clipboard().size(), 1);
 
         QVERIFY(clickTreeEntry("001:Other"));
@@ -1045,22 +1046,22 @@ private slots:
         const SfcChart &chart = target->chart();
         target->setFocus();
         clickCell(target, 4, 1);
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(chart.kindAt(4, 1), int(Empty));
         clickCell(target, 6, 1);
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(chart.kindAt(6, 1), int(Step));
         QCOMPARE(chart.cellAt(6, 1)->number(), 10);
         QCOMPARE(chart.cellAt(6, 1)->lines(), QStringList{"OUT\tY1"});
         QCOMPARE(chart.cellAt(6, 1)->note(), QStringLiteral("right"));
         QVERIFY(sfc->numberTables()->stepUsed[10] && sfc->numberTables()->stepUsed[21]);
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(chart.kindAt(6, 1), int(Empty));
         QVERIFY(!sfc->numberTables()->stepUsed[10]);
 
         tvtest::ScriptedInteraction ui;
         clickCell(target, 20, 10);
-        w.actionEdit()->copyAction->trigger();
+        TV_TRIGGER(w.actionEdit()->copyAction);
         QCOMPARE(ui.messageTexts(), QStringList{"No instructions checked!"});
     }
 

@@ -13,6 +13,7 @@
 #include "elementfile.h"
 #include "project.h"
 #include "temphome.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -196,20 +197,17 @@ QStringList Fixture::programBody(const QString &name)
 bool Fixture::save()
 {
     window().setProjectModified();
-    file().saveAction()->trigger();
-    return !file().saveAction()->isEnabled();
+    return tvtest::triggerAsUserOrWarn(file().saveAction()) && !file().saveAction()->isEnabled();
 }
 
 bool Fixture::reopen(const QString &path)
 {
     if (project::instance()) {
-        file().closeAction()->trigger();
-        if (project::instance())
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()) || project::instance())
             return false;
     }
     m_ui->answerText(path);
-    file().openAction()->trigger();
-    return project::instance() != nullptr;
+    return tvtest::triggerAsUserOrWarn(file().openAction()) && project::instance() != nullptr;
 }
 
 } // namespace keeptest

@@ -14,6 +14,7 @@
 #include "temphome.h"
 #include "testtiming.h"
 #include "theapp.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -192,8 +193,8 @@ bool Shell::openThroughFileMenu(const QString &path)
 {
     tvtest::ScriptedInteraction ui;
     ui.answerText(path);
-    m_window->actionFile()->openAction()->trigger();
-    return project::instance() != nullptr;
+    return tvtest::triggerAsUserOrWarn(m_window->actionFile()->openAction()) &&
+           project::instance() != nullptr;
 }
 
 bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const QString &family,
@@ -220,8 +221,8 @@ bool Shell::newThroughFileMenu(const QString &folder, const QString &name, const
         });
         return dlg->exec();
     });
-    m_window->actionFile()->newAction()->trigger();
-    return filled && project::instance() &&
+    const bool triggered = tvtest::triggerAsUserOrWarn(m_window->actionFile()->newAction());
+    return triggered && filled && project::instance() &&
            project::instance()->path() == folder + QLatin1Char('/') + name + ".tvp";
 }
 

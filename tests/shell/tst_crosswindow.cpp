@@ -21,6 +21,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -191,7 +192,7 @@ private slots:
         QCOMPARE(program("SBR_1")->importProgram(0, QString(), kSub), QString());
         // Converting a program feeds the window too; the full check starts afresh.
         QVERIFY(cross()->view()->usageTable()->rowCount() > 0);
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         QVERIFY2(window().outputDock()->messages().join('\n').contains("Compile succeed"),
                  qPrintable(window().outputDock()->messages().join('\n')));
 
@@ -275,12 +276,12 @@ private slots:
     {
         openProject(QStringLiteral("RZ30"));
         QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         QTableWidget *uses = cross()->view()->usageTable();
         QCOMPARE(column(uses, 0).count("Y0"), 1);
         QVERIFY(program("MAIN")->switchCodeMode(CODE_IL));
         QCOMPARE(column(uses, 0).count("Y0"), 2);
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         QCOMPARE(column(uses, 0).count("Y0"), 1);
         bool done = true;
         cross()->replace("Y0", "Y1", done);
@@ -323,7 +324,7 @@ private slots:
     {
         openProject(QStringLiteral("RZ30"));
         QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
-        window().actionPlc()->compileAllAction->trigger();
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
         QTableWidget *uses = cross()->view()->usageTable();
@@ -364,7 +365,7 @@ private slots:
             ui.answerText(path);
             if (!password.isEmpty())
                 ui.answerCancel(); // the password prompt
-            window().actionFile()->openAction()->trigger();
+            TV_TRIGGER(window().actionFile()->openAction());
         }
         QVERIFY(project::instance());
         QVERIFY(cross());

@@ -18,6 +18,7 @@
 #include "testregistry.h"
 #include "theapp.h"
 #include "transfersources.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -80,7 +81,7 @@ private slots:
         const QByteArray carried = shelltest::memberData(m_path, shelltest::kCarriedName);
         tvtest::ScriptedInteraction ui;
         ui.answerText(m_path);
-        f->openAction()->trigger();
+        TV_TRIGGER(f->openAction());
         QVERIFY(project::instance());
         QCOMPARE(ui.shown().at(0).call, QString("open"));
         QCOMPARE(ui.shown().at(0).text, QString("Open Project"));
@@ -100,13 +101,13 @@ private slots:
         w.setProjectModified();
         QVERIFY(f->saveAction()->isEnabled());
         QVERIFY(w.autoSaveTimer()->isActive());
-        f->saveAction()->trigger();
+        TV_TRIGGER(f->saveAction());
         QVERIFY(!f->saveAction()->isEnabled());
         QVERIFY(!w.autoSaveTimer()->isActive());
         QCOMPARE(shelltest::memberData(m_path, shelltest::kCarriedName), carried);
         QCOMPARE(ui.shown().size(), 1); // a project with a file saves without asking
 
-        f->closeAction()->trigger();
+        TV_TRIGGER(f->closeAction());
         QVERIFY(!project::instance());
         QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
         QVERIFY(!f->closeAction()->isEnabled() && !f->saveAsAction()->isEnabled());
@@ -156,7 +157,7 @@ private slots:
         ui.answerButton(QMessageBox::StandardButton(answer));
         if (failSave)
             ui.answerButton(QMessageBox::Ok); // the failure is reported
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(ui.shown().at(0).title, QString("Close Project"));
         QCOMPARE(ui.shown().at(0).text, QString("Whether to save the current project?"));
         QCOMPARE(ui.shown().at(0).buttons, QMessageBox::Yes | QMessageBox::No);
@@ -177,13 +178,13 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerCancel();
-            w.actionFile()->exitAction()->trigger();
+            TV_TRIGGER(w.actionFile()->exitAction());
             QVERIFY(w.isVisible());
             QVERIFY(project::instance());
         }
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->exitAction()->trigger();
+        TV_TRIGGER(w.actionFile()->exitAction());
         QVERIFY(!w.isVisible());
         QVERIFY(!project::instance());
     }
@@ -246,7 +247,7 @@ private slots:
             dlg->accept();
             return dlg->result();
         });
-        w.actionFile()->newAction()->trigger();
+        TV_TRIGGER(w.actionFile()->newAction());
         QVERIFY(project::instance());
         project *p = project::instance();
         QCOMPARE(p->path(), folder + "/Line4.tvp");
@@ -259,7 +260,7 @@ private slots:
         specificPLC::instance()->getIPAddress1(ip);
         QCOMPARE(ip, QStringList({"192.168.1.1", "255.255.255.0", "192.168.1.1"}));
 
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QCOMPARE(ui.shown().size(), 1); // the path is known: no file dialog
         QVERIFY(QFile::exists(folder + "/Line4.tvp"));
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
@@ -286,7 +287,7 @@ private slots:
         ui.answerButton(QMessageBox::Ok);
         ui.answerButton(QMessageBox::No);
         ui.answerButton(QMessageBox::Yes);
-        w.actionFile()->newAction()->trigger();
+        TV_TRIGGER(w.actionFile()->newAction());
         QCOMPARE(
             ui.messageTexts(),
             QStringList({"Please don't input the special characters, eg: \\ / : * ? \" < > | . ",
@@ -311,7 +312,7 @@ private slots:
             return dlg->result();
         });
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->newAction()->trigger();
+        TV_TRIGGER(w.actionFile()->newAction());
         QCOMPARE(ui.messageTexts(), QStringList{"Whether to save the current project?"});
         QCOMPARE(project::instance()->name(), QString("Other"));
         QCOMPARE(QFileInfo(m_path).lastModified(), before);
@@ -325,7 +326,7 @@ private slots:
         const QString copy = m_shell->home().path("projects/Copy.tvp");
         tvtest::ScriptedInteraction ui;
         ui.answerText(QString(copy).replace('/', '\\'));
-        w.actionFile()->saveAsAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAsAction());
         QCOMPARE(ui.shown().at(0).call, QString("save"));
         QCOMPARE(ui.shown().at(0).text, QString("Save as"));
         QVERIFY(project::instance());
@@ -342,9 +343,9 @@ private slots:
         MainWindow &w = m_shell->window();
         ActionFile *f = w.actionFile();
         openFixture();
-        f->closeAction()->trigger();
+        TV_TRIGGER(f->closeAction());
         QVERIFY(w.menuFile()->recentMenu()->isEnabled());
-        f->recentAction(0)->trigger();
+        TV_TRIGGER(f->recentAction(0));
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), m_path);
 
@@ -352,10 +353,10 @@ private slots:
         QVERIFY(QFile::remove(m_path));
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::Ok);
-        f->recentAction(0)->trigger();
+        TV_TRIGGER(f->recentAction(0));
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), m_path);
-        f->closeAction()->trigger();
+        TV_TRIGGER(f->closeAction());
         QVERIFY(!project::instance());
         QCOMPARE(ui.messageTexts(), QStringList{"The File is not exit,maybe has been Deleted!"});
         QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
@@ -364,7 +365,7 @@ private slots:
         theApp::lastSessionSettings()->addRecentFile("/x/a.tvp");
         f->updateRecentActions();
         QVERIFY(f->recentAction(0)->isVisible());
-        f->clearRecentAction()->trigger();
+        TV_TRIGGER(f->clearRecentAction());
         QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
         QVERIFY(!f->recentAction(0)->isVisible());
         QVERIFY(!w.menuFile()->recentMenu()->isEnabled());
@@ -381,7 +382,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(bad);
         ui.answerButton(QMessageBox::Ok);
-        w.actionFile()->openAction()->trigger();
+        TV_TRIGGER(w.actionFile()->openAction());
         QVERIFY(!project::instance());
         QCOMPARE(ui.shown().last().kind, tv::UserInteraction::MessageKind::Warning);
         QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
@@ -435,7 +436,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(bad);
         ui.answerButton(QMessageBox::Ok);
-        w.actionFile()->openAction()->trigger();
+        TV_TRIGGER(w.actionFile()->openAction());
         QCOMPARE(ui.shown().at(0).folder, QFileInfo(m_path).absolutePath());
         QCOMPARE(ui.messageTexts(),
                  QStringList{"The project " + bad + " could not be opened.\n" + reason});
@@ -450,7 +451,7 @@ private slots:
         theApp::lastSessionSettings()->addRecentFile(bad);
         w.actionFile()->updateRecentActions();
         ui.answerButton(QMessageBox::Ok);
-        w.actionFile()->recentAction(0)->trigger();
+        TV_TRIGGER(w.actionFile()->recentAction(0));
         QCOMPARE(ui.messageTexts().size(), 2);
         QCOMPARE(project::instance()->path(), m_path);
     }
@@ -461,7 +462,7 @@ private slots:
     {
         tvtest::ScriptedInteraction ui;
         ui.answerCancel();
-        m_shell->window().actionFile()->openAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->openAction());
         QCOMPARE(ui.shown().at(0).folder, m_shell->home().path("project"));
     }
 
@@ -480,7 +481,7 @@ private slots:
                     b->click();
             return d->result();
         });
-        w.actionFile()->openAction()->trigger();
+        TV_TRIGGER(w.actionFile()->openAction());
         QCOMPARE(ui.shown().at(1).call, QString("dialog"));
         QCOMPARE(ui.shown().at(1).title, QString("Enter Project Password"));
         QVERIFY(project::instance());
@@ -499,7 +500,7 @@ private slots:
         const QString chosen = m_shell->home().path("projects/Chosen.tvp");
         tvtest::ScriptedInteraction ui;
         ui.answerText(chosen);
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(ui.shown().at(0).call, QString("save"));
         QCOMPARE(project::instance()->path(), chosen);
@@ -519,7 +520,7 @@ private slots:
         QVERIFY(shelltest::makeProject(locked, QString(), "1"));
         QVERIFY(m_shell->openThroughFileMenu(locked));
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QByteArray entry;
         QDataStream out(&entry, QIODevice::WriteOnly);
@@ -574,7 +575,7 @@ private slots:
         const QString chosen = m_shell->home().path("projects/FromPlc.tvp");
         tvtest::ScriptedInteraction ui;
         ui.answerText(chosen);
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QCOMPARE(w.windowTitle(), "Tolvex[*]--" + chosen);
         QVERIFY(QFile::exists(chosen));
         QVERIFY(!w.isProjectShown());
@@ -606,7 +607,7 @@ private slots:
 
         plc->setIPAddress1({"10.0.0.6", "255.255.0.0", "10.0.0.2"});
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QFile reread(staging + "/COM Config.syc");
         QVERIFY(reread.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -638,12 +639,12 @@ private slots:
         records[0] = {0x0230, 1, {9, 0, 0, 0, 0, 0, 0, 0}};
         plc->setModuleRecords(records);
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QVERIFY(!shelltest::memberData(m_path, "SystemParamter.syc").isEmpty());
         QVERIFY(!shelltest::memberData(m_path, "ModuleConfig.syc").isEmpty());
 
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
         plc = specificPLC::instance();
@@ -675,7 +676,7 @@ private slots:
         QCOMPARE(said.size(), 1);
         QVERIFY(said.first().contains(QStringLiteral("SystemParamter.syc")));
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QCOMPARE(shelltest::memberData(m_path, "SystemParamter.syc"), damaged);
     }
@@ -697,7 +698,7 @@ private slots:
         openFixture();
         write.setChecked(true);
         simulation.setChecked(true);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(!monitoring.isChecked() && !write.isChecked() && !simulation.isChecked());
         QVERIFY(projectWhenLeft);
@@ -711,7 +712,7 @@ private slots:
         appendMember("COM Config.syc", damaged);
         openFixture();
         w.setProjectModified();
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QCOMPARE(shelltest::memberData(m_path, "COM Config.syc"), damaged);
     }

@@ -14,6 +14,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "theapp.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QFile>
@@ -127,7 +128,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ActionHelp *help = m_shell->window().actionHelp();
         QVERIFY(help->checkUpdateAction()->isVisible());
-        help->checkUpdateAction()->trigger();
+        TV_TRIGGER(help->checkUpdateAction());
         TV_TRY_COMPARE(ui.messageTexts().size(), 1);
         QCOMPARE(ui.messageTexts().at(0), text);
         const bool tip = text.startsWith("No new") || text.startsWith("Version");
@@ -151,7 +152,7 @@ private slots:
              {QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("127.0.0.1:1")}) {
             useServer(address);
             tvtest::ScriptedInteraction ui;
-            m_shell->window().actionHelp()->checkUpdateAction()->trigger();
+            TV_TRIGGER(m_shell->window().actionHelp()->checkUpdateAction());
             TV_TRY_COMPARE(ui.messageTexts().size(), 1);
             QCOMPARE(ui.messageTexts().at(0), QString("Request failed, address error !"));
         }
@@ -183,7 +184,7 @@ private slots:
         QCOMPARE(ActionHelp::helpFileName(), QString("tolvex_Help_RZ30.CHM"));
         {
             tvtest::ScriptedInteraction ui;
-            help->helpAction()->trigger();
+            TV_TRIGGER(help->helpAction());
             QCOMPARE(ui.messageTexts().size(), 1);
             QVERIFY(ui.messageTexts().at(0).startsWith("No help viewer is set."));
             QVERIFY(!help->helpProcess()->process());
@@ -197,7 +198,7 @@ private slots:
         QSettings(AppSettings::languageIniPath(), QSettings::IniFormat)
             .setValue("Help/viewer", "/bin/sh " + script);
         tvtest::ScriptedInteraction ui;
-        help->helpAction()->trigger();
+        TV_TRIGGER(help->helpAction());
         QVERIFY(ui.messageTexts().isEmpty());
         QVERIFY(help->helpProcess()->process());
         QVERIFY(help->helpProcess()->process()->waitForFinished(tvtest::waitMs()));

@@ -23,6 +23,7 @@
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -214,7 +215,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, report);
         makeProject();
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         QVERIFY(!project::instance());
         const QByteArray bad = damaged(shelltest::memberData(fx().path(), member), how);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QCOMPARE(shelltest::memberData(fx().path(), member), bad);
         m_fx->ui().answerText(fx().shell().home().path("projects/Copy.tvp"));
-        fx().file().saveAsAction()->trigger();
+        TV_TRIGGER(fx().file().saveAsAction());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QCOMPARE(shelltest::memberData(fx().shell().home().path("projects/Copy.tvp"), member), bad);
 
@@ -295,7 +296,7 @@ private slots:
         QVERIFY(keeptest::writeMembers(bad, all));
 
         fx().ui().answerText(bad);
-        fx().file().openAction()->trigger();
+        TV_TRIGGER(fx().file().openAction());
         const QStringList shown = fx().ui().messageTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("The project " + bad + " could not be opened.") &&
@@ -319,7 +320,7 @@ private slots:
     {
         QFETCH(bool, replace);
         makeProject();
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         const QByteArray garbage(300, '\xEE');
         QVERIFY(keeptest::replaceMember(fx().path(), "SUB1.pgm", garbage));
         QVERIFY(fx().reopen(fx().path()));

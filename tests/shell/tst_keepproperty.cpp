@@ -13,6 +13,7 @@
 
 #include "project.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QMap>
@@ -166,7 +167,7 @@ class TestKeepProperty : public QObject
             return;
         const QString member = members.at(m_random.bounded(members.size()));
         m_steps << "damage " + member;
-        fx().file().closeAction()->trigger();
+        TV_TRIGGER(fx().file().closeAction());
         QVERIFY2(!project::instance(), qPrintable(trail()));
         QByteArray bytes = shelltest::memberData(fx().path(), member);
         if (m_random.bounded(2) == 0)

@@ -22,6 +22,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,14 +122,16 @@ class TestLazyPrograms : public QObject
     bool save()
     {
         window().setProjectModified();
-        file().saveAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().saveAction()))
+            return false;
         return !file().saveAction()->isEnabled();
     }
     bool close()
     {
         // Asked only when something changed since the last save.
         m_ui->answerButton(QMessageBox::No);
-        file().closeAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()))
+            return false;
         m_ui->clear();
         return !project::instance();
     }
@@ -169,7 +172,9 @@ class TestLazyPrograms : public QObject
     }
     QStringList compileAll()
     {
-        window().actionPlc()->compileAllAction->trigger();
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionPlc()->compileAllAction, &why))
+            return {why};
         if (output().value(output().size() - 1) != "Compile succeed .")
             return output();
         QStringList lines;

@@ -12,6 +12,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
         QVERIFY(w.menuFile()->isSaveEnabled());
         // A save that works clears nothing the user needs: the project is saved.
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.menuFile()->isSaveEnabled());
     }
 
@@ -172,7 +173,7 @@ private slots:
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         setProjectModified();
         QVERIFY(w.autoSaveTimer()->isActive());
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.autoSaveTimer()->isActive());
         // Proves an absence: two intervals (scaled) pass without an autosave.
         QTest::qWait(tvtest::scaledMs(300));

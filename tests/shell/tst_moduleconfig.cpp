@@ -16,6 +16,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,8 +200,8 @@ private slots:
         QCOMPARE(records[6].type, 0);
         QVERIFY(window().actionFile()->saveAction()->isEnabled());
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
         QVERIFY(specificPLC::instance()->moduleRecords() == records);
@@ -291,8 +292,8 @@ private slots:
         QCOMPARE(records[2].words[0], 0x6543);
         QCOMPARE(records[2].words[1], 0x0101);
 
-        window().actionFile()->saveAction()->trigger();
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
         openFixture();
         QVERIFY(specificPLC::instance()->moduleRecords() == records);
         clickModuleConfig([this](moduleConfigDlg &dlg) {

@@ -23,6 +23,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -146,16 +147,19 @@ class TestNothingLost : public QObject
     bool save()
     {
         window().setProjectModified();
-        file().saveAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().saveAction()))
+            return false;
         return !file().saveAction()->isEnabled();
     }
     bool reopen(const QString &path)
     {
-        file().closeAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().closeAction()))
+            return false;
         if (project::instance())
             return false;
         m_ui->answerText(path);
-        file().openAction()->trigger();
+        if (!tvtest::triggerAsUserOrWarn(file().openAction()))
+            return false;
         return project::instance() != nullptr;
     }
     // The project with MAIN, SUB1 and SUB2, saved.
@@ -219,10 +223,10 @@ private slots:
         QString target = m_path;
         auto run = [&] {
             if (command == "save") {
-                file().saveAction()->trigger();
+                TV_TRIGGER(file().saveAction());
             } else if (command == "saveAs") {
                 m_ui->answerText(copy);
-                file().saveAsAction()->trigger();
+                TV_TRIGGER(file().saveAsAction());
             } else {
                 QVERIFY(QMetaObject::invokeMethod(&window(), "autoSaveProjectSlot"));
             }
@@ -312,7 +316,7 @@ private slots:
             tvtest::WriteBudget budget(room);
             m_ui->answerText(outFolder);
             m_ui->answerFiles({lib + "/LIB_PUMP.plb"});
-            file().exportFromProgLibAction()->trigger();
+            TV_TRIGGER(file().exportFromProgLibAction());
         }
         QCOMPARE(nl::bytesOf(outFolder + "/LIB_PUMP.plb"), old);
         QCOMPARE(m_ui->messageTexts().size(), 1);
@@ -328,7 +332,7 @@ private slots:
             tvtest::WriteBudget budget(room);
             m_ui->answerFiles({incoming});
             m_ui->answerButton(QMessageBox::Yes); // replace the entry
-            file().importToProgLibAction()->trigger();
+            TV_TRIGGER(file().importToProgLibAction());
         }
         QCOMPARE(nl::bytesOf(lib + "/LIB_PUMP.plb"), inLibrary);
         QVERIFY(m_ui->messageTexts().last().contains(nl::kNoSpace));
@@ -458,14 +462,14 @@ private slots:
         choose({"Program Block", "SUB2"}, "Remove", {QMessageBox::Yes});
         QCOMPARE(programItems(), (QStringList{"MAIN", "MIXER"}));
         m_ui->answerButton(QMessageBox::Yes); // save before closing
-        file().closeAction()->trigger();
+        TV_TRIGGER(file().closeAction());
         QVERIFY(!project::instance());
         QCOMPARE(nl::bytesOf(folder + "/SUB1.pgm"), sub1);
         QCOMPARE(nl::bytesOf(folder + "/SUB2.pgm"), sub2);
 
         // The index's project as it was, and the container the save wrote beside it.
         m_ui->answerText(folder + "/Plant.tvm");
-        file().openAction()->trigger();
+        TV_TRIGGER(file().openAction());
         QVERIFY(project::instance());
         QCOMPARE(programItems(), (QStringList{"MAIN", "SUB1", "SUB2"}));
         QCOMPARE(programBody("SUB1"), nl::kSub1);

@@ -14,6 +14,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,7 +122,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(choose(type, points));
         ui.answerButton(QMessageBox::Ok);
-        w.actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(w.actionFile()->plcTypeModifyAction());
         QCOMPARE(ui.shown().at(0).title, QString("PLC Type Modify"));
         QCOMPARE(ui.shown().at(1).title, QString("Type Modify"));
         QVERIFY(ui.messageTexts().at(0).startsWith(kQuestionStart + type + " ,"));
@@ -146,14 +147,16 @@ private slots:
     {
         const QString big = m_shell->home().path("projects/Big.tvp");
         QVERIFY(shelltest::makeProject(big, QString(), "0", {"MAIN"}, "RZ50/32TD"));
-        m_shell->window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(big));
         ActionFile *f = m_shell->window().actionFile();
         const auto change = [f](const QString &type, const QString &points) {
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(choose(type, points));
             ui.answerButton(QMessageBox::Ok);
-            f->plcTypeModifyAction()->trigger();
+            QString why;
+            if (!tvtest::triggerAsUser(f->plcTypeModifyAction(), &why))
+                return why;
             return ui.messageTexts().last();
         };
         const auto axes = [this] {
@@ -182,7 +185,7 @@ private slots:
     {
         const QString big = m_shell->home().path("projects/Big.tvp");
         QVERIFY(shelltest::makeProject(big, QString(), "0", {"MAIN"}, "RZ50/60TD"));
-        m_shell->window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->closeAction());
         QVERIFY(m_shell->openThroughFileMenu(big));
         tvtest::ScriptedInteraction ui;
         QString failed = "not shown";
@@ -215,7 +218,7 @@ private slots:
             QTest::mouseClick(dlg->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
             return dlg->result();
         });
-        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->plcTypeModifyAction());
         QCOMPARE(failed, QString());
         QCOMPARE(ui.messageTexts(), QStringList());
         QCOMPARE(project::instance()->plcType(), QString("RZ50"));
@@ -229,7 +232,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(choose("RZ20", ""));
         ui.answerButton(QMessageBox::Ok);
-        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->plcTypeModifyAction());
         QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
         QCOMPARE(project::instance()->path(), m_path);
         QCOMPARE(project::instance()->plcType(), QString("RZ20"));
@@ -273,7 +276,7 @@ private slots:
             ui.answerDialog(choose("RZ20", ""));
             ui.answerButton(QMessageBox::Cancel);
         }
-        w.actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(w.actionFile()->plcTypeModifyAction());
         if (situation == "online") {
             monitoring->blockSignals(true);
             monitoring->setChecked(false);
@@ -303,7 +306,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(choose("RZ20", ""));
         ui.answerButton(QMessageBox::Ok);
-        m_shell->window().actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->plcTypeModifyAction());
         QVERIFY(
             ui.messageTexts().last().startsWith("The project " + blocked + " could not be saved."));
         QCOMPARE(ui.shown().last().title, QString("Warning"));
@@ -346,7 +349,7 @@ private slots:
             d->grab().save(file);
             return int(QDialog::Rejected);
         });
-        w.actionFile()->plcTypeModifyAction()->trigger();
+        TV_TRIGGER(w.actionFile()->plcTypeModifyAction());
         QVERIFY(!file.isEmpty());
         QVERIFY(QFileInfo(file).size() > 0);
     }

@@ -15,6 +15,7 @@
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,9 +102,9 @@ class TestPortProtocolDialog : public QObject
     }
     void saveCloseReopen()
     {
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
     }

@@ -15,6 +15,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -92,7 +93,7 @@ private slots:
         open();
         QVERIFY(f->addToProgLibAction()->isEnabled() && f->importToProgLibAction()->isEnabled() &&
                 f->exportFromProgLibAction()->isEnabled() && f->plcTypeModifyAction()->isEnabled());
-        f->closeAction()->trigger();
+        TV_TRIGGER(f->closeAction());
         QVERIFY(!f->addToProgLibAction()->isEnabled() && !f->plcTypeModifyAction()->isEnabled());
     }
 
@@ -117,7 +118,7 @@ private slots:
         writeFile(m_lib + "/" + file, "old");
         tvtest::ScriptedInteraction ui;
         ui.answerDialog(enterName(entered));
-        m_shell->window().actionFile()->addToProgLibAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->addToProgLibAction());
         QCOMPARE(ui.messageTexts(), QStringList{"\"" + file + "\"\nFile already exist"});
         QCOMPARE(ui.shown().at(0).title, QString("Add to program library"));
         QCOMPARE(readAll(m_lib + "/" + file), QByteArray("old"));
@@ -131,7 +132,7 @@ private slots:
             // A new name: the program is compiled into the entry and the library lists it.
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(enterName("motor"));
-            f->addToProgLibAction()->trigger();
+            TV_TRIGGER(f->addToProgLibAction());
             QVERIFY(ui.messageTexts().isEmpty());
             QVERIFY(QFileInfo(m_lib + "/LIB_MOTOR.plb").size() > 0);
             QStringList names;
@@ -151,7 +152,7 @@ private slots:
             for (int i = 0; i < 128; ++i)
                 writeFile(QString("%1/LIB_E%2.plb").arg(m_lib).arg(i), "x");
             tvtest::ScriptedInteraction ui;
-            f->addToProgLibAction()->trigger();
+            TV_TRIGGER(f->addToProgLibAction());
             QCOMPARE(ui.messageTexts(), QStringList{kFull});
             QCOMPARE(ui.shown().size(), 1);
         }
@@ -161,14 +162,14 @@ private slots:
             area->closeAllSubWindows();
             TV_TRY_VERIFY(!area->currentSubWindow());
             tvtest::ScriptedInteraction ui;
-            f->addToProgLibAction()->trigger();
+            TV_TRIGGER(f->addToProgLibAction());
             QCOMPARE(ui.messageTexts(), QStringList{"No acitive program table"});
         }
         {
             // An SFC project refuses before anything else.
             project::instance()->setCodeMode(2);
             tvtest::ScriptedInteraction ui;
-            f->addToProgLibAction()->trigger();
+            TV_TRIGGER(f->addToProgLibAction());
             QCOMPARE(ui.messageTexts(),
                      QStringList{"SFC project does not support program library."});
         }
@@ -189,7 +190,7 @@ private slots:
         ui.answerFiles({src + "/x.plb", src + "/LIB_y.plb", src + "/z.plb"});
         ui.answerButton(QMessageBox::Yes);
         ui.answerButton(QMessageBox::No);
-        m_shell->window().actionFile()->importToProgLibAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->importToProgLibAction());
         QCOMPARE(ui.shown().at(0).call, QString("openMany"));
         QCOMPARE(ui.messageTexts(),
                  QStringList({"\"LIB_y.plb\"\nDo you replace the original file ?",
@@ -211,7 +212,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerFiles({m_lib + "/LIB_k.plb"});
         ui.answerButton(QMessageBox::Yes);
-        m_shell->window().actionFile()->importToProgLibAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->importToProgLibAction());
         QCOMPARE(ui.messageTexts().size(), 1);
         QCOMPARE(readAll(m_lib + "/LIB_k.plb"), QByteArray("keep"));
     }
@@ -234,7 +235,7 @@ private slots:
         writeFile(src, "one");
         tvtest::ScriptedInteraction ui;
         ui.answerFiles({src});
-        m_shell->window().actionFile()->importToProgLibAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->importToProgLibAction());
         QCOMPARE(QFile::exists(m_lib + "/LIB_one.plb"), copied);
         QCOMPARE(ui.messageTexts(),
                  copied ? QStringList()
@@ -254,7 +255,7 @@ private slots:
             tvtest::ScriptedInteraction ui;
             ui.answerText(out);
             ui.answerFiles({m_lib + "/LIB_A.plb", m_lib + "/LIB_B.plb"});
-            m_shell->window().actionFile()->exportFromProgLibAction()->trigger();
+            TV_TRIGGER(m_shell->window().actionFile()->exportFromProgLibAction());
             QCOMPARE(ui.shown().at(0).call, QString("directory"));
             QCOMPARE(ui.shown().at(1).text, "Export files from program library to " + out);
             QVERIFY(ui.messageTexts().isEmpty());
@@ -265,7 +266,7 @@ private slots:
             tvtest::ScriptedInteraction ui;
             ui.answerText(m_shell->home().path("no/such/folder"));
             ui.answerFiles({m_lib + "/LIB_A.plb"});
-            m_shell->window().actionFile()->exportFromProgLibAction()->trigger();
+            TV_TRIGGER(m_shell->window().actionFile()->exportFromProgLibAction());
             QCOMPARE(ui.messageTexts().size(), 1);
             QVERIFY(ui.messageTexts().at(0).startsWith("These files could not be copied:"));
         }

@@ -23,6 +23,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "toolbars.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,9 @@ private slots:
             1, 1, ins->createElement(ins->definitionByName(QStringLiteral("LD")), {"X3"}));
         w.setProjectModified();
         tvtest::ScriptedInteraction ui;
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
 
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -151,10 +152,10 @@ private slots:
         pressShortcut(w.actionLadder()->action(actionLadderTool::NormalOpen));
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(operandsAt(p, 1, 1), QStringList());
 
-        w.actionView()->instructionListAction()->trigger();
+        TV_TRIGGER(w.actionView()->instructionListAction());
         QCOMPARE(p->getCodeMode(), 1);
         QVERIFY(p->widget() && p->widget() != p->ladderPane());
     }
@@ -197,7 +198,7 @@ private slots:
 
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(!e->undoAction->isEnabled() && !e->redoAction->isEnabled());
         QVERIFY(!e->cutAction->isEnabled() && !e->deleteAction->isEnabled());
@@ -313,9 +314,9 @@ private slots:
                        QStringLiteral("tolvex_Help_RZ30.CHM::/指令篇/位逻辑指令/位逻辑指令.html"));
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
 
-        w.actionFile()->saveAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         p = mainProgram(w);

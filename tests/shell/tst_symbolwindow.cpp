@@ -194,14 +194,14 @@ private slots:
         QCOMPARE(view->tableModel()->cellText(r, 0), QStringLiteral("m1_on"));
 
         // Undo takes the edits back one by one, redo brings them again.
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(view->tableModel()->cellText(r, 0), QString());
-        w.actionEdit()->redoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->redoAction);
         QCOMPARE(view->tableModel()->cellText(r, 0), QStringLiteral("m1_on"));
 
         tvtest::ScriptedInteraction ui;
-        w.actionFile()->saveAction()->trigger();
-        w.actionFile()->closeAction()->trigger();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!symbols(w, table));
 
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -267,13 +267,13 @@ private slots:
         sel->clearSelection();
         for (const QPoint &cell : {QPoint(0, 0), QPoint(2, 0), QPoint(1, 1)})
             sel->select(m->index(cell.y(), cell.x()), QItemSelectionModel::Select);
-        w.actionEdit()->copyAction->trigger();
+        TV_TRIGGER(w.actionEdit()->copyAction);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A1\tfirst\nY0"));
 
         QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\td"));
         view->setCurrentIndex(m->index(5, 0));
         tvtest::ScriptedInteraction ui;
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(ui.shown().size(), 1);
         QCOMPARE(m->cellText(5, 0), QString());
         QVERIFY(!view->undoStack()->canUndo());
@@ -281,11 +281,11 @@ private slots:
         // Pasted at (3, 0): two fields into row 3, the third cell into row 4.
         QApplication::clipboard()->setText(QStringLiteral("A1\tfirst\nY0"));
         view->setCurrentIndex(m->index(3, 0));
-        w.actionEdit()->pasteAction->trigger();
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(m->cellText(3, 0), QStringLiteral("A1"));
         QCOMPARE(m->cellText(3, 1), QStringLiteral("FIRST"));
         QCOMPARE(m->cellText(4, 0), QStringLiteral("Y0"));
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(m->cellText(3, 0), QString());
         QCOMPARE(m->cellText(4, 0), QString());
     }
@@ -309,30 +309,30 @@ private slots:
         ActionEdit *e = w.actionEdit();
 
         view->setCurrentIndex(m->index(3, 1));
-        e->insertRowAction->trigger();
+        TV_TRIGGER(e->insertRowAction);
         QCOMPARE(m->rowCount(), rows + 1);
         QCOMPARE(m->cellText(3, 1), QString());
         QCOMPARE(m->cellText(4, 1), row3);
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
         QCOMPARE(m->rowCount(), rows);
         QCOMPARE(m->cellText(3, 1), row3);
         QCOMPARE(view->currentIndex(), m->index(3, 1));
 
         view->setCurrentIndex(m->index(3, 2));
-        e->delRowAction->trigger();
+        TV_TRIGGER(e->delRowAction);
         QCOMPARE(m->rowCount(), rows - 1);
         QCOMPARE(m->cellText(3, 1), row4);
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
         QCOMPARE(m->rowCount(), rows);
         QCOMPARE(m->cellText(3, 1), row3);
-        e->redoAction->trigger();
+        TV_TRIGGER(e->redoAction);
         QCOMPARE(m->cellText(3, 1), row4);
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
 
         view->selectionModel()->select(m->index(3, 1), QItemSelectionModel::ClearAndSelect);
-        e->copyAction->trigger();
+        TV_TRIGGER(e->copyAction);
         view->selectionModel()->clearSelection();
-        e->cutAction->trigger();
+        TV_TRIGGER(e->cutAction);
         QCOMPARE(m->cellText(3, 1), row3);
     }
 
@@ -433,21 +433,21 @@ private slots:
         QCOMPARE(m->cellText(0, 0), QString());
         QCOMPARE(m->cellText(0, 2), QString());
         QCOMPARE(m->cellText(0, 1), QStringLiteral("X0"));
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
         QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
         QCOMPARE(m->cellText(0, 2), QStringLiteral("first"));
-        e->redoAction->trigger();
+        TV_TRIGGER(e->redoAction);
         QCOMPARE(m->cellText(0, 0), QString());
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
 
         sel->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect);
         rightClickAndChoose(view, m->index(1, 0), e->deleteAction, &chosen);
         TV_TRY_VERIFY(chosen);
         QCOMPARE(m->cellText(1, 0), QString());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("A1"));
-        e->undoAction->trigger();
+        TV_TRIGGER(e->undoAction);
         QCOMPARE(m->cellText(1, 0), QStringLiteral("B2"));
-        e->redoAction->trigger();
+        TV_TRIGGER(e->redoAction);
         QCOMPARE(m->cellText(1, 0), QString());
     }
 
@@ -599,11 +599,11 @@ private slots:
         QVERIFY2(programText().contains("GO") && !programText().contains("START"),
                  qPrintable(programText()));
 
-        w.actionEdit()->undoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(m->cellText(r, 0), QStringLiteral("START"));
         QVERIFY2(programText().contains("START") && !programText().contains("GO"),
                  qPrintable(programText()));
-        w.actionEdit()->redoAction->trigger();
+        TV_TRIGGER(w.actionEdit()->redoAction);
         QVERIFY2(programText().contains("GO"), qPrintable(programText()));
     }
 

@@ -24,6 +24,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -106,9 +107,9 @@ class TestSystemParameterDialog : public QObject
     }
     void saveCloseReopen()
     {
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         openFixture();
     }
@@ -343,7 +344,7 @@ private slots:
         openFixture();
         const SystemParameter defaults = storedRecord();
         QStringList texts = sysparam::sectionTexts(defaults, true);
-        window().actionFile()->closeAction()->trigger();
+        TV_TRIGGER(window().actionFile()->closeAction());
         QVERIFY(!project::instance());
         if (text == 5)
             texts[4] = QStringLiteral("900");
@@ -382,7 +383,7 @@ private slots:
         simulating->setChecked(false);
 
         window().setProjectModified();
-        window().actionFile()->saveAction()->trigger();
+        TV_TRIGGER(window().actionFile()->saveAction());
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
         QCOMPARE(shelltest::memberData(m_path, "SystemParamter.syc"), bytes);
     }

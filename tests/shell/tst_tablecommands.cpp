@@ -17,6 +17,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "writebudget.h"
+#include "useraction.h"
 
 #include <QDir>
 #include <QFile>
@@ -427,10 +428,8 @@ private:
             return false;
         view->rightMenu()->prepare(index);
         for (QAction *a : menu->actions())
-            if (a->text() == entry && a->isEnabled()) {
-                a->trigger();
-                return true;
-            }
+            if (a->text() == entry)
+                return tvtest::triggerAsUserIn(a, menu.get());
         return false;
     }
 

@@ -25,6 +25,7 @@
 #include "theapp.h"
 #include "lastsessionsettings.h"
 #include "ui_navigationdlg.h"
+#include "useraction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -254,7 +255,7 @@ class TestNavigationWizard : public QObject
             });
             return nav->exec();
         });
-        window().actionFile()->newAction()->trigger();
+        TV_TRIGGER(window().actionFile()->newAction());
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), folder + "/Quick" + type + ".tvp");
     }

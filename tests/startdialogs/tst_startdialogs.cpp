@@ -23,6 +23,7 @@
 #include "testtiming.h"
 #include "theapp.h"
 #include "helplauncher.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -139,7 +140,7 @@ private slots:
         QVERIFY(option->isVisible());
         {
             tvtest::ScriptedInteraction ui;
-            option->trigger();
+            TV_TRIGGER(option);
             QVERIFY(ui.shown().isEmpty());
         }
         QVERIFY(m_shell->openThroughFileMenu(m_project));
@@ -171,7 +172,7 @@ private slots:
             QCOMPARE(dlg->preview()->cellHeight, 80);
             return;
         });
-        option->trigger();
+        TV_TRIGGER(option);
         QVERIFY(seen);
         // Cancelled: nothing stored.
         QCOMPARE(languageIni("NormalFont/fontSize").toString(), QString("14"));
@@ -208,7 +209,7 @@ private slots:
             QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
             return;
         });
-        m_shell->window().actionSetting()->optionAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(languageIni("Languages/languages").toString(), QString("Chinese"));
         QCOMPARE(theApp::language(), 1);
@@ -255,7 +256,7 @@ private slots:
             QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
             return;
         });
-        m_shell->window().actionSetting()->optionAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(languageIni("NormalFont/fontSize").toString(), QString("marker"));
         QCOMPARE(theApp::language(), 0);
@@ -286,7 +287,7 @@ private slots:
             QVERIFY(!dlg->cellHeightBox()->isEnabled());
             QCOMPARE(dlg->preview()->cellHeight, 70);
         });
-        m_shell->window().actionSetting()->optionAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
         QVERIFY(seen);
     }
 
@@ -398,7 +399,7 @@ private slots:
         });
         if (!warning.isEmpty())
             ui.answerButton(QMessageBox::Ok);
-        m_shell->window().actionFile()->newAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->newAction());
         QCOMPARE(accepted, warning.isEmpty());
         if (warning.isEmpty()) {
             QVERIFY(ui.messageTexts().isEmpty());
@@ -475,7 +476,7 @@ private slots:
             QCOMPARE(dlg->nameEdit()->text(), stamp);
             QCOMPARE(dlg->plcTypeCombo()->count(), 8);
         });
-        m_shell->window().actionFile()->newAction()->trigger();
+        TV_TRIGGER(m_shell->window().actionFile()->newAction());
         QCOMPARE(ui.pendingAnswers(), 0);
     }
 
@@ -607,7 +608,7 @@ private slots:
             QVERIFY(!d->isVisible());
             return;
         });
-        about->trigger();
+        TV_TRIGGER(about);
         QVERIFY(seen);
         // The version stays the same in Chinese.
         m_shell->window().switchLanguage(1);
