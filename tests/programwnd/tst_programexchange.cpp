@@ -296,6 +296,51 @@ private slots:
         QVERIFY(mainProgram()->getTextEdit()->convertedNetworks()->isEmpty());
     }
 
+    // A program without network lines converts all its rungs in one go: the event loop
+    // keeps running then, and Cancel pressed while the lines convert stops it before any
+    // network is made; the program stays as it was.
+    void cancelWhileConvertingKeepsTheProgram()
+    {
+        const QString path = writeFile(QStringLiteral("rungs.pgm"), exportFile(20000));
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress;
+        const auto networks = [this]() -> QList<ladderBlock *> * {
+            programWnd *p = mainProgram();
+            return p ? p->getTextEdit()->convertedNetworks() : nullptr;
+        };
+        // The file is read and MAIN is being loaded: its lines are parsed and converted.
+        // The event that shows MAIN's part begun is the one before: Cancel is looked at
+        // right after it.
+        int loading = 0;
+        bool pressed = false;
+        bool convertedAfterCancel = false;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            QList<ladderBlock *> *converted = networks();
+            if (pressed) {
+                convertedAfterCancel = convertedAfterCancel || (converted && !converted->isEmpty());
+                return;
+            }
+            if (progress.reports.isEmpty() || !converted || !converted->isEmpty() || ++loading < 2)
+                return;
+            pressed = true;
+            progress.pressCancel();
+        });
+        probe.start();
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        probe.stop();
+        QVERIFY(pressed);
+        QVERIFY(!convertedAfterCancel);
+        QCOMPARE(progress.ends, 1);
+        QCOMPARE(window().outputDock()->messages(),
+                 QStringList{"Import cancelled : 0 of 1 programs were imported ."});
+        QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+        QVERIFY(networks()->isEmpty());
+    }
+
     // A cancelled export writes nothing: the file keeps what it held. Cancel comes while
     // the programs are checked, or once they are written out.
     void cancelledExportKeepsTheFile_data()

@@ -6,6 +6,7 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "waitprogress.h"
 
 #include <QDebug>
 #include <QObject>
@@ -78,9 +79,11 @@ void DeleteBlock(codeAreaBlock *block)
 // ---- the shared converter ----
 
 template <class Grid>
-listConverter<Grid>::listConverter(const QStringList &lines, int startStep, bool sfcMode)
+listConverter<Grid>::listConverter(const QStringList &lines, int startStep, bool sfcMode,
+                                   bool mayStop)
     : m_lines(lines)
     , m_sfcMode(sfcMode)
+    , m_mayStop(mayStop)
     , m_stepNumber(startStep)
 {}
 
@@ -88,7 +91,7 @@ template <class Grid>
 bool listConverter<Grid>::takeErrors(QStringList &out) const
 {
     out << m_errors;
-    return m_errors.isEmpty();
+    return m_errors.isEmpty() && !m_stopped;
 }
 
 template <class Grid>
@@ -146,6 +149,13 @@ void listConverter<Grid>::convertLines()
     // Compiled once: a pattern made per line costs more than the conversion itself.
     static const QRegularExpression blankPattern(QStringLiteral("\\s"));
     for (const QString &text : qAsConst(m_lines)) {
+        // A program of many rungs without network lines converts here in one go.
+        if (!m_mayStop) {
+            tv::GuiWorkProgress::keepResponsive();
+        } else if (!tv::GuiWorkProgress::stepRunning()) {
+            m_stopped = true;
+            return;
+        }
         const int blank = text.indexOf(blankPattern);
         const QString m = blank >= 1 ? text.left(blank) : text;
         const QString o = blank >= 1 ? text.mid(blank + 1) : QString();
@@ -850,8 +860,8 @@ template class listConverter<codeAreaGridKind>;
 
 // ---- ladder grid ----
 
-listToLadder::listToLadder(const QStringList &lines, int startStep, bool sfcMode)
-    : listConverter(lines, startStep, sfcMode)
+listToLadder::listToLadder(const QStringList &lines, int startStep, bool sfcMode, bool mayStop)
+    : listConverter(lines, startStep, sfcMode, mayStop)
 {
     convertLines();
 }
@@ -860,7 +870,8 @@ void listToLadder::clearFirstColumnVerLine()
 {
     // Only a row with links at the rail is unpacked to clear them, and a settled one
     // settles again.
-    for (ladderBlock *b : m_blocks)
+    for (ladderBlock *b : m_blocks) {
+        tv::GuiWorkProgress::keepResponsive();
         for (ladderRow *row : qAsConst(b->rows))
             if (const ladderCell *rail = row->cell(1); rail && rail->links() != 0) {
                 const bool settled = row->isPacked() || row->isShared();
@@ -868,6 +879,7 @@ void listToLadder::clearFirstColumnVerLine()
                 if (settled)
                     row->share();
             }
+    }
     if (m_blocks.empty() && !m_sfcMode)
         logicalError("clearFirstColumnVerLine Error 1");
 }

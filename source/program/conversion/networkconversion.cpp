@@ -312,25 +312,29 @@ void ladderNetwork::appendEmptyBlock(int number, const QString &note)
 bool ladderNetwork::convertPending(QStringList &pending, int number, const QString &note, int &step,
                                    QStringList &errors)
 {
-    listToLadder converter(pending, step, false);
-    if (!converter.takeErrors(errors)) {
+    // Cancel stops the conversion of a large import: the networks go, the caller sees
+    // false without an error.
+    listToLadder converter(pending, step, false, true);
+    const auto fail = [this, &converter] {
         converter.freeBlocks();
         clearNetworks();
         return false;
-    }
+    };
+    if (!converter.takeErrors(errors))
+        return fail();
     std::vector<ladderBlock *> *result = converter.result();
-    if (!converter.takeErrors(errors) || !result) {
-        // the conversion produced no block at all
-        converter.freeBlocks();
-        clearNetworks();
-        return false;
+    if (!converter.takeErrors(errors) || !result)
+        return fail(); // the conversion produced no block at all
+    // The network's rows are done: a large program is never held in full rows.
+    for (ladderBlock *b : *result) {
+        if (!tv::GuiWorkProgress::stepRunning())
+            return fail();
+        for (ladderRow *row : qAsConst(b->rows))
+            row->share();
     }
     for (ladderBlock *b : *result) {
         b->networkNumber = number;
         b->note = note;
-        // The network's rows are done: a large program is never held in full rows.
-        for (ladderRow *row : qAsConst(b->rows))
-            row->share();
         m_blocks->append(b);
     }
     result->clear();
@@ -382,8 +386,10 @@ void ladderNetwork::clearNetworks()
 {
     if (!m_blocks)
         return;
-    for (ladderBlock *b : qAsConst(*m_blocks))
+    for (ladderBlock *b : qAsConst(*m_blocks)) {
         DeleteBlock(b);
+        tv::GuiWorkProgress::keepResponsive();
+    }
     m_blocks->clear();
 }
 

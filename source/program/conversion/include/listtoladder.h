@@ -83,11 +83,14 @@ public:
     listConverter(const listConverter &) = delete;
     listConverter &operator=(const listConverter &) = delete;
 
+    // False on errors, or when the conversion was stopped (no error then).
     bool takeErrors(QStringList &out) const;
     void freeBlocks();
+    // With mayStop, the running work was cancelled before the lines were all converted.
+    bool stopped() const { return m_stopped; }
 
 protected:
-    listConverter(const QStringList &lines, int startStep, bool sfcMode);
+    listConverter(const QStringList &lines, int startStep, bool sfcMode, bool mayStop = false);
     void convertLines();
     bool convertInstruction(const QString &m, const QString &o);
 
@@ -130,13 +133,16 @@ protected:
     QString m_lastInstruction;
     bool m_sfcMode = false;
     bool m_ldAfterStack = false;
+    bool m_mayStop = false;
+    bool m_stopped = false;
     int m_stepNumber = 0;
 };
 
 class listToLadder : public listConverter<ladderGridKind>
 {
 public:
-    listToLadder(const QStringList &lines, int startStep, bool sfcMode);
+    // With mayStop the running work's Cancel stops the conversion between two lines.
+    listToLadder(const QStringList &lines, int startStep, bool sfcMode, bool mayStop = false);
     // Clears the links at the rail column; the caller then owns the blocks.
     std::vector<ladderBlock *> *result();
     int nextStep() const { return m_stepNumber; }
