@@ -341,6 +341,47 @@ private slots:
         QVERIFY(networks()->isEmpty());
     }
 
+    // Cancel pressed while a program new to the project is loaded takes it out again:
+    // the tree, the project's programs and the windows are as before the import.
+    void cancelRemovesTheProgramTheImportMade()
+    {
+        QStringList before;
+        tree().getProgramNames(before);
+        QVERIFY(!before.contains(QStringLiteral("SUB1")));
+        QByteArray body;
+        for (int i = 0; i < 20000; ++i)
+            body += QStringLiteral("LD X%1\nOUT Y%1\n").arg(i % 8).toLatin1();
+        const QString path = writeFile(QStringLiteral("sub.pgm"),
+                                       "AllProgram\nProgram Title\nSUB1\nModeType:0\nrowCount:1\n"
+                                       "Network Stl Start\n" +
+                                           body + "Program Stl End\n");
+        QVERIFY(!path.isEmpty());
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress;
+        // SUB1 is made and its lines are being loaded.
+        bool pressed = false;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (pressed || !window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")))
+                return;
+            pressed = true;
+            progress.pressCancel();
+        });
+        probe.start();
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        probe.stop();
+        QVERIFY(pressed);
+        QCOMPARE(window().outputDock()->messages(),
+                 QStringList{"Import cancelled : 0 of 1 programs were imported ."});
+        QStringList after;
+        tree().getProgramNames(after);
+        QCOMPARE(after, before);
+        QVERIFY(!window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+    }
+
     // A cancelled export writes nothing: the file keeps what it held. Cancel comes while
     // the programs are checked, or once they are written out.
     void cancelledExportKeepsTheFile_data()

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardItem>
 #include <QTextCodec>
 #include <QTextStream>
 
@@ -181,6 +182,24 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
         m_outputDock->appendMessage(written ? tr("Export succeed .") : tr("Export failed ."));
 }
 
+void MiddleWin::removeImportedProgram(MdiWindowBase *program)
+{
+    const QString name = program->getWndName();
+    if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data())) {
+        ProjectTreeModel *model = tree->getModel();
+        QStandardItem *node = model ? model->programBlockNode() : nullptr;
+        QStandardItem *folder = model ? model->functionBlockFolder() : nullptr;
+        QStandardItem *item = nullptr;
+        for (QStandardItem *parent : {node, folder})
+            for (int r = 0; parent && !item && r < parent->rowCount(); ++r)
+                if (parent->child(r) != folder && parent->child(r)->text() == name)
+                    item = parent->child(r);
+        if (item)
+            model->removeProgramItem(item->index());
+    }
+    removeMiddleContent(name, program->getWndType());
+}
+
 void MiddleWin::onImportProgram()
 {
     const QString path = tv::ui::getOpenFileName(this, tr("Import Program"), sourceFolderPath(),
@@ -286,6 +305,7 @@ void MiddleWin::onImportProgram()
         ++imported;
         names << block.name;
         MdiWindowBase *target = nullptr;
+        bool made = false;
         for (MdiWindowBase *w : qAsConst(programs))
             if (w->getWndName() == block.name) {
                 target = w;
@@ -298,6 +318,7 @@ void MiddleWin::onImportProgram()
             target = makeWnd(exchangedProgramKind(), block.name, isBlock ? 10003 : 0);
             if (!target)
                 continue;
+            made = true;
             target->initWnd();
             registerWnd(target);
             // A second block of the same new name goes to this window too.
@@ -317,9 +338,12 @@ void MiddleWin::onImportProgram()
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
         if (work.wasCancelled()) {
-            // Stopped inside the program: it keeps what it held.
+            // Stopped inside the program: it keeps what it held, and one the import made
+            // goes again.
             --imported;
             names.removeLast();
+            if (made)
+                removeImportedProgram(target);
             break;
         }
         // Its text is in the program now; the next one is read without it.

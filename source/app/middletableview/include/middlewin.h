@@ -273,6 +273,8 @@ private slots:
     void setActiveWnd(QMdiSubWindow *wnd);
 
 private:
+    // A program an import made and then cancelled goes from the tree and the windows.
+    void removeImportedProgram(MdiWindowBase *program);
     friend class WndKindProvider;
 
     MdiWindowBase *makeWnd(WND_TYPE type, const QString &name, int programType,
