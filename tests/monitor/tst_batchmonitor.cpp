@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -444,6 +445,41 @@ private slots:
         QCOMPARE(ui.shown().size(), 1);
     }
 
+    // At the size the window comes up in beside the docks, names and values show together:
+    // the first and the last shown column both lie in the visible part of the window.
+    void namesAndValuesTogether_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<int>("last");
+        QTest::newRow("word") << "D0" << 17;
+        QTest::newRow("timer") << "T10" << 3;
+        QTest::newRow("bit") << "X0" << 8;
+    }
+    void namesAndValuesTogether()
+    {
+        QFETCH(QString, component);
+        QFETCH(int, last);
+        window().resize(1200, 780);
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        enter(w, component);
+        QApplication::processEvents();
+        auto *area = w->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QWidget *view = area->viewport();
+        QTableWidget *grid = w->grid();
+        const QRect first = grid->visualItemRect(grid->item(0, 0));
+        const QRect lastCell = grid->visualItemRect(grid->item(0, last));
+        const QPoint left = grid->viewport()->mapTo(view, first.topLeft());
+        const QPoint right = grid->viewport()->mapTo(view, lastCell.topRight());
+        QVERIFY2(view->rect().contains(left) && view->rect().contains(right),
+                 qPrintable(QStringLiteral("columns %1..%2, visible 0..%3")
+                                .arg(left.x())
+                                .arg(right.x())
+                                .arg(view->width())));
+    }
+
     // Timers and counters show three columns; words a value column, shaded in the
     // 32-bit views on every second row.
     void columnsByKind()
@@ -456,9 +492,9 @@ private slots:
         QCOMPARE(header(w, 2), QString("Coil"));
         QCOMPARE(header(w, 3), QString("Current Value"));
         QHeaderView *h = w->grid()->horizontalHeader();
-        QCOMPARE(QList<int>(
-                     {h->sectionSize(0), h->sectionSize(1), h->sectionSize(2), h->sectionSize(3)}),
-                 QList<int>({360, 80, 80, 120}));
+        QCOMPARE(QList<int>({h->sectionSize(1), h->sectionSize(2), h->sectionSize(3)}),
+                 QList<int>({80, 80, 120}));
+        QVERIFY(h->sectionSize(0) >= h->fontMetrics().horizontalAdvance(header(w, 0)));
         for (int c = 4; c <= 17; ++c)
             QVERIFY(w->grid()->isColumnHidden(c));
         QCOMPARE(w->grid()->currentColumn(), 3);

@@ -10,6 +10,8 @@
 #include "vl408/vl408variable.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -157,6 +159,8 @@ void BatchMonitorTabWnd::initWnd()
     header->setFont(bold);
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
+    // The digit columns are 20 px; the style's own minimum would widen them.
+    header->setMinimumSectionSize(20);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -364,33 +368,41 @@ void BatchMonitorTabWnd::setupColumns()
     QStringList labels{tr("Soft Component")};
     const bool sixteen = (k == X || k == Y || k == M || k == S) && m_pointButtons[2]->isChecked();
     int lastShown = 17;
-    int frameWidth = 810, gridWidth = 705;
+    // The name column as wide as its header asks, so that names and values show
+    // together without scrolling the window sideways.
+    const QFontMetrics fm(header->font());
+    const int nameWidth =
+        qMax(fm.horizontalAdvance(tr("Soft Component")) +
+                 4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header),
+             fm.horizontalAdvance(QStringLiteral("SD8000")) + 20);
     QList<int> widths;
     if (sixteen || isWordKind(k)) {
         for (int d = 15; d >= 0; --d)
             labels << tr("%1").arg(QString::number(d, 16).toUpper());
         labels << tr("Value");
-        widths << 285;
+        widths << nameWidth;
         for (int c = 1; c <= 16; ++c)
             widths << 20;
         widths << 95;
     } else if (k == T || k == C) {
         labels << tr("Contactor") << tr("Coil") << tr("Current Value");
         lastShown = 3;
-        frameWidth = 755;
-        gridWidth = 650;
-        widths << 360 << 80 << 80 << 120;
+        widths << nameWidth << 80 << 80 << 120;
     } else {
         const int p = m_pointsPerRow;
         for (int d = p - 1; d >= 0; --d)
             labels << tr("%1").arg(QString::number(d, 16).toUpper());
         lastShown = p;
-        frameWidth = 755;
-        gridWidth = 650;
-        widths << 645 - 20 * p;
+        widths << nameWidth;
         for (int c = 1; c <= p; ++c)
             widths << 20;
     }
+    int gridWidth = 2 * m_grid->frameWidth();
+    for (const int w : qAsConst(widths))
+        gridWidth += w;
+    // Grid, spacing and scroll bar, or the top box, within the frame's margins.
+    const int frameWidth = qMax(gridWidth + 5 + m_scrollBar->width(), m_topBox->width()) + 2 * 10 +
+                           2 * m_frame->frameWidth();
     for (int c = 1; c < kColumns; ++c)
         m_grid->setColumnHidden(c, c > 3 && c > lastShown);
     // Fixed widths as laid out; they fill the grid, so no section needs to stretch.

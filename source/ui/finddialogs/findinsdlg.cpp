@@ -82,7 +82,8 @@ findInsDlg::findInsDlg(QWidget *parent)
 
     m_directionGroup->addButton(m_up, 1);
     m_directionGroup->addButton(m_down, 2);
-    m_directionBox->setFixedWidth(240);
+    // At least as wide as laid out; wider where its check box text asks more.
+    m_directionBox->setMinimumWidth(240);
     auto *direction = new QHBoxLayout(m_directionBox);
     direction->addWidget(m_up);
     direction->addWidget(m_down);
