@@ -4,18 +4,20 @@
 # keeping its pictures (tests/support/keeppicture.h); the ones docs/user-guide.md names are
 # copied into docs/images.
 #   docs/refresh-images.sh [build-folder]      (default: build/test, built with tests on;
-#                                               needs test_road and test_firstuse)
+#                                               needs test_road, test_firstuse,
+#                                               test_sfcwindow, test_camwindow and
+#                                               test_admindialogs)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(realpath "${1:-$here/../build/test}")"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 1; }
-for exe in test_road test_firstuse; do
+for exe in test_road test_firstuse test_sfcwindow test_camwindow test_admindialogs; do
   [ -x "$build/bin/$exe" ] || { echo "$build/bin/$exe is missing: build it first" >&2; exit 1; }
 done
 shots="$(mktemp -d "${TMPDIR:-/tmp}/tolvex-shots-XXXXXX")"
 trap 'rm -rf "$shots"' EXIT
 
-# One test class per run, as the runners take them.
+# One test class per run, as the runners take them; a walk may name its test functions.
 walks=(
   "test_road TestMainRoad"
   "test_road TestRoadFaults"
@@ -25,14 +27,17 @@ walks=(
   "test_firstuse TestFirstUseDebugMenu"
   "test_firstuse TestFirstUseMonitors"
   "test_firstuse TestFirstUseMessages"
+  "test_sfcwindow TestSfcWindow drawCheckAndCompile"
+  "test_camwindow TestCamWindow screenshotThreeSegmentsTwoTappets"
+  "test_admindialogs TestProjectPasswords setAskedAndCleared"
 )
 failed=0
 for walk in "${walks[@]}"; do
-  read -r exe class <<< "$walk"
-  echo "== $exe $class"
+  read -r exe class cases <<< "$walk"
+  echo "== $exe $class $cases"
   if ! xvfb-run -a -s "-screen 0 1400x900x24" \
        env QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 TOLVEX_ROAD_SHOTS="$shots" \
-       "$build/bin/$exe" "$class" > "$shots/$class.log" 2>&1; then
+       "$build/bin/$exe" "$class" $cases > "$shots/$class.log" 2>&1; then
     echo "   failed; the end of its output:" >&2
     tail -20 "$shots/$class.log" >&2
     failed=1

@@ -4,6 +4,7 @@
 
 #include "actionfile.h"
 #include "actionplc.h"
+#include "keeppicture.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "middlewin.h"
@@ -103,6 +104,7 @@ private slots:
             QString title;
             ui.answerDialog([&title](QDialog *d) {
                 title = d->windowTitle();
+                tvtest::keepPicture(d, QStringLiteral("project-password"));
                 return confirmWith(d, "Pa$$_w0rd", "Pa$$_w0rd");
             });
             TV_TRIGGER(set);

@@ -8,6 +8,7 @@
 #include "actionfile.h"
 #include "camdiagram.h"
 #include "camwnd.h"
+#include "keeppicture.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "pointtable.h"
@@ -269,7 +270,7 @@ private slots:
     }
 
     // Three segments and two tappets drawn by canvas clicks, kept as cam-window.png beside
-    // the test program.
+    // the test program (and, for the user guide, the main window as cam-table.png).
     void screenshotThreeSegmentsTwoTappets()
     {
         camTableWnd *c = newTable();
@@ -299,6 +300,7 @@ private slots:
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cam-window.png"));
         QVERIFY(shot.save(file));
         QCOMPARE(QImage(file).size(), shot.size());
+        tvtest::keepPicture(&m_shell->window(), QStringLiteral("cam-table"));
     }
 
     // The splitter keeps the size of the area the maximized window fills.

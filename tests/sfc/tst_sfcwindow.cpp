@@ -19,6 +19,7 @@
 #include "programtextedit.h"
 #include "sfcrightwidget.h"
 #include "insdialogs.h"
+#include "keeppicture.h"
 #include "ladderhost.h"
 #include "writeregdlg.h"
 #include "programwnd.h"
@@ -622,6 +623,7 @@ private slots:
         QCOMPARE(chart.cellAt(6, 0)->number(), 0);
         QCOMPARE(sfc->numberTables()->jumpCount[0], 1);
         QVERIFY(sfc->numberTables()->stepUsed[10]);
+        tvtest::keepPicture(&w, QStringLiteral("sfc-chart"));
 
         // A double click edits a step: its note; a number in use is refused.
         {
