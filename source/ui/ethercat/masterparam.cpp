@@ -1,6 +1,7 @@
 #include "masterparam.h"
 
 #include "ecatstate.h"
+#include "textroom.h"
 #include "ui_masterparam.h"
 
 #include <QIntValidator>
@@ -54,6 +55,9 @@ masterparam::masterparam(QWidget *parent)
 {
     ui->setupUi(this);
     ui->lineEdit->setValidator(new PercentValidator(ui->lineEdit));
+    // The clock choices are long sentences: the page never squeezes them.
+    tv::ui::setFittingMinimumWidth(ui->radioButton_dcMasterShift, 0);
+    tv::ui::setFittingMinimumWidth(ui->radioButton_dcBusShift, 0);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     hide();
 }

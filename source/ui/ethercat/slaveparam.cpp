@@ -70,6 +70,8 @@ slaveparam::slaveparam(QWidget *parent)
     ui->radioButton_expertMode->setChecked(true);
     ui->radio_posMode->setChecked(true);
     setEditingTabs();
+    for (QTreeWidget *t : {ui->treeWidget_Rxpdo, ui->treeWidget_Txpdo})
+        tv::ui::fitHeaderTexts(t, t->header());
 }
 
 slaveparam::~slaveparam()

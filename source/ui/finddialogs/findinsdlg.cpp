@@ -1,4 +1,5 @@
 #include "findinsdlg.h"
+#include "textroom.h"
 
 #include "commonfunctions.h"
 #include "findresultdlg.h"
@@ -352,6 +353,8 @@ void findInsDlg::retranslate()
     m_up->setText(tr("Up"));
     m_down->setText(tr("Down"));
     m_loopLookup->setText(tr("Loop Lookup"));
+    // The direction row never squeezes the check box below its text.
+    tv::ui::setFittingMinimumWidth(m_loopLookup, 0);
     m_resultDlg->retranslate();
 }
 

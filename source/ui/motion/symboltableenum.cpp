@@ -232,6 +232,10 @@ void symbolTableEnum::buildTable(int axes, int groups, bool rz60)
             member(QString::fromLatin1(m.symbol).trimmed(), QLatin1String(m.address), &note);
         }
     }
+    // The notes keep their whole text: the last column is as wide as its longest note,
+    // and the table scrolls sideways where the window is narrower.
+    horizontalHeader()->setStretchLastSection(false);
+    setColumnWidth(2, qMax(columnWidth(2), sizeHintForColumn(2)));
 }
 
 void symbolTableEnum::buildLists(int axes, int groups, bool rz60)
