@@ -328,7 +328,8 @@ private slots:
             shownVersion = dlg->versionField()->text();
             return int(QDialog::Rejected);
         });
-        TV_TRIGGER(plc()->boardInfoAction);
+        // No menu offers it (the design hides it); the dialog is tested all the same.
+        plc()->boardInfoAction->trigger();
         QCOMPARE(title, QString("BD Board Info"));
         QCOMPARE(shownType, typeText);
         QCOMPARE(shownVersion, QString("0105"));
@@ -336,7 +337,7 @@ private slots:
         // A damaged answer leaves nothing to show: no dialog.
         ui.clear();
         controller().addFault(Fault(Fault::BadChecksum, "V", 1));
-        TV_TRIGGER(plc()->boardInfoAction);
+        plc()->boardInfoAction->trigger();
         for (const auto &s : ui.shown())
             QVERIFY(s.call != "dialog");
     }

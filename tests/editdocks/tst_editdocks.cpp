@@ -60,7 +60,8 @@ QModelIndex instructionIndex(InstructionTreeView *view, const QString &mnemonic)
 
 void click(InstructionTreeView *view, const QModelIndex &index)
 {
-    const QPoint at = view->visualRect(index).center();
+    // Where a user clicks: on the part of the item in view (the column may be wider).
+    const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 

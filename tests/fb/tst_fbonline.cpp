@@ -197,7 +197,8 @@ private slots:
         TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
         MonitorDock *dock = w.monitorDock();
         typeInto(dock->table(), 0, MonitorDock::ElementColumn, QStringLiteral("D500"));
-        TV_TRIGGER(dock->monitorAction());
+        QVERIFY(dock->monitorAction()->isEnabled());
+        dock->monitorAction()->trigger(); // the dock's own button
         QVERIFY(dock->isMonitoring());
         QTRY_COMPARE_WITH_TIMEOUT(cellText(dock->table(), 0, MonitorDock::ValueColumn),
                                   QStringLiteral("321"), tvtest::scaledMs(15000));

@@ -59,11 +59,11 @@ private slots:
         ActionEdit actions;
         QSignalSpy spy(&actions, &ActionEdit::addNetworkData);
         actions.addNetworkDownAction->setEnabled(true);
-        TV_TRIGGER(actions.addNetworkDownAction);
+        actions.addNetworkDownAction->trigger(); // an action group alone, without menus
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         actions.setGate([] { return false; });
-        TV_TRIGGER(actions.addNetworkDownAction);
+        actions.addNetworkDownAction->trigger();
         QCOMPARE(spy.count(), 1);
     }
 

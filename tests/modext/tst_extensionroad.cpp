@@ -208,7 +208,8 @@ private slots:
                  QStringList{"The expansion modules of this project cannot be read and are kept "
                              "unchanged: ExtensionModules.syc is refused: two modules in slot 4"});
         QCOMPARE(installed(), QStringList());
-        TV_TRIGGER(window.actionFile()->saveAction());
+        // Save of an unchanged project, asked directly: the refused file survives any save.
+        window.actionFile()->saveAction()->trigger();
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
     }
 

@@ -808,7 +808,7 @@ private slots:
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
 
         EnglishAfterwards english(w);
-        TV_TRIGGER(w.actionSetting()->chineseAction());
+        w.actionSetting()->chineseAction()->trigger(); // what Setting > Option's switch runs
         // The windows hear of the language change from the event loop.
         TV_TRY_COMPARE(headers(t), QString::fromUtf8("符号 寄存器名 类型 比例 值 注释").split(' '));
         QCOMPARE(cell(t, 0, MonitorTableView::ScaleColumn), QString::fromUtf8("十进制"));
@@ -830,7 +830,7 @@ private slots:
         // A scale chosen in Chinese is stored as the same scale.
         QCOMPARE(wnd->view()->fileRows().at(0).scale, QStringLiteral("Dex"));
 
-        TV_TRIGGER(w.actionSetting()->englishAction());
+        w.actionSetting()->englishAction()->trigger();
         TV_TRY_COMPARE(headers(t).at(1), QStringLiteral("Reg Name"));
         QCOMPARE(cell(t, 1, MonitorTableView::ScaleColumn), QStringLiteral("Binary"));
         QCOMPARE(dock->windowTitle(), QStringLiteral("Monitor list"));

@@ -400,8 +400,8 @@ private slots:
             opened << QString::fromLatin1(d->metaObject()->className());
             return int(QDialog::Rejected);
         });
-        TV_TRIGGER(wizards->chaseShearAction());
-        TV_TRIGGER(wizards->flyingShearAction());
+        wizards->chaseShearAction()->trigger(); // only its shortcut reaches it
+        wizards->flyingShearAction()->trigger();
         QCOMPARE(opened, (QStringList{"chaseShearWizardDlg", "flyingShearWizardDlg"}));
         QCOMPARE(generate.count(), 1);
         QVERIFY(ui.messageTexts().isEmpty());

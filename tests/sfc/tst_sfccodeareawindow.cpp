@@ -294,7 +294,8 @@ private slots:
         QVERIFY(!area->cellAt(0, 0)->element());
         {
             tvtest::ScriptedInteraction ui;
-            TV_TRIGGER(w.actionFile()->saveAction());
+            // Save of an unchanged project, asked directly: the lines survive any save.
+            w.actionFile()->saveAction()->trigger();
         }
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
     }

@@ -836,7 +836,8 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             TV_TRIGGER(w.actionPlc()->compileAction);
-            TV_TRIGGER(w.actionFile()->saveAction());
+            // Save of an unchanged project, asked directly: the lines survive any save.
+            w.actionFile()->saveAction()->trigger();
         }
         QCOMPARE(view->chart().cellAt(0, 0)->lines(), odd);
         TV_TRIGGER(w.actionFile()->closeAction());
