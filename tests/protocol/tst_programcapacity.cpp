@@ -5,6 +5,7 @@
 #include "downloadfixture.h"
 #include "identity.h"
 #include "programread.h"
+#include "resultlines.h"
 #include "testregistry.h"
 
 #include <QDataStream>
@@ -44,23 +45,7 @@ QStringList programLines(int n)
     return out;
 }
 
-QStringList instructionLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no file>")};
-    QDataStream in(&f);
-    QString key;
-    qint32 n = 0;
-    in >> key >> n;
-    QStringList lines;
-    for (int i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
-        QString l;
-        in >> l;
-        lines << l;
-    }
-    return key == QLatin1String("Instruction") ? lines : QStringList{key};
-}
+using uploadtest::instructionLines;
 
 // 46 parameter words with the capacity figure in thousands of steps.
 QStringList parameterWords(int thousands)

@@ -4,6 +4,7 @@
 #include "identity.h"
 #include "modificationrun.h"
 #include "programread.h"
+#include "resultlines.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -132,24 +133,7 @@ QStringList readFile(const QString &path, const QString &layout)
     return out;
 }
 
-// The instruction lines of a result file that starts with its "Instruction" section.
-QStringList instructionLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no file>")};
-    QDataStream in(&f);
-    QString key;
-    qint32 n = 0;
-    in >> key >> n;
-    QStringList lines;
-    for (int i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
-        QString l;
-        in >> l;
-        lines << l;
-    }
-    return key == QLatin1String("Instruction") ? lines : QStringList{key};
-}
+using uploadtest::instructionLines;
 
 bool writeTexts(const QString &path, const QStringList &texts)
 {
