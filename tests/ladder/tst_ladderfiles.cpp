@@ -408,6 +408,22 @@ private slots:
             QVERIFY(c == 0 || !grid.cellAt(0, c)->element());
     }
 
+    void headersAloneRoundTrip()
+    {
+        // A file the program writes for a grid that holds network headers only.
+        Bytes b;
+        b.i(0x0ACA1785).s("Heads").i(0).i(2).i(32);
+        b.i(1).i(0).s("first").i(1).i(1).s(QString());
+        writeAll(path("Heads.plb"), b.data);
+        ladderData grid;
+        QCOMPARE(grid.readLibraryFrom(path("Heads.plb")), ladderData::ReadOk);
+        const QStringList read = dump(grid);
+        QVERIFY(grid.writeLibraryTo(path("Again.plb"), "Heads"));
+        ladderData again;
+        QCOMPARE(again.readLibraryFrom(path("Again.plb")), ladderData::ReadOk);
+        QCOMPARE(dump(again), read);
+    }
+
     void damagedFilesAreRefused()
     {
         ladderData grid;

@@ -108,9 +108,10 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList
     }
     qint32 rowCount = 0, columnCount = 0;
     in >> rowCount >> columnCount;
+    // The column count bounds nothing here: a program of network headers alone has no
+    // grid row, and a grid row's columns stop at the end of the data.
     if (in.status() != QDataStream::Ok || rowCount < 0 || columnCount < 0 ||
-        !streamlimits::countFits(in, quint32(rowCount), 4) ||
-        (rowCount > 0 && !streamlimits::countFits(in, quint32(columnCount), 4)))
+        !streamlimits::countFits(in, quint32(rowCount), 4))
         return damaged(QStringLiteral("impossible row or column count"));
     insModule *ins = insModule::instance();
     int current = 0;
