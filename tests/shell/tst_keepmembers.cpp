@@ -26,7 +26,10 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -364,20 +367,24 @@ private slots:
     void typedOverARefusedTable_data()
     {
         QTest::addColumn<bool>("symbols");
-        QTest::addColumn<bool>("type");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("replace");
         for (bool symbols : {true, false}) {
             const char *table = symbols ? "symbol table" : "monitor table";
-            QTest::addRow("%s typed, replaced", table) << symbols << true << true;
-            QTest::addRow("%s typed, kept", table) << symbols << true << false;
-            QTest::addRow("%s only opened", table) << symbols << false << false;
+            QTest::addRow("%s typed, replaced", table) << symbols << "typed" << true;
+            QTest::addRow("%s typed, kept", table) << symbols << "typed" << false;
+            QTest::addRow("%s imported, replaced", table) << symbols << "imported" << true;
+            QTest::addRow("%s imported, kept", table) << symbols << "imported" << false;
+            QTest::addRow("%s only opened", table) << symbols << "opened" << false;
         }
     }
     void typedOverARefusedTable()
     {
         QFETCH(bool, symbols);
-        QFETCH(bool, type);
+        QFETCH(QString, how);
         QFETCH(bool, replace);
+        const bool type = how == "typed";
+        const bool changed = how != "opened";
         const QStringList item = symbols
                                      ? QStringList{"Symbol Table", "SymbolTable_1"}
                                      : QStringList{"Component Monitoring Table", "MonitorTable_1"};
@@ -422,6 +429,41 @@ private slots:
             QPointer<QLineEdit> open(editor);
             TV_TRY_VERIFY(!open || !open->isVisible());
             QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
+        } else if (how == "imported") {
+            // The table's own Import, from its tree item; a monitor table's file takes
+            // the table's name and goes in its place.
+            const QString csv = fx().shell().home().path("tables/" + item.last() + ".csv");
+            QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+            QString error;
+            QVERIFY2(symbols
+                         ? writeCsvTable(tablecsv::kSymbolType, csv,
+                                         {tablecsv::symbolColumns(), {"Pump", "M100", ""}}, &error)
+                         : writeCsvTable(tablecsv::kMonitorType, csv,
+                                         {tablecsv::monitorColumns(), {"D100", "DEC", "", ""}},
+                                         &error),
+                     qPrintable(error));
+            fx().choose(item, "Import", {}, [&] {
+                fx().ui().answerFiles({csv});
+                fx().ui().answerDialog([](QDialog *d) {
+                    d->show(); // as exec shows it: the first choice puts it in place
+                    auto *box = d->findChild<QDialogButtonBox *>();
+                    if (!box)
+                        return int(QDialog::Rejected);
+                    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                    return d->result();
+                });
+            });
+            if (symbols) {
+                auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
+                QVERIFY(w && w->tableView());
+                QCOMPARE(w->tableView()->tableModel()->cellText(0, 1), QString("M100"));
+            } else {
+                auto *w =
+                    dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, item.last()));
+                QVERIFY(w && w->view());
+                QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
+                QCOMPARE(fx().childTexts(item.mid(0, 1)), QStringList{item.last()});
+            }
         }
         fx().ui().clear();
         fx().ui().answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
@@ -430,7 +472,7 @@ private slots:
             QString("The file of the %1 %2 could not be read when the project was opened. Save "
                     "the table shown in its place? The old file will be replaced.")
                 .arg(symbols ? "symbol table" : "monitor table", item.last());
-        QCOMPARE(fx().ui().messageTexts(), type ? QStringList{question} : QStringList());
+        QCOMPARE(fx().ui().messageTexts(), changed ? QStringList{question} : QStringList());
         if (!replace) {
             QCOMPARE(shelltest::memberData(fx().path(), member), bad);
             return;

@@ -90,9 +90,10 @@ bool monitorTableWnd::loadTable()
     const tvmonitor::FileResult result = tvmonitor::readMonitorTable(
         tvmonitor::monitorTablePath(p->workDir(), getWndName()), p->password(), getWndName(), rows);
     m_refusedBytes.clear();
+    m_importedOverRefusal = false;
     if (result.status == tvmonitor::FileStatus::Refused) {
         m_refusedError = result.error;
-        // Kept byte for byte: the save writes it back until rows are imported.
+        // Kept byte for byte: the save writes it back until the user agrees to replace it.
         QFile file(tvmonitor::monitorTablePath(p->workDir(), getWndName()));
         if (file.open(QIODevice::ReadOnly))
             m_refusedBytes = file.readAll();
@@ -110,10 +111,11 @@ bool monitorTableWnd::saveWnd(const QString &dir)
     const project *p = project::instance();
     // A file that was there but could not be read goes into the saved project as it
     // came, until the user agrees that the rows typed since go in its place.
-    if (!m_refusedError.isEmpty() && m_view->edited() && p &&
+    if (!m_refusedError.isEmpty() && (m_view->edited() || m_importedOverRefusal) && p &&
         p->replacesRefusedFile(this, project::RefusedFile::MonitorTable, getWndName())) {
         m_refusedError.clear();
         m_refusedBytes.clear();
+        m_importedOverRefusal = false;
     }
     if (!m_refusedError.isEmpty()) {
         const QString path = tvmonitor::monitorTablePath(dir, getWndName());
@@ -272,8 +274,9 @@ void monitorTableWnd::importRows(const QList<QStringList> &lines)
     if (!m_view)
         return;
     m_view->importRows(lines);
-    // The imported rows replace what a refused file held: the next save writes them.
-    m_refusedError.clear();
+    // The save asks before the imported rows go in place of a refused file.
+    if (!m_refusedError.isEmpty())
+        m_importedOverRefusal = true;
 }
 
 QList<QStringList> monitorTableWnd::csvRows() const

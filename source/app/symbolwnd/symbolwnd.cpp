@@ -77,9 +77,10 @@ bool symbolWnd::saveWnd(const QString &dir)
         setViewTitle(getWndName());
     const project *p = project::instance();
     SymbolTable &table = m_tableView->table();
-    // Typed over a file that could not be read: the rows go in its place once the user
-    // agrees; until then the file stays as it came.
-    if (!table.refusedFileError().isEmpty() && m_tableView->undoStack()->count() > 0 && p &&
+    // Typed or imported over a file that could not be read: the rows go in its place once
+    // the user agrees; until then the file stays as it came.
+    if (!table.refusedFileError().isEmpty() &&
+        (m_tableView->undoStack()->count() > 0 || table.importedOverRefusedFile()) && p &&
         p->replacesRefusedFile(this, project::RefusedFile::SymbolTable, getWndName()))
         table.dropRefusedFile();
     return table.save(dir, p ? p->password() : QString());

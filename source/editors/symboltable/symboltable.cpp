@@ -82,8 +82,9 @@ tv::symbols::ReadResult SymbolTable::load(const QString &folder, const QString &
         result = readSymbolFile(path, projectPassword, read);
     m_refusedError = result.status == ReadStatus::Refused ? result.error : QString();
     m_refusedBytes.clear();
+    m_importedOverRefusal = false;
     if (result.status == ReadStatus::Refused && !path.isEmpty()) {
-        // Kept byte for byte: the save writes it back until the table is filled anew.
+        // Kept byte for byte: the save writes it back until the user agrees to replace it.
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             m_refusedBytes = file.readAll();
@@ -506,7 +507,9 @@ int SymbolTable::annotatedRowCount() const
 void SymbolTable::importSymbols(const QList<QStringList> &lines)
 {
     clearRows();
-    m_refusedError.clear();
+    // The save asks before these rows go in place of a refused file.
+    if (!m_refusedError.isEmpty())
+        m_importedOverRefusal = true;
     const int n = lines.size();
     const int wanted = qMax(n - kImportHeaderLines, kEmptyRowsAfterImport);
     GlobalSymbolList &global = globalSymbolList();

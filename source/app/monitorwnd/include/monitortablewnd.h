@@ -72,6 +72,7 @@ private:
     MonitorTableView *m_view = nullptr;
     QString m_refusedError;
     QByteArray m_refusedBytes;
+    bool m_importedOverRefusal = false;
 };
 
 // Makes monitorTableWnd the window of the monitor table kind.

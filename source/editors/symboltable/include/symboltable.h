@@ -38,16 +38,19 @@ public:
 
     // Reads the table's file from folder: its rows when the file is taken; otherwise the
     // defaults (the special registers for the global table, 30 empty rows for another).
-    // A file that is there but refused is kept: it is not written over by these
-    // defaults until the table is filled anew (importSymbols, refillFromFile).
+    // A file that is there but refused is kept: neither these defaults nor rows typed or
+    // imported later are written over it until the user agrees (dropRefusedFile).
     tv::symbols::ReadResult load(const QString &folder, const QString &projectPassword);
     // Why the file read by load was refused; empty when it was taken or missing.
     QString refusedFileError() const { return m_refusedError; }
+    // Rows were imported in place of the refused file since it was read.
+    bool importedOverRefusedFile() const { return m_importedOverRefusal; }
     // The rows shown go in place of the refused file at the next save.
     void dropRefusedFile()
     {
         m_refusedError.clear();
         m_refusedBytes.clear();
+        m_importedOverRefusal = false;
     }
     // Writes the rows to folder, or the refused file this table still keeps (see load)
     // as it came. False with the reason when the file cannot be written.
@@ -94,6 +97,7 @@ private:
     symbolTableViewModel m_model;
     QString m_refusedError;
     QByteArray m_refusedBytes;
+    bool m_importedOverRefusal = false;
     int m_lastSortColumn = -1;
     bool m_addressSortedAscending = true;
 };
