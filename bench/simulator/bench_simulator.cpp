@@ -200,7 +200,8 @@ void Clock(benchmark::State &state)
 }
 BENCHMARK(Clock)->Arg(5000);
 
-// The clock read alone: local time is converted once a second, not at every read.
+// The clock read alone: the clock is looked at once a scan and broken down into local time
+// once a second, not at every read.
 void ClockRead(benchmark::State &state)
 {
     familyLines(state, {"TRD D186"});

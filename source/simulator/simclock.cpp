@@ -4,8 +4,6 @@
 #include "simfamilies.h"
 #include "simtimer.h"
 
-#include <QDateTime>
-
 namespace simclock {
 using namespace simframe;
 namespace {
@@ -173,12 +171,10 @@ void subtractBody(SimLineOperands &o)
 
 void readClockBody(SimLineOperands &o)
 {
-    const QDateTime now = simulaterTimer::instance()->localTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
+    const SimClockReading now = simulaterTimer::instance()->scanClockReading();
     const std::int32_t words[7] = {
-        date.year() % 100, date.month(),  date.day(),       time.hour(),
-        time.minute(),     time.second(), date.dayOfWeek(), // Monday 1 .. Sunday 7
+        now.year % 100, now.month,  now.day,       now.hour,
+        now.minute,     now.second, now.dayOfWeek, // Monday 1 .. Sunday 7
     };
     writeWords(o, 0, words, 7);
 }

@@ -4,6 +4,7 @@
 #include "simerrors.h"
 #include "siminstructionframe.h"
 #include "simoperands.h"
+#include "simtimer.h"
 
 #include <QMap>
 #include <atomic>
@@ -679,6 +680,7 @@ bool executeProgram(const QStringList &lines, int base, const QString &name)
 
 bool executeProgram(const SimProgram &program, int base, const QString &name)
 {
+    const SimScanClock scanClock;
     return runLines(program, 0, program.size(), base, name);
 }
 

@@ -73,22 +73,63 @@ std::int32_t setValueOf(const QString &operand, bool wide = false)
     return std::int16_t(std::uint16_t(b[0] | (b[1] << 8)));
 }
 
+// Whole seconds of the system clock since the epoch, rounded down.
+qint64 systemSecond()
+{
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+
 // The system clock as local time, converted once a second per thread: the conversion
 // costs microseconds, and the clock users need whole seconds only.
 QDateTime cachedLocalTime()
 {
     thread_local qint64 second = std::numeric_limits<qint64>::min();
     thread_local QDateTime local;
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-    const qint64 s = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const qint64 s = systemSecond();
     if (s != second) {
         second = s;
         local = QDateTime::fromSecsSinceEpoch(s, Qt::LocalTime);
     }
     return local;
 }
+
+SimClockReading brokenDown(const QDateTime &t)
+{
+    const QDate date = t.date();
+    const QTime time = t.time();
+    SimClockReading r;
+    r.year = date.year();
+    r.month = date.month();
+    r.day = date.day();
+    r.hour = time.hour();
+    r.minute = time.minute();
+    r.second = time.second();
+    r.dayOfWeek = date.dayOfWeek();
+    return r;
+}
+
+// The default source broken down, once a second per thread: each thread keeps its own
+// copy, so that the scan and tick threads share nothing.
+SimClockReading cachedClockReading()
+{
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local SimClockReading reading;
+    const qint64 s = systemSecond();
+    if (s != second) {
+        second = s;
+        reading = brokenDown(QDateTime::fromSecsSinceEpoch(s, Qt::LocalTime));
+    }
+    return reading;
+}
+
+// The scan in progress on this thread: none, one that has not read the clock yet, or one
+// holding its reading.
+enum ScanClockState { kNoScan, kScanUnread, kScanRead };
+thread_local int t_scanClockState = kNoScan;
+thread_local SimClockReading t_scanReading;
 
 // The timer number an operand names (parsed as a bit); -1 when it names none.
 int timerNumber(const QString &operand)
@@ -214,9 +255,41 @@ void simulaterTimer::setScanActive(bool active)
 
 void simulaterTimer::setClockSource(std::function<QDateTime()> clock)
 {
+    m_defaultClock = !clock;
     if (!clock)
         clock = cachedLocalTime;
     m_clock = std::move(clock);
+}
+
+SimClockReading simulaterTimer::clockReading() const
+{
+    return m_defaultClock ? cachedClockReading() : brokenDown(m_clock());
+}
+
+SimClockReading simulaterTimer::scanClockReading() const
+{
+    if (t_scanClockState == kScanRead)
+        return t_scanReading;
+    const SimClockReading now = clockReading();
+    if (t_scanClockState == kScanUnread) {
+        t_scanReading = now;
+        t_scanClockState = kScanRead;
+    }
+    return now;
+}
+
+SimScanClock::SimScanClock()
+    : m_outerState(t_scanClockState)
+    , m_outerReading(t_scanReading)
+{
+    t_scanClockState = kScanUnread;
+}
+
+// A scan run inside another leaves the outer scan's reading as it was.
+SimScanClock::~SimScanClock()
+{
+    t_scanClockState = m_outerState;
+    t_scanReading = m_outerReading;
 }
 
 void simulaterTimer::setScanningProbe(std::function<bool()> probe)
@@ -322,15 +395,15 @@ void simulaterTimer::tickClock(int tick)
     }
     if (tick % 100 != 0)
         return;
-    const QDateTime now = m_clock();
+    const SimClockReading now = clockReading();
     const QString sd = QStringLiteral("SD");
-    writeWordAt(sd, 8013, now.time().second());
-    writeWordAt(sd, 8014, now.time().minute());
-    writeWordAt(sd, 8015, now.time().hour());
-    writeWordAt(sd, 8016, now.date().day());
-    writeWordAt(sd, 8017, now.date().month());
-    writeWordAt(sd, 8018, now.date().year() % 100);
-    writeWordAt(sd, 8019, now.date().dayOfWeek() % 7); // Qt: Monday 1 .. Sunday 7
+    writeWordAt(sd, 8013, now.second);
+    writeWordAt(sd, 8014, now.minute);
+    writeWordAt(sd, 8015, now.hour);
+    writeWordAt(sd, 8016, now.day);
+    writeWordAt(sd, 8017, now.month);
+    writeWordAt(sd, 8018, now.year % 100);
+    writeWordAt(sd, 8019, now.dayOfWeek % 7); // Sunday 0
 }
 
 bool simulaterTimer::isFirstTimerUser(int key, int timer) const

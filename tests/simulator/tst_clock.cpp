@@ -2,6 +2,7 @@
 // hour meters as the hand-stepped timer counts them.
 #include "simbasic.h"
 #include "simerrors.h"
+#include "siminterpreter.h"
 #include "simlinecase.h"
 #include "simregistry.h"
 #include "simtest.h"
@@ -10,6 +11,8 @@
 
 #include <QDateTime>
 #include <QTest>
+
+#include <memory>
 
 using namespace simtest;
 
@@ -105,7 +108,7 @@ private slots:
         QCOMPARE(errorState(), kNoError);
     }
 
-    // The default source: the PC's local time, converted once a second per thread.
+    // The default source: the PC's local time, broken down once a second per thread.
     void clockReadDefaultSource()
     {
         useCatalogueModel(QStringLiteral("RZ30"));
@@ -125,6 +128,47 @@ private slots:
             return;
         }
         QFAIL("the second turned over at every attempt");
+    }
+
+    // In a scan every clock read sees the clock as of the scan's first read, as a controller
+    // reads its clock once per scan; the next scan reads it again. Read outside a scan, the
+    // clock is taken at each read. The source here moves on a second at every look.
+    void clockReadOncePerScan_data()
+    {
+        QTest::addColumn<bool>("inScan");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("two scans") << true << QStringLiteral("0 0 1 | 0 0 1 | 0 0 2");
+        QTest::newRow("outside a scan") << false << QStringLiteral("0 0 1 | 0 0 2 | 0 0 3");
+    }
+    void clockReadOncePerScan()
+    {
+        QFETCH(bool, inScan);
+        QFETCH(QString, words);
+        useCatalogueModel(QStringLiteral("RZ30"));
+        auto looks = std::make_shared<int>(0);
+        timer()->setClockSource(
+            [looks] { return QDateTime(QDate(2024, 5, 20), QTime(0, 0, 0)).addSecs(++*looks); });
+        setBits("SM", 8000, 1);
+        const QStringList first{"LD SM8000", "TRD D100", "TRD D110"};
+        const QStringList second{"LD SM8000", "TRD D120"};
+        if (inScan) {
+            QVERIFY(executeProgram(first, 0, QStringLiteral("MAIN")));
+            QVERIFY(executeProgram(second, 0, QStringLiteral("MAIN")));
+        } else {
+            runLinesWithCondition(first.mid(1));
+            runLinesWithCondition(second.mid(1));
+        }
+        timer()->setClockSource({});
+        QStringList got;
+        for (int start : {100, 110, 120}) {
+            QStringList read;
+            for (int i = 3; i < 6; ++i) // hour, minute, second
+                read << QString::number(word("D", start + i));
+            got << read.join(' ');
+        }
+        QCOMPARE(got.join(" | "), words);
+        QCOMPARE(errorState(), kNoError);
+        resetSimulator();
     }
 
     void clockPulseForms()

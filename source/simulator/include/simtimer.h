@@ -10,6 +10,34 @@
 #include <mutex>
 #include <thread>
 
+// A reading of the PC's local time, broken down as the clock instructions and registers
+// use it.
+struct SimClockReading
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int dayOfWeek = 0; // Monday 1 .. Sunday 7
+};
+
+// Marks one scan on the thread that runs it, for scanClockReading. Scans on other threads
+// keep readings of their own.
+class SimScanClock
+{
+public:
+    SimScanClock();
+    ~SimScanClock();
+    SimScanClock(const SimScanClock &) = delete;
+    SimScanClock &operator=(const SimScanClock &) = delete;
+
+private:
+    int m_outerState;
+    SimClockReading m_outerReading;
+};
+
 // The simulated controller's time base: a 10 ms tick in a thread of its own toggles the
 // clock relays, copies the PC clock into the clock registers every second, watches the
 // scan time and advances the running timed instructions (timers driven by OUT T, hour
@@ -45,8 +73,15 @@ public:
     // tick by hand through onTimtOut. An empty function restores the default.
     void setClockSource(std::function<QDateTime()> clock);
     // The PC's local time from the clock source. The default source converts the system
-    // clock to local time once a second per thread, so a clock read costs no conversion.
+    // clock to local time once a second per thread.
     QDateTime localTime() const { return m_clock(); }
+    // The same time broken down. From the default source it is broken down once a second
+    // per thread, so that a reading costs one look at the system clock.
+    SimClockReading clockReading() const;
+    // What a clock instruction reads: inside a scan on this thread, the clock as of the
+    // scan's first read, so that every read of one scan agrees; outside a scan, the clock
+    // now.
+    SimClockReading scanClockReading() const;
     void setScanningProbe(std::function<bool()> probe);
     // Hand-stepped: start and stop run no thread; ticks come only from onTimtOut calls.
     void setHandStepped(bool handStepped);
@@ -82,6 +117,7 @@ private:
     std::condition_variable m_wake;
     bool m_stopRequested = false;
     std::function<QDateTime()> m_clock;
+    bool m_defaultClock = true;
     std::function<bool()> m_scanning;
 
     QMap<int, QStringList> timerEntries;
