@@ -356,6 +356,27 @@ private slots:
         QCOMPARE(compareElementNames(b, a), -order);
     }
 
+    // Over names of every kind the element order is one consistent order, which lets a
+    // sort place each distinct name once, in whatever order the names were met: sorted,
+    // every name sorts at or before each later one, and two names compare oppositely
+    // either way round.
+    void elementOrderIsConsistent()
+    {
+        QRandomGenerator g(20261217);
+        QStringList names;
+        for (int i = 0; i < 400; ++i)
+            names << someName(g);
+        std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return compareElementNames(a, b) < 0;
+        });
+        for (int i = 0; i < names.size(); ++i)
+            for (int j = i; j < names.size(); ++j) {
+                const int c = compareElementNames(names.at(i), names.at(j));
+                QVERIFY2(c <= 0, qPrintable(names.at(i) + QLatin1String(" > ") + names.at(j)));
+                QCOMPARE(compareElementNames(names.at(j), names.at(i)), -c);
+            }
+    }
+
     void positionOrder()
     {
         QCOMPARE(comparePositions("Row:3  Column:12", "Row:3  Column:5"), 1);
