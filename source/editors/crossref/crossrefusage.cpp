@@ -522,11 +522,6 @@ int ElementNameTable::idOf(const QString &name)
     return it.value();
 }
 
-int ElementNameTable::size() const
-{
-    return d->prepared.size();
-}
-
 void ElementNameTable::clear()
 {
     d->ids.clear();

@@ -119,7 +119,6 @@ public:
 
     // The name's id, a new one when the name is new.
     int idOf(const QString &name);
-    int size() const;
     void clear();
     // The place of every id in the element order, from 0 up to last; names that compare
     // equal share a place.
