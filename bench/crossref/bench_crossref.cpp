@@ -127,6 +127,33 @@ void BM_ClickElementHeading(benchmark::State &state)
 }
 BENCHMARK(BM_ClickElementHeading)->Arg(64000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The first click on the Element heading after the window was fed, same sizes: the names
+// fed since the last sort are read then, once.
+void BM_FirstClickElementHeading(benchmark::State &state)
+{
+    const int blocks = int(state.range(0)) / kStepsPerBlock;
+    QVector<QList<CrossRefEntry>> uses;
+    for (int b = 0; b < blocks; ++b)
+        uses << blockUses(b);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            CrossRefView view;
+            for (int b = 0; b < blocks; ++b)
+                view.addBlockReferences(QStringLiteral("SBR_%1").arg(b), uses.at(b), false, -1);
+            QHeaderView *heading = view.usageTable()->horizontalHeader();
+            state.ResumeTiming();
+            emit heading->sectionClicked(0);
+            state.PauseTiming();
+            rows = view.usageTable()->rowCount();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FirstClickElementHeading)->Arg(64000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

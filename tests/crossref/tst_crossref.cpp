@@ -6,6 +6,7 @@
 #include "testregistry.h"
 
 #include <QHeaderView>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -55,6 +56,53 @@ QStringList column(const QTableWidget *t, int c)
     for (int r = 0; r < t->rowCount(); ++r)
         texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
     return texts;
+}
+
+// Element names of every kind from small ranges, so that names repeat: numbers read as
+// octal (with digits no octal has), hex and float, index suffixes, digit groups, special
+// relays and registers, labels, strings, brackets, negative constants and no name.
+QString someName(QRandomGenerator &g)
+{
+    const int n = int(g.bounded(40));
+    switch (g.bounded(17)) {
+    case 0: return QStringLiteral("X%1").arg(n, 0, 8);
+    case 1: return QStringLiteral("Y%1").arg(n);
+    case 2: return QStringLiteral("D%1").arg(n);
+    case 3: return QStringLiteral("D%1Z%2").arg(n).arg(g.bounded(3));
+    case 4: return QStringLiteral("M%1V%2").arg(n).arg(g.bounded(3));
+    case 5: return QStringLiteral("K%1M%2").arg(1 + g.bounded(4)).arg(n);
+    case 6: return QStringLiteral("SM%1").arg(8000 + n);
+    case 7: return QStringLiteral("SD%1").arg(n);
+    case 8: return QStringLiteral("S%1").arg(n);
+    case 9: return QStringLiteral("SBR_%1").arg(n);
+    case 10: return QStringLiteral("E%1").arg(n / 4.0);
+    case 11: return QStringLiteral("H%1").arg(n * 977, 0, 16).toUpper();
+    case 12: return QStringLiteral("\"%1\"").arg(n);
+    case 13: return QStringLiteral("[%1]").arg(n);
+    case 14: return QStringLiteral("K%1").arg(n - 20);
+    case 15: return QStringLiteral("M%1").arg(n);
+    default: return g.bounded(4) ? QStringLiteral("T%1").arg(n) : QString();
+    }
+}
+
+// The rows of the usage table, each as the texts of its four cells.
+QList<QStringList> shownRows(const QTableWidget *t)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columnCount(); ++c)
+            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        rows << row;
+    }
+    return rows;
+}
+
+void clickHeader(QTableWidget *t, int section)
+{
+    QHeaderView *h = t->horizontalHeader();
+    const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
 }
 
 } // namespace
@@ -308,6 +356,27 @@ private slots:
         QCOMPARE(compareElementNames(b, a), -order);
     }
 
+    // Over names of every kind the element order is one consistent order, which lets a
+    // sort place each distinct name once, in whatever order the names were met: sorted,
+    // every name sorts at or before each later one, and two names compare oppositely
+    // either way round.
+    void elementOrderIsConsistent()
+    {
+        QRandomGenerator g(20261217);
+        QStringList names;
+        for (int i = 0; i < 400; ++i)
+            names << someName(g);
+        std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return compareElementNames(a, b) < 0;
+        });
+        for (int i = 0; i < names.size(); ++i)
+            for (int j = i; j < names.size(); ++j) {
+                const int c = compareElementNames(names.at(i), names.at(j));
+                QVERIFY2(c <= 0, qPrintable(names.at(i) + QLatin1String(" > ") + names.at(j)));
+                QCOMPARE(compareElementNames(names.at(j), names.at(i)), -c);
+            }
+    }
+
     void positionOrder()
     {
         QCOMPARE(comparePositions("Row:3  Column:12", "Row:3  Column:5"), 1);
@@ -411,6 +480,77 @@ private slots:
                  QStringLiteral("[1]|Y7|X17|X10|X7|T12|T5|SM8001|SM8000|SD10|SBR_2|SBR_10|S10|S2|"
                                 "K4M0|K2M0|M0|H1F|HFFFFFFFF|E10|E2.5|D10|D2Z1|D2Z0|D2|D2|\"a\"|")
                      .split('|'));
+    }
+
+    // Header clicks with uses fed between them: every Element Name click leaves the rows,
+    // each whole, as a stable sort of the rows before it by the element order; the other
+    // headers only reorder the rows.
+    void elementClicksSortStably_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("up down up") << QStringList{"up", "down", "up"};
+        QTest::newRow("position between")
+            << QStringList{"up", "position", "up", "down", "position", "up"};
+        QTest::newRow("block and context between")
+            << QStringList{"up", "block", "up", "context", "up"};
+        QTest::newRow("uses fed between")
+            << QStringList{"up", "feed", "down", "feed", "block", "up", "feed", "position", "up"};
+        QTest::newRow("fed after a context sort")
+            << QStringList{"context", "feed", "up", "down", "block", "up"};
+    }
+    void elementClicksSortStably()
+    {
+        QFETCH(QStringList, steps);
+        QRandomGenerator g(qHash(QByteArray(QTest::currentDataTag())));
+        const char *const contexts[] = {"LD", "OUT", "MOV", "AND"};
+        int fed = 0;
+        CrossRefView v;
+        const auto feed = [&](int uses) {
+            Entries entries;
+            for (int i = 0; i < uses; ++i) {
+                CrossRefEntry e =
+                    entry(someName(g), 2, 1, 0, 1 + int(g.bounded(60)), int(g.bounded(10)));
+                e.instruction = QLatin1String(contexts[g.bounded(4)]);
+                entries << e;
+            }
+            v.addBlockReferences(QStringLiteral("P%1").arg(fed++), entries, false, -1);
+        };
+        for (int b = 0; b < 3; ++b)
+            feed(200);
+        v.resize(900, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTableWidget *t = v.usageTable();
+        const auto byElement = [](const QStringList &a, const QStringList &b) {
+            return compareElementNames(a.first(), b.first());
+        };
+        for (const QString &step : steps) {
+            QList<QStringList> expected = shownRows(t);
+            if (step == QLatin1String("feed")) {
+                feed(150);
+                QCOMPARE(shownRows(t).mid(0, expected.size()), expected);
+                QCOMPARE(t->rowCount(), expected.size() + 150);
+                continue;
+            }
+            if (step == QLatin1String("up") || step == QLatin1String("down")) {
+                const bool up = step == QLatin1String("up");
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](const QStringList &a, const QStringList &b) {
+                                     return up ? byElement(a, b) < 0 : byElement(a, b) > 0;
+                                 });
+                clickHeader(t, 0);
+                QCOMPARE(shownRows(t), expected);
+                continue;
+            }
+            clickHeader(t, step == QLatin1String("block")     ? 1
+                           : step == QLatin1String("context") ? 2
+                                                              : 3);
+            QList<QStringList> shown = shownRows(t);
+            QVERIFY(shown != expected);
+            std::sort(shown.begin(), shown.end());
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(shown, expected);
+        }
     }
 
     void find_data()

@@ -302,7 +302,7 @@ QString CrossRefPositionFormat::text(int row, int column, bool networkBased, int
 
 // ---- sort orders
 
-namespace {
+namespace crossref {
 
 // An element name taken apart once for sorting: the letters that decide how two names
 // compare and the number its digits read as, so no comparison parses text.
@@ -317,6 +317,12 @@ struct PreparedName
     qint64 number = 0;    // SM/SD: decimal after two letters; X, Y: octal; H: hex; else decimal
     double real = 0;      // E names
 };
+
+} // namespace crossref
+
+namespace {
+
+using crossref::PreparedName;
 
 PreparedName prepare(const QString &text)
 {
@@ -377,6 +383,14 @@ int compareElementNames(const QString &first, const QString &second)
 
 namespace {
 
+// The two names as texts. Names that differ in their first letter are told apart by it
+// alone, as the texts would be (an empty name's 0 sorts first, as the empty text does);
+// a sort of many names then seldom reads their scattered texts.
+int compareNameTexts(const PreparedName &a, const PreparedName &b)
+{
+    return a.first != b.first ? compareValues(a.first, b.first) : compareTexts(a.name, b.name);
+}
+
 int comparePrepared(const PreparedName &a, const PreparedName &b)
 {
     const bool same = a.first == b.first;
@@ -389,10 +403,10 @@ int comparePrepared(const PreparedName &a, const PreparedName &b)
         const int r = compareValues(a.real, b.real);
         return r != 0 ? r : compareTexts(a.suffix, b.suffix);
     } else if ((same && a.first == '[') || a.first == '"' || b.first == '"') {
-        return compareTexts(a.name, b.name);
+        return compareNameTexts(a, b);
     } else {
         if (a.first == 0 || b.first == 0 || !same || a.special || b.special)
-            return compareTexts(a.name, b.name);
+            return compareNameTexts(a, b);
         result = compareValues(a.number, b.number);
     }
     if (result != 0)
@@ -461,49 +475,12 @@ QVector<int> crossRefSortOrder(const QStringList &keys,
     QVector<int> order(keys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
-    // Uses share their names: each distinct name is taken apart and placed once, and the
-    // uses then follow their name's place in one pass, in their own order among equals
-    // (as a stable sort of all the keys leaves them).
     if (compare == compareElementNames) {
-        QHash<QString, int> ids;
-        ids.reserve(keys.size());
-        QVector<int> idOf(keys.size());
-        QVector<PreparedName> names;
-        for (int i = 0; i < keys.size(); ++i) {
-            auto it = ids.find(keys.at(i));
-            if (it == ids.end()) {
-                it = ids.insert(keys.at(i), names.size());
-                names << prepare(keys.at(i));
-            }
-            idOf[i] = it.value();
-        }
-        QVector<int> distinct(names.size());
-        for (int i = 0; i < distinct.size(); ++i)
-            distinct[i] = i;
-        std::stable_sort(distinct.begin(), distinct.end(), [&](int a, int b) {
-            return comparePrepared(names.at(a), names.at(b)) < 0;
-        });
-        // Names that compare equal share a place.
-        QVector<int> place(names.size());
-        int last = 0;
-        for (int k = 0; k < distinct.size(); ++k) {
-            if (k > 0 &&
-                comparePrepared(names.at(distinct.at(k - 1)), names.at(distinct.at(k))) != 0)
-                ++last;
-            place[distinct.at(k)] = last;
-        }
-        QVector<int> start(last + 2, 0);
-        for (int i = 0; i < keys.size(); ++i) {
-            const int p = place.at(idOf.at(i));
-            ++start[(descending ? last - p : p) + 1];
-        }
-        for (int p = 1; p < start.size(); ++p)
-            start[p] += start[p - 1];
-        for (int i = 0; i < keys.size(); ++i) {
-            const int p = place.at(idOf.at(i));
-            order[start[descending ? last - p : p]++] = i;
-        }
-        return order;
+        ElementNameTable names;
+        QVector<int> ids(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            ids[i] = names.idOf(keys.at(i));
+        return crossRefSortOrder(ids, names, descending);
     }
     if (compare == comparePositions) {
         QVector<QVarLengthArray<int, 4>> numbers;
@@ -520,5 +497,74 @@ QVector<int> crossRefSortOrder(const QStringList &keys,
         const int c = compare(keys.at(a), keys.at(b));
         return descending ? c > 0 : c < 0;
     });
+    return order;
+}
+
+struct ElementNameTable::Names
+{
+    QHash<QString, int> ids;
+    QVector<crossref::PreparedName> prepared;
+};
+
+ElementNameTable::ElementNameTable()
+    : d(new Names)
+{}
+
+ElementNameTable::~ElementNameTable() = default;
+
+int ElementNameTable::idOf(const QString &name)
+{
+    auto it = d->ids.find(name);
+    if (it == d->ids.end()) {
+        it = d->ids.insert(name, d->prepared.size());
+        d->prepared << prepare(name);
+    }
+    return it.value();
+}
+
+void ElementNameTable::clear()
+{
+    d->ids.clear();
+    d->prepared.clear();
+}
+
+QVector<int> ElementNameTable::places(int &last) const
+{
+    const QVector<PreparedName> &names = d->prepared;
+    QVector<int> distinct(names.size());
+    for (int i = 0; i < distinct.size(); ++i)
+        distinct[i] = i;
+    std::stable_sort(distinct.begin(), distinct.end(),
+                     [&](int a, int b) { return comparePrepared(names.at(a), names.at(b)) < 0; });
+    QVector<int> place(names.size());
+    last = 0;
+    for (int k = 0; k < distinct.size(); ++k) {
+        if (k > 0 && comparePrepared(names.at(distinct.at(k - 1)), names.at(distinct.at(k))) != 0)
+            ++last;
+        place[distinct.at(k)] = last;
+    }
+    return place;
+}
+
+QVector<int> crossRefSortOrder(const QVector<int> &nameIds, const ElementNameTable &names,
+                               bool descending)
+{
+    // Each distinct name is placed once, and the rows then follow their name's place in
+    // one counting pass, in their own order among equals (as a stable sort of all the
+    // rows leaves them).
+    int last = 0;
+    const QVector<int> place = names.places(last);
+    QVector<int> start(last + 2, 0);
+    for (const int id : nameIds) {
+        const int p = place.at(id);
+        ++start[(descending ? last - p : p) + 1];
+    }
+    for (int p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    QVector<int> order(nameIds.size());
+    for (int i = 0; i < nameIds.size(); ++i) {
+        const int p = place.at(nameIds.at(i));
+        order[start[descending ? last - p : p]++] = i;
+    }
     return order;
 }

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const char kTableStyle[] =
@@ -60,16 +62,27 @@ void setUpGrid(QTableWidget *t, const QString &title)
         t->setColumnWidth(c, 50);
 }
 
-// A cell of the usage table: its column (in the item type) and a pointer to its use,
-// which answers the text and the four jump roles. A large project has hundreds of
+// The text of a use's cell in the column.
+QString useText(const CrossRefView::Use &use, int column)
+{
+    switch (column) {
+    case 0: return use.element;
+    case 1: return use.block;
+    case 2: return use.context;
+    default: return use.position->text(use.row, use.column, use.networkBased, use.network);
+    }
+}
+
+// A cell of the usage table: its column (in the item type) and a pointer to its row,
+// whose use answers the text and the four jump roles. A large project has hundreds of
 // thousands of these cells: a stored value per role would cost each an allocation and
 // several times the memory.
 class UseItem : public QTableWidgetItem
 {
 public:
-    UseItem(const CrossRefView::Use *use, int column)
+    UseItem(const CrossRefView::Row *row, int column)
         : QTableWidgetItem(UserType + column)
-        , m_use(use)
+        , m_row(row)
     {}
 
     QVariant data(int role) const override
@@ -77,33 +90,24 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: return text();
-        case CrossRefView::BlockRole: return m_use->block;
-        case CrossRefView::RowRole: return m_use->row;
-        case CrossRefView::ColumnRole: return m_use->column;
-        case CrossRefView::NetworkRole: return m_use->network;
+        case CrossRefView::BlockRole: return use().block;
+        case CrossRefView::RowRole: return use().row;
+        case CrossRefView::ColumnRole: return use().column;
+        case CrossRefView::NetworkRole: return use().network;
         default: return QTableWidgetItem::data(role);
         }
     }
 
-    QString text() const
-    {
-        switch (type() - UserType) {
-        case 0: return m_use->element;
-        case 1: return m_use->block;
-        case 2: return m_use->context;
-        default:
-            return m_use->position->text(m_use->row, m_use->column, m_use->networkBased,
-                                         m_use->network);
-        }
-    }
+    QString text() const { return useText(use(), type() - UserType); }
 
     QTableWidgetItem *clone() const override { return new UseItem(*this); }
 
-    const CrossRefView::Use *use() const { return m_use; }
-    void setUse(const CrossRefView::Use *use) { m_use = use; }
+    const CrossRefView::Use &use() const { return *m_row->use; }
+    const CrossRefView::Row *row() const { return m_row; }
+    void setRow(const CrossRefView::Row *row) { m_row = row; }
 
 private:
-    const CrossRefView::Use *m_use;
+    const CrossRefView::Row *m_row;
 };
 
 // A cell of a usage grid: a row label, or a centred mark.
@@ -228,8 +232,9 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                     context = d->mnemonic();
             m_uses.push_back({e.operand, blockName, context, &m_position, e.row, e.column, network,
                               networkBased});
+            m_rows.push_back({&m_uses.back(), int(m_uses.size()) - 1});
             for (int c = 0; c < 4; ++c)
-                m_usageTable->setItem(first + i, c, new UseItem(&m_uses.back(), c));
+                m_usageTable->setItem(first + i, c, new UseItem(&m_rows.back(), c));
         }
     }
     m_usage.updateUsageLists(blockName, entries, networkBased, network);
@@ -247,7 +252,10 @@ void CrossRefView::clear()
         t->clearContents();
         t->setRowCount(0);
     }
+    m_rows.clear();
     m_uses.clear();
+    m_nameIds.clear();
+    m_elementNames.clear();
     m_usage.clear();
 }
 
@@ -329,6 +337,7 @@ void CrossRefView::onTableHorHeadClicked(int index)
             descending ? sortByPositionDescending() : sortByPositionAscending();
     } else if (index == 1 || index == 2) {
         m_usageTable->sortByColumn(index, m_usageTable->horizontalHeader()->sortIndicatorOrder());
+        rowsFromCells();
     }
     m_lastSortColumn = index;
     m_usageTable->blockSignals(blocked);
@@ -357,33 +366,68 @@ void CrossRefView::sortByPositionDescending()
 void CrossRefView::sortUsageRows(int keyColumn, int (*compare)(const QString &, const QString &),
                                  bool descending)
 {
-    const int n = m_usageTable->rowCount();
+    const int n = int(m_rows.size());
     if (n < 2)
         return;
-    // Every cell of the table is a use's cell in its own column (a row's four cells show
-    // one use): the cells stay where they are and are pointed at the use that sorts to
-    // their row, which costs a pointer a cell where moving them cost the model's
-    // bookkeeping twice a cell.
-    const int columns = m_usageTable->columnCount();
-    QVector<UseItem *> cells(n * columns);
-    QVector<const Use *> rowUses(n);
+    if (compare == compareElementNames && keyColumn == 0) {
+        // Each use's name is read once, in the order the uses were fed (their texts lie
+        // scattered over the heap; read row by row after a sort they cost a cache miss
+        // each); a sort then reads only the compact ids.
+        m_nameIds.reserve(int(m_uses.size()));
+        for (int i = m_nameIds.size(); i < int(m_uses.size()); ++i)
+            m_nameIds << m_elementNames.idOf(m_uses[i].element);
+        QVector<int> ids(n);
+        for (int r = 0; r < n; ++r)
+            ids[r] = m_nameIds.at(m_rows[r].index);
+        placeRows(crossRefSortOrder(ids, m_elementNames, descending));
+        return;
+    }
     QStringList keys;
     keys.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            // only addBlockReferences fills this table
-            QTableWidgetItem *item = m_usageTable->item(r, c);
-            Q_ASSERT(item && item->type() == QTableWidgetItem::UserType + c);
-            cells[r * columns + c] = static_cast<UseItem *>(item);
-        }
-        rowUses[r] = cells.at(r * columns)->use();
-        keys << cells.at(r * columns + keyColumn)->text();
-    }
-    const QVector<int> order = crossRefSortOrder(keys, compare, descending);
-    QuietFill quiet(m_usageTable);
     for (int r = 0; r < n; ++r)
+        keys << useText(*m_rows[r].use, keyColumn);
+    placeRows(crossRefSortOrder(keys, compare, descending));
+}
+
+void CrossRefView::placeRows(QVector<int> order)
+{
+    // The cells stay where they are: their rows are pointed at the uses that sort to them,
+    // which costs a few bytes a row where moving the cells cost the model's bookkeeping
+    // twice a cell. The rows are permuted in place, cycle by cycle (a copy of them would
+    // be fresh memory, first touched at each sort); a row whose place is filled has its
+    // order entry set to -1.
+    for (int start = 0; start < order.size(); ++start) {
+        if (order.at(start) < 0)
+            continue;
+        const Row first = m_rows[start];
+        int r = start;
+        while (order.at(r) != start) {
+            const int from = order.at(r);
+            m_rows[r] = m_rows[from];
+            order[r] = -1;
+            r = from;
+        }
+        m_rows[r] = first;
+        order[r] = -1;
+    }
+    m_usageTable->viewport()->update();
+}
+
+void CrossRefView::rowsFromCells()
+{
+    // The table's own sort moved the cells with their rows: the rows are put back in
+    // table order and the cells pointed at their row again.
+    const int n = m_usageTable->rowCount();
+    const int columns = m_usageTable->columnCount();
+    std::vector<Row> shown(n);
+    for (int r = 0; r < n; ++r)
+        // only addBlockReferences fills this table, every cell of a row showing one use
+        shown[r] = *static_cast<const UseItem *>(m_usageTable->item(r, 0))->row();
+    for (int r = 0; r < n; ++r) {
+        m_rows[r] = shown[r];
         for (int c = 0; c < columns; ++c)
-            cells.at(r * columns + c)->setUse(rowUses.at(order.at(r)));
+            static_cast<UseItem *>(m_usageTable->item(r, c))->setRow(&m_rows[r]);
+    }
 }
 
 // ---- find and cursor

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 // One filed use of a device number.
 struct UsageRecord
@@ -105,3 +106,30 @@ int comparePositions(const QString &a, const QString &b);
 // key quadratic.
 QVector<int> crossRefSortOrder(const QStringList &keys,
                                int (*compare)(const QString &, const QString &), bool descending);
+
+// The distinct element names of a set of uses, each taken apart once when first met: an
+// element sort then reads a small id per use, not the use's text.
+class ElementNameTable
+{
+public:
+    ElementNameTable();
+    ~ElementNameTable();
+    ElementNameTable(const ElementNameTable &) = delete;
+    ElementNameTable &operator=(const ElementNameTable &) = delete;
+
+    // The name's id, a new one when the name is new.
+    int idOf(const QString &name);
+    void clear();
+    // The place of every id in the element order, from 0 up to last; names that compare
+    // equal share a place.
+    QVector<int> places(int &last) const;
+
+private:
+    struct Names;
+    std::unique_ptr<Names> d;
+};
+
+// The element order of the rows whose names have the given ids, ascending or descending:
+// the row indices in their new order. Rows with equal names keep their order.
+QVector<int> crossRefSortOrder(const QVector<int> &nameIds, const ElementNameTable &names,
+                               bool descending);

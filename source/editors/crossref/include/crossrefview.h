@@ -33,6 +33,14 @@ public:
         bool networkBased;
     };
 
+    // A row of the usage table: the use it shows and that use's place among the uses.
+    // The row's cells point at it, so a sort rewrites these and leaves the cells alone.
+    struct Row
+    {
+        const Use *use;
+        int index;
+    };
+
     explicit CrossRefView(QWidget *parent = nullptr);
     ~CrossRefView() override;
 
@@ -81,6 +89,8 @@ public slots:
 private:
     void sortUsageRows(int keyColumn, int (*compare)(const QString &, const QString &),
                        bool descending);
+    void placeRows(QVector<int> order);
+    void rowsFromCells();
     void drawGrid(QTableWidget *table, const UsageGrid &grid);
     QTableWidget *currentTable() const;
     static int findColumn(int findType);
@@ -93,6 +103,13 @@ private:
     // The uses the usage table shows, kept in place while it grows (the cells point into
     // it); emptied with the table.
     std::deque<Use> m_uses;
+    // The table's rows in their order, kept in place while the table grows (the cells
+    // point into it).
+    std::deque<Row> m_rows;
+    // The element names of the uses and each use's name id, in the uses' order: filled
+    // at an element sort for the uses fed since the last one.
+    ElementNameTable m_elementNames;
+    QVector<int> m_nameIds;
     CrossRefPositionFormat m_position;
     int m_lastSortColumn = -1;
     bool m_elementSortDescendingNext = true;
