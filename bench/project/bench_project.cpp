@@ -666,13 +666,15 @@ BENCHMARK(BM_ProjectOpenSaveClose)
     ->Unit(benchmark::kMillisecond);
 
 // 100 programs of 1,000 rungs (networks of 10; a 73 MB container), and 10 of them for a
-// profile. RelWithDebInfo, load average 14 to 24, medians of three: the save took 2.72 s
+// profile. RelWithDebInfo, load average 8 to 24, medians of three: the save took 2.72 s
 // beside 0.42 s to write the bytes (6.8 times). The rows were then written a large piece
 // at a time instead of a field at a time through the scrambling device, the cipher kept
 // its state entries in registers, the Base64 text went into one buffer kept for every
 // block, and the staged program files were written without a sync of their own: 1.52 s
-// beside 0.39 s (4.4 times). What stays is mostly the writing and reading of the bytes
-// themselves and every unchanged program serialised again.
+// beside 0.39 s (4.4 times). The scrambling device's pending bytes had given their memory
+// back after every block and taken it again (a quarter of the save in realloc and page
+// faults); reserved, the save took 0.52 s beside 0.66 s and 0.47 s beside 0.46 s (ratios
+// 1.4 and 1.6). Every program is still serialised again, changed or not.
 BENCHMARK(BM_SaveWindowsOpen)
     ->Args({10, 100})
     ->Args({100, 100})

@@ -88,6 +88,9 @@ public:
         : m_out(out)
         , m_rc4(programFileKey())
     {
+        // Reserved: the array would otherwise give its memory back each time a block
+        // leaves it nearly empty, and take it again for the next.
+        m_pending.reserve(kBlock + 64 * 1024);
         QIODevice::open(WriteOnly | Unbuffered);
     }
     // Writes the last bytes with their padding; false when anything failed to be written.
