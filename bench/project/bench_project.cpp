@@ -149,6 +149,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -368,6 +369,87 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
     state.counters["peak_per_file"] = peakMb / (fileBytes / (1024.0 * 1024.0));
 }
 
+// The same project with every program window read, as a user who looked at each has it,
+// saved with File > Save; beside it, measured in the same run, the saved container's
+// bytes written with fsync. The programs' files were written by a save of the filled
+// windows, the project closed and opened again and each window read from its file.
+void BM_SaveWindowsOpen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int networks = int(state.range(1));
+    shelltest::Shell shell;
+    MainWindow &window = shell.window();
+    const QString path = shell.home().path(QStringLiteral("bench/Open.tvp"));
+    const QStringList names = programNames(count);
+    const auto programWindow = [&window](const QString &name) {
+        return qobject_cast<programWnd *>(window.middleWin()->findWnd(WND_PROGRAM, name));
+    };
+    if (!shelltest::makeProject(path, QString(), QStringLiteral("0"), names) ||
+        !shell.openThroughFileMenu(path)) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        programWnd *w = programWindow(names[i]);
+        if (!w || !w->getTableView()) {
+            state.SkipWithError("a program window is missing");
+            return;
+        }
+        fillProgram(*w->getTableView()->getNetworkData(), i, networks);
+    }
+    window.actionFile()->saveActionSlot();
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        window.actionFile()->closeProjectSlot();
+    }
+    settle();
+    if (project::instance() || !shell.openThroughFileMenu(path)) {
+        state.SkipWithError("the project did not open again");
+        return;
+    }
+    // Each program read into its window, as showing it would.
+    for (const QString &name : names) {
+        programWnd *w = programWindow(name);
+        if (!w || !w->getTableView() ||
+            w->getTableView()->getNetworkData()->networkCount() != networks) {
+            state.SkipWithError("a program did not come back");
+            return;
+        }
+    }
+    settle();
+
+    double save = 0, writeBytes = 0;
+    for (auto _ : state) {
+        const QDateTime before = QFileInfo(path).lastModified();
+        QElapsedTimer t;
+        t.start();
+        window.actionFile()->saveActionSlot();
+        settle();
+        save = seconds(t);
+        if (QFileInfo(path).lastModified() == before) {
+            state.SkipWithError("the project was not saved");
+            return;
+        }
+
+        QFile f(path);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.close();
+        t.start();
+        if (bytes.isEmpty() ||
+            !writeWithFsync(shell.home().path(QStringLiteral("bench/copy.bin")), bytes)) {
+            state.SkipWithError("the bytes could not be written");
+            return;
+        }
+        writeBytes = seconds(t);
+        state.SetIterationTime(save);
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["save_s"] = save;
+    state.counters["writeBytes_s"] = writeBytes;
+    state.counters["save_per_write"] = writeBytes > 0 ? save / writeBytes : 0;
+}
+
 // An export file of MAIN with the given rungs: four parallel lines of eight contacts
 // driving one coil, 36 list lines and about 311 bytes a rung.
 QByteArray denseExportFile(int rungs)
@@ -579,6 +661,23 @@ BENCHMARK(BM_ProjectOpenSaveClose)
     ->Args({30, 100})
     ->Args({100, 100})
     ->Args({1000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 100 programs of 1,000 rungs (networks of 10; a 73 MB container), and 10 of them for a
+// profile. RelWithDebInfo, load average 8 to 24, medians of three: the save took 2.72 s
+// beside 0.42 s to write the bytes (6.8 times). The rows were then written a large piece
+// at a time instead of a field at a time through the scrambling device, the cipher kept
+// its state entries in registers, the Base64 text went into one buffer kept for every
+// block, and the staged program files were written without a sync of their own: 1.52 s
+// beside 0.39 s (4.4 times). The scrambling device's pending bytes had given their memory
+// back after every block and taken it again (a quarter of the save in realloc and page
+// faults); reserved, the save took 0.52 s beside 0.66 s and 0.47 s beside 0.46 s (ratios
+// 1.4 and 1.6). Every program is still serialised again, changed or not.
+BENCHMARK(BM_SaveWindowsOpen)
+    ->Args({10, 100})
+    ->Args({100, 100})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
@@ -13,6 +14,19 @@ namespace {
 
 std::atomic<qint64> g_budget{-1};
 thread_local QString t_lastFailure;
+// The scratch folder of this thread, with a trailing slash; empty for none.
+thread_local QString t_scratch;
+
+// The reason text of a failure: Qt's while its error stands (it says "Unknown error"
+// once the file closed), else the system's.
+QString failureText(int error, const QString &text)
+{
+    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
+        return text;
+    if (error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("the data did not reach the disk");
+}
 
 // Takes up to len bytes of the budget; returns how many may be written.
 qint64 takeBudget(qint64 len)
@@ -36,6 +50,99 @@ void setSafeWriteBudget(qint64 bytes)
 qint64 safeWriteBudget()
 {
     return g_budget.load();
+}
+
+ScratchFolder::ScratchFolder(const QString &folder)
+    : m_outer(t_scratch)
+{
+    t_scratch = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QLatin1Char('/');
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    t_scratch = m_outer;
+}
+
+bool isScratchPath(const QString &path)
+{
+    return !t_scratch.isEmpty() && QDir::cleanPath(path).startsWith(t_scratch);
+}
+
+ScratchFile::ScratchFile(const QString &path)
+    : QFile(path)
+{}
+
+ScratchFile::~ScratchFile()
+{
+    cancel();
+}
+
+bool ScratchFile::open(OpenMode mode)
+{
+    m_failed = false;
+    m_cause.clear();
+    errno = 0;
+    if (QFile::open(mode | WriteOnly | Truncate))
+        return true;
+    fail(errno, error() != NoError ? errorString() : QString());
+    return false;
+}
+
+void ScratchFile::fail(int error, const QString &text)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_cause = failureText(error, text);
+    t_lastFailure = m_cause;
+}
+
+qint64 ScratchFile::writeData(const char *data, qint64 len)
+{
+    if (m_failed)
+        return -1;
+    const qint64 allowed = takeBudget(len);
+    qint64 done = 0;
+    if (allowed > 0) {
+        errno = 0;
+        done = QFile::writeData(data, allowed);
+        if (done < 0) {
+            fail(errno, error() != NoError ? errorString() : QString());
+            return -1;
+        }
+    }
+    if (done < len) {
+        fail(allowed < len ? ENOSPC : (errno != 0 ? errno : ENOSPC));
+        return done > 0 ? done : -1;
+    }
+    return done;
+}
+
+bool ScratchFile::commit()
+{
+    if (!isOpen()) {
+        fail(0, QStringLiteral("the file was not open"));
+        return false;
+    }
+    if (!m_failed) {
+        errno = 0;
+        if (!flush())
+            fail(errno, error() != NoError ? errorString() : QString());
+    }
+    if (m_failed) {
+        cancel();
+        return false;
+    }
+    close();
+    return true;
+}
+
+void ScratchFile::cancel()
+{
+    if (!isOpen())
+        return;
+    close();
+    remove();
 }
 
 SafeFile::SafeFile(const QString &path)
@@ -65,14 +172,7 @@ void SafeFile::fail(int error, const QString &text)
     if (m_failed)
         return;
     m_failed = true;
-    // Qt's text while its error stands (it says "Unknown error" once the file closed),
-    // else the system's.
-    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
-        m_cause = text;
-    else if (error != 0)
-        m_cause = QString::fromLocal8Bit(std::strerror(error));
-    else
-        m_cause = QStringLiteral("the data did not reach the disk");
+    m_cause = failureText(error, text);
     t_lastFailure = m_cause;
 }
 

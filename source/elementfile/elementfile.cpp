@@ -88,6 +88,9 @@ public:
         : m_out(out)
         , m_rc4(programFileKey())
     {
+        // Reserved: the array would otherwise give its memory back each time a block
+        // leaves it nearly empty, and take it again for the next.
+        m_pending.reserve(kBlock + 64 * 1024);
         QIODevice::open(WriteOnly | Unbuffered);
     }
     // Writes the last bytes with their padding; false when anything failed to be written.
@@ -118,17 +121,42 @@ protected:
 private:
     static constexpr int kBlock = 3 * 64 * 1024;
 
+    // The Base64 text of plain (with the padding of toBase64), enciphered, in one buffer
+    // kept for every block: a fresh array a block cost the page faults of its memory.
     void put(const QByteArray &plain)
     {
-        QByteArray text = plain.toBase64();
-        m_rc4.apply(text.data(), text.size());
-        if (m_out->write(text) != text.size())
+        static const char kDigits[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const auto *p = reinterpret_cast<const uchar *>(plain.constData());
+        const int len = plain.size();
+        const int textLen = (len + 2) / 3 * 4;
+        if (m_text.size() < textLen)
+            m_text.resize(textLen);
+        char *t = m_text.data();
+        int i = 0;
+        for (; i + 3 <= len; i += 3) {
+            const quint32 v = quint32(p[i]) << 16 | quint32(p[i + 1]) << 8 | p[i + 2];
+            *t++ = kDigits[v >> 18];
+            *t++ = kDigits[(v >> 12) & 63];
+            *t++ = kDigits[(v >> 6) & 63];
+            *t++ = kDigits[v & 63];
+        }
+        if (i < len) {
+            const quint32 v = quint32(p[i]) << 16 | (i + 1 < len ? quint32(p[i + 1]) << 8 : 0);
+            *t++ = kDigits[v >> 18];
+            *t++ = kDigits[(v >> 12) & 63];
+            *t++ = i + 1 < len ? kDigits[(v >> 6) & 63] : '=';
+            *t++ = '=';
+        }
+        m_rc4.apply(m_text.data(), textLen);
+        if (m_out->write(m_text.constData(), textLen) != textLen)
             m_failed = true;
     }
 
     QIODevice *m_out;
     Rc4Stream m_rc4;
     QByteArray m_pending;
+    QByteArray m_text;
     bool m_failed = false;
 };
 
@@ -138,33 +166,37 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
                const std::function<void(QDataStream &)> &payload, QString *error)
 {
     // Straight to the file: a large program is written without a copy of it in memory.
-    tv::SafeFile file(path);
-    bool ok = file.open();
-    if (ok) {
-        if (kindInfo(kind).scrambled) {
-            ScramblingWriter text(&file);
-            QDataStream out(&text);
-            writeHeader(out, kind, password);
-            if (payload)
-                payload(out);
-            ok = text.finish();
-        } else {
-            QDataStream out(&file);
-            writeHeader(out, kind, password);
-            if (payload)
-                payload(out);
+    const auto write = [&](auto &file) {
+        bool ok = file.open();
+        if (ok) {
+            if (kindInfo(kind).scrambled) {
+                ScramblingWriter text(&file);
+                QDataStream out(&text);
+                writeHeader(out, kind, password);
+                if (payload)
+                    payload(out);
+                ok = text.finish();
+            } else {
+                QDataStream out(&file);
+                writeHeader(out, kind, password);
+                if (payload)
+                    payload(out);
+            }
+            if (ok)
+                ok = file.commit();
+            else
+                file.cancel();
         }
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancel();
-    }
-    if (!ok) {
-        if (error)
+        if (!ok && error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.cause());
-        return false;
+        return ok;
+    };
+    if (tv::isScratchPath(path)) {
+        tv::ScratchFile file(path);
+        return write(file);
     }
-    return true;
+    tv::SafeFile file(path);
+    return write(file);
 }
 
 // The plain stream of a scrambled file, deciphered and decoded a piece at a time as it

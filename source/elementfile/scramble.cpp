@@ -66,13 +66,25 @@ void Rc4Stream::apply(char *data, qint64 size)
         return;
     unsigned char *s = m_s;
     auto *p = reinterpret_cast<unsigned char *>(data);
-    int i = m_i;
-    int j = m_j;
+    // The exchange of xorSwap with its outcomes spelled out: entries held in registers
+    // instead of three dependent read-modify-writes of the state a byte. An exchange of
+    // an entry with itself leaves 0 there, and the byte then uses s[0 + 0].
+    unsigned char i = static_cast<unsigned char>(m_i);
+    unsigned char j = static_cast<unsigned char>(m_j);
     for (qint64 n = 0; n < size; ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + s[i]) & 0xFF;
-        xorSwap(s, i, j);
-        p[n] ^= s[(s[i] + s[j]) & 0xFF];
+        ++i;
+        const unsigned char a = s[i];
+        j = static_cast<unsigned char>(j + a);
+        const unsigned char b = s[j];
+        unsigned char k = 0;
+        if (i != j) {
+            s[i] = b;
+            s[j] = a;
+            k = static_cast<unsigned char>(a + b);
+        } else {
+            s[i] = 0;
+        }
+        p[n] ^= s[k];
     }
     m_i = i;
     m_j = j;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -171,6 +172,64 @@ private slots:
         }
         QCOMPARE(readAll(m_target), m_old);
         QCOMPARE(filesIn(m_dir.path()), QStringList{"Plant.tvp"});
+    }
+
+    // Only paths inside the scratch folder of the living guard are scratch; an inner
+    // guard gives the outer one back.
+    void scratchFolderMarksItsPathsOnly()
+    {
+        const QString scratch = m_dir.filePath("stage");
+        QVERIFY(!tv::isScratchPath(scratch + "/MAIN.pgm"));
+        {
+            tv::ScratchFolder outer(scratch);
+            QVERIFY(tv::isScratchPath(scratch + "/MAIN.pgm"));
+            QVERIFY(!tv::isScratchPath(scratch + "2/MAIN.pgm"));
+            QVERIFY(!tv::isScratchPath(scratch + "/../Plant.tvp"));
+            QVERIFY(!tv::isScratchPath(m_target));
+            {
+                tv::ScratchFolder none{QString()};
+                QVERIFY(!tv::isScratchPath(scratch + "/MAIN.pgm"));
+            }
+            QVERIFY(tv::isScratchPath(scratch + "/MAIN.pgm"));
+        }
+        QVERIFY(!tv::isScratchPath(scratch + "/MAIN.pgm"));
+    }
+
+    // A scratch file is written straight to its name; whatever fails, or is never
+    // committed, leaves no file, and the failure reads as that of a safe file.
+    void scratchFileWrittenOrGone_data()
+    {
+        QTest::addColumn<qint64>("room"); // -1: no limit
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("written") << qint64(-1) << true << true;
+        QTest::newRow("disk full half way") << qint64(51200) << true << false;
+        QTest::newRow("dropped without commit") << qint64(-1) << false << false;
+    }
+    void scratchFileWrittenOrGone()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, commit);
+        QFETCH(bool, kept);
+        const QString path = m_dir.filePath("MAIN.pgm");
+        const QByteArray data = pattern(102404);
+        tv::takeLastSafeWriteFailure();
+        {
+            tvtest::WriteBudget budget(room);
+            tv::ScratchFile file(path);
+            QVERIFY(file.open());
+            file.write(data);
+            if (commit)
+                QCOMPARE(file.commit(), kept);
+            if (room >= 0) {
+                QCOMPARE(file.cause(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                QCOMPARE(tv::takeLastSafeWriteFailure(), file.cause());
+            }
+        }
+        QCOMPARE(QFileInfo::exists(path), kept);
+        if (kept)
+            QCOMPARE(readAll(path), data);
+        QCOMPARE(readAll(m_target), m_old);
     }
 };
 TV_TEST_CLASS(TestSafeFile)

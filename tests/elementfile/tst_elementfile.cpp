@@ -2,12 +2,14 @@
 // cipher outputs were worked out apart from the code under test by rc4_vectors.py
 // in this folder.
 #include "elementfile.h"
+#include "safefile.h"
 #include "scramble.h"
 #include "temphome.h"
 #include "testregistry.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <functional>
@@ -315,17 +317,24 @@ private slots:
     void writtenBytesAreTheWholeForm_data()
     {
         QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("scratch"); // written into a save's scratch folder
         // Around the writer's block of 196,608 bytes and its groups of three.
         for (int size : {0, 1, 2, 3, 196590, 196591, 196592, 196593, 700001})
-            QTest::addRow("%d payload bytes", size) << size;
+            QTest::addRow("%d payload bytes", size) << size << false;
+        for (int size : {1, 196592, 700001})
+            QTest::addRow("%d payload bytes, scratch folder", size) << size << true;
     }
     void writtenBytesAreTheWholeForm()
     {
         QFETCH(int, size);
+        QFETCH(bool, scratch);
         tvtest::TempHome home;
+        const tv::ScratchFolder folder(scratch ? QFileInfo(home.path("MAIN.pgm")).path()
+                                               : QString());
         const auto payload = payloadOf(size);
         const QByteArray plain = plainProgram(payload);
         const QString scrambled = home.path("MAIN.pgm");
+        QCOMPARE(tv::isScratchPath(scrambled), scratch);
         QVERIFY(elementfile::writeFile(scrambled, elementfile::Kind::LadderProgram, "PW", payload));
         QCOMPARE(fileBytes(scrambled), elementfile::scramble(plain));
 

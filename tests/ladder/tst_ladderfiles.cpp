@@ -119,6 +119,82 @@ private slots:
         QCOMPARE(elementfile::unscramble(stored), expected.data);
     }
 
+    // A program of a few hundred kilobytes is stored exactly as the field-by-field
+    // stream: texts of every length, null and empty, some longer than any piece the
+    // writer gathers, and non-Latin characters.
+    void largeProgramStoredFieldByField_data()
+    {
+        QTest::addColumn<int>("networks");
+        QTest::addColumn<int>("noteLength");
+        QTest::newRow("many networks, short notes") << 400 << 7;
+        QTest::newRow("notes longer than a piece") << 6 << 50000;
+    }
+    void largeProgramStoredFieldByField()
+    {
+        QFETCH(int, networks);
+        QFETCH(int, noteLength);
+        ladderData grid;
+        QList<ladderRow *> rows;
+        for (int n = 1; n <= networks; ++n) {
+            auto *header = new ladderRow(ladderRow::Header);
+            header->setNetworkNumber(n);
+            // null, empty, and texts of lengths that fall on every offset of a piece
+            if (n % 3 == 1)
+                header->setNote(QString(noteLength + n, QChar(0x6CF5 + n % 5)));
+            else if (n % 3 == 2)
+                header->setNote(QStringLiteral(""));
+            rows << header;
+            for (int line = 0; line < 6; ++line) {
+                auto *top = new ladderRow(ladderRow::Grid);
+                auto *lower = new ladderRow(ladderRow::Grid);
+                top->setNetworkNumber(n);
+                lower->setNetworkNumber(n);
+                for (int c = 1; c <= 7; ++c)
+                    top->cellAt(c)->setElement(
+                        make(1, {QStringLiteral("X%1").arg((n * 7 + line + c) % 200)}));
+                top->cellAt(8)->setElement(make(20, {QStringLiteral("T%1").arg(n), "K10"}));
+                if (line > 0) {
+                    top->cellAt(2)->addLinks(ladderCell::LinkUp);
+                    rows.at(rows.size() - 2)->cellAt(2)->addLinks(ladderCell::LinkDown);
+                }
+                rows << top << lower;
+            }
+        }
+        grid.loadRows(rows, networks);
+        const QString note = QStringLiteral("pump \u00e9tage\nline two");
+        QVERIFY(grid.writeProgramTo(path("Big.pgm"), "Big", note, "pw"));
+
+        Bytes expected;
+        expected.i(0x0ACA1785).s(QString::fromLatin1(elementfile::kPasswordMarker)).s("pw");
+        expected.s("Big\n" + note).i(0).i(grid.rowCount()).i(32);
+        for (const ladderRow *row : grid.rows()) {
+            expected.i(row->kind());
+            if (row->kind() == ladderRow::Header) {
+                expected.i(row->networkNumber()).s(row->note());
+                continue;
+            }
+            for (int c = 0; c < 32; ++c) {
+                const ladderCell *cell = row->cell(c);
+                const instructionBaseClass *e = cell->element();
+                const bool up = cell->links() & ladderCell::LinkUp;
+                if (!e && !up) {
+                    expected.zeros(1);
+                    continue;
+                }
+                expected.i(1).i(up ? 1 : 0).i(e ? 1 : 0);
+                if (!e)
+                    continue;
+                expected.i(e->typeCode()).i(e->operands().size()).s(e->definition()->mnemonic());
+                for (const QString &op : e->operands())
+                    expected.s(op);
+            }
+        }
+        QVERIFY2(expected.data.size() > 200000, qPrintable(QString::number(expected.data.size())));
+        const QByteArray stored = elementfile::unscramble(readAll(path("Big.pgm")));
+        QCOMPARE(stored.size(), expected.data.size());
+        QVERIFY(stored == expected.data);
+    }
+
     void savesScramblesAndLoadsBackEqual()
     {
         ladderData grid;

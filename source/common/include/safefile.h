@@ -42,6 +42,49 @@ private:
     QString m_cause;
 };
 
+// While one lives, the files this thread writes into folder are scratch copies that are
+// read back once and removed (a save's staging folder). Writers that may take a
+// ScratchFile for them (isScratchPath) leave out the temporary file and the sync to
+// disk, which only the file made from them needs. An empty folder marks none.
+class ScratchFolder
+{
+public:
+    explicit ScratchFolder(const QString &folder);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+private:
+    QString m_outer;
+};
+
+// True when path lies in this thread's scratch folder.
+bool isScratchPath(const QString &path);
+
+// A scratch copy written straight to its name, with the calls, the write budget and
+// the failure reports of SafeFile: an uncommitted or failed file is removed.
+class ScratchFile : public QFile
+{
+public:
+    explicit ScratchFile(const QString &path);
+    ~ScratchFile() override;
+
+    bool open(OpenMode mode = WriteOnly) override;
+    bool commit();
+    void cancel();
+    bool failed() const { return m_failed; }
+    QString cause() const { return m_cause; }
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    void fail(int error, const QString &text = QString());
+
+    bool m_failed = false;
+    QString m_cause;
+};
+
 // The reason of the latest failure of a SafeFile on this thread, cleared by reading it;
 // for callers that learn of a failure only as false from a writer in between.
 QString takeLastSafeWriteFailure();

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <memory>
 
 namespace {
 
@@ -61,13 +64,81 @@ ladderData::StoppableReads::~StoppableReads()
     g_readsMayStop = m_outer;
 }
 
+namespace {
+
+// The fields of the rows as QDataStream writes them (qint32 in the stream's byte order,
+// QString as its byte length and UTF-16 units, a null one as 0xffffffff), gathered in
+// a buffer and handed on a large piece at a time: a program has millions of fields, and
+// handing each to the device on its own cost several times what its bytes did.
+class FieldBuffer
+{
+public:
+    explicit FieldBuffer(QDataStream &out)
+        : m_out(out)
+        , m_little(out.byteOrder() == QDataStream::LittleEndian)
+    {}
+    ~FieldBuffer() { flush(); }
+    FieldBuffer(const FieldBuffer &) = delete;
+    FieldBuffer &operator=(const FieldBuffer &) = delete;
+
+    void putInt(qint32 v)
+    {
+        if (m_used + 4 > kSize)
+            flush();
+        if (m_little)
+            qToLittleEndian(v, m_bytes + m_used);
+        else
+            qToBigEndian(v, m_bytes + m_used);
+        m_used += 4;
+    }
+    void putString(const QString &text)
+    {
+        if (text.isNull()) {
+            putInt(qint32(0xffffffffu));
+            return;
+        }
+        const int units = text.size();
+        putInt(qint32(quint32(units) * 2));
+        const ushort *u = text.utf16();
+        for (int i = 0; i < units; ++i) {
+            if (m_used + 2 > kSize)
+                flush();
+            if (m_little)
+                qToLittleEndian(u[i], m_bytes + m_used);
+            else
+                qToBigEndian(u[i], m_bytes + m_used);
+            m_used += 2;
+        }
+    }
+    void flush()
+    {
+        if (m_used > 0)
+            m_out.writeRawData(m_bytes, m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr int kSize = 64 * 1024;
+    QDataStream &m_out;
+    const bool m_little;
+    int m_used = 0;
+    char m_bytes[kSize];
+};
+
+} // namespace
+
 void ladderData::writeRows(QDataStream &out) const
 {
-    out << qint32(0) << qint32(m_rows.size()) << qint32(ladderRow::kColumns);
+    auto buffer = std::make_unique<FieldBuffer>(out);
+    FieldBuffer &b = *buffer;
+    b.putInt(0);
+    b.putInt(qint32(m_rows.size()));
+    b.putInt(qint32(ladderRow::kColumns));
     for (const ladderRow *row : m_rows) {
-        out << qint32(row->kind());
+        b.putInt(qint32(row->kind()));
         if (row->kind() == ladderRow::Header) {
-            out << qint32(row->networkNumber()) << row->note();
+            b.putInt(qint32(row->networkNumber()));
+            b.putString(row->note());
             continue;
         }
         for (int c = 0; c < ladderRow::kColumns; ++c) {
@@ -75,18 +146,21 @@ void ladderData::writeRows(QDataStream &out) const
             const instructionBaseClass *e = cell->element();
             const bool linkUp = cell->links() & ladderCell::LinkUp;
             if (!e && !linkUp) {
-                out << qint32(0);
+                b.putInt(0);
                 continue;
             }
-            out << qint32(1) << qint32(linkUp ? 1 : 0) << qint32(e ? 1 : 0);
+            b.putInt(1);
+            b.putInt(linkUp ? 1 : 0);
+            b.putInt(e ? 1 : 0);
             if (!e)
                 continue;
             // The count says how many texts follow, so it is the number written.
             const QStringList ops = e->operands();
-            out << qint32(e->typeCode()) << qint32(ops.size())
-                << (e->definition() ? e->definition()->mnemonic() : QString());
+            b.putInt(e->typeCode());
+            b.putInt(qint32(ops.size()));
+            b.putString(e->definition() ? e->definition()->mnemonic() : QString());
             for (const QString &op : ops)
-                out << op;
+                b.putString(op);
         }
     }
 }

@@ -155,6 +155,11 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return fail(message.isEmpty() ? m_error : message);
     };
 
+    const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
+    // The staged files only feed the container and go with the folder, which a save to
+    // an index keeps.
+    const tv::ScratchFolder scratch(toIndex ? QString() : staging);
+
     if (!writeIndex(staging + QLatin1Char('/') + name + QStringLiteral(".tvm"), staging))
         return abandon(QString());
     ProjectHost *host = projectHost();
@@ -189,7 +194,6 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             return abandon(withCause(QStringLiteral("The board could not be saved")));
     }
 
-    const bool toIndex = containerPath.endsWith(QLatin1String(".tvm"));
     if (toIndex)
         containerPath = containerPath.chopped(4) + QStringLiteral(".tvp");
 
