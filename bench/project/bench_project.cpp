@@ -677,7 +677,20 @@ BENCHMARK(BM_ProjectOpenSaveClose)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// 1,000 programs of one network of 10 lines, every one read.
+// 1,000 programs of one network of 10 lines, every one read. RelWithDebInfo, medians of
+// three, load about 10, before and after the element pool, the step records kept only
+// where read, the shared title-bar icons and the editors made on first use (the list
+// editor, the note editor):
+//
+//   what is held                              before                 after
+//   1,000 x 10 lines, all read (7.3 MB file)  229 MB heap, 226 RSS   157 MB heap, 156 RSS
+//   100,000-rung import (29.7 MB), held       285 MB heap, 294 RSS   234 MB heap, 241 RSS
+//   (its peaks: import 356 -> 319, save 297 -> 244, reopen 284 -> 233, Compile All 671
+//   -> 563, program file read alone 277 -> 228 MB)
+//
+// Here a program's widgets hold the most (its sub-window, ladder view and the polish of
+// the main window's style sheet: about 150 KB a program against 7 KB of grid); in the
+// import the grid (a 32-byte element, 16 a packed cell, 48 a row: 2.3 KB a rung).
 BENCHMARK(BM_ProjectEveryProgramRead)
     ->Args({1000, 1})
     ->Iterations(1)
