@@ -224,6 +224,13 @@ long statusKb(const char *field)
     return kb;
 }
 
+// Bytes of heap in use, the large blocks malloc maps apart included.
+double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
 // Starts the peak (VmHWM) again from the present size.
 void resetPeak()
 {
@@ -450,6 +457,89 @@ void BM_SaveWindowsOpen(benchmark::State &state)
     state.counters["save_per_write"] = writeBytes > 0 ? save / writeBytes : 0;
 }
 
+// What a project holds with every program read, as a user who opened each window would
+// have it: the process's size (VmRSS) and its heap in use (mallinfo2), each after the
+// freed heap went back, against the project closed.
+void BM_ProjectEveryProgramRead(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int networks = int(state.range(1));
+    shelltest::Shell shell;
+    MainWindow &window = shell.window();
+    const QString path = shell.home().path(QStringLiteral("bench/AllRead.tvp"));
+    const QStringList names = programNames(count);
+    const auto closeProject = [&window] {
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        window.actionFile()->closeProjectSlot();
+        settle();
+    };
+    if (!shelltest::makeProject(path, QString(), QStringLiteral("0"), names) ||
+        !shell.openThroughFileMenu(path)) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        auto *w = qobject_cast<programWnd *>(window.middleWin()->findWnd(WND_PROGRAM, names[i]));
+        if (!w || !w->getTableView()) {
+            state.SkipWithError("a program window is missing");
+            return;
+        }
+        fillProgram(*w->getTableView()->getNetworkData(), i, networks);
+    }
+    window.actionFile()->saveActionSlot();
+    closeProject();
+    const double programBytes = [&] {
+        qint64 sum = 0;
+        for (const shelltest::Member &m : shelltest::members(path))
+            if (m.name.endsWith(QLatin1String(".pgm")))
+                sum += m.data.size();
+        return double(sum);
+    }();
+    const double fileBytes = double(QFileInfo(path).size());
+
+    double open = 0, read = 0, heldMb = 0, heapMb = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKb("VmRSS");
+        const double heapBefore = heapInUse();
+        QElapsedTimer t;
+        t.start();
+        if (!shell.openThroughFileMenu(path)) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        settle();
+        open = seconds(t);
+        t.start();
+        for (const QString &name : names) {
+            auto *w = qobject_cast<programWnd *>(window.middleWin()->findWnd(WND_PROGRAM, name));
+            if (!w)
+                continue;
+            w->load();
+            if (w->isPending() || !w->getTableView() ||
+                w->getTableView()->getNetworkData()->networkCount() != networks) {
+                state.SkipWithError("a program was not read");
+                return;
+            }
+        }
+        settle();
+        read = seconds(t);
+        malloc_trim(0);
+        heldMb = double(statusKb("VmRSS") - before) / 1024.0;
+        heapMb = (heapInUse() - heapBefore) / (1024.0 * 1024.0);
+        closeProject();
+        state.SetIterationTime(open + read);
+    }
+    state.counters["file_MB"] = fileBytes / (1024.0 * 1024.0);
+    state.counters["programs_MB"] = programBytes / (1024.0 * 1024.0);
+    state.counters["open_s"] = open;
+    state.counters["read_s"] = read;
+    state.counters["held_MB"] = heldMb;
+    state.counters["heap_MB"] = heapMb;
+    state.counters["held_per_file"] = heldMb / (fileBytes / (1024.0 * 1024.0));
+}
+
 // An export file of MAIN with the given rungs: four parallel lines of eight contacts
 // driving one coil, 36 list lines and about 311 bytes a rung.
 QByteArray denseExportFile(int rungs)
@@ -529,6 +619,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
     };
     double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
            reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0;
+    double heldHeapMb = 0;
     for (auto _ : state) {
         if (!shell.openThroughFileMenu(path)) {
             state.SkipWithError("the project did not open");
@@ -537,6 +628,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
         settle();
         malloc_trim(0);
         const long before = statusKb("VmRSS");
+        const double heapBefore = heapInUse();
         const auto grown = [before](const char *field) {
             return double(statusKb(field) - before) / 1024.0;
         };
@@ -557,6 +649,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
         }
         malloc_trim(0);
         heldMb = grown("VmRSS");
+        heldHeapMb = (heapInUse() - heapBefore) / (1024.0 * 1024.0);
 
         resetPeak();
         t.start();
@@ -634,6 +727,7 @@ void BM_ImportLargeProgram(benchmark::State &state)
     state.counters["compile_peak_MB"] = compileMb;
     state.counters["import_peak_MB"] = importMb;
     state.counters["held_MB"] = heldMb;
+    state.counters["held_heap_MB"] = heldHeapMb;
     state.counters["save_peak_MB"] = saveMb;
     state.counters["reopen_peak_MB"] = reopenMb;
     state.counters["read_peak_MB"] = readMb;
@@ -678,6 +772,26 @@ BENCHMARK(BM_ProjectOpenSaveClose)
 BENCHMARK(BM_SaveWindowsOpen)
     ->Args({10, 100})
     ->Args({100, 100})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 1,000 programs of one network of 10 lines, every one read. RelWithDebInfo, medians of
+// three, load about 10, before and after the element pool, the step records kept only
+// where read, the shared title-bar icons and the editors made on first use (the list
+// editor, the note editor):
+//
+//   what is held                              before                 after
+//   1,000 x 10 lines, all read (7.3 MB file)  229 MB heap, 226 RSS   157 MB heap, 156 RSS
+//   100,000-rung import (29.7 MB), held       285 MB heap, 294 RSS   234 MB heap, 241 RSS
+//   (its peaks: import 356 -> 319, save 297 -> 244, reopen 284 -> 233, Compile All 671
+//   -> 563, program file read alone 277 -> 228 MB)
+//
+// Here a program's widgets hold the most (its sub-window, ladder view and the polish of
+// the main window's style sheet: about 150 KB a program against 7 KB of grid); in the
+// import the grid (a 32-byte element, 16 a packed cell, 48 a row: 2.3 KB a rung).
+BENCHMARK(BM_ProjectEveryProgramRead)
+    ->Args({1000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -85,7 +85,7 @@ void instructionBaseClass::readDeviceValue(const QString &letters, int number, i
 
 void instructionBaseClass::clearMonitorRecords()
 {
-    if (!m_extra)
+    if (!m_hasExtra)
         return;
     freeOperandAddrs(ex().operandAddrs);
     ex().monitorValues.clear();

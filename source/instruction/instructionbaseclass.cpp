@@ -1,5 +1,6 @@
 #include "instructionbaseclass.h"
 #include "instructionextra_p.h"
+#include "elementpool_p.h"
 
 #include "elementkinds.h"
 #include "globalstate.h"
@@ -10,6 +11,7 @@
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QTimer>
@@ -85,20 +87,58 @@ void internOperands(QList<QString> &operands)
 
 } // namespace
 
-static_assert(sizeof(void *) != 8 || sizeof(instructionBaseClass) <= 40,
-              "an element's members fit 40 bytes on 64-bit systems");
+static_assert(sizeof(void *) != 8 || sizeof(instructionBaseClass) <= elementpool::kBlock,
+              "an element fits a block of the element pool on 64-bit systems");
+
+namespace {
+
+// The rarely used parts of the elements that have one.
+struct extraTable
+{
+    QMutex mutex;
+    QHash<const instructionBaseClass *, instructionBaseClass::Extra *> parts;
+
+    static extraTable &instance()
+    {
+        // Left to the end of the process: elements may outlive static destruction.
+        static auto *const table = new extraTable;
+        return *table;
+    }
+};
+
+} // namespace
+
+void *instructionBaseClass::operator new(std::size_t size)
+{
+    return elementpool::allocate(size);
+}
+
+void instructionBaseClass::operator delete(void *block, std::size_t size)
+{
+    elementpool::release(block, size);
+}
 
 instructionBaseClass::Extra &instructionBaseClass::ex()
 {
-    if (!m_extra)
-        m_extra = std::make_unique<Extra>();
-    return *m_extra;
+    extraTable &table = extraTable::instance();
+    QMutexLocker lock(&table.mutex);
+    Extra *&part = table.parts[this];
+    if (!part) {
+        part = new Extra;
+        m_hasExtra = 1;
+    }
+    return *part;
 }
 
 const instructionBaseClass::Extra &instructionBaseClass::ex() const
 {
     static const Extra none;
-    return m_extra ? *m_extra : none;
+    if (!m_hasExtra)
+        return none;
+    extraTable &table = extraTable::instance();
+    QMutexLocker lock(&table.mutex);
+    const Extra *part = table.parts.value(this);
+    return part ? *part : none;
 }
 
 QString instructionBaseClass::comment() const
@@ -108,7 +148,7 @@ QString instructionBaseClass::comment() const
 
 void instructionBaseClass::setComment(const QString &text)
 {
-    if (m_extra || !text.isEmpty())
+    if (m_hasExtra || !text.isEmpty())
         ex().comment = text;
 }
 
@@ -215,7 +255,9 @@ bool instructionBaseClass::pulseExpired() const
 
 instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
                                            const QStringList *ops, bool check)
-    : m_definition(definition)
+    : m_flagCount(0)
+    , m_hasExtra(0)
+    , m_definition(definition)
 {
     const int type = typeCode();
     if (ops && definition) {
@@ -283,11 +325,18 @@ instructionBaseClass::instructionBaseClass(instructionDefinition *definition,
 
 instructionBaseClass::~instructionBaseClass()
 {
-    if (!m_extra)
+    if (!m_hasExtra)
         return;
     clearMonitorRecords();
-    delete m_extra->pulseTimer;
-    m_extra->pulseTimer = nullptr;
+    Extra *part = nullptr;
+    {
+        extraTable &table = extraTable::instance();
+        QMutexLocker lock(&table.mutex);
+        part = table.parts.take(this);
+    }
+    if (part)
+        delete part->pulseTimer;
+    delete part;
 }
 
 int instructionBaseClass::typeCode() const

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,50 @@ private slots:
         QVERIFY(e);
         ins()->deleteElement(e);
         QVERIFY(!e);
+    }
+
+    // Elements are made and deleted in any order, and a new one takes the place of one
+    // deleted: each keeps its own note, pulse timer and operands, and a new one starts
+    // with none of those its place held before.
+    void elementsMadeAndDeletedInTurnKeepTheirOwnParts()
+    {
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
+        const int count = 5000; // several thousand: more than one block of storage
+        std::vector<instructionBaseClass *> made;
+        for (int i = 0; i < count; ++i) {
+            instructionBaseClass *e =
+                ins()->createElementByType(i % 3 == 0 ? 7 : 1, {QStringLiteral("X%1").arg(i % 8)});
+            QVERIFY(e);
+            if (i % 5 == 0)
+                e->setComment(QStringLiteral("note %1").arg(i));
+            e->stepAddress = i;
+            made.push_back(e);
+        }
+        // Every other one goes, and as many new ones come into the places they left.
+        for (int i = 1; i < count; i += 2)
+            ins()->deleteElement(made[size_t(i)]);
+        for (int i = 1; i < count; i += 2) {
+            made[size_t(i)] = ins()->createElementByType(i % 4 == 1 ? 8 : 2,
+                                                         {QStringLiteral("M%1").arg(i % 1000)});
+            QVERIFY(made[size_t(i)]);
+        }
+        for (int i = 0; i < count; ++i) {
+            const instructionBaseClass *e = made[size_t(i)];
+            const QString at = QString::number(i);
+            if (i % 2 == 1) {
+                QVERIFY2(e->comment().isEmpty(), qPrintable(at));
+                QCOMPARE(e->pulseTimer() != nullptr, i % 4 == 1);
+                QCOMPARE(e->operands(), QStringList{QStringLiteral("M%1").arg(i % 1000)});
+                QCOMPARE(e->stepAddress, 0);
+                continue;
+            }
+            QCOMPARE(e->comment(), i % 5 == 0 ? QStringLiteral("note %1").arg(i) : QString());
+            QCOMPARE(e->pulseTimer() != nullptr, i % 3 == 0);
+            QCOMPARE(e->operands(), QStringList{QStringLiteral("X%1").arg(i % 8)});
+            QCOMPARE(e->stepAddress, i);
+        }
+        for (instructionBaseClass *&e : made)
+            ins()->deleteElement(e);
     }
 
     void placeholderAndCloneAndEmptyCatalogue()

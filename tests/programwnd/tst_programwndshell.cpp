@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,34 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // A project opens a window for each program: their title-bar menus show the same
+    // icons, held once for all of them rather than loaded again for each.
+    void programWindowsShareTheirMenuIcons()
+    {
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Three.tvp");
+        QVERIFY(shelltest::makeProject(
+            path, QString(), QStringLiteral("0"),
+            {QStringLiteral("MAIN"), QStringLiteral("SUB1"), QStringLiteral("SUB2")}));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QList<QList<qint64>> keys;
+        for (const char *name : {"MAIN", "SUB1", "SUB2"}) {
+            MdiWindowBase *wnd = w.middleWin()->findWnd(WND_PROGRAM, QString::fromLatin1(name));
+            QVERIFY2(wnd, name);
+            QList<qint64> own;
+            for (const QAction *a : wnd->actions())
+                if (!a->icon().isNull()) {
+                    QVERIFY2(!a->icon().pixmap(16, 16).isNull(), name);
+                    own << a->icon().cacheKey();
+                }
+            QVERIFY2(own.size() >= 4, name); // Restore, Minimize, Maximize, Close
+            keys << own;
+        }
+        QCOMPARE(keys.at(1), keys.at(0));
+        QCOMPARE(keys.at(2), keys.at(0));
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 

@@ -12,6 +12,7 @@
 #include "outputdock.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "programwndmanage.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -327,6 +328,33 @@ private slots:
         QVERIFY(reopen());
         QCOMPARE(body("MIXER"), lazy::linesOf(1));
         QVERIFY(!program("MIXER")->keepsRefusedFile());
+    }
+
+    // A ladder program renamed in the tree, then shown and turned into a list: the list
+    // is saved under the new name and read back under it in that form.
+    void renamedProgramTurnedIntoAListKeepsItsNewName()
+    {
+        QVERIFY(reopen());
+        choose({"Program Block", "SUB2"}, "Rename", [&] {
+            m_ui->answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->findChild<QLineEdit *>()->setText("BLENDER");
+                dlg->accept();
+                return dlg->result();
+            });
+        });
+        openFromTree("BLENDER");
+        QCOMPARE(program("BLENDER")->getCodeMode(), int(CODE_LD));
+        window().editRouter()->setCodeMode(CODE_IL);
+        QCOMPARE(program("BLENDER")->getCodeMode(), int(CODE_IL));
+        QVERIFY(save());
+        QVERIFY(reopen());
+        QVERIFY(program("BLENDER"));
+        QVERIFY(!program("BLENDER")->keepsRefusedFile());
+        QCOMPARE(program("BLENDER")->getCodeMode(), int(CODE_IL));
+        QCOMPARE(body("BLENDER"), lazy::linesOf(2));
     }
 };
 

@@ -110,7 +110,7 @@ programWnd::programWnd(programWnd *source, const QString &name, QWidget *parent)
     if (!source)
         return;
     if (m_codeMode == CODE_IL)
-        m_textEdit->copyFrom(source->getTextEdit());
+        listEditor()->copyFrom(source->getTextEdit());
     else
         m_tableView->copyFrom(source->getTableView());
 }
@@ -149,9 +149,20 @@ void programWnd::buildWidgets(const QString &ladderName, const QString &listName
     layout->addWidget(m_tableView);
     layout->addWidget(bar);
     m_ladderPane->setWindowTitle(m_tableView->windowTitle());
-    m_textEdit = new programTextEdit(listName, splitter);
+    // The list editor is made when the program is first wanted in that form (see
+    // listEditor): a project keeps a window for every program read.
+    m_listName = listName;
     m_tableView->setEditMenu(g_editMenu);
-    m_textEdit->setEditMenu(g_editMenu);
+}
+
+programTextEdit *programWnd::listEditor() const
+{
+    if (!m_textEdit && m_splitter) {
+        auto *self = const_cast<programWnd *>(this);
+        self->m_textEdit = new programTextEdit(m_listName, m_splitter);
+        self->m_textEdit->setEditMenu(g_editMenu);
+    }
+    return m_textEdit;
 }
 
 // A sub-window shows itself when its widget is shown, and a hidden one has no parent:
@@ -166,7 +177,7 @@ void programWnd::showLadder()
 
 void programWnd::showInstructionList()
 {
-    setWidget(m_textEdit);
+    setWidget(listEditor());
     if (isVisible())
         m_textEdit->show();
 }
@@ -223,7 +234,7 @@ programTableView *programWnd::getTableView() const
 programTextEdit *programWnd::getTextEdit() const
 {
     load();
-    return m_textEdit;
+    return listEditor();
 }
 
 QWidget *programWnd::ladderPane() const
@@ -254,7 +265,8 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
     m_keepRefusedFile = false;
     const bool plainName = isPlainName(name);
     if (plainName && !path.isEmpty()) {
-        if (m_textEdit->readProgramFrom(path, password, fileVersion)) {
+        if (programTextEdit::holdsListProgram(path, name, password, fileVersion) &&
+            listEditor()->readProgramFrom(path, password, fileVersion)) {
             m_codeMode = CODE_IL;
             m_tableView->getNetworkData()->reset();
             m_tableView->refreshRows();
@@ -284,7 +296,7 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
             showLadder();
             return;
         }
-        if (m_textEdit->readOlderProgramFrom(path, password)) {
+        if (listEditor()->readOlderProgramFrom(path, password)) {
             m_codeMode = CODE_IL;
             m_tableView->getNetworkData()->reset();
             m_tableView->refreshRows();
@@ -323,7 +335,7 @@ bool programWnd::initWndFromFile(const QString &libName)
     m_pending = false;
     m_readCancelled = false;
     buildWidgets(libName, getWndName());
-    if (m_textEdit->loadFromLibFile(libName)) {
+    if (listEditor()->loadFromLibFile(libName)) {
         m_codeMode = CODE_IL;
         m_tableView->getNetworkData()->reset();
         m_tableView->refreshRows();
@@ -349,7 +361,7 @@ void programWnd::initNewWnd()
         QStringList lines;
         for (int i = 0; i < 15; ++i)
             lines << QStringLiteral("//") + tr("Network Note");
-        m_textEdit->setStlText(lines);
+        listEditor()->setStlText(lines);
         showInstructionList();
     } else {
         showLadder();
@@ -410,7 +422,7 @@ bool programWnd::saveWnd(const QString &dir)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
                                                                m_tableView->programComment(), dir);
     if (m_codeMode == CODE_IL)
-        return m_textEdit->saveToFile(dir);
+        return listEditor()->saveToFile(dir);
     return false;
 }
 
@@ -418,7 +430,7 @@ void programWnd::undo()
 {
     load();
     if (m_codeMode != CODE_LD)
-        m_textEdit->undo();
+        listEditor()->undo();
     else
         m_tableView->undo();
 }
@@ -427,7 +439,7 @@ void programWnd::redo()
 {
     load();
     if (m_codeMode != CODE_LD)
-        m_textEdit->redo();
+        listEditor()->redo();
     else
         m_tableView->redo();
 }
@@ -471,7 +483,7 @@ void programWnd::find(const QString &text, bool &found)
     if (m_codeMode == CODE_LD)
         m_tableView->find(text, found);
     else if (m_codeMode == CODE_IL)
-        m_textEdit->find(text, found);
+        listEditor()->find(text, found);
 }
 
 void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
@@ -483,8 +495,8 @@ void programWnd::findAll(const QString &text, QList<FIND_RESULT> &hits)
         m_tableView->findAll(text, at);
         title = m_tableView->windowTitle();
     } else if (m_codeMode == CODE_IL) {
-        m_textEdit->findAll(text, at);
-        title = m_textEdit->windowTitle();
+        listEditor()->findAll(text, at);
+        title = listEditor()->windowTitle();
     }
     for (const auto &p : qAsConst(at)) {
         FIND_RESULT r;
@@ -503,7 +515,7 @@ void programWnd::replace(const QString &findText, const QString &replaceText, bo
     if (m_codeMode == CODE_LD)
         m_tableView->replace(findText, replaceText, done);
     else if (m_codeMode == CODE_IL)
-        m_textEdit->replace(findText, replaceText, done);
+        listEditor()->replace(findText, replaceText, done);
 }
 
 void programWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
@@ -512,14 +524,14 @@ void programWnd::replaceAll(const QString &findText, const QString &replaceText,
     if (m_codeMode == CODE_LD)
         m_tableView->replaceAll(findText, replaceText, done);
     else if (m_codeMode == CODE_IL)
-        m_textEdit->replaceAll(findText, replaceText, done);
+        listEditor()->replaceAll(findText, replaceText, done);
 }
 
 void programWnd::gotoPos(int row, int column)
 {
     load();
     if (m_codeMode != CODE_LD)
-        m_textEdit->gotoPos(row, column);
+        listEditor()->gotoPos(row, column);
     else
         m_tableView->gotoPos(row, column);
 }
@@ -556,7 +568,7 @@ int programWnd::getStepCount()
 {
     load();
     const int own =
-        m_codeMode == CODE_LD ? m_tableView->getStepCount() : m_textEdit->getStepCount();
+        m_codeMode == CODE_LD ? m_tableView->getStepCount() : listEditor()->getStepCount();
     return own + (isLastOfItsKind() ? 1 : 0);
 }
 
@@ -570,7 +582,7 @@ void programWnd::gotoStep(int step)
 {
     load();
     if (m_codeMode != CODE_LD)
-        m_textEdit->gotoStep(step);
+        listEditor()->gotoStep(step);
     else
         m_tableView->gotoStep(step);
 }
@@ -579,7 +591,7 @@ void programWnd::gotoErrorPos(int, int row, int column)
 {
     load();
     if (m_codeMode != CODE_LD)
-        m_textEdit->showErrorPos(row);
+        listEditor()->showErrorPos(row);
     else
         m_tableView->gotoPos(row, column);
 }
@@ -594,7 +606,7 @@ void programWnd::replaceOperand(const QString &oldText, const QString &newText)
     load();
     // The view shown holds the program: the list in list mode, the ladder otherwise.
     if (m_codeMode == CODE_IL)
-        m_textEdit->replaceOperand(oldText, newText);
+        listEditor()->replaceOperand(oldText, newText);
     else
         m_tableView->replaceOperand(oldText, newText);
 }
@@ -610,7 +622,9 @@ void programWnd::setEditorTitles(const QString &name)
 {
     load();
     m_tableView->setWindowTitle(name);
-    m_textEdit->setWindowTitle(name);
+    m_listName = name;
+    if (m_textEdit)
+        m_textEdit->setWindowTitle(name);
     m_ladderPane->setWindowTitle(name);
 }
 
@@ -625,15 +639,15 @@ void programWnd::changeEvent(QEvent *event)
     MdiWindowBase::changeEvent(event);
     // Only a new window name counts: the window also takes over the title its shown
     // editor gives itself (an interrupt program's "INT_5(I005)" during a conversion).
-    if (event->type() == QEvent::WindowTitleChange && m_tableView && m_textEdit && m_ladderPane &&
+    if (event->type() == QEvent::WindowTitleChange && m_tableView && m_ladderPane &&
         windowTitle() == getWndName())
         setEditorTitles(getWndName());
 }
 
 bool programWnd::ladderFromConverted(bool mayStop)
 {
-    const bool built = m_tableView->buildFromStl(m_textEdit->convertedNetworks(), false, mayStop);
-    m_textEdit->clearConvertedRows();
+    const bool built = m_tableView->buildFromStl(listEditor()->convertedNetworks(), false, mayStop);
+    listEditor()->clearConvertedRows();
     return built;
 }
 
@@ -642,22 +656,22 @@ bool programWnd::switchCodeMode(int mode)
     load();
     if (mode == CODE_LD) {
         QStringList lines;
-        if (!m_textEdit->buildStlList(true, lines)) {
-            m_textEdit->clearConvertedRows();
+        if (!listEditor()->buildStlList(true, lines)) {
+            listEditor()->clearConvertedRows();
             return false;
         }
         ladderFromConverted();
         showLadder();
     } else if (mode == CODE_IL) {
-        m_textEdit->clear();
+        listEditor()->clear();
         QStringList lines;
         if (!m_tableView->convertToStl(lines, true))
             return false;
         QStringList shown;
         for (const QString &line : qAsConst(lines))
             shown << editorLine(line);
-        m_textEdit->setStlText(shown);
-        m_textEdit->document()->clearUndoRedoStacks();
+        listEditor()->setStlText(shown);
+        listEditor()->document()->clearUndoRedoStacks();
         if (g_editMenu) {
             g_editMenu->setUndoEnabled(false);
             g_editMenu->setRedoEnabled(false);
@@ -711,7 +725,7 @@ void programWnd::editProperty(const QString &text)
     load();
     Q_UNUSED(text)
     if (m_codeMode != CODE_LD)
-        m_textEdit->editProperty();
+        listEditor()->editProperty();
     else
         m_tableView->editProperty();
 }
@@ -720,7 +734,7 @@ bool programWnd::exportProgram(QStringList &out)
 {
     load();
     if (m_codeMode == CODE_IL)
-        return m_textEdit->exportText(out);
+        return listEditor()->exportText(out);
     if (m_codeMode != CODE_LD)
         return false;
     QStringList lines;
@@ -742,7 +756,7 @@ void programWnd::loadUploadedStl(const QStringList &lines)
 {
     load();
     m_refusedReplaced = m_keepRefusedFile;
-    const bool filled = m_textEdit->loadStl(lines);
+    const bool filled = listEditor()->loadStl(lines);
     if (!filled) {
         if (m_codeMode == CODE_LD)
             showListAfterUpload();
@@ -750,14 +764,14 @@ void programWnd::loadUploadedStl(const QStringList &lines)
     }
     QStringList parsed;
     if (m_codeMode == CODE_IL) {
-        m_textEdit->buildStlList(false, parsed);
-        m_textEdit->clearConvertedRows();
+        listEditor()->buildStlList(false, parsed);
+        listEditor()->clearConvertedRows();
         return;
     }
-    if (m_textEdit->buildStlList(true, parsed)) {
+    if (listEditor()->buildStlList(true, parsed)) {
         ladderFromConverted();
     } else {
-        m_textEdit->clearConvertedRows();
+        listEditor()->clearConvertedRows();
         showListAfterUpload();
     }
 }
@@ -768,7 +782,7 @@ bool programWnd::rebuildWidgets(const QStringList &lines)
     m_readCancelled = false;
     buildWidgets(getWndName(), getWndName());
     m_tableView->resetContent();
-    m_textEdit->setPlainText(lines.join(QLatin1Char('\n')));
+    listEditor()->setPlainText(lines.join(QLatin1Char('\n')));
     showInstructionList();
     m_codeMode = CODE_IL;
     return switchCodeMode(CODE_LD);
@@ -786,18 +800,18 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
         bool converted = false;
         {
             QStringList collected;
-            converted = m_textEdit->buildStlListFrom(lines, collected);
+            converted = listEditor()->buildStlListFrom(lines, collected);
         }
         // Cancel pressed while the lines converted: the program stays as it was.
         if (!tv::GuiWorkProgress::stepRunning()) {
-            m_textEdit->clearConvertedRows();
+            listEditor()->clearConvertedRows();
             return QString();
         }
         if (converted) {
             // The converted networks hold the program now: its text goes before the
             // ladder is laid out from them.
             lines = QStringList();
-            m_textEdit->clear();
+            listEditor()->clear();
             if (!ladderFromConverted(true))
                 return QString();
             m_refusedReplaced = m_keepRefusedFile;
@@ -806,21 +820,21 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
             return QString();
         }
         m_refusedReplaced = m_keepRefusedFile;
-        m_textEdit->clearConvertedRows();
-        m_textEdit->setStlText(lines);
+        listEditor()->clearConvertedRows();
+        listEditor()->setStlText(lines);
         return keepAsList(comment);
     }
     m_refusedReplaced = m_keepRefusedFile;
-    m_textEdit->setStlText(lines);
+    listEditor()->setStlText(lines);
     if (m_codeMode == CODE_IL) {
-        m_textEdit->setComment(comment);
+        listEditor()->setComment(comment);
         return QString();
     }
     if (switchCodeMode(CODE_LD)) {
         m_tableView->setComment(comment);
         return QString();
     }
-    m_textEdit->clearConvertedRows();
+    listEditor()->clearConvertedRows();
     return keepAsList(comment);
 }
 
@@ -828,10 +842,10 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
 // view still shows the old program, which a save would write instead).
 QString programWnd::keepAsList(const QString &comment)
 {
-    m_textEdit->setComment(comment);
+    listEditor()->setComment(comment);
     showListAfterUpload();
     QStringList collected;
-    const QString error = m_textEdit->collectStlLines(collected);
+    const QString error = listEditor()->collectStlLines(collected);
     return error.isEmpty() ? tr("it does not convert to ladder .") : error;
 }
 

@@ -119,15 +119,15 @@ bool programWnd::compileToList(QStringList &out)
         return m_tableView->convertToStl(out, false);
     if (m_codeMode != CODE_IL)
         return true;
-    if (!m_textEdit->buildStlList(false, out)) {
-        m_textEdit->clearConvertedRows();
+    if (!listEditor()->buildStlList(false, out)) {
+        listEditor()->clearConvertedRows();
         return false;
     }
     // The structure check on the rows as the ladder view lays them out: each line over an
     // empty lower row. A network that holds only its note has no rows at all.
     QList<ladderRow *> rows;
     QList<ladderRow *> lower;
-    for (ladderBlock *b : qAsConst(*m_textEdit->convertedNetworks())) {
+    for (ladderBlock *b : qAsConst(*listEditor()->convertedNetworks())) {
         for (ladderRow *line : qAsConst(b->rows)) {
             auto *empty = new ladderRow(ladderRow::Grid);
             lower << empty;
@@ -136,7 +136,7 @@ bool programWnd::compileToList(QStringList &out)
     }
     const bool complete = checkLadderComplete(rows);
     qDeleteAll(lower);
-    m_textEdit->clearConvertedRows();
+    listEditor()->clearConvertedRows();
     return complete;
 }
 
@@ -211,7 +211,7 @@ bool programWnd::checkProgram()
         if (m_codeMode == CODE_LD)
             m_tableView->findText(operand, row, column);
         else
-            m_textEdit->findTextLine(operand, row, column);
+            listEditor()->findTextLine(operand, row, column);
         const QString missing = tr("Subroutine %1 is missing .").arg(operand);
         appendError(row < 0 ? missing
                             : tr("Row [%1] cloumn [%2] error: ").arg(row).arg(column) + missing);
@@ -227,7 +227,7 @@ void programWnd::reportStepCount(const QStringList &lines)
     // The label line: the shown editor's title, which the conversion gave an interrupt
     // program's pointer ("INT_5(I005)").
     const QString title =
-        m_codeMode == CODE_LD ? m_tableView->windowTitle() : m_textEdit->windowTitle();
+        m_codeMode == CODE_LD ? m_tableView->windowTitle() : listEditor()->windowTitle();
     if (title != QLatin1String("MAIN"))
         m_stlList << title;
     bool fend = false, sret = false, iret = false;

@@ -204,6 +204,26 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
     return true;
 }
 
+bool programTextEdit::holdsListProgram(const QString &path, const QString &name,
+                                       const QString &password, const QString &fileVersion)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > g_maxFileBytes)
+        return false;
+    elementfile::Reader reader;
+    if (reader.openStreamed(path, elementfile::Kind::InstructionListProgram, password,
+                            fileVersion) != elementfile::Reader::Ok)
+        return false;
+    QString fileName, comment;
+    splitHeader(reader.firstField(), fileName, comment);
+    if (fileName != name)
+        return false;
+    QDataStream &in = reader.stream();
+    qint32 mode = -1;
+    in >> mode;
+    return in.status() == QDataStream::Ok && mode == kListMode;
+}
+
 bool programTextEdit::loadFromFile()
 {
     const project *p = project::instance();

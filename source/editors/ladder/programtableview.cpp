@@ -55,11 +55,6 @@ programTableView::programTableView(WScrollBar *bar, const QString &title, QWidge
 
     m_mimeType = QStringLiteral("application/tolvex_ld");
 
-    m_notesEditor = new editNotesDlg(this);
-    m_notesEditor->hide();
-    connect(m_notesEditor, &editNotesDlg::notesEditDown, this,
-            &programTableView::onNotesEditDownSlot);
-
     if (m_bar)
         connect(m_bar, &QScrollBar::valueChanged, this, &programTableView::onScroll);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &programTableView::onCanRedoSlot);
@@ -504,6 +499,18 @@ void programTableView::currentChanged(const QModelIndex &current, const QModelIn
     updateAnnotationAction();
 }
 
+editNotesDlg *programTableView::notesEditor()
+{
+    // Made when a note is first edited: a project keeps a view for every program read.
+    if (!m_notesEditor) {
+        m_notesEditor = new editNotesDlg(this);
+        m_notesEditor->hide();
+        connect(m_notesEditor, &editNotesDlg::notesEditDown, this,
+                &programTableView::onNotesEditDownSlot);
+    }
+    return m_notesEditor;
+}
+
 // ---- step positions ----
 
 int programTableView::elementSteps(const instructionBaseClass *e)
@@ -587,10 +594,12 @@ void programTableView::rebuildStepCache()
         m_rowFold.remove(first, oldMiddle - newMiddle);
     }
     int offset = 0;
+    QVector<QPair<int, int>> counted;
     for (int i = first; i < count - tail; ++i) {
-        QVector<QPair<int, int>> &record = m_rowSteps[i];
         RowFold &fold = m_rowFold[i];
-        record.clear();
+        // The records of a row are kept only where the fold reads them: a row of
+        // elements at address 0 (a ladder as drawn) is summed up by its fold alone.
+        m_rowSteps[i] = QVector<QPair<int, int>>();
         fold = RowFold();
         if (rows.at(i)->kind() == ladderRow::Header) {
             offset = 0;
@@ -598,13 +607,15 @@ void programTableView::rebuildStepCache()
         }
         if (offset++ % 2 != 0)
             continue;
-        countRowSteps(i, record);
-        for (const QPair<int, int> &e : qAsConst(record)) {
+        countRowSteps(i, counted);
+        for (const QPair<int, int> &e : qAsConst(counted)) {
             fold.sum += e.second;
             fold.addressed = fold.addressed || e.first != 0 || e.second < 0;
             if (fold.firstSteps == 0)
                 fold.firstSteps = e.second;
         }
+        if (fold.addressed)
+            m_rowSteps[i] = QVector<QPair<int, int>>(counted.cbegin(), counted.cend());
     }
 
     // The prefix before first holds: fold the records from there.

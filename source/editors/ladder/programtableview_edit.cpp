@@ -279,8 +279,8 @@ void programTableView::editElementAt(const QModelIndex &index)
         return;
     }
     if (r->kind() == ladderRow::Header && column < 12) {
-        m_notesEditor->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
-        m_notesEditor->startEdit(r->note());
+        notesEditor()->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
+        notesEditor()->startEdit(r->note());
     }
 }
 
@@ -464,8 +464,8 @@ void programTableView::editNetworkNote()
         return;
     const ladderRow *r = m_shownRows.at(vr);
     // Where the note cell is painted (a header row keeps no rectangles of its own).
-    m_notesEditor->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
-    m_notesEditor->startEdit(r->note());
+    notesEditor()->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
+    notesEditor()->startEdit(r->note());
 }
 
 void programTableView::onNotesEditDownSlot(QString notes)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -130,13 +131,22 @@ public:
 
     // Read and written directly by the grids, converters and painters. The step address,
     // the flag and the operand flags share one 8-byte word: a project holds millions of
-    // elements, and 40 bytes take a 48-byte heap block where 56 took 64.
+    // elements, each a 32-byte block of the element pool.
     int stepAddress = 0;
     bool energised = false;
 
+    // The rarely used part, known to the element's own sources only.
+    struct Extra;
+
+    // Elements come from the element pool (see elementpool_p.h).
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
+
 private:
-    // Beside the flag, in the same word (see flagCount).
-    quint8 m_flagCount = 0;
+    // Beside the flag, in the same word (see flagCount), and whether the rarely used part
+    // was made.
+    quint8 m_flagCount : 7;
+    quint8 m_hasExtra : 1;
     quint16 m_flagBits = 0;
 
 public:
@@ -173,13 +183,11 @@ private:
     bool flagsApart() const { return m_flagCount == kFlagsApart; }
 
     QStringList m_operands;
-    // What only monitoring, edge contacts, function-block calls and notes use lives apart
-    // and is made when first written: most elements never need it.
-    struct Extra;
+    // What only monitoring, edge contacts, function-block calls and notes use lives apart,
+    // in a table by element, made when first written: most elements never need it.
     Extra &ex();
     const Extra &ex() const;
-    std::unique_ptr<Extra> m_extra;
 
     static const int kInlineFlags = 16;
-    static const quint8 kFlagsApart = 0xff;
+    static const quint8 kFlagsApart = 0x7f;
 };

@@ -154,6 +154,8 @@ private:
     // step list closes it with "FEND".
     bool isLastOfItsKind() const;
     void buildWidgets(const QString &ladderName, const QString &listName);
+    // The instruction-list editor, made on first use.
+    programTextEdit *listEditor() const;
     void showLadder();
     void showInstructionList();
     // Rebuilds the ladder grid from the editor's converted networks and releases them.
@@ -167,6 +169,7 @@ private:
     QWidget *m_ladderPane = nullptr;
     programTableView *m_tableView = nullptr;
     programTextEdit *m_textEdit = nullptr;
+    QString m_listName; // the list editor's title
     int m_lockState = 0;
     QWidget *m_splitter = nullptr;
     // The program file no reader accepted, handed on unchanged by the save.

@@ -119,6 +119,10 @@ public:
     bool writeProgramTo(const QString &path, const QString &password,
                         QString *error = nullptr) const;
     bool readProgramFrom(const QString &path, const QString &password, const QString &fileVersion);
+    // Whether the file at path holds the list form of the program name, as far as its
+    // header and form tell; readProgramFrom reads it.
+    static bool holdsListProgram(const QString &path, const QString &name, const QString &password,
+                                 const QString &fileVersion);
     bool readOlderProgramFrom(const QString &path, const QString &password);
     bool readLibraryFrom(const QString &path);
     // Larger files are refused unread.

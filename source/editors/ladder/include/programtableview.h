@@ -311,6 +311,7 @@ private:
     int m_pressColumn = -1;
     QUndoStack *m_undoStack = nullptr;
     EditMenuHooks *m_editMenu = nullptr;
+    editNotesDlg *notesEditor();
     editNotesDlg *m_notesEditor = nullptr;
     QTimer *m_monitorTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;
@@ -336,6 +337,7 @@ private:
     bool m_stepCacheValid = false;
     // Per row: the (step address, steps) of its elements in order, so that a change in
     // one network recounts that network's cells and only folds the others' records.
+    // Empty for a row whose fold alone gives its sum (no element addressed).
     QVector<QVector<QPair<int, int>>> m_rowSteps;
     // Per row, what the fold needs: its step sum and, when all its elements are at
     // address 0 (they then only set the highest end while it is 0), the first non-zero
