@@ -254,16 +254,20 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
     m_keepRefusedFile = false;
     const bool plainName = isPlainName(name);
     if (plainName && !path.isEmpty()) {
-        if (m_textEdit->readProgramFrom(path, password, fileVersion)) {
+        // The ladder reader first: a file it takes holds a ladder diagram, which the list
+        // reader refuses only after decoding it. Any other outcome gives the list reader
+        // its turn before the ladder reader's result counts.
+        QString note;
+        const ladderData::ReadResult read =
+            m_tableView->getNetworkData()->readProgramFrom(path, name, note, password, fileVersion);
+        if (read != ladderData::ReadOk &&
+            m_textEdit->readProgramFrom(path, password, fileVersion)) {
             m_codeMode = CODE_IL;
             m_tableView->getNetworkData()->reset();
             m_tableView->refreshRows();
             showInstructionList();
             return;
         }
-        QString note;
-        const ladderData::ReadResult read =
-            m_tableView->getNetworkData()->readProgramFrom(path, name, note, password, fileVersion);
         if (read == ladderData::ReadOk) {
             m_tableView->setProgramComment(note);
             m_tableView->refreshRows();
