@@ -112,8 +112,7 @@ void BM_CompileAll(benchmark::State &state)
             ladderData g;
             QString note;
             if (g.readProgramFrom(work + QLatin1Char('/') + name + QStringLiteral(".pgm"), name,
-                                  note, p->password(),
-                                  p->fileVersion()) != ladderData::ReadOk) {
+                                  note, p->password(), p->fileVersion()) != ladderData::ReadOk) {
                 state.SkipWithError("a program file could not be read");
                 return;
             }
