@@ -11,6 +11,29 @@
 // compiled with Compile All: the peak the process grew to during Compile All over its
 // size before it, and over the size of the open empty project before the import, both
 // against the export file's size.
+//
+// RelWithDebInfo, machine shared (load average 4 to 10), medians of three, before and
+// after the step counts found their instruction type through an index by mnemonic and
+// device (it was a scan of the model's table with two text comparisons a row, asked for
+// every element the rebuild makes and every line counted) and the program window asked
+// the ladder reader first (the list reader decoded a ladder file whole before refusing
+// it):
+//
+//   100 programs x 1,000 rungs   before                 after
+//   Compile All                  7.9 s, 7.0 s           6.8 s, 5.1 s
+//   programs read alone          0.93 s, 0.87 s         1.30 s, 0.90 s
+//   ratio                        8.2, 8.1               5.3, 5.6
+//   peak                         124 MB                 124 MB
+//
+// Where the rest goes (perf, share of Compile All after): reading the programs into
+// their windows 37%, laying the ladder out again from its list 26%, converting the
+// ladder to the list 17%, the project save (program files written, container) 13%, the
+// step counts 7%.
+//
+// 100,000 rungs imported: Compile All 15 s, growing 377 MB over its start (12.7 times
+// the 29.7 MB file) and 668 MB over the empty project (22.5 times), before and after
+// alike. The import holds about 290 MB of grid; Compile All converts it to 3.6 million
+// list lines and lays its one network out again beside the old rows.
 #include "actionfile.h"
 #include "actionplc.h"
 #include "ladderdata.h"
