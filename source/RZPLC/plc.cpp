@@ -109,8 +109,29 @@ void specificPLC::loadConfigWorkbook()
     m_protocolTable.clear();
     helper.copyTableB(m_protocolTable);
     m_instructionTypes = helper.instructionTypeTable();
+    m_instructionTypeRows.clear();
+    for (int i = 0; i < m_instructionTypes.size(); ++i) {
+        const InstructionTypeEntry &e = m_instructionTypes.at(i);
+        m_instructionTypeRows[qMakePair(e.mnemonic, e.device)].append(i);
+    }
     if (m_machineCode)
         g_machineCodeMaker->setConfigTables(m_machineCode, &helper);
+}
+
+bool specificPLC::instructionKindOf(const QString &mnemonic, const QString &device, qint64 n,
+                                    int &kind) const
+{
+    const auto rows = m_instructionTypeRows.constFind(qMakePair(mnemonic, device));
+    if (rows == m_instructionTypeRows.constEnd())
+        return false;
+    for (int i : *rows) {
+        const InstructionTypeEntry &e = m_instructionTypes.at(i);
+        if (e.min <= n && n <= e.max) {
+            kind = e.kind;
+            return true;
+        }
+    }
+    return false;
 }
 
 QString specificPLC::modelWord() const

@@ -791,13 +791,7 @@ bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
     const specificPLC *plc = specificPLC::instance();
     if (!plc)
         return false;
-    for (const InstructionTypeEntry &row : plc->instructionTypeTable()) {
-        if (row.mnemonic == mnemonic && row.device == letters && row.min <= n && n <= row.max) {
-            insType = row.kind;
-            return true;
-        }
-    }
-    return false;
+    return plc->instructionKindOf(mnemonic, letters, n, insType);
 }
 
 int instructionBaseClass::stepCount() const

@@ -338,6 +338,63 @@ private slots:
         }
     }
 
+    // The kind lookup every element's step count asks answers as the first row of the
+    // table that holds the mnemonic, the device and the number, on each row's edges and
+    // past them, and after the model object switched from another model.
+    void instructionKindsMatchTheTable_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("switchedFrom");
+        QTest::newRow("RZ30") << "RZ30" << QString() << QString();
+        QTest::newRow("QV30") << "QV30-60" << QString() << QString();
+        QTest::newRow("RZ50") << "RZ50"
+                              << "60" << QString();
+        QTest::newRow("RZ30 after RZ60") << "RZ30" << QString() << "RZ60";
+        QTest::newRow("RZ60 after RZ30") << "RZ60" << QString() << "RZ30";
+    }
+    void instructionKindsMatchTheTable()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, points);
+        QFETCH(QString, switchedFrom);
+        specificPLC *plc = select(switchedFrom.isEmpty() ? model : switchedFrom);
+        if (!switchedFrom.isEmpty()) {
+            project::instance()->setPLCModel(model, points);
+            plc->setModel(project::instance()->plcType(), project::instance()->plcUID());
+        } else if (!points.isEmpty()) {
+            plc = select(model, points);
+        }
+        const InstructionTypeTable &table = plc->instructionTypeTable();
+        QVERIFY(!table.isEmpty());
+        const auto scan = [&table](const QString &mnemonic, const QString &device, qint64 n) {
+            for (const InstructionTypeEntry &e : table)
+                if (e.mnemonic == mnemonic && e.device == device && e.min <= n && n <= e.max)
+                    return e.kind;
+            return -1;
+        };
+        int probes = 0, found = 0;
+        for (const InstructionTypeEntry &e : table) {
+            for (const qint64 n : {qint64(e.min) - 1, qint64(e.min), (qint64(e.min) + e.max) / 2,
+                                   qint64(e.max), qint64(e.max) + 1}) {
+                int kind = -1;
+                const bool hit = plc->instructionKindOf(e.mnemonic, e.device, n, kind);
+                const int expected = scan(e.mnemonic, e.device, n);
+                QVERIFY2(hit == (expected >= 0) && (!hit || kind == expected),
+                         qPrintable(QStringLiteral("%1 %2%3").arg(e.mnemonic, e.device).arg(n)));
+                ++probes;
+                found += hit ? 1 : 0;
+            }
+        }
+        int kind = -1;
+        QVERIFY(!plc->instructionKindOf(table.first().mnemonic, QStringLiteral("Q"), 0, kind));
+        QVERIFY(!plc->instructionKindOf(QStringLiteral("NOSUCH"), table.first().device,
+                                        table.first().min, kind));
+        // Every row holds its own edges.
+        QVERIFY(found >= table.size() * 3);
+        QVERIFY(probes > found);
+    }
+
     void switchingLeavesNothingBehind()
     {
         specificPLC *plc = select("RZ60");

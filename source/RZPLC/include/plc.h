@@ -8,7 +8,10 @@
 #include "plcparameters.h"
 #include "systemparameterrules.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -338,6 +341,10 @@ public:
     // The instruction types (sheet "INS_Type") of the current model, as the generator
     // holds them; the ladder elements' operand type lookup reads them here.
     const InstructionTypeTable &instructionTypeTable() const { return m_instructionTypes; }
+    // The kind of the first row of that table for the mnemonic and device whose range
+    // holds n; false when none does. Every element's step count asks it.
+    bool instructionKindOf(const QString &mnemonic, const QString &device, qint64 n,
+                           int &kind) const;
     void setModel(const QString &model, const QString &uid) override;
 
     // Reads the configuration workbook of the current model and replaces every table.
@@ -396,6 +403,8 @@ private:
     std::vector<std::unique_ptr<SoftComponentArea>> m_softComponentAreas;
     machineCode *m_machineCode = nullptr;
     InstructionTypeTable m_instructionTypes; // shares the generator's list
+    // Rows of m_instructionTypes by mnemonic and device, in table order.
+    QHash<QPair<QString, QString>, QVector<int>> m_instructionTypeRows;
     QStringList m_protocolTable;
     bool m_configLoaded = false;
     QString m_configError;
