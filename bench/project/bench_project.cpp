@@ -143,6 +143,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "scriptedwaitprogress.h"
 #include "shellfixture.h"
 #include "temphome.h"
 #include "wndtype.h"
@@ -154,6 +155,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardItem>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -162,6 +164,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -391,6 +394,60 @@ QByteArray denseExportFile(int rungs)
            "Program Stl End\n";
 }
 
+// The longest time the event loop went without a pass while it lives: a zero-interval
+// timer fires at every pass. With TV_BENCH_GAPS set, each gap over 100 ms is printed
+// with its CLOCK_MONOTONIC bounds, to be matched with `perf record -k CLOCK_MONOTONIC`.
+class EventGapMeter
+{
+public:
+    EventGapMeter()
+        : m_print(qEnvironmentVariableIsSet("TV_BENCH_GAPS"))
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { pass(); });
+        m_last = nowNs();
+        m_tick.start();
+    }
+    ~EventGapMeter() { m_tick.stop(); }
+    // Closes the last gap (the work has returned to the caller's loop).
+    void stop()
+    {
+        pass();
+        m_tick.stop();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    int over100ms() const { return m_over; }
+
+private:
+    static qint64 nowNs()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    void pass()
+    {
+        if (!m_tick.isActive())
+            return;
+        const qint64 now = nowNs();
+        const qint64 gap = now - m_last;
+        m_longest = qMax(m_longest, gap);
+        if (gap > 100000000) {
+            ++m_over;
+            if (m_print)
+                std::fprintf(stderr, "gap %.1f ms: %.6f .. %.6f\n", double(gap) / 1e6,
+                             double(m_last) / 1e9, double(now) / 1e9);
+        }
+        m_last = now;
+    }
+
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_over = 0;
+    bool m_print;
+};
+
 // Right click on Program Block, Import, and path chosen in the file dialog.
 bool importThroughTree(MainWindow &window, const QString &path)
 {
@@ -446,7 +503,9 @@ void BM_ImportLargeProgram(benchmark::State &state)
         malloc_trim(0);
     };
     double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
-           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0;
+           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0,
+           gapMs = 0;
+    int gapsOver = 0;
     for (auto _ : state) {
         if (!shell.openThroughFileMenu(path)) {
             state.SkipWithError("the project did not open");
@@ -461,9 +520,17 @@ void BM_ImportLargeProgram(benchmark::State &state)
         resetPeak();
         QElapsedTimer t;
         t.start();
-        if (!importThroughTree(window, source)) {
-            state.SkipWithError("the import failed");
-            return;
+        {
+            // The progress box shows (and nobody presses Cancel), as for the user.
+            tvtest::ScriptedWaitProgress box;
+            EventGapMeter gaps;
+            if (!importThroughTree(window, source)) {
+                state.SkipWithError("the import failed");
+                return;
+            }
+            gaps.stop();
+            gapMs = gaps.longestMs();
+            gapsOver = gaps.over100ms();
         }
         importS = seconds(t);
         importMb = grown("VmHWM");
@@ -545,6 +612,8 @@ void BM_ImportLargeProgram(benchmark::State &state)
     state.counters["container_MB"] = containerMb;
     state.counters["program_file_MB"] = programMb;
     state.counters["import_s"] = importS;
+    state.counters["import_longest_gap_ms"] = gapMs;
+    state.counters["import_gaps_over_100ms"] = gapsOver;
     state.counters["save_s"] = saveS;
     state.counters["reopen_s"] = reopenS;
     state.counters["read_s"] = readS;

@@ -4,6 +4,7 @@
 // Widgets progress box at start-up, tests a scripted one.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QThread;
@@ -105,5 +106,19 @@ private:
     int m_done = 0;
     int m_total = 0;
 };
+
+// Lets go of a large list a piece at a time, keeping the running work responsive: a
+// list of millions of lines takes longer to free than a step may last. A list shared
+// with another only loses this reference.
+template <class T>
+void releaseResponsively(QList<T> &list)
+{
+    if (list.isDetached())
+        while (!list.isEmpty()) {
+            list.removeLast();
+            GuiWorkProgress::keepResponsive();
+        }
+    list = QList<T>();
+}
 
 } // namespace tv
