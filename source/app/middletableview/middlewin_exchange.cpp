@@ -355,6 +355,10 @@ void MiddleWin::onImportProgram()
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
+        // A program the import made is taken out again when Cancel was pressed while it
+        // loaded, even by a window whose load does not stop half-way (a function block).
+        if (made)
+            work.lookAtCancel();
         if (work.wasCancelled()) {
             // Stopped inside the program: it keeps what it held, and one the import made
             // goes again.

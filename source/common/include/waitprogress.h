@@ -77,6 +77,9 @@ public:
     bool progress(int done, int total);
     // Cancel stops the whole work: an outer work that shares the box is cancelled too.
     bool wasCancelled() const { return m_cancelled; }
+    // Looks at Cancel now, after a step that could not stop half-way: false once the
+    // user asked to stop.
+    bool lookAtCancel();
 
     // For the work of an inner step that may stop between its stages: false once the
     // user asked to stop the running work. True when no work runs.
@@ -92,6 +95,7 @@ public:
 
 private:
     void poll(bool allowCancel, bool report = false);
+    WaitProgress *shownBox() const;
     void cancel();
 
     QString m_text;
