@@ -628,6 +628,14 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 } // namespace
 
+// The import's longest time without an event-loop pass (the progress box shown, nobody
+// pressing Cancel), RelWithDebInfo, 100,000 rungs, medians of three runs one after the
+// other: before, 234 ms with 4 passes over 100 ms, import 14.2 s (load about 8; 251 ms,
+// 4, 15.0 s at load 15); after, 71 ms and none, 7.9 s (load about 7; 76 ms, none, 14.2 s
+// at load 15). The stalls were the lists of 3.6 million lines grown a copy at a time
+// (read, parsed, collected, a network's lines) and let go at once (the file's lines, a
+// network's), and the rows of the one network taken into the grid without a pass.
+//
 // 100,000 rungs, Debug build, load about 22: file 29.7 MB, import 43 s (peak 354 MB, held
 // 291 MB), save 13 s (peak 293 MB), reopen 29 s (peak 283 MB), Compile All 82 s (peak
 // 643 MB), the 297 MB program file read alone 13 s (peak 277 MB). RelWithDebInfo, load about
