@@ -144,6 +144,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "scriptedwaitprogress.h"
 #include "shellfixture.h"
 #include "temphome.h"
 #include "wndtype.h"
@@ -156,6 +157,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardItem>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -164,6 +166,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -301,6 +304,60 @@ void BM_ProjectOpenSaveClose(benchmark::State &state)
     state.counters["peak_MB"] = peakMb;
     state.counters["peak_per_file"] = peakMb / (fileBytes / (1024.0 * 1024.0));
 }
+
+// The longest time the event loop went without a pass while it lives: a zero-interval
+// timer fires at every pass. With TV_BENCH_GAPS set, each gap over 100 ms is printed
+// with its CLOCK_MONOTONIC bounds, to be matched with `perf record -k CLOCK_MONOTONIC`.
+class EventGapMeter
+{
+public:
+    EventGapMeter()
+        : m_print(qEnvironmentVariableIsSet("TV_BENCH_GAPS"))
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { pass(); });
+        m_last = nowNs();
+        m_tick.start();
+    }
+    ~EventGapMeter() { m_tick.stop(); }
+    // Closes the last gap (the work has returned to the caller's loop).
+    void stop()
+    {
+        pass();
+        m_tick.stop();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    int over100ms() const { return m_over; }
+
+private:
+    static qint64 nowNs()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    void pass()
+    {
+        if (!m_tick.isActive())
+            return;
+        const qint64 now = nowNs();
+        const qint64 gap = now - m_last;
+        m_longest = qMax(m_longest, gap);
+        if (gap > 100000000) {
+            ++m_over;
+            if (m_print)
+                std::fprintf(stderr, "gap %.1f ms: %.6f .. %.6f\n", double(gap) / 1e6,
+                             double(m_last) / 1e9, double(now) / 1e9);
+        }
+        m_last = now;
+    }
+
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_over = 0;
+    bool m_print;
+};
 
 // The same project with every program window read, as a user who looked at each has it,
 // saved with File > Save; beside it, measured in the same run, the saved container's
@@ -492,8 +549,10 @@ void BM_ImportLargeProgram(benchmark::State &state)
         malloc_trim(0);
     };
     double importS = 0, saveS = 0, reopenS = 0, readS = 0, importMb = 0, heldMb = 0, saveMb = 0,
-           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0;
+           reopenMb = 0, readMb = 0, programMb = 0, containerMb = 0, compileS = 0, compileMb = 0,
+           gapMs = 0;
     double heldHeapMb = 0;
+    int gapsOver = 0;
     for (auto _ : state) {
         if (!shell.openThroughFileMenu(path)) {
             state.SkipWithError("the project did not open");
@@ -509,9 +568,17 @@ void BM_ImportLargeProgram(benchmark::State &state)
         resetPeak();
         QElapsedTimer t;
         t.start();
-        if (!importThroughTree(window, source)) {
-            state.SkipWithError("the import failed");
-            return;
+        {
+            // The progress box shows (and nobody presses Cancel), as for the user.
+            tvtest::ScriptedWaitProgress box;
+            EventGapMeter gaps;
+            if (!importThroughTree(window, source)) {
+                state.SkipWithError("the import failed");
+                return;
+            }
+            gaps.stop();
+            gapMs = gaps.longestMs();
+            gapsOver = gaps.over100ms();
         }
         importS = seconds(t);
         importMb = grown("VmHWM");
@@ -594,6 +661,8 @@ void BM_ImportLargeProgram(benchmark::State &state)
     state.counters["container_MB"] = containerMb;
     state.counters["program_file_MB"] = programMb;
     state.counters["import_s"] = importS;
+    state.counters["import_longest_gap_ms"] = gapMs;
+    state.counters["import_gaps_over_100ms"] = gapsOver;
     state.counters["save_s"] = saveS;
     state.counters["reopen_s"] = reopenS;
     state.counters["read_s"] = readS;
@@ -609,6 +678,14 @@ void BM_ImportLargeProgram(benchmark::State &state)
 
 } // namespace
 
+// The import's longest time without an event-loop pass (the progress box shown, nobody
+// pressing Cancel), RelWithDebInfo, 100,000 rungs, medians of three runs one after the
+// other: before, 234 ms with 4 passes over 100 ms, import 14.2 s (load about 8; 251 ms,
+// 4, 15.0 s at load 15); after, 71 ms and none, 7.9 s (load about 7; 76 ms, none, 14.2 s
+// at load 15). The stalls were the lists of 3.6 million lines grown a copy at a time
+// (read, parsed, collected, a network's lines) and let go at once (the file's lines, a
+// network's), and the rows of the one network taken into the grid without a pass.
+//
 // 100,000 rungs, Debug build, load about 22: file 29.7 MB, import 43 s (peak 354 MB, held
 // 291 MB), save 13 s (peak 293 MB), reopen 29 s (peak 283 MB), Compile All 82 s (peak
 // 643 MB), the 297 MB program file read alone 13 s (peak 277 MB). RelWithDebInfo, load about

@@ -231,15 +231,31 @@ void GuiWorkProgress::keepResponsive()
         g_work->poll(false);
 }
 
+WaitProgress *GuiWorkProgress::shownBox() const
+{
+    // An outer work that shows its box answers for Cancel.
+    WaitProgress *box = m_shown;
+    for (GuiWorkProgress *o = m_outer; o && !box; o = o->m_outer)
+        box = o->m_shown;
+    return box;
+}
+
+bool GuiWorkProgress::lookAtCancel()
+{
+    if (!m_cancelled && g_work == this) {
+        WaitProgress *box = shownBox();
+        if (box && box->cancelled())
+            cancel();
+    }
+    return !m_cancelled;
+}
+
 void GuiWorkProgress::poll(bool allowCancel, bool report)
 {
     if (g_work != this || !onGuiThread())
         return;
     const qint64 now = monotonicMs();
-    // An outer work that shows its box answers for Cancel.
-    WaitProgress *box = m_shown;
-    for (GuiWorkProgress *o = m_outer; o && !box; o = o->m_outer)
-        box = o->m_shown;
+    WaitProgress *box = shownBox();
     if (!box && g_workDelayMs >= 0 && now - m_started >= g_workDelayMs) {
         m_shown = WaitProgress::current();
         if (m_shown) {

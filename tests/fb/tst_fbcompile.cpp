@@ -20,6 +20,13 @@
 #include "networkconversion.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
+#include "scriptedwaitprogress.h"
+#include "waitprogress.h"
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include "projecttreeview.h"
 #include "codearea.h"
 #include "codeareamodel.h"
@@ -967,6 +974,71 @@ private slots:
         QCOMPARE(listOfWindow("SBR_1"), sbr);
         QCOMPARE(listOfWindow("FB_1"), fb);
         QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
+    }
+
+    // Cancel pressed while a program new to the project loads takes it out again, though
+    // a function-block window's load does not stop half-way: the tree (its Function Block
+    // folder too) and the windows are as before the import.
+    void cancelRemovesTheProgramTheImportMade_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("first");
+        QTest::newRow("function block") << "FB_9" << QByteArray("CREATE_VAR L0 0 1 //motor\n");
+        QTest::newRow("subroutine") << "SBR_9" << QByteArray();
+    }
+    void cancelRemovesTheProgramTheImportMade()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, first);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nOUT\tY0")));
+        // Every entry under Program Block, nested ones indented, with its kind.
+        const auto programEntries = [this] {
+            QStringList out;
+            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+            const std::function<void(QStandardItem *, int)> walk = [&](QStandardItem *item,
+                                                                       int depth) {
+                for (int r = 0; r < item->rowCount(); ++r) {
+                    QStandardItem *child = item->child(r);
+                    out << QString(depth * 2, QLatin1Char(' ')) + child->text() + QLatin1Char('/') +
+                               QString::number(child->data(ProjectTreeModel::ItemTypeRole).toInt());
+                    walk(child, depth + 1);
+                }
+            };
+            walk(model->programBlockNode(), 0);
+            return out;
+        };
+        const QStringList before = programEntries();
+        QVERIFY(before.contains(
+            QStringLiteral("Function Block/%1").arg(int(ProjectTreeModel::FunctionBlockKind))));
+        QByteArray body = first;
+        for (int i = 0; i < 20000; ++i)
+            body += QStringLiteral("LD X%1\nOUT Y%1\n").arg(i % 8).toLatin1();
+        const QString path = m_shell->home().path("source/new.pgm");
+        QVERIFY(shelltest::putFile(path, "AllProgram\nProgram Title\n" + name.toLatin1() +
+                                             "\nModeType:1\nrowCount:1\nNetwork Stl Start\n" +
+                                             body + "Program Stl End\n"));
+        const int delay = tv::GuiWorkProgress::delayMs();
+        tv::GuiWorkProgress::setDelayMs(0);
+        tvtest::ScriptedWaitProgress progress;
+        // The window is made and its lines are being loaded.
+        bool pressed = false;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (pressed || !fbWindow(name))
+                return;
+            pressed = true;
+            progress.pressCancel();
+        });
+        probe.start();
+        tvtest::ScriptedInteraction ui;
+        chooseInTree(ui, {QStringLiteral("Program Block")}, QStringLiteral("Import"), path);
+        probe.stop();
+        tv::GuiWorkProgress::setDelayMs(delay);
+        QVERIFY(pressed);
+        QCOMPARE(outputLines(), QStringList{"Import cancelled : 0 of 1 programs were imported ."});
+        QCOMPARE(programEntries(), before);
+        QVERIFY(!fbWindow(name));
     }
 
     // A network that does not convert names itself and its line; nothing compiles.

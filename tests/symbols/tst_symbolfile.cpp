@@ -205,8 +205,15 @@ private slots:
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY2(t.save(elsewhere, password, &why), qPrintable(why));
         QCOMPARE(readAll(elsewhere + "/Local_1.smb"), bytes);
-        // A table filled anew (an import) may be saved again.
+        // An import fills the table anew, but the file stays until the rows are agreed to
+        // replace it (the window asks at the save).
+        QVERIFY(!t.importedOverRefusedFile());
         t.importSymbols({{"h"}, {"h"}, {"h"}, {"h"}, {"h"}, {"New", "X2", "n"}, {""}});
+        QVERIFY(t.importedOverRefusedFile());
+        QVERIFY(t.save(home.root(), password));
+        QCOMPARE(readAll(path), bytes);
+        t.dropRefusedFile();
+        QVERIFY(!t.importedOverRefusedFile());
         QVERIFY(t.save(home.root(), password));
         m_tables.clear();
         SymbolTable &again = m_tables.add("Local_1");

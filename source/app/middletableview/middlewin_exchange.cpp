@@ -234,9 +234,27 @@ void MiddleWin::onImportProgram()
         return;
     }
     tv::GuiWorkProgress work(tr("Importing programs ..."));
+    QStringList lines;
+    {
+        // The list of millions of lines is made at its size once: grown as read, each
+        // growth copies it whole while the loop waits.
+        qint64 count = 1;
+        QByteArray chunk;
+        while (!(chunk = file.read(1 << 20)).isEmpty()) {
+            count += chunk.count('\n');
+            if (!work.step()) {
+                cancelled();
+                return;
+            }
+        }
+        if (!file.seek(0)) {
+            failed(tr("The file %1 cannot be read: %2").arg(shownPath, file.errorString()));
+            return;
+        }
+        lines.reserve(int(count));
+    }
     QTextStream in(&file);
     in.setCodec(exchangeCodec());
-    QStringList lines;
     // Equal lines share one text: the file's lines are held whole until they are parsed.
     SharedTexts texts;
     while (!in.atEnd()) {
@@ -257,7 +275,7 @@ void MiddleWin::onImportProgram()
     bool all = false;
     const ProgramExchangeRead read = parseProgramExchange(
         lines, nullptr, [&work] { return work.step(); }, blocks, all);
-    lines.clear();
+    tv::releaseResponsively(lines);
     if (read == ProgramExchangeRead::Cancelled) {
         cancelled();
         return;
@@ -337,6 +355,10 @@ void MiddleWin::onImportProgram()
                 keptAsList
                     << tr("The program %1 was kept as instruction list: %2").arg(block.name, kept);
         }
+        // A program the import made is taken out again when Cancel was pressed while it
+        // loaded, even by a window whose load does not stop half-way (a function block).
+        if (made)
+            work.lookAtCancel();
         if (work.wasCancelled()) {
             // Stopped inside the program: it keeps what it held, and one the import made
             // goes again.

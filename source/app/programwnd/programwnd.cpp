@@ -793,8 +793,10 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
     load();
     if (modeType != 0 && modeType != 1)
         return QString();
-    if (m_codeMode != CODE_IL &&
-        std::all_of(lines.cbegin(), lines.cend(), &programTextEdit::isOneDocumentLine)) {
+    if (m_codeMode != CODE_IL && std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+            tv::GuiWorkProgress::keepResponsive();
+            return programTextEdit::isOneDocumentLine(line);
+        })) {
         // The ladder is built from the lines themselves: a large program is never held
         // as the editor's document of its text beside the ladder it becomes.
         bool converted = false;
@@ -810,7 +812,7 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
         if (converted) {
             // The converted networks hold the program now: its text goes before the
             // ladder is laid out from them.
-            lines = QStringList();
+            tv::releaseResponsively(lines);
             listEditor()->clear();
             if (!ladderFromConverted(true))
                 return QString();

@@ -4,6 +4,7 @@
 // Widgets progress box at start-up, tests a scripted one.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QThread;
@@ -76,6 +77,9 @@ public:
     bool progress(int done, int total);
     // Cancel stops the whole work: an outer work that shares the box is cancelled too.
     bool wasCancelled() const { return m_cancelled; }
+    // Looks at Cancel now, after a step that could not stop half-way: false once the
+    // user asked to stop.
+    bool lookAtCancel();
 
     // For the work of an inner step that may stop between its stages: false once the
     // user asked to stop the running work. True when no work runs.
@@ -91,6 +95,7 @@ public:
 
 private:
     void poll(bool allowCancel, bool report = false);
+    WaitProgress *shownBox() const;
     void cancel();
 
     QString m_text;
@@ -105,5 +110,19 @@ private:
     int m_done = 0;
     int m_total = 0;
 };
+
+// Lets go of a large list a piece at a time, keeping the running work responsive: a
+// list of millions of lines takes longer to free than a step may last. A list shared
+// with another only loses this reference.
+template <class T>
+void releaseResponsively(QList<T> &list)
+{
+    if (list.isDetached())
+        while (!list.isEmpty()) {
+            list.removeLast();
+            GuiWorkProgress::keepResponsive();
+        }
+    list = QList<T>();
+}
 
 } // namespace tv

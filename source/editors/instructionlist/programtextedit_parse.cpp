@@ -49,6 +49,8 @@ QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
     // equal lines share its normalized text.
     QHash<QString, QString> normalized;
     const int kRemembered = 1 << 16;
+    // Made at its size once: grown line by line, a list of millions is copied whole.
+    out.reserve(out.size() + lines.size());
     for (QString &line : lines) {
         if (row == 0 && line.isEmpty())
             continue;

@@ -208,7 +208,10 @@ int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<la
                 continue;
             }
         }
+        // A network of many rungs gives hundreds of thousands of rows: the work stays
+        // responsive, and stops only between networks (the rows pass whole).
         for (ladderRow *r : qAsConst(b->rows)) {
+            tv::GuiWorkProgress::keepResponsive();
             r->setNetworkNumber(offset + number);
             rows << r;
             auto *lower = new ladderRow(ladderRow::Grid);

@@ -338,10 +338,33 @@ bool ladderNetwork::convertPending(QStringList &pending, int number, const QStri
         m_blocks->append(b);
     }
     result->clear();
+    // The lines go a piece at a time: the converter holds the last reference to them.
     pending.clear();
+    converter.releaseLines();
     step = converter.nextStep();
     return true;
 }
+
+namespace {
+
+// How many lines of lines, from the first, belong to the network that begins there: up to
+// and with its END, or up to the next note line.
+int networkLength(const QStringList &lines, int first)
+{
+    int i = first;
+    for (; i < lines.size(); ++i) {
+        if ((i & 1023) == 0)
+            tv::GuiWorkProgress::keepResponsive();
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1String("//")))
+            break;
+        if (line == QLatin1String("END"))
+            return i - first + 1;
+    }
+    return i - first;
+}
+
+} // namespace
 
 bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors, int *startStep)
 {
@@ -360,6 +383,8 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
             addLineUses(i, line);
         const bool lastLine = i == lines.size() - 1;
         if (!line.startsWith(QLatin1String("//"))) {
+            if (pending.isEmpty())
+                pending.reserve(networkLength(lines, i));
             pending << line;
             if (number == 0)
                 number = 1;

@@ -43,6 +43,13 @@ ProgramExchangeRead parseProgramExchange(const QStringList &lines,
         } else if (line.startsWith(QLatin1String("Network Stl Start"))) {
             current.body.clear();
             inBody = true;
+            // The body is made at its size once: grown line by line, a body of millions
+            // of lines is copied whole at each growth.
+            int end = i + 1;
+            for (; end < lines.size() && !lines.at(end).startsWith(QLatin1String("Program")); ++end)
+                if (step && (end & 63) == 0 && !step())
+                    return ProgramExchangeRead::Cancelled;
+            current.body.reserve(end - i - 1);
         } else if (line.startsWith(QLatin1String("Program Stl End"))) {
             if (current.name.isEmpty())
                 return ProgramExchangeRead::Damaged;

@@ -2,6 +2,7 @@
 
 #include "codearea.h"
 #include "ladderdata.h"
+#include "waitprogress.h"
 
 #include <QList>
 #include <QString>
@@ -88,6 +89,8 @@ public:
     void freeBlocks();
     // With mayStop, the running work was cancelled before the lines were all converted.
     bool stopped() const { return m_stopped; }
+    // Lets go of the lines converted, keeping a running work responsive.
+    void releaseLines() { tv::releaseResponsively(m_lines); }
 
 protected:
     listConverter(const QStringList &lines, int startStep, bool sfcMode, bool mayStop = false);
