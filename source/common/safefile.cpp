@@ -40,6 +40,29 @@ qint64 takeBudget(qint64 len)
     return len;
 }
 
+// Writes what the budget allows. The system wrote less than asked only because it could
+// not write more (the budget stands for a full disk): the file is incomplete whatever
+// the caller does next, so it fails.
+template <typename Write, typename Fail, typename ErrorText>
+qint64 budgetedWrite(qint64 len, Write write, Fail fail, ErrorText errorText)
+{
+    const qint64 allowed = takeBudget(len);
+    qint64 done = 0;
+    if (allowed > 0) {
+        errno = 0;
+        done = write(allowed);
+        if (done < 0) {
+            fail(errno, errorText());
+            return -1;
+        }
+    }
+    if (done < len) {
+        fail(allowed < len ? ENOSPC : (errno != 0 ? errno : ENOSPC), QString());
+        return done > 0 ? done : -1;
+    }
+    return done;
+}
+
 } // namespace
 
 void setSafeWriteBudget(qint64 bytes)
@@ -101,21 +124,10 @@ qint64 ScratchFile::writeData(const char *data, qint64 len)
 {
     if (m_failed)
         return -1;
-    const qint64 allowed = takeBudget(len);
-    qint64 done = 0;
-    if (allowed > 0) {
-        errno = 0;
-        done = QFile::writeData(data, allowed);
-        if (done < 0) {
-            fail(errno, error() != NoError ? errorString() : QString());
-            return -1;
-        }
-    }
-    if (done < len) {
-        fail(allowed < len ? ENOSPC : (errno != 0 ? errno : ENOSPC));
-        return done > 0 ? done : -1;
-    }
-    return done;
+    return budgetedWrite(
+        len, [&](qint64 n) { return QFile::writeData(data, n); },
+        [this](int error, const QString &text) { fail(error, text); },
+        [this] { return error() != NoError ? errorString() : QString(); });
 }
 
 bool ScratchFile::commit()
@@ -192,24 +204,10 @@ qint64 SafeFile::writeData(const char *data, qint64 len)
 {
     if (m_failed)
         return -1;
-    const qint64 allowed = takeBudget(len);
-    qint64 done = 0;
-    if (allowed > 0) {
-        errno = 0;
-        done = QSaveFile::writeData(data, allowed);
-        if (done < 0) {
-            fail(errno, error() != NoError ? errorString() : QString());
-            return -1;
-        }
-    }
-    if (done < len) {
-        // The system wrote less than asked only because it could not write more
-        // (the budget stands for a full disk): the file is incomplete whatever the
-        // caller does next.
-        fail(allowed < len ? ENOSPC : (errno != 0 ? errno : ENOSPC));
-        return done > 0 ? done : -1;
-    }
-    return done;
+    return budgetedWrite(
+        len, [&](qint64 n) { return QSaveFile::writeData(data, n); },
+        [this](int error, const QString &text) { fail(error, text); },
+        [this] { return error() != NoError ? errorString() : QString(); });
 }
 
 bool SafeFile::writeAll(const QByteArray &data)

@@ -72,6 +72,17 @@ class TestKeepMembers : public QObject
     std::unique_ptr<keeptest::Fixture> m_fx;
 
     keeptest::Fixture &fx() { return *m_fx; }
+    // The address in the first row of a symbol or monitor table's window; empty when the
+    // window is missing.
+    QString firstAddress(bool symbols, const QString &name)
+    {
+        if (symbols) {
+            auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, name));
+            return w && w->tableView() ? w->tableView()->tableModel()->cellText(0, 1) : QString();
+        }
+        auto *w = dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, name));
+        return w && w->view() ? w->view()->fileRows().value(0).reg : QString();
+    }
 
     // The project opened, with MAIN, SUB1, SUB2 and a monitor table (and a CAM table on
     // the RZ50), saved.
@@ -453,17 +464,9 @@ private slots:
                     return d->result();
                 });
             });
-            if (symbols) {
-                auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
-                QVERIFY(w && w->tableView());
-                QCOMPARE(w->tableView()->tableModel()->cellText(0, 1), QString("M100"));
-            } else {
-                auto *w =
-                    dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, item.last()));
-                QVERIFY(w && w->view());
-                QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
+            QCOMPARE(firstAddress(symbols, item.last()), QString(symbols ? "M100" : "D100"));
+            if (!symbols) // the monitor table's file went in its place, no table was added
                 QCOMPARE(fx().childTexts(item.mid(0, 1)), QStringList{item.last()});
-            }
         }
         fx().ui().clear();
         fx().ui().answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
@@ -484,16 +487,7 @@ private slots:
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().output().filter("could not be read"), QStringList());
-        if (symbols) {
-            auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
-            QVERIFY(w && w->tableView());
-            QCOMPARE(w->tableView()->tableModel()->cellText(0, 1), QString("M100"));
-        } else {
-            auto *w =
-                dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, item.last()));
-            QVERIFY(w && w->view());
-            QCOMPARE(w->view()->fileRows().value(0).reg, QString("D100"));
-        }
+        QCOMPARE(firstAddress(symbols, item.last()), QString(symbols ? "M100" : "D100"));
     }
 
     // ---- side files

@@ -70,6 +70,27 @@ void splitHeader(const QString &header, QString &name, QString &comment)
     comment = parts.size() >= 2 ? parts.last() : QString();
 }
 
+// Opens an instruction-list program's file of the given name as it is decoded, up to its
+// code mode: true when that mode is the list's, the comment then taken from its header.
+bool openListProgram(elementfile::Reader &reader, const QString &path, const QString &name,
+                     const QString &password, const QString &fileVersion, QString &comment)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > g_maxFileBytes)
+        return false;
+    if (reader.openStreamed(path, elementfile::Kind::InstructionListProgram, password,
+                            fileVersion) != elementfile::Reader::Ok)
+        return false;
+    QString fileName;
+    splitHeader(reader.firstField(), fileName, comment);
+    if (fileName != name)
+        return false;
+    QDataStream &in = reader.stream();
+    qint32 mode = -1;
+    in >> mode;
+    return in.status() == QDataStream::Ok && mode == kListMode;
+}
+
 // Lines as stored become lines as shown: "FEND" is dropped, and projects older than
 // 1.0.49 stored the four-operand home returns under the names of today's five-operand
 // forms.
@@ -178,25 +199,13 @@ bool programTextEdit::saveToFile(const QString &dir)
 bool programTextEdit::readProgramFrom(const QString &path, const QString &password,
                                       const QString &fileVersion)
 {
-    // Read as it is decoded: a ladder program's file, which this reader is asked first,
-    // is never held whole here.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > g_maxFileBytes)
-        return false;
+    // Read as it is decoded: a ladder program's file, which this reader may be asked, is
+    // never held whole here.
     elementfile::Reader reader;
-    if (reader.openStreamed(path, elementfile::Kind::InstructionListProgram, password,
-                            fileVersion) != elementfile::Reader::Ok)
-        return false;
-    QString name, comment;
-    splitHeader(reader.firstField(), name, comment);
-    if (name != windowTitle())
-        return false;
-    QDataStream &in = reader.stream();
-    qint32 mode = -1;
-    in >> mode;
+    QString comment;
     QStringList lines;
-    if (in.status() != QDataStream::Ok || mode != kListMode || !readLines(in, lines) ||
-        reader.finish() != elementfile::Reader::Ok)
+    if (!openListProgram(reader, path, windowTitle(), password, fileVersion, comment) ||
+        !readLines(reader.stream(), lines) || reader.finish() != elementfile::Reader::Ok)
         return false;
     if (!comment.isEmpty())
         m_comment = comment;
@@ -207,21 +216,9 @@ bool programTextEdit::readProgramFrom(const QString &path, const QString &passwo
 bool programTextEdit::holdsListProgram(const QString &path, const QString &name,
                                        const QString &password, const QString &fileVersion)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > g_maxFileBytes)
-        return false;
     elementfile::Reader reader;
-    if (reader.openStreamed(path, elementfile::Kind::InstructionListProgram, password,
-                            fileVersion) != elementfile::Reader::Ok)
-        return false;
-    QString fileName, comment;
-    splitHeader(reader.firstField(), fileName, comment);
-    if (fileName != name)
-        return false;
-    QDataStream &in = reader.stream();
-    qint32 mode = -1;
-    in >> mode;
-    return in.status() == QDataStream::Ok && mode == kListMode;
+    QString comment;
+    return openListProgram(reader, path, name, password, fileVersion, comment);
 }
 
 bool programTextEdit::loadFromFile()
