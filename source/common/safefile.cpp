@@ -63,6 +63,22 @@ qint64 budgetedWrite(qint64 len, Write write, Fail fail, ErrorText errorText)
     return done;
 }
 
+// The failure bookkeeping both writers share: the first failure is the one kept.
+void noteFailure(bool &failed, QString &cause, int error, const QString &text)
+{
+    if (failed)
+        return;
+    failed = true;
+    cause = failureText(error, text);
+    t_lastFailure = cause;
+}
+
+// Qt's text for a device's error while it stands.
+QString errorTextOf(const QFileDevice &file)
+{
+    return file.error() != QFileDevice::NoError ? file.errorString() : QString();
+}
+
 } // namespace
 
 void setSafeWriteBudget(qint64 bytes)
@@ -107,17 +123,13 @@ bool ScratchFile::open(OpenMode mode)
     errno = 0;
     if (QFile::open(mode | WriteOnly | Truncate))
         return true;
-    fail(errno, error() != NoError ? errorString() : QString());
+    fail(errno, errorTextOf(*this));
     return false;
 }
 
 void ScratchFile::fail(int error, const QString &text)
 {
-    if (m_failed)
-        return;
-    m_failed = true;
-    m_cause = failureText(error, text);
-    t_lastFailure = m_cause;
+    noteFailure(m_failed, m_cause, error, text);
 }
 
 qint64 ScratchFile::writeData(const char *data, qint64 len)
@@ -127,7 +139,7 @@ qint64 ScratchFile::writeData(const char *data, qint64 len)
     return budgetedWrite(
         len, [&](qint64 n) { return QFile::writeData(data, n); },
         [this](int error, const QString &text) { fail(error, text); },
-        [this] { return error() != NoError ? errorString() : QString(); });
+        [this] { return errorTextOf(*this); });
 }
 
 bool ScratchFile::commit()
@@ -139,7 +151,7 @@ bool ScratchFile::commit()
     if (!m_failed) {
         errno = 0;
         if (!flush())
-            fail(errno, error() != NoError ? errorString() : QString());
+            fail(errno, errorTextOf(*this));
     }
     if (m_failed) {
         cancel();
@@ -175,17 +187,13 @@ bool SafeFile::open(OpenMode mode)
     errno = 0;
     if (QSaveFile::open(mode | WriteOnly))
         return true;
-    fail(errno, error() != NoError ? errorString() : QString());
+    fail(errno, errorTextOf(*this));
     return false;
 }
 
 void SafeFile::fail(int error, const QString &text)
 {
-    if (m_failed)
-        return;
-    m_failed = true;
-    m_cause = failureText(error, text);
-    t_lastFailure = m_cause;
+    noteFailure(m_failed, m_cause, error, text);
 }
 
 QString takeLastSafeWriteFailure()
@@ -207,7 +215,7 @@ qint64 SafeFile::writeData(const char *data, qint64 len)
     return budgetedWrite(
         len, [&](qint64 n) { return QSaveFile::writeData(data, n); },
         [this](int error, const QString &text) { fail(error, text); },
-        [this] { return error() != NoError ? errorString() : QString(); });
+        [this] { return errorTextOf(*this); });
 }
 
 bool SafeFile::writeAll(const QByteArray &data)
@@ -216,7 +224,7 @@ bool SafeFile::writeAll(const QByteArray &data)
     while (!m_failed && done < data.size()) {
         const qint64 n = write(data.constData() + done, data.size() - done);
         if (n <= 0) {
-            fail(0, error() != NoError ? errorString() : QString());
+            fail(0, errorTextOf(*this));
             break;
         }
         done += n;
@@ -235,7 +243,7 @@ bool SafeFile::commit()
     if (!m_failed) {
         errno = 0;
         if (!flush())
-            fail(errno, error() != NoError ? errorString() : QString());
+            fail(errno, errorTextOf(*this));
     }
     if (!m_failed && handle() >= 0) {
         errno = 0;
@@ -249,7 +257,7 @@ bool SafeFile::commit()
     }
     errno = 0;
     if (!QSaveFile::commit()) {
-        fail(errno, error() != NoError ? errorString() : QString());
+        fail(errno, errorTextOf(*this));
         return false;
     }
     return true;
