@@ -90,7 +90,8 @@ void skip(benchmark::State &state, const QString &why)
     state.SkipWithError(text.c_str());
 }
 
-void BM_CompileAll(benchmark::State &state)
+// readFirst: every program read into its window before Compile All (not timed).
+void compileAllOf(benchmark::State &state, bool readFirst)
 {
     const int count = int(state.range(0));
     const int networks = int(state.range(1));
@@ -141,6 +142,11 @@ void BM_CompileAll(benchmark::State &state)
             }
         }
         reference = seconds(t);
+        if (readFirst)
+            for (const QString &name : names)
+                if (auto *w =
+                        qobject_cast<programWnd *>(window.middleWin()->findWnd(WND_PROGRAM, name)))
+                    w->load();
 
         malloc_trim(0);
         const long before = statusKb("VmRSS");
@@ -161,6 +167,16 @@ void BM_CompileAll(benchmark::State &state)
     state.counters["readPrograms_s"] = reference;
     state.counters["ratio"] = reference > 0 ? compile / reference : 0;
     state.counters["peak_MB"] = peakMb;
+}
+
+void BM_CompileAll(benchmark::State &state)
+{
+    compileAllOf(state, false);
+}
+
+void BM_CompileAllReadFirst(benchmark::State &state)
+{
+    compileAllOf(state, true);
 }
 
 void BM_CompileAllLargeImport(benchmark::State &state)
@@ -217,6 +233,11 @@ void BM_CompileAllLargeImport(benchmark::State &state)
 
 BENCHMARK(BM_CompileAll)
     ->Args({10, 100})
+    ->Args({100, 100})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAllReadFirst)
     ->Args({100, 100})
     ->Iterations(1)
     ->UseManualTime()
