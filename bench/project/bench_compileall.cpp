@@ -30,6 +30,21 @@
 // ladder to the list 17%, the project save (program files written, container) 13%, the
 // step counts 7%.
 //
+// Then a program not read yet was checked from its file (the grid read alone, converted,
+// no window built, the ladder laid out again from its lines when it is first read), and
+// the save after the compile hands the files of such programs on as they came. 100 x
+// 1,000 rungs, medians of three in one sitting (load average about 8):
+//
+//                                before      after
+//   Compile All                  8.0 s       4.7 s
+//   programs read alone          1.05 s      1.50 s
+//   ratio                        6.6         3.1
+//   peak                         105 MB      26 MB
+//   every program read first     5.7 s (3.7) 5.7 s (3.9)
+//
+// BM_CompileAllReadFirst is the same compile with every program read into its window
+// beforehand (not timed): the work of a project whose programs were all shown.
+//
 // 100,000 rungs imported: Compile All 15 s, growing 377 MB over its start (12.7 times
 // the 29.7 MB file) and 668 MB over the empty project (22.5 times), before and after
 // alike. The import holds about 290 MB of grid; Compile All converts it to 3.6 million

@@ -117,8 +117,8 @@ class TestCompileUnread : public QObject
         programWnd *p = program(name);
         if (!p || !p->getTableView())
             return {"<no ladder " + name + ">"};
-        QStringList out;
         const ladderData *grid = p->getTableView()->getNetworkData();
+        QStringList out{QStringLiteral("%1 rows").arg(grid->rowCount())};
         for (int r = 0; r < grid->rowCount(); ++r)
             for (int c = 0; c < ladderRow::kColumns; ++c) {
                 const ladderCell *cell = grid->rows().at(r)->cell(c);
@@ -203,11 +203,11 @@ private slots:
         QFETCH(bool, passes);
         QVERIFY(shelltest::makeProject(m_path, QString(), "0", kPrograms));
         QVERIFY(m_shell->openThroughFileMenu(m_path));
-        const QStringList bodies[] = {{"LD X0", "OUT Y0", "LD X1", "CALL SUB1"},
-                                      {"LD X2", "MOV K1 D0", "LD X3", "OUT Y1", "LD M1",
-                                       "OUT T0 K10"},
-                                      {"LD X4", "OR X5", "OUT Y2", "LD X6", "ANI M0", "OUT Y3"},
-                                      {"LD X7", "OUT Y4", "LD M2", "CALL SUB2"}};
+        const QStringList bodies[] = {
+            {"LD X0", "OUT Y0", "LD X1", "CALL SUB1"},
+            {"LD X2", "MOV K1 D0", "LD X3", "OUT Y1", "LD M1", "OUT T0 K10"},
+            {"LD X4", "OR X5", "OUT Y2", "LD X6", "ANI M0", "OUT Y3"},
+            {"LD X7", "OUT Y4", "LD M2", "CALL SUB2"}};
         for (int i = 0; i < kPrograms.size(); ++i)
             QCOMPARE(program(kPrograms[i])->importProgram(1, QString(), bodies[i]), QString());
         // SUB2 gets an empty line after its last: the check lays it out without.
@@ -249,8 +249,9 @@ private slots:
                  passes ? QStringLiteral("Compile succeed .") : QStringLiteral("Compile failed ."));
         const QString said = read.dock.join('\n');
         if (fault == "call")
-            QVERIFY2(said.contains("SUB3.pgm\nRow [3] cloumn [2] error: Subroutine SUB9 is missing ."),
-                     qPrintable(said));
+            QVERIFY2(
+                said.contains("SUB3.pgm\nRow [3] cloumn [2] error: Subroutine SUB9 is missing ."),
+                qPrintable(said));
         if (fault == "convert")
             QVERIFY2(said.contains("SUB1.pgm\nRow [3] column [1] error"), qPrintable(said));
         if (passes)
@@ -273,8 +274,8 @@ private slots:
             return;
         // Checked from their files: none read but the list, which only its window reads;
         // the save after the compile kept their files as they came.
-        const QStringList unreadOnes = fault == "list" ? QStringList{"SUB1", "SUB2"}
-                                                       : QStringList{"SUB1", "SUB2", "SUB3"};
+        const QStringList unreadOnes =
+            fault == "list" ? QStringList{"SUB1", "SUB2"} : QStringList{"SUB1", "SUB2", "SUB3"};
         QCOMPARE(pending(), unreadOnes);
         for (const QString &name : unreadOnes)
             QCOMPARE(shelltest::memberData(m_path, name + ".pgm"),
