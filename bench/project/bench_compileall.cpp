@@ -30,6 +30,21 @@
 // ladder to the list 17%, the project save (program files written, container) 13%, the
 // step counts 7%.
 //
+// Then a program not read yet was checked from its file (the grid read alone, converted,
+// no window built, the ladder laid out again from its lines when it is first read), and
+// the save after the compile hands the files of such programs on as they came. 100 x
+// 1,000 rungs, medians of three in one sitting (load average about 8):
+//
+//                                before      after
+//   Compile All                  8.0 s       4.7 s
+//   programs read alone          1.05 s      1.50 s
+//   ratio                        6.6         3.1
+//   peak                         105 MB      26 MB
+//   every program read first     5.7 s (3.7) 5.7 s (3.9)
+//
+// BM_CompileAllReadFirst is the same compile with every program read into its window
+// beforehand (not timed): the work of a project whose programs were all shown.
+//
 // 100,000 rungs imported: Compile All 15 s, growing 377 MB over its start (12.7 times
 // the 29.7 MB file) and 668 MB over the empty project (22.5 times), before and after
 // alike. The import holds about 290 MB of grid; Compile All converts it to 3.6 million
@@ -90,7 +105,8 @@ void skip(benchmark::State &state, const QString &why)
     state.SkipWithError(text.c_str());
 }
 
-void BM_CompileAll(benchmark::State &state)
+// readFirst: every program read into its window before Compile All (not timed).
+void compileAllOf(benchmark::State &state, bool readFirst)
 {
     const int count = int(state.range(0));
     const int networks = int(state.range(1));
@@ -141,6 +157,11 @@ void BM_CompileAll(benchmark::State &state)
             }
         }
         reference = seconds(t);
+        if (readFirst)
+            for (const QString &name : names)
+                if (auto *w =
+                        qobject_cast<programWnd *>(window.middleWin()->findWnd(WND_PROGRAM, name)))
+                    w->load();
 
         malloc_trim(0);
         const long before = statusKb("VmRSS");
@@ -161,6 +182,16 @@ void BM_CompileAll(benchmark::State &state)
     state.counters["readPrograms_s"] = reference;
     state.counters["ratio"] = reference > 0 ? compile / reference : 0;
     state.counters["peak_MB"] = peakMb;
+}
+
+void BM_CompileAll(benchmark::State &state)
+{
+    compileAllOf(state, false);
+}
+
+void BM_CompileAllReadFirst(benchmark::State &state)
+{
+    compileAllOf(state, true);
 }
 
 void BM_CompileAllLargeImport(benchmark::State &state)
@@ -217,6 +248,11 @@ void BM_CompileAllLargeImport(benchmark::State &state)
 
 BENCHMARK(BM_CompileAll)
     ->Args({10, 100})
+    ->Args({100, 100})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAllReadFirst)
     ->Args({100, 100})
     ->Iterations(1)
     ->UseManualTime()

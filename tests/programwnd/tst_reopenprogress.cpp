@@ -35,6 +35,8 @@
 #include <QStandardItem>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Networks of one rung each: large enough that reading MAIN takes many steps.
@@ -67,16 +69,16 @@ QMap<QString, QPair<QByteArray, QDateTime>> filesOf(const QString &folder)
 
 // Cancel is pressed while the program is read: the first look at Cancel after its read
 // began sees it.
-class CancelWhileRead : public tvtest::ScriptedWaitProgress
+class CancelWhen : public tvtest::ScriptedWaitProgress
 {
 public:
-    explicit CancelWhileRead(const programWnd *program)
-        : m_program(program)
+    explicit CancelWhen(std::function<bool()> when)
+        : m_when(std::move(when))
     {}
-    bool cancelled() const override { return !m_program->isPending(); }
+    bool cancelled() const override { return ScriptedWaitProgress::cancelled() || m_when(); }
 
 private:
-    const programWnd *m_program;
+    std::function<bool()> m_when;
 };
 
 } // namespace
@@ -230,9 +232,10 @@ private slots:
         QCOMPARE(filesOf(folder), before);
     }
 
-    // Compile All and Export read the programs nobody showed. A Cancel pressed while one
-    // is read stops the command once the read is over: the program stays whole, nothing
-    // is written, and a save keeps it.
+    // Export reads the programs nobody showed; Compile All checks them from their files.
+    // A Cancel pressed while one is read stops the export once the read is over, one
+    // pressed as the compile turns to it stops the compile: the program stays whole,
+    // nothing is written, and a save keeps it.
     void cancelWhileUnshownProgramIsReadKeepsIt_data()
     {
         QTest::addColumn<bool>("exporting");
@@ -251,7 +254,11 @@ private slots:
 
         tv::GuiWorkProgress::setDelayMs(0);
         {
-            CancelWhileRead progress(program("SUB1"));
+            const programWnd *sub1Window = program("SUB1");
+            CancelWhen progress([sub1Window] { return !sub1Window->isPending(); });
+            // The compile reads nothing: Cancel is pressed as it turns to SUB1.
+            if (!exporting)
+                progress.cancelAtProgress(1);
             if (exporting) {
                 m_ui->answerText(target);
                 window().middleWin()->onExportProgram(true, QString());
@@ -262,7 +269,8 @@ private slots:
         }
         m_ui->clear();
         tv::GuiWorkProgress::setDelayMs(m_delay);
-        QVERIFY(!program("SUB1")->isPending()); // read whole during the command
+        // Read whole by the export; left unread by the compile.
+        QCOMPARE(program("SUB1")->isPending(), !exporting);
         QCOMPARE(output().last(),
                  exporting ? QString("Export cancelled .") : QString("Compile cancelled ."));
         QVERIFY(!QFileInfo::exists(target));

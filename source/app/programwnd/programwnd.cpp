@@ -201,6 +201,7 @@ void programWnd::initWnd()
     m_sourcePassword = p->password();
     m_sourceVersion = p->fileVersion();
     m_pending = true;
+    m_checkedLines.clear();
 }
 
 void programWnd::load() const
@@ -217,6 +218,7 @@ void programWnd::load() const
     self->readFrom(m_sourcePath, m_sourceName, m_sourcePassword, m_sourceVersion);
     if (shown != m_sourceName && !m_pending)
         self->setEditorTitles(shown);
+    self->layOutCheckedLines();
 }
 
 int programWnd::codeMode() const
@@ -253,6 +255,7 @@ void programWnd::initWndFrom(const QString &path, const QString &password,
                              const QString &fileVersion)
 {
     m_pending = false;
+    m_checkedLines.clear();
     m_readCancelled = false;
     readFrom(path, getWndName(), password, fileVersion);
 }
@@ -333,6 +336,7 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
 bool programWnd::initWndFromFile(const QString &libName)
 {
     m_pending = false;
+    m_checkedLines.clear();
     m_readCancelled = false;
     buildWidgets(libName, getWndName());
     if (listEditor()->loadFromLibFile(libName)) {
@@ -353,6 +357,7 @@ bool programWnd::initWndFromFile(const QString &libName)
 void programWnd::initNewWnd()
 {
     m_pending = false;
+    m_checkedLines.clear();
     m_readCancelled = false;
     buildWidgets(getWndName(), getWndName());
     m_tableView->getNetworkData()->reset();
@@ -779,6 +784,7 @@ void programWnd::loadUploadedStl(const QStringList &lines)
 bool programWnd::rebuildWidgets(const QStringList &lines)
 {
     m_pending = false;
+    m_checkedLines.clear();
     m_readCancelled = false;
     buildWidgets(getWndName(), getWndName());
     m_tableView->resetContent();

@@ -167,11 +167,111 @@ bool programWnd::compileWnd(const QString &name)
     return true;
 }
 
+int programWnd::firstBadCall(const QStringList &lines, QString &operand)
+{
+    QStringList subroutines;
+    getSubroutineNames(subroutines);
+    for (const QString &line : qAsConst(lines)) {
+        if (line.startsWith(QLatin1String("//")) || line == QLatin1String("NOP"))
+            continue;
+        if (!line.startsWith(QLatin1String("CALL")) && !line.startsWith(QLatin1String("LIB")))
+            continue;
+        const int blank = line.indexOf(QLatin1Char(' '));
+        operand = blank < 0 ? line : line.mid(blank + 1);
+        if (operand.startsWith(QLatin1String("LIB_"))) {
+            if (!libraryEntryLoads(operand))
+                return 1;
+            continue;
+        }
+        if (checkPointerLabel(operand) && !subroutines.contains(operand))
+            return 2;
+    }
+    return 0;
+}
+
+programWnd::UnreadCheck programWnd::checkUnread()
+{
+    if (!m_pending || m_readCancelled || m_sourcePath.isEmpty())
+        return UnreadCheck::NeedsWindow;
+    // The grid as the window would read it; a file the ladder reader does not take (a
+    // list, an older form, a damaged one) is read by the window.
+    ladderData grid;
+    QString note;
+    if (grid.readProgramFrom(m_sourcePath, m_sourceName, note, m_sourcePassword, m_sourceVersion) !=
+        ladderData::ReadOk)
+        return UnreadCheck::NeedsWindow;
+    // The converter's lines wait for the outcome: a check that fails is made again by the
+    // window, which says everything with the positions the dock shows.
+    QList<QPair<QString, bool>> said;
+    programTableView::setOutputSink(
+        [&said](const QString &text, bool isError) { said << qMakePair(text, isError); });
+    QString title = getWndName();
+    QStringList lines;
+    const bool converted = ladderRowsToStl(grid.rows(), title, lines, false);
+    programTableView::setOutputSink({});
+    QString operand;
+    if (!converted || firstBadCall(lines, operand) != 0)
+        return UnreadCheck::NeedsWindow;
+    if (g_outputDock)
+        for (const auto &line : qAsConst(said)) {
+            if (line.second)
+                g_outputDock->appendError(line.first);
+            else
+                g_outputDock->appendMessage(line.first);
+        }
+    if (!tv::GuiWorkProgress::stepRunning())
+        return UnreadCheck::Stopped;
+    // The cross-reference gets the uses of the ladder as the check lays it out, which the
+    // window shows once read.
+    if (crossReferenceWanted()) {
+        QList<ladderRow *> rows;
+        int networks = 0;
+        bool laidOut = false;
+        layOutFromLines(lines, grid.rows(), rows, networks, laidOut);
+        if (laidOut) {
+            padNetworks(rows, networks);
+            QList<ladderRow *> replaced;
+            grid.takeRows(rows, std::max(15, networks), false, replaced);
+            qDeleteAll(replaced);
+        }
+        feedLadderUses(title, grid.rows());
+        if (!tv::GuiWorkProgress::stepRunning())
+            return UnreadCheck::Stopped;
+    }
+    m_checkedLines = lines;
+    m_checkedName = getWndName();
+    m_checkedTitle = title;
+    reportStepCount(lines, title);
+    return UnreadCheck::Passed;
+}
+
+void programWnd::layOutCheckedLines()
+{
+    const QStringList lines = std::move(m_checkedLines);
+    m_checkedLines.clear();
+    if (lines.isEmpty() || m_pending || m_codeMode != CODE_LD || !m_tableView)
+        return;
+    // The window is as the check would have left it had it been read then: the title
+    // the conversion gave it, the ladder laid out from the lines.
+    if (m_checkedName == getWndName() && m_tableView->windowTitle() != m_checkedTitle)
+        m_tableView->setWindowTitle(m_checkedTitle);
+    const QByteArray read = m_tableView->getNetworkData()->rowBytes();
+    m_tableView->rebuildFromLines(lines, false);
+    // The file holds the layout read: a save has the one shown to write.
+    if (m_tableView->getNetworkData()->rowBytes() != read)
+        ::setProjectModified();
+}
+
 bool programWnd::checkProgram()
 {
-    load();
     m_stlList.clear();
     m_stepCount = 0;
+    switch (checkUnread()) {
+    case UnreadCheck::Passed: return true;
+    case UnreadCheck::Stopped: return false;
+    case UnreadCheck::NeedsWindow: break;
+    }
+    load();
     DockSinks sinks;
     QStringList lines;
     if (m_codeMode == CODE_LD) {
@@ -189,24 +289,10 @@ bool programWnd::checkProgram()
         return false;
     }
 
-    QStringList subroutines;
-    getSubroutineNames(subroutines);
-    for (const QString &line : qAsConst(lines)) {
-        if (line.startsWith(QLatin1String("//")) || line == QLatin1String("NOP"))
-            continue;
-        if (!line.startsWith(QLatin1String("CALL")) && !line.startsWith(QLatin1String("LIB")))
-            continue;
-        const int blank = line.indexOf(QLatin1Char(' '));
-        const QString operand = blank < 0 ? line : line.mid(blank + 1);
-        if (operand.startsWith(QLatin1String("LIB_"))) {
-            if (!libraryEntryLoads(operand)) {
-                appendError(tr("LIB file %1 load failed .").arg(operand));
-                return false;
-            }
-            continue;
-        }
-        if (!checkPointerLabel(operand) || subroutines.contains(operand))
-            continue;
+    QString operand;
+    switch (firstBadCall(lines, operand)) {
+    case 1: appendError(tr("LIB file %1 load failed .").arg(operand)); return false;
+    case 2: {
         int row = -1, column = -1;
         if (m_codeMode == CODE_LD)
             m_tableView->findText(operand, row, column);
@@ -217,17 +303,18 @@ bool programWnd::checkProgram()
                             : tr("Row [%1] cloumn [%2] error: ").arg(row).arg(column) + missing);
         return false;
     }
-    reportStepCount(lines);
+    default: break;
+    }
+    reportStepCount(lines, m_codeMode == CODE_LD ? m_tableView->windowTitle()
+                                                 : listEditor()->windowTitle());
     return true;
 }
 
-void programWnd::reportStepCount(const QStringList &lines)
+void programWnd::reportStepCount(const QStringList &lines, const QString &title)
 {
     m_stlList.clear();
     // The label line: the shown editor's title, which the conversion gave an interrupt
     // program's pointer ("INT_5(I005)").
-    const QString title =
-        m_codeMode == CODE_LD ? m_tableView->windowTitle() : listEditor()->windowTitle();
     if (title != QLatin1String("MAIN"))
         m_stlList << title;
     bool fend = false, sret = false, iret = false;

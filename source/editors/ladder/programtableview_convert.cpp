@@ -93,20 +93,28 @@ void programTableView::setOutputSink(OutputSink sink)
 bool programTableView::convertToStl(QStringList &out, bool updateCrossReference)
 {
     QString title = windowTitle();
+    const bool converted = ladderRowsToStl(m_data->rows(), title, out, updateCrossReference);
+    if (title != windowTitle())
+        setWindowTitle(title);
+    return converted;
+}
+
+bool ladderRowsToStl(const QList<ladderRow *> &rows, QString &title, QStringList &out,
+                     bool updateCrossReference)
+{
     if (!isRZ50Series() && title.startsWith(QLatin1String("INT_")) &&
         !title.contains(QLatin1Char('('))) {
         const int n = title.mid(4).toInt();
         title = QStringLiteral("%1(I%2)").arg(title).arg(n, 3, 10, QLatin1Char('0'));
-        setWindowTitle(title);
     }
     emitLine(title + QStringLiteral(".pgm"), false);
-    if (!checkOperands())
+    if (!checkLadderOperands(rows))
         return false;
     ladderNetwork net;
     net.initLists();
     net.setCollectLineUses(updateCrossReference);
     QStringList lines;
-    const bool converted = net.networksToList(m_data->rows(), updateCrossReference);
+    const bool converted = net.networksToList(rows, updateCrossReference);
     const bool ok = net.takeLines(lines) && converted;
     if (!ok) {
         for (const QString &e : qAsConst(lines))
@@ -119,9 +127,8 @@ bool programTableView::convertToStl(QStringList &out, bool updateCrossReference)
     return true;
 }
 
-bool programTableView::checkOperands() const
+bool checkLadderOperands(const QList<ladderRow *> &rows)
 {
-    const QList<ladderRow *> &rows = m_data->rows();
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i)->kind() != ladderRow::Grid)
             continue;
@@ -154,8 +161,9 @@ bool programTableView::checkOperands() const
                     address.mid(1).toInt() > 199)
                     valid = false;
                 if (!valid) {
-                    emitLine(tr("Row [%1] column [%2] error:").arg(i).arg(j), true);
-                    emitLine(tr("%1 is invalid").arg(ops.at(k)), true);
+                    emitLine(programTableView::tr("Row [%1] column [%2] error:").arg(i).arg(j),
+                             true);
+                    emitLine(programTableView::tr("%1 is invalid").arg(ops.at(k)), true);
                     return false;
                 }
             }
@@ -225,6 +233,101 @@ int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<la
 
 } // namespace
 
+void padNetworks(QList<ladderRow *> &rows, int networks)
+{
+    for (int expected = networks + 1; expected <= 15; ++expected) {
+        auto *h = new ladderRow(ladderRow::Header);
+        h->setNetworkNumber(expected);
+        rows << h;
+        for (int k = 0; k < 2; ++k) {
+            auto *g = new ladderRow(ladderRow::Grid);
+            g->setNetworkNumber(expected);
+            rows << g;
+        }
+    }
+}
+
+void feedLadderUses(const QString &title, const QList<ladderRow *> &rows)
+{
+    // One entry per operand of the program: collected only when a window keeps them.
+    if (!crossReferenceWanted())
+        return;
+    ladderNetwork uses;
+    uses.collectCells(rows);
+    feedCrossReference(title, uses.cellUses());
+}
+
+bool layOutFromLines(const QStringList &lines, const QList<ladderRow *> &old,
+                     QList<ladderRow *> &rows, int &networks, bool &laidOut)
+{
+    laidOut = false;
+    networks = 0;
+    // Each network of the lines begins at its note line, written for its header row.
+    QList<int> starts, headers;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QLatin1String("//")))
+            starts << i;
+    for (int i = 0; i < old.size(); ++i)
+        if (old.at(i)->kind() == ladderRow::Header)
+            headers << i;
+    if (starts.isEmpty() || starts.first() != 0 || headers.isEmpty() || headers.first() != 0 ||
+        starts.size() != headers.size()) {
+        // Not laid out as the conversion writes it: converted whole.
+        QList<ladderBlock *> blocks;
+        ladderNetwork back(&blocks);
+        back.setCollectLineUses(false);
+        QStringList errors;
+        const bool rebuilt = back.listToNetworks(lines, errors);
+        if (rebuilt) {
+            networks = appendNetworkRows(blocks, 0, rows);
+            laidOut = true;
+        }
+        for (ladderBlock *b : qAsConst(blocks))
+            DeleteBlock(b);
+        return rebuilt;
+    }
+
+    // A network at a time: its old rows are emptied as soon as its new ones are made, so
+    // that the program is never held twice. After a network that does not convert, the
+    // old rows stay (their content moves to the new list): the program is what it was.
+    rows.reserve(old.size());
+    bool rebuilt = true;
+    int step = 0;
+    for (int k = 0; k < starts.size(); ++k) {
+        const int first = headers.at(k);
+        const int last = k + 1 < headers.size() ? headers.at(k + 1) : old.size();
+        if (rebuilt) {
+            const int to = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
+            QList<ladderBlock *> blocks;
+            ladderNetwork back(&blocks);
+            back.setCollectLineUses(false);
+            QStringList errors;
+            QList<ladderRow *> made;
+            if (back.listToNetworks(lines.mid(starts.at(k), to - starts.at(k)), errors, &step) &&
+                appendNetworkRows(blocks, k, made) == 1) {
+                rows << made;
+                for (int r = first; r < last; ++r)
+                    old.at(r)->dropContent();
+            } else {
+                qDeleteAll(made);
+                rebuilt = false;
+            }
+            for (ladderBlock *b : qAsConst(blocks))
+                DeleteBlock(b);
+            if (rebuilt)
+                continue;
+        }
+        for (int r = first; r < last; ++r) {
+            auto *row = new ladderRow(ladderRow::Grid);
+            row->takeContentFrom(*old.at(r));
+            rows << row;
+        }
+    }
+    networks = starts.size();
+    laidOut = true;
+    return rebuilt;
+}
+
 programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
 {
     KeptPosition kept;
@@ -240,27 +343,14 @@ programTableView::KeptPosition programTableView::startRebuild(bool keepPosition)
 }
 
 bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
-                                     const KeptPosition &kept, bool mayStop)
+                                     const KeptPosition &kept, bool mayStop, bool feedUses)
 {
-    for (int expected = networks + 1; expected <= 15; ++expected) {
-        auto *h = new ladderRow(ladderRow::Header);
-        h->setNetworkNumber(expected);
-        rows << h;
-        for (int k = 0; k < 2; ++k) {
-            auto *g = new ladderRow(ladderRow::Grid);
-            g->setNetworkNumber(expected);
-            rows << g;
-        }
-    }
+    padNetworks(rows, networks);
     QList<ladderRow *> replaced;
     if (!m_data->takeRows(rows, std::max(15, networks), mayStop, replaced))
         return false;
-    // One entry per operand of the program: collected only when a window keeps them.
-    if (crossReferenceWanted()) {
-        ladderNetwork uses;
-        uses.collectCells(m_data->rows());
-        feedCrossReference(windowTitle(), uses.cellUses());
-    }
+    if (feedUses)
+        feedLadderUses(windowTitle(), m_data->rows());
     m_undoStack->clear();
     if (m_editMenu) {
         m_editMenu->setUndoEnabled(false);
@@ -314,71 +404,15 @@ bool programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPos
     return true;
 }
 
-bool programTableView::rebuildFromLines(const QStringList &lines)
+bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
 {
-    // Each network of the lines begins at its note line, written for its header row.
-    QList<int> starts, headers;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines.at(i).startsWith(QLatin1String("//")))
-            starts << i;
-    const QList<ladderRow *> &old = m_data->rows();
-    for (int i = 0; i < old.size(); ++i)
-        if (old.at(i)->kind() == ladderRow::Header)
-            headers << i;
-    if (starts.isEmpty() || starts.first() != 0 || headers.isEmpty() || headers.first() != 0 ||
-        starts.size() != headers.size()) {
-        // Not laid out as the conversion writes it: converted whole.
-        QList<ladderBlock *> networks;
-        ladderNetwork back(&networks);
-        back.setCollectLineUses(false);
-        QStringList errors;
-        const bool rebuilt = back.listToNetworks(lines, errors);
-        if (rebuilt)
-            buildFromStl(&networks, true);
-        for (ladderBlock *b : qAsConst(networks))
-            DeleteBlock(b);
-        return rebuilt;
-    }
-
-    // A network at a time: its old rows are emptied as soon as its new ones are made, so
-    // that the program is never held twice. After a network that does not convert, the
-    // old rows stay (their content moves to the new list): the program is what it was.
     const KeptPosition kept = startRebuild(true);
     QList<ladderRow *> rows;
-    rows.reserve(old.size());
-    bool rebuilt = true;
-    int step = 0;
-    for (int k = 0; k < starts.size(); ++k) {
-        const int first = headers.at(k);
-        const int last = k + 1 < headers.size() ? headers.at(k + 1) : old.size();
-        if (rebuilt) {
-            const int to = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
-            QList<ladderBlock *> networks;
-            ladderNetwork back(&networks);
-            back.setCollectLineUses(false);
-            QStringList errors;
-            QList<ladderRow *> made;
-            if (back.listToNetworks(lines.mid(starts.at(k), to - starts.at(k)), errors, &step) &&
-                appendNetworkRows(networks, k, made) == 1) {
-                rows << made;
-                for (int r = first; r < last; ++r)
-                    old.at(r)->dropContent();
-            } else {
-                qDeleteAll(made);
-                rebuilt = false;
-            }
-            for (ladderBlock *b : qAsConst(networks))
-                DeleteBlock(b);
-            if (rebuilt)
-                continue;
-        }
-        for (int r = first; r < last; ++r) {
-            auto *row = new ladderRow(ladderRow::Grid);
-            row->takeContentFrom(*old.at(r));
-            rows << row;
-        }
-    }
-    finishRebuild(rows, starts.size(), kept);
+    int networks = 0;
+    bool laidOut = false;
+    const bool rebuilt = layOutFromLines(lines, m_data->rows(), rows, networks, laidOut);
+    if (laidOut)
+        finishRebuild(rows, networks, kept, false, feedUses);
     return rebuilt;
 }
 

@@ -11,6 +11,7 @@
 #include "streamlimits.h"
 #include "waitprogress.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -272,6 +273,16 @@ ladderData::ReadResult ladderData::readRows(QDataStream &in, qint32 magic, QList
             rows.at(rows.size() - 3)->share();
     }
     return ReadOk;
+}
+
+QByteArray ladderData::rowBytes() const
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        writeRows(out);
+    }
+    return bytes;
 }
 
 bool ladderData::writeProgramTo(const QString &path, const QString &name, const QString &note,

@@ -145,7 +145,16 @@ private:
     bool handOn(const QString &folder) const;
     void showListAfterUpload();
     bool compileToList(QStringList &out);
-    void reportStepCount(const QStringList &lines);
+    // The check of a program not read yet, from its file without building the window.
+    enum class UnreadCheck { Passed, Stopped, NeedsWindow };
+    UnreadCheck checkUnread();
+    // The first call or library line of lines that does not pass: 0 none, 1 a library
+    // entry that does not load, 2 a missing subroutine; operand names it.
+    static int firstBadCall(const QStringList &lines, QString &operand);
+    // The ladder as the check laid it out from its lines, for a program checked before it
+    // was read: applied when it is read.
+    void layOutCheckedLines();
+    void reportStepCount(const QStringList &lines, const QString &title);
     int countSteps() const;
     // Steps the listing adds beyond the program's own lines: the FEND closing the last
     // main or extension program and, for the main program, the END of the download.
@@ -187,6 +196,11 @@ private:
     QString m_sourceName;
     QString m_sourcePassword;
     QString m_sourceVersion;
+    // The lines of a check made before the program was read, and its window name and
+    // title then: the ladder is laid out from them when the program is read.
+    QStringList m_checkedLines;
+    QString m_checkedName;
+    QString m_checkedTitle;
 };
 
 // Runs a code-mode conversion between the output dock's framing lines: the dock is

@@ -34,6 +34,26 @@ using ladderNetworkRecord = ladderNetworkSnapshot;
 // The conversion of rows must succeed; "Incomplete Ladder Diagram" is reported otherwise.
 bool checkLadderComplete(const QList<ladderRow *> &rows);
 
+// What the view's conversion and rebuild do with its rows, on any rows: a program's
+// file is checked with these without a view.
+// The rows as instruction-list lines appended to out, the operands checked first;
+// title is the program's label, which an interrupt program gets its pointer in. Messages
+// go to the view's output sink; false (errors reported) leaves out as it was.
+bool ladderRowsToStl(const QList<ladderRow *> &rows, QString &title, QStringList &out,
+                     bool updateCrossReference);
+bool checkLadderOperands(const QList<ladderRow *> &rows);
+// The rows laid out again from the lines ladderRowsToStl gave for old: a network at a
+// time where the lines hold one per header row (each old network emptied as its new
+// rows are made; from a network that does not convert on, the old content moves over),
+// else converted whole. laidOut false when nothing was made; returns whether every
+// line converted back.
+bool layOutFromLines(const QStringList &lines, const QList<ladderRow *> &old,
+                     QList<ladderRow *> &rows, int &networks, bool &laidOut);
+// Empty networks after the last one, up to 15.
+void padNetworks(QList<ladderRow *> &rows, int networks);
+// The operand uses of the rows to the cross-reference window, under the program's title.
+void feedLadderUses(const QString &title, const QList<ladderRow *> &rows);
+
 class programTableView : public QTableView
 {
     Q_OBJECT
@@ -166,15 +186,15 @@ public:
     static void setOutputSink(OutputSink sink);
     // The program as instruction-list lines; false (errors reported) leaves out as it was.
     bool convertToStl(QStringList &out, bool updateCrossReference);
-    bool checkOperands() const;
     // Rebuilds the networks from converted ones (their rows pass to the program). With
     // mayStop the running work may be cancelled until the new rows take the old ones'
     // place: false then, the program as it was (the networks keep the rows not taken).
     bool buildFromStl(QList<ladderBlock *> *networks, bool keepPosition, bool mayStop = false);
     // Rebuilds the networks from the lines convertToStl gave, keeping the position; a
     // network at a time where the lines hold one per header row. False when the lines
-    // did not convert back (the networks from there on keep their rows).
-    bool rebuildFromLines(const QStringList &lines);
+    // did not convert back (the networks from there on keep their rows). feedUses false
+    // leaves the cross-reference alone (it has the uses of this layout already).
+    bool rebuildFromLines(const QStringList &lines, bool feedUses = true);
     // Wraps converted lines into the program's export block.
     void exportNetworkText(QStringList &lines) const;
     void replaceOperand(const QString &oldText, const QString &newText);
@@ -241,11 +261,11 @@ private:
     };
     // Before rows are replaced: the current cell noted.
     KeptPosition startRebuild(bool keepPosition);
-    // Pads to 15 networks, feeds the cross-reference and hands the rows to the program,
-    // with no undo across it. With mayStop false when the running work was cancelled
+    // Pads to 15 networks, feeds the cross-reference (feedUses) and hands the rows to the
+    // program, with no undo across it. With mayStop false when the running work was cancelled
     // before the rows were taken (they stay the caller's).
     bool finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept,
-                       bool mayStop = false);
+                       bool mayStop = false, bool feedUses = true);
     // The refill of a scroll step: the page, the model and the current cell.
     void refillForScroll(int value);
     bool cellMatches(int row, int column, int findType, const QString &text,

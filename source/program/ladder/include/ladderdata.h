@@ -284,6 +284,9 @@ public:
     bool writeLibraryTo(const QString &path, const QString &name, QString *error = nullptr) const;
     ReadResult readLibraryFrom(const QString &path);
     QString lastError() const { return m_lastError; }
+    // The rows as a program file holds them (unscrambled): two grids laid out alike give
+    // the same bytes.
+    QByteArray rowBytes() const;
 
 private:
     void clearRows();
