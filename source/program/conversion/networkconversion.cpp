@@ -349,10 +349,10 @@ namespace {
 
 // How many lines of lines, from the first, belong to the network that begins there: up to
 // and with its END, or up to the next note line.
-int networkLength(const QStringList &lines, int first)
+int networkLength(const QStringList &lines, int first, int end)
 {
     int i = first;
-    for (; i < lines.size(); ++i) {
+    for (; i < end; ++i) {
         if ((i & 1023) == 0)
             tv::GuiWorkProgress::keepResponsive();
         const QString &line = lines.at(i);
@@ -368,6 +368,12 @@ int networkLength(const QStringList &lines, int first)
 
 bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors, int *startStep)
 {
+    return listToNetworks(lines, 0, lines.size(), errors, startStep);
+}
+
+bool ladderNetwork::listToNetworks(const QStringList &lines, int first, int end,
+                                   QStringList &errors, int *startStep)
+{
     if (!m_blocks)
         return false;
     m_blocks->clear();
@@ -376,15 +382,17 @@ bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors
     int number = 0;
     int local = startStep ? *startStep : 0;
     int &step = startStep ? *startStep : local;
-    for (int i = 0; i < lines.size(); ++i) {
+    first = qBound(0, first, lines.size());
+    end = qBound(first, end, lines.size());
+    for (int i = first; i < end; ++i) {
         tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);
         if (m_collectLineUses)
-            addLineUses(i, line);
-        const bool lastLine = i == lines.size() - 1;
+            addLineUses(i - first, line);
+        const bool lastLine = i == end - 1;
         if (!line.startsWith(QLatin1String("//"))) {
             if (pending.isEmpty())
-                pending.reserve(networkLength(lines, i));
+                pending.reserve(networkLength(lines, i, end));
             pending << line;
             if (number == 0)
                 number = 1;

@@ -60,6 +60,9 @@ public:
     // lines' step addresses start, and is left where they end (for lines converted a
     // network at a time).
     bool listToNetworks(const QStringList &lines, QStringList &errors, int *step = nullptr);
+    // The same for the lines from first up to before end, where the caller holds more.
+    bool listToNetworks(const QStringList &lines, int first, int end, QStringList &errors,
+                        int *step = nullptr);
     // Off: listToNetworks and takeLines keep no line uses, and networksToList no cell
     // uses (a caller that drops them spares one entry per operand of a program, which for
     // a large program is more than its text; collectCells still collects).
