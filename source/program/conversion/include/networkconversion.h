@@ -78,8 +78,9 @@ private:
     bool convertBlock(int first, const QList<ladderRow *> &block);
     void addElementUses(int row, int column, const instructionBaseClass *element);
     void addLineUses(int i, const QString &line);
-    bool convertPending(QStringList &pending, int number, const QString &note, int &step,
-                        QStringList &errors);
+    // The lines from first up to before end become the network's blocks.
+    bool convertPending(const QStringList &lines, int first, int end, int number,
+                        const QString &note, int &step, QStringList &errors);
     void appendEmptyBlock(int number, const QString &note);
 
     // Makes the lines from first on share one copy of each text met before.
